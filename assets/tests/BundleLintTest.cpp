@@ -989,6 +989,15 @@ TEST(BundleLint, TheObjectsATableFindsByIdAreOnTheirStagesWithTheirTypes)
         {"stageUILayoutLandscape", "mttTableBreakAdvancedPopupTextCounter", "text"},
         {"stageUILayoutLandscape", "mttTableBreakAdvancedPopupPageSwitch", "pageswitch"},
         {"stageUILayoutLandscape", "mttTableBreakAdvancedPopupSelectPageButton0", "button"},
+        // The hand information widgets.
+        {"stageGameLandscape", "heroPlayerHandStrengthText", "text"},
+        {"stageGameLandscape", "heroPlayerHandStrengthBackground", "image"},
+        {"stageUILayoutLandscape", "textPreviousHandId", "text"},
+        {"stageUILayoutLandscape", "buttonOpenReplayerTable", "button"},
+        {"stageUILayoutLandscape", "tableAllInEquityGraph", "container"},
+        {"stageModalLandscape", "tableHandRankingPopupList", "listview"},
+        {"stageModalLandscape", "tableHandRankingPopupCloseButton", "button"},
+        {"stageModalLandscape", "tableHandRankingPopupInfoButton", "button"},
     };
     // The loyalty brief-info popup of the newer scheme and every child it binds by name.
     const std::string strPopup = "loyalty2026BriefInfoPopup";
@@ -1055,6 +1064,36 @@ TEST(BundleLint, TheObjectsATableFindsByIdAreOnTheirStagesWithTheirTypes)
     }
     const CKtvVariant preloader = Get(CBundleDefinitions::Load(TABLE_PRELOADER), "stageTablePreloaderLandscape");
     EXPECT_NE(FindObject(preloader, "appLoadingScreen"), nullptr);
+}
+
+// The hand information widgets' definitions in every table: ten ranking items with their row, the equity graph's
+// tree named by its placeholder and its configuration with both colours opaque; the replayer has its control bar.
+TEST(BundleLint, TheHandInformationDefinitionsAreInEveryTable)
+{
+    for (const char* pszFile : TABLES) {
+        SCOPED_TRACE(pszFile);
+        const CKtvObject definition = CBundleDefinitions::Load(pszFile);
+        EXPECT_EQ(Get(definition, "defPopupHandRankingListItems").GetSize(), 10u);
+        EXPECT_EQ(Get(definition, "defPopupHandRankingListItemObjLandscape").GetType(), CKtvVariant::Type::MAP);
+        EXPECT_EQ(Get(definition, "allInEquityGraphLandscape").GetType(), CKtvVariant::Type::MAP);
+        const CKtvVariant config = Get(definition, "tableAllInEquityGraphConfig");
+        for (const char* pszColor : {"equityWinningColor", "equityLosingColor"}) {
+            const CKtvVariant* pColor = config.GetFromMap(pszColor);
+            ASSERT_NE(pColor, nullptr) << pszColor;
+            EXPECT_EQ(pColor->AsUInt() >> 24, 0xFFu) << pszColor;
+        }
+        ASSERT_NE(config.GetFromMap("landscape"), nullptr);
+        const CKtvVariant* pSlot = FindObject(Get(definition, "stageUILayoutLandscape"), "tableAllInEquityGraph");
+        ASSERT_NE(pSlot, nullptr);
+        EXPECT_EQ(CBundleDefinitions::Text(*pSlot->GetFromMap("tag"), "configurationDefId"), "allInEquityGraph");
+        const bool bReplayer = std::string(pszFile).find("replayer") != std::string::npos;
+        const CKtvVariant layout = Get(definition, "stageUILayoutLandscape");
+        EXPECT_EQ(FindObject(layout, "tableReplayUI") != nullptr, bReplayer);
+        for (const char* pszButton : {"ButtonPrevHand", "ButtonNextHand", "ButtonPlay", "ButtonStop", "ButtonPrevStep",
+                                      "ButtonNextStep", "ButtonGotoStart", "ButtonGotoEnd", "ButtonGotoFlop",
+                                      "ButtonGotoTurn", "ButtonGotoRiver", "HandIdText"})
+            EXPECT_EQ(FindObject(layout, std::string("tableReplayUI") + pszButton) != nullptr, bReplayer) << pszButton;
+    }
 }
 
 // The seat layouts: decimal keys whose text order is their numeric order (the table takes the first key not below

@@ -3,7 +3,10 @@
 // the server messages in CKtvPokerTableBaseState.cpp.
 
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
-#include "pokerlib/table/widgets/CKtvPokerTableInfoCtrl.h"
+#include "pokerlib/table/handinfo/CKtvPokerTableEquityGraph.h"
+#include "pokerlib/table/handinfo/CKtvPokerTableHandRankingPopup.h"
+#include "pokerlib/table/handinfo/CKtvPokerTableHandStrengthCtrl.h"
+#include "pokerlib/table/handinfo/CKtvPokerTableInfoCtrl.h"
 #include "pokerlib/ui/tabs/CKtvWindowsTilingPopup.h"
 #include "pokerlib/ui/loyalty/CKtvPokerLoyaltyBriefInfoPopup.h"
 #include "pokerlib/ui/notifications/CKtvNotificationNudgeCtrl.h"
@@ -456,6 +459,9 @@ void CKtvPokerTableBase::DestroyUIComponents()
     m_spMainSlideMenu.reset();
     m_spSideBar.reset();
     m_spInfoCtrl.reset();
+    m_spHandStrengthCtrl.reset();
+    m_spHandRankingPopup.reset();
+    m_spEquityGraph.reset();
     m_spLeaveSitOutUI.reset();
     m_spAuxTabControl.reset();
     m_spDisconnectionView.reset();

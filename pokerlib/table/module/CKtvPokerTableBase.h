@@ -49,6 +49,9 @@ class CKtvPokerTablePlayerActionUI;
 class CKtvPokerTableManualTimeBankButton;
 class CKtvPokerTableButtonsSideBar;
 class CKtvPokerTableInfoCtrl;
+class CKtvPokerTableEquityGraph;
+class CKtvPokerTableHandStrengthCtrl;
+class CKtvPokerTableHandRankingPopup;
 class CKtvPokerTableActionHighlightBorder;
 class CKtvPokerTableLeaveSitOutUI;
 class CKtvPokerSystemNotificationsPopup;
@@ -232,6 +235,12 @@ public:
     virtual int32_t UpdateBounties(const CKtvVariant& list);
     virtual int32_t UpdateJPPKOBounties(const CKtvVariant& list);
     virtual void UpdateEquityGraph();
+    // Hand information (CKtvPokerTableBaseHandInfo.cpp): the hero's hand strength badge on the game stage, the
+    // hand ranking popup on the modal stage (opened and closed by the badge), the hero's text after each update.
+    virtual void CreateHandStrengthCtrl(libzarn::CStage* pStage);
+    virtual void CreateHandRankingPopup(libzarn::CStage* pStage);
+    virtual int ShowHandRankingPopup();
+    virtual void UpdateHeroHandStrength();
     // Sounds (CKtvPokerTableBaseSounds.cpp): one chips and one cards sound granted per stage update.
     virtual void SetChipsSoundAllowability();
     virtual void SetCardsSoundAllowability();
@@ -817,8 +826,10 @@ protected:
     std::shared_ptr<CKtvPokerTablePlayerHandHistoryPopup> m_spHandHistoryPopup;
     std::shared_ptr<CKtvPokerTableHUDStatsPopup> m_spHUDStatsPopup;
     std::shared_ptr<CKtvPokerTableHUDStatsHoverInfoBox> m_spHUDHoverInfoBox;
-    // The equity graph comes with its feature; the table hides it when it has one.
-    std::shared_ptr<IKtvAppCommonUIView> m_spEquityGraph;
+    // The hand information widgets (CKtvPokerTableBaseHandInfo.cpp); the equity graph is made on first need.
+    std::shared_ptr<CKtvPokerTableEquityGraph> m_spEquityGraph;
+    std::shared_ptr<CKtvPokerTableHandStrengthCtrl> m_spHandStrengthCtrl;
+    std::shared_ptr<CKtvPokerTableHandRankingPopup> m_spHandRankingPopup;
     // A tournament table's listener for the background its data state announces.
     std::shared_ptr<libzarn::CEventListener> m_spBackgroundChangedListener;
 

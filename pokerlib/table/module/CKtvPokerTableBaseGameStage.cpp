@@ -15,6 +15,7 @@
 #include "pokerlib/table/actionui/CKtvPokerTablePlayerActionUI.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/background/CKtvPokerTableBackgroundCtrl.h"
+#include "pokerlib/table/handinfo/CKtvPokerTableHandStrengthCtrl.h"
 #include "pokerlib/table/chips/CKtvPokerTableChipStackMainPot.h"
 #include "pokerlib/table/chips/CKtvPokerTableChipStackPlayer.h"
 #include "pokerlib/table/chips/CKtvPokerTableChipStackRenderer.h"
@@ -103,8 +104,7 @@ void CKtvPokerTableBase::CreateGameStageUIElements(libzarn::CStage* pStage)
     // The action panel the table module drives exists without display objects of its own; the drawn panel binds
     // to its container when it replaces it.
     m_spActionUI = std::make_shared<CKtvPokerTablePlayerActionUI>(this);
-    // Hand strength is a feature still to come: its container stays empty.
-    FindLayoutObject(pStage, "heroPlayerHandStrengthContainer");
+    CreateHandStrengthCtrl(pStage);
     CreateTimeBankButton(pStage);
     m_spChatOpenButton = FindLayoutObject(pStage, "pokerTableChatOpenButton");
     m_spRabbitHuntManualButton = FindLayoutObject(pStage, "touchActivateRabbitHuntManual");
@@ -245,8 +245,10 @@ void CKtvPokerTableBase::ReconfigurePlayers(int32_t nSeatsCount)
     const size_t m = pChosen && pChosen->GetType() == CKtvVariant::Type::VECTOR ? pChosen->GetSize() : 0;
     if (m == 0)
         return;
-    HandCardsCountForLayout();
+    const int32_t nHandCards = HandCardsCountForLayout();
     const int32_t nUsed = static_cast<int32_t>(m);
+    if (m_spHandStrengthCtrl)
+        m_spHandStrengthCtrl->SetNumHandCardsAndPlayers(nHandCards, nUsed);
     for (size_t i = 0; i < m_vecPlayerContainers.size(); ++i) {
         const auto& spSeat = m_vecPlayerContainers[i];
         if (!spSeat)

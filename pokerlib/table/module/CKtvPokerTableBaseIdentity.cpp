@@ -23,7 +23,7 @@
 #include "pokerlib/services/textures/IKtvPokerTextureServices.h"
 #include "pokerlib/table/background/CKtvPokerTableBackgroundCtrl.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
-#include "pokerlib/table/widgets/CKtvPokerTableInfoCtrl.h"
+#include "pokerlib/table/handinfo/CKtvPokerTableInfoCtrl.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
 

@@ -21,7 +21,7 @@
 #include "pokerlib/table/actionui/CKtvPokerTablePlayerActionUI.h"
 #include "pokerlib/table/chat/IKtvPokerTableChatService.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
-#include "pokerlib/table/widgets/CKtvPokerTableInfoCtrl.h"
+#include "pokerlib/table/handinfo/CKtvPokerTableInfoCtrl.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/table/state/CKtvPokerTableDataPlayerState.h"
 #include "pokerlib/table/state/PokerTableStateTypes.h"

@@ -239,6 +239,8 @@ int CKtvPokerTableBase::HandleSenderMessage(libzarn::IDisplayObject* pSender, in
             return -1;
         PostToMainStage(ZRM_KTVPOKERLIB_TABLE_ASSETS_READY, CKtvVariant());
         return 0;
+    case ZRM_KTVPOKERLIB_HAND_STRENGTH_TOGGLED:
+        return ShowHandRankingPopup();
     case ZRM_KTVPOKERLIB_TABLE_LOADED:
         OnTableLoaded();
         return 0;

@@ -22,8 +22,7 @@ void CKtvPokerTableBase::CreateModalStageUIElements(libzarn::CStage* pStage)
         RegisterMessageHandlerUIElement(m_spMainSlideMenu);
         RegisterCommonUIView(m_spMainSlideMenu, TABLE_STAGE_MODAL);
     }
-    // The hand ranking is a feature still to come: its container ships empty.
-    FindLayoutObject(pStage, "tableHandRankingPopup");
+    CreateHandRankingPopup(pStage);
     auto spLeaveSitOut = std::make_shared<CKtvPokerTableLeaveSitOutUI>(this);
     if (CreateRegisteredView(pStage, "tableLeaveSitOutPopup", spLeaveSitOut, spLeaveSitOut, TABLE_STAGE_MODAL))
         m_spLeaveSitOutUI = spLeaveSitOut;

@@ -268,24 +268,4 @@ int32_t CKtvPokerTableBase::UpdateJPPKOBounties(const CKtvVariant& list)
     return 0;
 }
 
-void CKtvPokerTableBase::UpdateEquityGraph()
-{
-    CKtvPokerDataTableState* pState = GetCurrentTableState();
-    if (!pState || !m_settingsCache.GetShowAllInEquity() || !pState->IsAllPlayersActionsForHandFinished() ||
-        IsSpectatingTable() || m_vecPlayerContainers.empty() || !m_vecPlayerContainers.front())
-        return;
-    const auto spHero = pState->GetPlayerData(m_vecPlayerContainers.front()->GetLocalIndex());
-    if (!spHero || !spHero->GetAllInEquityForStreet(0))
-        return;
-    // The graph itself is made by its feature; a table that has one shows it.
-    if (m_spEquityGraph)
-        m_spEquityGraph->Show(true);
-}
-
-void CKtvPokerTableBase::HideEquityGraph()
-{
-    if (m_spEquityGraph)
-        m_spEquityGraph->Show(false);
-}
-
 } // namespace ktvpokerlib

@@ -175,6 +175,7 @@ void CKtvPokerTableBase::UpdateStageState()
     if (nRabbitHuntMode != 0)
         ArmRabbitHuntTimers(nRabbitHuntMode);
     UpdateEquityGraph();
+    UpdateHeroHandStrength();
     if (const auto spHero = pState->GetLocalPlayerData()) {
         const int32_t nStatus = spHero->GetStatus();
         if (nStatus != m_nHeroStatus) {

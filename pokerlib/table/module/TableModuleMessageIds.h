@@ -70,6 +70,8 @@ inline constexpr int ZRM_KTVPOKERLIB_JPPKO_ELIMINATION_STEP = 110367;
 inline constexpr int ZRM_KTVPOKERLIB_JPPKO_ELIMINATION_POPUP_DATA = 110368;
 inline constexpr int ZRM_KTVPOKERLIB_JPPKO_ELIMINATION_POPUP_CLOSED = 110369;
 inline constexpr int ZRM_KTVPOKERLIB_JPPKO_ELIMINATION_FINISHED = 110370;
+// The hero's hand strength badge was clicked: the table opens or closes its hand ranking popup.
+inline constexpr int ZRM_KTVPOKERLIB_HAND_STRENGTH_TOGGLED = 110196;
 // Opens the hand replayer on a saved hand (payload {"handId", "instanceId", and the tournament's id}).
 inline constexpr int ZRM_KTVPOKERLIB_OPEN_REPLAYER_TABLE = 111195;
 

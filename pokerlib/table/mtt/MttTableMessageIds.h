@@ -13,6 +13,9 @@ inline constexpr int ZRM_KTVPOKERLIB_MTT_REBUY_ADDON_SHOW = 109234;
 inline constexpr int ZRM_KTVPOKERLIB_MTT_TOURNAMENT_SUBSCRIBE = 109407;
 inline constexpr int ZRM_KTVPOKERLIB_MTT_BALANCE_POPUP_SHOW = 110194;
 inline constexpr int ZRM_KTVPOKERLIB_MTT_HAND_RANKING_POPUP_SHOWN = 110200;
+// The hand ranking popup of every table kind: shown (110200) and hidden.
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_HAND_RANKING_POPUP_SHOWN = ZRM_KTVPOKERLIB_MTT_HAND_RANKING_POPUP_SHOWN;
+inline constexpr int ZRM_KTVPOKERLIB_TABLE_HAND_RANKING_POPUP_HIDDEN = 110201;
 inline constexpr int ZRM_KTVPOKERLIB_MTT_INFO_POPUP_SHOWN = 110248;
 // In the money: the bubble's two sequences, the coin rain, the bubble's end and the two hides.
 inline constexpr int ZRM_KTVPOKERLIB_MTT_ITM_BUBBLE_START = 110328;

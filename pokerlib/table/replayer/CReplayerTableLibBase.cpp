@@ -154,6 +154,7 @@ void CReplayerTableLibBase::OnCreateTableLayout()
 void CReplayerTableLibBase::BuildReplayLayout()
 {
     CKtvPokerTableBase::OnCreateTableLayout();
+    CreateReplayUI();
     PostToMainStage(ZRM_KTVPOKERLIB_REPLAYER_LAYOUT_READY, CKtvVariant());
 }
 

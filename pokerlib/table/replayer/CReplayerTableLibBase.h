@@ -20,6 +20,7 @@ class CKtvHttpListener2;
 namespace ktvpokerlib {
 
 class CKtvPokerTableDefinitionCache;
+class CKtvPokerTableReplayUI;
 
 class CReplayerTableLibBase : public CKtvPokerTableBase, public IKtvPokerReplayerTable {
 public:
@@ -102,12 +103,14 @@ public:
     };
 
 protected:
-    // The replay controls' part (the library has none until the controls come: no controls, never paused).
-    virtual bool HasReplayControls() { return false; }
-    virtual bool GetReplayPaused() { return true; }
-    virtual void SetReplayPaused(bool /*bPaused*/) {}
-    virtual void SetReplayHandId(uint64_t /*uHandId*/) {}
-    virtual void UpdateReplayNavigation(const SReplayNavigation& /*navigation*/) {}
+    // The replay controls' part (CReplayerTableLibBaseReplayUI.cpp): the bar made on the layout's "tableReplayUI";
+    // without it there are no controls and the replay is never paused.
+    virtual bool HasReplayControls();
+    virtual bool GetReplayPaused();
+    virtual void SetReplayPaused(bool bPaused);
+    virtual void SetReplayHandId(uint64_t uHandId);
+    virtual void UpdateReplayNavigation(const SReplayNavigation& navigation);
+    virtual void CreateReplayUI();
     // The table's layout from its definitions, then the ready notice.
     virtual void BuildReplayLayout();
     // The localized text of the key; empty when the localizer lacks it and bMustExist.
@@ -150,6 +153,7 @@ protected:
     bool m_bBountyDataPending = true;
     bool m_bDownloadedHand = false;
     std::unique_ptr<CCachedAssetsLoadingHelper> m_upJpPkoAssets;
+    std::shared_ptr<CKtvPokerTableReplayUI> m_spReplayUI;
 
     // The download's hand-over (under m_mutexDownload): the generation of the running request, its result.
     CKtvLifeToken m_downloadLife;

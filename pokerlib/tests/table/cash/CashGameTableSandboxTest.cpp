@@ -1,11 +1,13 @@
 // The cash table bought into against the sandbox's table engine with its own buy-in popup: the table joins, is
 // greeted, is offered the one-step buy-in, the player takes the amount the popup proposes, the engine
 // seats the hero with that stack and deals; the popup closes on the answer, the game becomes the last cash game
-// played, and the engine refuses nothing; the maximum clicked is the amount bought.
+// played, and the engine refuses nothing; the maximum clicked is the amount bought. After two hands the info control
+// shows both hand numbers and its button asks for the replay of the first.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -16,13 +18,19 @@
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/stage/IStage.h"
+#include "framework/app/CBoss.h"
+#include "framework/assets/CLangLocalizer.h"
+#include "framework/displayobj/text/ITextField.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/db/tables/tournaments/CKtvPokerDBHandHistoryTable.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/table/cash/CCashGameTableLibBase.h"
+#include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/table/state/CKtvPokerTableDataPlayerState.h"
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
+#include "pokerlib/tests/support/CMessageRecorder.h"
 #include "pokerlib/tests/services/xmpp/support/CSandboxSession.h"
 #include "pokerlib/tests/support/table/CTableMessageBridge.h"
 #include "pokerlib/tests/support/table/CTableTestHarness.h"
@@ -51,9 +59,26 @@ std::string BuyInTable()
 {
     std::string strTable = CTableTestHarness::DEFAULT_TABLE;
     strTable.insert(strTable.rfind('}'), std::string(R"(, "cgTicketsItemObjLandscape": {"type": "group"},
-        "stageModalLandscape": [)") + ktvpokertest::CashBuyInDefinition(POPUP) + "]");
+        "stageModalLandscape": [)") + ktvpokertest::CashBuyInDefinition(POPUP) + R"(],
+        "stageUILayoutLandscape": [{"type": "text", "id": "textCurrentHandId", "width": 300, "height": 20},
+            {"type": "text", "id": "textPreviousHandId", "width": 300, "height": 20},
+            {"type": "button", "id": "buttonOpenReplayerTable", "width": 40, "height": 20}])");
     return strTable;
 }
+
+// The buy-in database with the hand history the tables store their hands in.
+class CHandHistoryBuyInDatabase : public ktvpokertest::CBuyInDatabase {
+public:
+    bool QueryAppDBTable(const char* pszIID, void** ppTable) override
+    {
+        if (std::strcmp(pszIID, IKtvPokerDBHandHistoryTable::IID) == 0) {
+            *ppTable = static_cast<IKtvPokerDBHandHistoryTable*>(&m_history);
+            return true;
+        }
+        return CBuyInDatabase::QueryAppDBTable(pszIID, ppTable);
+    }
+    CKtvPokerDBHandHistoryTable m_history;
+};
 
 // The cash table on the test's definitions; it notes the hero's balance at the first hand it is dealt.
 class CCashSandboxTable : public CCashGameTableLibBase {
@@ -120,8 +145,8 @@ protected:
     }
     std::string Instance() const { return "cg0c" + std::to_string(m_nTable); }
 
-    // Heads-up: the player on the button folds the first hand to the hero's big blind.
-    std::string Script() const
+    // Heads-up: the player on the button folds the first hand (and each further one) to the hero's big blind.
+    std::string Script(const char* pszHands = R"([{"dealer":0,"pre":["0:fold"]}])") const
     {
         const std::string strTable = std::to_string(m_nTable);
         return R"({"owner":")" + m_strOwner + R"(","script":{"hero":")" + m_session.m_state.users.at(0).jid +
@@ -132,7 +157,7 @@ protected:
                R"("heroSeat":1,"actSec":15,"blinds":[50,100]},)"
                R"("players":[{"seat":0,"name":"Alva","stack":10000},{"seat":1,"hero":true,"stack":2000}],)"
                R"("pacing":{"stepMs":0,"handEndMs":0,"heroTimeoutMs":60000},)"
-               R"("hands":[{"dealer":0,"pre":["0:fold"]}],"afterScript":"end"}})";
+               R"("hands":)" + pszHands + R"(,"afterScript":"end"}})";
     }
     std::shared_ptr<CCashSandboxTable> OpenTable()
     {
@@ -200,7 +225,7 @@ protected:
     CSandboxSession m_session;
     int m_nTable = BUY_IN_TABLE;
     std::string m_strOwner;
-    std::shared_ptr<ktvpokertest::CBuyInDatabase> m_spDatabase = std::make_shared<ktvpokertest::CBuyInDatabase>();
+    std::shared_ptr<CHandHistoryBuyInDatabase> m_spDatabase = std::make_shared<CHandHistoryBuyInDatabase>();
     ktvpokertest::TOpenedTableModule<CCashSandboxTable> m_module;
     std::shared_ptr<ktvpokertest::CTableMessageBridge> m_spBridge =
         std::make_shared<ktvpokertest::CTableMessageBridge>();
@@ -233,6 +258,78 @@ TEST_F(CashGameTableSandboxTest, TheOneStepBuyInInTheTablesPopupSeatsTheHeroWith
     EXPECT_TRUE(ended.errorKinds.empty()) << ended.json;
     EXPECT_TRUE(WaitPopupShown(*spTable, false)) << "the popup stays after the buy-in was taken";
     EXPECT_EQ(WaitLastPlayedCashGames(20s), std::vector<int64_t>{BUY_IN_TABLE});
+}
+
+// Two hands folded to the hero, then a third waiting for the hero's decision (so that the table stays in it): the
+// layout's info control shows the third hand's number and the second's, and once the hand history holds the second
+// its button appears; a click broadcasts the replay request of the second hand.
+TEST_F(CashGameTableSandboxTest, TheInfoControlShowsBothHandsAndItsButtonAsksForThePreviousReplay)
+{
+    const std::string strId = m_session.m_control.StartTable(Script(R"([{"dealer":0,"pre":["0:fold"]},)"
+                                                                    R"({"dealer":0,"pre":["0:fold"]},)"
+                                                                    R"({"dealer":0,"pre":["0:call","1:hero"],)"
+                                                                    R"("flop":["1:hero","0:check"],)"
+                                                                    R"("turn":["1:hero","0:check"],)"
+                                                                    R"("river":["1:hero","0:check"],)"
+                                                                    R"("expectHero":["check","check","check","check"]}])"));
+    ASSERT_FALSE(strId.empty());
+    std::shared_ptr<CCashSandboxTable> spTable = OpenTable();
+    ASSERT_TRUE(spTable);
+    ASSERT_EQ(m_session.m_control.TableState(strId, "buyin", 30s).waiting, "buyin") << "no buy-in was offered";
+    ASSERT_TRUE(WaitPopupShown(*spTable, true));
+    ASSERT_NO_FATAL_FAILURE(Click(*spTable, "ButtonBuyIn"));
+    ASSERT_EQ(spTable->WaitDealtWith(30s), 2000);
+    libzarn::CLangLocalizer* pLocalizer = libzarn::CBoss::GetInstance()->GetLangLocalizer(nullptr);
+    const auto label = [pLocalizer](const char* pszKey) {
+        return std::string(pLocalizer ? pLocalizer->GetText(TKtvString<char>(pszKey), true).c_str() : pszKey);
+    };
+    const std::string strFirst = std::to_string(BUY_IN_TABLE) + "002";
+    const std::string strSecond = std::to_string(BUY_IN_TABLE) + "003";
+    libzarn::IStage* pLayout = spTable->GetLayoutStage();
+    ASSERT_NE(pLayout, nullptr);
+    const auto text = [pLayout](const char* pszId) {
+        pLayout->Lock();
+        auto spObject = pLayout->GetDisplayObjectPtr(pszId);
+        auto* pText = spObject ? static_cast<libzarn::ITextField*>(
+                                     spObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
+                               : nullptr;
+        const std::string strText = pText && spObject->GetVisible() ? pText->GetText().c_str() : "<hidden>";
+        pLayout->Unlock();
+        return strText;
+    };
+    const auto buttonShown = [pLayout] {
+        pLayout->Lock();
+        auto spButton = pLayout->GetDisplayObjectPtr("buttonOpenReplayerTable");
+        const bool bShown = spButton && spButton->GetVisible();
+        pLayout->Unlock();
+        return bShown;
+    };
+    const auto tpEnd = std::chrono::steady_clock::now() + 20s;
+    while ((text("textCurrentHandId") != label("table.handId.hand") + strSecond || !buttonShown()) &&
+           std::chrono::steady_clock::now() < tpEnd)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(text("textCurrentHandId"), label("table.handId.hand") + strSecond);
+    EXPECT_EQ(text("textPreviousHandId"), label("table.handId.previous") + strFirst);
+    ASSERT_TRUE(buttonShown()) << "the hand history holds the previous hand";
+
+    // The broadcast reaches the root window.
+    auto spRecorder = std::make_shared<ktvpokertest::CMessageRecorder>();
+    libzarn::IWindow* pRoot = ktvpokertest::CHeadlessFramework::RootWindow();
+    pRoot->RegisterWindowMessageCallback(spRecorder);
+    pLayout->Lock();
+    auto spButton = pLayout->GetDisplayObjectPtr("buttonOpenReplayerTable");
+    pLayout->Unlock();
+    spButton->PostFrameworkMessage(libzarn::ZRM_LCLICK_END, CKtvVariant());
+    const auto vecRequests = spRecorder->WaitFor(ZRM_KTVPOKERLIB_OPEN_REPLAYER_TABLE, 1, 10s);
+    pRoot->UnregisterWindowMessageCallback(spRecorder);
+    CKtvVariant request;
+    for (const auto& message : vecRequests)
+        if (message.id == ZRM_KTVPOKERLIB_OPEN_REPLAYER_TABLE)
+            request = message.payload;
+    ASSERT_EQ(request.GetType(), CKtvVariant::Type::MAP) << "no replay request";
+    EXPECT_EQ(std::to_string(dbread::UInt64(dbread::Find(request, "handId"))), strFirst);
+    EXPECT_EQ(std::string(dbread::String(dbread::Find(request, "instanceId")).c_str()), "rp" + Instance());
+    EXPECT_EQ(dbread::Int(dbread::Find(request, "cashgameId")), BUY_IN_TABLE);
 }
 
 // The table's layout has no slider: the maximum clicked is what the popup shows and what it buys, the most the

@@ -1,4 +1,4 @@
-#include "pokerlib/table/widgets/CKtvPokerTableInfoCtrl.h"
+#include "pokerlib/table/handinfo/CKtvPokerTableInfoCtrl.h"
 
 #include <string>
 
@@ -11,7 +11,12 @@
 #include "framework/events/CEventListener.h"
 #include "framework/events/IEvent.h"
 #include "framework/stage/IStage.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/db/tables/tournaments/IKtvPokerDBHandHistoryTable.h"
+#include "pokerlib/table/IKtvPokerAppOneWindowModeManager.h"
 #include "pokerlib/table/IKtvPokerTable.h"
+#include "pokerlib/table/module/TableModuleMessageIds.h"
+#include "pokerlib/ui/controls/ViewLookups.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 
@@ -32,6 +37,9 @@ CKtvPokerTableInfoCtrl::CKtvPokerTableInfoCtrl(IKtvPokerTable* pTable) : m_pTabl
 {
     if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance())
         m_pLangLocalizer = pBoss->GetLangLocalizer(nullptr);
+    m_pHandHistoryTable =
+        viewlookups::QueryTable<IKtvPokerDBHandHistoryTable>(CKtvPokerLibApplicationFactory::GetAppDatabase());
+    m_spOneWindowModeManager = CKtvPokerLibApplicationFactory::GetAppOneWindowModeManager();
 }
 
 // The state holds its listeners weakly: the listener goes with the control, whichever of the two outlives the other.
@@ -45,11 +53,18 @@ bool CKtvPokerTableInfoCtrl::Create(const ObjectPtr& spContainer, CKtvObject*)
     AssignObjects(pStage);
     m_pStage = pStage;
     ShowData();
+    ListenToCurrentState();
+    return true;
+}
+
+// A fresh listener on the table's current state: the table makes a new state at each load, and the state holds its
+// listeners weakly, so the one on a replaced state ends with the old listener.
+void CKtvPokerTableInfoCtrl::ListenToCurrentState()
+{
     m_spHandListener = libzarn::CEventListener::Create(Str(CKtvPokerDataTableState::EVENT_HAND_CHANGED),
                                                        [this](libzarn::IEvent* pEvent) { OnHandChanged(pEvent); });
     if (CKtvPokerDataTableState* pState = m_pTable ? m_pTable->GetCurrentTableState() : nullptr)
         pState->AddEventListener(m_spHandListener);
-    return true;
 }
 
 int CKtvPokerTableInfoCtrl::OnMessage(libzarn::IDisplayObject* pTarget, int nId, const CKtvVariant&)
@@ -59,7 +74,26 @@ int CKtvPokerTableInfoCtrl::OnMessage(libzarn::IDisplayObject* pTarget, int nId,
     if (!pTarget && (nId == libzarn::ZRM_LANGUAGE_CHANGED || nId == ZRM_KTVPOKERLIB_TABLE_MODULE_READY ||
                      nId == ZRM_KTVPOKERLIB_TABLE_MODULE_DESTROYED))
         RefreshLocked();
+    if (nId == libzarn::ZRM_LCLICK_END && pTarget && pTarget == m_pSet->spOpenReplayerButton.get()) {
+        OpenReplayer();
+        return 0;
+    }
     return MESSAGE_PASSED_ON;
+}
+
+void CKtvPokerTableInfoCtrl::OpenReplayer()
+{
+    if (m_uPreviousHandId == 0 || !m_pTable)
+        return;
+    const IKtvPokerTable::CPokerTableParameters params = m_pTable->GetTableParameters();
+    CKtvVariant::VariantMap map;
+    map["handId"] = std::make_shared<CKtvVariant>(static_cast<unsigned long long>(m_uPreviousHandId));
+    map["instanceId"] = std::make_shared<CKtvVariant>(Str("rp") + m_pTable->GetTableInstance());
+    map["sngTournamentId"] = std::make_shared<CKtvVariant>(static_cast<unsigned long long>(params.m_uSngTournamentId));
+    map["mttTournamentId"] = std::make_shared<CKtvVariant>(static_cast<unsigned long long>(params.m_uTournamentId));
+    map["cashgameId"] = std::make_shared<CKtvVariant>(static_cast<int>(params.m_nCashGameId));
+    if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance())
+        pBoss->BroadcastFrameworkMessage(ZRM_KTVPOKERLIB_OPEN_REPLAYER_TABLE, CKtvVariant(std::move(map)));
 }
 
 void CKtvPokerTableInfoCtrl::OnOrientationChanged(libzarn::IDevice::eDeviceOrientation, libzarn::IStage* pStage)
@@ -84,6 +118,7 @@ void CKtvPokerTableInfoCtrl::ResetGameInfo()
     m_uPreviousHandId = 0;
     m_strGameType.clear();
     m_strGameStake.clear();
+    ListenToCurrentState();
     RefreshLocked();
 }
 
@@ -112,9 +147,13 @@ void CKtvPokerTableInfoCtrl::OnHandChanged(libzarn::IEvent* pEvent)
     CKtvPokerDataTableState* pState = m_pTable ? m_pTable->GetCurrentTableState() : nullptr;
     if (!pEvent || !pState || pEvent->GetTarget() != pState)
         return;
+    // The same hand announced again (a re-sent greeting after a reconnection) moves nothing.
+    const uint64_t uHand = pState->GetHandID();
+    if (uHand == m_uCurrentHandId)
+        return;
     if (m_uCurrentHandId != 0)
         m_uPreviousHandId = m_uCurrentHandId;
-    m_uCurrentHandId = pState->GetHandID();
+    m_uCurrentHandId = uHand;
     RefreshLocked();
 }
 
@@ -141,21 +180,30 @@ void CKtvPokerTableInfoCtrl::ShowData()
         set.pCurrentHandText->SetText(strCurrent);
     if (set.spCurrentHand)
         set.spCurrentHand->SetVisible(m_uCurrentHandId != 0);
-    const bool bPrevious = m_uPreviousHandId != 0 && !(m_pTable && m_pTable->IsReplayerTable());
+    const bool bPrevious =
+        m_uPreviousHandId != 0 && !(m_pTable && (m_pTable->IsReplayerTable() || m_pTable->IsSpectatingTable()));
     if (set.pPreviousHandText)
         set.pPreviousHandText->SetText(bPrevious ? Text("table.handId.previous") +
                                                        Str(std::to_string(m_uPreviousHandId))
                                                  : Str());
     if (set.spPreviousHand)
         set.spPreviousHand->SetVisible(bPrevious);
-    // Opening the previous hand in the replayer comes with the hand history's replayer: its button stays hidden.
     if (set.spOpenReplayerButton)
-        set.spOpenReplayerButton->SetVisible(false);
+        set.spOpenReplayerButton->SetVisible(IsReplayerButtonAllowed());
     ShowGameType();
     if (set.pGameTypeText)
         set.pGameTypeText->SetText(m_strGameType);
     if (set.pGameStakeText)
         set.pGameStakeText->SetText(m_strGameStake);
+}
+
+bool CKtvPokerTableInfoCtrl::IsReplayerButtonAllowed()
+{
+    if (!m_pTable || m_pTable->IsReplayerTable() || m_pTable->IsSpectatingTable() || m_uPreviousHandId == 0 ||
+        !m_pHandHistoryTable || !m_pHandHistoryTable->IsHandRecordExist(m_uPreviousHandId, false))
+        return false;
+    return !m_spOneWindowModeManager ||
+           m_spOneWindowModeManager->GetOpenedGamesCount() < m_spOneWindowModeManager->GetMaxAllowedOpenedGamesLimit();
 }
 
 void CKtvPokerTableInfoCtrl::ShowGameType()

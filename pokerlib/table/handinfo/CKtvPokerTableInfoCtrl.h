@@ -1,6 +1,6 @@
 #pragma once
 // The hand numbers, game type and stake of a live table on its layout stage: the current hand's number shown while
-// there is one, the previous hand's beside it (not at a replayer), following the table state's hand changes.
+// there is one, the previous hand's beside it with a button that opens it in the replayer (live tables only).
 
 #include <cstdint>
 #include <map>
@@ -20,6 +20,8 @@ class ITextField;
 
 namespace ktvpokerlib {
 
+class IKtvPokerAppOneWindowModeManager;
+class IKtvPokerDBHandHistoryTable;
 class IKtvPokerTable;
 
 class CKtvPokerTableInfoCtrl : public libzarn::IWindowMessageCallback, public IKtvAppCommonUIView {
@@ -55,6 +57,13 @@ public:
     virtual void SetGameStakeText(const Str& strText);
     virtual void ResetGameInfo();
 
+    // The one-window mode manager whose opened-games limit the replayer button follows (null: several windows).
+    void SetOneWindowModeManager(const std::shared_ptr<IKtvPokerAppOneWindowModeManager>& spManager)
+    {
+        m_spOneWindowModeManager = spManager;
+    }
+    void SetHandHistoryTable(IKtvPokerDBHandHistoryTable* pTable) { m_pHandHistoryTable = pTable; }
+
     uint64_t GetCurrentHandId() const { return m_uCurrentHandId; }
     uint64_t GetPreviousHandId() const { return m_uPreviousHandId; }
 
@@ -67,6 +76,9 @@ private:
     Str Text(const char* pszKey) const;
     void RefreshLocked();
     void ShowGameType();
+    bool IsReplayerButtonAllowed();
+    void ListenToCurrentState();
+    void OpenReplayer();
 
     libzarn::IStage* m_pStage = nullptr;
     IKtvPokerTable* m_pTable = nullptr;
@@ -78,6 +90,8 @@ private:
     Str m_strGameType;
     Str m_strGameStake;
     libzarn::CLangLocalizer* m_pLangLocalizer = nullptr;
+    IKtvPokerDBHandHistoryTable* m_pHandHistoryTable = nullptr;
+    std::shared_ptr<IKtvPokerAppOneWindowModeManager> m_spOneWindowModeManager;
 };
 
 } // namespace ktvpokerlib
