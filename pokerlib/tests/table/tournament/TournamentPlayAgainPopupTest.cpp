@@ -23,6 +23,7 @@
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "pokerlib/tests/table/tournament/support/CTournamentPopupsDatabase.h"
+#include "pokerlib/tests/table/tournament/support/PlayAgainLayout.h"
 #include "pokerlib/tests/ui/support/CViewStage.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
@@ -34,26 +35,8 @@ namespace {
 
 constexpr int64_t PA_NOW = 1'800'000'000;
 constexpr uint32_t PA_QUEUE = 31;
-constexpr uint32_t FIRST = 0xFFFFD700, SECOND = 0xFFC0C0C0, THIRD = 0xFFCD7F32;
-
-std::string PlayAgainLayout()
-{
-    std::string str = R"({"type": "group", "id": "pa", "width": 320, "height": 240, "visible": false, "children": [
-        {"type": "image", "id": "paTrorphyImage", "width": 20, "height": 20,
-         "tag": {"placeColors": [4294956800, 4290822336, 4291657522]}},
-        {"type": "text", "id": "paPlacePlayAgainText", "width": 200, "height": 20},
-        {"type": "text", "id": "paYouWonAmountText", "width": 200, "height": 20},
-        {"type": "text", "id": "paTextBuyInValue", "width": 200, "height": 40},
-        {"type": "checkbox2", "id": "paPaymentMethodCashButton", "width": 60, "height": 20, "touchable": true},
-        {"type": "checkbox2", "id": "paPaymentMethodTicketButton", "width": 60, "height": 20, "touchable": true})";
-    for (const char* pszSuffix :
-         {"TrorphyLayout", "YouWonTournamentText", "PlayAgainLayout", "PlayAgainQuestionText", "ContainerButtons",
-          "ButtonYes", "ButtonNo", "ReplayerContainer", "ReplayerStartLayout", "BonusTimePromoContainer",
-          "BonusTimePromoButtonPlay", "ContainerBuyIn", "PaymentMethodSubLayout", "ButtonBuyInConfirm",
-          "ButtonBuyInCancel"})
-        str += std::string(R"(, {"type": "group", "id": "pa)") + pszSuffix + R"(", "width": 20, "height": 20})";
-    return str + "]}";
-}
+constexpr uint32_t FIRST = ktvpokertest::PLAY_AGAIN_FIRST, SECOND = ktvpokertest::PLAY_AGAIN_SECOND,
+                   THIRD = ktvpokertest::PLAY_AGAIN_THIRD;
 
 CKtvObject HandMessage(const char* pszKind, uint64_t ullHand)
 {
@@ -87,7 +70,7 @@ protected:
         if (pCreator && !pCreator->IsObjectRegisteredByType(ktvpokerlib::CCheckBox2::TYPE_NAME))
             pCreator->Register(ktvpokerlib::CCheckBox2::TYPE_NAME, &ktvpokerlib::CCheckBox2::CreateWithInit);
         m_upStage = std::make_unique<ktvpokertest::CViewStage>();
-        auto spRoot = m_upStage->Add(PlayAgainLayout().c_str());
+        auto spRoot = m_upStage->Add(ktvpokertest::PlayAgainLayout("pa").c_str());
         ASSERT_NE(spRoot, nullptr);
         m_spPopup = std::make_shared<Popup>(&m_table);
         ASSERT_TRUE(m_spPopup->Create(spRoot, nullptr));
