@@ -34,14 +34,14 @@ public:
             pTable = static_cast<IKtvPokerDBTournamentTicketsTable*>(&m_tickets);
         else if (std::strcmp(pszIID, IKtvPokerDBHandHistoryTable::IID) == 0)
             pTable = static_cast<IKtvPokerDBHandHistoryTable*>(&m_handHistory);
-        else if (std::strcmp(pszIID, IKtvPokerTokenData::IID) == 0)
+        else if (m_bWithToken && std::strcmp(pszIID, IKtvPokerTokenData::IID) == 0)
             pTable = static_cast<IKtvPokerTokenData*>(&m_token);
         else if (std::strcmp(pszIID, IKtvPokerDBBalanceTable::IID) == 0)
             pTable = static_cast<IKtvPokerDBBalanceTable*>(&m_balance);
         else if (std::strcmp(pszIID, IKtvPokerDBCashGamesTable::IID) == 0)
             pTable = static_cast<IKtvPokerDBCashGamesTable*>(&m_cashGames);
         if (!pTable)
-            return false;
+            return m_spFallback && m_spFallback->QueryAppDBTable(pszIID, ppTable);
         *ppTable = pTable;
         return true;
     }
@@ -54,6 +54,10 @@ public:
     CJurisdictionTokenData m_token;
     CFakeBalanceTable m_balance;
     CFakeCashGamesTable m_cashGames;
+    // Off where the connection's own token data must answer (the service addresses of a sandbox session), which
+    // the fallback database then gives with every other table this one lacks.
+    bool m_bWithToken = true;
+    std::shared_ptr<ktvpokerlib::IKtvPokerAppDB> m_spFallback;
 };
 
 class CPopupsTable : public CFakeTableModule {
