@@ -694,6 +694,8 @@ TEST_F(SngPokerTableSandboxTest, TheSitAndGoEndedByTourwinShowsThePlayAgainPopup
     ASSERT_TRUE(spTable);
     const ktvsandbox::SSandboxTableState ended = m_session.m_control.TableState(strId, "ended", 60s);
     EXPECT_EQ(ended.phase, "ended") << ended.json;
+    // The hero's decisions were all taken (read under the table's lock, after its stages were made).
+    EXPECT_EQ(spTable->Turns().size(), NINE_TO_TOURWIN_VERBS.size());
     libzarn::IStage* pLayout = spTable->GetActiveLayoutStageByCurrentOrientation();
     ASSERT_NE(pLayout, nullptr);
     SPlayAgainLook look;
