@@ -402,7 +402,7 @@ void CKtvPokerTournamentInfoPopup::StackText(const char* pszKey, bool bMinimum, 
     int nChipsFormat = IKtvPokerTable::SPECIAL_CHIPS_FORMAT_BB_ROUNDED;
     // Before the first hand the big blind is 0: the stack is never divided by it.
     const int64_t llBigBlind = bMinimum && m_pTable ? m_pTable->GetCachedHandBigBlindValue() : 0;
-    if (llBigBlind > 0 && std::llround(static_cast<double>(llStack) / static_cast<double>(llBigBlind)) < 100)
+    if (llBigBlind > 0 && std::round(static_cast<double>(llStack) / static_cast<double>(llBigBlind)) < 100.0)
         nChipsFormat = IKtvPokerTable::SPECIAL_CHIPS_FORMAT_BB_EXACT;
     strOut = Money(llRounded, MONEY_FORMAT_LONG, nChipsFormat);
 }
@@ -530,8 +530,9 @@ int CKtvPokerTournamentInfoPopup::OnMessage(libzarn::IDisplayObject* pSender, in
             return 0;
         }
         if (m_pSet->spButtonInfo && pSender == m_pSet->spButtonInfo.get()) {
-            m_bInfoMode = !m_bInfoMode;
+            // The rows read the mode while the list lays them out, under the stage's lock.
             CKtvStageLock lock(m_pStage);
+            m_bInfoMode = !m_bInfoMode;
             if (m_spProvider)
                 m_spProvider->NotifyObserversOnChanged();
             SetInfoButtonTexture();
