@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/displayobject/controls/CCheckBox2.h"
 #include "pokerlib/table/tournament/CTournamentPlayAgainPopup.h"
+#include "pokerlib/tests/platform/support/CHeadlessFrames.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
@@ -283,6 +286,26 @@ TEST_F(TournamentPlayAgainPopupTest, TheReplayerIsOfferedForAStoredHand)
         EXPECT_EQ(Object("ReplayerContainer")->GetVisible(), bOffered) << ullHand;
         EXPECT_EQ(Object("ReplayerStartLayout")->GetVisible(), bOffered) << ullHand;
         m_spPopup->Show(false);
+    }
+}
+
+// Drawn on the headless root window: the trophy takes the gold of the winner and the bronze of the third.
+TEST_F(TournamentPlayAgainPopupTest, TheTrophyIsDrawnInThePlacesColour)
+{
+    auto spRoot = m_upStage->Add(R"({"type": "group", "id": "px", "width": 320, "height": 240, "visible": false,
+        "children": [{"type": "quad", "id": "pxTrorphyImage", "x": 100, "y": 80, "width": 60, "height": 60,
+                      "color": [255, 255, 255], "tag": {"placeColors": [4294956800, 4290822336, 4291657522]}}]})");
+    ASSERT_NE(spRoot, nullptr);
+    Popup popup(&m_table);
+    ASSERT_TRUE(popup.Create(spRoot, nullptr));
+    for (const auto& [nPlace, rgb] : {std::pair<int, std::array<int, 3>>{1, {255, 215, 0}}, {3, {205, 127, 50}}}) {
+        ASSERT_TRUE(popup.ShowWithData(Data(nPlace)));
+        const std::optional<ktvpokertest::SPresentedFrame> frame = ktvpokertest::PresentRootWindow();
+        ASSERT_TRUE(frame.has_value());
+        const std::array<uint8_t, 3> pixel = frame->Rgb(130, 110);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_NEAR(pixel[i], rgb[i], 2) << "place " << nPlace << " channel " << i;
+        popup.Show(false);
     }
 }
 
