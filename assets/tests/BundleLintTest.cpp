@@ -20,6 +20,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -1028,6 +1029,25 @@ TEST(BundleLint, TheObjectsATableFindsByIdAreOnTheirStagesWithTheirTypes)
              {"ToggleButton", "button"}, {"HandCardsContainer", "container"}, {"ScrollLayout", "container"},
              {"TextHistory", "text"}, {"Card0", "image"}, {"Card1", "image"}, {"Card2", "image"}, {"Card3", "image"}})
         vecObjects.push_back({"stageUILayoutLandscape", std::string("playerHandHistoryPopup") + pszName, pszType});
+    // The overlays and tournament popups and the children their controls bind by name.
+    for (const auto& [pszKey, pszName, pszType] : std::vector<std::tuple<const char*, const char*, const char*>>{
+             {"stageUILayoutLandscape", "zentrixPlayAgainPopup", "framelayout"},
+             {"stageUILayoutLandscape", "zentrixPlayAgainPopupTrorphyImage", "image"},
+             {"stageUILayoutLandscape", "zentrixPlayAgainPopupPlacePlayAgainText", "text"},
+             {"stageUILayoutLandscape", "zentrixPlayAgainPopupYouWonAmountText", "text"},
+             {"stageUILayoutLandscape", "zentrixPlayAgainPopupButtonYes", "button"},
+             {"stageUILayoutLandscape", "zentrixPlayAgainPopupButtonNo", "button"},
+             {"stageUILayoutLandscape", "zentrixPlayAgainPopupTextBuyInValue", "text"},
+             {"stageUILayoutLandscape", "tableCentredNotificationPanelTextMessage", "text"},
+             {"stageUILayoutLandscape", "tableCentredNotificationPanelTextProgress", "text"},
+             {"stageUILayoutLandscape", "tablePlayersWaitingScreenQueueText", "text"},
+             {"stageUILayoutLandscape", "tablePlayersWaitingScreenPlayerSit0", "image"},
+             {"stageUILayoutLandscape", "tablePlayersWaitingScreenPlayerSit8", "image"},
+             {"stageModalLandscape", "tournamentTableInfoPopup", "framelayout"},
+             {"stageModalLandscape", "tournamentTableInfoPopupButtonClose", "button"},
+             {"stageModalLandscape", "tournamentTableInfoPopupTextItem0", "text"},
+             {"stageModalLandscape", "tournamentTableInfoPopupTextItem7", "text"}})
+        vecObjects.push_back({pszKey, pszName, pszType});
     // The indexed seats and pots the table walks from 0 up.
     for (int i = 0; i < 9; ++i)
         vecObjects.push_back({"stageGameLandscape", "tablePlayerPos" + std::to_string(i), "container"});

@@ -179,6 +179,8 @@ class Scenario:
             await asyncio.sleep(join['fillStepMs'] / 1000.0)
             self.queued = queued
             self.send('tourctrl', self.queue_update())
+            if join.get('queueNotify'):
+                self.send('tourctrl', self.queue_notice())
         self.phase = 'seated'
         self.event(['hello', 'init'], tid=self.table['tableId'])
         await self.greeted
@@ -333,6 +335,12 @@ class Scenario:
     def queue_update(self):
         return {'tags': ['sngupdate', 'players'], 'payLoad': {'sngid': self.script['join']['sngId'],
                                                                'queued': self.queued}}
+
+    def queue_notice(self):
+        """The hero's queue as the sit-and-go controller tells the waiting table: [sngId, queued, seats, type]."""
+        return {'tags': ['notify', 'sngqueue'], 'payLoad': {'instance': self.instance, 'queues': [
+            [self.script['join']['sngId'], self.queued, self.script['tournament']['seats'],
+             table_script.TABLE_TYPES['sng']]]}}
 
     def trnupdate(self):
         t = self.script['tournament']

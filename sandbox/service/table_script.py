@@ -240,8 +240,11 @@ def _join(item, kind, tournament):
     if kind == 'mtt':
         return {}
     fill = [_int(n, 'join.queueFill', 0, 1 << 31) for n in _list(j.get('queueFill', []), 'join.queueFill')]
+    if not isinstance(j.get('queueNotify', False), bool):
+        raise ScriptError('join.queueNotify must be true or false')
     return {'sngId': _int(j.get('sngId', tournament['id']), 'join.sngId', 1), 'queueFill': fill,
-            'fillStepMs': _int(j.get('fillStepMs', 0), 'join.fillStepMs', 0, 600000)}
+            'fillStepMs': _int(j.get('fillStepMs', 0), 'join.fillStepMs', 0, 600000),
+            'queueNotify': j.get('queueNotify', False)}
 
 
 def _pacing(item):

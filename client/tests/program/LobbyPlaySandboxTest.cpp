@@ -344,8 +344,12 @@ TEST_F(LobbyPlay, FourSitAndGosRegisteredAtOnceArePlayedToTheirEnds)
             const int nPlace = player.TableRecord(vecIds[i]).HeroPlace();
             std::vector<std::string> vecTexts;
             EXPECT_TRUE(ClientRun::WaitUntil([&] {
+                // The play-again popup, or the message box where the table could not make it.
                 for (const auto& spTable : player.SitAndGoTables()) {
-                    vecTexts = Player::ShownTexts(Player::ModalOf(spTable), "appFullScreenMsgBox");
+                    vecTexts = Player::ShownTexts(Player::LayoutOf(spTable), "zentrixPlayAgainPopup");
+                    const std::vector<std::string> vecBox =
+                        Player::ShownTexts(Player::ModalOf(spTable), "appFullScreenMsgBox");
+                    vecTexts.insert(vecTexts.end(), vecBox.begin(), vecBox.end());
                     if (ShowsPlace(vecTexts, nPlace))
                         return true;
                 }

@@ -254,7 +254,7 @@ TEST_F(LobbyPlayScreens, FourHeadsUpSitAndGosTiledAndAtTheirFinishMatchTheirRefe
             return std::all_of(vecTables.begin(), vecTables.end(), GameStageFitsItsWindow);
         }, 30s)) << "each table's felt shows in its tile";
         const auto fnFinished = [&](const Player::Table& spTable) {
-            return ShowsPlace(Player::ShownTexts(Player::ModalOf(spTable), "appFullScreenMsgBox"));
+            return ShowsPlace(Player::ShownTexts(Player::LayoutOf(spTable), "zentrixPlayAgainPopup"));
         };
         const auto tpEnd = std::chrono::steady_clock::now() + 400s;
         while (!std::all_of(vecTables.begin(), vecTables.end(), fnFinished) &&
@@ -267,14 +267,19 @@ TEST_F(LobbyPlayScreens, FourHeadsUpSitAndGosTiledAndAtTheirFinishMatchTheirRefe
         std::sort(vecTables.begin(), vecTables.end(), [](const Player::Table& a, const Player::Table& b) {
             return a->GetHeldView().params.m_uTableId < b->GetHeldView().params.m_uTableId;
         });
-        // The finish's message box alone, inside its rounded corners: the table behind it shows the hand it ended
-        // on, which varies from run to run.
+        // The finish's play-again popup alone, inside its rounded corners: the table behind it shows the hand it
+        // ended on, which varies from run to run.
         constexpr int CORNER = 12;
         for (size_t i = 0; i < TABLES; ++i) {
-            libzarn::IStage* pModal = Player::ModalOf(vecTables[i]);
-            Shot::Region rcBox = Shot::BoundsOf(pModal, "appFullScreenMsgBoxPanel");
+            libzarn::IStage* pLayout = Player::LayoutOf(vecTables[i]);
+            // A popup shown a moment ago may wait for its layout.
+            Shot::Region rcBox;
+            ClientRun::WaitUntil([&] {
+                rcBox = Shot::BoundsOf(pLayout, "zentrixPlayAgainPopup");
+                return rcBox.right > rcBox.left && rcBox.bottom > rcBox.top;
+            }, 10s);
             rcBox = Shot::Region(rcBox.left + CORNER, rcBox.top + CORNER, rcBox.right - CORNER, rcBox.bottom - CORNER);
-            EXPECT_EQ(Shot::CheckRegion(pModal, "lobby-play-sit-and-go-finish-" + std::to_string(i + 1), rcBox), "");
+            EXPECT_EQ(Shot::CheckRegion(pLayout, "lobby-play-sit-and-go-finish-" + std::to_string(i + 1), rcBox), "");
         }
     });
 }

@@ -70,6 +70,10 @@ class CKtvPrizeDropPromoTableWinPopup;
 class CKtvPokerZumbraTableNudgeCtrl;
 class CMttJpPkoEliminationScenario;
 class CKtvPokerTableJpPkoPlayerBountyInfoPopup;
+class CKtvPokerTableCentredNotificationPanel;
+class CKtvPokerTablePlayersWaitingScreen;
+class CTournamentPlayAgainPopup;
+class CKtvPokerTournamentInfoPopup;
 class IKtvAppGlobalThemeService;
 class IKtvPokerAppOneWindowModeManager;
 class IKtvPokerDBHandHistoryTable;
@@ -366,7 +370,7 @@ public:
     CKtvPokerTableJpPkoPlayerBountyInfoPopup* GetJpPkoBountyInfoPopup() const { return m_spJpPkoBountyInfoPopup.get(); }
 
     // Reactions of the table events whose widgets come with the table kinds and popups; nothing here.
-    virtual void HidePlayersWaitingScreen() {}
+    virtual void HidePlayersWaitingScreen();
     virtual void HideEquityGraph();
     virtual void CreateTimelimitFrWarningMessagePopup() {}
     virtual void OnInsufficientFundsConfirmBoxResult(int nResult, const CKtvVariant& userValue);
@@ -389,6 +393,19 @@ public:
     virtual void CreateWindowModeItems(libzarn::CStage* pStage);
     virtual void ShowCentredNotificationPanel(const Str& strText);
     virtual void HideCentredNotificationPanel();
+    // The centred notice, the players-waiting screen and the play-again popup (CKtvPokerTableBaseWaitingScreens.cpp);
+    // each empty while its container is missing or its Create failed.
+    virtual void CreateCentredNotificationPanel(libzarn::CStage* pStage);
+    virtual void CreateTournamentPlayAgainPopup(libzarn::CStage* pStage);
+    CKtvPokerTableCentredNotificationPanel* GetCentredNotificationPanel() const { return m_spCentredPanel.get(); }
+    CKtvPokerTablePlayersWaitingScreen* GetPlayersWaitingScreen() const { return m_spPlayersWaitingScreen.get(); }
+    CTournamentPlayAgainPopup* GetTournamentPlayAgainPopup() const { return m_spPlayAgainPopup.get(); }
+    CKtvPokerTournamentInfoPopup* GetTournamentInfoPopup() const { return m_spTournamentInfoPopup.get(); }
+    // The waiting screen for the game, with the number of players still missing, shown.
+    virtual void ShowPlayersWaitingScreen(uint32_t uGameId, int32_t nTableType, int32_t nStillMissing);
+    // The tournament information popup: made on the active modal stage at the first request, then shown or hidden.
+    virtual void ToggleTournamentInfoPopup();
+    virtual void RefreshTournamentInfoPopup();
     virtual bool IsAllowedToShowNotitificationNudge();
     // Hands a toast record to the system notifications popup; false while the table has none or it refused it.
     virtual bool AddSystemNotification(const CKtvVariant& record);
@@ -718,6 +735,10 @@ protected:
     std::shared_ptr<libzarn::IDisplayObject> m_spSitInButton;
     std::shared_ptr<CKtvPokerTableButtonsSideBar> m_spSideBar;
     std::shared_ptr<CKtvPokerTableInfoCtrl> m_spInfoCtrl;
+    std::shared_ptr<CKtvPokerTableCentredNotificationPanel> m_spCentredPanel;
+    std::shared_ptr<CKtvPokerTablePlayersWaitingScreen> m_spPlayersWaitingScreen;
+    std::shared_ptr<CTournamentPlayAgainPopup> m_spPlayAgainPopup;
+    std::shared_ptr<CKtvPokerTournamentInfoPopup> m_spTournamentInfoPopup;
     std::shared_ptr<CKtvPokerTableActionHighlightBorder> m_spActionHighlightBorder;
     std::shared_ptr<CKtvPokerTableLeaveSitOutUI> m_spLeaveSitOutUI;
     // The toasts of flash notifications, made when the first one comes (CKtvPokerTableBaseNotifications.cpp).

@@ -334,15 +334,6 @@ void CKtvPokerTableBase::OnSngEndedConfirmBoxResult(int nResult, const CKtvVaria
     ShowSNGBuyInPopup(true);
 }
 
-void CKtvPokerTableBase::ShowSNGPlayAgainPopup(const Str& strTextKey, const CKtvVariant::VariantVector& vecTags,
-                                               const SMessageBoxParameters::ResultFunction& fnResult,
-                                               const Str& strFooter)
-{
-    auto text = [this](const Str& strKey) { return m_pLangLocalizer ? m_pLangLocalizer->GetText(strKey, true) : strKey; };
-    const Str strText = text(strTextKey) + "\n\n" + text("table.dialogs.sng.playAnother");
-    ShowModalMessageBox(Str(), strText, 2, fnResult, vecTags, strFooter, 0);
-}
-
 void CKtvPokerTableBase::PreStartNewSNGUIShow()
 {
     // The combined promotions view comes with its feature.

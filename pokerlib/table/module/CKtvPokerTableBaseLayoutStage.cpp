@@ -129,7 +129,8 @@ void CKtvPokerTableBase::CreateLayoutStageUIElements(libzarn::CStage* pStage)
     CreateActionPanel(pStage);
     CreatePlayerHandHistoryPopup(pStage);
     CreatePokerTablePlayersWaitingScreen(pStage, TABLE_STAGE_LAYOUT);
-    FindLayoutObject(pStage, "tableCentredNotificationPanel");
+    CreateCentredNotificationPanel(pStage);
+    CreateTournamentPlayAgainPopup(pStage);
     auto spBorder = std::make_shared<CKtvPokerTableActionHighlightBorder>();
     if (CreateRegisteredView(pStage, "tableActionHighlightBorder", spBorder, spBorder, TABLE_STAGE_LAYOUT))
         m_spActionHighlightBorder = spBorder;

@@ -313,6 +313,7 @@ int CKtvPokerTableBase::HandleSenderMessage(libzarn::IDisplayObject* pSender, in
         return -1;
     case ZRM_KTVPOKERLIB_TABLE_NEW_HAND_STARTED:
         StartPinging();
+        HideCentredNotificationPanel();
         OnNewHandPromotionsAndHud();
         if (m_pLoyaltyTable && GetCurrentTableState() && GetCurrentTableState()->GetTableType() == 0)
             m_pLoyaltyTable->RequestUpdate(false);

@@ -61,24 +61,4 @@ void CKtvPokerTableBase::CreateModalMsgBoxUIObject(libzarn::CStage* pStage, CKtv
     RegisterCommonUIView(spBox, TABLE_STAGE_MODAL);
 }
 
-void CKtvPokerTableBase::CreatePokerTablePlayersWaitingScreen(libzarn::CStage* pStage, eTableStageType eKind)
-{
-    // The waiting screen is a feature still to come. It lives on the layout stage when that stage has its
-    // container, else on the modal stage: a table is short of it only when neither has it.
-    static const char* const kContainer = "tablePlayersWaitingScreen";
-    if (!pStage || eKind != TABLE_STAGE_MODAL)
-        return;
-    libzarn::IStage* pLayout = GetActiveLayoutStageByCurrentOrientation();
-    if (pLayout && pLayout != pStage && pLayout->GetDisplayObjectPtr(kContainer))
-        return;
-    FindLayoutObject(pStage, kContainer);
-}
-
-void CKtvPokerTableBase::ShowCentredNotificationPanel(const Str& /*strText*/)
-{
-    // No centred notification panel until its feature comes.
-}
-
-void CKtvPokerTableBase::HideCentredNotificationPanel() {}
-
 } // namespace ktvpokerlib

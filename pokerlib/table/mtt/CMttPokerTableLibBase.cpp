@@ -179,8 +179,9 @@ void CMttPokerTableLibBase::OnTournamentDataUpdatedTimerFunc(const CKtvVariant& 
 {
     if (IsClosing() || TournamentId() == 0)
         return;
-    // The tournament info popup's refresh comes with the popup. The title is built again only when what it shows
-    // changed since the last refresh: the record is read once, and "players" is never copied again.
+    RefreshTournamentInfoPopup();
+    // The title is built again only when what it shows changed since the last refresh: the record is read once, and
+    // "players" is never copied again.
     CKtvVariant tournament;
     STitleInputs inputs;
     if (ReadTournament(tournament)) {

@@ -88,7 +88,7 @@ int CMttPokerTableLibBase::HandleMttSenderMessage(int nMessageId, const CKtvVari
         SubscribeForTournamentDataUpdate();
         return -1;
     case ZRM_KTVPOKERLIB_TOURNAMENT_TABLE_INFO_POPUP_SHOW:
-        // The tournament info popup comes with the table widgets.
+        ToggleTournamentInfoPopup();
         return 0;
     case ZRM_KTVPOKERLIB_MTT_BALANCE_POPUP_SHOW:
         OnBalancePopupRequested();

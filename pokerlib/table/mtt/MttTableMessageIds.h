@@ -17,6 +17,8 @@ inline constexpr int ZRM_KTVPOKERLIB_MTT_HAND_RANKING_POPUP_SHOWN = 110200;
 inline constexpr int ZRM_KTVPOKERLIB_TABLE_HAND_RANKING_POPUP_SHOWN = ZRM_KTVPOKERLIB_MTT_HAND_RANKING_POPUP_SHOWN;
 inline constexpr int ZRM_KTVPOKERLIB_TABLE_HAND_RANKING_POPUP_HIDDEN = 110201;
 inline constexpr int ZRM_KTVPOKERLIB_MTT_INFO_POPUP_SHOWN = 110248;
+// The tournament information popup was hidden.
+inline constexpr int ZRM_KTVPOKERLIB_MTT_INFO_POPUP_HIDDEN = 110249;
 // In the money: the bubble's two sequences, the coin rain, the bubble's end and the two hides.
 inline constexpr int ZRM_KTVPOKERLIB_MTT_ITM_BUBBLE_START = 110328;
 inline constexpr int ZRM_KTVPOKERLIB_MTT_ITM_BUBBLE_START_2 = 110329;

@@ -226,6 +226,9 @@ int CSngPokerTableLibBase::OnMessage(libzarn::IDisplayObject* pSender, int nMess
         SubscribeForTournamentDataUpdate();
         UpdateZumbraTableNudgeVisibility();
         return -1;
+    case ZRM_KTVPOKERLIB_TOURNAMENT_TABLE_INFO_POPUP_SHOW:
+        ToggleTournamentInfoPopup();
+        return 0;
     case ZRM_KTVPOKERLIB_SNG_INTERNAL_TOURNAMENT_DATA:
         OnTournamentDataUpdatedEventHandler(nullptr);
         return 0;
@@ -270,6 +273,12 @@ void CSngPokerTableLibBase::HandleSngQueueNotify(const CKtvVariant& payload)
     const int64_t llSeats = pEntry ? std::clamp<int64_t>(dbread::Int64(dbread::At(*pEntry, 2)), -INT32_MAX, INT32_MAX) : 0;
     ShowSngQueueInfo(static_cast<int32_t>(std::clamp<int64_t>(llSeats - llJoined, 0, INT32_MAX)));
     HideCentredNotificationPanel();
+}
+
+void CSngPokerTableLibBase::ShowSngQueueInfo(int32_t nStillMissing)
+{
+    const int32_t nQueueId = m_spParameters ? m_spParameters->m_nSngId : 0;
+    ShowPlayersWaitingScreen(static_cast<uint32_t>(nQueueId), POKER_TABLE_TYPE_SNG, nStillMissing);
 }
 
 void CSngPokerTableLibBase::HandleEmptyQueue(const CKtvVariant& payload)

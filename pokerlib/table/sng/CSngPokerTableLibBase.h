@@ -46,9 +46,9 @@ public:
     virtual void SubscribeForTournamentDataUpdate();
     // The tournament's data changed (null: asked by the table itself): the window title follows.
     virtual void OnTournamentDataUpdatedEventHandler(libzarn::IEvent* pEvent);
-    // The queue's numbers for the players waiting screen: players still missing, never below 0. The library's
-    // table has no waiting screen.
-    virtual void ShowSngQueueInfo(int32_t /*nStillMissing*/) {}
+    // The queue's numbers for the players waiting screen: players still missing, never below 0; the screen shows
+    // this queue's game.
+    virtual void ShowSngQueueInfo(int32_t nStillMissing);
 
     // Read by tests.
     bool IsBuyInPopupPending() const { return m_bShowBuyInPopup; }

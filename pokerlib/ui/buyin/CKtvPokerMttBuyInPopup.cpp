@@ -28,6 +28,7 @@
 #include "pokerlib/displayobject/sliders/CSlider.h"
 #include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
 #include "pokerlib/services/jurisdiction/IKtvPokerJurisdictionService.h"
+#include "pokerlib/ui/buyin/CBuyInNativeCurrency.h"
 #include "pokerlib/ui/buyin/CKtvPokerMttBuyInPopupTicketsListDataProvider.h"
 #include "pokerlib/ui/buyin/CPopupAvatarSelector.h"
 #include "pokerlib/ui/controls/CKtvComboBoxHelper.h"
@@ -484,8 +485,7 @@ void CKtvPokerMttBuyInPopup::UpdatePopupValues()
     if (bRake) {
         const TKtvString<char> strJurisdiction = m_pTokenData ? m_pTokenData->GetJurisdiction() : TKtvString<char>();
         const TKtvString<char> strCurrency = m_pBalanceTable ? m_pBalanceTable->GetCurrency() : TKtvString<char>();
-        const bool bNative = (strJurisdiction == "SE" && strCurrency == "SEK") ||
-                             (strJurisdiction == "DK" && strCurrency == "DKK");
+        const bool bNative = CBuyInNativeCurrency::IsNativeCurrencyPlayer(strJurisdiction, strCurrency);
         SetText(pSet->pTextBuyInWithRakeInfo, Money(SaturatedProduct(dbread::Int64(pRake), m_nEntriesCount),
                                                     bNative ? MONEY_FORMAT_NATIVE : MONEY_FORMAT_MONEY));
     }

@@ -28,6 +28,7 @@
 #include "pokerlib/db/tables/tournaments/IKtvPokerDBTournamentTicketsTable.h"
 #include "pokerlib/displayobject/controls/CCheckBox2.h"
 #include "pokerlib/services/jurisdiction/IKtvPokerJurisdictionService.h"
+#include "pokerlib/ui/buyin/CBuyInNativeCurrency.h"
 #include "pokerlib/table/IKtvPokerAppOneWindowModeManager.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"
 #include "pokerlib/ui/buyin/CBuyInPopupSteps.h"
@@ -108,15 +109,7 @@ CKtvPokerSngBuyInPopup::STableSlots CKtvPokerSngBuyInPopup::ReadTableSlots(IKtvP
 
 bool CKtvPokerSngBuyInPopup::NativeTotal(int64_t nTotal, double dRate, int64_t& nNativeOut)
 {
-    if (!(dRate > 0.0) || !std::isfinite(dRate))
-        return false;
-    const double dNative = std::trunc(static_cast<double>(nTotal) / dRate);
-    // 2^63 as a double: every double below it (and at or above its negative) converts exactly.
-    constexpr double LIMIT = 9223372036854775808.0;
-    if (!std::isfinite(dNative) || dNative >= LIMIT || dNative < -LIMIT)
-        return false;
-    nNativeOut = static_cast<int64_t>(dNative);
-    return true;
+    return CBuyInNativeCurrency::NativeTotal(nTotal, dRate, nNativeOut);
 }
 
 bool CKtvPokerSngBuyInPopup::Create(const std::shared_ptr<libzarn::IDisplayObject>& container,
@@ -420,8 +413,7 @@ void CKtvPokerSngBuyInPopup::UpdateTotalBuyInFieldValue()
     if (__builtin_mul_overflow(static_cast<int64_t>(m_nNumberOfTables), m_nBuyIn, &nTotal))
         nTotal = m_nBuyIn < 0 ? INT64_MIN : INT64_MAX;
     const TKtvString<char> strCurrency = m_pBalanceTable ? m_pBalanceTable->GetCurrency() : TKtvString<char>();
-    const bool bNativeCurrency =
-        (m_strJurisdiction == "SE" && strCurrency == "SEK") || (m_strJurisdiction == "DK" && strCurrency == "DKK");
+    const bool bNativeCurrency = CBuyInNativeCurrency::IsNativeCurrencyPlayer(m_strJurisdiction, strCurrency);
     int64_t nNative = 0;
     const bool bNative = bNativeCurrency && m_pBalanceTable && m_pCurrencyFormatter &&
                          NativeTotal(nTotal, m_pBalanceTable->GetCurrencyRate(), nNative);

@@ -27,6 +27,7 @@
 #include "pokerlib/services/promotions/SPromotionServiceFilter.h"
 #include "pokerlib/table/IKtvPokerAppOneWindowModeManager.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"
+#include "pokerlib/ui/buyin/CBuyInNativeCurrency.h"
 #include "pokerlib/ui/buyin/CBuyInPopupSteps.h"
 #include "pokerlib/ui/buyin/CPopupAvatarSelector.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
@@ -277,22 +278,17 @@ void CZentrixBuyInPopup::UpdateTotalBuyInFieldValue()
     if (__builtin_mul_overflow(static_cast<int64_t>(m_nNumberOfTables), m_nBuyIn, &nTotal))
         nTotal = m_nBuyIn < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
     const TKtvString<char> strCurrency = m_pBalanceTable ? m_pBalanceTable->GetCurrency() : TKtvString<char>();
-    const double dRate = m_pBalanceTable ? m_pBalanceTable->GetCurrencyRate() : 0.0;
+    int64_t nNative = 0;
     // Without a usable rate no native amount can be shown: the euro total stands alone.
-    const bool bNative = m_pBalanceTable && m_pCurrencyFormatter && dRate > 0.0 && std::isfinite(dRate) &&
-                         ((m_strJurisdiction == "SE" && strCurrency == "SEK") ||
-                          (m_strJurisdiction == "DK" && strCurrency == "DKK"));
+    const bool bNative = m_pBalanceTable && m_pCurrencyFormatter &&
+                         CBuyInNativeCurrency::IsNativeCurrencyPlayer(m_strJurisdiction, strCurrency) &&
+                         CBuyInNativeCurrency::NativeTotal(nTotal, m_pBalanceTable->GetCurrencyRate(), nNative);
     if (!bNative) {
         SetText(pSet->pTotalBuyInValueText, Euro(nTotal));
         SetVisible(pSet->pTotalBuyInValueObject, true);
         SetVisible(pSet->pTotalBuyInValueNativeObject, false);
         return;
     }
-    const double dNative = std::trunc(static_cast<float>(nTotal) / dRate);
-    constexpr double LIMIT = 9223372036854775808.0;
-    const int64_t nNative = std::isfinite(dNative) && dNative < LIMIT && dNative >= -LIMIT
-                                ? static_cast<int64_t>(dNative)
-                                : 0;
     const TKtvString<char> strNative =
         m_pCurrencyFormatter->FormatNative(nNative, libzarn::FORMAT_AMOUNT_AUTO_GROUPED, TKtvString<char>());
     SetVisible(pSet->pTotalBuyInValueObject, false);

@@ -286,6 +286,11 @@ libzarn::IStage* Player::ModalOf(const Table& spTable)
     return spTable ? spTable->GetHeldView().pModalStage : nullptr;
 }
 
+libzarn::IStage* Player::LayoutOf(const Table& spTable)
+{
+    return spTable ? spTable->GetHeldView().pLayoutStage : nullptr;
+}
+
 libzarn::IStage* Player::TableLayout() const
 {
     return m_spTable ? m_spTable->GetHeldView().pLayoutStage : nullptr;

@@ -83,6 +83,7 @@ public:
     static std::vector<Table> CashTables(int nGame);
     static std::vector<Table> SitAndGoTables(int nQueue);
     static libzarn::IStage* ModalOf(const Table& spTable);
+    static libzarn::IStage* LayoutOf(const Table& spTable);
     // The engine's ids of the world's tables of the game, in the order they opened.
     std::vector<std::string> WorldTables(int nGame) const;
     // The texts shown below the stage's object strId, depth first.

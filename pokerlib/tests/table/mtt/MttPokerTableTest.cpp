@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "framework/displayobj/DisplayObjectInterfaces.h"
+#include "framework/displayobj/text/ITextField.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/connection/PokerApiRequests.h"
 #include "pokerlib/db/DBValueReaders.h"
@@ -155,9 +157,12 @@ public:
     const SMttTableRebuyAddonData& Rebuy() const { return m_rebuy; }
     const SMttTableRebuyAddonData& Addon() const { return m_addon; }
 
+    // The modal stage a test gives the table (none by default).
+    libzarn::IStage* GetActiveModalStageByCurrentOrientation() override { return pModalStage; }
     CKtvPokerDataTableState m_state;
     std::vector<std::string> vecBoxes;
     std::vector<std::string> vecAppBoxes;
+    libzarn::IStage* pModalStage = nullptr;
 };
 
 class MttPokerTableTest : public ktvpokertest::CFrameworkSuite {
@@ -1011,6 +1016,46 @@ TEST_F(MttPokerTableTest, JugglerCallsFromAnotherThreadOnlyPostAndStopWithTheTab
         EXPECT_TRUE(nId < ZRM_KTVPOKERLIB_MTT_INTERNAL_REFRESH_DUE || nId > ZRM_KTVPOKERLIB_MTT_INTERNAL_UNLOAD_DUE) << nId;
     EXPECT_FALSE(table.IsTournamentRefreshRunning());
     EXPECT_FALSE(table.IsAssetUnloadPending());
+}
+
+// The side bar's tournament button shows the information popup and hides it again; while it shows, each
+// three-second refresh brings the record's new numbers into it.
+TEST_F(MttPokerTableTest, TheInformationButtonTogglesThePopupAndTheRefreshKeepsItCurrent)
+{
+    ktvpokertest::CScopedHelpersDatabase database;
+    auto spPopup = m_stage.Add(R"({"type": "group", "id": "tournamentTableInfoPopup", "visible": false,
+        "tag": {"layoutDefaultId": "tournamentTableInfoPopupLayout"}, "children": [
+        {"type": "group", "id": "tournamentTableInfoPopupLayout", "children": [
+          {"type": "text", "id": "tournamentTableInfoPopupTextItem0", "width": 200, "height": 20}]}]})");
+    auto record = [&](int nLeft) {
+        const std::string str = R"({"tname":"Sunday","playersleft":)" + std::to_string(nLeft) + R"(,"count":120})";
+        Tournament(str);
+        database->m_tournaments.m_data[kTournament] = Json(str);
+    };
+    auto itemText = [&] {
+        auto spItem = m_stage.Stage()->GetDisplayObjectPtr(std::string("tournamentTableInfoPopupTextItem0"));
+        return std::string(static_cast<libzarn::ITextField*>(
+                               spItem->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
+                               ->GetText()
+                               .c_str());
+    };
+    record(45);
+    CMttTestTable& table = Open();
+    table.pModalStage = m_stage.Stage();
+    table.SubscribeForTournamentDataUpdate();
+    EXPECT_EQ(table.OnMessage(m_spSender.get(), ZRM_KTVPOKERLIB_TOURNAMENT_TABLE_INFO_POPUP_SHOW, CKtvVariant()), 0);
+    EXPECT_TRUE(spPopup->GetVisible());
+    EXPECT_EQ(itemText(), "-/45 (120)");
+    record(44);
+    m_stage.Advance(3000);
+    Deliver();
+    EXPECT_EQ(itemText(), "-/44 (120)");
+    table.OnMessage(m_spSender.get(), ZRM_KTVPOKERLIB_TOURNAMENT_TABLE_INFO_POPUP_SHOW, CKtvVariant());
+    EXPECT_FALSE(spPopup->GetVisible());
+    record(43);
+    m_stage.Advance(3000);
+    Deliver();
+    EXPECT_EQ(itemText(), "-/44 (120)") << "no refresh while hidden";
 }
 
 } // namespace

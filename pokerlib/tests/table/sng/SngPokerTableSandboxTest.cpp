@@ -1,7 +1,8 @@
 // The sit-and-go table played to its end against the sandbox's table engine over the client's own connection: the
 // table joins the queue with the popup skipped, is seated by the engine's "hello", plays every hand of the script
 // (the hero's decisions posted as the action panel posts them), and at TOURWIN or ELIMINATED offers the next
-// sit-and-go in its own box; closing that box closes the table. Every hero action reaches the engine once, with
+// sit-and-go in its own box (or, where its layout has one, in the play-again popup with the server's place text and
+// the winner's trophy); declining closes the table. Every hero action reaches the engine once, with
 // the hand and action id of its turn. The nine-player run also prints its wall time against the same script played
 // by a bare scripted hero in the same run (the client must keep up with the server).
 
@@ -22,9 +23,17 @@
 #include <vector>
 
 #include "framework/app/CBoss.h"
+#include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/app/CGameModulesManager.h"
+#include "framework/app/FrameworkMessageIds.h"
+#include "framework/assets/CLangLocalizer.h"
+#include "framework/displayobj/DisplayObjectInterfaces.h"
+#include "framework/displayobj/images/IImage.h"
+#include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/CStage.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/displayobject/controls/CCheckBox2.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/table/sng/CSngPokerTableLibBase.h"
 #include "pokerlib/table/state/CKtvPokerTableTagData.h"
@@ -36,6 +45,8 @@
 #include "pokerlib/tests/table/module/support/CDirectTable.h"
 #include "pokerlib/tests/table/module/support/CRecordingDeck.h"
 #include "pokerlib/tests/table/module/support/TOpenedTableModule.h"
+#include "pokerlib/tests/table/tournament/support/CTournamentInfoDatabase.h"
+#include "pokerlib/tests/table/tournament/support/PlayAgainLayout.h"
 #include "sandbox/support/CSandboxXmppClient.h"
 #include "shared/json/KtvJsonFunctions.h"
 
@@ -169,6 +180,41 @@ public:
         return m_vecBoxes.size();
     }
     libzarn::CStage* Stage() const { return m_pMainStage; }
+    // What the waiting screen shows after each queue notice: the players still missing, its text and its seats
+    // ("J" joined, "W" awaited, "-" hidden).
+    void ShowSngQueueInfo(int32_t nStillMissing) override
+    {
+        CSngPokerTableLibBase::ShowSngQueueInfo(nStillMissing);
+        libzarn::IStage* pLayout = GetActiveLayoutStageByCurrentOrientation();
+        if (!pLayout)
+            return;
+        pLayout->Lock();
+        std::string strLook = std::to_string(nStillMissing) + " ";
+        if (auto spText = pLayout->GetDisplayObjectPtr(std::string("tablePlayersWaitingScreenQueueText")))
+            strLook += static_cast<libzarn::ITextField*>(spText->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
+                           ->GetText()
+                           .c_str();
+        strLook += " ";
+        for (int i = 0;; ++i) {
+            auto spSeat = pLayout->GetDisplayObjectPtr("tablePlayersWaitingScreenPlayerSit" + std::to_string(i));
+            auto* pImage = spSeat ? static_cast<libzarn::IImage*>(spSeat->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_IMAGE))
+                                  : nullptr;
+            if (!pImage)
+                break;
+            std::string strTexture;
+            pImage->GetTextureName(strTexture);
+            strLook += !spSeat->GetVisible() ? '-' : strTexture == "joined" ? 'J' : 'W';
+        }
+        auto spScreen = pLayout->GetDisplayObjectPtr(std::string("tablePlayersWaitingScreen"));
+        strLook += spScreen && spScreen->GetVisible() ? " shown" : " hidden";
+        pLayout->Unlock();
+        Note([&] { m_vecQueueLooks.push_back(strLook); });
+    }
+    std::vector<std::string> QueueLooks()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_vecQueueLooks;
+    }
 
 private:
     // At a hand's end the table's pots, its winning cards on the board and the rabbit hunt the player would see
@@ -236,6 +282,7 @@ private:
     std::vector<SMessageBoxParameters> m_vecBoxes;
     std::vector<std::string> m_vecHandEnds;
     std::map<std::string, std::string> m_mapStagedEnds;
+    std::vector<std::string> m_vecQueueLooks;
     int m_nDistributions = 0;
 };
 
@@ -302,7 +349,9 @@ protected:
         static const std::map<std::string, int> s_mapBase = {
             {"TheNinePlayerSitAndGoIsPlayedToTourwinAndThePlayAgainBoxClosesTheTable", 7810},
             {"TheHeroEliminatedFirstIsOfferedTheNextSitAndGoAndTheTableCloses", 7830},
-            {"TheCanonicalHandAndTwoRabbitHuntHandsEndWithTheirPotsBoardsAndWinnings", 7850}};
+            {"TheCanonicalHandAndTwoRabbitHuntHandsEndWithTheirPotsBoardsAndWinnings", 7850},
+            {"TheSitAndGoEndedByTourwinShowsThePlayAgainPopupAndItsNoClosesTheTable", 7870},
+            {"TheWaitingScreenFillsAsTheQueueFillsAndGoesWhenTheTableStarts", 7890}};
         m_nBase = s_mapBase.at(pInfo->name());
         m_strModule = "sngSandboxTable" + std::to_string(m_nBase);
         ktvpokertest::CHeadlessFramework::RootWindow()->RegisterWindowMessageCallback(m_spBridge);
@@ -318,12 +367,14 @@ protected:
     }
     static std::string Instance(int nSng) { return "sg0e" + std::to_string(nSng); }
 
-    std::string Script(int nSng, const char* pszHands, const char* pszPacing, const char* pszSeats = NINE_SEATS) const
+    std::string Script(int nSng, const char* pszHands, const char* pszPacing, const char* pszSeats = NINE_SEATS,
+                       bool bQueueNotify = false) const
     {
         const std::string strSng = std::to_string(nSng);
+        const std::string strNotify = bQueueNotify ? R"(,"queueNotify":true)" : "";
         return R"({"owner":")" + m_strOwner + R"(","script":{"hero":")" + m_session.m_state.users.at(0).jid +
                R"(","kind":"sng","instance":null,"seed":0,)"
-               R"("join":{"sngId":)" + strSng + R"(,"queueFill":[1,4,8,9],"fillStepMs":0},)"
+               R"("join":{"sngId":)" + strSng + R"(,"queueFill":[1,4,8,9],"fillStepMs":0)" + strNotify + "},"
                R"("tournament":{"id":)" + strSng + R"(,"name":"Sandbox Turbo","buyIn":500,"seats":9,)"
                R"("startStack":150000,"levels":[[1000,2000,0,1],[1500,3000,0,1],[2500,5000,500,99]],)"
                R"("prizes":["22.50","13.50","9.00"]},)"
@@ -333,9 +384,11 @@ protected:
     }
 
     // Opens the sit-and-go table of the queue nSng with the buy-in popup skipped, as the lobby opens it.
-    std::shared_ptr<CSngSandboxTable> OpenTable(int nSng, const std::vector<std::string>& vecVerbs)
+    std::shared_ptr<CSngSandboxTable> OpenTable(int nSng, const std::vector<std::string>& vecVerbs,
+                                                const CTableTestHarness* pDefinitions = nullptr)
     {
-        const std::string strPreloader = m_definitions.PreloaderPath(), strTable = m_definitions.TablePath();
+        const CTableTestHarness& definitions = pDefinitions ? *pDefinitions : m_definitions;
+        const std::string strPreloader = definitions.PreloaderPath(), strTable = definitions.TablePath();
         Parameters params;
         params.m_nSngId = nSng;
         params.m_strInstance = Instance(nSng).c_str();
@@ -571,6 +624,144 @@ TEST_F(SngPokerTableSandboxTest, TheCanonicalHandAndTwoRabbitHuntHandsEndWithThe
         {strHid + "003", "turn Ts rabbitHuntDealBack; river Kd rabbitHuntDealBack; "}};
     for (const auto& [strHand, strDealt] : spTable->StagedEnds())
         EXPECT_EQ(strDealt, mapDealt.count(strHand) ? mapDealt.at(strHand) : "(not a hand of the script)") << strHand;
+}
+
+// The harness's table with the play-again popup on its layout stage.
+std::string TableWithThePlayAgainPopup()
+{
+    std::string strTable = TableWithAPot();
+    strTable.insert(strTable.rfind('}'), R"(, "stageUILayoutLandscape": [{"type": "group", "id": "layoutRoot",
+        "children": [)" + ktvpokertest::PlayAgainLayout("zentrixPlayAgainPopup") + "]}]");
+    return strTable;
+}
+
+// The harness's table with the players waiting screen on its layout stage, nine seat images in their order.
+std::string TableWithTheWaitingScreen()
+{
+    std::string strScreen = R"({"type": "group", "id": "tablePlayersWaitingScreen", "visible": false,
+        "tag": {"confVarName": "waitingConf"}, "children": [{"type": "text", "id": "tablePlayersWaitingScreenQueueText"})";
+    for (int i = 0; i < 9; ++i)
+        strScreen += R"(, {"type": "image", "id": "tablePlayersWaitingScreenPlayerSit)" + std::to_string(i) + R"("})";
+    std::string strTable = TableWithAPot();
+    strTable.insert(strTable.rfind('}'), R"(, "waitingConf": {"textures": {"waitingPlayer": "waiting",
+        "joinedPlayer": "joined"}, "playerSeatsConf": {"9": [0, 1, 2, 3, 4, 5, 6, 7, 8]},
+        "waitingText": {"2": "{0} to come"}}, "stageUILayoutLandscape": [{"type": "group", "id": "layoutRoot",
+        "children": [)" + strScreen + "]}]}]");
+    return strTable;
+}
+
+// The popup's root visibility and a text of it, read under the stage's lock.
+struct SPlayAgainLook {
+    bool bShown = false;
+    std::string strPlace;
+    uint32_t uTrophy = 0;
+    bool bWinner = false;
+};
+
+SPlayAgainLook LookAt(libzarn::IStage* pStage)
+{
+    SPlayAgainLook look;
+    if (!pStage)
+        return look;
+    pStage->Lock();
+    auto find = [pStage](const char* pszSuffix) {
+        return pStage->GetDisplayObjectPtr(std::string("zentrixPlayAgainPopup") + pszSuffix);
+    };
+    if (auto spRoot = find(""))
+        look.bShown = spRoot->GetVisible();
+    if (auto spText = find("PlacePlayAgainText"))
+        look.strPlace = static_cast<libzarn::ITextField*>(spText->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
+                            ->GetText()
+                            .c_str();
+    if (auto spTrophy = find("TrorphyImage"))
+        look.uTrophy = spTrophy->GetColor().m_uARGB;
+    if (auto spWinner = find("YouWonTournamentText"))
+        look.bWinner = spWinner->GetVisible();
+    pStage->Unlock();
+    return look;
+}
+
+TEST_F(SngPokerTableSandboxTest, TheSitAndGoEndedByTourwinShowsThePlayAgainPopupAndItsNoClosesTheTable)
+{
+    libzarn::CDisplayObjectsCreator* pCreator = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator();
+    if (pCreator && !pCreator->IsObjectRegisteredByType(CCheckBox2::TYPE_NAME))
+        pCreator->Register(CCheckBox2::TYPE_NAME, &CCheckBox2::CreateWithInit);
+    const CTableTestHarness definitions{CTableTestHarness::DEFAULT_PRELOADER, TableWithThePlayAgainPopup(), false};
+    const std::string strId =
+        m_session.m_control.StartTable(Script(m_nBase, NINE_TO_TOURWIN_HANDS, INSTANT_PACING));
+    ASSERT_FALSE(strId.empty());
+    std::shared_ptr<CSngSandboxTable> spTable = OpenTable(m_nBase, NINE_TO_TOURWIN_VERBS, &definitions);
+    ASSERT_TRUE(spTable);
+    const ktvsandbox::SSandboxTableState ended = m_session.m_control.TableState(strId, "ended", 60s);
+    EXPECT_EQ(ended.phase, "ended") << ended.json;
+    // The hero's decisions were all taken (read under the table's lock, after its stages were made).
+    EXPECT_EQ(spTable->Turns().size(), NINE_TO_TOURWIN_VERBS.size());
+    libzarn::IStage* pLayout = spTable->GetActiveLayoutStageByCurrentOrientation();
+    ASSERT_NE(pLayout, nullptr);
+    SPlayAgainLook look;
+    for (auto tpUntil = std::chrono::steady_clock::now() + 20s;
+         !(look = LookAt(pLayout)).bShown && std::chrono::steady_clock::now() < tpUntil;)
+        std::this_thread::sleep_for(20ms);
+
+    // The popup, not the box: the server's place key with its values, the winner's trophy and text.
+    ASSERT_TRUE(look.bShown) << "no play-again popup at the end of the sit-and-go";
+    EXPECT_EQ(spTable->BoxCount(), 0u);
+    libzarn::CLangLocalizer* pLocalizer = libzarn::CBoss::GetInstance()->GetLangLocalizer(nullptr);
+    const TKtvString<char> strKey("message.TOURWIN");
+    const TKtvString<char> strText = pLocalizer ? pLocalizer->GetText(strKey, true) : strKey;
+    EXPECT_EQ(look.strPlace,
+              FormatStringWithTags(strText.c_str(), {std::make_shared<CKtvVariant>("1"), std::make_shared<CKtvVariant>("22.50"),
+                                                     std::make_shared<CKtvVariant>("-")})
+                  .c_str());
+    EXPECT_EQ(look.uTrophy, ktvpokertest::PLAY_AGAIN_FIRST);
+    EXPECT_TRUE(look.bWinner);
+
+    // No: the popup goes and the table closes.
+    pLayout->Lock();
+    auto spNo = pLayout->GetDisplayObjectPtr(std::string("zentrixPlayAgainPopupButtonNo"));
+    pLayout->Unlock();
+    ASSERT_TRUE(spNo);
+    spNo->PostFrameworkMessage(libzarn::ZRM_LCLICK_END, CKtvVariant());
+    spNo.reset();
+    spTable.reset();
+    EXPECT_TRUE(m_module.WaitEnded(20s)) << "the table stays after the popup was declined";
+}
+
+TEST_F(SngPokerTableSandboxTest, TheWaitingScreenFillsAsTheQueueFillsAndGoesWhenTheTableStarts)
+{
+    // The queue's rules, as the lobby's list brings them: nine players.
+    auto spDatabase = std::make_shared<ktvpokertest::CTournamentInfoDatabase>();
+    spDatabase->m_queues.Update(ktvpokertest::CScriptedTableState::Parse(
+                                    (R"({"sngid":)" + std::to_string(m_nBase) +
+                                     R"(,"rules":{"buyIn":500,"minimumPlayers":9,"tournamentType":"sng","game":"HoldEm"}})")
+                                        .c_str()),
+                                "rules");
+    spDatabase->m_bWithToken = false;
+    spDatabase->m_spFallback = CKtvPokerLibApplicationFactory::GetAppDatabase();
+    CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
+    const CTableTestHarness definitions{CTableTestHarness::DEFAULT_PRELOADER, TableWithTheWaitingScreen(), false};
+    const std::string strId = m_session.m_control.StartTable(
+        Script(m_nBase, NINE_TO_ELIMINATED_HANDS, INSTANT_PACING, NINE_SEATS, true));
+    ASSERT_FALSE(strId.empty());
+    std::shared_ptr<CSngSandboxTable> spTable = OpenTable(m_nBase, NINE_TO_ELIMINATED_VERBS, &definitions);
+    ASSERT_TRUE(spTable);
+    const ktvsandbox::SSandboxTableState ended = m_session.m_control.TableState(strId, "ended", 60s);
+    EXPECT_EQ(ended.phase, "ended") << ended.json;
+    // As the bots join (1, 4, 8, 9 of 9), eight other seats fill from awaited to joined; the table's start hides it.
+    EXPECT_EQ(spTable->QueueLooks(), (std::vector<std::string>{"8 8 to come WWWWWWWW- shown",
+                                                              "5 5 to come JJJWWWWW- shown",
+                                                              "1 1 to come JJJJJJJW- shown",
+                                                              "0 0 to come JJJJJJJJ- shown"}));
+    libzarn::IStage* pLayout = spTable->GetActiveLayoutStageByCurrentOrientation();
+    ASSERT_NE(pLayout, nullptr);
+    pLayout->Lock();
+    auto spScreen = pLayout->GetDisplayObjectPtr(std::string("tablePlayersWaitingScreen"));
+    const bool bShown = spScreen && spScreen->GetVisible();
+    pLayout->Unlock();
+    EXPECT_FALSE(bShown) << "the waiting screen stays over the table";
+    spTable.reset();
+    m_module.Close();
+    CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase->m_spFallback);
 }
 
 } // namespace
