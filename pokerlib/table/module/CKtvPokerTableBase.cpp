@@ -473,7 +473,10 @@ void CKtvPokerTableBase::DestroyUIComponents()
     m_spZumbraTableNudge.reset();
     m_spChatPopup.reset();
     m_spHandHistoryPopup.reset();
-    m_spHUDStatsPopup.reset();
+    {
+        std::lock_guard<std::mutex> pointerLock(m_mutexHUDStatsPopupRef);
+        m_spHUDStatsPopup.reset();
+    }
     m_spHUDHoverInfoBox.reset();
     // The objects found on the stages, which the stages keep.
     m_spGameGroup.reset();

@@ -846,6 +846,8 @@ protected:
     std::shared_ptr<CKtvPokerTableChatPopup> m_spChatPopup;
     std::shared_ptr<CKtvPokerTablePlayerHandHistoryPopup> m_spHandHistoryPopup;
     std::shared_ptr<CKtvPokerTableHUDStatsPopup> m_spHUDStatsPopup;
+    // Guards the HUD popup's pointer alone, for the priority queue's question from other tables' threads.
+    std::mutex m_mutexHUDStatsPopupRef;
     std::shared_ptr<CKtvPokerTableHUDStatsHoverInfoBox> m_spHUDHoverInfoBox;
     // The hand information widgets (CKtvPokerTableBaseHandInfo.cpp); the equity graph is made on first need.
     std::shared_ptr<CKtvPokerTableEquityGraph> m_spEquityGraph;

@@ -134,6 +134,7 @@ int CKtvPokerTableBase::ShowHUDStatsPopup(const CKtvVariant& payload)
             CKtvStageLock stageLock(pStage);
             if (!CreateRegisteredView(pStage, "tableHUDStatsPopup", spNew, spNew, TABLE_STAGE_LAYOUT))
                 return 0;
+            std::lock_guard<std::mutex> pointerLock(m_mutexHUDStatsPopupRef);
             m_spHUDStatsPopup = spNew;
         }
         spPopup = m_spHUDStatsPopup;
@@ -186,10 +187,12 @@ int CKtvPokerTableBase::OnHUDHoverInfo(const CKtvVariant& payload)
 
 bool CKtvPokerTableBase::IsPriorityQueueActionBlocked()
 {
-    // A note being typed in the HUD statistics popup is never cut off by another table coming forward.
+    // A note being typed in the HUD statistics popup is never cut off by another table coming forward. Asked by
+    // another table's message thread while it holds its own handlers' lock: only the pointer's own lock is taken
+    // here, never this table's handlers' lock, which this table's thread may hold while it asks the other tables.
     std::shared_ptr<CKtvPokerTableHUDStatsPopup> spPopup;
     {
-        std::lock_guard<std::recursive_mutex> handlersLock(m_mutexMessageHandlers);
+        std::lock_guard<std::mutex> pointerLock(m_mutexHUDStatsPopupRef);
         spPopup = m_spHUDStatsPopup;
     }
     return spPopup && spPopup->IsNoteTextControlInEditMode();
