@@ -405,6 +405,8 @@ public:
     virtual void ShowPlayersWaitingScreen(uint32_t uGameId, int32_t nTableType, int32_t nStillMissing);
     // The tournament information popup: made on the active modal stage at the first request, then shown or hidden.
     virtual void ToggleTournamentInfoPopup();
+    // Hides the tournament information and hand-ranking popups where they show (the advanced break popup opens).
+    void HideTournamentInfoAndHandRankingPopups();
     virtual void RefreshTournamentInfoPopup();
     virtual bool IsAllowedToShowNotitificationNudge();
     // Hands a toast record to the system notifications popup; false while the table has none or it refused it.

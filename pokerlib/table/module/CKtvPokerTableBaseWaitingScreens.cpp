@@ -9,6 +9,8 @@
 #include "framework/stage/CStage.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
+
+#include "pokerlib/table/handinfo/CKtvPokerTableHandRankingPopup.h"
 #include "pokerlib/table/tournament/CKtvPokerTournamentInfoPopup.h"
 #include "pokerlib/table/tournament/CTournamentPlayAgainPopup.h"
 #include "pokerlib/table/widgets/CKtvPokerTableCentredNotificationPanel.h"
@@ -115,6 +117,14 @@ void CKtvPokerTableBase::ToggleTournamentInfoPopup()
         m_spTournamentInfoPopup = spPopup;
     }
     m_spTournamentInfoPopup->Show(!m_spTournamentInfoPopup->GetVisible());
+}
+
+void CKtvPokerTableBase::HideTournamentInfoAndHandRankingPopups()
+{
+    if (m_spTournamentInfoPopup && m_spTournamentInfoPopup->GetVisible())
+        m_spTournamentInfoPopup->Show(false);
+    if (m_spHandRankingPopup && m_spHandRankingPopup->GetVisible())
+        m_spHandRankingPopup->Show(false);
 }
 
 void CKtvPokerTableBase::RefreshTournamentInfoPopup()

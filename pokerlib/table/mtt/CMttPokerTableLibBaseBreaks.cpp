@@ -91,6 +91,9 @@ void CMttPokerTableLibBase::OpenAdvancedBreakPopup()
             m_spBreakAdvancedPopup->SetOpenedManually(true);
         if (m_spBreakAdvancedPopup->Show(true) && m_spBreakSimplePopup && m_spBreakSimplePopup->GetVisible())
             m_spBreakSimplePopup->Show(false);
+        // The break's popup stands alone (or is about to, once the break's end is known): the information and
+        // hand-ranking popups go.
+        HideTournamentInfoAndHandRankingPopups();
     }
     m_break.bOpenedManually = false;
 }

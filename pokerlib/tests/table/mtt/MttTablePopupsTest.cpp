@@ -18,6 +18,7 @@
 #include "pokerlib/table/tournament/CKtvPokerMttBreakSimplePopup.h"
 #include "pokerlib/table/tournament/CKtvPokerMttNotificationSimplePopup.h"
 #include "pokerlib/table/tournament/CKtvPokerMttRebuyAddonPopup.h"
+#include "pokerlib/table/tournament/CKtvPokerTournamentInfoPopup.h"
 #include "pokerlib/tests/support/CFakeHelpersDatabase.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CRequestRecorder.h"
@@ -184,11 +185,21 @@ TEST_F(MttTablePopupsTest, ABreakDuringAHandShowsTheSimpleCounterAndItsClickWait
     ASSERT_TRUE(m_upTable->GetRebuyAddonPopup()->GetVisible());
     Click("mttBreakSimplePopup");
     EXPECT_FALSE(Has(Deliver(), ZRM_KTVPOKERLIB_MTT_BREAK_POPUP_SHOW));
-    // Closed, the click opens the advanced popup, marked as the player's.
+    // Closed, the click opens the advanced popup, marked as the player's; the tournament information popup the
+    // player had open goes.
     Click("mttRebuyAddonPopupButtonClose");
     Deliver();
+    ASSERT_NE(m_stage.Add(R"({"type": "group", "id": "tournamentTableInfoPopup", "visible": false,
+        "tag": {"layoutDefaultId": "tournamentTableInfoPopupLayout"}, "children": [
+        {"type": "group", "id": "tournamentTableInfoPopupLayout", "children": [
+          {"type": "text", "id": "tournamentTableInfoPopupTextItem0", "width": 200, "height": 20}]}]})"),
+              nullptr);
+    m_upTable->ToggleTournamentInfoPopup();
+    ASSERT_NE(m_upTable->GetTournamentInfoPopup(), nullptr);
+    ASSERT_TRUE(m_upTable->GetTournamentInfoPopup()->GetVisible());
     Click("mttBreakSimplePopup");
     EXPECT_TRUE(Has(Deliver(), ZRM_KTVPOKERLIB_MTT_BREAK_POPUP_SHOW));
+    EXPECT_FALSE(m_upTable->GetTournamentInfoPopup()->GetVisible());
     CKtvPokerMttBreakAdvancedPopup* pAdvanced = m_upTable->GetBreakAdvancedPopup();
     ASSERT_NE(pAdvanced, nullptr);
     m_tournaments.m_data[kTournament] =
