@@ -181,6 +181,11 @@ TEST_F(IdleLogoutSandboxTest, TheQueuedTablesCloseBeforeTheLogoutRequestReachesT
 
     m_pManager->GetDatabase()->OnMessage(nullptr, 108998, Token("T1"));
     ASSERT_FALSE(m_spRecorder->WaitFor(108993, 1, 30s).empty()) << "logged in";
+    // The manager's own handling of the login (which arms the idle timer from the time then) may still run beside
+    // the recorder's: a message posted now is handled after it.
+    constexpr int kLoginHandled = 199001;
+    ktvpokertest::CHeadlessFramework::RootWindow()->PostDisplayObjectMessage(nullptr, kLoginHandled, CKtvVariant());
+    ASSERT_FALSE(m_spRecorder->WaitFor(kLoginHandled, 1, 30s).empty());
     ASSERT_EQ(120u, m_pManager->GetInactivityTimeout());
 
     // Two tables still wait in their queues (a cash game's waiting list, a sit-and-go queue); one plays.
