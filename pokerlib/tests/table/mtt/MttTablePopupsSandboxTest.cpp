@@ -19,6 +19,7 @@
 #include "pokerlib/displayobject/sliders/CSlider.h"
 #include "pokerlib/table/mtt/CMttPokerTableLibBase.h"
 #include "pokerlib/table/mtt/MttTableMessageIds.h"
+#include "pokerlib/table/tournament/CKtvPokerMttBreakSimplePopup.h"
 #include "pokerlib/table/tournament/CKtvPokerMttNotificationSimplePopup.h"
 #include "pokerlib/table/tournament/CKtvPokerMttRebuyAddonPopup.h"
 #include "pokerlib/tests/services/xmpp/support/CSandboxSession.h"
@@ -116,7 +117,8 @@ protected:
         if (!pCreator->IsObjectRegisteredByType(CCheckBox2::TYPE_NAME))
             pCreator->Register(CCheckBox2::TYPE_NAME, &CCheckBox2::CreateWithInit);
         for (const std::string& strDefinition : {ktvpokertest::RebuyPopupDefinition("mttRebuyAddonPopup"),
-                                                  ktvpokertest::NotificationDefinition("mttNotificationSimplePopup")})
+                                                  ktvpokertest::NotificationDefinition("mttNotificationSimplePopup"),
+                                                  ktvpokertest::BreakSimpleDefinition("mttBreakSimplePopup")})
             ASSERT_NE(m_stage.Add(strDefinition.c_str()), nullptr);
     }
     void TearDown() override
@@ -127,8 +129,8 @@ protected:
         CKtvPokerLibApplicationFactory::SetAppDatabase(m_spSavedDatabase);
         CKtvPokerLibApplicationFactory::SetServiceQuery(nullptr);
     }
-    // Three players; hand 1 begins with a bust offer and the hand-for-hand notice and ends with a bust offer of
-    // up to three rebuys; the hero folds its small blind.
+    // Three players; hand 1 begins with a bust offer and ends with a bust offer of up to three rebuys, the
+    // hand-for-hand notice and a break; the hero folds its small blind.
     std::string Script() const
     {
         return R"({"owner":")" + m_strOwner + R"(","script":{"hero":")" + m_session.m_state.users.at(0).jid +
@@ -145,7 +147,9 @@ protected:
                R"("payLoad":{"type":"rebuybroke","cost":1000,"chips":10000,"rebuytimeout":120}},)"
                R"({"at":"end","from":"notify","tags":["notify","tour"],)"
                R"("payLoad":{"type":"rebuybroke","cost":1000,"chips":10000,"rebuytimeout":120,"maxmultiplier":3}},)"
-               R"({"at":"end","from":"notify","tags":["notify","tour"],"payLoad":{"type":"handforhand"}}]}],)"
+               R"({"at":"end","from":"notify","tags":["notify","tour"],"payLoad":{"type":"handforhand"}},)"
+               R"({"at":"end","from":"notify","tags":["notify","tour"],)"
+               R"("payLoad":{"type":"break","breaktype":"break","continues":4102444800}}]}],)"
                R"("afterScript":"end"}})";
     }
     // The lobby's record of the tournament names its tags; two tickets of the tournament.
@@ -247,6 +251,11 @@ TEST_F(MttTablePopupsSandboxTest, ABustOfferOpensThePopupAndItsDeclineAndTicketP
     auto* pNotice = static_cast<CKtvPokerMttNotificationSimplePopup*>(m_upTable->GetNotificationPopup());
     ASSERT_TRUE(m_driver.PumpUntil([&] { return pNotice->GetVisible(); }));
     EXPECT_EQ(pNotice->GetNoticeKind(), CKtvPokerMttNotificationSimplePopup::NOTICE_HAND_FOR_HAND);
+    // The break, with the rebuy popup still open: its counter shows beside it.
+    ASSERT_TRUE(m_driver.PumpUntil([&] {
+        const CKtvPokerMttBreakSimplePopup* pCounter = m_upTable->GetBreakSimplePopup();
+        return pCounter && pCounter->GetVisible();
+    })) << "the break showed no counter";
     m_upTable->OnMessage(m_stage.Stage()->GetDisplayObject(std::string("mttRebuyAddonPopupSlider")),
                          CKtvPokerMttRebuyAddonPopup::ZRM_KTVPOKERLIB_MTT_REBUY_SLIDER_MOVED, CKtvVariant(2LL));
     EXPECT_EQ(pPopup->GetCount(), 2);
