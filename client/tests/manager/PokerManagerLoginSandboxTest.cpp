@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -210,6 +211,9 @@ protected:
         m_control.RemoveHttpRoutes(m_strPrefix);
         PokerManagerLoginSandboxTest::TearDown();
     }
+    // A test's own default localizer: a member, so that it goes only after the manager (in TearDown) has ended
+    // the downloads whose threads may still be announcing a language on it.
+    std::optional<ktvpokertest::CScopedDefaultLocalizer> m_localizer;
     // The themes announced so far, in order, with their ids.
     std::vector<std::pair<int, std::string>> Themes()
     {
@@ -254,7 +258,7 @@ TEST_F(PokerManagerThemeSandboxTest, TheActiveThemeIsAnnouncedAndItsTextureArriv
 
 TEST_F(PokerManagerThemeSandboxTest, ALanguageSwitchDownloadsItsFileThroughTheFileCache)
 {
-    ktvpokertest::CScopedDefaultLocalizer localizer;
+    ktvpokertest::CScopedDefaultLocalizer& localizer = m_localizer.emplace();
     const std::string strFile = m_upFolders->Root() + "/served-de_DE.txt";
     std::ofstream(strFile) << "{\"lang.sandbox\": \"Sprache\"}";
     Serve("assets/language/de_DE.txt", strFile);
@@ -271,7 +275,7 @@ TEST_F(PokerManagerThemeSandboxTest, ALanguageSwitchDownloadsItsFileThroughTheFi
     EXPECT_EQ("Sprache", std::string(localizer.Get()->GetText("lang.sandbox", true).c_str()));
     EXPECT_EQ(1u, Gets("assets/language/de_DE.txt"));
     // The load announces the language; the manager (registered before the recorder) has handled it once the
-    // recorder has it, so before the localizer goes.
+    // recorder has it.
     EXPECT_FALSE(m_spRecorder->WaitFor(libzarn::ZRM_LANGUAGE_CHANGED, 1, 10s).empty());
 }
 
