@@ -457,12 +457,13 @@ std::vector<ktvpokerlib::IKtvPokerLibService*> CTalvekPokerManager::GetRegistere
 
 void CTalvekPokerManager::PublishRegistry()
 {
+    // The copy's entries are stored with release: a reader that sees one of them sees the odd generation before it,
+    // so its check of the generation afterwards fails (no fences, which the thread sanitizer does not follow).
     m_nRegistryGeneration.fetch_add(1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
     const size_t nCount = std::min(m_registered.size(), FAST_SERVICES);
     for (size_t i = 0; i < nCount; ++i)
-        m_apFastServices[i].store(m_registered[i], std::memory_order_relaxed);
-    m_nFastServices.store(m_registered.size() <= FAST_SERVICES ? nCount : FAST_NONE, std::memory_order_relaxed);
+        m_apFastServices[i].store(m_registered[i], std::memory_order_release);
+    m_nFastServices.store(m_registered.size() <= FAST_SERVICES ? nCount : FAST_NONE, std::memory_order_release);
     m_nRegistryGeneration.fetch_add(1, std::memory_order_release);
 }
 
@@ -475,12 +476,11 @@ int CTalvekPokerManager::HandOn(libzarn::IDisplayObject* pSender, int nId, const
     // registry's lock-free copy; a registration or unregistration meanwhile (also from inside an OnMessage) is seen
     // before the next call, and from there on the registry is read under its lock by index at every step.
     const uint64_t nGeneration = m_nRegistryGeneration.load(std::memory_order_acquire);
-    const size_t nCount = m_nFastServices.load(std::memory_order_relaxed);
+    const size_t nCount = m_nFastServices.load(std::memory_order_acquire);
     size_t i = 0;
     for (;; ++i) {
         ktvpokerlib::IKtvPokerLibService* pService =
-            i < nCount && i < FAST_SERVICES ? m_apFastServices[i].load(std::memory_order_relaxed) : nullptr;
-        std::atomic_thread_fence(std::memory_order_acquire);
+            i < nCount && i < FAST_SERVICES ? m_apFastServices[i].load(std::memory_order_acquire) : nullptr;
         if ((nGeneration & 1) != 0 || nCount == FAST_NONE ||
             m_nRegistryGeneration.load(std::memory_order_relaxed) != nGeneration) {
             HandOnFrom(i, pSender, nId, data);
