@@ -309,6 +309,10 @@ TEST_F(LobbyPlay, FourSitAndGosRegisteredAtOnceArePlayedToTheirEnds)
                 }
             }
             if (!bDropped && nClicks >= CLICKS_BEFORE_DROP) {
+                // The drop comes at a turn with no action on its way: every click so far has reached the server
+                // (an action written just before the drop is lost with the stream, and its turn shown again).
+                ASSERT_TRUE(ClientRun::WaitUntil([&] { return player.HeroActions() >= nClicks; }, 30s))
+                    << "a clicked action never reached the server: " << player.HeroActions() << " of " << nClicks;
                 const std::vector<Player::Table> vecTables = player.SitAndGoTables();
                 const auto itTurn = std::find_if(vecTables.begin(), vecTables.end(), [&](const Player::Table& spTable) {
                     return !player.TurnShownAt(spTable, CALL_LIMIT).empty();
