@@ -236,6 +236,35 @@ TEST_F(SeatPopupsSandboxTest, AClickOnASeatsPlateOpensTheHandTheEnginePlayedForT
                        "{d}table.player.actions.streets.flop: {c2}table.player.actions.check\n"
                        "{d}table.player.actions.streets.turn: {c2}table.player.actions.check\n"
                        "{d}table.player.actions.streets.river: {c2}table.player.actions.check");
+
+    // The popup sits by the plate: its top left corner where the plate's is, as a share of each stage's size.
+    struct SShare {
+        double dLeft = -1.0, dTop = -1.0;
+    };
+    auto share = [](libzarn::IStage* pStage, const char* pszId) {
+        SShare result;
+        if (!pStage)
+            return result;
+        pStage->Lock();
+        libzarn::TRect<int> rc;
+        auto spObject = pStage->GetDisplayObjectPtr(std::string(pszId));
+        if (spObject && pStage->GetWidth() > 0 && pStage->GetHeight() > 0) {
+            spObject->GetBounds(pStage, rc);
+            result = {static_cast<double>(rc.left) / pStage->GetWidth(), static_cast<double>(rc.top) / pStage->GetHeight()};
+        }
+        pStage->Unlock();
+        return result;
+    };
+    for (int i = 0; i < 3; ++i)
+        ktvpokertest::PresentRootWindow();
+    const std::shared_ptr<CTestPokerTable> spTable = m_harness.Table();
+    ASSERT_TRUE(spTable);
+    const SShare popup = share(spTable->GetLayoutStage(), "playerHandHistoryPopup");
+    const std::string strPlate = "tablePlayerPos" + std::to_string(TOUCHED_POSITION);
+    const SShare plate = share(spTable->MainStage(), strPlate.c_str());
+    EXPECT_NEAR(plate.dLeft, 600.0 / 2048, 0.01);
+    EXPECT_NEAR(popup.dLeft, plate.dLeft, 0.01);
+    EXPECT_NEAR(popup.dTop, plate.dTop, 0.01);
 }
 
 // The table subscribes itself to the HUD service the test runs; the seat's HUD request (as the seat posts it on a
