@@ -22,6 +22,7 @@
 #include "pokerlib/tests/support/CFakeTableModule.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
+#include "pokerlib/tests/table/seatpopups/support/HUDStatsPopupLayout.h"
 #include "pokerlib/tests/table/seats/support/CFakeHUDService.h"
 #include "pokerlib/tests/table/state/support/TableMessages.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
@@ -87,30 +88,8 @@ public:
 
 std::string Tree()
 {
-    std::string strTags;
-    for (int i = 0; i < 4; ++i)
-        strTags += std::string(i ? ", " : "") + R"({"type": "framelayout", "id": "hudPageNotesTagsObjTag)" +
-                   std::to_string(i) + R"(", "layout_size": [30, 30], "children": [
-            {"type": "quad", "layout_size": [30, 30]}, {"type": "image", "texture": "designedTag", "layout_size": [30, 30]},
-            {"type": "quad", "layout_size": [30, 30], "visible": false}]})";
-    auto text = [](const char* pszSuffix) {
-        return std::string(R"({"type": "text", "id": "hud)") + pszSuffix + R"(", "layout_size": [60, 20]}, )";
-    };
-    auto group = [](const char* pszSuffix) {
-        return std::string(R"({"type": "framelayout", "id": "hud)") + pszSuffix + R"(", "layout_size": [60, 20]}, )";
-    };
-    return std::string(R"({"type": "framelayout", "id": "root", "layout_size": [1000, 600], "children": [
-        {"type": "framelayout", "id": "hud", "layout_size": [400, 300], "tag": {"configuraionDefId": "hudCfg"},
-         "children": [)") +
-           group("InnerContainer") + group("ButtonClose") + text("TextPlayerAlias") +
-           group("ContainerTagsAndNotesHeader") + group("ContainerHeroPlayerHeader") +
-           group("ContainerVillainPlayerHeader") + group("TabPageHUD") + group("TabPageNotesTags") +
-           group("ContainerPageHUD") + group("ContainerPageNotesTags") + group("HUDPageModeStandard") +
-           group("HUDPageModeAdvanced") + group("HUDPageModeOff") + group("HUDPageContainerViewStandardMode") +
-           group("HUDPageContainerViewAdvancedMode") + text("HUDPageTextVPIPValue") + text("HUDPageTextAdvVPIPValue") +
-           group("HUDPageProgressAdvVPIP") + text("HUDPageTextAFValue") + group("HUDPageProgressAdvAF") +
-           text("HUDPageTextAdvRiverWTSDValue") + group("HUDPageLabelAdvPFR") + text("HUDPageTextHandsCount") +
-           R"({"type": "editbox", "id": "hudPageNotesTagsEditNote", "layout_size": [200, 40]}, )" + strTags + "]}]}";
+    return R"({"type": "framelayout", "id": "root", "layout_size": [1000, 600], "children": [)" +
+           ktvpokertest::HUDStatsPopupView(C) + "]}";
 }
 
 constexpr const char* DEFINITIONS = R"({"hudCfg": {"tagImagesOrderMapping": [0, 3, 5], "prefixTagTexture": "hudTag",
