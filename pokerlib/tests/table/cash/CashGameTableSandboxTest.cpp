@@ -2,11 +2,15 @@
 // greeted, is offered the one-step buy-in, the player takes the amount the popup proposes, the engine
 // seats the hero with that stack and deals; the popup closes on the answer, the game becomes the last cash game
 // played, and the engine refuses nothing; the maximum clicked is the amount bought. After two hands the info control
-// shows both hand numbers and its button asks for the replay of the first.
+// shows both hand numbers and its button asks for the replay of the first; clicked with the window's pointer, it
+// opens the replayer on that stored hand, whose bar's step buttons move the replay.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <condition_variable>
 #include <memory>
@@ -25,10 +29,14 @@
 #include "pokerlib/db/tables/tournaments/CKtvPokerDBHandHistoryTable.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/table/cash/CCashGameTableLibBase.h"
+#include "pokerlib/table/handinfo/CKtvPokerTableReplayUI.h"
+#include "pokerlib/table/replayer/CReplayerTableLibBase.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/table/state/CKtvPokerTableDataPlayerState.h"
+#include "pokerlib/tests/platform/support/CHeadlessFrames.h"
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
+#include "pokerlib/tests/platform/support/CHeadlessWindows.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CMessageRecorder.h"
 #include "pokerlib/tests/services/xmpp/support/CSandboxSession.h"
@@ -53,6 +61,11 @@ constexpr int BUY_IN_TABLE = 7870;
 // The table of the buy-in sent while the master stream was down.
 constexpr int LOST_BUY_IN_TABLE = 7880;
 constexpr const char* POPUP = "cashGameBuyInPopup";
+// Two hands folded to the hero, then a third waiting for the hero's decision, so that the table stays in it.
+constexpr const char* THREE_HANDS = R"([{"dealer":0,"pre":["0:fold"]},{"dealer":0,"pre":["0:fold"]},)"
+                                    R"({"dealer":0,"pre":["0:call","1:hero"],"flop":["1:hero","0:check"],)"
+                                    R"("turn":["1:hero","0:check"],"river":["1:hero","0:check"],)"
+                                    R"("expectHero":["check","check","check","check"]}])";
 
 // The harness's table with the buy-in popup on its modal stage.
 std::string BuyInTable()
@@ -62,9 +75,96 @@ std::string BuyInTable()
         "stageModalLandscape": [)") + ktvpokertest::CashBuyInDefinition(POPUP) + R"(],
         "stageUILayoutLandscape": [{"type": "text", "id": "textCurrentHandId", "width": 300, "height": 20},
             {"type": "text", "id": "textPreviousHandId", "width": 300, "height": 20},
-            {"type": "button", "id": "buttonOpenReplayerTable", "width": 40, "height": 20}])");
+            {"type": "quad", "id": "buttonOpenReplayerTable", "x": 600, "y": 400, "width": 120, "height": 80,
+             "color": [30, 200, 120], "touchable": true}])");
     return strTable;
 }
+
+// The colour the pointer looks for: the info control's replayer button.
+constexpr std::array<uint8_t, 3> REPLAYER_BUTTON_COLOUR{30, 200, 120};
+
+// The harness's table with the replay bar on its layout, each button a touchable plate of its own place.
+std::string ReplayerTable()
+{
+    using Bar = CKtvPokerTableReplayUI;
+    std::string strButtons;
+    for (int i = 0; i < Bar::BUTTON_COUNT; ++i)
+        strButtons += std::string(R"({"type": "quad", "id": "tableReplayUI)") +
+                      Bar::ButtonSuffix(static_cast<Bar::eButton>(i)) + R"(", "x": )" + std::to_string(i * 150) +
+                      R"(, "width": 120, "height": 80, "color": [90, 90, 90], "touchable": true},)";
+    std::string strTable = CTableTestHarness::DEFAULT_TABLE;
+    strTable.insert(strTable.rfind('}'), R"(, "stageUILayoutLandscape": [{"type": "group", "id": "tableReplayUI",
+        "y": 900, "width": 1800, "height": 120, "children": [)" + strButtons +
+                                             R"({"type": "text", "id": "tableReplayUIHandIdText", "y": 90,
+            "width": 400, "height": 30}]}])");
+    return strTable;
+}
+
+// The centre of the plate of this colour as the window draws it; (-1, -1) when the frame does not show it.
+libzarn::TPoint<int> DrawnCentre(const ktvpokertest::SPresentedFrame& frame, const std::array<uint8_t, 3>& colour)
+{
+    int nLeft = -1, nTop = -1, nRight = -1, nBottom = -1;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            const auto rgb = frame.Rgb(x, y);
+            bool bMatch = true;
+            for (size_t c = 0; c < 3; ++c)
+                bMatch = bMatch && std::abs(int(rgb[c]) - int(colour[c])) <= 8;
+            if (!bMatch)
+                continue;
+            nLeft = nLeft < 0 ? x : std::min(nLeft, x);
+            nTop = nTop < 0 ? y : nTop;
+            nRight = std::max(nRight, x);
+            nBottom = y;
+        }
+    return nLeft < 0 ? libzarn::TPoint<int>(-1, -1)
+                     : libzarn::TPoint<int>((nLeft + nRight) / 2, (nTop + nBottom) / 2);
+}
+
+// A click of the root window's pointer on the drawn plate of this colour; false when no frame shows it.
+bool ClickDrawn(const std::array<uint8_t, 3>& colour)
+{
+    const auto frame = ktvpokertest::PresentRootWindow(30000);
+    const libzarn::TPoint<int> pt = frame ? DrawnCentre(*frame, colour) : libzarn::TPoint<int>(-1, -1);
+    if (pt.x < 0)
+        return false;
+    ktvpokertest::CHeadlessWindows::UserClick(ktvpokertest::CHeadlessFramework::RootWindow(), pt);
+    return true;
+}
+
+// The replayer on the test's definitions, opened as the tables manager opens it from a replay request; it hands
+// out its layout stage once the replay's layout is built.
+class CCashSandboxReplayer : public CReplayerTableLibBase {
+public:
+    CCashSandboxReplayer(const std::string& strPreloader, const std::string& strTable)
+    {
+        m_strPreloaderDefPath = strPreloader.c_str();
+        m_strTableDefPath = strTable.c_str();
+    }
+    // The layout stage once the layout is built; null when it was not within the time.
+    libzarn::IStage* WaitLayout(std::chrono::milliseconds timeout)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_cv.wait_for(lock, timeout, [&] { return m_pLayout != nullptr; });
+        return m_pLayout;
+    }
+
+protected:
+    void BuildReplayLayout() override
+    {
+        CReplayerTableLibBase::BuildReplayLayout();
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_pLayout = GetLayoutStage();
+        }
+        m_cv.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    libzarn::IStage* m_pLayout = nullptr;
+};
 
 // The buy-in database with the hand history the tables store their hands in.
 class CHandHistoryBuyInDatabase : public ktvpokertest::CBuyInDatabase {
@@ -137,6 +237,7 @@ protected:
     }
     void TearDown() override
     {
+        m_replayer.Close();
         m_module.Close();
         m_session.m_control.StopTables(m_strOwner);
         if (libzarn::IWindow* pRoot = ktvpokertest::CHeadlessFramework::RootWindow())
@@ -222,6 +323,43 @@ protected:
         }
     }
 
+    // Runs the reader on the layout stage's object (null when it is missing) under the stage lock.
+    template <typename Fn>
+    static auto OnLayoutObject(libzarn::IStage* pLayout, const std::string& strId, Fn&& fnRead)
+    {
+        if (!pLayout)
+            return fnRead(std::shared_ptr<libzarn::IDisplayObject>());
+        pLayout->Lock();
+        auto result = fnRead(pLayout->GetDisplayObjectPtr(strId.c_str()));
+        pLayout->Unlock();
+        return result;
+    }
+    // Whether the condition held within 20 s, checked every 10 ms.
+    template <typename Fn>
+    static bool WaitUntil(Fn&& fnHolds)
+    {
+        const auto tpEnd = std::chrono::steady_clock::now() + 20s;
+        while (!fnHolds()) {
+            if (std::chrono::steady_clock::now() >= tpEnd)
+                return false;
+            std::this_thread::sleep_for(10ms);
+        }
+        return true;
+    }
+    std::shared_ptr<CCashSandboxReplayer> OpenReplayer(const CKtvVariant& request)
+    {
+        const std::string strPreloader = m_replayerDefinitions.PreloaderPath(),
+                          strTable = m_replayerDefinitions.TablePath();
+        Parameters params;
+        params.m_uReplayedHandId = dbread::UInt64(dbread::Find(request, "handId"));
+        params.m_strInstance = dbread::String(dbread::Find(request, "instanceId"));
+        params.m_nCashGameId = dbread::Int(dbread::Find(request, "cashgameId"));
+        return m_replayer.Open(
+            "cashSandboxReplayer" + std::to_string(m_nTable),
+            [strPreloader, strTable] { return std::make_shared<CCashSandboxReplayer>(strPreloader, strTable); },
+            params, *m_spBridge);
+    }
+
     CSandboxSession m_session;
     int m_nTable = BUY_IN_TABLE;
     std::string m_strOwner;
@@ -230,6 +368,8 @@ protected:
     std::shared_ptr<ktvpokertest::CTableMessageBridge> m_spBridge =
         std::make_shared<ktvpokertest::CTableMessageBridge>();
     CTableTestHarness m_definitions{CTableTestHarness::DEFAULT_PRELOADER, BuyInTable(), false};
+    CTableTestHarness m_replayerDefinitions{CTableTestHarness::DEFAULT_PRELOADER, ReplayerTable(), false};
+    ktvpokertest::TOpenedTableModule<CCashSandboxReplayer> m_replayer;
 };
 
 TEST_F(CashGameTableSandboxTest, TheOneStepBuyInInTheTablesPopupSeatsTheHeroWithWhatItBought)
@@ -265,13 +405,7 @@ TEST_F(CashGameTableSandboxTest, TheOneStepBuyInInTheTablesPopupSeatsTheHeroWith
 // its button appears; a click broadcasts the replay request of the second hand.
 TEST_F(CashGameTableSandboxTest, TheInfoControlShowsBothHandsAndItsButtonAsksForThePreviousReplay)
 {
-    const std::string strId = m_session.m_control.StartTable(Script(R"([{"dealer":0,"pre":["0:fold"]},)"
-                                                                    R"({"dealer":0,"pre":["0:fold"]},)"
-                                                                    R"({"dealer":0,"pre":["0:call","1:hero"],)"
-                                                                    R"("flop":["1:hero","0:check"],)"
-                                                                    R"("turn":["1:hero","0:check"],)"
-                                                                    R"("river":["1:hero","0:check"],)"
-                                                                    R"("expectHero":["check","check","check","check"]}])"));
+    const std::string strId = m_session.m_control.StartTable(Script(THREE_HANDS));
     ASSERT_FALSE(strId.empty());
     std::shared_ptr<CCashSandboxTable> spTable = OpenTable();
     ASSERT_TRUE(spTable);
@@ -330,6 +464,83 @@ TEST_F(CashGameTableSandboxTest, TheInfoControlShowsBothHandsAndItsButtonAsksFor
     EXPECT_EQ(std::to_string(dbread::UInt64(dbread::Find(request, "handId"))), strFirst);
     EXPECT_EQ(std::string(dbread::String(dbread::Find(request, "instanceId")).c_str()), "rp" + Instance());
     EXPECT_EQ(dbread::Int(dbread::Find(request, "cashgameId")), BUY_IN_TABLE);
+}
+
+// The same three hands; the info control's button clicked with the window's pointer asks for the second hand's
+// replay, and the replayer opened from that request shows its bar on the stored hand, at its end; the bar's
+// previous step moves the replay back a step (the next step becomes possible), its next step forward again.
+TEST_F(CashGameTableSandboxTest, TheReplayerButtonClickedOpensTheStoredHandWhoseBarStepsTheReplay)
+{
+    ASSERT_TRUE(ktvpokertest::PresentRootWindow(30000).has_value());
+    const std::string strId = m_session.m_control.StartTable(Script(THREE_HANDS));
+    ASSERT_FALSE(strId.empty());
+    std::shared_ptr<CCashSandboxTable> spTable = OpenTable();
+    ASSERT_TRUE(spTable);
+    ASSERT_EQ(m_session.m_control.TableState(strId, "buyin", 30s).waiting, "buyin") << "no buy-in was offered";
+    ASSERT_TRUE(WaitPopupShown(*spTable, true));
+    ASSERT_NO_FATAL_FAILURE(Click(*spTable, "ButtonBuyIn"));
+    ASSERT_EQ(spTable->WaitDealtWith(30s), 2000);
+    const std::string strFirst = std::to_string(BUY_IN_TABLE) + "002";
+    const auto shown = [](const std::shared_ptr<libzarn::IDisplayObject>& sp) { return sp && sp->GetVisible(); };
+    ASSERT_TRUE(WaitUntil([&] { return OnLayoutObject(spTable->GetLayoutStage(), "buttonOpenReplayerTable", shown); }))
+        << "the hand history holds the previous hand";
+
+    auto spRecorder = std::make_shared<ktvpokertest::CMessageRecorder>();
+    libzarn::IWindow* pRoot = ktvpokertest::CHeadlessFramework::RootWindow();
+    pRoot->RegisterWindowMessageCallback(spRecorder);
+    const bool bClicked = ClickDrawn(REPLAYER_BUTTON_COLOUR);
+    std::vector<ktvpokertest::CMessageRecorder::SMessage> vecRequests;
+    if (bClicked)
+        vecRequests = spRecorder->WaitFor(ZRM_KTVPOKERLIB_OPEN_REPLAYER_TABLE, 1, 10s);
+    pRoot->UnregisterWindowMessageCallback(spRecorder);
+    ASSERT_TRUE(bClicked) << "the window does not draw the replayer button";
+    CKtvVariant request;
+    for (const auto& message : vecRequests)
+        if (message.id == ZRM_KTVPOKERLIB_OPEN_REPLAYER_TABLE)
+            request = message.payload;
+    ASSERT_EQ(request.GetType(), CKtvVariant::Type::MAP) << "the click asked for no replay";
+    ASSERT_EQ(std::to_string(dbread::UInt64(dbread::Find(request, "handId"))), strFirst);
+
+    std::shared_ptr<CCashSandboxReplayer> spReplayer = OpenReplayer(request);
+    ASSERT_TRUE(spReplayer);
+    libzarn::IStage* pBar = spReplayer->WaitLayout(30s);
+    ASSERT_NE(pBar, nullptr) << "the replayer built no layout for the stored hand";
+    libzarn::CLangLocalizer* pLocalizer = libzarn::CBoss::GetInstance()->GetLangLocalizer(nullptr);
+    const std::string strHand = pLocalizer ? pLocalizer->GetText(TKtvString<char>("table.handId.hand"), true).c_str()
+                                           : "table.handId.hand";
+    const auto handText = [](const std::shared_ptr<libzarn::IDisplayObject>& sp) {
+        auto* pText = sp ? static_cast<libzarn::ITextField*>(
+                               sp->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
+                         : nullptr;
+        return pText && sp->GetVisible() ? std::string(pText->GetText().c_str()) : std::string("<hidden>");
+    };
+    const auto buttonId = [](CKtvPokerTableReplayUI::eButton eWhich) {
+        return std::string("tableReplayUI") + CKtvPokerTableReplayUI::ButtonSuffix(eWhich);
+    };
+    const auto nextStepEnabled = [&] {
+        return OnLayoutObject(pBar, buttonId(CKtvPokerTableReplayUI::BUTTON_NEXT_STEP),
+                              [](const std::shared_ptr<libzarn::IDisplayObject>& sp) {
+                                  return sp && sp->GetEnabled();
+                              });
+    };
+    EXPECT_TRUE(WaitUntil([&] { return OnLayoutObject(pBar, "tableReplayUIHandIdText", handText) ==
+                                       strHand + " " + strFirst; }))
+        << OnLayoutObject(pBar, "tableReplayUIHandIdText", handText);
+    ASSERT_TRUE(OnLayoutObject(pBar, "tableReplayUI", shown)) << "the replayer shows no bar";
+    ASSERT_TRUE(WaitUntil([&] { return !nextStepEnabled(); })) << "the replay does not start at the hand's end";
+
+    // The replayer's stages come behind the played table's in the shared root window, so its buttons are pressed
+    // as the window hands a click to the bar.
+    const auto press = [&](CKtvPokerTableReplayUI::eButton eWhich) {
+        const auto spButton =
+            OnLayoutObject(pBar, buttonId(eWhich), [](std::shared_ptr<libzarn::IDisplayObject> sp) { return sp; });
+        ASSERT_NE(spButton, nullptr);
+        spButton->PostFrameworkMessage(libzarn::ZRM_LCLICK_END, CKtvVariant());
+    };
+    ASSERT_NO_FATAL_FAILURE(press(CKtvPokerTableReplayUI::BUTTON_PREV_STEP));
+    EXPECT_TRUE(WaitUntil(nextStepEnabled)) << "the previous step did not move the replay back";
+    ASSERT_NO_FATAL_FAILURE(press(CKtvPokerTableReplayUI::BUTTON_NEXT_STEP));
+    EXPECT_TRUE(WaitUntil([&] { return !nextStepEnabled(); })) << "the next step did not move the replay forward";
 }
 
 // The table's layout has no slider: the maximum clicked is what the popup shows and what it buys, the most the
