@@ -60,8 +60,8 @@ void CMttPokerTableLibBase::ShowBreakSimplePopupWithContinuesValue(const CKtvVar
 
 void CMttPokerTableLibBase::ShowSimpleBreakPopup()
 {
-    CreateBreakSimplePopup();
-    // Shown by its row (111282), which also hides the advanced popup.
+    // Made and shown by its row (111282), which also hides the advanced popup: this runs inside a state update,
+    // under the game stage's lock, where registering a view (the handlers' lock) would invert their order.
     PostToMainStage(ZRM_KTVPOKERLIB_MTT_BREAK_SIMPLE_POPUP, CKtvVariant());
 }
 
