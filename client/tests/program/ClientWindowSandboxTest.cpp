@@ -247,7 +247,21 @@ TEST_F(ClientWindowSandbox, EveryStateOfTheWindowIsDrawnToItsRealSize)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     ASSERT_TRUE(bActive) << "the window never got the focus";
-    ASSERT_EQ(std::system(Xdotool(m_display.Name(), "key --clearmodifiers super+Left").c_str()), 0);
+    // A window manager busy with other work may drop the key press itself: it is pressed again, as a player
+    // would, while the window keeps its size.
+    const auto restored = m_manager.ClientGeometry(window);
+    ASSERT_TRUE(restored);
+    for (int nPress = 0; nPress < 3; ++nPress) {
+        ASSERT_EQ(std::system(Xdotool(m_display.Name(), "key --clearmodifiers super+Left").c_str()), 0);
+        bool bChanged = false;
+        for (int i = 0; i < 50 && !bChanged; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const auto g = m_manager.ClientGeometry(window);
+            bChanged = g && (g->width != restored->width || g->height != restored->height);
+        }
+        if (bChanged)
+            break;
+    }
     ExpectDrawnWhole("tiled-left", window, topBar, bottomBar);
 
     // A drag of the frame's bottom-right corner by the pointer along the ratio, drawn while the button is still
