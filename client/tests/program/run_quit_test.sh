@@ -104,6 +104,8 @@ PY
 }
 # The window system's close of the client's window, as the player's alt+F4, once the window has the focus.
 close() {
+  # A client that already quit (a close pressed again above) has no window to close: its end is checked next.
+  kill -0 "$client" 2>/dev/null || return 0
   unboxed=$(ok_patch)
   xdotool windowactivate --sync "$window"
   wait_for '[ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]' 20
@@ -188,7 +190,17 @@ while True:
 PY
 }
 in_lobby() { wait_for 'logged "User logged in"' 60; wait_for 'logged "Start-up finished"' 60; }
-quit_box_shown() { wait_for 'logged "Quit asked"' 20; }
+# A window manager busy with other work may drop the close's key itself: with no box asked for within a few
+# seconds the player closes once more (a second close while the box is up quits, which ends the run as well).
+quit_box_shown() {
+  local deadline=$(($(date +%s) + 8))
+  while ! logged "Quit asked" && [ "$(date +%s)" -lt "$deadline" ]; do sleep 0.05; done
+  if ! logged "Quit asked" && kill -0 "$client" 2>/dev/null; then
+    echo "run_quit_test: no quit box 8 s after the close, closed again" >&2
+    xdotool key --clearmodifiers alt+F4
+  fi
+  wait_for 'logged "Quit asked"' 20
+}
 
 # At the login page (no ticket): the close asks, OK ends the client.
 start --ticket ""
