@@ -48,6 +48,7 @@
 #include "pokerlib/tests/table/tournament/support/CTournamentInfoDatabase.h"
 #include "pokerlib/tests/table/tournament/support/PlayAgainLayout.h"
 #include "pokerlib/tests/ui/buyin/support/SngBuyInDefinition.h"
+#include "pokerlib/table/tournament/CTournamentPlayAgainPopup.h"
 #include "sandbox/support/CSandboxXmppClient.h"
 #include "shared/json/KtvJsonFunctions.h"
 
@@ -353,7 +354,8 @@ protected:
             {"TheCanonicalHandAndTwoRabbitHuntHandsEndWithTheirPotsBoardsAndWinnings", 7850},
             {"TheSitAndGoEndedByTourwinShowsThePlayAgainPopupAndItsNoClosesTheTable", 7870},
             {"TheWaitingScreenFillsAsTheQueueFillsAndGoesWhenTheTableStarts", 7890},
-            {"ThePlayAgainPopupsYesOpensTheBuyInPopupWhosePlayJoinsTheQueueAgain", 7910}};
+            {"ThePlayAgainPopupsYesOpensTheBuyInPopupWhosePlayJoinsTheQueueAgain", 7910},
+            {"TheSitAndGoEndedByTheHerosEliminationShowsThePlayAgainPopupWithItsPlace", 7930}};
         m_nBase = s_mapBase.at(pInfo->name());
         m_strModule = "sngSandboxTable" + std::to_string(m_nBase);
         ktvpokertest::CHeadlessFramework::RootWindow()->RegisterWindowMessageCallback(m_spBridge);
@@ -683,11 +685,47 @@ SPlayAgainLook LookAt(libzarn::IStage* pStage)
     return look;
 }
 
-TEST_F(SngPokerTableSandboxTest, TheSitAndGoEndedByTourwinShowsThePlayAgainPopupAndItsNoClosesTheTable)
+// Plays the sit-and-go to its end at a table with the play-again popup; checks the popup, not the box, shows the
+// server's place key with its values, the trophy's colour and the winner's text, then closes the table with No.
+void ExpectThePlayAgainPopupThenNo(const std::shared_ptr<CSngSandboxTable>& spTable, const char* pszCode,
+                                   const std::vector<std::string>& vecTags, uint32_t uTrophy, bool bWinner)
+{
+    libzarn::IStage* pLayout = spTable->GetActiveLayoutStageByCurrentOrientation();
+    ASSERT_NE(pLayout, nullptr);
+    SPlayAgainLook look;
+    for (auto tpUntil = std::chrono::steady_clock::now() + 20s;
+         !(look = LookAt(pLayout)).bShown && std::chrono::steady_clock::now() < tpUntil;)
+        std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(look.bShown) << "no play-again popup at the end of the sit-and-go";
+    EXPECT_EQ(spTable->BoxCount(), 0u);
+    libzarn::CLangLocalizer* pLocalizer = libzarn::CBoss::GetInstance()->GetLangLocalizer(nullptr);
+    const TKtvString<char> strKey((std::string("message.") + pszCode).c_str());
+    const TKtvString<char> strText = pLocalizer ? pLocalizer->GetText(strKey, true) : strKey;
+    CKtvVariant::VariantVector vecValues;
+    for (const std::string& strTag : vecTags)
+        vecValues.push_back(std::make_shared<CKtvVariant>(strTag.c_str()));
+    EXPECT_EQ(look.strPlace, FormatStringWithTags(strText.c_str(), vecValues).c_str());
+    EXPECT_EQ(look.uTrophy, uTrophy);
+    EXPECT_EQ(look.bWinner, bWinner);
+
+    // No: the popup goes and the table closes.
+    pLayout->Lock();
+    auto spNo = pLayout->GetDisplayObjectPtr(std::string("zentrixPlayAgainPopupButtonNo"));
+    pLayout->Unlock();
+    ASSERT_TRUE(spNo);
+    spNo->PostFrameworkMessage(libzarn::ZRM_LCLICK_END, CKtvVariant());
+}
+
+void RegisterTheCheckBox()
 {
     libzarn::CDisplayObjectsCreator* pCreator = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator();
     if (pCreator && !pCreator->IsObjectRegisteredByType(CCheckBox2::TYPE_NAME))
         pCreator->Register(CCheckBox2::TYPE_NAME, &CCheckBox2::CreateWithInit);
+}
+
+TEST_F(SngPokerTableSandboxTest, TheSitAndGoEndedByTourwinShowsThePlayAgainPopupAndItsNoClosesTheTable)
+{
+    RegisterTheCheckBox();
     const CTableTestHarness definitions{CTableTestHarness::DEFAULT_PRELOADER, TableWithThePlayAgainPopup(), false};
     const std::string strId =
         m_session.m_control.StartTable(Script(m_nBase, NINE_TO_TOURWIN_HANDS, INSTANT_PACING));
@@ -698,33 +736,25 @@ TEST_F(SngPokerTableSandboxTest, TheSitAndGoEndedByTourwinShowsThePlayAgainPopup
     EXPECT_EQ(ended.phase, "ended") << ended.json;
     // The hero's decisions were all taken (read under the table's lock, after its stages were made).
     EXPECT_EQ(spTable->Turns().size(), NINE_TO_TOURWIN_VERBS.size());
-    libzarn::IStage* pLayout = spTable->GetActiveLayoutStageByCurrentOrientation();
-    ASSERT_NE(pLayout, nullptr);
-    SPlayAgainLook look;
-    for (auto tpUntil = std::chrono::steady_clock::now() + 20s;
-         !(look = LookAt(pLayout)).bShown && std::chrono::steady_clock::now() < tpUntil;)
-        std::this_thread::sleep_for(20ms);
+    ExpectThePlayAgainPopupThenNo(spTable, "TOURWIN", {"1", "22.50", "-"}, ktvpokertest::PLAY_AGAIN_FIRST, true);
+    spTable.reset();
+    EXPECT_TRUE(m_module.WaitEnded(20s)) << "the table stays after the popup was declined";
+}
 
-    // The popup, not the box: the server's place key with its values, the winner's trophy and text.
-    ASSERT_TRUE(look.bShown) << "no play-again popup at the end of the sit-and-go";
-    EXPECT_EQ(spTable->BoxCount(), 0u);
-    libzarn::CLangLocalizer* pLocalizer = libzarn::CBoss::GetInstance()->GetLangLocalizer(nullptr);
-    const TKtvString<char> strKey("message.TOURWIN");
-    const TKtvString<char> strText = pLocalizer ? pLocalizer->GetText(strKey, true) : strKey;
-    EXPECT_EQ(look.strPlace,
-              FormatStringWithTags(strText.c_str(), {std::make_shared<CKtvVariant>("1"), std::make_shared<CKtvVariant>("22.50"),
-                                                     std::make_shared<CKtvVariant>("-")})
-                  .c_str());
-    EXPECT_EQ(look.uTrophy, ktvpokertest::PLAY_AGAIN_FIRST);
-    EXPECT_TRUE(look.bWinner);
-
-    // No: the popup goes and the table closes.
-    pLayout->Lock();
-    auto spNo = pLayout->GetDisplayObjectPtr(std::string("zentrixPlayAgainPopupButtonNo"));
-    pLayout->Unlock();
-    ASSERT_TRUE(spNo);
-    spNo->PostFrameworkMessage(libzarn::ZRM_LCLICK_END, CKtvVariant());
-    spNo.reset();
+// The hero out first: the popup shows the ninth place without the winner's text.
+TEST_F(SngPokerTableSandboxTest, TheSitAndGoEndedByTheHerosEliminationShowsThePlayAgainPopupWithItsPlace)
+{
+    RegisterTheCheckBox();
+    const CTableTestHarness definitions{CTableTestHarness::DEFAULT_PRELOADER, TableWithThePlayAgainPopup(), false};
+    const std::string strId =
+        m_session.m_control.StartTable(Script(m_nBase, NINE_TO_ELIMINATED_HANDS, INSTANT_PACING));
+    ASSERT_FALSE(strId.empty());
+    std::shared_ptr<CSngSandboxTable> spTable = OpenTable(m_nBase, NINE_TO_ELIMINATED_VERBS, &definitions);
+    ASSERT_TRUE(spTable);
+    const ktvsandbox::SSandboxTableState ended = m_session.m_control.TableState(strId, "ended", 60s);
+    EXPECT_EQ(ended.phase, "ended") << ended.json;
+    ExpectThePlayAgainPopupThenNo(spTable, "ELIMINATED", {"9", "-", "-"}, CTournamentPlayAgainPopup::UNTINTED_COLOR,
+                                  false);
     spTable.reset();
     EXPECT_TRUE(m_module.WaitEnded(20s)) << "the table stays after the popup was declined";
 }
@@ -754,9 +784,7 @@ void Click(libzarn::IStage* pStage, const std::string& strId)
 
 TEST_F(SngPokerTableSandboxTest, ThePlayAgainPopupsYesOpensTheBuyInPopupWhosePlayJoinsTheQueueAgain)
 {
-    libzarn::CDisplayObjectsCreator* pCreator = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator();
-    if (pCreator && !pCreator->IsObjectRegisteredByType(CCheckBox2::TYPE_NAME))
-        pCreator->Register(CCheckBox2::TYPE_NAME, &CCheckBox2::CreateWithInit);
+    RegisterTheCheckBox();
     // The queue's rules, as the lobby's list brings them, for the buy-in popup to show.
     auto spDatabase = std::make_shared<ktvpokertest::CTournamentInfoDatabase>();
     spDatabase->m_queues.Update(

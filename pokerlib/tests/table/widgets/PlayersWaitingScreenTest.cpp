@@ -4,18 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "pokerlib/tests/support/CBroadcastWitness.h"
+#include "framework/app/CBoss.h"
+#include "framework/assets/CAssetsManager.h"
 #include "framework/displayobj/DisplayObjectInterfaces.h"
+#include "framework/render/IVideoDriver.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/images/IImage.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/PokerTableTypes.h"
 #include "pokerlib/table/widgets/CKtvPokerTablePlayersWaitingScreen.h"
+#include "pokerlib/tests/platform/support/CHeadlessFrames.h"
+#include "pokerlib/tests/support/AssetsGroupRemoval.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "pokerlib/tests/table/tournament/support/CTournamentInfoDatabase.h"
@@ -79,7 +85,8 @@ std::string ScreenLayout()
                      {"type": "text", "id": "wsGameTypeText", "width": 300, "height": 20},
                      {"type": "text", "id": "wsGameStakeText", "width": 300, "height": 20})";
     for (int i = 0; i < 7; ++i)
-        str += R"(, {"type": "image", "id": "wsPlayerSit)" + std::to_string(i) + R"(", "width": 20, "height": 20})";
+        str += R"(, {"type": "image", "id": "wsPlayerSit)" + std::to_string(i) + R"(", "x": )" +
+               std::to_string(10 + 40 * i) + R"(, "y": 150, "width": 20, "height": 20})";
     return str + "]}";
 }
 
@@ -189,6 +196,41 @@ TEST_F(PlayersWaitingScreenTest, ACashGameShowsBothNumbers)
     EXPECT_EQ(Text("wsQueueText"), "3 seated, 2 waiting");
     EXPECT_EQ(Text("wsGameStakeText"), "NL 0.10/0.20");
     EXPECT_EQ(Text("wsGameTypeText"), "handHistory.tradHoldEm");
+}
+
+// Drawn on the headless root window: each shown seat in its texture's colour, the hidden ones not drawn.
+TEST_F(PlayersWaitingScreenTest, TheSeatsAreDrawnWithTheJoinedAndTheAwaitedPictures)
+{
+    constexpr const char* GROUP = "waitingscreenframes";
+    const auto addSolid = [](const char* pszName, std::array<uint8_t, 3> rgb) {
+        libzarn::IVideoDriver* pDriver = libzarn::CBoss::GetInstance()->GetSharedVideoDriver();
+        ASSERT_NE(pDriver, nullptr);
+        std::vector<unsigned char> pixels;
+        for (int i = 0; i < 16 * 16; ++i)
+            pixels.insert(pixels.end(), {rgb[0], rgb[1], rgb[2], 0xFF});
+        libzarn::CBoss::GetInstance()->GetSharedAssetsManager()->AddTexture(
+            pszName, pDriver->AddTexture(pixels.data(), 16, 16, libzarn::ECF_A8R8G8B8, false, false, false, false),
+            GROUP);
+    };
+    const std::array<uint8_t, 3> JOINED = {20, 200, 40}, WAITING = {200, 30, 30};
+    addSolid("seatJoined", JOINED);
+    addSolid("seatWaiting", WAITING);
+    m_upScreen->SetGameIdAndType(WS_QUEUE, ktvpokerlib::POKER_TABLE_TYPE_SNG);
+    m_upScreen->UpdatePlayersQueueInfo(0, 2);
+    ASSERT_TRUE(m_upScreen->Show(true));
+    ASSERT_EQ(Seats(), "-JJ-JWW");
+    const std::optional<ktvpokertest::SPresentedFrame> frame = ktvpokertest::PresentRootWindow();
+    ASSERT_TRUE(frame.has_value());
+    const std::array<uint8_t, 3> background = frame->Rgb(5, 230);
+    for (int i = 0; i < 7; ++i) {
+        const std::array<uint8_t, 3> pixel = frame->Rgb(20 + 40 * i, 160);
+        const char cLook = Seats()[static_cast<size_t>(i)];
+        const std::array<uint8_t, 3> expected = cLook == 'J' ? JOINED : cLook == 'W' ? WAITING : background;
+        for (size_t c = 0; c < 3; ++c)
+            EXPECT_NEAR(pixel[c], expected[c], 2) << "seat " << i << " (" << cLook << ") channel " << c;
+    }
+    m_upScreen->Show(false);
+    EXPECT_TRUE(ktvpokertest::RemoveAssetsGroup(GROUP, false));
 }
 
 } // namespace
