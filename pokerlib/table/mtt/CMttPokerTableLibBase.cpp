@@ -358,6 +358,7 @@ void CMttPokerTableLibBase::DestroyUIComponents()
     StopTournamentRefresh();
     CancelAssetUnload();
     CancelAdvancedBreak();
+    DropBreakLayoutListener();
     {
         std::lock_guard<std::mutex> lock(m_mutexMttDelays);
         ++m_uCoinRainGeneration;

@@ -61,6 +61,7 @@ public:
     std::shared_ptr<CKtvPokerTablePlayerContainer> CreatePlayerContainer(int32_t nIndex, libzarn::CStage* pStage) override;
     void OnMttEndedConfirmBoxResult(int nResult, const CKtvVariant& userValue) override;
     int OnHandlerMessageTableStateChanged(const CKtvVariant& payload) override;
+    void OnOrientationChangedModalStageObjects(eDeviceOrientation eOrientation, libzarn::IStage* pStage) override;
     // "mttTexas" or "mttOmaha" once the tournament's data named a paid game; empty before and for a free one.
     Str GetHUDGameType() override { return m_strHudGameType; }
 
@@ -149,6 +150,10 @@ protected:
     bool IsRebuyAddonPopupShown() const;
     bool OfferToNotificationPopup(const CKtvVariant& payload);
     void HideBreakPopupsAtHandEnd();
+    // The one-shot wait for the modal stage's next layout pass after the break counter showed during a hand.
+    void AddBreakLayoutListener(libzarn::IStage* pStage);
+    void DropBreakLayoutListener();
+    void OnBreakLayoutDone();
     void MarkFirstBreakOfSession();
     void DestroyTournamentPopups();
     void OnAddonShown();
@@ -205,6 +210,8 @@ protected:
 
     // Breaks, the tournament, in the money and the bounties (message thread only).
     SBreakFlags m_break;
+    std::shared_ptr<libzarn::CEventListener> m_spBreakLayoutListener;
+    libzarn::IStage* m_pBreakLayoutStage = nullptr;
     Str m_strTournamentName;
     Str m_strHudGameType;
     bool m_bInTheMoney = false;

@@ -59,6 +59,9 @@ int CMttPokerTableLibBase::HandlePrivateMessage(int nMessageId, const CKtvVarian
             ExecuteCoinRainAnimationDelayFunction();
         }
         return 0;
+    case ZRM_KTVPOKERLIB_MTT_INTERNAL_BREAK_LAYOUT_DONE:
+        OnBreakLayoutDone();
+        return 0;
     case ZRM_KTVPOKERLIB_MTT_INTERNAL_UNLOAD_DUE:
         if (IsCurrent(payload, m_uAssetUnloadGeneration))
             UnloadItmBubbleAndCoinRainAssetsDelayCall();

@@ -119,7 +119,9 @@ void CMttPokerTableLibBase::ShowBreakSimplePopupNow()
             m_spBreakSimplePopup->Show(true);
         }
     }
-    UpdateRealVisibilityOfTheBreakSimplePopup();
+    // During a hand the counter stays clear until its bounds are laid out and can be set against the seats.
+    if (m_break.bDuringHand)
+        AddBreakLayoutListener(GetActiveModalStageByCurrentOrientation());
 }
 
 void CMttPokerTableLibBase::UpdateRealVisibilityOfTheBreakSimplePopup()

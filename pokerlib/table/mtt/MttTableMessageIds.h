@@ -43,5 +43,7 @@ inline constexpr int ZRM_KTVPOKERLIB_MTT_INTERNAL_REFRESH_DUE = 109980;
 inline constexpr int ZRM_KTVPOKERLIB_MTT_INTERNAL_ADVANCED_BREAK_DUE = 109981;
 inline constexpr int ZRM_KTVPOKERLIB_MTT_INTERNAL_COIN_RAIN_DUE = 109982;
 inline constexpr int ZRM_KTVPOKERLIB_MTT_INTERNAL_UNLOAD_DUE = 109983;
+// The modal stage was laid out after the break counter showed during a hand (no payload).
+inline constexpr int ZRM_KTVPOKERLIB_MTT_INTERNAL_BREAK_LAYOUT_DONE = 109993;
 
 } // namespace ktvpokerlib

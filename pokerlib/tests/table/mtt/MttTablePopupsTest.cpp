@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/displayobj/text/ITextField.h"
+#include "framework/events/CEvent.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/connection/PokerApiRequests.h"
 #include "pokerlib/table/mtt/CMttPokerTableLibBase.h"
@@ -214,6 +215,27 @@ TEST_F(MttTablePopupsTest, ABreakDuringAHandShowsTheSimpleCounterAndItsClickWait
     Deliver();
     EXPECT_FALSE(pAdvanced->GetVisible());
     EXPECT_TRUE(pSimple->GetVisible());
+}
+
+// During a hand the counter shows clear; once the stage was laid out its look over the seats is decided (no seat
+// in play under it here: opaque), once only.
+TEST_F(MttTablePopupsTest, TheCounterShownDuringAHandIsDecidedAfterTheNextLayoutPass)
+{
+    ASSERT_TRUE(Tour(R"({"type":"break","breaktype":"break","continues":)" + std::to_string(NOW + 125) + "}"));
+    Deliver();
+    ASSERT_TRUE(m_upTable->GetBreakFlags().bDuringHand);
+    ASSERT_NE(m_upTable->GetBreakSimplePopup(), nullptr);
+    libzarn::IDisplayObject* pRoot = m_stage.Stage()->GetDisplayObject(std::string("mttBreakSimplePopup"));
+    ASSERT_TRUE(pRoot->GetVisible());
+    EXPECT_FLOAT_EQ(pRoot->GetAlpha(), 0.0f) << "clear until it was laid out";
+    const auto layoutPass = [this] {
+        m_stage.Stage()->DispatchEventWith(libzarn::CEvent::EVENT_STAGE_LAYOUT_RECALCULATED, false,
+                                           static_cast<libzarn::IStage*>(m_stage.Stage()));
+        return Deliver();
+    };
+    EXPECT_TRUE(Has(layoutPass(), ZRM_KTVPOKERLIB_MTT_INTERNAL_BREAK_LAYOUT_DONE));
+    EXPECT_FLOAT_EQ(pRoot->GetAlpha(), 0.8f) << "no seat in play under it";
+    EXPECT_FALSE(Has(layoutPass(), ZRM_KTVPOKERLIB_MTT_INTERNAL_BREAK_LAYOUT_DONE)) << "the wait is for one pass";
 }
 
 TEST_F(MttTablePopupsTest, NoticesButABreakGoToTheNoticePopupFirst)
