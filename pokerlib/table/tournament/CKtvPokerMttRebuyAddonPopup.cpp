@@ -247,6 +247,12 @@ bool CKtvPokerMttRebuyAddonPopup::Show(bool bShow)
     const bool bRebuy = m_pTable->IsMttRebuyAvailable();
     if (!bRebuy && !m_pTable->IsMttAddonAvailable())
         return false;
+    // A rebuy offer whose time is already out opens nothing (it would show until the countdown's first tick),
+    // unless an add-on keeps the popup, as it does at that tick.
+    SMttTableRebuyAddonData* pRebuy = nullptr;
+    if (bRebuy && !m_pTable->IsMttAddonAvailable() && m_pTable->GetMttRebuyData(&pRebuy) && pRebuy &&
+        pRebuy->nRebuyTimeout > 0 && SecondsLeft(*pRebuy) < 0)
+        return false;
     {
         CKtvStageLock lock(m_pStage);
         AssignObjects(m_pStage);
@@ -425,8 +431,7 @@ void CKtvPokerMttRebuyAddonPopup::UpdateTimerTextLabel()
     SMttTableRebuyAddonData* pOffer = Offer();
     if (!m_pStage || !m_pSet || !pOffer || pOffer->nRebuyTimeout <= 0)
         return;
-    const int64_t nReceived = static_cast<int64_t>(std::min<uint64_t>(pOffer->uReceivedAt, INT64_MAX / 2));
-    const int64_t nLeft = pOffer->nRebuyTimeout + nReceived - CDateTimeUtil::GetTimestamp();
+    const int64_t nLeft = SecondsLeft(*pOffer);
     if (nLeft < 0) {
         if (m_nMode == MODE_REBUY && m_pTable && m_pTable->IsMttAddonAvailable())
             return;
@@ -436,6 +441,12 @@ void CKtvPokerMttRebuyAddonPopup::UpdateTimerTextLabel()
     const int64_t nShown = std::clamp<int64_t>(nLeft, 0, pOffer->nRebuyTimeout);
     SetText(m_pSet->pTextTimeLeft, FormatStringWithTags(Localized("table.dialogs.tournamentRebuy.timeLeft").c_str(),
                                                         MinutesText(nShown).c_str()));
+}
+
+int64_t CKtvPokerMttRebuyAddonPopup::SecondsLeft(const SMttTableRebuyAddonData& offer)
+{
+    const int64_t nReceived = static_cast<int64_t>(std::min<uint64_t>(offer.uReceivedAt, INT64_MAX / 2));
+    return offer.nRebuyTimeout + nReceived - CDateTimeUtil::GetTimestamp();
 }
 
 void CKtvPokerMttRebuyAddonPopup::StartTimeLeftTimer()

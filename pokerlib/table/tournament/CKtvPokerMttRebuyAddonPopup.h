@@ -127,6 +127,8 @@ private:
     void StopTimeLeftTimer();
     void ShowRealityCheckError();
     SMttTableRebuyAddonData* Offer() const;
+    // Seconds left of a timed offer (negative once it is out), on the server clock.
+    static int64_t SecondsLeft(const SMttTableRebuyAddonData& offer);
     int32_t ModeFunding() const;
     TKtvString<char> Money(int64_t nAmount, int nFormat) const;
     TKtvString<char> Localized(const char* pszKey) const;

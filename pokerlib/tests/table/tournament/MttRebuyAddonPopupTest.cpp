@@ -420,6 +420,27 @@ TEST_F(MttRebuyAddonPopupTest, TheBustOffersCountdownRunsOnTheServerClock)
     EXPECT_FALSE(m_spPopup->GetVisible());
 }
 
+// A bust offer whose time ran out before the popup was asked for opens nothing, unless an add-on is offered too.
+TEST_F(MttRebuyAddonPopupTest, ABustOfferAlreadyOutOpensNothingWithoutAnAddon)
+{
+    MakePopup();
+    Record();
+    m_table.bRebuy = true;
+    m_table.rebuy = Offer(2, 0);
+    m_table.rebuy.uReceivedAt = NOW - 91;
+    EXPECT_FALSE(m_spPopup->Show(true));
+    EXPECT_FALSE(m_spPopup->GetVisible());
+    EXPECT_FALSE(Object("")->GetVisible());
+    m_table.rebuy.uReceivedAt = NOW - 90;
+    Open();
+    EXPECT_EQ(Text("TextTimeLeft"), "left 0:00") << "the last second still opens it";
+    m_spPopup->Show(false);
+    m_table.rebuy.uReceivedAt = NOW - 91;
+    m_table.bAddon = true;
+    Open();
+    EXPECT_EQ(m_spPopup->GetMode(), Popup::MODE_REBUY);
+}
+
 TEST_F(MttRebuyAddonPopupTest, AReceiptTimeFromTheFutureShowsNoMoreThanTheTimeOut)
 {
     MakePopup();
