@@ -8,8 +8,9 @@
 // lacks the pages the lobby's code fills in). First login: a lobby module made and loaded anew, logged in, the time
 // of its first frame (goal 2.5x); its bare side is a window of its own whose stages hold the display trees built
 // anew from the same sections of the bundle's lobby definition as plain display objects with no lobby code, each
-// object shown or hidden as its counterpart on the lobby's stages is. Each frame's passes run as its command buffer
-// commits, so the times include the stand-in GPU's drawing.
+// object shown or hidden as its counterpart on the lobby's stages is (the counters "lobby_shown" and "bare_shown"
+// count the shown objects of each: the pages the lobby's code fills in are not in the sections). Each frame's passes
+// run as its command buffer commits, so the times include the stand-in GPU's drawing.
 
 #include <benchmark/benchmark.h>
 
@@ -85,6 +86,30 @@ void CopyVisibility(libzarn::IDisplayObject& lobby, libzarn::IDisplayObject& bar
         if (const auto spLobby = spBare ? Counterpart(lobby, *spBare, i) : nullptr)
             CopyVisibility(*spLobby, *spBare);
     }
+}
+
+// The shown objects of a tree (a hidden object hides its children).
+int ShownObjects(libzarn::IDisplayObject& object)
+{
+    if (!object.GetVisible())
+        return 0;
+    int nCount = 1;
+    for (int i = 0; i < object.GetChildrenCount(); ++i)
+        if (const auto spChild = object.GetChildAt(i))
+            nCount += ShownObjects(*spChild);
+    return nCount;
+}
+
+int ShownObjects(libzarn::CWindowStub& window)
+{
+    int nCount = 0;
+    for (size_t i = 0; i < window.GetStagesCount(); ++i)
+        if (auto* pStage = dynamic_cast<libzarn::CStage*>(window.GetStage(i))) {
+            pStage->Lock();
+            nCount += ShownObjects(*pStage);
+            pStage->Unlock();
+        }
+    return nCount;
 }
 
 libzarn::CWindowStub& RootStub()
@@ -235,6 +260,8 @@ void FirstLoginFrame(benchmark::State& state, CBareLobbyWindow& bare)
             bare.Build();
             bare.MatchVisibility(static_cast<CFrameLobby&>(*lobby.spLobby));
             dPlain = ktvbench::RenderWindowFrame(bare.Window());
+            state.counters["lobby_shown"] = ShownObjects(root);
+            state.counters["bare_shown"] = ShownObjects(bare.Window());
         }
         dSubject += dLobby;
         dBare += dPlain;
