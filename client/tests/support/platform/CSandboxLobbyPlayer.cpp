@@ -177,17 +177,22 @@ std::optional<libzarn::TRect<int>> Player::WindowRect(libzarn::IStage* pStage, c
 std::optional<libzarn::TRect<int>> Player::SettledRect(libzarn::IStage* pStage, const FnFind& fnFind)
 {
     std::optional<libzarn::TRect<int>> last = WindowRect(pStage, fnFind);
+    // The place last seen laid out: a slow build may find a layout pass pending at every look, though the object
+    // stays where it was.
+    std::optional<libzarn::TRect<int>> seen = last;
     int nSame = 0;
-    ClientRun::WaitUntil([&] {
+    const bool bSettled = ClientRun::WaitUntil([&] {
         ClientRun::FreshFrame(NativeWindowOf(pStage));
         const std::optional<libzarn::TRect<int>> now = WindowRect(pStage, fnFind);
         const bool bSame = now && last && now->left == last->left && now->top == last->top &&
                            now->right == last->right && now->bottom == last->bottom;
         nSame = bSame ? nSame + 1 : 0;
         last = now;
+        if (now)
+            seen = now;
         return nSame >= 2;
     }, 20s);
-    return last;
+    return bSettled ? last : seen;
 }
 
 bool Player::ClickOn(libzarn::IStage* pStage, const FnFind& fnFind, int nTimes)
