@@ -52,18 +52,25 @@ public:
     bool bMonetary = true;
 };
 
-// The database and, when given, the promotions helper registered with the library's factory for the scope.
+// The database and, when given, the promotions helper and the dashboard service registered with the library's
+// factory for the scope.
 class CScopedDashboardWorld {
 public:
-    explicit CScopedDashboardWorld(CMarketPromotions* pPromotions = nullptr)
+    explicit CScopedDashboardWorld(CMarketPromotions* pPromotions = nullptr,
+                                   IKtvPokerDashboardViewHelperService* pDashboard = nullptr)
         : spDatabase(std::make_shared<CDashboardDatabase>())
     {
         CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
-        CKtvPokerLibApplicationFactory::SetServiceQuery([pPromotions](const char* pszIID, void** ppOut) {
-            if (!pPromotions || std::strcmp(pszIID, ktvpokerlib::IPromotionsHelperService::IID) != 0)
-                return false;
-            *ppOut = static_cast<ktvpokerlib::IPromotionsHelperService*>(pPromotions);
-            return true;
+        CKtvPokerLibApplicationFactory::SetServiceQuery([pPromotions, pDashboard](const char* pszIID, void** ppOut) {
+            if (pPromotions && std::strcmp(pszIID, ktvpokerlib::IPromotionsHelperService::IID) == 0) {
+                *ppOut = static_cast<ktvpokerlib::IPromotionsHelperService*>(pPromotions);
+                return true;
+            }
+            if (pDashboard && std::strcmp(pszIID, IKtvPokerDashboardViewHelperService::IID) == 0) {
+                *ppOut = pDashboard;
+                return true;
+            }
+            return false;
         });
     }
     ~CScopedDashboardWorld() { CKtvPokerLibApplicationFactory::Reset(); }
@@ -84,17 +91,22 @@ public:
         return nId == nConsumes ? 0 : -1;
     }
     void RequestDataUpdate() override { ++nDataRequests; }
+    void NotifyWidgetBecomesVisibile() override { ++nShown; }
+    void NotifyWidgetBecomesHidden() override { ++nHidden; }
     void ReportReady()
     {
         bReady = true;
         ReportWidgetProviderReadiness();
     }
     void ReportData() { ReportWidgetProviderDataUpdate(); }
+    void SetPriority(int32_t nPriority) { m_nPriority = nPriority; }
 
     bool bReadyAtStart = true;
     bool bReady = false;
     int nConsumes = 0;
     int nDataRequests = 0;
+    int nShown = 0;
+    int nHidden = 0;
     std::vector<int> vecSeen;
 };
 
