@@ -1,5 +1,5 @@
 #pragma once
-// What the dashboard's tests run against: an application database with the real user settings table and a token
+// What the dashboard's tests and fuzzing run against: an application database with the real user settings table and a token
 // whose jurisdiction the test sets, a promotions helper answering the market, a provider class whose readiness the
 // test drives, and the service's configuration from JSON text.
 
@@ -15,7 +15,7 @@
 #include "pokerlib/services/promotions/IPromotionsHelperService.h"
 #include "pokerlib/tests/support/CFakeTokenData.h"
 #include "pokerlib/tests/support/CStubAppDatabase.h"
-#include "pokerlib/tests/support/CViewHarnessModule.h"
+#include "pokerlib/db/DBValueReaders.h"
 
 namespace ktvclienttest::dashboard {
 
@@ -113,7 +113,9 @@ public:
 // The "appServices" block holding the dashboard block of the text.
 inline CKtvVariant ServicesConfig(const std::string& strDashboardJson)
 {
-    return ktvpokertest::CViewHarnessModule::DefinitionValue(R"({"dashboardViewService": )" + strDashboardJson + "}");
+    CKtvVariant value;
+    ktvpokerlib::dbread::ParseJsonText(R"({"dashboardViewService": )" + strDashboardJson + "}", value);
+    return value;
 }
 
 // The test provider class for every widget type of the list (until the scope ends, when the built classes return).
