@@ -142,7 +142,7 @@ protected:
         return true;
     }
 
-    CScopedTestProviders m_testProviders{{5}};
+    CScopedTestProviders m_testProviders{5};
     CKtvPokerDashboardViewHelperService m_service;
     std::unique_ptr<CScopedDashboardWorld> m_upWorld;
     std::unique_ptr<CViewHarnessModule> m_upHarness;
