@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -321,6 +322,31 @@ TEST_F(TalvekLobbyDashboardViewTest, ADueUnloadOfAViewShownMeanwhileRemovesNothi
     ASSERT_TRUE(m_upHarness->Pump());
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(Assets()->IsAssetsGroupExist(GROUP)) << "the view shows its textures";
+}
+
+TEST_F(TalvekLobbyDashboardViewTest, AJugglerOnAnotherThreadOnlyPostsWhileTheViewIsShownAndHidden)
+{
+    AddGroupTexture();
+    CTestView& view = Make({Entry(1, 1)}, {1},
+                           std::string(R"("assets": {"groupName": ")") + GROUP + R"(", "delayAssetsUnloading": 2})");
+    std::atomic<bool> bStop{false};
+    std::thread render([&] {
+        while (!bStop) {
+            view.juggler.AdvanceTime(500);
+            std::this_thread::yield();
+        }
+    });
+    for (int nRound = 0; nRound < 40; ++nRound) {
+        ASSERT_TRUE(view.Show(true));
+        ASSERT_TRUE(view.Show(false));
+        std::this_thread::sleep_for(std::chrono::microseconds(200 * (nRound % 5)));
+        ASSERT_TRUE(m_upHarness->Pump());
+    }
+    ASSERT_TRUE(view.Show(true));
+    ASSERT_TRUE(m_upHarness->Pump());
+    EXPECT_FALSE(view.IsUnloadPending()) << "shown: no unload waits";
+    bStop = true;
+    render.join();
 }
 
 TEST_F(TalvekLobbyDashboardViewTest, ALogoutDuringTheDelayKeepsTheGroupOnlyWithTheKeepFlag)
