@@ -154,8 +154,10 @@ bool CKtvPokerDashboardViewHelperService::InitializeService(const CKtvVariant& c
         for (const auto& spEntry : pProviders->AsVector()) {
             std::unique_ptr<CDashboardWidgetProviderBase> upProvider =
                 CreateWidgetProviderInstance(nNextId, spEntry.get());
-            if (upProvider)
+            if (upProvider) {
+                m_vecProviders.push_back(upProvider.get());
                 m_mapProviders[nNextId++] = std::move(upProvider);
+            }
         }
     }
     m_varSpecialConditions = CKtvVariant();
@@ -169,6 +171,7 @@ void CKtvPokerDashboardViewHelperService::DestroyService()
 {
     StopService();
     m_bInitialized = false;
+    m_vecProviders.clear();
     m_mapProviders.clear();
 }
 
@@ -245,8 +248,8 @@ int CKtvPokerDashboardViewHelperService::OnMessage(libzarn::IDisplayObject* pSen
         return -1;
     if (nId == dashboard::ZRM_TALVEK_DASHBOARD_WIDGET_PROVIDER_READY)
         HandleReadiness(payload);
-    for (auto& [nProviderId, upProvider] : m_mapProviders)
-        if (upProvider->OnMessage(pSender, nId, payload) == 0)
+    for (CDashboardWidgetProviderBase* pProvider : m_vecProviders)
+        if (pProvider->OnMessage(pSender, nId, payload) == 0)
             return 0;
     return -1;
 }
@@ -264,13 +267,13 @@ CKtvPokerDashboardViewHelperService::GetActiveWidgetProviderByTileArea(int32_t n
 {
     IKtvPokerDashboardViewServiceWidgetProvider* pBest = nullptr;
     uint64_t nBestKey = 0;
-    for (auto& [nId, upProvider] : m_mapProviders) {
-        if (upProvider->GetWidgetTileArea() != nTileArea || !upProvider->IsReady() || !upProvider->IsActive())
+    for (CDashboardWidgetProviderBase* pProvider : m_vecProviders) {
+        if (pProvider->GetWidgetTileArea() != nTileArea || !pProvider->IsReady() || !pProvider->IsActive())
             continue;
-        const uint64_t nKey = (static_cast<uint64_t>(static_cast<uint32_t>(upProvider->GetWidgetPriority())) << 32) |
-                              static_cast<uint32_t>(nId);
+        const uint64_t nKey = (static_cast<uint64_t>(static_cast<uint32_t>(pProvider->GetWidgetPriority())) << 32) |
+                              static_cast<uint32_t>(pProvider->GetWidgetProviderId());
         if (!pBest || nKey < nBestKey) {
-            pBest = upProvider.get();
+            pBest = pProvider;
             nBestKey = nKey;
         }
     }
@@ -279,8 +282,8 @@ CKtvPokerDashboardViewHelperService::GetActiveWidgetProviderByTileArea(int32_t n
 
 void CKtvPokerDashboardViewHelperService::RequestProvidersDataUpdate()
 {
-    for (auto& [nId, upProvider] : m_mapProviders)
-        upProvider->RequestDataUpdate();
+    for (CDashboardWidgetProviderBase* pProvider : m_vecProviders)
+        pProvider->RequestDataUpdate();
 }
 
 bool CKtvPokerDashboardViewHelperService::HasTargetLobbyPageParameter()

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include "client/services/dashboard/IKtvPokerDashboardViewHelperService.h"
 #include "shared/variant/CKtvVariant.h"
@@ -70,6 +71,8 @@ private:
     bool m_bInitialized = false;
     bool m_bStarted = false;
     std::map<int32_t, std::unique_ptr<CDashboardWidgetProviderBase>> m_mapProviders;
+    // The same providers in id order, contiguous: every root-window message and every tile-area question walks them.
+    std::vector<CDashboardWidgetProviderBase*> m_vecProviders;
     std::set<int32_t> m_setPending;
     std::recursive_mutex m_mutex;
     ktvpokerlib::IPromotionsHelperService* m_pPromotions = nullptr;
