@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "client/deeplink/CAppUriSchemeDeeplinkService.h"
+#include "client/services/dashboard/CKtvPokerDashboardViewHelperService.h"
 #include "client/login/CTalvekLoginManager.h"
 #include "client/manager/CTalvekPokerManager.h"
 #include "client/manager/CTalvekStaticPromoBannersService.h"
@@ -71,5 +72,11 @@ void CTalvekServiceFactories::RegisterBuiltServices()
         auto spUri = std::make_shared<CAppUriSchemeDeeplinkService>();
         spUri->SetAppURLScheme("ketrapoker:");
         return CTalvekPokerManager::SServiceObject{spUri, spUri.get()};
+    });
+    // The dashboard's providers and their tile areas; the lobby's dashboard view finds it by its interface.
+    CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_DASHBOARD_VIEW, [](bool) {
+        auto spDashboard = std::make_shared<CKtvPokerDashboardViewHelperService>();
+        return CTalvekPokerManager::SServiceObject{
+            spDashboard, static_cast<IKtvPokerDashboardViewHelperService*>(spDashboard.get())};
     });
 }

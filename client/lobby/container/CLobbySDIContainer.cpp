@@ -11,6 +11,7 @@
 #include "client/lobby/container/CTalvekLobbyIdentityCreateView.h"
 #include "client/lobby/container/CTalvekLobbySettingsTabbedView.h"
 #include "client/lobby/container/ILobbySDIContainerChildView.h"
+#include "client/lobby/dashboard/CTalvekLobbyDashboardView.h"
 #include "client/lobby/gamesSelector/pages/cashGames/CLobbyGamesSelectorCashGamesPage.h"
 #include "client/lobby/gamesSelector/pages/mttGames/CLobbyGamesSelectorMttPage.h"
 #include "client/lobby/gamesSelector/pages/sngGames/CLobbyGamesSelectorSngPage.h"
@@ -57,6 +58,7 @@ void FillDefaultFactories(std::map<int32_t, CLobbySDIContainer::ChildViewFactory
     map[CLobbySDIContainer::SDI_CHILD_VIEW_PROMO_PACKAGE] = [] {
         return std::unique_ptr<ILobbySDIContainerChildView>(std::make_unique<CTalvekLobbyPromoPackageOverlayView>());
     };
+    map[CTalvekLobbyDashboardView::VIEW_TYPE] = [] { return std::make_unique<CTalvekLobbyDashboardView>(); };
 }
 
 SFactories& Factories()
