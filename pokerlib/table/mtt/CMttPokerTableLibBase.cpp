@@ -364,6 +364,7 @@ void CMttPokerTableLibBase::DestroyUIComponents()
         m_spCoinRainDelay.reset();
     }
     DestroyTournamentPopups();
+    DestroyItmAnimations();
     CKtvPokerTableBase::DestroyUIComponents();
 }
 
