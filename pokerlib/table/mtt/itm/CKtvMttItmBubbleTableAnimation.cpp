@@ -70,11 +70,17 @@ void CKtvMttItmBubbleTableAnimation::ReadConfiguration(CKtvObject* pDefinitions)
     m_strBurstSoundId = dbread::String(dbread::Find(m_varConfiguration, "itmBubbleBurstSoundId"));
     m_strAnimationObjectsRegExpression =
         dbread::String(dbread::Find(m_varConfiguration, "animationObjectsRegExpression"));
-    if (m_strAnimationObjectsRegExpression.empty())
+    if (m_strAnimationObjectsRegExpression.empty() ||
+        m_strAnimationObjectsRegExpression.size() > MAX_EXPRESSION_LENGTH)
         return;
-    // Compiled once: an expression that does not compile names no objects.
+    // Compiled once: an expression that does not compile names no objects. Matching runs in polynomial time, so
+    // that no expression of the definitions can stall the table on a name (back-references are refused).
+    std::regex::flag_type eFlags = std::regex::ECMAScript;
+#if defined(__GLIBCXX__)
+    eFlags |= std::regex_constants::__polynomial;
+#endif
     try {
-        m_optExpression.emplace(m_strAnimationObjectsRegExpression, std::regex::ECMAScript);
+        m_optExpression.emplace(m_strAnimationObjectsRegExpression, eFlags);
     } catch (const std::exception&) {
         m_optExpression.reset();
     }

@@ -38,6 +38,7 @@ public:
     static constexpr int ZRM_KTVPOKERLIB_MTT_ITM_BUBBLE_INTERNAL_STOPPED = 109987;
     // Names longer than this are never matched against the configured expression, nor objects deeper than this.
     static constexpr size_t MAX_MATCHED_NAME_LENGTH = 128;
+    static constexpr size_t MAX_EXPRESSION_LENGTH = 256;
     static constexpr int MAX_SCAN_DEPTH = 64;
 
     CKtvMttItmBubbleTableAnimation();
