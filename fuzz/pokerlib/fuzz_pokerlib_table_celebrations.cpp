@@ -18,6 +18,8 @@
 #include "framework/animation/CJuggler.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/app/FrameworkMessageIds.h"
+#include "framework/assets/CLangLocalizer.h"
 #include "framework/displayobj/images/CImage.h"
 #include "framework/displayobj/layouts/CFrameLayout.h"
 #include "framework/displayobj/text/CTextField.h"
@@ -104,6 +106,13 @@ struct SEnvironment {
         spStage = std::make_shared<libzarn::CStage>(&window);
         spStage->SetSize(1000, 600);
         spStage->SetVisible(true);
+        // The prize's description, with the prize as its tag.
+        if (libzarn::CLangLocalizer* pLocalizer =
+                libzarn::CBoss::GetInstance()->CreateLangLocalizer(libzarn::CBoss::DEFAULT_LANGUAGE_LOCALIZER_ID)) {
+            CKtvVariant labels;
+            labels.AddToMap(CKtvPrizeDropPromoTableWinPopup::DESCRIPTION_KEY, CKtvVariant("Won {0}"));
+            pLocalizer->FillLanguageData(labels.AsMap(), "");
+        }
         {
             const CKtvPokerDBThread::CScope scope;
             spDatabase->table.Update(CFuzzJson::Parse(reinterpret_cast<const uint8_t*>(QUEUE), std::strlen(QUEUE)),
@@ -267,15 +276,18 @@ void RunPrizeDrops(SEnvironment& env, const CKtvVariant& drops)
     definitions.SetParameter("prizeDropPromoConfiguration",
                              CFuzzJson::Parse(reinterpret_cast<const uint8_t*>(R"({"tierIconColors": [1, 2, 3]})"), 25));
     const char* pszLayout = R"({"type": "group", "id": "win", "children": [{"type": "image", "id": "winTierIcon"},
-        {"type": "text", "id": "winPrizeDescriptionText"}, {"type": "group", "id": "winTheme"}]})";
+        {"type": "text", "id": "winPrizeDescriptionText"}]})";
     definitions.SetParameter("defDropLandscape",
                              CFuzzJson::Parse(reinterpret_cast<const uint8_t*>(pszLayout), std::strlen(pszLayout)));
+    const char* pszAnimation = R"({"type": "group", "id": "fall", "children": [{"type": "group", "id": "fallTheme"}]})";
+    definitions.SetParameter("defFallLandscape",
+                             CFuzzJson::Parse(reinterpret_cast<const uint8_t*>(pszAnimation), std::strlen(pszAnimation)));
     auto spContainer = env.Add(libzarn::CFrameLayout::Create(), "drops");
     {
         CKtvPrizeDropPromoTableWinPopup popup;
         CKtvPrizeDropPromoTableAnimation animation;
         popup.SetDefinitionIdPrefix("defDrop");
-        animation.SetDefinitionIdPrefix("defDrop");
+        animation.SetDefinitionIdPrefix("defFall");
         Check(popup.Create(spContainer, &definitions) && animation.Create(spContainer, &definitions),
               "the drop's views are made");
         size_t n = 0;
