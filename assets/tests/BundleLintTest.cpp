@@ -1057,7 +1057,24 @@ TEST(BundleLint, TheObjectsATableFindsByIdAreOnTheirStagesWithTheirTypes)
              {"stageModalLandscape", "tournamentTableInfoPopup", "framelayout"},
              {"stageModalLandscape", "tournamentTableInfoPopupButtonClose", "button"},
              {"stageModalLandscape", "tournamentTableInfoPopupTextItem0", "text"},
-             {"stageModalLandscape", "tournamentTableInfoPopupTextItem7", "text"}})
+             {"stageModalLandscape", "tournamentTableInfoPopupTextItem7", "text"},
+             // The celebrations and promotion widgets: the bubble's skeletons, the coin rain, the jackpot nudge's
+             // digits and the daily-specials leader label.
+             {"stageUILayoutLandscape", "mttItmBubbleAnimationMainAnimation", "framelayout"},
+             {"stageUILayoutLandscape", "mttItmBubbleSpineAnimation0", "spineanimation"},
+             {"stageUILayoutLandscape", "mttItmBubbleSpineAnimation1", "spineanimation"},
+             {"stageUILayoutLandscape", "mttItmCoinRainTableView", "framelayout"},
+             {"stageUILayoutLandscape", "mttItmCoinRainTableViewSpineAnimation", "spineanimation"},
+             {"stageUILayoutLandscape", "zumbraTableNudgeCtrl", "framelayout"},
+             {"stageUILayoutLandscape", "zumbraTableNudgeCtrlContainerContent", "framelayout"},
+             {"stageUILayoutLandscape", "zumbraTableNudgeCtrlCountdownDigit0", "digitaldigit"},
+             {"stageUILayoutLandscape", "zumbraTableNudgeCtrlCountdownDigit3", "digitaldigit"},
+             {"stageUILayoutLandscape", "zumbraTableNudgeCtrlTextJPValue", "text"},
+             {"stageUILayoutLandscape", "zumbraTableNudgeCtrlTextJPGameName", "text"},
+             {"stageUILayoutLandscape", "zumbraTableNudgeCtrlButtonClose", "button"},
+             {"stageUILayoutLandscape", "dailySpecialsCurrentLeaderTableLabel", "framelayout"},
+             {"stageUILayoutLandscape", "dailySpecialsCurrentLeaderTableLabelImage", "image"},
+             {"stageUILayoutLandscape", "dailySpecialsCurrentLeaderTableLabelText", "text"}})
         vecObjects.push_back({pszKey, pszName, pszType});
     // The indexed seats and pots the table walks from 0 up.
     for (int i = 0; i < 9; ++i)

@@ -1,6 +1,7 @@
 #pragma once
-// The client's cash-game table window: the library's cash table with the application's own views (absent
-// until their features come; the daily-specials leader label needs its label class too).
+// The client's cash-game table window: the library's cash table with the application's own views: the
+// daily-specials leader label on the layout stage (shown while today's event has a leader); the settings popup and
+// the combined promotions view are absent until their features come.
 
 #include <memory>
 
@@ -10,11 +11,28 @@ namespace libzarn {
 class IGameModule;
 }
 
+class CDailySpecialsCurrentLeaderTableLable;
+
 class CCashGameTable : public ktvpokerlib::CCashGameTableLibBase {
 public:
+    // The layout's container of the daily-specials leader label.
+    static constexpr const char* DAILY_SPECIALS_LABEL_CONTAINER = "dailySpecialsCurrentLeaderTableLabel";
+
+    CCashGameTable();
+    ~CCashGameTable() override;
+
     static std::shared_ptr<libzarn::IGameModule> CreateCashGameTableGameModule();
 
     // True when the view exists; the settings popup and the combined promotions view come with their features.
     bool CreateSettingsPopupInstance() override { return false; }
     virtual bool CreateCombinedPromotionsViewInstance() { return false; }
+    // The base's layout objects and the daily-specials leader label, shown at once.
+    void CreateLayoutStageUIElements(libzarn::CStage* pStage) override;
+    void DestroyUIComponents() override;
+
+    // Null until made (no daily-specials promotion, no container).
+    CDailySpecialsCurrentLeaderTableLable* GetDailySpecialsLeaderLabel() const { return m_spLeaderLabel.get(); }
+
+private:
+    std::shared_ptr<CDailySpecialsCurrentLeaderTableLable> m_spLeaderLabel;
 };

@@ -38,6 +38,12 @@ public:
     // True, with the alias and the amount of today's event's leader, while it has one; the outputs stay as they
     // were otherwise.
     virtual bool GetTodayEventLeaderData(TKtvString<char>& /*strAliasOut*/, int64_t& /*llAmountOut*/) { return false; }
+    // True, with the name and the amount of the event's leader, while the event of that id has one; the outputs
+    // stay as they were otherwise.
+    virtual bool GetEventLeaderData(int32_t /*nEventId*/, TKtvString<char>& /*strNameOut*/, int64_t& /*llAmountOut*/)
+    {
+        return false;
+    }
 
     // Today's background for the cash game: 0 for none (an id of 0 or less, no event today, an event not for cash
     // games). The event's background for that game, else its default one for a game of the promoted game's kind.

@@ -31,6 +31,9 @@ public:
     virtual bool IsZentrixGameAvailableForPromo(uint32_t nQueueId) = 0;
     // The jackpot-hit data of the round the queue takes part in; empty when none (or not offered).
     virtual DataPtr GetPromotionDataBySngId(uint32_t /*nQueueId*/) { return {}; }
+    // Whether a table of the kind (ePokerTableTypes) and game id may show the jackpot nudge: 0 now, a positive
+    // number of seconds until it may be asked again, negative not at all.
+    virtual int IsTableEligibleToShowNudge(int32_t /*nTableKind*/, uint64_t /*uGameId*/) { return -1; }
 };
 
 } // namespace ktvpokerlib

@@ -1,6 +1,6 @@
 // The jackpot-promotion nudge at the table: nothing without the multiplier format's promotion item or at a
 // spectated table; made once, on the layout stage's "zumbraTableNudgeCtrl", the first time the promotion runs, and
-// shown at every update while it exists. The table never hides it here: the nudge ends its own showing.
+// asked to show at every update while it exists; the nudge itself decides whether it may be shown.
 
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/stage/IStage.h"

@@ -365,6 +365,7 @@ void CMttPokerTableLibBase::DestroyUIComponents()
         m_spCoinRainDelay.reset();
     }
     DestroyTournamentPopups();
+    DestroyItmAnimations();
     CKtvPokerTableBase::DestroyUIComponents();
 }
 

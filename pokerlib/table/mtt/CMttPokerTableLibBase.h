@@ -17,6 +17,8 @@ class IGameModule;
 
 namespace ktvpokerlib {
 
+class CKtvMttItmBubbleTableAnimation;
+class CKtvMttItmCoinRainTableAnimation;
 class CKtvPokerMttBreakAdvancedPopup;
 class CKtvPokerMttBreakSimplePopup;
 class CKtvPokerMttRebuyAddonPopup;
@@ -49,6 +51,9 @@ public:
     void OnGameLoadedAndReady() override;
     // The base's modal objects and the tournament notice popup.
     void CreateModalStageUIElements(libzarn::CStage* pStage) override;
+    // The base's layout objects and, at a seated table, the money bubble and the coin rain
+    // (CMttPokerTableLibBaseItm.cpp).
+    void CreateLayoutStageUIElements(libzarn::CStage* pStage) override;
     void AddToHandHistory(const CKtvObject& message) override;
     bool HandleEvent(const CKtvObject& message, const Str& strKind, const Str& strSubKind) override;
     bool HandleTableEvent(const CKtvVariant& payload, const Str& strKind, const Str& strSubKind,
@@ -97,6 +102,8 @@ public:
     CKtvPokerMttBreakSimplePopup* GetBreakSimplePopup() const { return m_spBreakSimplePopup.get(); }
     CKtvPokerMttBreakAdvancedPopup* GetBreakAdvancedPopup() const { return m_spBreakAdvancedPopup.get(); }
     IKtvPokerMttNotificationView* GetNotificationPopup() const { return m_spNotificationPopup.get(); }
+    CKtvMttItmBubbleTableAnimation* GetItmBubbleAnimation() const { return m_spItmBubble.get(); }
+    CKtvMttItmCoinRainTableAnimation* GetItmCoinRainAnimation() const { return m_spItmCoinRain.get(); }
 
     // Read by tests.
     struct SBreakFlags {
@@ -156,6 +163,8 @@ protected:
     void OnBreakLayoutDone();
     void MarkFirstBreakOfSession();
     void DestroyTournamentPopups();
+    void CreateItmAnimations(libzarn::CStage* pStage);
+    void DestroyItmAnimations();
     void OnAddonShown();
     void OnBubbleFinished();
     void OpenMultiplierSng(const CKtvVariant& payload);
@@ -191,6 +200,8 @@ protected:
     std::shared_ptr<CKtvPokerMttBreakSimplePopup> m_spBreakSimplePopup;
     std::shared_ptr<CKtvPokerMttBreakAdvancedPopup> m_spBreakAdvancedPopup;
     std::shared_ptr<IKtvPokerMttNotificationView> m_spNotificationPopup;
+    std::shared_ptr<CKtvMttItmBubbleTableAnimation> m_spItmBubble;
+    std::shared_ptr<CKtvMttItmCoinRainTableAnimation> m_spItmCoinRain;
 
     // Configuration from the table's "variables".
     int64_t m_llAdvancedBreakDelayMs = 0;

@@ -1,9 +1,13 @@
 #pragma once
-// A poker sounds manager that plays nothing and counts the click, chips-move and notification sounds asked of it;
-// offered to the library's service lookup for the lifetime of a CScopedPokerSounds.
+// A poker sounds manager that plays nothing and counts the click, chips-move and notification sounds asked of it,
+// and records the poker sounds played (answering -1, or handles from a number the test sets) and stopped; offered
+// to the library's service lookup for the lifetime of a CScopedPokerSounds.
 
 #include <atomic>
 #include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/services/sounds/IKtvPokerSoundsManager.h"
@@ -17,8 +21,17 @@ public:
     void DestroyService() override {}
     bool StartService() override { return true; }
     bool StopService() override { return true; }
-    int64_t PlayPokerSound(const TKtvString<char>&, libzarn::IStage*, bool, int64_t, float, bool) override { return -1; }
-    void StopPokerSound(int64_t) override {}
+    int64_t PlayPokerSound(const TKtvString<char>& strSoundId, libzarn::IStage*, bool, int64_t, float, bool) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutexSounds);
+        m_vecPlayed.emplace_back(strSoundId.c_str());
+        return m_llNextHandle < 0 ? -1 : m_llNextHandle++;
+    }
+    void StopPokerSound(int64_t llPlayId) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutexSounds);
+        m_vecStopped.push_back(llPlayId);
+    }
     void SetPokerSoundPlayVolume(int64_t, float) override {}
     void SetPokerSoundLooping(int64_t, bool) override {}
     void SetPokerSoundPlayingStage(int64_t, libzarn::IStage*) override {}
@@ -53,12 +66,33 @@ public:
     int ChipsMoves() const { return m_nChipsMoves; }
     int Notifications() const { return m_nNotifications; }
     libzarn::IStage* LastNotificationStage() const { return m_pLastNotificationStage; }
+    // The ids of the poker sounds played and the handles stopped, in order.
+    std::vector<std::string> Played()
+    {
+        std::lock_guard<std::mutex> lock(m_mutexSounds);
+        return m_vecPlayed;
+    }
+    std::vector<int64_t> Stopped()
+    {
+        std::lock_guard<std::mutex> lock(m_mutexSounds);
+        return m_vecStopped;
+    }
+    // From a number of 0 or more, each poker sound played gets the next handle.
+    void AnswerHandlesFrom(int64_t llFirst)
+    {
+        std::lock_guard<std::mutex> lock(m_mutexSounds);
+        m_llNextHandle = llFirst;
+    }
 
 private:
     std::atomic<int> m_nClicks{0};
     std::atomic<int> m_nChipsMoves{0};
     std::atomic<int> m_nNotifications{0};
     std::atomic<libzarn::IStage*> m_pLastNotificationStage{nullptr};
+    std::mutex m_mutexSounds;
+    std::vector<std::string> m_vecPlayed;
+    std::vector<int64_t> m_vecStopped;
+    int64_t m_llNextHandle = -1;
 };
 
 // Answers the sounds manager's interface id with the fake while it lives; every other lookup fails.

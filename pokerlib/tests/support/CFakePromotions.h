@@ -21,7 +21,8 @@
 namespace ktvpokertest {
 
 // Today's event, the active event and the read-more link as set; the games of today's event by table type; the
-// cash-game filter it covers (game, type, variant); today's leader, and how often each was asked.
+// cash-game filter it covers (game, type, variant); today's leader and the leaders by event, and how often each was
+// asked.
 class CFakeDailySpecialsItem : public ktvpokerlib::IDailySpecialsPromotionProviderItem {
 public:
     int32_t GetCurrentlyActiveEventId() override { return nActiveEventId; }
@@ -51,6 +52,15 @@ public:
         llAmountOut = llLeaderAmount;
         return true;
     }
+    bool GetEventLeaderData(int32_t nEventId, TKtvString<char>& strNameOut, int64_t& llAmountOut) override
+    {
+        const auto it = mapEventLeaders.find(nEventId);
+        if (it == mapEventLeaders.end())
+            return false;
+        strNameOut = it->second.first;
+        llAmountOut = it->second.second;
+        return true;
+    }
     // Today's event lists the game at that table type.
     void AddTodayGame(int32_t nTableType, uint32_t uId) { mapTodayGames[nTableType].insert(uId); }
     void SetCashFilter(const char* pszGame, const char* pszType, const char* pszVariant)
@@ -74,6 +84,8 @@ public:
     int64_t llLeaderAmount = 0;
     int nFilterQuestions = 0;
     int nLeaderQuestions = 0;
+    // The leader (name, amount) of each event that has one.
+    std::map<int32_t, std::pair<TKtvString<char>, int64_t>> mapEventLeaders;
 };
 
 class CFakeLaunchItem : public ktvpokerlib::IPromotionProviderItemZentrixPromo {

@@ -1,9 +1,10 @@
 // The jackpot-promotion nudge at the table: made once on the layout stage while the multiplier format's promotion
-// runs at a seated table, shown at each promotion update, ending its own showing on its container's timer, keeping
-// the other nudges back while shown, and hidden before a new sit-and-go at the same table.
+// runs at a seated table, asked to show at each promotion update, counting down on its container's timer until the
+// jackpot game ends, keeping the other nudges back while shown, and hidden before a new sit-and-go at the same table.
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "framework/app/CBoss.h"
@@ -13,8 +14,11 @@
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/db/tables/promotions/CKtvPokerDBZentrixLaunchPromoTable.h"
 #include "pokerlib/table/promotions/CKtvPokerZumbraTableNudgeCtrl.h"
+#include "pokerlib/db/CKtvPokerDBThread.h"
 #include "pokerlib/tests/support/CDisplayObjectStageFixture.h"
 #include "pokerlib/tests/ui/lobby/support/CFakeMultiplierPromotions.h"
+#include "pokerlib/tests/ui/lobby/support/CQueuesDatabase.h"
+#include "pokerlib/utils/CDateTimeUtil.h"
 
 namespace {
 
@@ -32,6 +36,7 @@ public:
         this->m_spLayoutStageLandscape = spStage;
         this->m_spParameters = std::make_shared<Parameters>();
         this->m_spParameters->m_strInstance = "cg000011";
+        this->m_spParameters->m_nCashGameId = 11;
         this->m_spParameters->m_bRailing = bRailing;
         this->m_pZentrixPromoItem = pItem;
     }
@@ -47,6 +52,7 @@ public:
         this->OnMessage(nullptr, CKtvPokerDBZentrixLaunchPromoTable::ZRM_KTVPOKERLIB_ZENTRIX_LAUNCH_PROMO_UPDATED,
                         CKtvVariant());
     }
+    ePokerTableTypes GetPokerTableType() override { return POKER_TABLE_TYPE_CASH; }
     using TTable::IsAllowedToShowNotitificationNudge;
     using TTable::PreStartNewSNGUIShow;
 };
@@ -54,9 +60,26 @@ using CNudgeTable = TNudgeTable<CKtvPokerTableBase>;
 
 class TableNudgeTest : public ktvpokertest::CDisplayObjectStageFixture {
 protected:
+    static constexpr int64_t NOW = 1700000000;
+
     void SetUp() override
     {
         CDisplayObjectStageFixture::SetUp();
+        // A running time-based jackpot game of queue 41, offered through the promotions service.
+        ktvpokerlib::CDateTimeUtil::SetFixedTime(NOW);
+        {
+            const ktvpokerlib::CKtvPokerDBThread::CScope scope;
+            m_spDatabase->table.Update(
+                ktvpokertest::Json(R"({"sngid":41,"rules":{"type":"JPSNG","buyIn":500,"tournamentTags":["zentrix"]}})"),
+                "rules");
+        }
+        CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDatabase);
+        CKtvPokerLibApplicationFactory::SetServiceQuery([this](const char* pszIID, void** ppService) {
+            if (std::strcmp(pszIID, IPromotionsHelperService::IID) != 0)
+                return false;
+            *ppService = static_cast<IPromotionsHelperService*>(&m_helper);
+            return true;
+        });
         const char* pszTree = R"({"type": "group", "id": "layoutRoot", "children": [
             {"type": "group", "id": "zumbraTableNudgeCtrl", "visible": false}]})";
         m_spStage->AddChild(
@@ -64,7 +87,26 @@ protected:
                 Json(pszTree)),
             false);
     }
+    void TearDown() override
+    {
+        CKtvPokerLibApplicationFactory::Reset();
+        ktvpokerlib::CDateTimeUtil::Reset();
+        CDisplayObjectStageFixture::TearDown();
+    }
     bool ContainerVisible() { return m_spStage->GetDisplayObjectPtr("zumbraTableNudgeCtrl")->GetVisible(); }
+    // An item whose time-based jackpot game of queue 41 ends in an hour, offered by the helper.
+    void Offer(ktvpokertest::CFakeZentrixPromoItem& item)
+    {
+        item.bTimeBased = true;
+        item.spActive = std::make_shared<SZentrixLaunchPromoJackpotHitData>();
+        item.spActive->m_iTemplateId = 41;
+        item.spActive->m_ullEndingTime = NOW + 3600;
+        item.spActive->m_uGuaranteedMultiplier = 100;
+        m_helper.pZentrix = &item;
+    }
+
+    std::shared_ptr<ktvpokertest::CQueuesDatabase> m_spDatabase = std::make_shared<ktvpokertest::CQueuesDatabase>();
+    ktvpokertest::CFakeMultiplierPromotionsHelper m_helper;
 };
 
 TEST_F(TableNudgeTest, TheNudgeIsMadeOnlyForARunningPromotionAtASeatedTable)
@@ -86,6 +128,7 @@ TEST_F(TableNudgeTest, TheNudgeIsMadeOnlyForARunningPromotionAtASeatedTable)
         SCOPED_TRACE(c.pszName);
         m_spStage->GetDisplayObjectPtr("zumbraTableNudgeCtrl")->SetVisible(false);
         ktvpokertest::CFakeZentrixPromoItem item;
+        Offer(item);
         item.bActive = c.bActive;
         CNudgeTable table(m_spStage, c.bItem ? &item : nullptr, c.bRailing);
         table.PromotionUpdated();
@@ -99,17 +142,19 @@ TEST_F(TableNudgeTest, TheNudgeIsMadeOnlyForARunningPromotionAtASeatedTable)
     }
 }
 
-TEST_F(TableNudgeTest, TheNudgeIsMadeOnceHidesItselfOnItsTimerAndShowsAgainAtTheNextUpdate)
+TEST_F(TableNudgeTest, TheNudgeIsMadeOnceHidesItselfWhenTheJackpotGameEndsAndShowsAgainAtTheNextUpdate)
 {
     ktvpokertest::CFakeZentrixPromoItem item;
+    Offer(item);
     CNudgeTable table(m_spStage, &item, false);
     table.PromotionUpdated();
     CKtvPokerZumbraTableNudgeCtrl* pNudge = table.GetZumbraTableNudge();
     ASSERT_NE(pNudge, nullptr);
     EXPECT_EQ(m_spStage->GetDisplayObjectPtr("zumbraTableNudgeCtrl")->GetTimerSetValue(),
-              CKtvPokerZumbraTableNudgeCtrl::DISPLAY_TIME_MS);
+              CKtvPokerZumbraTableNudgeCtrl::COUNTDOWN_TICK_MS);
 
-    // Another object's timer is not the nudge's; its own ends the showing.
+    // Another object's timer is not the nudge's; its own ticks the countdown, which hides it once the game ended.
+    ktvpokerlib::CDateTimeUtil::SetFixedTime(NOW + 3600);
     table.OnMessage(m_spStage->GetDisplayObjectPtr("layoutRoot").get(), libzarn::ZRM_STAGE_TIMER, CKtvVariant());
     EXPECT_TRUE(pNudge->GetVisible());
     table.OnMessage(pNudge->GetContainer(), libzarn::ZRM_STAGE_TIMER, CKtvVariant());
@@ -117,8 +162,8 @@ TEST_F(TableNudgeTest, TheNudgeIsMadeOnceHidesItselfOnItsTimerAndShowsAgainAtThe
     EXPECT_FALSE(ContainerVisible());
     EXPECT_TRUE(table.IsAllowedToShowNotitificationNudge());
 
-    // The promotion ended meanwhile: the existing nudge still shows at the next update, and is not made again.
-    item.bActive = false;
+    // A later jackpot game: the existing nudge shows at the next update, and is not made again.
+    item.spActive->m_ullEndingTime = NOW + 7200;
     table.PromotionUpdated();
     EXPECT_EQ(table.GetZumbraTableNudge(), pNudge);
     EXPECT_TRUE(ContainerVisible());

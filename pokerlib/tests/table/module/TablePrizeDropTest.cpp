@@ -27,12 +27,24 @@ namespace {
 
 constexpr const char* kTableJid = "t1001@game.localhost/1";
 
-// The default table with a layout stage holding the dynamic popups' container.
+// The default table with a layout stage holding the dynamic popups' container, and the layouts of the popup and
+// the animation.
 std::string TableWithPopups()
 {
     std::string strTable = CTableTestHarness::DEFAULT_TABLE;
+    std::string strLayouts;
+    for (const char* pszOrientation : {"Landscape", "Portrait"})
+        strLayouts += std::string(R"(, "defPrizeDropPromoTableWinPopup)") + pszOrientation +
+                      R"(": {"type": "group", "id": "prizeDropWinPopup", "children": [
+                          {"type": "group", "id": "prizeDropWinPopupAnimationAppear"},
+                          {"type": "image", "id": "prizeDropWinPopupTierIcon"},
+                          {"type": "text", "id": "prizeDropWinPopupPrizeDescriptionText"}]})" +
+                      R"(, "defPrizeDropPromoTableAnimation)" + pszOrientation +
+                      R"(": {"type": "group", "id": "prizeDropAnimation", "children": [
+                          {"type": "group", "id": "prizeDropAnimationTheme"}]})";
     strTable.insert(strTable.rfind('}'),
-                    R"(, "stageUILayoutLandscape": [{"type": "group", "id": "tableLayoutStageContainerDynamicPopups"}])");
+                    R"(, "stageUILayoutLandscape": [{"type": "group", "id": "tableLayoutStageContainerDynamicPopups"}])" +
+                        strLayouts);
     return strTable;
 }
 

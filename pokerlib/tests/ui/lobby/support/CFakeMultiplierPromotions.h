@@ -28,6 +28,13 @@ public:
     {
         return std::find(vecAccepted.begin(), vecAccepted.end(), nQueueId) != vecAccepted.end();
     }
+    int IsTableEligibleToShowNudge(int32_t nKind, uint64_t uGameId) override
+    {
+        ++nEligibilityQuestions;
+        nLastEligibilityKind = nKind;
+        uLastEligibilityGameId = uGameId;
+        return nEligibility;
+    }
 
     bool bActive = true;
     bool bTimeBased = false;
@@ -36,6 +43,11 @@ public:
     std::shared_ptr<ktvpokerlib::SZentrixLaunchPromoJackpotHitData> spTimeBased;
     uint64_t nNextRound = 0;
     std::vector<uint32_t> vecAccepted;
+    // The answer to whether a table may show the jackpot nudge, and what was asked last.
+    int nEligibility = 0;
+    int nEligibilityQuestions = 0;
+    int32_t nLastEligibilityKind = -1;
+    uint64_t uLastEligibilityGameId = 0;
 };
 
 class CFakeZentrix21Item : public ktvpokerlib::IPromotionProviderItemZentrix21,
