@@ -16,6 +16,7 @@
 #include "client/lobby/gamesSelector/pages/sngGames/CLobbyGamesSelectorSngPage.h"
 #include "client/lobby/gamesSelector/pages/zentrixGames/CLobbyGamesSelectorZenTrixPage.h"
 #include "client/lobby/promo/CTalvekLobbyPromoPackageOverlayView.h"
+#include "client/lobby/tickets/CTalvekLobbySDITicketsView.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDevice.h"
 #include "framework/displayobj/IDisplayObject.h"
@@ -56,6 +57,9 @@ void FillDefaultFactories(std::map<int32_t, CLobbySDIContainer::ChildViewFactory
     map[CTalvekLobbyCombinedPromoView::VIEW_TYPE] = [] { return std::make_unique<CTalvekLobbyCombinedPromoView>(); };
     map[CLobbySDIContainer::SDI_CHILD_VIEW_PROMO_PACKAGE] = [] {
         return std::unique_ptr<ILobbySDIContainerChildView>(std::make_unique<CTalvekLobbyPromoPackageOverlayView>());
+    };
+    map[CTalvekLobbySDITicketsView::VIEW_TYPE] = [] {
+        return std::unique_ptr<ILobbySDIContainerChildView>(std::make_unique<CTalvekLobbySDITicketsView>());
     };
 }
 
