@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "client/lobby/bonusShop/BonusShopMessageIds.h"
 #include "client/lobby/tickets/TicketsMessageIds.h"
 #include "client/tests/lobby/tickets/support/CTicketsViewSuite.h"
+#include "framework/app/CBoss.h"
 #include "framework/app/FrameworkMessageIds.h"
+#include "framework/assets/CLangLocalizer.h"
 #include "framework/displayobj/lists/IListView.h"
+#include "client/lobby/tickets/CTalvekLobbySDITicketsViewFilterListDataProvider.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 
 namespace {
@@ -229,6 +233,40 @@ TEST_F(TicketsViewTest, DeselectingASubFilterInItsSelectorReturnsToItsCategory)
     m_upHarness->Pump();
     EXPECT_EQ(m_spView->GetCurrentFilterId(), 1);
     EXPECT_EQ(Text("tvTextFilterGameSubTypeSelector"), "All (2)");
+}
+
+TEST_F(TicketsViewTest, TheBundlesLayoutShowsTheDefaultTicketsInTheirCategories)
+{
+    const std::filesystem::path bundle = std::filesystem::path(KTV_CLIENT_EXECUTABLE).parent_path();
+    libzarn::CLangLocalizer* pLocalizer =
+        libzarn::CBoss::GetInstance()->GetLangLocalizer(libzarn::CBoss::DEFAULT_LANGUAGE_LOCALIZER_ID);
+    ASSERT_TRUE(pLocalizer->Load((bundle / "assets/language/en_US.txt").c_str(), "en_US", true));
+    CKtvObject lobby;
+    lobby.Deserialize((bundle / "assets/lobby/lobby-Desktop.rdf.bin").c_str());
+    ASSERT_FALSE(lobby.GetParameters().empty());
+    Feed(R"([[1,"Ticket",4102444800,1100,{"tags":["mtt"],"trnids":[12]},"active",1735689600]])",
+         R"([[7,"Cash ticket",100,200,4102444800,500,0,10,{"variant":"trad"},"active",1735689600,0]])");
+    m_definitions = lobby;
+    m_spView = std::make_shared<View>();
+    m_spView->SetCreationParams(ktvpokertest::Json(
+        R"({"pagesSetupDataSectionId": "lobbyTicketsViewSetup", "pageContainerDefPrefix": "lobbyTicketsView"})"));
+    const std::shared_ptr<ILobbySDIContainerChildView> spChild(m_spView, m_spView.get());
+    ASSERT_TRUE(m_upHarness->Bind(spChild, "ticketsHost", &m_definitions));
+    ASSERT_TRUE(m_spView->Show(true));
+    ASSERT_NE(m_spView->GetCurrentSet(), nullptr);
+    EXPECT_NE(m_spView->GetCurrentSet()->spFilterList, nullptr);
+    ASSERT_NE(m_spView->GetFilterListProvider(), nullptr);
+    EXPECT_EQ(Text("lobbyTicketsViewTextFilterCategorySelector"), "Cash games (1)");
+    EXPECT_EQ(Text("lobbyTicketsViewTextFilterGameSubTypeSelector"), "All types (1)");
+    // Cash games (open, Hold'em, Omaha), sit-and-go, tournaments, multiplier, then the filler.
+    EXPECT_EQ(m_spView->GetFilterListProvider()->GetCount(), 7);
+    std::string strCounts;
+    for (const auto& root : m_spView->GetRoots())
+        strCounts += std::to_string(root.nCategoryType) + "=" + std::to_string(m_spView->GetDisplayedCount(root)) + " ";
+    EXPECT_EQ(strCounts, "2=1 3=0 4=1 1=0 ");
+    m_upHarness->Pump();
+    EXPECT_TRUE(Visible("ticketsViewFilterSelectorPopupButton3"));
+    EXPECT_FALSE(Visible("ticketsViewFilterSelectorPopupButton4"));
 }
 
 } // namespace
