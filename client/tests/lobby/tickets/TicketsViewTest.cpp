@@ -235,6 +235,48 @@ TEST_F(TicketsViewTest, DeselectingASubFilterInItsSelectorReturnsToItsCategory)
     EXPECT_EQ(Text("tvTextFilterGameSubTypeSelector"), "All (2)");
 }
 
+// A games page making the view as one of its sub-pages, through the sub-page interface alone.
+class CTicketsSubPageOwner {
+public:
+    // Creation data, then Create on the page container; a view that refuses is deleted.
+    ILobbyGameSelectorSubPage* Make(const CKtvVariant& creation, const std::shared_ptr<libzarn::IDisplayObject>& spHost,
+                                    CKtvObject* pDefinitions)
+    {
+        std::unique_ptr<ILobbyGameSelectorSubPage> upPage = std::make_unique<CTalvekLobbySDITicketsView>();
+        upPage->SetCreationParams(creation);
+        if (!upPage->Create(spHost, pDefinitions))
+            return nullptr;
+        m_upPage = std::move(upPage);
+        return m_upPage.get();
+    }
+
+private:
+    std::unique_ptr<ILobbyGameSelectorSubPage> m_upPage;
+};
+
+TEST_F(TicketsViewTest, AGamesPageMakesAndShowsItAsASubPage)
+{
+    m_definitions = ktvpokertest::CViewHarnessModule::Definitions(Definitions(LIFE_CATEGORIES));
+    CTicketsSubPageOwner owner;
+    EXPECT_EQ(owner.Make(ktvpokertest::Json(R"({"pageContainerDefPrefix": "tv"})"), m_upHarness->Find("ticketsHost"),
+                         &m_definitions),
+              nullptr);
+    ILobbyGameSelectorSubPage* pPage =
+        owner.Make(ktvpokertest::Json(R"({"pagesSetupDataSectionId": "ticketsSetup", "pageContainerDefPrefix": "tv"})"),
+                   m_upHarness->Find("ticketsHost"), &m_definitions);
+    ASSERT_NE(pPage, nullptr);
+    EXPECT_EQ(pPage->GetPageContainerDispObject(), nullptr) << "nothing is built before the first show";
+    pPage->SetShowParams(ktvpokertest::Json(R"({"showCategoryType": 3})"));
+    ASSERT_TRUE(pPage->Show(true));
+    EXPECT_EQ(pPage->GetPageContainerDispObject(), Object("tv"));
+    EXPECT_TRUE(pPage->GetPageTitle().empty());
+    EXPECT_TRUE(pPage->GetPageThumbnail().empty());
+    EXPECT_FALSE(pPage->IsBannersCarouselAvailable());
+    EXPECT_EQ(Text("tvTextFilterCategorySelector"), "Sit & Go (2)");
+    EXPECT_TRUE(pPage->Show(false));
+    EXPECT_FALSE(Visible("tv"));
+}
+
 TEST_F(TicketsViewTest, TheBundlesLayoutShowsTheDefaultTicketsInTheirCategories)
 {
     const std::filesystem::path bundle = std::filesystem::path(KTV_CLIENT_EXECUTABLE).parent_path();
