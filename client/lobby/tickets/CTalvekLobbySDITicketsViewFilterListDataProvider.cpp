@@ -11,6 +11,7 @@
 #include "framework/displayobj/CLayoutParams.h"
 #include "framework/displayobj/text/CTextField.h"
 #include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
 #include "shared/text/KtvStringUtils.h"
 #include "shared/variant/CKtvObject.h"
 
@@ -31,9 +32,12 @@ int Pixels(float fValue)
     return d >= INT32_MAX ? INT32_MAX : (d <= INT32_MIN ? INT32_MIN : static_cast<int>(d));
 }
 
-std::shared_ptr<libzarn::IDisplayObject> ChildAt(libzarn::IDisplayObject* pRow, const TKtvString<char>& strPattern)
+ktvpokerlib::CKtvRecycledViewChildren::Path PathOf(const TKtvString<char>& strPattern)
 {
-    return strPattern.empty() ? nullptr : libzarn::CDisplayObject::GetChildByIndexPattern(pRow, strPattern);
+    std::vector<uint64_t> vecIndexes;
+    if (!strPattern.empty())
+        ktvpokerlib::CKtvPokerLibHelpersCollection::ParseStringPathIntoIntArray(strPattern, vecIndexes);
+    return ktvpokerlib::CKtvRecycledViewChildren::Path(vecIndexes.begin(), vecIndexes.end());
 }
 
 } // namespace
@@ -88,6 +92,9 @@ void Provider::ReadSettings(const CKtvVariant& config)
         m_vecChildrenPatterns[i].strWrapContainerPattern = dbread::String(dbread::Find(*pMap, "wrapContainer"));
         m_vecChildrenPatterns[i].strLabelPattern = dbread::String(dbread::Find(*pMap, "textLabel"));
         m_vecChildrenPatterns[i].strAmountPattern = dbread::String(dbread::Find(*pMap, "textAmount"));
+        m_vecChildrenPatterns[i].wrapPath = PathOf(m_vecChildrenPatterns[i].strWrapContainerPattern);
+        m_vecChildrenPatterns[i].labelPath = PathOf(m_vecChildrenPatterns[i].strLabelPattern);
+        m_vecChildrenPatterns[i].amountPath = PathOf(m_vecChildrenPatterns[i].strAmountPattern);
     }
 }
 
@@ -129,21 +136,25 @@ std::shared_ptr<libzarn::IDisplayObject> Provider::GetDisplayObject(int nPositio
             return nullptr;
     }
     if (nType == VIEW_TYPE_ROW)
-        FillRow(spObject.get(), nPosition);
+        FillRow(spObject, nPosition);
     return spObject;
 }
 
-void Provider::FillRow(libzarn::IDisplayObject* pRow, int nPosition)
+void Provider::FillRow(const std::shared_ptr<libzarn::IDisplayObject>& spRow, int nPosition)
 {
     const Item& item = *m_pView->GetVisibleRows()[static_cast<size_t>(nPosition)];
-    const __SItemsData__ patterns =
-        m_vecChildrenPatterns.size() == 2 ? m_vecChildrenPatterns[IsLandscape() ? 1 : 0] : __SItemsData__();
+    if (m_vecChildrenPatterns.size() != 2)
+        return;
+    const size_t nEntry = IsLandscape() ? 1 : 0;
+    const __SItemsData__& patterns = m_vecChildrenPatterns[nEntry];
+    const std::vector<std::shared_ptr<libzarn::IDisplayObject>>& vecChildren =
+        m_arrRowChildren[nEntry].Of(spRow, {&patterns.wrapPath, &patterns.labelPath, &patterns.amountPath});
     const libzarn::SColor color = item.bExpanded || item.bSelected ? m_clrTextSelected : m_clrTextNormal;
     const int nLeftMargin = Pixels(static_cast<float>(item.nLevel) * m_fLeftMarginByLevel);
     const int nSectionMargin = Pixels(m_fVerticalMarginExpandedSection);
     bool bWrapped = false;
-    if (const auto spWrap = ChildAt(pRow, patterns.strWrapContainerPattern))
-        if (libzarn::CLayoutParams* pParams = spWrap->GetLayoutParams()) {
+    if (libzarn::IDisplayObject* pWrap = vecChildren[0].get())
+        if (libzarn::CLayoutParams* pParams = pWrap->GetLayoutParams()) {
             pParams->m_nMarginModeLeft = pParams->m_nMarginModeTop = pParams->m_nMarginModeBottom =
                 libzarn::CLayoutParams::MARGIN_PIXELS;
             pParams->m_nMarginLeft = nLeftMargin;
@@ -154,29 +165,29 @@ void Provider::FillRow(libzarn::IDisplayObject* pRow, int nPosition)
                 pParams->m_nMarginTop = 0;
                 pParams->m_nMarginBottom = item.bLastInGroup ? nSectionMargin : 0;
             }
-            spWrap->RequestLayout();
+            pWrap->RequestLayout();
             bWrapped = true;
         }
-    if (auto spLabel = std::dynamic_pointer_cast<libzarn::CTextField>(ChildAt(pRow, patterns.strLabelPattern))) {
+    if (auto* pLabel = dynamic_cast<libzarn::CTextField*>(vecChildren[1].get())) {
         if (!bWrapped)
-            if (libzarn::CLayoutParams* pParams = spLabel->GetLayoutParams()) {
+            if (libzarn::CLayoutParams* pParams = pLabel->GetLayoutParams()) {
                 pParams->m_nMarginModeLeft = libzarn::CLayoutParams::MARGIN_PIXELS;
                 pParams->m_nMarginLeft = nLeftMargin;
             }
-        spLabel->SetText(item.strLabelKey.empty() || !m_pLocalizer ? (item.strLabelKey.empty() ? item.strText : item.strLabelKey)
+        pLabel->SetText(item.strLabelKey.empty() || !m_pLocalizer ? (item.strLabelKey.empty() ? item.strText : item.strLabelKey)
                                                                    : m_pLocalizer->GetText(item.strLabelKey, false));
-        spLabel->SetColor(color);
+        pLabel->SetColor(color);
     }
-    if (auto spAmount = std::dynamic_pointer_cast<libzarn::CTextField>(ChildAt(pRow, patterns.strAmountPattern))) {
+    if (auto* pAmount = dynamic_cast<libzarn::CTextField*>(vecChildren[2].get())) {
         const int32_t n = m_bShowActiveTicketsCount
                               ? item.nActiveCount
                               : static_cast<int32_t>(item.bTournament ? item.vecTournamentTickets.size()
                                                                       : item.vecCashGamesTickets.size());
         if (n != 0) {
-            spAmount->SetText(KtvFormatString("%d", n));
-            spAmount->SetColor(color);
+            pAmount->SetText(KtvFormatString("%d", n));
+            pAmount->SetColor(color);
         }
-        spAmount->SetVisible(n != 0);
+        pAmount->SetVisible(n != 0);
     }
 }
 

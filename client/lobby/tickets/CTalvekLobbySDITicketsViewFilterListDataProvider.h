@@ -8,6 +8,7 @@
 #include "framework/app/IDevice.h"
 #include "framework/base/SColor.h"
 #include "framework/tools/CKtvListDataProviderBase.h"
+#include "pokerlib/ui/menus/CKtvRecycledViewChildren.h"
 #include "shared/text/TKtvString.h"
 #include "shared/variant/CKtvVariant.h"
 
@@ -23,6 +24,10 @@ public:
         TKtvString<char> strWrapContainerPattern;
         TKtvString<char> strLabelPattern;
         TKtvString<char> strAmountPattern;
+        // The three patterns as child indexes, found once per recycled row.
+        ktvpokerlib::CKtvRecycledViewChildren::Path wrapPath;
+        ktvpokerlib::CKtvRecycledViewChildren::Path labelPath;
+        ktvpokerlib::CKtvRecycledViewChildren::Path amountPath;
     };
     static constexpr int VIEW_TYPE_ROW = 0;
     static constexpr int VIEW_TYPE_FILLER = 1;
@@ -50,7 +55,7 @@ private:
     bool IsLandscape() const { return m_eOrientation == libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE; }
     size_t RowCount() const;
     void ReadSettings(const CKtvVariant& config);
-    void FillRow(libzarn::IDisplayObject* pRow, int nPosition);
+    void FillRow(const std::shared_ptr<libzarn::IDisplayObject>& spRow, int nPosition);
 
     CTalvekLobbySDITicketsView* m_pView;
     CKtvVariant m_varRowLandscape;
@@ -64,6 +69,8 @@ private:
     bool m_bShowActiveTicketsCount = false;
     // Index 0 portrait, 1 landscape.
     std::vector<__SItemsData__> m_vecChildrenPatterns;
+    // The children of recycled rows, one cache per entry of the patterns.
+    ktvpokerlib::CKtvRecycledViewChildren m_arrRowChildren[2];
     libzarn::CLangLocalizer* m_pLocalizer = nullptr;
     libzarn::IDevice::eDeviceOrientation m_eOrientation = libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE;
 };
