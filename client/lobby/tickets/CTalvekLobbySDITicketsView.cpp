@@ -17,7 +17,7 @@
 #include "pokerlib/db/tables/lobby/IKtvPokerDBCashGamesTable.h"
 #include "pokerlib/db/tables/lobby/IKtvPokerDBCashGamesTicketsTable.h"
 #include "pokerlib/db/tables/tournaments/IKtvPokerDBTournamentTicketsTable.h"
-#include "pokerlib/ui/controls/CKtvStageLock.h"
+#include "client/lobby/tickets/CTicketsStageLock.h"
 #include "pokerlib/ui/controls/ViewLookups.h"
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
 #include "shared/variant/CKtvObject.h"
@@ -350,7 +350,7 @@ bool View::ShowView()
     if (m_bVisible || !m_pStage)
         return false;
     {
-        ktvpokerlib::CKtvStageLock lock(m_pStage);
+        CTicketsStageLock lock(m_pStage);
         const libzarn::IDevice::eDeviceOrientation eOrientation = DeviceOrientation();
         AssignObjects(m_pStage, eOrientation);
         SetupAvailableCategories();
@@ -383,7 +383,7 @@ bool View::HideView()
     if (!m_bVisible || !m_pStage)
         return false;
     {
-        ktvpokerlib::CKtvStageLock lock(m_pStage);
+        CTicketsStageLock lock(m_pStage);
         if (m_upPopup)
             m_upPopup->Show(false);
         m_bAwaitingPopupChoice = false;
@@ -407,7 +407,7 @@ bool View::HideView()
 
 void View::OnBeforeOrientationChanged(libzarn::IDevice::eDeviceOrientation eOrientation)
 {
-    ktvpokerlib::CKtvStageLock lock(m_pStage);
+    CTicketsStageLock lock(m_pStage);
     for (auto& [nType, upPage] : m_mapCategoryPages)
         upPage->OnBeforeOrientationChanged(eOrientation);
     if (!m_bVisible || !m_pCurrentSet)
@@ -422,7 +422,7 @@ void View::OnBeforeOrientationChanged(libzarn::IDevice::eDeviceOrientation eOrie
 void View::OnOrientationChanged(libzarn::IDevice::eDeviceOrientation eOrientation, libzarn::IStage* pStage)
 {
     m_pStage = pStage;
-    ktvpokerlib::CKtvStageLock lock(m_pStage);
+    CTicketsStageLock lock(m_pStage);
     if (m_bVisible) {
         AssignObjects(pStage, eOrientation);
         if (m_pCurrentSet) {

@@ -10,7 +10,7 @@
 #include "framework/stage/IStage.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/db/DBValueReaders.h"
-#include "pokerlib/ui/controls/CKtvStageLock.h"
+#include "client/lobby/tickets/CTicketsStageLock.h"
 
 namespace dbread = ktvpokerlib::dbread;
 using View = CTalvekLobbySDITicketsView;
@@ -44,11 +44,11 @@ int View::OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtv
         } else if (nMessageId == ktvpokerlib::ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED ||
                    nMessageId == ktvpokerlib::ZRM_KTVPOKERLIB_CASH_GAME_TICKETS_UPDATED ||
                    nMessageId == ktvpokerlib::ZRM_KTVPOKERLIB_SNG_QUEUE_JOINED) {
-            ktvpokerlib::CKtvStageLock lock(m_pStage);
+            CTicketsStageLock lock(m_pStage);
             FillFilterList();
             RefreshFilterControls();
         } else if (nMessageId == libzarn::ZRM_LANGUAGE_CHANGED) {
-            ktvpokerlib::CKtvStageLock lock(m_pStage);
+            CTicketsStageLock lock(m_pStage);
             RefreshFilterControls();
         }
         if (m_upPopup && m_upPopup->OnMessage(pSender, nMessageId, payload) == 0)
@@ -110,7 +110,7 @@ void View::OnFilterListSelection(const CKtvVariant& payload)
     const int64_t llIndex = dbread::Int64(pSelection, -1);
     if (llIndex < 0 || llIndex >= static_cast<int64_t>(m_vecVisibleRows.size()))
         return;
-    ktvpokerlib::CKtvStageLock lock(m_pStage);
+    CTicketsStageLock lock(m_pStage);
     const __SFilterItemData__* pRow = m_vecVisibleRows[static_cast<size_t>(llIndex)];
     const int64_t llId = pRow->llId;
     const int32_t nType = pRow->nCategoryType;
@@ -121,7 +121,7 @@ void View::OnFilterListSelection(const CKtvVariant& payload)
 
 void View::OnPopupChoice()
 {
-    ktvpokerlib::CKtvStageLock lock(m_pStage);
+    CTicketsStageLock lock(m_pStage);
     m_bAwaitingPopupChoice = false;
     if (!m_upPopup)
         return;
@@ -150,7 +150,7 @@ void View::ShowOrSelectSpecificCategoryViewByType(int32_t nType, const CKtvVaria
 {
     if (!m_pStage)
         return;
-    ktvpokerlib::CKtvStageLock lock(m_pStage);
+    CTicketsStageLock lock(m_pStage);
     if (m_vecAvailableCategories.empty())
         SetupAvailableCategories();
     if (IsAvailableCategoryType(nType, nullptr) < 0)
@@ -205,7 +205,7 @@ void View::OpenSelector(const std::vector<__SFilterItemData__>& vecItems, bool b
 
 void View::ShowMainFilterSelector()
 {
-    ktvpokerlib::CKtvStageLock lock(m_pStage);
+    CTicketsStageLock lock(m_pStage);
     if (!CreateFilterSelectorPopup())
         return;
     OpenSelector(m_vecRoots, false, true);
@@ -213,7 +213,7 @@ void View::ShowMainFilterSelector()
 
 void View::ShowSubTypeSelector()
 {
-    ktvpokerlib::CKtvStageLock lock(m_pStage);
+    CTicketsStageLock lock(m_pStage);
     if (!CreateFilterSelectorPopup())
         return;
     for (const __SFilterItemData__& root : m_vecRoots)
@@ -224,7 +224,7 @@ void View::ShowSubTypeSelector()
 
 void View::ShowBuyInSelector()
 {
-    ktvpokerlib::CKtvStageLock lock(m_pStage);
+    CTicketsStageLock lock(m_pStage);
     if (!CreateFilterSelectorPopup())
         return;
     const __SFilterItemData__* pItem = FindFilterItem(m_llCurrentFilterId);
