@@ -95,8 +95,14 @@ View::CTalvekLobbySDITicketsView()
 
 View::~CTalvekLobbySDITicketsView()
 {
-    if (m_pCurrentSet && m_pCurrentSet->spFilterList)
-        m_pCurrentSet->spFilterList->SetDataProvider(nullptr);
+    // A list still drawing the rows lets go of the provider, and a provider someone else still holds reads no rows
+    // of a view that is gone; a shown view's stage is alive.
+    if (m_spFilterListProvider) {
+        CTicketsStageLock lock(m_bVisible ? m_pStage : nullptr);
+        if (m_bVisible && m_pCurrentSet && m_pCurrentSet->spFilterList)
+            m_pCurrentSet->spFilterList->SetDataProvider(nullptr);
+        m_spFilterListProvider->ForgetView();
+    }
     m_upPopup.reset();
     m_mapCategoryPages.clear();
 }

@@ -50,6 +50,8 @@ public:
     // True (and the list told) when the orientation changed.
     virtual bool NotifyOrientationChanged(libzarn::IDevice::eDeviceOrientation eOrientation);
     virtual bool IsShowActiveTicketsCount() const { return m_bShowActiveTicketsCount; }
+    // The view is going: from now on there are no rows.
+    void ForgetView() { m_pView = nullptr; }
 
 private:
     bool IsLandscape() const { return m_eOrientation == libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE; }

@@ -119,6 +119,17 @@ TEST_F(TicketsViewFilterListDataProviderTest, ActiveCountsAndOrientationsFollowT
     EXPECT_EQ(List().GetCount(), 0) << "no rows, no filler";
 }
 
+TEST_F(TicketsViewFilterListDataProviderTest, AProviderThatOutlivesItsShownViewHasNoRows)
+{
+    Feed("[]", LIST_CASH);
+    ASSERT_TRUE(Make(Definitions(LIST_CATEGORIES)));
+    const std::shared_ptr<Provider> spKept = m_spView->GetFilterListProvider();
+    ASSERT_GT(spKept->GetCount(), 0);
+    m_spView.reset();
+    EXPECT_EQ(spKept->GetCount(), 0);
+    EXPECT_FALSE(spKept->GetDisplayObject(0, nullptr));
+}
+
 TEST_F(TicketsViewFilterListDataProviderTest, InitializeNeedsTheConfigurationAndALandscapeRow)
 {
     const struct {
