@@ -14,6 +14,7 @@
 #include "framework/app/CBoss.h"
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/assets/CLangLocalizer.h"
+#include "framework/displayobj/lists/CListView.h"
 #include "framework/displayobj/lists/IListView.h"
 #include "client/lobby/tickets/CTalvekLobbySDITicketsViewFilterListDataProvider.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
@@ -233,6 +234,26 @@ TEST_F(TicketsViewTest, DeselectingASubFilterInItsSelectorReturnsToItsCategory)
     m_upHarness->Pump();
     EXPECT_EQ(m_spView->GetCurrentFilterId(), 1);
     EXPECT_EQ(Text("tvTextFilterGameSubTypeSelector"), "All (2)");
+}
+
+TEST_F(TicketsViewTest, AnOrientationChangeDetachesTheListAndBringsBackTheSameObjects)
+{
+    ASSERT_TRUE(Make(Definitions(LIFE_CATEGORIES)));
+    m_upHarness->Pump();
+    View::__SDisplayObjectsSet__* pSet = m_spView->GetCurrentSet();
+    ASSERT_NE(pSet, nullptr);
+    ASSERT_NE(pSet->spFilterList->GetDataProvider(), nullptr);
+    const auto eLandscape = libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE;
+    m_spView->OnBeforeOrientationChanged(eLandscape);
+    EXPECT_EQ(pSet->spFilterList->GetDataProvider(), nullptr);
+    EXPECT_FALSE(Visible("tv"));
+    EXPECT_FALSE(Visible("ticketsViewFilterSelectorPopup"));
+    m_spView->OnOrientationChanged(eLandscape, m_upHarness->Stage());
+    EXPECT_EQ(m_spView->GetCurrentSet(), pSet) << "a stage's objects are built once";
+    EXPECT_NE(pSet->spFilterList->GetDataProvider(), nullptr);
+    EXPECT_TRUE(Visible("tv"));
+    EXPECT_TRUE(Visible("ticketsViewFilterSelectorPopup")) << "the main selector opens again";
+    EXPECT_EQ(Text("tvTextFilterCategorySelector"), "Cash (1)");
 }
 
 // A games page making the view as one of its sub-pages, through the sub-page interface alone.
