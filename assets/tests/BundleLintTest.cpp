@@ -596,6 +596,25 @@ TEST(BundleLint, TheObjectsTheCodeFindsByIdExistWithTheirTypes)
         {LOBBY, "stageModalLandscape", "bonusShopBuyBundlePopupTextCashGameStaticDesc", "text"},
         {LOBBY, "stageModalLandscape", "bonusShopBuyBundlePopupButtonSubmit", "button"},
         {LOBBY, "stageModalLandscape", "bonusShopBuyBundlePopupButtonCancel", "button"},
+        // The tickets view.
+        {LOBBY, "lobbyTicketsViewLandscape", "lobbyTicketsView", "framelayout"},
+        {LOBBY, "lobbyTicketsViewLandscape", "lobbyTicketsViewContainerViewHeader", "framelayout"},
+        {LOBBY, "lobbyTicketsViewLandscape", "lobbyTicketsViewButtonClose", "button"},
+        {LOBBY, "lobbyTicketsViewLandscape", "lobbyTicketsViewFilterList", "listview"},
+        {LOBBY, "lobbyTicketsViewLandscape", "lobbyTicketsViewContainerViews", "framelayout"},
+        {LOBBY, "lobbyTicketsViewLandscape", "lobbyTicketsViewButtonFilterCategorySelector", "framelayout"},
+        {LOBBY, "lobbyTicketsViewLandscape", "lobbyTicketsViewTextFilterCategorySelector", "text"},
+        {LOBBY, "lobbyTicketsViewLandscape", "lobbyTicketsViewButtonFilterGameSubTypeSelector", "framelayout"},
+        {LOBBY, "lobbyTicketsViewLandscape", "lobbyTicketsViewTextFilterGameSubTypeSelector", "text"},
+        {LOBBY, "lobbyTicketsViewLandscape", "lobbyTicketsViewButtonFilterBuyInSelector", "framelayout"},
+        {LOBBY, "lobbyTicketsViewLandscape", "lobbyTicketsViewTextFilterBuyInSelector", "text"},
+        {LOBBY, "lobbyTicketsViewLandscape", "ticketsViewFilterSelectorPopup", "framelayout"},
+        {LOBBY, "lobbyTicketsViewLandscape", "ticketsViewFilterSelectorPopupButton0", "framelayout"},
+        {LOBBY, "lobbyTicketsViewLandscape", "ticketsViewFilterSelectorPopupButton1", "framelayout"},
+        {LOBBY, "lobbyTicketsViewLandscape", "ticketsViewFilterSelectorPopupButton2", "framelayout"},
+        {LOBBY, "lobbyTicketsViewLandscape", "ticketsViewFilterSelectorPopupButton3", "framelayout"},
+        {LOBBY, "lobbyTicketsViewLandscape", "ticketsViewFilterSelectorPopupButton4", "framelayout"},
+        {LOBBY, "lobbyTicketsViewLandscape", "ticketsViewFilterSelectorPopupButton5", "framelayout"},
     };
     for (const SObject& o : objects) {
         const CKtvVariant layout = Get(CBundleDefinitions::Load(o.pszFile), o.pszKey);

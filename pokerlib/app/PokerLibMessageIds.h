@@ -111,4 +111,10 @@ inline constexpr int ZRM_KTVPOKERLIB_BET_CALC_VALUE_ENTERED = 110319;
 inline constexpr int ZRM_KTVPOKERLIB_BINGO_BOARD_POPUP_SHOW = 110343;
 inline constexpr int ZRM_KTVPOKERLIB_TABLE_BINGO_POPUP_HIDE = 110344;
 
+// Ticket tables, broadcast by the database owner after every update of their lists (empty payloads).
+inline constexpr int ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED = 108699;
+inline constexpr int ZRM_KTVPOKERLIB_CASH_GAME_TICKETS_UPDATED = 109217;
+// A sit-and-go table module joins a server queue paying with a ticket, just before the join request (empty payload).
+inline constexpr int ZRM_KTVPOKERLIB_SNG_QUEUE_JOINED = 109218;
+
 } // namespace ktvpokerlib

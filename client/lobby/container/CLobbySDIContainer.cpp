@@ -17,6 +17,7 @@
 #include "client/lobby/gamesSelector/pages/sngGames/CLobbyGamesSelectorSngPage.h"
 #include "client/lobby/gamesSelector/pages/zentrixGames/CLobbyGamesSelectorZenTrixPage.h"
 #include "client/lobby/promo/CTalvekLobbyPromoPackageOverlayView.h"
+#include "client/lobby/tickets/CTalvekLobbySDITicketsView.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDevice.h"
 #include "framework/displayobj/IDisplayObject.h"
@@ -59,6 +60,9 @@ void FillDefaultFactories(std::map<int32_t, CLobbySDIContainer::ChildViewFactory
         return std::unique_ptr<ILobbySDIContainerChildView>(std::make_unique<CTalvekLobbyPromoPackageOverlayView>());
     };
     map[CTalvekLobbyDashboardView::VIEW_TYPE] = [] { return std::make_unique<CTalvekLobbyDashboardView>(); };
+    map[CTalvekLobbySDITicketsView::VIEW_TYPE] = [] {
+        return std::unique_ptr<ILobbySDIContainerChildView>(std::make_unique<CTalvekLobbySDITicketsView>());
+    };
 }
 
 SFactories& Factories()

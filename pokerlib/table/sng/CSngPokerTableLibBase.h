@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 
 namespace libzarn {
@@ -19,7 +20,7 @@ class CKtvPokerSngBuyInPopup;
 
 class CSngPokerTableLibBase : public CKtvPokerTableBase {
 public:
-    static constexpr int ZRM_KTVPOKERLIB_SNG_QUEUE_JOINED = 109218;
+    static constexpr int ZRM_KTVPOKERLIB_SNG_QUEUE_JOINED = ktvpokerlib::ZRM_KTVPOKERLIB_SNG_QUEUE_JOINED;
     // Private: the tournaments table changed the tournament's data (posted from the database's thread).
     static constexpr int ZRM_KTVPOKERLIB_SNG_INTERNAL_TOURNAMENT_DATA = 109968;
 

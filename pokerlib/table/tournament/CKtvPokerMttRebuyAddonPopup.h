@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/window/IWindowMessageCallback.h"
+#include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/db/CKtvLifeToken.h"
 #include "pokerlib/db/tables/tournaments/CTournamentTicketDBTableRecord.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
@@ -39,7 +40,7 @@ class CKtvPokerMttRebuyAddonPopup : public libzarn::IWindowMessageCallback, publ
 public:
     static constexpr int ZRM_KTVPOKERLIB_REALITY_CHECK_NL_REQUEST = 110280;
     static constexpr int ZRM_KTVPOKERLIB_SHOW_MODAL_MESSAGE_BOX = 111253;
-    static constexpr int ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED = 108699;
+    static constexpr int ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED = ktvpokerlib::ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED;
     // Posted by the slider's listener to the slider with its value, and by the buy lock's delay to the root.
     static constexpr int ZRM_KTVPOKERLIB_MTT_REBUY_SLIDER_MOVED = 119130;
     static constexpr int ZRM_KTVPOKERLIB_MTT_REBUY_BUY_UNLOCK = 119131;

@@ -10,6 +10,7 @@
 
 #include "framework/base/SColor.h"
 #include "framework/window/IWindowMessageCallback.h"
+#include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
 #include "shared/text/TKtvString.h"
 #include "shared/variant/CKtvVariant.h"
@@ -38,7 +39,7 @@ public:
     using ObjectPtr = std::shared_ptr<libzarn::IDisplayObject>;
     using ChoiceCallback = std::function<void(int nChoice, const CKtvVariant& parameters)>;
 
-    static constexpr int ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED = 108699;
+    static constexpr int ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED = ktvpokerlib::ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED;
     static constexpr int ZRM_KTVPOKERLIB_HAND_HISTORY_UPDATED = 108703;
     static constexpr uint32_t UNTINTED_COLOR = 0xFFFFFFFF;
 

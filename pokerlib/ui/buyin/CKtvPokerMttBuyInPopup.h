@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/window/IWindowMessageCallback.h"
+#include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/ui/buyin/CBuyInAllowanceGate.h"
 #include "pokerlib/db/tables/tournaments/CTournamentTicketDBTableRecord.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
@@ -49,7 +50,7 @@ public:
     static constexpr int ZRM_KTVPOKERLIB_REALITY_CHECK_NL_REQUEST = 110280;
     static constexpr int ZRM_KTVPOKERLIB_SHOW_MODAL_MESSAGE_BOX = 111253;
     static constexpr int ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED = 108694;
-    static constexpr int ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED = 108699;
+    static constexpr int ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED = ktvpokerlib::ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED;
     static constexpr int ZRM_EN_CHANGE = 768;
     static constexpr int ZRM_EN_ENTER = 2307;
     static constexpr int ZRM_ITEM_SELECTED_CLICKED = 4098;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/window/IWindowMessageCallback.h"
+#include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/ui/buyin/CBuyInAllowanceGate.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
 #include "pokerlib/ui/controls/TKtvStageRecords.h"
@@ -57,7 +58,7 @@ public:
     static constexpr int ZRM_KTVPOKERLIB_SHOW_MODAL_MESSAGE_BOX = 111253;
     static constexpr int ZRM_KTVPOKERLIB_BALANCE_UPDATED = 108692;
     static constexpr int ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED = 108694;
-    static constexpr int ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED = 108699;
+    static constexpr int ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED = ktvpokerlib::ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED;
     static constexpr int ZRM_KTVPOKERLIB_DAILY_SPECIALS_EVENTS_UPDATED = 109033;
     static constexpr int ZRM_KTVPOKERLIB_PROMOTION_ACTIVE_STATUS_CHANGED = 111243;
     static constexpr int ZRM_KTVPOKERLIB_TABLE_MODULE_READY = 109208;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/db/tables/lobby/IKtvPokerDBJPSNGAuxiliaryDataTable.h"
 #include "pokerlib/db/tables/promotions/IKtvPokerDBDailySpecialsPromo.h"
 #include "pokerlib/ui/controls/TKtvStageRecords.h"
@@ -67,7 +68,7 @@ public:
     static constexpr int ZRM_MOUSE_OVER = 2304;
     static constexpr int ZRM_KTVPOKERLIB_JPSNG_QUEUE_UPDATED = 108697;
     static constexpr int ZRM_KTVPOKERLIB_JPSNG_AUX_DATA_UPDATED = 108698;
-    static constexpr int ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED = 108699;
+    static constexpr int ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED = ktvpokerlib::ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED;
     static constexpr int ZRM_KTVPOKERLIB_ZENTRIX_LAUNCH_PROMO_UPDATED = 108700;
     static constexpr int ZRM_KTVPOKERLIB_ZENTBOOST_PROMO_ASSETS_LOADED = 108734;
     static constexpr int ZRM_KTVPOKERLIB_BINGO_PROMO_UPDATED = 108740;

@@ -10,6 +10,7 @@
 
 #include "framework/base/SColor.h"
 #include "framework/window/IWindowMessageCallback.h"
+#include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
 #include "pokerlib/ui/controls/TKtvStageRecords.h"
 #include "pokerlib/ui/onetouchlayer/IKtvOneTouchCloseLayerUIItem.h"
@@ -46,10 +47,10 @@ public:
     static constexpr int ZRM_LANGUAGE_CHANGED = 4108;
     static constexpr int ZRM_KTVPOKERLIB_BALANCE_UPDATED = 108692;
     static constexpr int ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED = 108694;
-    static constexpr int ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED = 108699;
+    static constexpr int ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED = ktvpokerlib::ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED;
     static constexpr int ZRM_KTVPOKERLIB_MONEY_IN_PLAY_UPDATED = 108708;
     static constexpr int ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED = 108992;
-    static constexpr int ZRM_KTVPOKERLIB_CASH_GAME_TICKETS_UPDATED = 109217;
+    static constexpr int ZRM_KTVPOKERLIB_CASH_GAME_TICKETS_UPDATED = ktvpokerlib::ZRM_KTVPOKERLIB_CASH_GAME_TICKETS_UPDATED;
     static constexpr int ZRM_KTVPOKERLIB_BALANCE_POPUP_OPENED = 111249;
     static constexpr int ZRM_KTVPOKERLIB_BALANCE_POPUP_HIDDEN = 111250;
 

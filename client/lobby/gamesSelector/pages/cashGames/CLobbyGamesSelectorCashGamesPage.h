@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "client/lobby/gamesSelector/pages/CLobbyGamesSelectorGamesPageBase.h"
+#include "pokerlib/app/PokerLibMessageIds.h"
 
 namespace ktvpokerlib {
 class IKtvPokerDBCashGamesTable;
@@ -16,7 +17,7 @@ public:
     static constexpr int VIEW_TYPE = 2;
     static constexpr int PAGE_TYPE_TICKETS = 2;
     static constexpr int ZRM_KTVPOKERLIB_VALID_USER_STARTUP_FINISHED = 109031;
-    static constexpr int ZRM_KTVPOKERLIB_CASH_GAME_TICKETS_UPDATED = 109217;
+    static constexpr int ZRM_KTVPOKERLIB_CASH_GAME_TICKETS_UPDATED = ktvpokerlib::ZRM_KTVPOKERLIB_CASH_GAME_TICKETS_UPDATED;
     static constexpr int ZRM_KTVPOKERLIB_SELECT_CASH_GAME = 110239;
 
     // Looks the cash games and cash-game tickets tables up.

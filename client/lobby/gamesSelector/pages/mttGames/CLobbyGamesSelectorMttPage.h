@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "client/lobby/gamesSelector/pages/CLobbyGamesSelectorGamesPageBase.h"
+#include "pokerlib/app/PokerLibMessageIds.h"
 
 class CTalvekLobbyMttSpecific;
 class IDetachedSpecificMttLobbyService;
@@ -20,7 +21,7 @@ public:
     static constexpr int PAGE_TYPE_TICKETS = 3;
     static constexpr int PAGE_TYPE_HISTORY = 5;
     static constexpr int PAGE_TYPES_COUNT = 100;
-    static constexpr int ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED = 108699;
+    static constexpr int ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED = ktvpokerlib::ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED;
     static constexpr int ZRM_KTVPOKERLIB_DAILY_SPECIALS_EVENTS_UPDATED = 109033;
     static constexpr int ZRM_KTVPOKERLIB_OPEN_TOURNAMENT_LOBBY = 110206;
     static constexpr int ZRM_KTVPOKERLIB_MTT_SCHEDULE_FILTER = 110250;

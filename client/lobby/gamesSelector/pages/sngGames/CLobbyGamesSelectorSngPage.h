@@ -3,6 +3,7 @@
 // tab counting the player's valid tournament tickets that the first tickets record's tags select.
 
 #include "client/lobby/gamesSelector/pages/CLobbyGamesSelectorGamesPageBase.h"
+#include "pokerlib/app/PokerLibMessageIds.h"
 
 namespace ktvpokerlib {
 class IKtvPokerDBTournamentTicketsTable;
@@ -12,7 +13,7 @@ class CLobbyGamesSelectorSngPage : public CLobbyGamesSelectorGamesPageBase {
 public:
     static constexpr int VIEW_TYPE = 3;
     static constexpr int PAGE_TYPE_TICKETS = 2;
-    static constexpr int ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED = 108699;
+    static constexpr int ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED = ktvpokerlib::ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED;
 
     // Looks the tournament tickets table up.
     CLobbyGamesSelectorSngPage();

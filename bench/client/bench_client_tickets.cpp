@@ -1,0 +1,253 @@
+// The tickets view's filter tree on its hot paths, each against a bare baseline in the same run.
+// Tournament tree: 2,000 tournament tickets in 3 tournament categories of 6 sub-filters each, the tree rebuilt,
+// its rows flattened and the selector texts written, against the 3 table reads of the categories' tickets alone
+// (goal at most 3x: the copies are made once per category, the sub-filters only keep pointers into them).
+// Cash grouping: 500 cash-game tickets over 200 cash games in one cash category with one sub-filter, the tree
+// rebuilt (the category's read, the sub-filter and its buy-in groups), against one cash games look-up per ticket
+// alone (goal at most 1.5x: the grouping stays small beside the look-ups it needs).
+// Filter row: a recycled filter list row filled by the provider (label, count, margins of its level) against
+// setting the same two texts and one margin on the same row through kept pointers (goal at most 2x).
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/PairedRatio.h"
+#include "client/lobby/tickets/CTalvekLobbySDITicketsView.h"
+#include "client/lobby/tickets/CTalvekLobbySDITicketsViewFilterListDataProvider.h"
+#include "framework/app/CBoss.h"
+#include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/displayobj/CLayoutParams.h"
+#include "framework/displayobj/text/CTextField.h"
+#include "framework/stage/CStage.h"
+#include "framework/tests/displayobj/support/CRecordingWindow.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/db/tables/lobby/CKtvPokerDBCashGamesTable.h"
+#include "pokerlib/db/tables/lobby/CKtvPokerDBCashGamesTicketsTable.h"
+#include "pokerlib/db/tables/tournaments/CKtvPokerDBTournamentTicketsTable.h"
+#include "pokerlib/tests/support/CStubAppDatabase.h"
+#include "pokerlib/ui/controls/CKtvStageLock.h"
+#include "pokerlib/utils/CDateTimeUtil.h"
+#include "shared/defparser/CKtvDefinitionParser2.h"
+#include "shared/variant/CKtvObject.h"
+
+namespace {
+
+constexpr const char* TREE_NAME = "client_tickets_tournament_tree";
+constexpr const char* CASH_NAME = "client_tickets_cash_grouping";
+constexpr const char* ROW_NAME = "client_tickets_filter_row";
+constexpr int TOURNAMENT_TICKETS = 2000;
+constexpr int CATEGORIES = 3;
+constexpr int SUB_FILTERS = 6;
+constexpr int CASH_TICKETS = 500;
+constexpr int CASH_GAMES = 200;
+
+CKtvVariant Parse(const std::string& strText)
+{
+    CKtvVariant value;
+    ktvdefparser::CKtvDefinitionParser2 parser(strText.c_str(), static_cast<int>(strText.size()), {}, {});
+    parser.ParseJson(value);
+    return value;
+}
+
+class CBenchDatabase : public ktvpokertest::CStubAppDatabase {
+public:
+    bool QueryAppDBTable(const char* pszIID, void** ppTable) override
+    {
+        using namespace ktvpokerlib;
+        void* pTable = nullptr;
+        if (std::string(pszIID) == IKtvPokerDBCashGamesTable::IID)
+            pTable = static_cast<IKtvPokerDBCashGamesTable*>(&cashGames);
+        else if (std::string(pszIID) == IKtvPokerDBCashGamesTicketsTable::IID)
+            pTable = static_cast<IKtvPokerDBCashGamesTicketsTable*>(&cashTickets);
+        else if (std::string(pszIID) == IKtvPokerDBTournamentTicketsTable::IID)
+            pTable = static_cast<IKtvPokerDBTournamentTicketsTable*>(&tourTickets);
+        if (!pTable)
+            return false;
+        *ppTable = pTable;
+        return true;
+    }
+    ktvpokerlib::CKtvPokerDBCashGamesTable cashGames;
+    ktvpokerlib::CKtvPokerDBCashGamesTicketsTable cashTickets;
+    ktvpokerlib::CKtvPokerDBTournamentTicketsTable tourTickets;
+};
+
+std::string CategoryTags(int nCategory)
+{
+    std::string str = "[\"c" + std::to_string(nCategory) + "\"";
+    for (int j = 0; j < SUB_FILTERS; ++j)
+        str += ", \"s" + std::to_string(j) + "\"";
+    return str + "]";
+}
+
+std::string Section(bool bTournament)
+{
+    std::string str = R"({"prefixFilterListDataProvider": "benchList", "defaultCategoryType": )" +
+                      std::string(bTournament ? "3" : "2") + R"(, "supportedCategories": [)";
+    if (!bTournament)
+        return str + R"({"categoryType": 2, "viewCreationData": {"ticketsFilterItems": [{"text": "All",
+            "ticketsFilter": {}}]}}]})";
+    for (int k = 0; k < CATEGORIES; ++k) {
+        str += std::string(k ? ", " : "") + R"({"categoryType": )" + std::to_string(k + 1) +
+               R"(, "viewCreationData": {"ticketsInclusiveTags": )" + CategoryTags(k) + R"(, "ticketsFilterItems": [)";
+        for (int j = 0; j < SUB_FILTERS; ++j)
+            str += std::string(j ? ", " : "") + R"({"text": "s)" + std::to_string(j) + R"(", "ticketsInclusiveTags": ["s)" +
+                   std::to_string(j) + "\"]}";
+        str += "]}}";
+    }
+    return str + "]}";
+}
+
+constexpr const char* LAYOUTS = R"({
+  "tvLandscape": {"type": "group", "id": "tv", "width": 320, "height": 240, "children": [
+    {"type": "group", "id": "tvButtonFilterCategorySelector", "width": 100, "height": 30, "children": [
+        {"type": "text", "id": "tvTextFilterCategorySelector", "width": 100, "height": 30}]},
+    {"type": "group", "id": "tvButtonFilterGameSubTypeSelector", "width": 100, "height": 30, "children": [
+        {"type": "text", "id": "tvTextFilterGameSubTypeSelector", "width": 100, "height": 30}]},
+    {"type": "group", "id": "tvButtonFilterBuyInSelector", "width": 100, "height": 30, "children": [
+        {"type": "text", "id": "tvTextFilterBuyInSelector", "width": 100, "height": 30}]}]},
+  "benchListDataProviderConfig": {"leftMarginIncreaseByLevel": 16, "verticalMarginExpandedSection": 8,
+    "childrenPatterns": {"landscape": {"wrapContainer": "0", "textLabel": "0/0", "textAmount": "0/1"}}},
+  "benchListItemLandscape": {"type": "group", "width": 240, "height": 40, "children": [
+    {"type": "group", "width": 224, "height": 40, "children": [
+        {"type": "text", "width": 170, "height": 40}, {"type": "text", "x": 170, "width": 50, "height": 40}]}]}})";
+
+// A view over the bench tables on a recording window's stage, created and shown.
+struct SViewRun {
+    explicit SViewRun(bool bTournament)
+    {
+        spStage->AddChild(libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator()->CreateDisplayObjectFromDefWithChildren(
+                              Parse(R"({"type": "group", "id": "host", "width": 320, "height": 240})")),
+                          true);
+        definitions = Parse(LAYOUTS);
+        definitions.AddToMap("benchSection", Parse(Section(bTournament)));
+        object = CKtvObject(&definitions.AsMap());
+        view.SetCreationParams(Parse(R"({"pagesSetupDataSectionId": "benchSection", "pageContainerDefPrefix": "tv"})"));
+        bReady = view.Create(spStage->GetDisplayObjectPtr(std::string("host")), &object) && view.Show(true);
+    }
+    ktvtest::CRecordingWindow window{libzarn::TSize<int>(320, 240)};
+    std::shared_ptr<libzarn::CStage> spStage = std::make_shared<libzarn::CStage>(&window);
+    CKtvVariant definitions;
+    CKtvObject object;
+    CTalvekLobbySDITicketsView view;
+    bool bReady = false;
+};
+
+std::shared_ptr<CBenchDatabase> MakeDatabase()
+{
+    auto spDatabase = std::make_shared<CBenchDatabase>();
+    std::string strTour = R"({"tourtickets": [)";
+    for (int i = 0; i < TOURNAMENT_TICKETS; ++i)
+        strTour += std::string(i ? "," : "") + "[" + std::to_string(i + 1) + R"(,"T",4102444800,100,{"tags":["c)" +
+                   std::to_string(i % CATEGORIES) + R"(","s)" + std::to_string(i % SUB_FILTERS) + R"("]},"active",1])";
+    spDatabase->tourTickets.Update(Parse(strTour + "]}"), false);
+    std::string strGames = R"({"cashgames": [)";
+    for (int i = 0; i < CASH_GAMES; ++i)
+        strGames += std::string(i ? "," : "") + "[" + std::to_string(i + 1) + R"(,"G","trad","HoldEm","NL",5,10,)" +
+                    std::to_string(100 * (i + 1)) + "," + std::to_string(1000 * (i + 1)) + R"(,0,"",0])";
+    spDatabase->cashGames.Update(Parse(strGames + "]}"));
+    std::string strCash = R"({"cgtickets": [)";
+    for (int i = 0; i < CASH_TICKETS; ++i) {
+        const int nMin = 100 * (1 + i % (CASH_GAMES + 20));
+        strCash += std::string(i ? "," : "") + "[" + std::to_string(i + 1) + R"(,"C",)" + std::to_string(nMin) + "," +
+                   std::to_string(nMin) + R"(,4102444800,500,0,10,{"game":"HoldEm"},"active",1,0])";
+    }
+    spDatabase->cashTickets.Update(Parse(strCash + "]}"), false);
+    return spDatabase;
+}
+
+void TournamentTree(benchmark::State& state)
+{
+    auto spDatabase = MakeDatabase();
+    CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
+    SViewRun run(true);
+    if (!run.bReady)
+        return state.SkipWithError("the view does not show");
+    std::vector<CKtvVariant> vecTags;
+    for (int k = 0; k < CATEGORIES; ++k)
+        vecTags.push_back(Parse(CategoryTags(k)));
+    ktvbench::RunPaired(
+        state,
+        [&] {
+            ktvpokerlib::CKtvStageLock lock(run.spStage.get());
+            run.view.FillFilterList();
+            run.view.BuildFilterRealSnaphot(-1, -1, false);
+            run.view.RefreshFilterControls();
+            benchmark::DoNotOptimize(run.view.GetVisibleRows().size());
+        },
+        [&] {
+            for (const CKtvVariant& tags : vecTags) {
+                ktvpokerlib::IKtvPokerDBTournamentTicketsTable::RecordList vec;
+                spDatabase->tourTickets.GetTicketsByTags(vec, tags.AsVector(), {}, false);
+                benchmark::DoNotOptimize(vec.size());
+            }
+        });
+    CKtvPokerLibApplicationFactory::SetAppDatabase(nullptr);
+}
+
+void CashGrouping(benchmark::State& state)
+{
+    auto spDatabase = MakeDatabase();
+    CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
+    SViewRun run(false);
+    if (!run.bReady)
+        return state.SkipWithError("the view does not show");
+    std::vector<ktvpokerlib::CCashGameTicketDBTableRecord> vecTickets;
+    spDatabase->cashTickets.GetTicketsListByGameFilter(vecTickets, 0, {}, {}, false);
+    ktvbench::RunPaired(
+        state,
+        [&] {
+            ktvpokerlib::CKtvStageLock lock(run.spStage.get());
+            run.view.FillFilterList();
+            benchmark::DoNotOptimize(run.view.GetRoots().size());
+        },
+        [&] {
+            for (const auto& ticket : vecTickets) {
+                ktvpokerlib::IKtvPokerDBCashGamesTable::RecordList vecGames;
+                spDatabase->cashGames.GetFilteredGamesListByCashTicketData(ticket, vecGames);
+                benchmark::DoNotOptimize(vecGames.size());
+            }
+        });
+    CKtvPokerLibApplicationFactory::SetAppDatabase(nullptr);
+}
+
+void FilterRow(benchmark::State& state)
+{
+    auto spDatabase = MakeDatabase();
+    CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
+    SViewRun run(true);
+    CTalvekLobbySDITicketsViewFilterListDataProvider* pProvider = run.view.GetFilterListProvider().get();
+    if (!run.bReady || !pProvider || pProvider->GetCount() < 2)
+        return state.SkipWithError("the view has no filter rows");
+    const std::shared_ptr<libzarn::IDisplayObject> spRow = pProvider->GetDisplayObject(1, nullptr);
+    auto* pLabel = dynamic_cast<libzarn::CTextField*>(spRow->GetChildAt(0)->GetChildAt(0).get());
+    auto* pCount = dynamic_cast<libzarn::CTextField*>(spRow->GetChildAt(0)->GetChildAt(1).get());
+    libzarn::IDisplayObject* pWrap = spRow->GetChildAt(0).get();
+    const auto* pItem = run.view.GetVisibleRows()[1];
+    ktvbench::RunPaired(
+        state, [&] { benchmark::DoNotOptimize(pProvider->GetDisplayObject(1, spRow)); },
+        [&] {
+            pLabel->SetText(pItem->strText);
+            pCount->SetText(std::to_string(pItem->vecTournamentTickets.size()).c_str());
+            pWrap->GetLayoutParams()->m_nMarginLeft = 16 * pItem->nLevel;
+            pWrap->RequestLayout();
+        });
+    CKtvPokerLibApplicationFactory::SetAppDatabase(nullptr);
+}
+
+} // namespace
+
+BENCHMARK(TournamentTree)->Name(TREE_NAME)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(CashGrouping)->Name(CASH_NAME)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(FilterRow)->Name(ROW_NAME)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    if (pBoss && !pBoss->GetDisplayObjectsCreator())
+        pBoss->SetDisplayObjectsCreator(new libzarn::CDisplayObjectsCreator());
+    ktvpokerlib::CDateTimeUtil::SetFixedTime(1'800'000'000);
+    return ktvbench::RunAndReport(argc, argv, {{TREE_NAME, 3.0}, {CASH_NAME, 1.5}, {ROW_NAME, 2.0}});
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Framework messages of the bonus shop's views and of the filter selector popup that the tickets view shares.
+// Layouts and configuration name them, so they never change.
+
+namespace talveklobby {
+
+// The filter selector popup, posted to its stage with empty payloads: shown, hidden.
+inline constexpr int GM_KTVPOKER_BONUS_SHOP_FILTER_SELECTOR_POPUP_SHOWN = 210325;
+inline constexpr int GM_KTVPOKER_BONUS_SHOP_FILTER_SELECTOR_POPUP_HIDDEN = 210326;
+// A choice of a selector popup, posted to its stage: the new selected id (int64; -1 when the touch cleared it).
+inline constexpr int GM_KTVPOKER_SDI_ITEM_SELECTED = 210327;
+
+} // namespace talveklobby

@@ -1,0 +1,157 @@
+// The tickets view in the client run in this process, headless, logged in to the sandbox with its default ticket
+// answers and driven by the mouse: the slide menu's "Tickets" row shows the view on the cash games category, whose
+// count follows the cash tickets the server sends while it is shown; a click on the filter list's tournaments row
+// switches the category selector (the view compared with its reference frame); a ticket the server pushes while the
+// view is hidden shows only at the next showing, which keeps the category.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "client/lobby/CTalvekLobby.h"
+#include "client/lobby/TalvekLobbyIds.h"
+#include "client/tests/support/platform/CSandboxClientViewsRun.h"
+#include "framework/displayobj/IDisplayObject.h"
+#include "framework/displayobj/text/ITextField.h"
+#include "framework/stage/IStage.h"
+#include "pokerlib/ui/IKtvAppCommonUIView.h"
+
+namespace ticketsviewtest {
+
+namespace {
+
+using ktvclienttest::CSandboxClientViewsRun;
+using ClientRun = CSandboxClientViewsRun;
+namespace ids = talveklobby;
+using namespace std::chrono_literals;
+
+const std::string REFERENCE_DIR = std::string(KTV_SOURCE_DIR) + "/client/tests/lobby/tickets/platform/reference";
+// Player 6: no other test logs in with it (client/tests/support/README.md).
+constexpr size_t USER_INDEX = 5;
+
+bool ShownOnStage(libzarn::IStage* pStage, const std::string& strId)
+{
+    pStage->Lock();
+    const ClientRun::Object spObject = pStage->GetDisplayObjectPtr(strId);
+    bool bShown = spObject != nullptr;
+    for (libzarn::IDisplayObject* pObject = spObject.get(); bShown && pObject; pObject = pObject->GetParent())
+        bShown = pObject->GetVisible();
+    pStage->Unlock();
+    return bShown;
+}
+
+std::string TextOf(libzarn::IDisplayObject* pObject)
+{
+    auto* pField = pObject ? static_cast<libzarn::ITextField*>(
+                                 pObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
+                           : nullptr;
+    return pField ? std::string(pField->GetText()) : "";
+}
+
+std::string TextOn(libzarn::IStage* pStage, const std::string& strId)
+{
+    pStage->Lock();
+    const std::string strText = TextOf(pStage->GetDisplayObjectPtr(strId).get());
+    pStage->Unlock();
+    return strText;
+}
+
+ClientRun::Object FindByText(const ClientRun::Object& spRoot, const std::string& strText)
+{
+    if (!spRoot)
+        return nullptr;
+    if (TextOf(spRoot.get()) == strText)
+        return spRoot;
+    for (int i = 0; i < spRoot->GetChildrenCount(); ++i)
+        if (ClientRun::Object spFound = FindByText(spRoot->GetChildAt(i), strText))
+            return spFound;
+    return nullptr;
+}
+
+ClientRun::FnFind TextIn(const std::string& strId, const std::string& strText)
+{
+    return [strId, strText](libzarn::IStage* pStage) {
+        return FindByText(pStage->GetDisplayObjectPtr(strId), strText);
+    };
+}
+
+bool ViewVisible(const CTalvekLobby& lobby, const char* pszId)
+{
+    const auto spView = lobby.GetView(pszId);
+    return spView && spView->GetVisible();
+}
+
+// The slide menu opened by its button, then its "Tickets" row clicked until the view shows.
+bool OpenTicketsFromTheSlideMenu(const ClientRun::SClient& client)
+{
+    return ClientRun::WaitUntil([&] {
+        if (ShownOnStage(client.pMainStage, "lobbyTicketsView"))
+            return true;
+        if (!ViewVisible(*client.spLobby, ids::MAIN_SLIDE_MENU)) {
+            ClientRun::ClickOn(client.pNative, client.pMainStage, ClientRun::ById(ids::MAIN_MENU_BUTTON));
+            ClientRun::WaitUntil([&] { return ViewVisible(*client.spLobby, ids::MAIN_SLIDE_MENU); }, 10s);
+        }
+        const ClientRun::FnFind row = TextIn("lobbyMainSlideMenuContainer", "Tickets");
+        ClientRun::SettledBounds(client.pNative, client.pModalStage, row);
+        ClientRun::ClickOn(client.pNative, client.pModalStage, row);
+        return ClientRun::WaitUntil([&] { return ShownOnStage(client.pMainStage, "lobbyTicketsView"); }, 10s);
+    });
+}
+
+// The default answer of the sandbox's profile, as the server sends it when asked.
+constexpr const char* CASH_TICKETS_ANSWER = R"({"tags":["getcgtickets","ok"],"payLoad":{"cgtickets":[[7,"Cash ticket",)"
+                                            R"(100,200,4102444800,500,0,10,{"variant":"trad"},"active",1735689600,0]]}})";
+
+std::string TournamentTicketPush(int nId)
+{
+    return R"({"tags":["notify","tourticketupdate"],"payLoad":{"tourtickets":[[)" + std::to_string(nId) +
+           R"(,"Pushed",4102444800,1100,{"tags":["mtt"]},"active",1735689600]]}})";
+}
+
+TEST(TicketsViewSandbox, TheSlideMenuOpensTheViewAndItsCountsFollowTheServer)
+{
+    ClientRun run(USER_INDEX, "tickets-view");
+    ktvsandbox::CSandboxControl control(run.State());
+    const std::string strJid = run.State().users.at(USER_INDEX).jid;
+    const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
+        libzarn::IStage* pMain = client.pMainStage;
+        const std::string strCategory = "lobbyTicketsViewTextFilterCategorySelector";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return client.spLobby->IsLoggedIn(); }, 90s));
+        ASSERT_TRUE(OpenTicketsFromTheSlideMenu(client)) << "the slide menu's Tickets row shows the tickets view";
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return TextOn(pMain, strCategory) == "Cash games (0)"; }))
+            << "the view asks for no tickets itself: " << TextOn(pMain, strCategory);
+        control.PushMessage(strJid, "status", CASH_TICKETS_ANSWER);
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return TextOn(pMain, strCategory) == "Cash games (1)"; }))
+            << "the cash tickets reaching the table count at once while shown: " << TextOn(pMain, strCategory);
+
+        const ClientRun::FnFind tournaments = TextIn("lobbyTicketsViewFilterList", "Tournaments");
+        ClientRun::SettledBounds(client.pNative, pMain, tournaments);
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            return TextOn(pMain, strCategory) == "Tournaments (1)" ||
+                   (ClientRun::ClickOn(client.pNative, pMain, tournaments) &&
+                    ClientRun::WaitUntil([&] { return TextOn(pMain, strCategory) == "Tournaments (1)"; }, 5s));
+        })) << "a click on the tournaments row chooses that category: " << TextOn(pMain, strCategory);
+        const libzarn::TRect<int> view = ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById("lobbyTicketsView"));
+        ASSERT_FALSE(ClientRun::IsEmpty(view));
+        const libzarn::TRect<int> region(view.left, view.top, view.left + 760, view.top + 360);
+        EXPECT_EQ(ClientRun::MatchReference(client.pNative, REFERENCE_DIR, "tickets-view", region), "");
+
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById("lobbyTicketsViewButtonClose")));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return !ShownOnStage(pMain, "lobbyTicketsView"); }))
+            << "the close button hides the view";
+        control.PushMessage(strJid, "status", TournamentTicketPush(2));
+        std::this_thread::sleep_for(2s);
+        EXPECT_EQ(TextOn(pMain, strCategory), "Tournaments (1)") << "a hidden view changes nothing";
+        ASSERT_TRUE(OpenTicketsFromTheSlideMenu(client));
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return TextOn(pMain, strCategory) == "Tournaments (2)"; }))
+            << "the next showing keeps the category and counts the ticket: " << TextOn(pMain, strCategory);
+    });
+    EXPECT_EQ(0, nResult);
+}
+
+} // namespace
+
+} // namespace ticketsviewtest
