@@ -18,7 +18,7 @@
 namespace ktvclienttest {
 namespace {
 
-using Provider = CTalvekLobbyMttSpecificPlayersListDataProvider;
+using Players = CTalvekLobbyMttSpecificPlayersListDataProvider;
 
 // The three players (A leads) and ten paid places: 1, 2 and 3 alone, 4 to 10 as one entry.
 constexpr const char* PLAYERS = R"([[5000, -1, "A", 1], [3000, -1, "B", 2], [1000, -1, "C", 3]])";
@@ -30,23 +30,23 @@ constexpr const char* PRIZES = R"("prizes": [
 
 class PlayersListDataProviderTest : public CMttListsSuite {
 protected:
-    std::shared_ptr<Provider> Make(bool bEmptyRow = true)
+    std::shared_ptr<Players> Make(bool bEmptyRow = true)
     {
-        auto spProvider = std::make_shared<Provider>(&m_owner);
+        auto spProvider = std::make_shared<Players>(&m_owner);
         EXPECT_TRUE(spProvider->Initialize(
-            &Definitions(Provider::DEF_PREFIX, Provider::CHILD_KEYS.data(), Provider::CHILDREN, bEmptyRow),
-            Provider::DEF_PREFIX));
+            &Definitions(Players::DEF_PREFIX, Players::CHILD_KEYS.data(), Players::CHILDREN, bEmptyRow),
+            Players::DEF_PREFIX));
         return spProvider;
     }
     // The tournament pushed, its record taken as the view keeps it, and handed to the provider.
-    void Take(Provider& provider, const std::string& strMore, const std::string& strPlayers)
+    void Take(Players& provider, const std::string& strMore, const std::string& strPlayers)
     {
         Push(7, strMore, strPlayers);
         m_record = Record(7);
         provider.SetDataStoragePointer(&m_record);
     }
     // The aliases of the rows in row order.
-    static std::vector<std::string> RowAliases(Provider& provider)
+    static std::vector<std::string> RowAliases(Players& provider)
     {
         std::vector<std::string> vec;
         for (int n = 0; n < provider.GetCount(); ++n) {
@@ -96,16 +96,16 @@ TEST_F(PlayersListDataProviderTest, RowsShowPlayersAndEveryPaidPlaceInBothDirect
     EXPECT_EQ(spProvider->GetItemViewType(10), 1);
     EXPECT_EQ(spProvider->GetItemViewType(9), 0);
     for (const SCase& c : cases) {
-        spProvider->SetSortParameters(Provider::SORT_BY_CHIPS, c.bAscending);
+        spProvider->SetSortParameters(Players::SORT_BY_CHIPS, c.bAscending);
         const auto spRow = spProvider->GetDisplayObject(c.nRow, nullptr);
         ASSERT_TRUE(spRow) << c.nRow;
         const std::string strWhere = std::string(c.bAscending ? "ascending row " : "descending row ") +
                                      std::to_string(c.nRow);
-        EXPECT_EQ(Shown(spRow, Provider::TEXT_POSITION), c.pszPosition) << strWhere;
-        EXPECT_EQ(Shown(spRow, Provider::TEXT_NAME), c.pszName) << strWhere;
-        EXPECT_EQ(Shown(spRow, Provider::TEXT_CHIPS), c.llChips ? Chips(c.llChips) : "-") << strWhere;
-        EXPECT_EQ(Shown(spRow, Provider::TEXT_PROJECTION), c.pszProjection) << strWhere;
-        EXPECT_EQ(ColorOf(spRow, Provider::TEXT_POSITION), COLOR_DEFAULT) << strWhere;
+        EXPECT_EQ(Shown(spRow, Players::TEXT_POSITION), c.pszPosition) << strWhere;
+        EXPECT_EQ(Shown(spRow, Players::TEXT_NAME), c.pszName) << strWhere;
+        EXPECT_EQ(Shown(spRow, Players::TEXT_CHIPS), c.llChips ? Chips(c.llChips) : "-") << strWhere;
+        EXPECT_EQ(Shown(spRow, Players::TEXT_PROJECTION), c.pszProjection) << strWhere;
+        EXPECT_EQ(ColorOf(spRow, Players::TEXT_POSITION), COLOR_DEFAULT) << strWhere;
     }
     EXPECT_FALSE(spProvider->GetDisplayObject(11, nullptr));
     EXPECT_FALSE(spProvider->GetDisplayObject(-1, nullptr));
@@ -120,24 +120,24 @@ TEST_F(PlayersListDataProviderTest, FinishedPlayersAndTheEndOfTheTournament)
     // Running: B finished second (last by chips) shows its prize in the chips column, no projection, in the
     // finished colour.
     auto spRow = spProvider->GetDisplayObject(2, nullptr);
-    EXPECT_EQ(Shown(spRow, Provider::TEXT_CHIPS), "P2");
-    EXPECT_EQ(Shown(spRow, Provider::TEXT_POSITION), "2");
-    EXPECT_EQ(Shown(spRow, Provider::TEXT_PROJECTION), "-");
-    EXPECT_EQ(ColorOf(spRow, Provider::TEXT_NAME), COLOR_FINISHED);
-    EXPECT_EQ(Shown(spRow, Provider::TEXT_BOUNTY), "");
-    EXPECT_EQ(Shown(spRow, Provider::IMAGE_BOUNTY_LEVEL), "-");
+    EXPECT_EQ(Shown(spRow, Players::TEXT_CHIPS), "P2");
+    EXPECT_EQ(Shown(spRow, Players::TEXT_POSITION), "2");
+    EXPECT_EQ(Shown(spRow, Players::TEXT_PROJECTION), "-");
+    EXPECT_EQ(ColorOf(spRow, Players::TEXT_NAME), COLOR_FINISHED);
+    EXPECT_EQ(Shown(spRow, Players::TEXT_BOUNTY), "");
+    EXPECT_EQ(Shown(spRow, Players::IMAGE_BOUNTY_LEVEL), "-");
     spRow = spProvider->GetDisplayObject(0, nullptr);
-    EXPECT_EQ(Shown(spRow, Provider::TEXT_BOUNTY), Euro(250, 1));
-    EXPECT_EQ(Shown(spRow, Provider::CONTAINER_BOUNTY_LEVEL), "+");
-    EXPECT_EQ(Shown(spRow, Provider::IMAGE_BOUNTY_LEVEL), "+");
-    EXPECT_EQ(spRow->GetChildAt(Provider::CONTAINER_CHIPS)->GetLayoutParams()->m_fWeight, 0.0f);
+    EXPECT_EQ(Shown(spRow, Players::TEXT_BOUNTY), Euro(250, 1));
+    EXPECT_EQ(Shown(spRow, Players::CONTAINER_BOUNTY_LEVEL), "+");
+    EXPECT_EQ(Shown(spRow, Players::IMAGE_BOUNTY_LEVEL), "+");
+    EXPECT_EQ(spRow->GetChildAt(Players::CONTAINER_CHIPS)->GetLayoutParams()->m_fWeight, 0.0f);
     // Ended: the projection column goes, the chips take its room, the level icons go.
     m_owner.bEnded = true;
     spRow = spProvider->GetDisplayObject(0, spRow);
-    EXPECT_EQ(Shown(spRow, Provider::CONTAINER_PROJECTION), "-");
-    EXPECT_EQ(Shown(spRow, Provider::CONTAINER_BOUNTY_LEVEL), "-");
-    EXPECT_EQ(spRow->GetChildAt(Provider::CONTAINER_CHIPS)->GetLayoutParams()->m_fWeight, 1.0f);
-    EXPECT_EQ(Shown(spRow, Provider::TEXT_CHIPS), Chips(5000));
+    EXPECT_EQ(Shown(spRow, Players::CONTAINER_PROJECTION), "-");
+    EXPECT_EQ(Shown(spRow, Players::CONTAINER_BOUNTY_LEVEL), "-");
+    EXPECT_EQ(spRow->GetChildAt(Players::CONTAINER_CHIPS)->GetLayoutParams()->m_fWeight, 1.0f);
+    EXPECT_EQ(Shown(spRow, Players::TEXT_CHIPS), Chips(5000));
 }
 
 TEST_F(PlayersListDataProviderTest, SortKeysAndDirections)
@@ -155,17 +155,17 @@ TEST_F(PlayersListDataProviderTest, SortKeysAndDirections)
         std::vector<std::string> rows;
     };
     const std::vector<SCase> cases = {
-        {Provider::SORT_BY_CHIPS, true, {"C", "e", "A", "B", "D"}},
-        {Provider::SORT_BY_CHIPS, false, {"D", "B", "A", "e", "C"}},
-        {Provider::SORT_BY_ALIAS, true, {"A", "B", "C", "D", "e"}},
-        {Provider::SORT_BY_ALIAS, false, {"e", "D", "C", "B", "A"}},
+        {Players::SORT_BY_CHIPS, true, {"C", "e", "A", "B", "D"}},
+        {Players::SORT_BY_CHIPS, false, {"D", "B", "A", "e", "C"}},
+        {Players::SORT_BY_ALIAS, true, {"A", "B", "C", "D", "e"}},
+        {Players::SORT_BY_ALIAS, false, {"e", "D", "C", "B", "A"}},
         // Players without a bounty (0, negative, none) stay at the bottom both ways, in the table's order.
-        {Provider::SORT_BY_BOUNTY, true, {"C", "B", "A", "D", "e"}},
-        {Provider::SORT_BY_BOUNTY, false, {"B", "C", "e", "D", "A"}},
+        {Players::SORT_BY_BOUNTY, true, {"C", "B", "A", "D", "e"}},
+        {Players::SORT_BY_BOUNTY, false, {"B", "C", "e", "D", "A"}},
         // Level 0 and negative levels count as none.
-        {Provider::SORT_BY_LEVEL, true, {"C", "B", "A", "D", "e"}},
-        {Provider::SORT_BY_LEVEL, false, {"B", "C", "e", "D", "A"}},
-        {Provider::SORT_BY_CHIPS_RISING, true, {"D", "A", "B", "e", "C"}},
+        {Players::SORT_BY_LEVEL, true, {"C", "B", "A", "D", "e"}},
+        {Players::SORT_BY_LEVEL, false, {"B", "C", "e", "D", "A"}},
+        {Players::SORT_BY_CHIPS_RISING, true, {"D", "A", "B", "e", "C"}},
     };
     for (const SCase& c : cases) {
         auto spProvider = Make(false);
@@ -181,9 +181,9 @@ TEST_F(PlayersListDataProviderTest, OnlyBountyAndLevelOrdersSortAgainOnADirectio
         int nKey;
         bool bSortsAgain;
     };
-    const SCase cases[] = {{Provider::SORT_BY_CHIPS, false}, {Provider::SORT_BY_ALIAS, false},
-                           {Provider::SORT_BY_BOUNTY, true}, {Provider::SORT_BY_LEVEL, true},
-                           {Provider::SORT_BY_CHIPS_RISING, false}};
+    const SCase cases[] = {{Players::SORT_BY_CHIPS, false}, {Players::SORT_BY_ALIAS, false},
+                           {Players::SORT_BY_BOUNTY, true}, {Players::SORT_BY_LEVEL, true},
+                           {Players::SORT_BY_CHIPS_RISING, false}};
     for (const SCase& c : cases) {
         auto spProvider = Make(false);
         Take(*spProvider, "", R"([[300, -1, "A", 1, {"bounties": 5, "mpko": {"level": 1}}],
@@ -229,7 +229,7 @@ TEST_F(PlayersListDataProviderTest, PaidPlacesAreBoundedAndLookedUpByNumber)
         EXPECT_EQ(spProvider->GetPrizePlaces().GetCount(), c.nPlaces) << c.pszPrizes;
         EXPECT_EQ(spProvider->GetCount(), std::max(3, c.nPlaces)) << c.pszPrizes;
         for (int n = 0; n < 3; ++n)
-            EXPECT_EQ(Shown(spProvider->GetDisplayObject(n, nullptr), Provider::TEXT_PROJECTION), c.projections[n])
+            EXPECT_EQ(Shown(spProvider->GetDisplayObject(n, nullptr), Players::TEXT_PROJECTION), c.projections[n])
                 << c.pszPrizes << " row " << n;
     }
     // "placesPaid" above the least bound raises it.
@@ -280,7 +280,7 @@ TEST_F(PlayersListHeroTest, TheHeroIsFoundByNicknameAliasOrAStillValidProfile)
             continue;
         }
         ASSERT_TRUE(spHero) << c.pszWhat;
-        EXPECT_EQ(Shown(spHero, Provider::TEXT_NAME), c.pszHero) << c.pszWhat;
+        EXPECT_EQ(Shown(spHero, Players::TEXT_NAME), c.pszHero) << c.pszWhat;
     }
 }
 
@@ -289,20 +289,20 @@ TEST_F(PlayersListHeroTest, TheHeroItemShowsItsStandingInItsOwnColourOnly)
     auto spProvider = Make();
     Take(*spProvider, PRIZES, PLAYERS);
     Profile("C", "", "");
-    spProvider->SetSortParameters(Provider::SORT_BY_CHIPS, false);
+    spProvider->SetSortParameters(Players::SORT_BY_CHIPS, false);
     spProvider->SetSelectedAlias("C");
     constexpr uint32_t HERO = 0xFF0000AA;
     const auto spHero = spProvider->SetupExternalItemForHeroPlayer(&m_profile, nullptr, true, HERO);
     ASSERT_TRUE(spHero);
     // Third by chips whatever the list's direction, with its own prize.
-    EXPECT_EQ(Shown(spHero, Provider::TEXT_POSITION), "3");
-    EXPECT_EQ(Shown(spHero, Provider::TEXT_PROJECTION), "P3");
-    EXPECT_EQ(ColorOf(spHero, Provider::TEXT_NAME), HERO);
+    EXPECT_EQ(Shown(spHero, Players::TEXT_POSITION), "3");
+    EXPECT_EQ(Shown(spHero, Players::TEXT_PROJECTION), "P3");
+    EXPECT_EQ(ColorOf(spHero, Players::TEXT_NAME), HERO);
     // The list's own row of the hero afterwards: the configured selected colour.
     const auto spRow = spProvider->GetDisplayObject(7, nullptr);
-    EXPECT_EQ(Shown(spRow, Provider::TEXT_NAME), "C");
-    EXPECT_EQ(ColorOf(spRow, Provider::TEXT_NAME), COLOR_SELECTED);
-    EXPECT_EQ(ColorOf(spProvider->GetDisplayObject(8, nullptr), Provider::TEXT_NAME), COLOR_DEFAULT);
+    EXPECT_EQ(Shown(spRow, Players::TEXT_NAME), "C");
+    EXPECT_EQ(ColorOf(spRow, Players::TEXT_NAME), COLOR_SELECTED);
+    EXPECT_EQ(ColorOf(spProvider->GetDisplayObject(8, nullptr), Players::TEXT_NAME), COLOR_DEFAULT);
     // The given item is the one filled.
     EXPECT_EQ(spProvider->SetupExternalItemForHeroPlayer(&m_profile, spRow, false, 0), spRow);
     EXPECT_FALSE(spProvider->SetupExternalItemForHeroPlayer(nullptr, nullptr, false, 0));
@@ -315,42 +315,42 @@ TEST_F(PlayersListDataProviderTest, TheHudTagShowsForATaggedAliasOnly)
     hud.m_mapNotes["C"] = {"note", 0};
     auto spProvider = Make();
     Take(*spProvider, PRIZES, PLAYERS);
-    EXPECT_EQ(Shown(spProvider->GetDisplayObject(0, nullptr), Provider::IMAGE_HUD_TAG), "-");
-    EXPECT_EQ(Shown(spProvider->GetDisplayObject(1, nullptr), Provider::IMAGE_HUD_TAG), "+");
-    EXPECT_EQ(Shown(spProvider->GetDisplayObject(2, nullptr), Provider::IMAGE_HUD_TAG), "-");
-    EXPECT_EQ(Shown(spProvider->GetDisplayObject(5, nullptr), Provider::IMAGE_HUD_TAG), "-");
+    EXPECT_EQ(Shown(spProvider->GetDisplayObject(0, nullptr), Players::IMAGE_HUD_TAG), "-");
+    EXPECT_EQ(Shown(spProvider->GetDisplayObject(1, nullptr), Players::IMAGE_HUD_TAG), "+");
+    EXPECT_EQ(Shown(spProvider->GetDisplayObject(2, nullptr), Players::IMAGE_HUD_TAG), "-");
+    EXPECT_EQ(Shown(spProvider->GetDisplayObject(5, nullptr), Players::IMAGE_HUD_TAG), "-");
 }
 
 TEST_F(PlayersListDataProviderTest, DefinitionsAndOrientations)
 {
-    const char* const* ppKeys = Provider::CHILD_KEYS.data();
-    Provider provider(&m_owner);
-    EXPECT_FALSE(provider.Initialize(nullptr, Provider::DEF_PREFIX));
-    EXPECT_FALSE(provider.Initialize(&Definitions(Provider::DEF_PREFIX, ppKeys, Provider::CHILDREN, true), ""));
-    EXPECT_FALSE(provider.Initialize(&Definitions("other", ppKeys, Provider::CHILDREN, true), Provider::DEF_PREFIX));
+    const char* const* ppKeys = Players::CHILD_KEYS.data();
+    Players provider(&m_owner);
+    EXPECT_FALSE(provider.Initialize(nullptr, Players::DEF_PREFIX));
+    EXPECT_FALSE(provider.Initialize(&Definitions(Players::DEF_PREFIX, ppKeys, Players::CHILDREN, true), ""));
+    EXPECT_FALSE(provider.Initialize(&Definitions("other", ppKeys, Players::CHILDREN, true), Players::DEF_PREFIX));
     // The desktop needs no portrait row; another device does.
-    EXPECT_TRUE(provider.Initialize(&Definitions(Provider::DEF_PREFIX, ppKeys, Provider::CHILDREN, true),
-                                    Provider::DEF_PREFIX));
+    EXPECT_TRUE(provider.Initialize(&Definitions(Players::DEF_PREFIX, ppKeys, Players::CHILDREN, true),
+                                    Players::DEF_PREFIX));
     libzarn::CDevice::SetDeviceTypeForTesting(2);
-    EXPECT_FALSE(provider.Initialize(&Definitions(Provider::DEF_PREFIX, ppKeys, Provider::CHILDREN, true),
-                                     Provider::DEF_PREFIX));
-    EXPECT_TRUE(provider.Initialize(&Definitions(Provider::DEF_PREFIX, ppKeys, Provider::CHILDREN, true, true),
-                                    Provider::DEF_PREFIX));
+    EXPECT_FALSE(provider.Initialize(&Definitions(Players::DEF_PREFIX, ppKeys, Players::CHILDREN, true),
+                                     Players::DEF_PREFIX));
+    EXPECT_TRUE(provider.Initialize(&Definitions(Players::DEF_PREFIX, ppKeys, Players::CHILDREN, true, true),
+                                    Players::DEF_PREFIX));
     libzarn::CDevice::SetDeviceTypeForTesting(0);
     // Portrait: its own rows, and no empty row since only landscape has one.
     libzarn::CDevice::SetDeviceOrientationForTesting(1);
-    auto spProvider = std::make_shared<Provider>(&m_owner);
-    EXPECT_TRUE(spProvider->Initialize(&Definitions(Provider::DEF_PREFIX, ppKeys, Provider::CHILDREN, true, true),
-                                       Provider::DEF_PREFIX));
+    auto spProvider = std::make_shared<Players>(&m_owner);
+    EXPECT_TRUE(spProvider->Initialize(&Definitions(Players::DEF_PREFIX, ppKeys, Players::CHILDREN, true, true),
+                                       Players::DEF_PREFIX));
     libzarn::CDevice::SetDeviceOrientationForTesting(0);
     Take(*spProvider, PRIZES, PLAYERS);
     EXPECT_EQ(spProvider->GetCount(), 10);
-    EXPECT_EQ(Shown(spProvider->GetDisplayObject(0, nullptr), Provider::TEXT_NAME), "A");
+    EXPECT_EQ(Shown(spProvider->GetDisplayObject(0, nullptr), Players::TEXT_NAME), "A");
     EXPECT_TRUE(spProvider->NotifyOrientationChanged(2));
     EXPECT_FALSE(spProvider->NotifyOrientationChanged(2));
     EXPECT_EQ(spProvider->GetCount(), 11);
     // Without an owner there is nothing to list.
-    Provider orphan(nullptr);
+    Players orphan(nullptr);
     EXPECT_EQ(orphan.GetCount(), 0);
 }
 
