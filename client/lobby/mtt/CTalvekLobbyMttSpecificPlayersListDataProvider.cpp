@@ -1,5 +1,5 @@
-// The players list's state: definitions, the tournament record taken in, counts and items, the five sort orders
-// and the hero's item.
+// The players list's state: definitions, the tournament record taken in, counts and items, sorting and the hero's
+// item.
 
 #include "client/lobby/mtt/CTalvekLobbyMttSpecificPlayersListDataProvider.h"
 
@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "client/lobby/mtt/CTalvekLobbyMttHeroPlayerFinder.h"
+#include "client/lobby/mtt/CTalvekLobbyMttPlayersOrder.h"
 #include "client/lobby/mtt/ITalvekLobbyMttSpecificListOwner.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
@@ -22,59 +23,6 @@ using ktvpokerlib::CKtvStageLock;
 using ktvpokerlib::IKtvPokerDBTournamentsDataTable;
 using Defs = CTalvekLobbyMttListDefinitions;
 using Provider = CTalvekLobbyMttSpecificPlayersListDataProvider;
-
-namespace {
-
-const CKtvVariant* Field(const CKtvVariant::VariantVector& vecPlayer, int32_t nIndex)
-{
-    return static_cast<size_t>(nIndex) < vecPlayer.size() ? vecPlayer[nIndex].get() : nullptr;
-}
-
-const CKtvVariant::VariantVector* PlayerAt(const CKtvVariant::VariantVector& vecPlayers, size_t nIndex)
-{
-    const CKtvVariant* pPlayer = nIndex < vecPlayers.size() ? vecPlayers[nIndex].get() : nullptr;
-    return pPlayer && pPlayer->GetType() == CKtvVariant::Type::VECTOR ? &pPlayer->AsVector() : nullptr;
-}
-
-// What one player sorts by, taken once per sort.
-struct SSortKey {
-    int64_t llChips = 0;
-    int64_t llPosition = 0;
-    int64_t llFinished = -1;
-    // Bounty or level; only above 0 is it a value.
-    int64_t llValue = 0;
-    TKtvString<char> strAlias;
-};
-
-bool ByChips(const SSortKey& a, const SSortKey& b)
-{
-    if (a.llChips != b.llChips)
-        return a.llChips > b.llChips;
-    if (a.llPosition != b.llPosition)
-        return a.llPosition < b.llPosition;
-    return a.llFinished < b.llFinished;
-}
-
-bool ByChipsRising(const SSortKey& a, const SSortKey& b)
-{
-    if (a.llChips != b.llChips)
-        return a.llChips < b.llChips;
-    if (a.llPosition != b.llPosition)
-        return a.llPosition > b.llPosition;
-    return a.llFinished > b.llFinished;
-}
-
-// Values above 0 rising; those without a value after them ascending, before them descending (read from the end).
-bool ByValue(const SSortKey& a, const SSortKey& b, bool bAscending)
-{
-    const bool bA = a.llValue > 0;
-    const bool bB = b.llValue > 0;
-    if (bA && bB)
-        return a.llValue < b.llValue;
-    return bAscending ? (bA && !bB) : (!bA && bB);
-}
-
-} // namespace
 
 const std::array<const char*, Provider::CHILDREN> Provider::CHILD_KEYS = {
     "textPosition", "textName", "imageHudTag", "containerBountyLevel", "imageBountyLevel", "textChips",
@@ -189,62 +137,32 @@ CKtvVariant CTalvekLobbyMttSpecificPlayersListDataProvider::GetItem(int nPositio
 
 int64_t CTalvekLobbyMttSpecificPlayersListDataProvider::GetPlayersBounty(const CKtvVariant::VariantVector& vecPlayer)
 {
-    const CKtvVariant* pAux = Field(vecPlayer, IKtvPokerDBTournamentsDataTable::PLAYERS_DATA_INDEX_AUXDATA);
-    return dbread::IsMap(pAux) ? dbread::Int64(dbread::Find(*pAux, "bounties")) : 0;
+    return CTalvekLobbyMttPlayersOrder::Bounty(vecPlayer);
 }
 
 int CTalvekLobbyMttSpecificPlayersListDataProvider::GetPlayerBountyLevel(const CKtvVariant::VariantVector& vecPlayer)
 {
-    if (dbread::Int64(Field(vecPlayer, IKtvPokerDBTournamentsDataTable::PLAYERS_DATA_INDEX_FINISHED), -1) != -1)
-        return -1;
-    const CKtvVariant* pAux = Field(vecPlayer, IKtvPokerDBTournamentsDataTable::PLAYERS_DATA_INDEX_AUXDATA);
-    const CKtvVariant* pMpko = dbread::IsMap(pAux) ? dbread::Find(*pAux, "mpko") : nullptr;
-    const CKtvVariant* pLevel = dbread::IsMap(pMpko) ? dbread::Find(*pMpko, "level") : nullptr;
-    if (!dbread::IsNumber(pLevel))
-        return -1;
-    const int64_t llLevel = dbread::Int64(pLevel);
-    return llLevel < 0 ? -1 : static_cast<int>(std::min<int64_t>(llLevel, INT_MAX));
+    return CTalvekLobbyMttPlayersOrder::BountyLevel(vecPlayer);
 }
 
 void CTalvekLobbyMttSpecificPlayersListDataProvider::SortPlayers(CKtvVariant::VariantVector* pPlayers)
 {
-    if (!pPlayers || m_nSortKey < SORT_BY_CHIPS || m_nSortKey > SORT_BY_CHIPS_RISING)
+    if (!pPlayers || !CTalvekLobbyMttPlayersOrder::IsSortKey(m_nSortKey))
         return;
-    std::vector<SSortKey> vecKeys(pPlayers->size());
-    for (size_t n = 0; n < pPlayers->size(); ++n) {
-        const CKtvVariant::VariantVector* pPlayer = PlayerAt(*pPlayers, n);
-        if (!pPlayer)
-            continue;
-        SSortKey& key = vecKeys[n];
-        key.llChips = dbread::Int64(Field(*pPlayer, IKtvPokerDBTournamentsDataTable::PLAYERS_DATA_INDEX_STACK));
-        key.llPosition = dbread::Int64(Field(*pPlayer, IKtvPokerDBTournamentsDataTable::PLAYERS_DATA_INDEX_POSITION));
-        key.llFinished =
-            dbread::Int64(Field(*pPlayer, IKtvPokerDBTournamentsDataTable::PLAYERS_DATA_INDEX_FINISHED), -1);
-        if (m_nSortKey == SORT_BY_BOUNTY)
-            key.llValue = GetPlayersBounty(*pPlayer);
-        else if (m_nSortKey == SORT_BY_LEVEL)
-            key.llValue = GetPlayerBountyLevel(*pPlayer);
-        else if (m_nSortKey == SORT_BY_ALIAS)
-            key.strAlias =
-                dbread::String(Field(*pPlayer, IKtvPokerDBTournamentsDataTable::PLAYERS_DATA_INDEX_ALIAS)).ToLower();
-    }
-    std::vector<uint32_t> vecOrder(pPlayers->size());
-    for (size_t n = 0; n < vecOrder.size(); ++n)
+    const size_t nPlayers = pPlayers->size();
+    std::vector<CTalvekLobbyMttPlayersOrder::SKey> vecKeys(nPlayers);
+    std::vector<uint32_t> vecOrder(nPlayers);
+    for (size_t n = 0; n < nPlayers; ++n) {
+        vecKeys[n] = CTalvekLobbyMttPlayersOrder::MakeKey((*pPlayers)[n].get(), m_nSortKey);
         vecOrder[n] = static_cast<uint32_t>(n);
+    }
     const int nKey = m_nSortKey;
     const bool bAscending = m_bAscending;
     std::stable_sort(vecOrder.begin(), vecOrder.end(), [&](uint32_t a, uint32_t b) {
-        const SSortKey& ka = vecKeys[a];
-        const SSortKey& kb = vecKeys[b];
-        switch (nKey) {
-        case SORT_BY_CHIPS: return ByChips(ka, kb);
-        case SORT_BY_ALIAS: return ka.strAlias < kb.strAlias;
-        case SORT_BY_CHIPS_RISING: return ByChipsRising(ka, kb);
-        default: return ByValue(ka, kb, bAscending);
-        }
+        return CTalvekLobbyMttPlayersOrder::Less(vecKeys[a], vecKeys[b], nKey, bAscending);
     });
     CKtvVariant::VariantVector vecSorted;
-    vecSorted.reserve(pPlayers->size());
+    vecSorted.reserve(nPlayers);
     for (uint32_t n : vecOrder)
         vecSorted.push_back(std::move((*pPlayers)[n]));
     pPlayers->swap(vecSorted);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/lobby/mtt/CTalvekLobbyMttListDefinitions.h"
+#include "client/lobby/mtt/CTalvekLobbyMttPlayersOrder.h"
 #include "client/lobby/mtt/CTalvekLobbyMttPrizePlaces.h"
 #include "framework/base/SColor.h"
 #include "framework/tools/CKtvListDataProviderBase.h"
@@ -31,8 +32,13 @@ class IKtvPokerTableHUDService;
 class CTalvekLobbyMttSpecificPlayersListDataProvider : public libzarn::CKtvListDataProviderBase {
 public:
     static constexpr const char* DEF_PREFIX = "defMttSpecificLobbyViewPlayersListDataProvider";
-    enum eSortKey : int { SORT_BY_CHIPS = 0, SORT_BY_ALIAS = 1, SORT_BY_BOUNTY = 2, SORT_BY_LEVEL = 3,
-                          SORT_BY_CHIPS_RISING = 4 };
+    enum eSortKey : int {
+        SORT_BY_CHIPS = CTalvekLobbyMttPlayersOrder::SORT_BY_CHIPS,
+        SORT_BY_ALIAS = CTalvekLobbyMttPlayersOrder::SORT_BY_ALIAS,
+        SORT_BY_BOUNTY = CTalvekLobbyMttPlayersOrder::SORT_BY_BOUNTY,
+        SORT_BY_LEVEL = CTalvekLobbyMttPlayersOrder::SORT_BY_LEVEL,
+        SORT_BY_CHIPS_RISING = CTalvekLobbyMttPlayersOrder::SORT_BY_CHIPS_RISING
+    };
     enum eChild : size_t {
         TEXT_POSITION, TEXT_NAME, IMAGE_HUD_TAG, CONTAINER_BOUNTY_LEVEL, IMAGE_BOUNTY_LEVEL, TEXT_CHIPS,
         TEXT_PROJECTION, TEXT_BOUNTY, CONTAINER_CHIPS, CONTAINER_PROJECTION, CHILDREN
