@@ -51,6 +51,7 @@ bool CTalvekLobbyMttSpecificPlayersListDataProvider::Initialize(const CKtvObject
     m_clrSelected = colors[1];
     m_clrFinished = colors[2];
     m_nOrientation = Defs::DeviceOrientation();
+    m_rowParts.Clear();
     return true;
 }
 
@@ -59,6 +60,7 @@ bool CTalvekLobbyMttSpecificPlayersListDataProvider::NotifyOrientationChanged(in
     if (nOrientation == m_nOrientation)
         return false;
     m_nOrientation = nOrientation;
+    m_rowParts.Clear();
     return true;
 }
 

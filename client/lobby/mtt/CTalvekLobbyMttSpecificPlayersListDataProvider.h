@@ -11,6 +11,7 @@
 #include "client/lobby/mtt/CTalvekLobbyMttListDefinitions.h"
 #include "client/lobby/mtt/CTalvekLobbyMttPlayersOrder.h"
 #include "client/lobby/mtt/CTalvekLobbyMttPrizePlaces.h"
+#include "client/lobby/mtt/CTalvekLobbyMttRowPartsCache.h"
 #include "framework/base/SColor.h"
 #include "framework/tools/CKtvListDataProviderBase.h"
 #include "shared/text/TKtvString.h"
@@ -103,12 +104,14 @@ private:
     int CountLocked() const;
     bool HasEmptyLayout() const;
     SRow RowOf(int nPosition) const;
-    void FillRow(libzarn::IDisplayObject* pItem, int nPosition);
-    void FillName(libzarn::IDisplayObject* pItem, const Path* pPaths, const SRow& row);
-    void FillBountyLevel(libzarn::IDisplayObject* pItem, const Path* pPaths, const SRow& row, bool bEnded);
-    void FillChips(libzarn::IDisplayObject* pItem, const Path* pPaths, const SRow& row, bool bEnded);
-    void FillProjection(libzarn::IDisplayObject* pItem, const Path* pPaths, const SRow& row, bool bEnded);
-    void FillBounty(libzarn::IDisplayObject* pItem, const Path* pPaths, const SRow& row);
+    void FillRow(const std::shared_ptr<libzarn::IDisplayObject>& spItem, int nPosition);
+    static void SetPartText(CTalvekLobbyMttRowPartsCache::SParts& parts, size_t nChild, const TKtvString<char>& strText,
+                            libzarn::SColor color);
+    void FillName(CTalvekLobbyMttRowPartsCache::SParts& parts, const SRow& row);
+    void FillBountyLevel(CTalvekLobbyMttRowPartsCache::SParts& parts, const SRow& row, bool bEnded);
+    void FillChips(CTalvekLobbyMttRowPartsCache::SParts& parts, const SRow& row, bool bEnded);
+    void FillProjection(CTalvekLobbyMttRowPartsCache::SParts& parts, const SRow& row, bool bEnded);
+    void FillBounty(CTalvekLobbyMttRowPartsCache::SParts& parts, const SRow& row);
     void SortCurrent();
 
     ITalvekLobbyMttSpecificListOwner* m_pOwner = nullptr;
@@ -128,4 +131,5 @@ private:
     bool m_bAscending = true;
     bool m_bHeroMode = false;
     int m_nSortKey = SORT_BY_CHIPS;
+    CTalvekLobbyMttRowPartsCache m_rowParts;
 };

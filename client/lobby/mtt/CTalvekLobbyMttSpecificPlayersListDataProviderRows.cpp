@@ -3,6 +3,7 @@
 #include "client/lobby/mtt/CTalvekLobbyMttSpecificPlayersListDataProvider.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "framework/displayobj/CLayoutParams.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/images/IImage.h"
+#include "framework/displayobj/text/ITextField.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/tournaments/IKtvPokerDBTournamentsDataTable.h"
 #include "pokerlib/table/hud/IKtvPokerTableHUDService.h"
@@ -23,20 +25,29 @@ using ktvpokerlib::CKtvStageLock;
 using ktvpokerlib::IKtvPokerDBTournamentsDataTable;
 using Defs = CTalvekLobbyMttListDefinitions;
 using Provider = CTalvekLobbyMttSpecificPlayersListDataProvider;
+using Cache = CTalvekLobbyMttRowPartsCache;
+using Parts = CTalvekLobbyMttRowPartsCache::SParts;
 using Str = TKtvString<char>;
 
 namespace {
 
 constexpr libzarn::ELIBZARNELOFORMATAMOUNT AMOUNT_FORMAT = static_cast<libzarn::ELIBZARNELOFORMATAMOUNT>(1);
+constexpr size_t AMOUNT_CHIPS = 0;
+constexpr size_t AMOUNT_BOUNTY = 1;
+constexpr size_t AMOUNT_POSITION = 2;
 
 const CKtvVariant* Field(const CKtvVariant::VariantVector* pPlayer, int32_t nIndex)
 {
     return pPlayer && static_cast<size_t>(nIndex) < pPlayer->size() ? (*pPlayer)[nIndex].get() : nullptr;
 }
 
-Str Alias(const CKtvVariant::VariantVector* pPlayer)
+// The alias compared without a copy when it is a text.
+bool AliasIs(const CKtvVariant::VariantVector* pPlayer, const Str& strAlias)
 {
-    return dbread::String(Field(pPlayer, IKtvPokerDBTournamentsDataTable::PLAYERS_DATA_INDEX_ALIAS));
+    const CKtvVariant* pAlias = Field(pPlayer, IKtvPokerDBTournamentsDataTable::PLAYERS_DATA_INDEX_ALIAS);
+    if (pAlias && pAlias->GetType() == CKtvVariant::Type::STRING)
+        return pAlias->AsString() == strAlias;
+    return dbread::String(pAlias) == strAlias;
 }
 
 void Show(const std::shared_ptr<libzarn::IDisplayObject>& spObject, bool bVisible)
@@ -76,7 +87,7 @@ Provider::SRow CTalvekLobbyMttSpecificPlayersListDataProvider::RowOf(int nPositi
         row.nPlace = bForward ? nPosition + 1 : nRows - nPosition;
     row.color = m_clrDefault;
     if (row.pPlayer) {
-        if (!m_strSelectedAlias.empty() && Alias(row.pPlayer) == m_strSelectedAlias)
+        if (!m_strSelectedAlias.empty() && AliasIs(row.pPlayer, m_strSelectedAlias))
             row.color = m_clrSelected;
         else if (row.bFinished)
             row.color = m_clrFinished;
@@ -88,9 +99,13 @@ std::shared_ptr<libzarn::IDisplayObject>
 CTalvekLobbyMttSpecificPlayersListDataProvider::GetDisplayObject(int nPosition,
                                                                  const std::shared_ptr<libzarn::IDisplayObject>& recycled)
 {
-    if (!GetDisplayObjectsCreator() || nPosition < 0 || nPosition >= GetCount())
+    if (!GetDisplayObjectsCreator() || !m_pOwner)
         return nullptr;
-    const bool bEmpty = GetItemViewType(nPosition) == 1;
+    CKtvStageLock lock(m_pOwner->GetListOwnerStage());
+    const int nCount = CountLocked();
+    if (nPosition < 0 || nPosition >= nCount)
+        return nullptr;
+    const bool bEmpty = HasEmptyLayout() && nPosition == nCount - 1;
     std::shared_ptr<libzarn::IDisplayObject> spItem = recycled;
     if (!spItem) {
         const size_t nLayout = Defs::LayoutIndex(m_nOrientation);
@@ -99,41 +114,59 @@ CTalvekLobbyMttSpecificPlayersListDataProvider::GetDisplayObject(int nPosition,
         if (!spItem)
             return nullptr;
     }
-    if (!bEmpty) {
-        CKtvStageLock lock(m_pOwner ? m_pOwner->GetListOwnerStage() : nullptr);
-        FillRow(spItem.get(), nPosition);
-    }
+    if (!bEmpty)
+        FillRow(spItem, nPosition);
     return spItem;
 }
 
-void CTalvekLobbyMttSpecificPlayersListDataProvider::FillRow(libzarn::IDisplayObject* pItem, int nPosition)
+void CTalvekLobbyMttSpecificPlayersListDataProvider::FillRow(const std::shared_ptr<libzarn::IDisplayObject>& spItem,
+                                                             int nPosition)
 {
     const SRow row = RowOf(nPosition);
-    const Path* pPaths = m_patterns[Defs::LayoutIndex(m_nOrientation)].data();
+    const size_t nLayout = Defs::LayoutIndex(m_nOrientation);
+    Parts& parts = m_rowParts.PartsOf(spItem, nLayout, m_patterns[nLayout]);
     const bool bEnded = m_pOwner && m_pOwner->IsListOwnerTournamentEnded();
-    if (auto spPosition = Defs::Child(pItem, pPaths[TEXT_POSITION]))
-        Defs::SetText(spPosition.get(), KtvFormatString("%d", row.bFinished ? row.nFinishedPlace : row.nPlace),
-                      row.color);
-    FillName(pItem, pPaths, row);
-    FillBountyLevel(pItem, pPaths, row, bEnded);
-    FillChips(pItem, pPaths, row, bEnded);
-    FillProjection(pItem, pPaths, row, bEnded);
-    FillBounty(pItem, pPaths, row);
+    if (parts.vecTexts[TEXT_POSITION]) {
+        const int nShown = row.bFinished ? row.nFinishedPlace : row.nPlace;
+        SetPartText(parts, TEXT_POSITION, Cache::Amount(parts, AMOUNT_POSITION, nShown, [](int64_t llNumber) {
+                        char szNumber[24];
+                        const auto result = std::to_chars(szNumber, szNumber + sizeof(szNumber), llNumber);
+                        return Str(szNumber, static_cast<size_t>(result.ptr - szNumber));
+                    }),
+                    row.color);
+    }
+    FillName(parts, row);
+    FillBountyLevel(parts, row, bEnded);
+    FillChips(parts, row, bEnded);
+    FillProjection(parts, row, bEnded);
+    FillBounty(parts, row);
 }
 
-void CTalvekLobbyMttSpecificPlayersListDataProvider::FillName(libzarn::IDisplayObject* pItem, const Path* pPaths,
-                                                              const SRow& row)
+void CTalvekLobbyMttSpecificPlayersListDataProvider::SetPartText(Parts& parts, size_t nChild, const Str& strText,
+                                                                 libzarn::SColor color)
 {
-    if (pPaths[TEXT_NAME].empty())
-        return;
-    const Str strAlias = Alias(row.pPlayer);
-    if (auto spName = Defs::Child(pItem, pPaths[TEXT_NAME]); spName && Defs::AsText(spName.get())) {
-        if (row.pPlayer)
-            Defs::SetText(spName.get(), strAlias, row.color);
-        spName->SetVisible(row.pPlayer != nullptr);
+    if (libzarn::ITextField* pText = parts.vecTexts[nChild]) {
+        pText->SetText(strText);
+        libzarn::IDisplayObject* pObject = parts.vecChildren[nChild].get();
+        if (pObject->GetColor().m_uARGB != color.m_uARGB)
+            pObject->SetColor(color);
     }
-    auto spTag = Defs::Child(pItem, pPaths[IMAGE_HUD_TAG]);
-    libzarn::IImage* pTag = Defs::AsImage(spTag.get());
+}
+
+void CTalvekLobbyMttSpecificPlayersListDataProvider::FillName(Parts& parts, const SRow& row)
+{
+    if (!parts.vecChildren[TEXT_NAME] && m_patterns[parts.nLayout][TEXT_NAME].empty())
+        return;
+    const CKtvVariant* pAlias = Field(row.pPlayer, IKtvPokerDBTournamentsDataTable::PLAYERS_DATA_INDEX_ALIAS);
+    const bool bText = pAlias && pAlias->GetType() == CKtvVariant::Type::STRING;
+    const Str strOther = bText ? Str() : dbread::String(pAlias);
+    const Str& strAlias = bText ? pAlias->AsString() : strOther;
+    if (parts.vecTexts[TEXT_NAME]) {
+        if (row.pPlayer)
+            SetPartText(parts, TEXT_NAME, strAlias, row.color);
+        parts.vecChildren[TEXT_NAME]->SetVisible(row.pPlayer != nullptr);
+    }
+    libzarn::IImage* pTag = parts.vecImages[IMAGE_HUD_TAG];
     if (!pTag)
         return;
     Str strNote;
@@ -141,83 +174,78 @@ void CTalvekLobbyMttSpecificPlayersListDataProvider::FillName(libzarn::IDisplayO
     const bool bTag = row.pPlayer && m_pHUD && m_pHUD->GetPlayerNoteAndTag(strAlias, false, strNote, nTag) && nTag > 0;
     if (bTag)
         pTag->SetTexture(std::string(KtvFormatString("hud/tags/imgTag%d", nTag).c_str()));
-    spTag->SetVisible(bTag);
+    parts.vecChildren[IMAGE_HUD_TAG]->SetVisible(bTag);
 }
 
-void CTalvekLobbyMttSpecificPlayersListDataProvider::FillBountyLevel(libzarn::IDisplayObject* pItem,
-                                                                     const Path* pPaths, const SRow& row, bool bEnded)
+void CTalvekLobbyMttSpecificPlayersListDataProvider::FillBountyLevel(Parts& parts, const SRow& row, bool bEnded)
 {
     const bool bShown = m_bMysteryProgressive && !bEnded;
-    Show(Defs::Child(pItem, pPaths[CONTAINER_BOUNTY_LEVEL]), bShown);
-    if (!bShown)
-        return;
-    auto spLevel = Defs::Child(pItem, pPaths[IMAGE_BOUNTY_LEVEL]);
-    libzarn::IImage* pLevel = Defs::AsImage(spLevel.get());
-    if (!pLevel)
+    Show(parts.vecChildren[CONTAINER_BOUNTY_LEVEL], bShown);
+    libzarn::IImage* pLevel = parts.vecImages[IMAGE_BOUNTY_LEVEL];
+    if (!bShown || !pLevel)
         return;
     const int nLevel = row.pPlayer ? GetPlayerBountyLevel(*row.pPlayer) : -1;
     if (nLevel >= 1)
         pLevel->SetTexture(std::string(KtvFormatString("tournament/imgJpPkoIconLevel%d", nLevel).c_str()));
-    spLevel->SetVisible(nLevel >= 1);
+    parts.vecChildren[IMAGE_BOUNTY_LEVEL]->SetVisible(nLevel >= 1);
 }
 
-void CTalvekLobbyMttSpecificPlayersListDataProvider::FillChips(libzarn::IDisplayObject* pItem, const Path* pPaths,
-                                                               const SRow& row, bool bEnded)
+void CTalvekLobbyMttSpecificPlayersListDataProvider::FillChips(Parts& parts, const SRow& row, bool bEnded)
 {
-    if (auto spContainer = Defs::Child(pItem, pPaths[CONTAINER_CHIPS])) {
-        if (libzarn::CLayoutParams* pParams = spContainer->GetLayoutParams()) {
+    if (const auto& spContainer = parts.vecChildren[CONTAINER_CHIPS]) {
+        const float fWeight = bEnded ? 1.0f : 0.0f;
+        libzarn::CLayoutParams* pParams = spContainer->GetLayoutParams();
+        if (pParams && pParams->m_fWeight != fWeight) {
             libzarn::CLayoutParams params = *pParams;
-            params.m_fWeight = bEnded ? 1.0f : 0.0f;
+            params.m_fWeight = fWeight;
             spContainer->SetLayoutParams(params);
         }
     }
-    auto spChips = Defs::Child(pItem, pPaths[TEXT_CHIPS]);
-    if (!Defs::AsText(spChips.get()))
+    if (!parts.vecTexts[TEXT_CHIPS])
         return;
     const CTalvekLobbyMttPrizePlaces::SPrize* pPrize =
         row.bFinished && row.nFinishedPlace >= 1 ? m_prizePlaces.Find(row.nFinishedPlace) : nullptr;
     if (pPrize) {
-        Defs::SetText(spChips.get(), pPrize->strDescription, row.color);
+        SetPartText(parts, TEXT_CHIPS, pPrize->strDescription, row.color);
     } else if (row.pPlayer) {
         const int64_t llChips = ktvpokerlib::CKtvPokerLibHelpersCollection::RoundChipsStackSizeValue(
             dbread::Int64(Field(row.pPlayer, IKtvPokerDBTournamentsDataTable::PLAYERS_DATA_INDEX_STACK)));
-        Defs::SetText(spChips.get(),
-                      m_spFormatter ? m_spFormatter->FormatCredits(llChips, AMOUNT_FORMAT)
-                                    : KtvFormatString("%lld", static_cast<long long>(llChips)),
-                      row.color);
+        SetPartText(parts, TEXT_CHIPS, Cache::Amount(parts, AMOUNT_CHIPS, llChips, [this](int64_t llAmount) {
+                        return m_spFormatter ? m_spFormatter->FormatCredits(llAmount, AMOUNT_FORMAT)
+                                             : KtvFormatString("%lld", static_cast<long long>(llAmount));
+                    }),
+                    row.color);
     }
-    spChips->SetVisible(pPrize || row.pPlayer);
+    parts.vecChildren[TEXT_CHIPS]->SetVisible(pPrize || row.pPlayer);
 }
 
-void CTalvekLobbyMttSpecificPlayersListDataProvider::FillProjection(libzarn::IDisplayObject* pItem,
-                                                                    const Path* pPaths, const SRow& row, bool bEnded)
+void CTalvekLobbyMttSpecificPlayersListDataProvider::FillProjection(Parts& parts, const SRow& row, bool bEnded)
 {
-    auto spContainer = Defs::Child(pItem, pPaths[CONTAINER_PROJECTION]);
-    Show(spContainer, !bEnded);
-    if (bEnded)
-        return;
-    auto spProjection = Defs::Child(pItem, pPaths[TEXT_PROJECTION]);
-    if (!Defs::AsText(spProjection.get()))
+    Show(parts.vecChildren[CONTAINER_PROJECTION], !bEnded);
+    if (bEnded || !parts.vecTexts[TEXT_PROJECTION])
         return;
     const CTalvekLobbyMttPrizePlaces::SPrize* pPrize = row.bFinished ? nullptr : m_prizePlaces.Find(row.nPlace);
     if (pPrize)
-        Defs::SetText(spProjection.get(), pPrize->strDescription, row.color);
-    spProjection->SetVisible(pPrize != nullptr);
+        SetPartText(parts, TEXT_PROJECTION, pPrize->strDescription, row.color);
+    parts.vecChildren[TEXT_PROJECTION]->SetVisible(pPrize != nullptr);
 }
 
-void CTalvekLobbyMttSpecificPlayersListDataProvider::FillBounty(libzarn::IDisplayObject* pItem, const Path* pPaths,
-                                                                const SRow& row)
+void CTalvekLobbyMttSpecificPlayersListDataProvider::FillBounty(Parts& parts, const SRow& row)
 {
-    auto spBounty = Defs::Child(pItem, pPaths[TEXT_BOUNTY]);
-    if (!Defs::AsText(spBounty.get()))
+    if (!parts.vecTexts[TEXT_BOUNTY])
         return;
     if (m_bHasBounty) {
         const int64_t llBounty = row.pPlayer ? GetPlayersBounty(*row.pPlayer) : 0;
-        Str strBounty;
-        if (llBounty > 0)
-            strBounty = m_spFormatter ? m_spFormatter->FormatEuro(llBounty, AMOUNT_FORMAT)
-                                      : KtvFormatString("%lld", static_cast<long long>(llBounty));
-        Defs::SetText(spBounty.get(), strBounty, row.color);
+        static const Str s_strNone;
+        SetPartText(parts, TEXT_BOUNTY,
+                    llBounty > 0 ? Cache::Amount(parts, AMOUNT_BOUNTY, llBounty,
+                                                 [this](int64_t llAmount) {
+                                                     return m_spFormatter
+                                                                ? m_spFormatter->FormatEuro(llAmount, AMOUNT_FORMAT)
+                                                                : KtvFormatString("%lld", static_cast<long long>(llAmount));
+                                                 })
+                                 : s_strNone,
+                    row.color);
     }
-    spBounty->SetVisible(m_bHasBounty);
+    parts.vecChildren[TEXT_BOUNTY]->SetVisible(m_bHasBounty);
 }
