@@ -186,6 +186,12 @@ void CTalvekLobbyMttSpecificMyVisitedTournamentsViewListDataProvider::SelectAfte
     }
     if (m_vecVisited.empty() && m_nSelectedRow >= 0)
         m_nSelectedRow = nResult = -1;
+    // A selection past the end (set from outside) comes back to the last row.
+    const int nLast = static_cast<int>(m_vecVisited.size()) - 1;
+    if (m_nSelectedRow > nLast)
+        m_nSelectedRow = nLast;
+    if (nResult > nLast)
+        nResult = nLast;
 }
 
 int CTalvekLobbyMttSpecificMyVisitedTournamentsViewListDataProvider::UpdateTournamentsData()
