@@ -3,7 +3,7 @@
 //   place) int64 triples, both from the same shuffled order each turn (goal 4x);
 // - the hero search over 10,000 players for a profile with 5 aliases and 3 expired profiles (the nickname not
 //   playing, the first alias half-way down) against a bare loop comparing each alias with the nickname (goal 3x);
-// - 20 player rows filled against the same texts set through kept pointers (goal 2x).
+// - 20 player rows on the stage filled against the same texts set through kept pointers (goal 2x).
 
 #include <benchmark/benchmark.h>
 
@@ -176,8 +176,13 @@ void RowFill(benchmark::State& state)
     std::vector<std::shared_ptr<libzarn::IDisplayObject>> vecRows;
     for (int n = 0; n < 20; ++n)
         vecRows.push_back(fixture.upProvider->GetDisplayObject(n, nullptr));
-    if (!vecRows.back())
+    if (!vecRows.back()) {
         state.SkipWithError("no rows");
+        return;
+    }
+    // On the stage, as a list view holds its rows: every text set takes the stage's lock in both.
+    for (const auto& spRow : vecRows)
+        fixture.spStage->AddChild(spRow, false);
     // The same texts, made once, set through pointers kept to each row's text fields.
     struct SKept {
         std::vector<libzarn::IDisplayObject*> vecObjects;
@@ -212,6 +217,8 @@ void RowFill(benchmark::State& state)
             benchmark::DoNotOptimize(fixture.upProvider->GetDisplayObject(n, vecRows[static_cast<size_t>(n)]));
     };
     ktvbench::RunPaired(state, subject, bare);
+    for (const auto& spRow : vecRows)
+        fixture.spStage->RemoveChild(spRow, false);
 }
 
 } // namespace
