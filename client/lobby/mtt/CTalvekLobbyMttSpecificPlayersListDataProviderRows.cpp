@@ -155,7 +155,8 @@ void CTalvekLobbyMttSpecificPlayersListDataProvider::SetPartText(Parts& parts, s
 
 void CTalvekLobbyMttSpecificPlayersListDataProvider::FillName(Parts& parts, const SRow& row)
 {
-    if (!parts.vecChildren[TEXT_NAME] && m_patterns[parts.nLayout][TEXT_NAME].empty())
+    // The tag goes with the name: a layout without a name path has neither.
+    if (m_patterns[parts.nLayout][TEXT_NAME].empty())
         return;
     const CKtvVariant* pAlias = Field(row.pPlayer, IKtvPokerDBTournamentsDataTable::PLAYERS_DATA_INDEX_ALIAS);
     const bool bText = pAlias && pAlias->GetType() == CKtvVariant::Type::STRING;
