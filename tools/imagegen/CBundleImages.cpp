@@ -10,6 +10,7 @@
 #include "tools/imagegen/CLoyaltyImages.h"
 #include "tools/imagegen/CNotificationImages.h"
 #include "tools/imagegen/CScheduleImages.h"
+#include "tools/imagegen/CMttLobbyImages.h"
 #include "tools/imagegen/CZentrixImages.h"
 
 namespace {
@@ -402,5 +403,6 @@ std::vector<CBundleImages::SImage> CBundleImages::DrawAll()
     CNotificationImages::AddAll(vec);
     CZentrixImages::AddAll(vec);
     CScheduleImages::AddAll(vec);
+    CMttLobbyImages::AddAll(vec);
     return vec;
 }
