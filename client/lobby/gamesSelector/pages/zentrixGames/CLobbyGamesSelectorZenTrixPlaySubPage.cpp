@@ -22,7 +22,8 @@ namespace {
 
 int64_t StartZenTrixLoop(ktvpokerlib::IKtvPokerSoundsManager& manager, libzarn::IStage* pStage)
 {
-    return manager.PlayZenTrixFeatureSound(Page::AMBIENT_SOUND_ID, pStage, true, -1, false, 1.0f);
+    // Looping, after no other sound, at full volume, with the window.
+    return manager.PlayZenTrixFeatureSound(Page::AMBIENT_SOUND_ID, pStage, true, -1, 1.0f, false);
 }
 
 } // namespace
