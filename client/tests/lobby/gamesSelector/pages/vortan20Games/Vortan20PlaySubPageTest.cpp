@@ -449,6 +449,36 @@ TEST_F(Vortan20PlaySubPageTest, SelectingWithoutATreeOnlyKeepsTheChoiceAndStarts
     EXPECT_EQ(stored.AsUInt(), 302u);
 }
 
+TEST_F(Vortan20PlaySubPageTest, TheInfoBubbleNamesTodaysEventTimesWithTheZoneForThePromotionsGame)
+{
+    Event(2 * 3600, 6 * 3600);
+    m_daily.AddTodayGame(CASH, 302);
+    const struct {
+        const char* pszName;
+        uint32_t uGame;
+        bool bMonetary;
+        const char* pszText;
+    } cases[] = {
+        // The zone's abbreviation follows the time after a no-break space.
+        {"the promotion's game", 302, true,
+         "From 14:00\u00A0UTC to 18:00\u00A0UTC, 14:00-18:00\u00A0UTC"},
+        {"the promotion's game, not monetary", 302, false, "Free play 14:00-18:00\u00A0UTC"},
+        {"another game", 301, true, "Levelled cash"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        m_promotions.bMonetary = c.bMonetary;
+        StoreLastGame(CKtvVariant(c.uGame));
+        Make();
+        ASSERT_TRUE(m_spPage->HasInfoBubble());
+        ASSERT_EQ(m_spPage->GetSelectedGameId(), c.uGame);
+        // A click on the target opens the bubble, which asks the page for its text.
+        Message(Child("v20ButtonInfo").get(), Page::ZRM_LCLICK_END);
+        EXPECT_EQ(Text(Child("v20InfoBubbleViewTextField")), c.pszText);
+        m_spPage.reset();
+    }
+}
+
 TEST_F(Vortan20PlaySubPageTest, TheGameLabEntryBroadcastsItsParameter)
 {
     ktvpokertest::CBroadcastWitness witness;

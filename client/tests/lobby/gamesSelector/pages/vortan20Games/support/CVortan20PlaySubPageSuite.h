@@ -104,6 +104,10 @@ inline std::string SubPage()
            {"type": "quad", "id": "v20StakeBadge", "width": 10, "height": 10, "visible": false},
            {"type": "button", "id": "v20ContainerGameLab", "width": 40, "height": 40},
            {"type": "button", "id": "v20ButtonPlay", "x": 500, "y": 340, "width": 100, "height": 40},
+           {"type": "button", "id": "v20ButtonInfo", "x": 600, "width": 20, "height": 20, "touchable": true},
+           {"type": "group", "id": "v20InfoBubbleView", "width": 200, "height": 80, "visible": false, "children": [
+             {"type": "quad", "id": "v20InfoBubbleViewImageBackground", "width": 200, "height": 80},
+             {"type": "text", "id": "v20InfoBubbleViewTextField", "width": 200, "height": 80, "text": ""}]},
            {"type": "group", "id": "v20ContainerHighScores", "y": 200, "children": [)" +
            text("v20TextHighScoreValue0", 0) + "," + text("v20TextHighScoreValue1", 30) + "," +
            text("v20TextHighScoreValue2", 60) + R"(]},
@@ -126,6 +130,9 @@ inline std::string Game(int nId, int nFlags, int nSmall, int nBuyIn, const char*
 
 constexpr const char* SHOW_DATA = R"({"playButtonMessage": 210200, "settingsStoreKey": "lastVortan20Game",
     "playButtonMessageParam": {"tableKind": "vortan20"},
+    "infoBubbleTargets": [{"id": "v20ButtonInfo", "params": {"userDefinedTextId": 1, "userDefinedTextParams": {
+      "textLangId": "v20.info",
+      "dailySpecialsPromo": {"textLangId": "v20.promo", "textNonMonetaryLangId": "v20.promoFree"}}}}],
     "stakesThemedData": {"100": {"objectsProperties": [{"id": "v20StakeBadge", "visible": true}]},
                          "abc": {"objectsProperties": [{"id": "v20StakeBadge", "visible": false}]},
                          "1000": {"objectsProperties": {"landscape": [{"id": "v20StakeBadge", "visible": false}]}}}})";
