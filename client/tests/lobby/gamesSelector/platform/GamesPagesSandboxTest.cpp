@@ -358,13 +358,20 @@ TEST(GamesPagesSandbox, ACashGameAndASitAndGoArePlayedFromTheirPagesByThePointer
     EXPECT_EQ(0, nResult);
 }
 
-// The levelled cash page lists the world's levelled game with its buy-in and players, and its Play opens that
-// game's table as a levelled cash table; the multiplier page lists the world's multiplier queue.
+// The levelled cash page lists the world's levelled game with its buy-in, players and the high scores the tables
+// manager was answered, and its Play opens that game's table as a levelled cash table; the multiplier page lists
+// the world's multiplier queue.
 TEST(GamesPagesSandbox, TheLevelledCashPageOpensItsTableAndTheMultiplierPageListsItsQueue)
 {
     const SWorldSandbox world("levelled.json");
     ASSERT_TRUE(world.bStarted) << "the sandbox starts with the levelled world";
     const ktvsandbox::CSandboxState state = world.State();
+    ktvsandbox::CSandboxControl control(state);
+    // The tables manager asks for the high scores once the levelled cash page subscribes: the game's three.
+    control.AddGameRules(R"([{"owner":"games-pages-levelled-)" + std::to_string(getpid()) + R"(","from":")" +
+                         state.users.at(0).jid +
+                         R"(","action":"gettopstacklist","answers":[{"json":{"tags":["gettopstacklist","ok"],)"
+                         R"("payLoad":{"topstacklist":{"7104":[125000,64000,9950]}}}}]}])");
     ClientRun run(state, 0, "games-pages-levelled");
     const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
         libzarn::IStage* pMain = client.pMainStage;
@@ -378,6 +385,15 @@ TEST(GamesPagesSandbox, TheLevelledCashPageOpensItsTableAndTheMultiplierPageList
             return Has(vecTexts, "$5") && Has(vecTexts, "2");
         })) << "the levelled cash page shows the world's levelled game, its buy-in and players: " << Joined(vecTexts);
         EXPECT_TRUE(Has(vecTexts, "Hold'em NL - Cash ($0.25-$0.50)")) << Joined(vecTexts);
+        const auto scoresShown = [&] {
+            vecTexts = ShownTexts(pMain, "lobbyVortan20PlaySubPageContainerHighScores");
+            size_t nScores = 0;
+            for (const char* pszRank : {"1. $", "2. $", "3. $"})
+                nScores += std::count_if(vecTexts.begin(), vecTexts.end(),
+                                         [&](const std::string& str) { return str.rfind(pszRank, 0) == 0; }) == 1;
+            return nScores == 3;
+        };
+        EXPECT_TRUE(ClientRun::WaitUntil(scoresShown)) << "the game's three high scores: " << Joined(vecTexts);
         const auto levelledTables = [] {
             size_t nTables = 0;
             for (const auto& spTable : CashTables(LEVELLED_CASH_GAME))
