@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "assets/tests/support/CBundleDefinitions.h"
+#include "client/lobby/gamesSelector/pages/vortan20Games/CLobbyGameSelectorVortan20PlaySubPage.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/ui/menus/CKtvGenericPagerStripDataProvider.h"
 #include "tools/defc/CJsonTextCheck.h"
@@ -110,7 +111,58 @@ TEST(GamesPagesBundle, TheCashAndSitAndGoPagesAreOfferedWithPlaySubPagesOnly)
         EXPECT_EQ(setStored.size(), c.nSubPages) << "each sub-page is remembered by a value of its own";
         EXPECT_EQ(setStored.count(""), 0u);
     }
-    EXPECT_EQ(ViewEntry(lobby, 1).GetType(), CKtvVariant::Type::NONE) << "no multiplier play sub-page yet";
+}
+
+TEST(GamesPagesBundle, TheMultiplierAndLevelledCashPagesOfferTheirPlaySubPages)
+{
+    const CKtvObject lobby = CBundleDefinitions::Load(ktvbundletest::definitions::LOBBY);
+    const std::set<std::string> setLabels = GamesPagesLanguageLabels();
+    struct SCase {
+        int nViewType;
+        const char* pszLayoutPrefix;
+        int nPlayMessage; // 0: the multiplier play page posts its own
+    } const cases[] = {
+        {1, "lobbyZentrixPlaySubPage", 0},
+        {5, "lobbyVortan20PlaySubPage", CASH_PLAY_MESSAGE},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.nViewType);
+        const CKtvVariant entry = ViewEntry(lobby, c.nViewType);
+        ASSERT_EQ(entry.GetType(), CKtvVariant::Type::MAP);
+        EXPECT_TRUE(dbread::Bool(dbread::Find(entry, "availableInMainMenu")));
+        EXPECT_EQ(setLabels.count(CBundleDefinitions::Text(entry, "menuTitleLangId")), 1u);
+        const std::string strPrefix = TextAt(entry, "viewCreationData", "pageContainerDefPrefix");
+        EXPECT_EQ(Definition(lobby, strPrefix + "Landscape").GetType(), CKtvVariant::Type::MAP) << strPrefix;
+        ktvpokerlib::CKtvGenericPagerStripDataProvider tabs;
+        EXPECT_TRUE(tabs.Initialize(&lobby, TextAt(entry, "viewCreationData", "pagerStripDataProviderSuffix")));
+        const CKtvVariant setup = Definition(lobby, TextAt(entry, "viewCreationData", "pagesSetupDataSectionId"));
+        const CKtvVariant* pPages = dbread::Find(setup, "supportedPages");
+        ASSERT_EQ(dbread::VectorSize(pPages), 1u);
+        const CKtvVariant& page = *dbread::At(*pPages, 0);
+        EXPECT_EQ(dbread::Int(dbread::Find(page, "pageType")), 1);
+        EXPECT_EQ(setLabels.count(CBundleDefinitions::Text(page, "menuTitleLangId")), 1u);
+        EXPECT_EQ(TextAt(page, "pageCreationData", "pageContainerDefPrefix"), c.pszLayoutPrefix);
+        const CKtvVariant layout = Definition(lobby, std::string(c.pszLayoutPrefix) + "Landscape");
+        ASSERT_EQ(layout.GetType(), CKtvVariant::Type::MAP);
+        EXPECT_EQ(CBundleDefinitions::Text(layout, "id"), c.pszLayoutPrefix) << "the root's id prefixes its objects";
+        const CKtvVariant* pShow = dbread::Find(page, "pageShowData");
+        ASSERT_TRUE(dbread::IsMap(pShow));
+        EXPECT_EQ(dbread::Int(dbread::Find(*pShow, "playButtonMessage")), c.nPlayMessage);
+        EXPECT_FALSE(CBundleDefinitions::Text(*pShow, "settingsStoreKey").empty());
+    }
+    // The levelled cash stakes are themed by whole-number buy-ins, and its tickets tab counts the format's tickets.
+    const CKtvVariant setup = Definition(lobby, "lobbyVortan20PageSetup");
+    const CKtvVariant* pFilter = dbread::Find(setup, "ticketsIndicatorFilterValue");
+    ASSERT_TRUE(dbread::IsMap(pFilter));
+    EXPECT_EQ(CBundleDefinitions::Text(*pFilter, "variant"), "vortan");
+    const CKtvVariant* pPage = dbread::At(*dbread::Find(setup, "supportedPages"), 0);
+    const CKtvVariant* pThemed = dbread::Find(*dbread::Find(*pPage, "pageShowData"), "stakesThemedData");
+    ASSERT_TRUE(dbread::IsMap(pThemed));
+    for (const auto& entry : pThemed->AsMap()) {
+        int64_t llKey = 0;
+        EXPECT_TRUE(CLobbyGameSelectorVortan20PlaySubPage::ParseWholeDecimal(entry.first.c_str(), llKey))
+            << entry.first.c_str();
+    }
 }
 
 } // namespace

@@ -10,7 +10,8 @@
 //   queue records of any kind (fuzz/client/support/CSngQueuesFuzzRun.h); 6 the games pages: "page" (multiplier,
 //   cash, sit-and-go, tournaments), "supportedPages", "games" and "queues" into the real tables, then "messages"
 //   ({"id": 0 to 3 for 110239, 110208, 110250, 110206, "payload", "repeatTags" up to 10,000, "hide"}) shown or
-//   hidden. The selector is the first byte as a digit ('0' is 0).
+//   hidden; 7 the levelled cash and multiplier play sub-pages (fuzz/client/support/CVortan20FuzzRun.h). The
+//   selector is the first byte as a digit ('0' is 0).
 // Never a crash or undefined behaviour; every selected position is -1 or in range; a posted play payload carries
 // an item's id; never more sub-page instances of a type than available pages of that type; the countdown's digit
 // cells show only 0 to 9 or nothing, and its timer runs at 1000 ms or not at all; a page's chosen sub-page is in
@@ -39,6 +40,7 @@
 #include "client/lobby/mtt/detached/IDetachedSpecificMttLobbyService.h"
 #include "client/tests/lobby/gamesSelector/support/CRecordingSubPage.h"
 #include "fuzz/client/support/CSngQueuesFuzzRun.h"
+#include "fuzz/client/support/CVortan20FuzzRun.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/displayobj/lists/CListView.h"
@@ -761,7 +763,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     const CKtvVariant input = ParseText(std::string(reinterpret_cast<const char*>(pData + 1), nSize - 1));
     if (!dbread::IsMap(&input))
         return 0;
-    switch (static_cast<uint8_t>(pData[0] - '0') % 7) {
+    switch (static_cast<uint8_t>(pData[0] - '0') % 8) {
     case 0:
         RunFrame(input);
         break;
@@ -779,6 +781,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         break;
     case 5:
         CSngQueuesFuzzRun::Run(input);
+        break;
+    case 7:
+        CVortan20FuzzRun::Run(input);
         break;
     default:
         RunGamesPages(input);

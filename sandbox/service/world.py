@@ -42,6 +42,8 @@ def _cash(item, index):
     seats = _int(g.get('seats'), where + '.seats', 2, table_script.MAX_SEATS)
     out = {'id': _int(g.get('id'), where + '.id', 1, 1 << 31), 'name': _text(g.get('name'), where + '.name'),
            'blinds': [sb, bb], 'seats': seats,
+           'variant': _text(g.get('variant', 'trad'), where + '.variant'),
+           'flags': _int(g.get('flags', 0), where + '.flags', 0, 0xFFFF),
            'minBuyIn': _int(g.get('minBuyIn', 20 * bb), where + '.minBuyIn', 1),
            'maxBuyIn': _int(g.get('maxBuyIn', 100 * bb), where + '.maxBuyIn', 1), 'players': [None] * seats}
     if out['minBuyIn'] > out['maxBuyIn']:
@@ -82,6 +84,17 @@ def _sng(item, index, where=None):
                 waiting=_int(g.get('waiting', 0), where + '.waiting', 0, seats - 1))
 
 
+def _jackpot_sng(item, index):
+    """A multiplier sit-and-go queue, listed only: its id, name, buy-in, seats and tags."""
+    where = 'jackpotSitAndGos[%d]' % index
+    g = _obj(item, where)
+    tags = [_text(tag, where + '.tags') for tag in _list(g.get('tags', []), where + '.tags')]
+    return {'id': _int(g.get('id'), where + '.id', 1, 1 << 31), 'name': _text(g.get('name'), where + '.name'),
+            'buyIn': _int(g.get('buyIn'), where + '.buyIn', 1), 'seats': _int(g.get('seats', 3), where + '.seats', 2,
+                                                                              table_script.MAX_SEATS),
+            'tags': tags}
+
+
 def _tournament(item, index):
     """A tournament is one table of its seats (the registered hero and the scripted players), as a sit-and-go."""
     where = 'tournaments[%d]' % index
@@ -101,8 +114,10 @@ def check(description):
            'pacing': {key: _int(pacing.get(key, default), 'pacing.' + key, 0, 86400000) for key, default in _PACING},
            'cashGames': [_cash(g, i) for i, g in enumerate(_list(w.get('cashGames', []), 'cashGames'))],
            'sitAndGos': [_sng(g, i) for i, g in enumerate(_list(w.get('sitAndGos', []), 'sitAndGos'))],
-           'tournaments': [_tournament(t, i) for i, t in enumerate(_list(w.get('tournaments', []), 'tournaments'))]}
-    ids = [g['id'] for key in ('cashGames', 'sitAndGos', 'tournaments') for g in out[key]]
+           'tournaments': [_tournament(t, i) for i, t in enumerate(_list(w.get('tournaments', []), 'tournaments'))],
+           'jackpotSitAndGos': [_jackpot_sng(g, i)
+                                for i, g in enumerate(_list(w.get('jackpotSitAndGos', []), 'jackpotSitAndGos'))]}
+    ids = [g['id'] for key in ('cashGames', 'sitAndGos', 'tournaments', 'jackpotSitAndGos') for g in out[key]]
     doubled = sorted({i for i in ids if ids.count(i) > 1})
     if doubled:
         raise ScriptError('game id %d is given twice' % doubled[0])
@@ -183,8 +198,8 @@ class World:
         self.service.send_body(record['from'], sender, json.dumps(body, separators=(',', ':')))
 
     def _cash_games(self, record):
-        rows = [[g['id'], g['name'], 'trad', 'HoldEm', 'NL', g['blinds'][0], g['blinds'][1], g['minBuyIn'],
-                 g['maxBuyIn'], g['seats'], '', 0] for g in self.world['cashGames']]
+        rows = [[g['id'], g['name'], g['variant'], 'HoldEm', 'NL', g['blinds'][0], g['blinds'][1], g['minBuyIn'],
+                 g['maxBuyIn'], g['seats'], '', g['flags']] for g in self.world['cashGames']]
         self._send(record, 'status', {'tags': ['getcashgames', 'ok'], 'payLoad': {'cashgames': rows}})
         # The list sets every count back to nothing: the counts follow it, and each change of them later.
         self.lobby.add(record['from'])
@@ -256,7 +271,11 @@ class World:
         self._send(record, 'status', {'tags': ['getsngs', 'ok'], 'payLoad': {'games': games}})
 
     def _jackpot_sngs(self, record):
-        self._send(record, 'status', {'tags': ['getjpsngs', 'ok'], 'payLoad': {'games': []}})
+        games = [{'sngId': g['id'], 'playing': 0, 'queued': 0, 'rules': {
+            'type': 'JPSNG', 'tournamentType': 'JPSNG', 'game': 'HoldEm', 'buyIn': g['buyIn'],
+            'minimumPlayers': g['seats'], 'tname': g['name'], 'tournamentTags': list(g['tags']), 'maxMultiplier': 0,
+            'ctrljid': 'tourctrl@' + self.service.domain}} for g in self.world['jackpotSitAndGos']]
+        self._send(record, 'status', {'tags': ['getjpsngs', 'ok'], 'payLoad': {'games': games}})
 
     def _sng_queues(self, record):
         for g in self.world['sitAndGos']:

@@ -68,6 +68,21 @@ void CBundleSounds::Normalise(std::vector<float>& vec, float fPeak)
         f *= fPeak / fMax;
 }
 
+std::vector<float> CBundleSounds::AmbientLoop(double dSeconds, const std::vector<double>& vecHz, double dSwellHz)
+{
+    std::vector<float> vec = Silence(dSeconds);
+    float fGain = 1.0f;
+    for (double dHz : vecHz) {
+        AddTone(vec, 0.0, dSeconds, dHz, fGain, 0.0);
+        fGain *= 0.6f;
+    }
+    for (size_t i = 0; i < vec.size(); ++i) {
+        const double dTime = static_cast<double>(i) / SAMPLE_RATE;
+        vec[i] *= static_cast<float>(0.7 + 0.3 * std::sin(2.0 * kPi * dSwellHz * dTime));
+    }
+    return vec;
+}
+
 std::vector<CBundleSounds::SSound> CBundleSounds::MakeAll()
 {
     CNoise noise(kSeed);
@@ -120,5 +135,13 @@ std::vector<CBundleSounds::SSound> CBundleSounds::MakeAll()
     for (int i = 0; i < 5; ++i)
         AddClick(vec, noise, 0.05 * i, 0.9f);
     add("chipsmove", std::move(vec));
+    // The lobby's ambient loops, quiet: four seconds of a low chord swelling once (whole cycles only, so the loop
+    // joins without a click).
+    auto addLoop = [&](const char* pszName, std::vector<float> vecSamples) {
+        Normalise(vecSamples, 0.2f);
+        vecSounds.push_back({std::string("assets/lobby/sounds/") + pszName + ".ogg", std::move(vecSamples)});
+    };
+    addLoop("zentrix_lobby_ambient", AmbientLoop(4.0, {110.0, 165.0, 220.0}, 0.25));
+    addLoop("vortan20_lobby_ambient", AmbientLoop(4.0, {98.0, 147.0, 196.0, 294.0}, 0.5));
     return vecSounds;
 }

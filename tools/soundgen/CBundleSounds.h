@@ -1,5 +1,5 @@
 #pragma once
-// The bundle's table sounds, synthesised at 22 050 Hz mono from fixed parameters and a fixed noise seed: the same
+// The bundle's table sounds and the lobby's two ambient loops, synthesised at 22 050 Hz mono from fixed parameters and a fixed noise seed: the same
 // samples on every run. Each sound is named by the path it is written to below the bundle folder.
 
 #include <cstdint>
@@ -36,4 +36,6 @@ private:
     // A chip click: a short bright noise burst over a high ring.
     static void AddClick(std::vector<float>& vec, CNoise& noise, double dStart, float fGain);
     static void Normalise(std::vector<float>& vec, float fPeak);
+    // A quiet pad that loops without a click: whole cycles of every partial and of its slow swell over the length.
+    static std::vector<float> AmbientLoop(double dSeconds, const std::vector<double>& vecHz, double dSwellHz);
 };

@@ -15,6 +15,7 @@
 #include "client/lobby/gamesSelector/pages/cashGames/CLobbyGamesSelectorCashGamesPage.h"
 #include "client/lobby/gamesSelector/pages/mttGames/CLobbyGamesSelectorMttPage.h"
 #include "client/lobby/gamesSelector/pages/sngGames/CLobbyGamesSelectorSngPage.h"
+#include "client/lobby/gamesSelector/pages/vortan20Games/CLobbyGamesSelectorVortan20Page.h"
 #include "client/lobby/gamesSelector/pages/zentrixGames/CLobbyGamesSelectorZenTrixPage.h"
 #include "client/lobby/promo/CTalvekLobbyPromoPackageOverlayView.h"
 #include "client/lobby/tickets/CTalvekLobbySDITicketsView.h"
@@ -53,6 +54,9 @@ void FillDefaultFactories(std::map<int32_t, CLobbySDIContainer::ChildViewFactory
     };
     map[CLobbyGamesSelectorSngPage::VIEW_TYPE] = [] { return std::make_unique<CLobbyGamesSelectorSngPage>(); };
     map[CLobbyGamesSelectorMttPage::VIEW_TYPE] = [] { return std::make_unique<CLobbyGamesSelectorMttPage>(); };
+    map[CLobbyGamesSelectorVortan20Page::VIEW_TYPE] = [] {
+        return std::make_unique<CLobbyGamesSelectorVortan20Page>();
+    };
     map[CTalvekLobbyIdentityCreateView::VIEW_TYPE] = [] { return std::make_unique<CTalvekLobbyIdentityCreateView>(); };
     map[CTalvekLobbySettingsTabbedView::VIEW_TYPE] = [] { return std::make_unique<CTalvekLobbySettingsTabbedView>(); };
     map[CTalvekLobbyCombinedPromoView::VIEW_TYPE] = [] { return std::make_unique<CTalvekLobbyCombinedPromoView>(); };

@@ -1,7 +1,9 @@
 #include "client/lobby/gamesSelector/pages/zentrixGames/CLobbyGamesSelectorZenTrixPage.h"
 
 #include <limits>
+#include <memory>
 
+#include "client/lobby/gamesSelector/pages/zentrixGames/CLobbyGamesSelectorZenTrixPlaySubPage.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/lobby/IKtvPokerDBSNGQueuesTable.h"
@@ -32,9 +34,11 @@ CLobbyGamesSelectorZenTrixPage::CLobbyGamesSelectorZenTrixPage() : CLobbyGamesSe
     m_pTickets = viewlookups::QueryTable<IKtvPokerDBTournamentTicketsTable>(spDatabase);
 }
 
-ILobbyGameSelectorSubPage* CLobbyGamesSelectorZenTrixPage::CreateNewSubPageInstance(const __SSubPageData__&)
+ILobbyGameSelectorSubPage* CLobbyGamesSelectorZenTrixPage::CreateNewSubPageInstance(const __SSubPageData__& data)
 {
-    return nullptr;
+    if (data.nPageType != PAGE_TYPE_PLAY)
+        return nullptr;
+    return CreateConfiguredSubPage(std::make_unique<CLobbyGamesSelectorZenTrixPlaySubPage>(), data);
 }
 
 void CLobbyGamesSelectorZenTrixPage::UpdateCachedNumberOfTickets()

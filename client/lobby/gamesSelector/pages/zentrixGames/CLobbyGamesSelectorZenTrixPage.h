@@ -27,8 +27,7 @@ public:
     void UpdateCachedNumberOfTickets() override;
 
 protected:
-    // The multiplier play sub-page, the tickets and the hand-history views are not part of the client yet: no
-    // type creates a sub-page.
+    // Type 1 the multiplier play sub-page; the tickets and hand-history views are not part of the client yet.
     ILobbyGameSelectorSubPage* CreateNewSubPageInstance(const __SSubPageData__& data) override;
 
 private:

@@ -188,7 +188,7 @@ TEST_F(GamesPageBaseTest, TheTicketsTablesAnnouncementRelabelsTheTabOnlyWhileThe
 
 TEST_F(GamesPageBaseTest, EntriesWhoseSubPageCannotBeMadeShowEmptyPages)
 {
-    // Only the cash and sit-and-go play sub-pages can be made: the others are not part of the client yet.
+    // Only the multiplier, cash and sit-and-go play sub-pages can be made: the others are not part of the client yet.
     const std::string strPages = std::string(R"([{"pageType": 2, "menuDynamicTitleLangId": "lobby.tickets"},
         {"pageType": 3}, {"pageType": 1, "pageCreationData": )") + CASH_PLAY_CREATION + R"(}])";
     for (int nViewType : {1, 2, 3, 4}) {
@@ -206,11 +206,12 @@ TEST_F(GamesPageBaseTest, EntriesWhoseSubPageCannotBeMadeShowEmptyPages)
         EXPECT_EQ(Switch()->GetSelectedPageIndex(), -1);
         Visit(1);
         Visit(2);
-        const bool bPlay = nViewType == 2 || nViewType == 3;
+        const bool bPlay = nViewType == 1 || nViewType == 2 || nViewType == 3;
         EXPECT_EQ(Frame()->GetCurrentPageIndex(), bPlay ? 2 : -1);
-        EXPECT_EQ(PlayPageAt(2) != nullptr, bPlay);
-        if (bPlay) {
-            EXPECT_TRUE(PlayPageAt(2)->GetVisible());
+        ILobbyGameSelectorSubPage* pPlay = Frame()->GetSubPageInstanceByIndex(2);
+        EXPECT_EQ(pPlay != nullptr, bPlay);
+        if (bPlay && pPlay) {
+            EXPECT_TRUE(pPlay->GetVisible());
         }
         Visit(0);
         EXPECT_EQ(Frame()->GetCurrentPageIndex(), bPlay ? 2 : -1) << "no page to move to";

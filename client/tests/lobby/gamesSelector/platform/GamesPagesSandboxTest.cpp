@@ -2,7 +2,9 @@
 // default world, driven through the window's pointer as a player: the main menu's cash games entry shows the world's
 // cash games with their seated players (a seat taken and left elsewhere shows on its row), whose second row and Play
 // open that game's table offering its buy-in; the sit-and-go entry's six-seat
-// tab shows the six-seat queue, whose row and Play show the sit-and-go buy-in, whose Play joins that queue once.
+// tab shows the six-seat queue, whose row and Play show the sit-and-go buy-in, whose Play joins that queue once;
+// in the levelled world the levelled cash page's Play opens the levelled game's table and the multiplier page lists
+// the multiplier queue.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "client/lobby/CTalvekLobby.h"
+#include "client/tables/CVortan20CashGameTable.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
@@ -41,6 +44,7 @@ using namespace std::chrono_literals;
 
 constexpr int SECOND_CASH_GAME = 7102;
 constexpr int SIX_SEAT_QUEUE = 7202;
+constexpr int LEVELLED_CASH_GAME = 7104;
 
 std::string Sandbox(const std::string& strScript, const fs::path& stateDir, const std::string& strExtra)
 {
@@ -48,14 +52,18 @@ std::string Sandbox(const std::string& strScript, const fs::path& stateDir, cons
            "' " + strExtra + " >/dev/null 2>&1";
 }
 
-// A sandbox of this test's own below the build folder serving the default world (the fixture's serves none, and a
-// world answers every player of its sandbox), stopped at the end.
+// A sandbox of this test's own below the build folder serving a world of sandbox/world/ (the fixture's serves none,
+// and a world answers every player of its sandbox), stopped at the end.
 struct SWorldSandbox {
+    explicit SWorldSandbox(const std::string& strWorld = "default.json")
+        : bStarted(std::system(Sandbox("start", stateDir,
+                                       "--users 1 --world '" + std::string(KTV_SOURCE_DIR) + "/sandbox/world/" +
+                                           strWorld + "'")
+                                   .c_str()) == 0)
+    {
+    }
     fs::path stateDir = fs::path(KTV_CLIENT_TEST_SCRATCH_DIR) / ("games-pages-world-" + std::to_string(getpid()));
-    bool bStarted = std::system(Sandbox("start", stateDir,
-                                        "--users 1 --world '" + std::string(KTV_SOURCE_DIR) +
-                                            "/sandbox/world/default.json'")
-                                    .c_str()) == 0;
+    bool bStarted;
     ~SWorldSandbox()
     {
         std::system(Sandbox("stop", stateDir, "").c_str());
@@ -346,6 +354,63 @@ TEST(GamesPagesSandbox, ACashGameAndASitAndGoArePlayedFromTheirPagesByThePointer
         ASSERT_EQ(vecJoins.size(), 1u) << "one join";
         EXPECT_NE(vecJoins[0].body.find("\"sngids\":[" + std::to_string(SIX_SEAT_QUEUE) + "]"), std::string::npos)
             << vecJoins[0].body;
+    });
+    EXPECT_EQ(0, nResult);
+}
+
+// The levelled cash page lists the world's levelled game with its buy-in, players and the high scores the tables
+// manager was answered, and its Play opens that game's table as a levelled cash table; the multiplier page lists
+// the world's multiplier queue.
+TEST(GamesPagesSandbox, TheLevelledCashPageOpensItsTableAndTheMultiplierPageListsItsQueue)
+{
+    const SWorldSandbox world("levelled.json");
+    ASSERT_TRUE(world.bStarted) << "the sandbox starts with the levelled world";
+    const ktvsandbox::CSandboxState state = world.State();
+    ktvsandbox::CSandboxControl control(state);
+    // The tables manager asks for the high scores once the levelled cash page subscribes: the game's three.
+    control.AddGameRules(R"([{"owner":"games-pages-levelled-)" + std::to_string(getpid()) + R"(","from":")" +
+                         state.users.at(0).jid +
+                         R"(","action":"gettopstacklist","answers":[{"json":{"tags":["gettopstacklist","ok"],)"
+                         R"("payLoad":{"topstacklist":{"7104":[125000,64000,9950]}}}}]}])");
+    ClientRun run(state, 0, "games-pages-levelled");
+    const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
+        libzarn::IStage* pMain = client.pMainStage;
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            return client.spLobby->IsLoggedIn() && ShownOnStage(pMain, "lobbyMainSDIContainerMainMenuContainer");
+        }, 90s)) << "logged in, the content area shows its main menu";
+        std::vector<std::string> vecTexts;
+        const std::string strPanel = "lobbyVortan20PlaySubPagePanel";
+        ASSERT_TRUE(ClickUntil(client, pMain, TextIn("lobbyMainSDIContainerMainMenu", "Levelled cash"), [&] {
+            vecTexts = ShownTexts(pMain, strPanel);
+            return Has(vecTexts, "$5") && Has(vecTexts, "2");
+        })) << "the levelled cash page shows the world's levelled game, its buy-in and players: " << Joined(vecTexts);
+        EXPECT_TRUE(Has(vecTexts, "Hold'em NL - Cash ($0.25-$0.50)")) << Joined(vecTexts);
+        const auto scoresShown = [&] {
+            vecTexts = ShownTexts(pMain, "lobbyVortan20PlaySubPageContainerHighScores");
+            size_t nScores = 0;
+            for (const char* pszRank : {"1. $", "2. $", "3. $"})
+                nScores += std::count_if(vecTexts.begin(), vecTexts.end(),
+                                         [&](const std::string& str) { return str.rfind(pszRank, 0) == 0; }) == 1;
+            return nScores == 3;
+        };
+        EXPECT_TRUE(ClientRun::WaitUntil(scoresShown)) << "the game's three high scores: " << Joined(vecTexts);
+        const auto levelledTables = [] {
+            size_t nTables = 0;
+            for (const auto& spTable : CashTables(LEVELLED_CASH_GAME))
+                nTables += dynamic_cast<CVortan20CashGameTable*>(spTable.get()) != nullptr;
+            return nTables;
+        };
+        EXPECT_EQ(levelledTables(), 0u);
+        ASSERT_TRUE(ClickOnce(client, pMain, ClientRun::ById("lobbyVortan20PlaySubPageButtonPlay"),
+                              [&] { return levelledTables() == 1; }))
+            << "Play opens the game's levelled cash table";
+        EXPECT_EQ(CashTables(LEVELLED_CASH_GAME).size(), 1u) << "one table";
+
+        // The multiplier page lists the world's multiplier queue from its list.
+        ASSERT_TRUE(ClickUntil(client, pMain, TextIn("lobbyMainSDIContainerMainMenu", "Multiplier"), [&] {
+            vecTexts = ShownTexts(pMain, "lobbyZentrixPlaySubPagePanel");
+            return Has(vecTexts, "$2");
+        })) << "the multiplier page shows the world's queue's buy-in: " << Joined(vecTexts);
     });
     EXPECT_EQ(0, nResult);
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "client/lobby/gamesSelector/pages/zentrixGames/CLobbyGamesSelectorZenTrixPage.h"
+#include "client/lobby/gamesSelector/pages/zentrixGames/CLobbyGamesSelectorZenTrixPlaySubPage.h"
 #include "client/tests/lobby/gamesSelector/pages/support/CGamesPageSuite.h"
 #include "framework/displayobj/lists/CPagerStrip.h"
 #include "pokerlib/db/DBValueReaders.h"
@@ -129,7 +130,7 @@ TEST_F(ZenTrixPageTest, TheFallbackKeepsAChosenPlaySubPageAndAShownPageMovesItsS
     EXPECT_EQ(Frame()->GetCurrentPageIndex(), 2) << "a play sub-page is kept";
     Broadcast(SELECT_ZENTRIX_GAME, R"({})");
     EXPECT_EQ(Frame()->GetCurrentPageIndex(), 2);
-    // Shown, the strip moves to the chosen tab (the sub-page itself is not made yet).
+    // Shown, the strip moves to the chosen tab.
     BackFromOtherView();
     ASSERT_TRUE(Frame()->GetVisible());
     libzarn::CPagerStrip* pStrip = Frame()->GetCurrentDisplaySet()->spPagerStrip.get();
@@ -140,7 +141,14 @@ TEST_F(ZenTrixPageTest, TheFallbackKeepsAChosenPlaySubPageAndAShownPageMovesItsS
     EXPECT_EQ(GameIdGiven().first, -1);
     Broadcast(SELECT_ZENTRIX_GAME, R"({"selectGameId": 33})");
     EXPECT_EQ(pStrip->GetSelectedItemPosition(), 3);
-    EXPECT_EQ(GameIdGiven(), std::make_pair(3, 33)) << "not the current page";
+    // Not the current page: the id went with its showing, and the shown play sub-page took it.
+    EXPECT_EQ(GameIdGiven(), std::make_pair(-1, -1)) << "handed over once";
+    ILobbyGameSelectorSubPage* pShown = Frame()->GetSubPageInstanceByIndex(3);
+    ASSERT_NE(pShown, nullptr);
+    EXPECT_TRUE(pShown->GetVisible());
+    auto* pPlay = dynamic_cast<CLobbyGamesSelectorZenTrixPlaySubPage*>(pShown);
+    ASSERT_NE(pPlay, nullptr);
+    EXPECT_EQ(pPlay->GetSelectedZenTrixGameId(), 33u);
 }
 
 TEST_F(ZenTrixPageTest, WithoutTheQueuesTableAQueueFallsBack)
