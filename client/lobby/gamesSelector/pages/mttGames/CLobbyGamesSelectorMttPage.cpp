@@ -9,6 +9,7 @@
 #include "client/lobby/gamesSelector/ILobbyGameSelectorSubPage.h"
 #include "client/lobby/gamesSelector/pages/mttGames/schedule/CLobbyGamesSelectorMttSchedulePage.h"
 #include "client/lobby/mtt/detached/IDetachedSpecificMttLobbyService.h"
+#include "client/lobby/tickets/CTalvekLobbySDITicketsView.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/tournaments/IKtvPokerDBTournamentTicketsTable.h"
@@ -47,7 +48,9 @@ CLobbyGamesSelectorMttPage::~CLobbyGamesSelectorMttPage()
 
 ILobbyGameSelectorSubPage* CLobbyGamesSelectorMttPage::CreateNewSubPageInstance(const __SSubPageData__& data)
 {
-    if (data.nPageType == PAGE_TYPE_TICKETS || data.nPageType == PAGE_TYPE_HISTORY)
+    if (data.nPageType == PAGE_TYPE_TICKETS)
+        return CreateConfiguredSubPage(std::make_unique<CTalvekLobbySDITicketsView>(), data);
+    if (data.nPageType == PAGE_TYPE_HISTORY)
         return nullptr;
     return CreateConfiguredSubPage(std::make_unique<CLobbyGamesSelectorMttSchedulePage>(), data);
 }

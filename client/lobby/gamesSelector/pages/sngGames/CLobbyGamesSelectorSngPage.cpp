@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "client/lobby/gamesSelector/pages/sngGames/CLobbyGameSelectorSngPlaySubPage.h"
+#include "client/lobby/tickets/CTalvekLobbySDITicketsView.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/tables/tournaments/IKtvPokerDBTournamentTicketsTable.h"
 #include "pokerlib/ui/controls/ViewLookups.h"
@@ -15,6 +16,8 @@ CLobbyGamesSelectorSngPage::CLobbyGamesSelectorSngPage() : CLobbyGamesSelectorGa
 
 ILobbyGameSelectorSubPage* CLobbyGamesSelectorSngPage::CreateNewSubPageInstance(const __SSubPageData__& data)
 {
+    if (data.nPageType == PAGE_TYPE_TICKETS)
+        return CreateConfiguredSubPage(std::make_unique<CTalvekLobbySDITicketsView>(), data);
     if (data.nPageType != PAGE_TYPE_PLAY)
         return nullptr;
     return CreateConfiguredSubPage(std::make_unique<CLobbyGameSelectorSngPlaySubPage>(), data);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "client/lobby/gamesSelector/pages/vortan20Games/CLobbyGameSelectorVortan20PlaySubPage.h"
+#include "client/lobby/tickets/CTalvekLobbySDITicketsView.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/lobby/IKtvPokerDBCashGamesTicketsTable.h"
@@ -37,6 +38,8 @@ CLobbyGamesSelectorVortan20Page::~CLobbyGamesSelectorVortan20Page()
 
 ILobbyGameSelectorSubPage* CLobbyGamesSelectorVortan20Page::CreateNewSubPageInstance(const __SSubPageData__& data)
 {
+    if (data.nPageType == PAGE_TYPE_TICKETS)
+        return CreateConfiguredSubPage(std::make_unique<CTalvekLobbySDITicketsView>(), data);
     if (data.nPageType != PAGE_TYPE_PLAY)
         return nullptr;
     return CreateConfiguredSubPage(std::make_unique<CLobbyGameSelectorVortan20PlaySubPage>(), data);

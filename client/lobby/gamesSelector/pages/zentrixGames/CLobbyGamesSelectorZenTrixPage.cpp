@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "client/lobby/gamesSelector/pages/zentrixGames/CLobbyGamesSelectorZenTrixPlaySubPage.h"
+#include "client/lobby/tickets/CTalvekLobbySDITicketsView.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/lobby/IKtvPokerDBSNGQueuesTable.h"
@@ -36,6 +37,8 @@ CLobbyGamesSelectorZenTrixPage::CLobbyGamesSelectorZenTrixPage() : CLobbyGamesSe
 
 ILobbyGameSelectorSubPage* CLobbyGamesSelectorZenTrixPage::CreateNewSubPageInstance(const __SSubPageData__& data)
 {
+    if (data.nPageType == PAGE_TYPE_TICKETS)
+        return CreateConfiguredSubPage(std::make_unique<CTalvekLobbySDITicketsView>(), data);
     if (data.nPageType != PAGE_TYPE_PLAY)
         return nullptr;
     return CreateConfiguredSubPage(std::make_unique<CLobbyGamesSelectorZenTrixPlaySubPage>(), data);

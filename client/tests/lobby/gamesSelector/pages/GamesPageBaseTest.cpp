@@ -1,7 +1,8 @@
 // The four games pages in the real single-view container over the real tickets tables: the tickets tab's title
 // with the player's ticket count (cash-game tickets on the cash page, tournament tickets by the first tickets
 // record's tags elsewhere), relabelled on the tables' announcements only while the page is shown; configured
-// entries whose sub-page cannot be made; the list of sub-pages rebuilt on each page's refresh message.
+// entries whose sub-page cannot be made; the tickets entries making the tickets view; the list of sub-pages rebuilt on
+// each page's refresh message.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "client/lobby/gamesSelector/pages/mttGames/CLobbyGamesSelectorMttPage.h"
 #include "client/lobby/gamesSelector/pages/sngGames/CLobbyGamesSelectorSngPage.h"
 #include "client/lobby/gamesSelector/pages/zentrixGames/CLobbyGamesSelectorZenTrixPage.h"
+#include "client/lobby/tickets/CTalvekLobbySDITicketsView.h"
 #include "client/tests/lobby/gamesSelector/pages/support/CGamesPageSuite.h"
 #include "framework/base/IDataObserver.h"
 #include "framework/displayobj/CDisplayObject.h"
@@ -215,6 +217,19 @@ TEST_F(GamesPageBaseTest, EntriesWhoseSubPageCannotBeMadeShowEmptyPages)
         }
         Visit(0);
         EXPECT_EQ(Frame()->GetCurrentPageIndex(), bPlay ? 2 : -1) << "no page to move to";
+    }
+}
+
+// Each games page makes the tickets view for its tickets entries (the tournaments page's tickets type is 3).
+TEST_F(GamesPageBaseTest, TheTicketsEntriesMakeTheTicketsView)
+{
+    for (const auto& [nViewType, nTicketsType] : std::vector<std::pair<int, int>>{{1, 2}, {2, 2}, {3, 2}, {4, 3}}) {
+        SCOPED_TRACE(nViewType);
+        Open(nViewType, R"([{"pageType": 1, "menuTitleLangId": "lobby.play"}, {"pageType": )" +
+                            std::to_string(nTicketsType) + R"(, "menuDynamicTitleLangId": "lobby.tickets",
+            "pageCreationData": {"pagesSetupDataSectionId": "ticketsSetup", "pageContainerDefPrefix": "tv"}}])");
+        Visit(1);
+        EXPECT_NE(dynamic_cast<CTalvekLobbySDITicketsView*>(Frame()->GetSubPageInstanceByIndex(1)), nullptr);
     }
 }
 
