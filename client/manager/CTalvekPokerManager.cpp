@@ -378,22 +378,23 @@ void CTalvekPokerManager::CreateServices(const CKtvVariant& config)
     ListenToDeeplinkService(true);
 }
 
-ktvpokerlib::IKtvDeeplinkService* CTalvekPokerManager::DeeplinkService()
+std::shared_ptr<ktvpokerlib::IKtvDeeplinkService> CTalvekPokerManager::DeeplinkService()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mtxServices);
-    return static_cast<ktvpokerlib::IKtvDeeplinkService*>(m_services[SERVICE_DEEPLINK].spService
-                                                               ? m_services[SERVICE_DEEPLINK].pInterface
-                                                               : nullptr);
+    const std::shared_ptr<ktvpokerlib::IKtvPokerLibService>& spService = m_services[SERVICE_DEEPLINK].spService;
+    // A row's object need not be the library's service (tests plug their own): asked, not assumed.
+    auto* pDeeplink = dynamic_cast<ktvpokerlib::IKtvDeeplinkService*>(spService.get());
+    return pDeeplink ? std::shared_ptr<ktvpokerlib::IKtvDeeplinkService>(spService, pDeeplink) : nullptr;
 }
 
 void CTalvekPokerManager::ListenToDeeplinkService(bool bListen)
 {
-    ktvpokerlib::IKtvDeeplinkService* pService = DeeplinkService();
-    if (!pService)
+    std::shared_ptr<ktvpokerlib::IKtvDeeplinkService> spService = DeeplinkService();
+    if (!spService)
         return;
     if (!bListen) {
         if (m_spDeeplinkListener)
-            pService->RemoveEventListener(m_spDeeplinkListener);
+            spService->RemoveEventListener(m_spDeeplinkListener);
         return;
     }
     if (!m_spDeeplinkListener) {
@@ -403,8 +404,8 @@ void CTalvekPokerManager::ListenToDeeplinkService(bool bListen)
                     OnDeeplinkResponseHandler(*pRecord);
             });
     }
-    if (!pService->HasEventListener(ktvpokerlib::IKtvDeeplinkService::EVENT_DEEPLINK_SERVICE_RESPONSE_RECEIVED))
-        pService->AddEventListener(m_spDeeplinkListener);
+    if (!spService->HasEventListener(ktvpokerlib::IKtvDeeplinkService::EVENT_DEEPLINK_SERVICE_RESPONSE_RECEIVED))
+        spService->AddEventListener(m_spDeeplinkListener);
 }
 
 bool CTalvekPokerManager::TryInitializeAppOneWindowModeTiling()
@@ -1217,8 +1218,8 @@ void CTalvekPokerManager::OpenLink(const TKtvString<char>& strId, bool bDeepLink
     // The answer comes back through the service's event, matched against the ids queued here; the lock is held
     // across the request so that an answer cannot overtake its id.
     std::lock_guard<std::recursive_mutex> lock(m_mtxDeepLinks);
-    if (ktvpokerlib::IKtvDeeplinkService* pService = DeeplinkService()) {
-        AddPendingDeeplinkRequest(pService->RequestDeeplinkData(strId, CKtvVariant()));
+    if (std::shared_ptr<ktvpokerlib::IKtvDeeplinkService> spService = DeeplinkService()) {
+        AddPendingDeeplinkRequest(spService->RequestDeeplinkData(strId, CKtvVariant()));
         return;
     }
     // Without the service the server is asked directly, and nothing answers to this manager.

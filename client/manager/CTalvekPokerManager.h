@@ -129,7 +129,7 @@ public:
     void OnDeeplinkResponseHandler(const CKtvVariant& response);
     void AddPendingDeeplinkRequest(int64_t nRequestId);
     // The deep-link service of its row, or null.
-    ktvpokerlib::IKtvDeeplinkService* DeeplinkService();
+    std::shared_ptr<ktvpokerlib::IKtvDeeplinkService> DeeplinkService();
     size_t GetPendingDeeplinkRequestCount();
     void InitiateUserLogout(const CKtvObject* pParams = nullptr);
 

@@ -126,6 +126,8 @@ bool CKtvPokerValidUserStartupService::SetupDelayCallForNextMessage()
         llLongest = std::max(llLongest, waiting.llWaitTime);
     if (llLongest <= 0)
         return false;
+    // Configured times beyond a week are taken as a week: the sum below and its milliseconds stay in range.
+    llLongest = std::min(llLongest, MAX_WAIT_SECONDS);
     const int64_t llRemaining = llLongest + m_llStartTime - CDateTimeUtil::GetTimestamp();
     if (llRemaining <= 0)
         return false;

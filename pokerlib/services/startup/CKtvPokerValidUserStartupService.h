@@ -27,6 +27,9 @@ public:
         uint64_t ullSerial = 0;
     };
 
+    // The longest wait taken from the configuration, in seconds.
+    static constexpr int64_t MAX_WAIT_SECONDS = 7 * 24 * 3600;
+
     CKtvPokerValidUserStartupService() = default;
     // Stops (sending the follow-ups of what arrived) and cancels the time-out.
     ~CKtvPokerValidUserStartupService() override;
