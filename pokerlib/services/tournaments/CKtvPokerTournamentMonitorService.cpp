@@ -43,6 +43,17 @@ Str UrlSetting(IKtvCommonDBAppConfigTable* pConfig, const char* pszKey)
     return value.AsString().size() > 10 ? value.AsString() : Str();
 }
 
+// Whole seconds of a server time, truncated or rounded up; 0 for what is not a positive finite number, and times
+// beyond the unsigned range are held at its end instead of overflowing.
+uint64_t WholeSeconds(double dTime, bool bRoundUp)
+{
+    if (!std::isfinite(dTime) || dTime <= 0)
+        return 0;
+    const double dWhole = bRoundUp ? std::ceil(dTime) : std::floor(dTime);
+    constexpr double kLimit = 18446744073709551615.0; // 2^64, the first value that no longer fits
+    return dWhole >= kLimit ? UINT64_MAX : static_cast<uint64_t>(dWhole);
+}
+
 Str Format(const char* pszFormat, long long llFirst, long long llSecond = 0)
 {
     char szLine[160];
@@ -306,7 +317,7 @@ void CKtvPokerTournamentMonitorService::ResubscribeForExistedSubscriptions()
         mapLobbies = m_mapLobbySubscriptions;
     }
     for (const auto& [strType, dTime] : mapLobbies)
-        SubscribeToServerTournamentMonitor(strType, dTime > 0 ? static_cast<uint64_t>(dTime) : 0, 2);
+        SubscribeToServerTournamentMonitor(strType, WholeSeconds(dTime, false), 2);
     Lock lock(m_mutex);
     for (const auto& [nId, subscription] : m_mapPullSubscriptions)
         pokerapi::TourDetailsSubscribe(nId, m_strTournamentLobbyType, true, 0);
@@ -322,7 +333,7 @@ void CKtvPokerTournamentMonitorService::SubscribeToMTTByCachedTime()
         dUpdateTime = m_dUpdateTime;
     }
     if (dUpdateTime > 0.1) {
-        SubscribeToServerTournamentMonitor(m_strTournamentLobbyType, static_cast<uint64_t>(dUpdateTime), 2);
+        SubscribeToServerTournamentMonitor(m_strTournamentLobbyType, WholeSeconds(dUpdateTime, false), 2);
         Lock lock(m_mutex);
         m_mapLobbySubscriptions[m_strTournamentLobbyType] = dUpdateTime;
         return;
@@ -368,7 +379,7 @@ void CKtvPokerTournamentMonitorService::ParseReceivedCachedJson()
             return;
         }
         m_dUpdateTime = dTime;
-        m_ullLastListTime = std::isfinite(dTime) && dTime > 0 ? static_cast<uint64_t>(std::ceil(dTime)) : 0;
+        m_ullLastListTime = WholeSeconds(dTime, true);
     }
     CKtvVariant updates;
     if (!list.GetParameter("updates", updates) || updates.GetType() != Type::VECTOR)

@@ -143,6 +143,30 @@ TEST_F(TournamentMonitorServiceTest, AListIsAppliedFromItsLastUpdateOnePerMessag
               requests.Take());
 }
 
+TEST_F(TournamentMonitorServiceTest, ListTimesOutsideTheSecondsRangeAreHeldAtItsEnds)
+{
+    struct SCase {
+        const char* pszTime;
+        uint64_t ullLastListTime;
+        const char* pszLastUpdateTime;
+    };
+    const SCase cases[] = {
+        {"1e308", UINT64_MAX, "18446744073709551615"},
+        {"-7.5", 0, "0"},
+        {"41.2", 42, "41"},
+    };
+    for (const SCase& c : cases) {
+        Monitor& monitor = Started();
+        ApplyList((std::string("{\"updatetime\": ") + c.pszTime + ", \"updates\": [{\"tags\": [\"t\", \"s\"]}]}").c_str());
+        EXPECT_EQ(c.ullLastListTime, monitor.GetLastListTime()) << c.pszTime;
+        const Strings vecSent = requests.Take();
+        ASSERT_FALSE(vecSent.empty()) << c.pszTime;
+        EXPECT_EQ(std::string("lobby_subscribe {\"lastupdatetime\":") + c.pszLastUpdateTime +
+                      ",\"level\":2,\"type\":\"MTT\"} monitorjid",
+                  vecSent.back());
+    }
+}
+
 TEST_F(TournamentMonitorServiceTest, UnusableListsApplyNothingAndBadTextIsLogged)
 {
     struct SCase {
