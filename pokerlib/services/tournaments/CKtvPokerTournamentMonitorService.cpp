@@ -90,6 +90,14 @@ CKtvPokerTournamentMonitorService::CKtvPokerTournamentMonitorService()
 
 CKtvPokerTournamentMonitorService::~CKtvPokerTournamentMonitorService()
 {
+    EndCallbacks();
+    Lock lock(m_mutex);
+    m_spRetryCall.reset();
+    m_spListListener.reset();
+}
+
+void CKtvPokerTournamentMonitorService::EndCallbacks()
+{
     if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance()) {
         pBoss->RemoveEventListener(m_spPauseListener);
         pBoss->RemoveEventListener(m_spResumeListener);
@@ -97,9 +105,6 @@ CKtvPokerTournamentMonitorService::~CKtvPokerTournamentMonitorService()
     StopService();
     m_life.End();
     DestroyParseThread();
-    Lock lock(m_mutex);
-    m_spRetryCall.reset();
-    m_spListListener.reset();
 }
 
 bool CKtvPokerTournamentMonitorService::InitializeService(const CKtvVariant&)

@@ -115,6 +115,10 @@ public:
     void SetReceivedListText(const TKtvString<char>& strText);
 
 protected:
+    // Stops, joins the threads and lets no callback in from here on. A derived class whose seams reach members of
+    // its own calls it first in its destructor, so nothing reaches it while those members go.
+    void EndCallbacks();
+
     // Seams: a framework message to the root window; a line of the client log; whether the monitor connection is
     // logged in (state 3, reason 0).
     virtual void PostToRootWindow(int nId, const CKtvVariant& payload);

@@ -23,6 +23,12 @@ public:
         CKtvVariant payload;
     };
 
+    CRecordingTournamentMonitor() = default;
+    // No listener's answer may record into the members below while they go.
+    ~CRecordingTournamentMonitor() override { EndCallbacks(); }
+    CRecordingTournamentMonitor(const CRecordingTournamentMonitor&) = delete;
+    CRecordingTournamentMonitor& operator=(const CRecordingTournamentMonitor&) = delete;
+
     std::vector<SPost> Posts()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
