@@ -16,10 +16,12 @@
 #include <vector>
 
 #include "framework/animation/CJuggler.h"
+#include "framework/app/CBoss.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/CKtvPokerDBScheduler.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/services/http/CHttpListenerPoolService.h"
+#include "pokerlib/tests/platform/support/CHeadlessFramework.h"
 #include "pokerlib/tests/services/tournaments/support/CRecordingTournamentMonitor.h"
 #include "pokerlib/tests/support/CFakeHelpersDatabase.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
@@ -302,6 +304,77 @@ TEST_F(TournamentMonitorSandboxTest, SubscriptionsFromTwoThreadsWhileThePullThre
     EXPECT_EQ(2 * (200 - 67), nTotal);
     monitor.OnMessage(nullptr, 108992, CKtvVariant());
     EXPECT_EQ(0, monitor.GetPullSubscriptionCount(102));
+}
+
+TEST_F(TournamentMonitorSandboxTest, PauseEndsThePullingAndResumeStartsItAgain)
+{
+    ktvpokertest::CHeadlessFramework framework;
+    ASSERT_TRUE(framework.IsUp());
+    SetSetting("httptourmon", Url("paused/"));
+    Route({"{\"prefix\":" + CSandboxControl::Quote(Path("paused/")) + ",\"json\":{\"updatetime\": 4, \"updates\": []}}"});
+    Monitor& monitor = Make();
+    monitor.SubscribeMTTForPulling(5);
+    ASSERT_TRUE(monitor.StartService());
+    ASSERT_EQ(1u, Gets("paused/5/status", 1).size());
+    libzarn::CBoss::GetInstance()->DispatchEventWith(libzarn::CBoss::EVENT_APP_PAUSE, false, nullptr);
+    // Due again, yet nothing pulls until the resume; the resumed thread pulls at once.
+    CDateTimeUtil::SetFixedTime(kSandboxNow + 11);
+    const size_t nBefore = Gets("paused/5/status", 0).size();
+    EXPECT_EQ(1u, nBefore);
+    libzarn::CBoss::GetInstance()->DispatchEventWith(libzarn::CBoss::EVENT_APP_RESUME, false, nullptr);
+    EXPECT_EQ(2u, Gets("paused/5/status", 2).size());
+    // A stopped service does not resume.
+    monitor.OnMessage(nullptr, 108992, CKtvVariant());
+    monitor.SubscribeMTTForPulling(6);
+    CDateTimeUtil::SetFixedTime(kSandboxNow + 30);
+    libzarn::CBoss::GetInstance()->DispatchEventWith(libzarn::CBoss::EVENT_APP_RESUME, false, nullptr);
+    monitor.OnAppPauseEventHandler(nullptr);
+    EXPECT_EQ(0u, Gets("paused/6/status", 0).size());
+    spMonitor.reset();
+}
+
+TEST_F(TournamentMonitorSandboxTest, EmptyAndUnexpectedAnswersLeaveNothingPending)
+{
+    SetSetting("httptourmon", Url("odd"));
+    ServeList("odd/", 200, "", "{\"Cache-Control\":\"max-age=5\"}");
+    ServeList("odd/8/players", 204, "", "{}");
+    ServeList("odd/8/status", 200, "{\"s\": 1}", "{}");
+    Monitor& monitor = Make();
+    monitor.SubscribeMTTForPulling(8);
+    ASSERT_TRUE(monitor.StartService());
+    ASSERT_EQ(1u, Gets("odd/", 1).size());
+    ASSERT_EQ(1u, Gets("odd/8/players", 1).size());
+    for (int i = 0; i < 2000 && monitor.GetPullRecords(8).at("players").llRequestId != 0; ++i)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(0, monitor.GetPullRecords(8).at("players").llRequestId) << "a 204 ends its request";
+    // The empty list ended its request too: asked again once its max-age has run out, as is the 204's record.
+    CDateTimeUtil::SetFixedTime(kSandboxNow + 11);
+    EXPECT_EQ(2u, Gets("odd/", 2).size());
+    EXPECT_EQ(2u, Gets("odd/8/players", 2).size());
+    monitor.OnMessage(nullptr, 108992, CKtvVariant());
+}
+
+TEST_F(TournamentMonitorSandboxTest, AFailedPulledListFallsBackToTheCachedList)
+{
+    SetSetting("httptourmon", Url("flaky"));
+    SetSetting("tourupdates", Url("fallback.json"));
+    ServeList("flaky/", 500, "", "{}");
+    ServeList("fallback.json", 200, kExampleList, "{}");
+    Monitor& monitor = Make();
+    ASSERT_TRUE(monitor.StartService());
+    ASSERT_EQ(1u, Gets("flaky/", 1).size());
+    ASSERT_EQ(1u, Gets("fallback.json", 1).size()) << "asked from inside the failed answer";
+    ReceiveAndApplyList();
+    EXPECT_EQ((Strings{"c", "b", "a"}), AppliedNames());
+    // Its first applied list subscribes the lobby from the list's time.
+    bool bSubscribed = false;
+    for (const std::string& strRequest : requests.Take())
+        bSubscribed |= strRequest == "lobby_subscribe {\"lastupdatetime\":100,\"level\":2,\"type\":\"MTT\"} monitorjid";
+    EXPECT_TRUE(bSubscribed);
+    // The pulled list is asked again after the list interval.
+    CDateTimeUtil::SetFixedTime(kSandboxNow + 61);
+    EXPECT_EQ(2u, Gets("flaky/", 2).size());
+    monitor.OnMessage(nullptr, 108992, CKtvVariant());
 }
 
 } // namespace
