@@ -10,6 +10,7 @@
 #include "pokerlib/connection/PokerApiRequests.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/services/tournaments/CKtvPokerTournamentMonitorService.h"
+#include "pokerlib/tests/services/tournaments/support/CRecordingTournamentMonitor.h"
 #include "pokerlib/tests/support/CFakeHelpersDatabase.h"
 #include "shared/json/KtvJsonFunctions.h"
 
@@ -33,7 +34,7 @@ protected:
 };
 
 // Parses the text and delivers every 109015 that follows, as the root window would; answers the updates applied.
-size_t Apply(CFuzzMonitor& monitor, ktvpokertest::CFakeTournamentsTable& table, const TKtvString<char>& strText)
+size_t Apply(CFuzzMonitor& monitor, ktvpokertest::CRecordingTournamentsTable& table, const TKtvString<char>& strText)
 {
     const size_t nBefore = table.Updates().size();
     monitor.nParseDone = 0;
@@ -68,7 +69,7 @@ size_t TaggedUpdates(const CKtvObject& list)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
     pokerapi::helpers::SetRequestSink([](const CKtvObject&, const TKtvString<char>&, bool) { return true; });
-    ktvpokertest::CScopedHelpersDatabase database;
+    ktvpokertest::CScopedMonitorDatabase database;
     const TKtvString<char> strText(reinterpret_cast<const char*>(pData), nSize);
     const CKtvObject list = KtvJsonParse(strText);
     CKtvVariant updateTime;
@@ -77,12 +78,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         CFuzzMonitor monitor;
         monitor.InitializeService(CKtvVariant());
         monitor.StartService();
-        const size_t nApplied = Apply(monitor, database->m_tournaments, strText);
+        const size_t nApplied = Apply(monitor, database->m_recording, strText);
         Check(nApplied == TaggedUpdates(list) || (bTimed && ktvpokerlib::dbread::Double(&updateTime) == 0.0 && nApplied == 0),
               "the tagged updates applied");
         Check(monitor.nUpdated <= 1, "one end of the list");
         if (bTimed && nApplied > 0) {
-            Check(Apply(monitor, database->m_tournaments, strText) == 0, "a repeated list applies nothing");
+            Check(Apply(monitor, database->m_recording, strText) == 0, "a repeated list applies nothing");
             Check(monitor.nUpdated == 1, "a repeated list is reported applied");
         }
         monitor.DestroyService();

@@ -19,6 +19,7 @@
 #include "framework/window/IWindow.h"
 #include "pokerlib/services/tournaments/CKtvPokerTournamentMonitorService.h"
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
+#include "pokerlib/tests/services/tournaments/support/CRecordingTournamentMonitor.h"
 #include "pokerlib/tests/support/CFakeHelpersDatabase.h"
 #include "pokerlib/tests/support/CMessageRecorder.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
@@ -96,7 +97,7 @@ void PrintWallTimeToApplied()
         std::printf("wall list_to_109034: no headless framework\n");
         return;
     }
-    ktvpokertest::CScopedHelpersDatabase database;
+    ktvpokertest::CScopedMonitorDatabase database;
     auto spMonitor = std::make_shared<Monitor>();
     auto spRecorder = std::make_shared<ktvpokertest::CMessageRecorder>();
     pRoot->RegisterWindowMessageCallback(spMonitor);
@@ -110,7 +111,7 @@ void PrintWallTimeToApplied()
     const double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - tpStart).count();
     std::printf("wall list_to_109034/2000_updates %.3f s (goal under 2 s, informational) %s, %zu applied\n", dSeconds,
                 bApplied ? (dSeconds < 2.0 ? "met" : "MISSED") : "NOT APPLIED",
-                database->m_tournaments.Updates().size());
+                database->m_recording.Updates().size());
     pRoot->UnregisterWindowMessageCallback(spRecorder);
     pRoot->UnregisterWindowMessageCallback(spMonitor);
     spMonitor->DestroyService();

@@ -6,7 +6,6 @@
 
 #include <cstring>
 #include <map>
-#include <mutex>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -163,22 +162,7 @@ public:
     }
     void SubscribeTournamentUpdateMessageBroadcast(uint64_t) override {}
     void UnsubscribeTournamentUpdateMessageBroadcast(uint64_t) override {}
-    // Updates are recorded (payload, sub-kind, time), from any thread.
-    void Update(const CKtvVariant& payload, const TKtvString<char>& strSubKind, double dTime) override
-    {
-        std::lock_guard<std::mutex> lock(m_mtxUpdates);
-        m_vecUpdates.push_back({payload, strSubKind, dTime});
-    }
-    struct SUpdate {
-        CKtvVariant payload;
-        TKtvString<char> strSubKind;
-        double dTime = 0;
-    };
-    std::vector<SUpdate> Updates()
-    {
-        std::lock_guard<std::mutex> lock(m_mtxUpdates);
-        return m_vecUpdates;
-    }
+    void Update(const CKtvVariant&, const TKtvString<char>&, double) override {}
     void SetHeroPlayerEyeMode(uint64_t, bool) override {}
     void SetHeroPlayerEyeModeAutomaticallyOnRegistrationToMtt(bool) override {}
     bool IsJPPKOTournament(uint64_t) override { return false; }
@@ -195,8 +179,6 @@ public:
     int32_t GetValidMttsInt(const CKtvVariant&, std::vector<CKtvVariant>*) override { return 0; }
     std::map<uint64_t, CKtvVariant> m_data;
     std::vector<std::pair<uint64_t, std::weak_ptr<libzarn::CEventListener>>> m_listeners;
-    std::mutex m_mtxUpdates;
-    std::vector<SUpdate> m_vecUpdates;
 };
 
 class CFakeHelpersDatabase : public CStubAppDatabase {

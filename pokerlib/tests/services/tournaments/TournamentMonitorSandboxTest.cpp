@@ -122,7 +122,7 @@ protected:
     Strings AppliedNames()
     {
         Strings vec;
-        for (const auto& update : database->m_tournaments.Updates())
+        for (const auto& update : database->m_recording.Updates())
             vec.push_back(dbread::String(dbread::Find(update.payload, "n")));
         return vec;
     }
@@ -136,7 +136,7 @@ protected:
 
     ktvsandbox::CSandboxState state = ktvsandbox::CSandboxState::Load();
     ktvsandbox::CSandboxControl control{state};
-    ktvpokertest::CScopedHelpersDatabase database;
+    ktvpokertest::CScopedMonitorDatabase database;
     ktvpokertest::CMonitorRequestLog requests;
     CHttpListenerPoolService pool;
     std::shared_ptr<libzarn::CJuggler> spJuggler = std::make_shared<libzarn::CJuggler>();

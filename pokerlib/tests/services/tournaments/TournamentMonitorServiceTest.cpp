@@ -72,12 +72,12 @@ protected:
     Strings AppliedNames()
     {
         Strings vec;
-        for (const auto& update : database->m_tournaments.Updates())
+        for (const auto& update : database->m_recording.Updates())
             vec.push_back(dbread::String(dbread::Find(update.payload, "n")) + "/" + update.strSubKind.c_str());
         return vec;
     }
 
-    ktvpokertest::CScopedHelpersDatabase database;
+    ktvpokertest::CScopedMonitorDatabase database;
     ktvpokertest::CMonitorRequestLog requests;
     std::unique_ptr<Monitor> spMonitor;
 };
@@ -121,7 +121,7 @@ TEST_F(TournamentMonitorServiceTest, AListIsAppliedFromItsLastUpdateOnePerMessag
               "\"c\"}}, {\"payLoad\": {\"n\": \"untagged\"}}]}");
     EXPECT_EQ((Strings{"c/", "b/b1", "a/a1"}), AppliedNames()) << "the element without tags is not applied";
     EXPECT_EQ((std::vector<int>{109015, 109015, 109015, 109015, 109034}), monitor.PostIds());
-    for (const auto& update : database->m_tournaments.Updates())
+    for (const auto& update : database->m_recording.Updates())
         EXPECT_EQ(100.5, update.dTime);
     EXPECT_EQ(101u, monitor.GetLastListTime());
     EXPECT_EQ((Strings{"lobby_subscribe {\"lastupdatetime\":100,\"level\":2,\"type\":\"MTT\"} monitorjid"}),
@@ -131,7 +131,7 @@ TEST_F(TournamentMonitorServiceTest, AListIsAppliedFromItsLastUpdateOnePerMessag
     // The same list again: nothing applied, the list counts as applied.
     monitor.ClearRecords();
     ApplyList("{\"updatetime\": 100.5, \"updates\": [{\"tags\": [\"trn\", \"x\"], \"payLoad\": {\"n\": \"x\"}}]}");
-    EXPECT_EQ(3u, database->m_tournaments.Updates().size());
+    EXPECT_EQ(3u, database->m_recording.Updates().size());
     EXPECT_EQ((std::vector<int>{109034}), monitor.PostIds());
     EXPECT_EQ(0u, monitor.GetPendingUpdatesCount());
 
@@ -194,7 +194,7 @@ TEST_F(TournamentMonitorServiceTest, UnusableListsApplyNothingAndBadTextIsLogged
         EXPECT_EQ(c.vecLog, monitor.LogLines()) << c.pszList;
         EXPECT_EQ(0u, monitor.GetPendingUpdatesCount());
     }
-    EXPECT_TRUE(database->m_tournaments.Updates().empty());
+    EXPECT_TRUE(database->m_recording.Updates().empty());
 }
 
 TEST_F(TournamentMonitorServiceTest, LobbyConfirmationsCountOnlyFromTheMonitorAtLevelTwo)
@@ -283,7 +283,7 @@ TEST_F(TournamentMonitorServiceTest, AStoppedServiceAppliesNothing)
     EXPECT_TRUE(monitor.GetLobbySubscriptions().empty());
     monitor.ClearRecords();
     EXPECT_EQ(0, monitor.OnMessage(nullptr, 109015, CKtvVariant()));
-    EXPECT_TRUE(database->m_tournaments.Updates().empty());
+    EXPECT_TRUE(database->m_recording.Updates().empty());
     EXPECT_TRUE(monitor.PostIds().empty());
     EXPECT_EQ(1u, monitor.GetPendingUpdatesCount()) << "kept for the next start";
 }

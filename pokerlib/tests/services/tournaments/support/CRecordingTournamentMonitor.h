@@ -5,12 +5,15 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "pokerlib/connection/PokerApiRequests.h"
 #include "pokerlib/services/tournaments/CKtvPokerTournamentMonitorService.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/tests/support/CFakeHelpersDatabase.h"
 #include "shared/json/KtvJsonFunctions.h"
 #include "shared/variant/CKtvObject.h"
 
@@ -93,6 +96,60 @@ private:
     std::condition_variable m_cv;
     std::vector<SPost> m_vecPosts;
     std::vector<std::string> m_vecLog;
+};
+
+// A tournaments table that keeps every update it is given (payload, sub-kind, time), from any thread.
+class CRecordingTournamentsTable : public CFakeTournamentsTable {
+public:
+    struct SUpdate {
+        CKtvVariant payload;
+        TKtvString<char> strSubKind;
+        double dTime = 0;
+    };
+    void Update(const CKtvVariant& payload, const TKtvString<char>& strSubKind, double dTime) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_vecUpdates.push_back({payload, strSubKind, dTime});
+    }
+    std::vector<SUpdate> Updates()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_vecUpdates;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<SUpdate> m_vecUpdates;
+};
+
+// The helpers' database with the recording tournaments table in place of the plain one.
+class CMonitorDatabase : public CFakeHelpersDatabase {
+public:
+    bool QueryAppDBTable(const char* pszIID, void** ppTable) override
+    {
+        if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerDBTournamentsDataTable::IID) != 0)
+            return CFakeHelpersDatabase::QueryAppDBTable(pszIID, ppTable);
+        *ppTable = static_cast<ktvpokerlib::IKtvPokerDBTournamentsDataTable*>(&m_recording);
+        return true;
+    }
+    CRecordingTournamentsTable m_recording;
+};
+
+// Registers a new monitor database with the factory for its lifetime.
+class CScopedMonitorDatabase {
+public:
+    CScopedMonitorDatabase() : m_spDatabase(std::make_shared<CMonitorDatabase>())
+    {
+        CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDatabase);
+    }
+    ~CScopedMonitorDatabase() { CKtvPokerLibApplicationFactory::Reset(); }
+    CScopedMonitorDatabase(const CScopedMonitorDatabase&) = delete;
+    CScopedMonitorDatabase& operator=(const CScopedMonitorDatabase&) = delete;
+
+    CMonitorDatabase* operator->() { return m_spDatabase.get(); }
+
+private:
+    std::shared_ptr<CMonitorDatabase> m_spDatabase;
 };
 
 // Every request as "action params to" (params as compact JSON), in order; any thread.
