@@ -15,6 +15,7 @@
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/db/tables/account/IKtvPokerTokenData.h"
+#include "pokerlib/services/startup/IKtvPokerValidUserStartupService.h"
 #include "pokerlib/services/xmpp/CXmppConnectionManager.h"
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
 #include "shared/text/KtvStringUtils.h"
@@ -25,7 +26,7 @@ using Str = TKtvString<char>;
 
 constexpr int LOBBY_SHOW_CHILD_VIEW = 110197;
 constexpr int VALID_USER_STARTUP_FINISHED = 109031;
-constexpr const char* USER_STARTUP_SERVICE_IID = "44a4ba48-7232-4b2f-9158-f6d0335ae2c4";
+constexpr const char* USER_STARTUP_SERVICE_IID = ktvpokerlib::IKtvPokerValidUserStartupService::IID;
 
 const CKtvVariant* MapEntry(const CKtvVariant* pMap, const char* pszKey)
 {
@@ -375,9 +376,11 @@ int CAppUriSchemeDeeplinkService::OnMessage(libzarn::IDisplayObject* pSender, in
             if (!IsNumber(pState) || pState->AsInt64() != ktvpokerlib::connection::STATE_LOGGED_IN)
                 return -1;
         }
-        // With the start-up messages service present, its end (109031) delivers instead.
+        // While the start-up messages run, their end (109031) delivers instead; one that has already ended (or
+        // never waited) would not say so again.
         void* pStartup = nullptr;
-        if (!CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(USER_STARTUP_SERVICE_IID, &pStartup))
+        if (!CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(USER_STARTUP_SERVICE_IID, &pStartup) ||
+            !static_cast<ktvpokerlib::IKtvPokerValidUserStartupService*>(pStartup)->IsActivated())
             DeliverPending();
     }
     return -1;

@@ -22,6 +22,7 @@
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/events/CEvent.h"
 #include "framework/events/CEventListener.h"
+#include "framework/events/IEvent.h"
 #include "framework/stage/IStage.h"
 #include "framework/window/CWindowsManager.h"
 #include "framework/window/IWindow.h"
@@ -38,6 +39,7 @@
 #include "pokerlib/services/IKtvPokerLibService.h"
 #include "pokerlib/services/browser/IKtvPokerInAppWebBrowserService.h"
 #include "pokerlib/services/http/CHttpListenerPoolService.h"
+#include "pokerlib/services/deeplink/IKtvDeeplinkService.h"
 #include "pokerlib/services/startup/IKtvPokerValidUserStartupService.h"
 #include "pokerlib/services/xmpp/CXmppConnectionManager.h"
 #include "pokerlib/table/tiling/IKtvPokerOneWindowTilingManager.h"
@@ -373,6 +375,37 @@ void CTalvekPokerManager::CreateServices(const CKtvVariant& config)
     for (EService service : {SERVICE_TEXTURES, SERVICE_SOUNDS, SERVICE_TABLES_MANAGER, SERVICE_LOGIN_MANAGER,
                              SERVICE_ACHIEVEMENTS, SERVICE_DEEPLINK, SERVICE_USER_STARTUP})
         CreateService(service, true);
+    ListenToDeeplinkService(true);
+}
+
+std::shared_ptr<ktvpokerlib::IKtvDeeplinkService> CTalvekPokerManager::DeeplinkService()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mtxServices);
+    const std::shared_ptr<ktvpokerlib::IKtvPokerLibService>& spService = m_services[SERVICE_DEEPLINK].spService;
+    // A row's object need not be the library's service (tests plug their own): asked, not assumed.
+    auto* pDeeplink = dynamic_cast<ktvpokerlib::IKtvDeeplinkService*>(spService.get());
+    return pDeeplink ? std::shared_ptr<ktvpokerlib::IKtvDeeplinkService>(spService, pDeeplink) : nullptr;
+}
+
+void CTalvekPokerManager::ListenToDeeplinkService(bool bListen)
+{
+    std::shared_ptr<ktvpokerlib::IKtvDeeplinkService> spService = DeeplinkService();
+    if (!spService)
+        return;
+    if (!bListen) {
+        if (m_spDeeplinkListener)
+            spService->RemoveEventListener(m_spDeeplinkListener);
+        return;
+    }
+    if (!m_spDeeplinkListener) {
+        m_spDeeplinkListener = libzarn::CEventListener::Create(
+            ktvpokerlib::IKtvDeeplinkService::EVENT_DEEPLINK_SERVICE_RESPONSE_RECEIVED, [this](libzarn::IEvent* pEvent) {
+                if (const auto* pRecord = pEvent ? static_cast<const CKtvVariant*>(pEvent->GetUserData()) : nullptr)
+                    OnDeeplinkResponseHandler(*pRecord);
+            });
+    }
+    if (!spService->HasEventListener(ktvpokerlib::IKtvDeeplinkService::EVENT_DEEPLINK_SERVICE_RESPONSE_RECEIVED))
+        spService->AddEventListener(m_spDeeplinkListener);
 }
 
 bool CTalvekPokerManager::TryInitializeAppOneWindowModeTiling()
@@ -575,6 +608,7 @@ void CTalvekPokerManager::ShutDown()
         if (libzarn::CGameModulesManager* pModules = m_pBoss->GetGameModulesManager())
             pModules->DestroyGameModule(-1, true, true);
     }
+    ListenToDeeplinkService(false);
     for (EService service : GetDestroyOrder())
         DestroyServiceRow(service);
     if (m_spXmpp) {
@@ -1181,7 +1215,14 @@ void CTalvekPokerManager::OpenLink(const TKtvString<char>& strId, bool bDeepLink
         OpenUrl(strUrl.empty() ? strId : strUrl, strUrl.empty() ? Str() : strTitle, bExternal);
         return;
     }
-    // The library's deep-link service is not built; the server is asked directly.
+    // The answer comes back through the service's event, matched against the ids queued here; the lock is held
+    // across the request so that an answer cannot overtake its id.
+    std::lock_guard<std::recursive_mutex> lock(m_mtxDeepLinks);
+    if (std::shared_ptr<ktvpokerlib::IKtvDeeplinkService> spService = DeeplinkService()) {
+        AddPendingDeeplinkRequest(spService->RequestDeeplinkData(strId, CKtvVariant()));
+        return;
+    }
+    // Without the service the server is asked directly, and nothing answers to this manager.
     pokerapi::GetDeepLink(strId, "", "");
 }
 

@@ -37,6 +37,7 @@ namespace ktvpokerlib {
 class CHttpListenerPoolService;
 class CKtvPokerCurrencyFormatter;
 class CXmppConnectionManager;
+class IKtvDeeplinkService;
 class IKtvPokerLibService;
 } // namespace ktvpokerlib
 
@@ -127,6 +128,8 @@ public:
     // The deep-link service's answer {"id", "deeplink"}: handled only when its id is the oldest pending request.
     void OnDeeplinkResponseHandler(const CKtvVariant& response);
     void AddPendingDeeplinkRequest(int64_t nRequestId);
+    // The deep-link service of its row, or null.
+    std::shared_ptr<ktvpokerlib::IKtvDeeplinkService> DeeplinkService();
     size_t GetPendingDeeplinkRequestCount();
     void InitiateUserLogout(const CKtvObject* pParams = nullptr);
 
@@ -195,6 +198,8 @@ private:
     void ShowInAppWebView(const CKtvVariant& data);
     // Whether the start-up messages service exists and runs the messages shown after a login.
     bool IsUserStartupActivated();
+    // Adds (or removes) the manager's listener of the deep-link service's answers.
+    void ListenToDeeplinkService(bool bListen);
     void ReadBalancePollingInterval();
     void SwitchLanguage(const TKtvString<char>& strLanguage);
     void OnCachedLanguageFileDataResponse(
@@ -247,6 +252,7 @@ private:
     std::shared_ptr<ktvpokerlib::IKtvCachedFilesService::RequestedCachedFileCallback> m_spLanguageCallback;
     std::recursive_mutex m_mtxDeepLinks;
     std::deque<int64_t> m_pendingDeepLinks;
+    std::shared_ptr<libzarn::CEventListener> m_spDeeplinkListener;
     // Timers: set on the message thread, fired on the juggler's thread.
     std::mutex m_mtxTimers;
     std::shared_ptr<libzarn::IAnimateable> m_spInactivityCall;

@@ -9,6 +9,9 @@
 #include "client/manager/CTalvekStaticPromoBannersService.h"
 #include "client/tables/CTalvekTablesManager.h"
 #include "pokerlib/services/cachedfiles/CKtvCachedFilesService.h"
+#include "pokerlib/services/deeplink/CKtvDeeplinkService.h"
+#include "pokerlib/services/startup/CKtvPokerValidUserStartupService.h"
+#include "pokerlib/services/tournaments/CKtvPokerTournamentMonitorService.h"
 #include "pokerlib/services/sounds/CKtvPokerSoundsManager.h"
 #include "pokerlib/services/textures/CKtvPokerTextureServices.h"
 #include "pokerlib/services/themes/CKtvAppGlobalThemeService.h"
@@ -67,6 +70,24 @@ void CTalvekServiceFactories::RegisterBuiltServices()
         auto spBanners = std::make_shared<CTalvekStaticPromoBannersService>();
         return CTalvekPokerManager::SServiceObject{
             spBanners, static_cast<ktvpokerlib::IKtvPokerPromoBannersService*>(spBanners.get())};
+    });
+    // Account services: the tournament lists and lobby subscriptions, the server's deep links and the messages
+    // awaited after a login.
+    CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_TOURNAMENT_MONITOR, [](bool) {
+        auto spMonitor = std::make_shared<ktvpokerlib::CKtvPokerTournamentMonitorService>();
+        return CTalvekPokerManager::SServiceObject{
+            spMonitor, static_cast<ktvpokerlib::IKtvPokerTournamentMonitorService*>(spMonitor.get())};
+    });
+    CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_DEEPLINK, [](bool) {
+        auto spDeeplink = std::make_shared<ktvpokerlib::CKtvDeeplinkService>();
+        return CTalvekPokerManager::SServiceObject{
+            std::static_pointer_cast<ktvpokerlib::IKtvPokerLibService>(spDeeplink),
+            static_cast<ktvpokerlib::IKtvDeeplinkService*>(spDeeplink.get())};
+    });
+    CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_USER_STARTUP, [](bool) {
+        auto spStartup = std::make_shared<ktvpokerlib::CKtvPokerValidUserStartupService>();
+        return CTalvekPokerManager::SServiceObject{
+            spStartup, static_cast<ktvpokerlib::IKtvPokerValidUserStartupService*>(spStartup.get())};
     });
     CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_URI_SCHEME_DEEPLINK, [](bool) {
         auto spUri = std::make_shared<CAppUriSchemeDeeplinkService>();

@@ -306,6 +306,17 @@ bool GetRegistrations(bool bIncludeDetails)
     return SendAction("getregistrations", JID::MONITOR, params, true);
 }
 
+bool MonitorLobbySubscribe(const Str& strType, int32_t nLevel, uint64_t nLastUpdateTime)
+{
+    if (strType.empty())
+        return false;
+    CKtvObject params;
+    params.SetParameter("type", strType);
+    params.SetParameter("level", nLevel);
+    params.SetParameter("lastupdatetime", static_cast<unsigned long long>(nLastUpdateTime));
+    return SendAction("lobby_subscribe", JID::MONITOR, params, true);
+}
+
 bool GetNotis(int32_t nAmount)
 {
     CKtvObject params;

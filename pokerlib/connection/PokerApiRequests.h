@@ -58,6 +58,8 @@ bool DiscardChallenge(const TKtvString<char>& strGame, const TKtvString<char>& s
 bool AchTrigger(const TKtvString<char>& strEvent);
 bool SelectOptIn(const TKtvString<char>& strCategory, bool bChoice);
 bool GetRegistrations(bool bIncludeDetails);
+// The tournament lobby of that type ("MTT", "SNGQueue") on the monitor connection, with the updates after the time.
+bool MonitorLobbySubscribe(const TKtvString<char>& strType, int32_t nLevel, uint64_t nLastUpdateTime);
 bool GetNotis(int32_t nAmount);
 bool AckNotis(const VariantVector& ids);
 bool GetBundles();

@@ -12,6 +12,8 @@
 #include "framework/app/CBoss.h"
 #include "framework/events/CEvent.h"
 #include "pokerlib/app/CKtvPokerLibApp.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/services/startup/IKtvPokerValidUserStartupService.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "shared/variant/CKtvVariant.h"
 
@@ -138,6 +140,45 @@ TEST_F(AppUriSchemeDeeplinkServiceTest, LinksWhileLoggedInBecomeTheirMessages)
         }
     }
     EXPECT_EQ(0, m_service.GetPendingId());
+}
+
+// A start-up messages service that says whether it still runs.
+class CUriStartupService : public ktvpokerlib::IKtvPokerValidUserStartupService {
+public:
+    bool IsActivated() override { return m_bActivated; }
+    bool m_bActivated = false;
+};
+
+// A login delivers the held link unless the start-up messages still run: then their end does, and only once.
+TEST_F(AppUriSchemeDeeplinkServiceTest, RunningStartupMessagesHoldTheLinkUntilTheyEnd)
+{
+    CUriStartupService startup;
+    CKtvPokerLibApplicationFactory::SetServiceQuery([&](const char* pszIID, void** ppService) {
+        if (std::string(pszIID) != ktvpokerlib::IKtvPokerValidUserStartupService::IID)
+            return false;
+        *ppService = static_cast<ktvpokerlib::IKtvPokerValidUserStartupService*>(&startup);
+        return true;
+    });
+    struct SCase {
+        bool bActivated;
+        std::vector<int> vecAfterLogin;
+    };
+    const SCase cases[] = {{true, {}}, {false, {5001}}};
+    for (const SCase& c : cases) {
+        m_delivered.clear();
+        startup.m_bActivated = c.bActivated;
+        m_bLoggedIn = false;
+        ASSERT_TRUE(m_service.StartService());
+        m_service.HandleLaunchText("ketrapoker://cashier");
+        m_bLoggedIn = true;
+        m_service.OnMessage(nullptr, 108993, CKtvVariant());
+        EXPECT_EQ(c.vecAfterLogin, Ids()) << c.bActivated;
+        startup.m_bActivated = false;
+        m_service.OnMessage(nullptr, 109031, CKtvVariant());
+        EXPECT_EQ(std::vector<int>{5001}, Ids()) << c.bActivated;
+        m_service.StopService();
+    }
+    CKtvPokerLibApplicationFactory::SetServiceQuery(nullptr);
 }
 
 TEST_F(AppUriSchemeDeeplinkServiceTest, BeforeLoginOnlyTheNewestLinkIsHeldAndDeliveredOnceAfterLogin)

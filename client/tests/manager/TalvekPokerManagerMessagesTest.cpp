@@ -434,7 +434,8 @@ TEST_F(TalvekPokerManagerMessagesTest, TheLoginAsksForTheNotificationsCountUnles
         auto spJournal = m_spJournal;
         Manager::SetServiceFactory(Manager::SERVICE_USER_STARTUP, [spJournal, bActivated](bool) {
             auto sp = std::make_shared<CStartupRow>(spJournal, bActivated);
-            return Manager::SServiceObject{sp, static_cast<ktvpokerlib::IKtvPokerValidUserStartupService*>(sp.get())};
+            return Manager::SServiceObject{std::shared_ptr<CRowService>(sp),
+                                           static_cast<ktvpokerlib::IKtvPokerValidUserStartupService*>(sp.get())};
         });
         ASSERT_TRUE(Manager::GetInstance()->Initialize(CKtvObject()));
         ASSERT_TRUE(Manager::GetInstance()->QueryService(ktvpokerlib::IKtvPokerValidUserStartupService::IID,

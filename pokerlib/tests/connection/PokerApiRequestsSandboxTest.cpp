@@ -97,6 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         SRequestCase{"TourDetailsSubscribeTyped", [] { return TourDetailsSubscribe(9, "SNG", false, 55); }, "details_subscribe", R"({"action":"details_subscribe","params":{"id":9,"lastupdatetime":55,"type":"SNG"}})", "monitorjid", true},
         SRequestCase{"TourDetailsUnsubscribe", [] { return TourDetailsUnsubscribe(Vec({9})); }, "details_unsubscribe", R"({"action":"details_unsubscribe","params":{"ids":[9]}})", "monitorjid", true},
         SRequestCase{"GetRegistrations", [] { return GetRegistrations(true); }, "getregistrations", R"({"action":"getregistrations","params":{"include_details":true}})", "monitorjid", true},
+        SRequestCase{"MonitorLobbySubscribe", [] { return MonitorLobbySubscribe("MTT", 2, 100); }, "lobby_subscribe", R"({"action":"lobby_subscribe","params":{"lastupdatetime":100,"level":2,"type":"MTT"}})", "monitorjid", true},
+        SRequestCase{"MonitorLobbySubscribeWithoutType", [] { return MonitorLobbySubscribe("", 2, 0); }, nullptr, "", ""},
         SRequestCase{"GetRailInfo", [] { return GetRailInfo(77, "ann"); }, "getrailinfo", R"({"action":"getrailinfo","params":{"alias":"ann","trid":77}})", "statusjid"},
         SRequestCase{"CreateIdentity", [] { return CreateIdentity("ann", 4, ""); }, "createidentity", R"({"action":"createidentity","params":{"alias":"ann","avatarid":4}})", "statusjid"},
         SRequestCase{"GetDeepLink", [] { return GetDeepLink("lobby", "", ""); }, "getdeeplink", R"({"action":"getdeeplink","params":{"clientid":"","trackingid":"","view":"lobby"}})", "statusjid"},
