@@ -1,6 +1,6 @@
 // The money bubble and the coin rain at a tournament table of the sandbox's table engine: the table on the bubble
 // loops the bubble, the money's arrival bursts it, the burst's end brings the coin rain after the table's delay,
-// and switching the settings off closes both.
+// and switching the settings off closes both. Its tournament, table and hands are its own (tests run side by side).
 
 #include <gtest/gtest.h>
 
@@ -35,9 +35,9 @@ using namespace std::chrono_literals;
 using Parameters = IKtvPokerTable::CPokerTableParameters;
 using Spine = CSpineAnimation;
 
-constexpr uint64_t kTournament = 9200;
-const char* const kInstance = "mt0056";
-const char* const kHandJid = "mh{hid}@game.localhost/56";
+constexpr uint64_t kTournament = 9263;
+const char* const kInstance = "mt0063";
+const char* const kHandJid = "mh{hid}@game.localhost/63";
 
 std::string SpineFiles()
 {
@@ -143,10 +143,10 @@ protected:
     {
         return R"({"owner":")" + m_strOwner + R"(","script":{"hero":")" + m_session.m_state.users.at(0).jid +
                R"(","kind":"mtt","instance":")" + kInstance + R"(","seed":5,)"
-               R"("tournament":{"id":9200,"name":"Bubble Sunday","buyIn":1000,"seats":3,"startStack":10000,)"
+               R"("tournament":{"id":9263,"name":"Bubble Sunday","buyIn":1000,"seats":3,"startStack":10000,)"
                R"("levels":[[100,200,0,99]],"prizes":["50.00","30.00"]},)"
-               R"("table":{"tableId":56,"jid":"t56@game.localhost/1","handJid":"mh{hid}@game.localhost/56",)"
-               R"("firstHid":5600001,"heroSeat":1,"actSec":15},)"
+               R"("table":{"tableId":63,"jid":"t63@game.localhost/1","handJid":"mh{hid}@game.localhost/63",)"
+               R"("firstHid":6300001,"heroSeat":1,"actSec":15},)"
                R"("players":[{"seat":0,"name":"Alva","avatar":3},{"seat":1,"hero":true},)"
                R"({"seat":2,"name":"Bruno","avatar":7}],)"
                R"("pacing":{"stepMs":0,"handEndMs":0,"heroTimeoutMs":120000},)"
@@ -160,10 +160,10 @@ protected:
     {
         Parameters params;
         params.m_uTournamentId = kTournament;
-        params.m_uTableId = 56;
+        params.m_uTableId = 63;
         params.m_strInstance = kInstance;
         params.m_strResumeInstance = kInstance;
-        params.m_strTableJid = "t56@game.localhost/1";
+        params.m_strTableJid = "t63@game.localhost/1";
         return params;
     }
     void Route(const CKtvVariant& data)
