@@ -506,8 +506,9 @@ void CTalvekLobbyMttSpecific::UpdatePlayersHeader()
     SetShown(OBJ_HEADER_BOUNTY, bBounty);
     SetShown(OBJ_HEADER_PROJECTION, !m_bTournamentEnded);
     if (libzarn::IDisplayObject* pChips = Object(OBJ_HEADER_CHIPS); pChips && pChips->GetLayoutParams()) {
-        pChips->GetLayoutParams()->m_fWeight = m_bTournamentEnded ? 1.0f : 0.0f;
-        pChips->RequestLayout();
+        libzarn::CLayoutParams params = *pChips->GetLayoutParams();
+        params.m_fWeight = m_bTournamentEnded ? 1.0f : 0.0f;
+        pChips->SetLayoutParams(params);
     }
     SetShown(OBJ_HEADER_LEVEL, !m_bTournamentEnded && bJpt);
     if (libzarn::ITextField* pText = Text(OBJ_HEADER_CHIPS_TEXT))

@@ -449,8 +449,9 @@ void CTalvekLobbyMttSpecific::ResetUIToInitialState()
         SetShown(e, false);
     }
     if (libzarn::IDisplayObject* pChips = Object(OBJ_HEADER_CHIPS); pChips && pChips->GetLayoutParams()) {
-        pChips->GetLayoutParams()->m_fWeight = 0.0f;
-        pChips->RequestLayout();
+        libzarn::CLayoutParams params = *pChips->GetLayoutParams();
+        params.m_fWeight = 0.0f;
+        pChips->SetLayoutParams(params);
     }
     SetShown(OBJ_HEADER_PROJECTION, true);
     if (libzarn::ITextField* pChipsText = Text(OBJ_HEADER_CHIPS_TEXT))
