@@ -12,6 +12,7 @@
 #include "client/lobby/mtt/CTalvekLobbyMttSpecificBlindsListDataProvider.h"
 #include "client/lobby/mtt/CTalvekLobbyMttSpecificPlayersListDataProvider.h"
 #include "client/tests/lobby/mtt/support/CMttListsSuite.h"
+#include "client/tests/lobby/mtt/support/LobbyViewLayout.h"
 #include "framework/displayobj/images/IImage.h"
 #include "pokerlib/app/CKtvPokerLibApp.h"
 #include "pokerlib/db/DBValueReaders.h"
@@ -132,19 +133,7 @@ protected:
 
     static std::string Layout()
     {
-        std::string strChildren;
-        for (size_t n = View::OBJ_ROOT + 1; n < View::OBJ_COUNT; ++n) {
-            const std::string strSuffix = View::ObjectSuffix(static_cast<View::eObject>(n));
-            std::string strType = "framelayout";
-            if (strSuffix.rfind("Text", 0) == 0 || strSuffix == "PlayersHeaderColumnChipsText")
-                strType = "text";
-            else if (strSuffix.rfind("Image", 0) == 0)
-                strType = "image";
-            else if (strSuffix.rfind("List", 0) == 0 && strSuffix.find("ScrollBar") == std::string::npos)
-                strType = "listview";
-            strChildren += R"(, {"type": ")" + strType + R"(", "id": "mttLobbyView)" + strSuffix +
-                           R"(", "layout_size": [100, 20])" + (strType == "text" ? R"(, "text": "")" : "") + "}";
-        }
+        std::string strChildren = ", " + LobbyViewLayoutChildren(CONTAINER);
         for (int n = 0; n < 3; ++n)
             strChildren += R"(, {"type": "framelayout", "id": "mttLobbyViewTabPagePlayersHeaderSortableColumn)" +
                            std::to_string(n) + R"(", "tag": {"sortByInternalValue": )" + std::to_string(n + 1) +
