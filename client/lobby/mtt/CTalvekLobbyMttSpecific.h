@@ -48,6 +48,13 @@ class CTalvekLobbyMttSpecific : public libzarn::IWindowMessageCallback,
                                 public ITalvekLobbyMttSpecificListOwner {
 public:
     static constexpr int ZRM_TIMER = 275;
+    static constexpr int ZRM_LCLICK = 513;
+    static constexpr int ZRM_LCLICK_END = 514;
+    static constexpr int ZRM_MOUSE_LEAVE = 675;
+    static constexpr int ZRM_MOUSE_OVER = 2304;
+    static constexpr int GM_KTVPOKER_MTT_LOBBY_LEGEND_POPUP_SHOW = 210280;
+    static constexpr int GM_KTVPOKER_MTT_LOBBY_LEGEND_POPUP_HIDE = 210281;
+    static constexpr int ZRM_KTVPOKERLIB_MTT_REGISTRATION_POPUP_SHOW = 111274;
     static constexpr int ZRM_ASSETS_LOAD_COMPLETED = 4099;
     static constexpr int ZRM_ASSETS_LOAD_CANCELED = 4100;
     static constexpr int ZRM_LANGUAGE_CHANGED = 4108;
@@ -219,6 +226,8 @@ private:
     void OnPictureCompleted();
     int OnBroadcast(int nId, const CKtvVariant& payload);
     int OnTargeted(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& payload);
+    int OnInput(libzarn::IDisplayObject* pSender, int nId);
+    void OnSortColumnClicked(int nColumn);
     void BindObjects(__SDisplayObjectsSet__& set, libzarn::IStage* pStage, int nOrientation);
     void BindListeners(__SDisplayObjectsSet__& set);
     libzarn::ITextField* Text(eObject eWhich) const;

@@ -64,7 +64,7 @@ int CTalvekLobbyMttSpecific::OnMessage(libzarn::IDisplayObject* pSender, int nId
 int CTalvekLobbyMttSpecific::OnTargeted(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant&)
 {
     if (nId != ZRM_TIMER)
-        return LOBBY_VIEW_PASSED_ON;
+        return OnInput(pSender, nId);
     if (pSender == Object(OBJ_ROOT)) {
         m_bRefreshPending = false;
         Post(GM_KTVPOKER_MTT_LOBBY_DATA_UPDATED);

@@ -11,6 +11,7 @@
 #include "pokerlib/db/tables/tournaments/IKtvPokerDBTournamentsDataTable.h"
 #include "pokerlib/displayobject/avatar/CKtvPokerAvatar.h"
 #include "pokerlib/services/jurisdiction/IKtvPokerJurisdictionService.h"
+#include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/ui/controls/ViewLookups.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 
@@ -193,4 +194,66 @@ void CTalvekLobbyMttSpecific::UpdateActionButtons()
         bEnabled = pCloses && llNow < dbread::Int64(pCloses) && bEntry && bAllowed;
     }
     SetButton(pRegister, true, bEnabled);
+}
+
+int CTalvekLobbyMttSpecific::OnInput(libzarn::IDisplayObject* pSender, int nId)
+{
+    const CKtvVariant id(static_cast<unsigned long long>(m_nTournamentId));
+    if (pSender == Object(OBJ_BUTTON_LEGEND)) {
+        if (nId == ZRM_LCLICK || (nId == ZRM_MOUSE_OVER && m_bDesktop))
+            Post(GM_KTVPOKER_MTT_LOBBY_LEGEND_POPUP_SHOW, id);
+        else if (nId == ZRM_MOUSE_LEAVE && m_bDesktop)
+            Post(GM_KTVPOKER_MTT_LOBBY_LEGEND_POPUP_HIDE);
+        else
+            return -1;
+        return 0;
+    }
+    if (nId != ZRM_LCLICK_END)
+        return -1;
+    if (pSender == Object(OBJ_BUTTON_CLOSE)) {
+        Show(false);
+        return 0;
+    }
+    if (pSender == Object(OBJ_BUTTON_REGISTER)) {
+        if (m_nTournamentId != 0)
+            Post(ZRM_KTVPOKERLIB_MTT_REGISTRATION_POPUP_SHOW, id);
+        return 0;
+    }
+    for (const auto& [eButton, nTab] : {std::pair{OBJ_TAB_BUTTON_PLAYERS, TAB_PLAYERS},
+                                        std::pair{OBJ_TAB_BUTTON_BLINDS, TAB_BLINDS},
+                                        std::pair{OBJ_TAB_BUTTON_BOUNTIES, TAB_BOUNTIES}})
+        if (pSender == Object(eButton)) {
+            ktvpokerlib::CKtvStageLock lock(m_pStage);
+            SelectTabPage(nTab);
+            return 0;
+        }
+    for (size_t n = 0; m_pCurrentSet && n < m_pCurrentSet->vecSortableColumns.size(); ++n)
+        if (pSender == m_pCurrentSet->vecSortableColumns[n].get()) {
+            OnSortColumnClicked(static_cast<int>(n));
+            return 0;
+        }
+    return -1;
+}
+
+void CTalvekLobbyMttSpecific::OnSortColumnClicked(int nColumn)
+{
+    {
+        ktvpokerlib::CKtvStageLock lock(m_pStage);
+        if (nColumn == m_nSortColumn) {
+            m_bAscending = !m_bAscending;
+            if (nColumn < static_cast<int>(m_pCurrentSet->vecSortIndicators.size()))
+                if (libzarn::IImage* pImage =
+                        IndicatorImage(m_pCurrentSet->vecSortIndicators[static_cast<size_t>(nColumn)]))
+                    pImage->SetFlipTextureV(m_bAscending);
+        } else {
+            m_bAscending = true;
+            HideCurrentSortIndicator();
+            SetupSortByColumn(nColumn);
+        }
+        if (m_spPlayersProvider) {
+            m_spPlayersProvider->SetSortParameters(m_nSortValue, m_bAscending);
+            m_spPlayersProvider->NotifyObserversOnChanged();
+        }
+    }
+    CacheSort(m_nTournamentId, m_nSortValue, m_bAscending);
 }

@@ -209,6 +209,42 @@ TEST_F(LobbyViewLifecycleTest, ThePlayersSortIsKeptPerTournamentAcrossViews)
     EXPECT_TRUE(m_spOther->GetAscending());
 }
 
+TEST_F(LobbyViewLifecycleTest, ButtonsTabsAndSortColumnsAnswerClicks)
+{
+    Open(901);
+    m_upHarness->ClearPosted();
+    EXPECT_EQ(m_spView->OnMessage(Obj(View::OBJ_BUTTON_LEGEND), View::ZRM_LCLICK, CKtvVariant()), 0);
+    EXPECT_EQ(m_spView->OnMessage(Obj(View::OBJ_BUTTON_LEGEND), View::ZRM_MOUSE_LEAVE, CKtvVariant()), 0);
+    EXPECT_EQ(m_spView->OnMessage(Obj(View::OBJ_BUTTON_REGISTER), View::ZRM_LCLICK_END, CKtvVariant()), 0);
+    ASSERT_TRUE(m_upHarness->Pump());
+    const auto legend = m_upHarness->Posted(View::GM_KTVPOKER_MTT_LOBBY_LEGEND_POPUP_SHOW);
+    ASSERT_EQ(legend.size(), 1u);
+    EXPECT_EQ(legend[0].payload.AsUInt64(), 901u);
+    EXPECT_EQ(m_upHarness->Posted(View::GM_KTVPOKER_MTT_LOBBY_LEGEND_POPUP_HIDE).size(), 1u);
+    EXPECT_EQ(m_upHarness->Posted(View::ZRM_KTVPOKERLIB_MTT_REGISTRATION_POPUP_SHOW).size(), 1u);
+    EXPECT_EQ(m_spView->OnMessage(Obj(View::OBJ_TAB_BUTTON_BLINDS), View::ZRM_LCLICK_END, CKtvVariant()), 0);
+    EXPECT_EQ(m_spView->GetCurrentTab(), View::TAB_BLINDS);
+    EXPECT_TRUE(Obj(View::OBJ_TAB_BLINDS)->GetVisible());
+    EXPECT_FALSE(Obj(View::OBJ_TAB_PLAYERS)->GetVisible());
+    // Without a progressive-knockout tournament the bounties tab shows nothing.
+    m_spView->OnMessage(Obj(View::OBJ_TAB_BUTTON_BOUNTIES), View::ZRM_LCLICK_END, CKtvVariant());
+    EXPECT_FALSE(Obj(View::OBJ_TAB_BOUNTIES)->GetVisible());
+    // The second column, then again for the other direction; the tournament keeps it.
+    const auto& columns = m_spView->GetCurrentSet()->vecSortableColumns;
+    ASSERT_EQ(columns.size(), 3u);
+    m_spView->OnMessage(columns[1].get(), View::ZRM_LCLICK_END, CKtvVariant());
+    EXPECT_EQ(m_spView->GetSortValue(), 2);
+    EXPECT_TRUE(m_spView->GetAscending());
+    m_spView->OnMessage(columns[1].get(), View::ZRM_LCLICK_END, CKtvVariant());
+    EXPECT_FALSE(m_spView->GetAscending());
+    std::pair<int, bool> cached;
+    ASSERT_TRUE(View::GetCachedSort(901, cached));
+    EXPECT_EQ(cached, (std::pair<int, bool>{2, false}));
+    EXPECT_EQ(m_spView->OnMessage(Obj(View::OBJ_BUTTON_CLOSE), View::ZRM_LCLICK_END, CKtvVariant()), 0);
+    EXPECT_FALSE(m_spView->GetVisible());
+    EXPECT_EQ(m_services.monitor.Unbalanced(), std::vector<uint64_t>{});
+}
+
 TEST_F(LobbyViewLifecycleTest, PicturesOfOneFileNameUnderDifferentUrlsGetDifferentTextures)
 {
     const std::string strA = View::PictureTextureId("https://cdn.example/a/logo.png");
