@@ -45,8 +45,6 @@ using View = CTalvekLobbyMttSpecific;
 
 namespace {
 
-constexpr int MESSAGE_CONSUMED = 0;
-constexpr int MESSAGE_PASSED_ON = -1;
 constexpr int DESKTOP_DEVICE_TYPE = 1;
 
 int CurrentOrientation()
