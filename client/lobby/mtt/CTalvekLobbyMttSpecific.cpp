@@ -32,6 +32,7 @@
 #include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
 #include "pokerlib/services/textures/IKtvPokerTextureServices.h"
 #include "pokerlib/services/tournaments/IKtvPokerTournamentMonitorService.h"
+#include "pokerlib/table/hud/IKtvPokerTableHUDService.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/ui/controls/ViewLookups.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
@@ -85,6 +86,7 @@ View::CTalvekLobbyMttSpecific()
     m_pMonitor = vl::QueryService<IKtvPokerTournamentMonitorService>();
     m_pDetachedService = vl::QueryService<IDetachedSpecificMttLobbyService>();
     m_pTextureServices = vl::QueryService<IKtvPokerTextureServices>();
+    m_pHudService = vl::QueryService<IKtvPokerTableHUDService>();
     m_spFormatter = CKtvPokerLibApplicationFactory::GetPokerCurrencyFormatter();
     if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance()) {
         m_pLocalizer = pBoss->GetLangLocalizer(libzarn::CBoss::DEFAULT_LANGUAGE_LOCALIZER_ID);
@@ -312,6 +314,8 @@ void View::SubscribeForDataUpdateMessage()
         m_pTournaments->SubscribeTournamentUpdateMessageBroadcast(m_nTournamentId);
     if (m_pMonitor)
         m_pMonitor->SubscribeMTTForPulling(m_nTournamentId);
+    if (m_pHudService)
+        m_pHudService->SubscribeToMTT(m_nTournamentId, false);
     m_nSubscribedId = m_nTournamentId;
 }
 
@@ -324,6 +328,8 @@ void View::LeaveTournament()
         m_pMonitor->UnsubscribeMTTFromPulling(m_nSubscribedId);
     if (m_pTournaments)
         m_pTournaments->UnsubscribeTournamentUpdateMessageBroadcast(m_nSubscribedId);
+    if (m_pHudService)
+        m_pHudService->SubscribeToMTT(m_nSubscribedId, true);
     m_nSubscribedId = 0;
 }
 

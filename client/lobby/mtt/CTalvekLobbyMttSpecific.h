@@ -39,6 +39,7 @@ class IKtvPokerDBPlayerProfileTable;
 class IKtvPokerDBTournamentTicketsTable;
 class IKtvPokerDBTournamentsDataTable;
 class IKtvPokerTextureServices;
+class IKtvPokerTableHUDService;
 class IKtvPokerTokenData;
 class IKtvPokerTournamentMonitorService;
 } // namespace ktvpokerlib
@@ -311,6 +312,7 @@ private:
     ktvpokerlib::IKtvPokerTokenData* m_pTokenData = nullptr;
     ktvpokerlib::IKtvPokerTournamentMonitorService* m_pMonitor = nullptr;
     IDetachedSpecificMttLobbyService* m_pDetachedService = nullptr;
+    ktvpokerlib::IKtvPokerTableHUDService* m_pHudService = nullptr;
     ktvpokerlib::IKtvPokerTextureServices* m_pTextureServices = nullptr;
     std::shared_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter> m_spFormatter;
     libzarn::CLangLocalizer* m_pLocalizer = nullptr;
