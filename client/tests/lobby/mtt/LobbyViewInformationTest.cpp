@@ -185,6 +185,22 @@ TEST_F(LobbyViewInformationTest, StatusLinesBeforeAndAfterTheStart)
     }
 }
 
+TEST_F(LobbyViewInformationTest, DatesFollowTheUsersOffsetAndTextsTheLoadedLanguage)
+{
+    OpenAndRefresh(1451, R"("time": )" + std::to_string(NOON));
+    EXPECT_EQ(TextOf(View::OBJ_RUNNING_VALUE), "1 Jan, 12:00");
+    CKtvVariant settings(CKtvVariant::VariantMap{});
+    settings.AddToMap("timeZoneOffset", 120);
+    m_spView->OnMessage(nullptr, View::ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, settings);
+    EXPECT_EQ(TextOf(View::OBJ_RUNNING_VALUE), "1 Jan, 14:00");
+    ASSERT_TRUE(Localizer()->LoadBuffer(R"({"scheduleNew": {"startTime": "Beginn"}, "common": {"gameType": {
+        "texas": "Texas"}, "text": {"monthAbbrev": {"month1": "Jän"}}}})", "de_AT", true));
+    m_spView->OnMessage(nullptr, View::ZRM_LANGUAGE_CHANGED, CKtvVariant());
+    EXPECT_EQ(TextOf(View::OBJ_RUNNING_LABEL), "Beginn");
+    EXPECT_EQ(TextOf(View::OBJ_RUNNING_VALUE), "1 Jän, 14:00");
+    EXPECT_EQ(TextOf(View::OBJ_GAME_TYPE), "Texas (ID 1451)");
+}
+
 TEST_F(LobbyViewInformationTest, TheBuyInBreakdownUsesTheNativeCurrencyOnlyWithASoundRate)
 {
     struct SCase {
