@@ -63,7 +63,6 @@ const std::map<std::string, const char*>& Later()
         {ids::COMPLIANCE_BAR_FR, "the French compliance bar"},
         {ids::CALENDAR_POPUP, "the hand history's filters"},
         {ids::TABLE_TYPE_POPUP, "the hand history's filters"},
-        {ids::LEGEND_POPUP, "the tournament lobby view"},
         {ids::TIME_LIMIT_POPUP, "the French limits popups"},
         {ids::INTERDICTION_POPUP, "the French limits popups"},
         {ids::PRIORITY_ERRORS_BOX, "the French limits popups"},

@@ -3,7 +3,9 @@
 //   place) int64 triples, both from the same shuffled order each turn (goal 4x);
 // - the hero search over 10,000 players for a profile with 5 aliases and 3 expired profiles (the nickname not
 //   playing, the first alias half-way down) against a bare loop comparing each alias with the nickname (goal 3x);
-// - 20 player rows on the stage filled against the same texts set through kept pointers (goal 2x).
+// - 20 player rows on the stage filled against the same texts set through kept pointers (goal 2x);
+// - one refresh of the tournament lobby view showing a tournament of 10,000 players against one deep copy of its
+//   record (goal 3x).
 
 #include <benchmark/benchmark.h>
 
@@ -17,8 +19,10 @@
 
 #include "bench/PairedRatio.h"
 #include "client/lobby/mtt/CTalvekLobbyMttHeroPlayerFinder.h"
+#include "client/lobby/mtt/CTalvekLobbyMttSpecific.h"
 #include "client/lobby/mtt/CTalvekLobbyMttSpecificPlayersListDataProvider.h"
 #include "client/lobby/mtt/ITalvekLobbyMttSpecificListOwner.h"
+#include "client/tests/lobby/mtt/support/LobbyViewLayout.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/displayobj/DisplayObjectInterfaces.h"
@@ -27,6 +31,8 @@
 #include "framework/tests/displayobj/support/CRecordingWindow.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/tables/account/CKtvPokerDBPlayerProfileTable.h"
+#include "pokerlib/db/tables/tournaments/CKtvPokerDBTournamentsDataTable.h"
+#include "pokerlib/tests/support/CStubAppDatabase.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
@@ -39,6 +45,7 @@ using Players = CTalvekLobbyMttSpecificPlayersListDataProvider;
 constexpr const char* SORT_NAME = "players_10000_sorted_by_chips";
 constexpr const char* HERO_NAME = "hero_search_10000_players";
 constexpr const char* ROWS_NAME = "player_rows_fill_20";
+constexpr const char* REFRESH_NAME = "lobby_view_refresh_10000_players";
 constexpr int64_t NOON = 1767268800;
 constexpr size_t PLAYERS = 10000;
 
@@ -223,14 +230,71 @@ void RowFill(benchmark::State& state)
 
 } // namespace
 
+// The tournaments table the view reads, and nothing else.
+class CRefreshDatabase : public ktvpokertest::CStubAppDatabase {
+public:
+    bool QueryAppDBTable(const char* pszIID, void** ppTable) override
+    {
+        if (std::string(pszIID) != ktvpokerlib::IKtvPokerDBTournamentsDataTable::IID)
+            return false;
+        *ppTable = static_cast<ktvpokerlib::IKtvPokerDBTournamentsDataTable*>(&tournaments);
+        return true;
+    }
+    ktvpokerlib::CKtvPokerDBTournamentsDataTable tournaments;
+};
+
+void LobbyViewRefresh(benchmark::State& state)
+{
+    SFixture fixture;
+    auto spDatabase = std::make_shared<CRefreshDatabase>();
+    CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
+    CKtvVariant rules = Parse(R"({"trid": 1, "rules": {"trid": 1, "tournamentType": "MTT", "tname": "Bench",
+        "tournamentStatus": "RUNNING", "buyIn": 1000, "rake": 100, "playersleft": 10000, "placesPaid": 10,
+        "level": 4, "levels": [{"sb": 10, "bb": 20}], "prizes": [{"first": 1, "last": 10,
+        "prize": {"description": "5"}}]}})");
+    spDatabase->tournaments.Update(rules, "rules", 0);
+    CKtvVariant players = Parse(R"({"trid": 1})");
+    players.AddToMap("players", *fixture.record.GetFromMap("players"));
+    spDatabase->tournaments.Update(players, "players", 0);
+    auto spTree = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator()->CreateDisplayObjectFromDefWithChildren(
+        Parse(R"({"type": "framelayout", "id": "bView", "children": [)" +
+              ktvclienttest::LobbyViewLayoutChildren("bView") + "]}"));
+    fixture.spStage->AddChild(spTree, false);
+    fixture.definitionsValue.AddToMap((std::string(Players::DEF_PREFIX) + "Config").c_str(), *fixture.definitionsValue.GetFromMap("bConfig"));
+    fixture.definitionsValue.AddToMap((std::string(Players::DEF_PREFIX) + "ItemLandscape").c_str(),
+                                      *fixture.definitionsValue.GetFromMap("bItemLandscape"));
+    CKtvObject definitions(&fixture.definitionsValue.AsMap());
+    CKtvVariant record;
+    spDatabase->tournaments.GetTournamentData(1, record);
+    {
+        CTalvekLobbyMttSpecific view;
+        if (!view.Create(spTree, &definitions)) {
+            state.SkipWithError("the view is not made");
+            return;
+        }
+        view.SetTournamentId(1);
+        view.Show(true);
+        auto subject = [&] { view.OnMessage(nullptr, CTalvekLobbyMttSpecific::GM_KTVPOKER_MTT_LOBBY_DATA_UPDATED, CKtvVariant()); };
+        auto bare = [&] {
+            CKtvVariant copy;
+            copy.CopyFrom(record);
+            benchmark::DoNotOptimize(&copy);
+        };
+        ktvbench::RunPaired(state, subject, bare);
+        view.Show(false);
+    }
+    CKtvPokerLibApplicationFactory::SetAppDatabase(nullptr);
+}
+
 BENCHMARK(SortByChips)->Name(SORT_NAME)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(HeroSearch)->Name(HERO_NAME)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(RowFill)->Name(ROWS_NAME)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(LobbyViewRefresh)->Name(REFRESH_NAME)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
     libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
     if (pBoss && !pBoss->GetDisplayObjectsCreator())
         pBoss->SetDisplayObjectsCreator(new libzarn::CDisplayObjectsCreator());
-    return ktvbench::RunAndReport(argc, argv, {{SORT_NAME, 4.0}, {HERO_NAME, 3.0}, {ROWS_NAME, 2.0}});
+    return ktvbench::RunAndReport(argc, argv, {{SORT_NAME, 4.0}, {HERO_NAME, 3.0}, {ROWS_NAME, 2.0}, {REFRESH_NAME, 3.0}});
 }

@@ -2,6 +2,7 @@
 // the ready report, the exit question and the closing. The message handling is in CTalvekLobbyMessages.cpp and the
 // login, connection, table and notification sequences in CTalvekLobbySequences.cpp.
 
+#include "client/lobby/mtt/CLobbyMttSpecificLegendView.h"
 #include "client/lobby/CTalvekLobby.h"
 
 #include <algorithm>
@@ -190,6 +191,7 @@ void FillDefaultCreators(std::map<std::string, CTalvekLobby::ViewCreator>& map)
     map[APP_RATING_VIEW] = &Make<ktvpokerlib::CKtvCustomAppRatingView>;
     map[AUX_TAB_CONTROL] = &MakeLobbyAuxTabControl;
     map[CASINO_LOBBY_BUTTON] = &Make<ktvpokerlib::CKtvGenericCIPWidgetCtrl>;
+    map[LEGEND_POPUP] = &Make<CLobbyMttSpecificLegendView>;
 }
 
 SCreators& Creators()

@@ -11,6 +11,7 @@
 #include "client/lobby/CWebLoginUI.h"
 #include "client/lobby/TalvekLobbyIds.h"
 #include "client/lobby/container/CLobbySDIContainer.h"
+#include "client/lobby/mtt/CLobbyMttSpecificLegendView.h"
 #include "client/lobby/welcome/CTalvekWelcomeScreen.h"
 #include "client/log/CClientLog.h"
 #include "framework/app/CBoss.h"
@@ -374,6 +375,9 @@ bool CTalvekLobby::HandlePopupMessage(int nMessageId, const CKtvVariant& payload
         return true;
     case GM_KTVPOKER_LEGEND_POPUP_SHOW:
         if (EnsurePopup(LEGEND_POPUP)) {
+            if (auto* pLegend = dynamic_cast<CLobbyMttSpecificLegendView*>(GetView(LEGEND_POPUP).get());
+                pLegend && payload.GetType() != CKtvVariant::Type::NONE)
+                pLegend->SetTournamentId(payload.AsUInt64());
             ShowView(LEGEND_POPUP, true);
             RecordShown(LEGEND_POPUP);
         }

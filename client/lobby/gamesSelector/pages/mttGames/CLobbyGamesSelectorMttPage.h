@@ -60,7 +60,7 @@ private:
     void OpenTournamentLobby(uint64_t nTournamentId);
     bool IsPlayPageInstanceShown() const;
 
-    // The embedded lobby view's part (CLobbyGamesSelectorMttPageLobbyView.cpp): without the view's class the page
+    // The embedded lobby view's part (CLobbyGamesSelectorMttPageLobbyView.cpp): without its container the page
     // has no view and these do nothing.
     int OfferToLobbyView(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload);
     void CreateLobbyViewSafe(libzarn::IStage* pStage, __SDisplayObjectsSet__* pSet);
@@ -72,6 +72,6 @@ private:
 
     ktvpokerlib::IKtvPokerDBTournamentTicketsTable* m_pTickets = nullptr;
     IDetachedSpecificMttLobbyService* m_pDetachedLobbies = nullptr;
-    // Owned; null until the view's class is part of the client.
+    // Owned; null while the page has no "mttSpecificLobbyView".
     CTalvekLobbyMttSpecific* m_pLobbyView = nullptr;
 };

@@ -100,7 +100,7 @@ TEST_F(MttPageTest, TypesUpTo100AreOfferedAndAnEntryWithoutItsLayoutsCreatesNoSu
         Visit(n);
     for (const auto& [nType, pool] : Frame()->GetSubPagePools())
         EXPECT_TRUE(pool.vecInstances.empty()) << nType;
-    EXPECT_FALSE(PageAs<Page>()->HasLobbyView()) << "the embedded lobby view is not part of the client yet";
+    EXPECT_FALSE(PageAs<Page>()->HasLobbyView()) << "a page without its container has no embedded lobby view";
 }
 
 // Every type but the tickets (3) and hand-history (5) views, which are not built, gets a schedule page of its own
