@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -123,6 +124,21 @@ CSandboxClientViewsRun::CSandboxClientViewsRun(const ktvsandbox::CSandboxState& 
     m_strOwner = strName + "-" + std::to_string(getpid());
     for (const char* pszProfile : {"lobby-default", "client-default"})
         InstallRules(pszProfile);
+}
+
+std::string CSandboxClientViewsRun::LogTail(size_t nLines) const
+{
+    std::ifstream in(CClientLog::GetLogFilePath());
+    std::deque<std::string> lines;
+    for (std::string strLine; std::getline(in, strLine);) {
+        lines.push_back(strLine);
+        if (lines.size() > nLines)
+            lines.pop_front();
+    }
+    std::string strTail = "--- the end of the client's log:\n";
+    for (const std::string& strLine : lines)
+        strTail += strLine + "\n";
+    return strTail;
 }
 
 CSandboxClientViewsRun::~CSandboxClientViewsRun()

@@ -57,6 +57,8 @@ public:
     // A later start of the client program with the link, which hands it to the running client as a browser's click
     // does; that start's exit status.
     int StartWithLink(const std::string& strLink) const;
+    // The last lines of the client's log, for a failure's message.
+    std::string LogTail(size_t nLines = 40) const;
 
     static bool WaitUntil(const std::function<bool()>& fnDone,
                           std::chrono::milliseconds timeout = std::chrono::seconds(60));

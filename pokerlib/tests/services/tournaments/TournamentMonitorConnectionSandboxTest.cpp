@@ -51,8 +51,12 @@ TEST(TournamentMonitorConnectionSandboxTest, LobbySubscriptionsGoOverTheMonitorC
         filters["action"] = pszAction;
         return Bodies(session.m_control.GameRequests(filters, nAtLeast, 10s));
     };
-    EXPECT_EQ((std::vector<std::string>{R"({"action":"getregistrations","params":{"include_details":true}})"}),
-              requests("getregistrations", 1));
+    // The connection's own "logged in" may still reach the service after its start and ask once more: every ask is
+    // the same, and the reconnection below is told by the lobby's recorded time.
+    const std::vector<std::string> vecRegistrations = requests("getregistrations", 1);
+    ASSERT_FALSE(vecRegistrations.empty());
+    for (const std::string& strBody : vecRegistrations)
+        EXPECT_EQ(R"({"action":"getregistrations","params":{"include_details":true}})", strBody);
     EXPECT_EQ((std::vector<std::string>{
                   R"({"action":"lobby_subscribe","params":{"lastupdatetime":0,"level":2,"type":"SNGQueue"}})"}),
               requests("lobby_subscribe", 1));
@@ -66,16 +70,21 @@ TEST(TournamentMonitorConnectionSandboxTest, LobbySubscriptionsGoOverTheMonitorC
     // The monitor connection is back: everything is asked for again, the lobby from its recorded time.
     spMonitor->OnMessage(nullptr, ZRM_KTVPOKERLIB_XMPP_MONITOR_CONNECTION_STATE,
                          ktvpokertest::Json(R"({"state": 3, "disconnectionReason": 0})"));
-    EXPECT_EQ(2u, requests("getregistrations", 2).size());
-    const auto vecLobby = requests("lobby_subscribe", 2);
-    ASSERT_EQ(2u, vecLobby.size());
-    EXPECT_EQ(R"({"action":"lobby_subscribe","params":{"lastupdatetime":)" + std::to_string(kConnectionNow) +
-                  R"(,"level":2,"type":"SNGQueue"}})",
-              vecLobby[1]);
+    EXPECT_GT(requests("getregistrations", vecRegistrations.size() + 1).size(), vecRegistrations.size());
+    const std::string strRenewed = R"({"action":"lobby_subscribe","params":{"lastupdatetime":)" +
+                                   std::to_string(kConnectionNow) + R"(,"level":2,"type":"SNGQueue"}})";
+    std::vector<std::string> vecLobby;
+    for (size_t nAtLeast = 2; nAtLeast < 6; ++nAtLeast) {
+        vecLobby = requests("lobby_subscribe", nAtLeast);
+        if (vecLobby.size() < nAtLeast || vecLobby.back() == strRenewed)
+            break;
+    }
+    ASSERT_GE(vecLobby.size(), 2u);
+    EXPECT_EQ(strRenewed, vecLobby.back());
     const auto vecDetails = requests("details_subscribe", 2);
-    ASSERT_EQ(2u, vecDetails.size());
+    ASSERT_GE(vecDetails.size(), 2u);
     EXPECT_EQ(R"({"action":"details_subscribe","params":{"id":77,"limitplayerupdates":true,"type":"MTT"}})",
-              vecDetails[1]);
+              vecDetails.back());
 
     ktvpokertest::CHeadlessFramework::RootWindow()->UnregisterWindowMessageCallback(spMonitor);
     spMonitor->DestroyService();

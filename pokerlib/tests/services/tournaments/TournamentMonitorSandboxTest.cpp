@@ -316,6 +316,16 @@ TEST_F(TournamentMonitorSandboxTest, PauseEndsThePullingAndResumeStartsItAgain)
     monitor.SubscribeMTTForPulling(5);
     ASSERT_TRUE(monitor.StartService());
     ASSERT_EQ(1u, Gets("paused/5/status", 1).size());
+    // The answer is taken first: its time is the one the next pull is due from.
+    const auto answered = [&] {
+        for (const auto& [strType, record] : monitor.GetPullRecords(5))
+            if (record.llRequestId != 0)
+                return false;
+        return true;
+    };
+    for (int i = 0; i < 2000 && !answered(); ++i)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(answered()) << "the first pull was never answered";
     libzarn::CBoss::GetInstance()->DispatchEventWith(libzarn::CBoss::EVENT_APP_PAUSE, false, nullptr);
     // Due again, yet nothing pulls until the resume; the resumed thread pulls at once.
     CDateTimeUtil::SetFixedTime(kSandboxNow + 11);
@@ -347,6 +357,11 @@ TEST_F(TournamentMonitorSandboxTest, EmptyAndUnexpectedAnswersLeaveNothingPendin
     for (int i = 0; i < 2000 && monitor.GetPullRecords(8).at("players").llRequestId != 0; ++i)
         std::this_thread::sleep_for(10ms);
     EXPECT_EQ(0, monitor.GetPullRecords(8).at("players").llRequestId) << "a 204 ends its request";
+    // The list's answer is taken first (its max-age is the list's interval from then on): its time is the one the
+    // next list is due from.
+    for (int i = 0; i < 2000 && monitor.GetListInterval() != 5; ++i)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(5, monitor.GetListInterval()) << "the list was never answered";
     // The empty list ended its request too: asked again once its max-age has run out, as is the 204's record.
     CDateTimeUtil::SetFixedTime(kSandboxNow + 11);
     EXPECT_EQ(2u, Gets("odd/", 2).size());
