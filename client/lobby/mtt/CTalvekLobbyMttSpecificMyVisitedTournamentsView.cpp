@@ -22,13 +22,6 @@ using ktvpokerlib::CKtvStageLock;
 using View = CTalvekLobbyMttSpecificMyVisitedTournamentsView;
 using Provider = CTalvekLobbyMttSpecificMyVisitedTournamentsViewListDataProvider;
 
-namespace {
-
-constexpr int MESSAGE_CONSUMED = 0;
-constexpr int MESSAGE_PASSED_ON = -1;
-
-} // namespace
-
 View::CTalvekLobbyMttSpecificMyVisitedTournamentsView()
 {
     using namespace ktvpokerlib;
