@@ -9,6 +9,7 @@
 #include "client/manager/CTalvekStaticPromoBannersService.h"
 #include "client/tables/CTalvekTablesManager.h"
 #include "pokerlib/services/cachedfiles/CKtvCachedFilesService.h"
+#include "pokerlib/services/promotions/CPromotionsHelperService.h"
 #include "pokerlib/services/sounds/CKtvPokerSoundsManager.h"
 #include "pokerlib/services/textures/CKtvPokerTextureServices.h"
 #include "pokerlib/services/themes/CKtvAppGlobalThemeService.h"
@@ -62,6 +63,11 @@ void CTalvekServiceFactories::RegisterBuiltServices()
         auto spTiling = std::make_shared<ktvpokerlib::CKtvPokerMultiWindowTilingManager>();
         return CTalvekPokerManager::SServiceObject{
             spTiling, static_cast<ktvpokerlib::IKtvPokerGameModulesTilingManager*>(spTiling.get())};
+    });
+    CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_PROMOTIONS, [](bool) {
+        auto spPromotions = std::make_shared<ktvpokerlib::CPromotionsHelperService>();
+        return CTalvekPokerManager::SServiceObject{
+            spPromotions, static_cast<ktvpokerlib::IPromotionsHelperService*>(spPromotions.get())};
     });
     CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_PROMO_BANNERS, [](bool) {
         auto spBanners = std::make_shared<CTalvekStaticPromoBannersService>();
