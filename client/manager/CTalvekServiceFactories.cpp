@@ -10,6 +10,7 @@
 #include "client/tables/CTalvekTablesManager.h"
 #include "pokerlib/services/cachedfiles/CKtvCachedFilesService.h"
 #include "pokerlib/services/promotions/CPromotionsHelperService.h"
+#include "pokerlib/services/promotions/games/CKtvPokerPromotionGamesManager.h"
 #include "pokerlib/services/sounds/CKtvPokerSoundsManager.h"
 #include "pokerlib/services/textures/CKtvPokerTextureServices.h"
 #include "pokerlib/services/themes/CKtvAppGlobalThemeService.h"
@@ -68,6 +69,11 @@ void CTalvekServiceFactories::RegisterBuiltServices()
         auto spPromotions = std::make_shared<ktvpokerlib::CPromotionsHelperService>();
         return CTalvekPokerManager::SServiceObject{
             spPromotions, static_cast<ktvpokerlib::IPromotionsHelperService*>(spPromotions.get())};
+    });
+    CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_PROMOTION_GAMES, [](bool) {
+        auto spGames = std::make_shared<ktvpokerlib::CKtvPokerPromotionGamesManager>();
+        return CTalvekPokerManager::SServiceObject{
+            spGames, static_cast<ktvpokerlib::IKtvPokerPromotionGamesManager*>(spGames.get())};
     });
     CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_PROMO_BANNERS, [](bool) {
         auto spBanners = std::make_shared<CTalvekStaticPromoBannersService>();
