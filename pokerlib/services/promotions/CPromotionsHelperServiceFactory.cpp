@@ -28,8 +28,10 @@ void CPromotionsHelperService::FillFactory()
         {"sportspredictor", &Self::CreatePromotionProviderSportsPredictorPromo},
         {"bonustime", &Self::CreatePromotionProviderBonusTimePromo},
     };
-    for (const auto& [pszId, fnCreate] : aCreators)
-        m_mapFactory[pszId] = [fnCreate](Self& self) { return (self.*fnCreate)(); };
+    for (const auto& entry : aCreators) {
+        IPromotionProvider* (Self::*fnCreate)() = entry.second;
+        m_mapFactory[entry.first] = [fnCreate](Self& self) { return (self.*fnCreate)(); };
+    }
 }
 
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderUnknown(const TKtvString<char>&) { return nullptr; }

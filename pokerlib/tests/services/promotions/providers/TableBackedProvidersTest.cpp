@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "pokerlib/db/tables/promotions/IKtvPokerDBPromotionTable.h"
 #include "pokerlib/services/promotions/PromotionsMessageIds.h"
 #include "pokerlib/services/promotions/providers/CPromotionProviderFrenchCup.h"
@@ -237,6 +240,49 @@ TEST_F(TableBackedProvidersTest, CupSeriesPriorityComesFromTheTokenOnceStarted)
         EXPECT_EQ(cup.GetPromotionProviderItemPriority(), c.nPriority == 1000 ? 7 : c.nPriority)
             << "a found value stays " << c.pszToken;
     }
+}
+
+
+// A view reads the items on its own thread while the message thread stops, starts and updates the providers.
+TEST_F(TableBackedProvidersTest, ItemsAreReadOnAViewThreadWhileTheProvidersChange)
+{
+    ASSERT_TRUE(StartWithToken(R"({"bonusoptout": false, "promopriority": {"frenchcup": 3}})"));
+    std::vector<IPromotionProviderItem*> vecItems = {Item("besthands"), Item("frenchcup")};
+    ASSERT_NE(vecItems[0], nullptr);
+    ASSERT_NE(vecItems[1], nullptr);
+    std::atomic<bool> bStop{false};
+    std::atomic<int> nReads{0};
+    std::thread view([&] {
+        while (!bStop.load()) {
+            for (IPromotionProviderItem* pItem : vecItems) {
+                TKtvString<char> strText;
+                pItem->GetPromotionProviderItemId(strText);
+                pItem->GetPromotionProviderItemTitle(strText);
+                pItem->IsPromotionProviderItemActive(nullptr);
+                pItem->IsPromotionProviderItemActivedDynamically();
+                pItem->GetPromotionProviderItemPriority();
+                pItem->GetPromotionProviderItemExpireDate();
+            }
+            m_spService->GetActivePromotionProviderItemsList(nullptr, true);
+            m_spService->GetPromotionDynamicActivationStatus("besthand");
+            ++nReads;
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        m_spDatabase->highHand.bActive = (i % 2) == 0;
+        m_spService->OnMessage(nullptr, 108711, CKtvVariant());
+        m_spService->OnMessage(nullptr, ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED,
+                               ServerMessage(R"({"tags": ["getoptins"], "payLoad": {"optableIn": ["besthand_w"]}})"));
+        if (i % 10 == 0) {
+            m_spService->StopService();
+            m_spService->StartService();
+        }
+    }
+    while (nReads.load() < 3)
+        std::this_thread::yield();
+    bStop = true;
+    view.join();
+    EXPECT_EQ(Item("besthands"), vecItems[0]) << "single items live as long as their provider";
 }
 
 } // namespace
