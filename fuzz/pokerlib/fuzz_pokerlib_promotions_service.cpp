@@ -2,7 +2,8 @@
 //   {"token": the login token data (any "bonusoptout", "customerBonusOptOut", "newbonusblock", "newBonusBlock",
 //    "jurisdiction", "promopriority"), "nonMonetary": the configured "promotionsNonMonetaryJurisdictions" (any
 //    kind), "messages": server messages {"tags", "payLoad"} ("getoptins", "selectoptin", "notify" + "intervention"
-//    with any "view"), "bonus": bonus information answers, "keys": promotion keys to ask about}
+//    with any "view"), "bonus": bonus information answers, "keys": promotion keys to ask about, "prizeDrop": the
+//    prize drop's custom definition data ("tableDefaultAnimationAssets" of any shape)}
 // The service starts with the token, takes every message and answer, and is asked about every key and about the
 // high hand and cup series items after each step.
 // Checks: no abort or UB; every status is 0 to 3; the global status is 0, 2 or 3; a suggested category begins
@@ -22,6 +23,7 @@
 #include "pokerlib/services/promotions/CPromotionsHelperService.h"
 #include "pokerlib/services/promotions/IPromotionProviderItem.h"
 #include "pokerlib/services/promotions/PromotionsMessageIds.h"
+#include "pokerlib/services/promotions/providers/CPromotionProviderPrizeDropPromo.h"
 #include "pokerlib/tests/services/promotions/support/CPromotionsServiceDatabase.h"
 
 namespace {
@@ -108,6 +110,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
                 service.UpdateGlobalDynamicPromoActivationStatus(*pAnswer, false);
             service.OnMessage(nullptr, 4242, CKtvVariant());
             CheckItems(service);
+        }
+        if (const CKtvVariant* pCustom = dbread::Find(input, "prizeDrop")) {
+            CKtvVariant::VariantMap definition;
+            definition["id"] = std::make_shared<CKtvVariant>(TKtvString<char>("prizedrop"));
+            definition["icon"] = std::make_shared<CKtvVariant>(TKtvString<char>("pd"));
+            definition["customDefData"] = std::make_shared<CKtvVariant>(*pCustom);
+            ktvpokerlib::CPromotionProviderPrizeDropPromo prizeDrop;
+            Check(prizeDrop.InitializePromotionProvider(CKtvVariant(std::move(definition))), "the prize drop initialises");
+            prizeDrop.StartPromotionProvider();
+            spDatabase->prizeDrop.bActive = true;
+            prizeDrop.RequestLoadAssetsGroup("");
+            prizeDrop.OnMessage(nullptr, 108712, CKtvVariant());
+            Check(!prizeDrop.IsAssetsLoaded(), "nothing counts as loaded before a loader answered");
+            prizeDrop.StopPromotionProvider();
+            Check(!prizeDrop.IsAssetsLoading(), "a stop gives the load up");
         }
         service.StopService();
         for (const TKtvString<char>& strKey : vecKeys)

@@ -4,6 +4,7 @@
 #include "pokerlib/services/promotions/CPromotionsHelperService.h"
 #include "pokerlib/services/promotions/providers/CPromotionProviderFrenchCup.h"
 #include "pokerlib/services/promotions/providers/CPromotionProviderHighHandPromo.h"
+#include "pokerlib/services/promotions/providers/CPromotionProviderPrizeDropPromo.h"
 
 namespace ktvpokerlib {
 
@@ -42,7 +43,10 @@ IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderBestHandsPr
 {
     return new CPromotionProviderHighHandPromo();
 }
-IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderPrizeDropPromo() { return nullptr; }
+IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderPrizeDropPromo()
+{
+    return new CPromotionProviderPrizeDropPromo();
+}
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderPromoGames() { return nullptr; }
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderDaysOfChristmas() { return nullptr; }
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderDaysOfPromo() { return nullptr; }

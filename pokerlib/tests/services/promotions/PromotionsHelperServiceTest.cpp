@@ -282,6 +282,7 @@ TEST_F(PromotionsHelperServiceTest, AnInterventionAsksForItsViewOnceTheDeepLinkS
     ASSERT_TRUE(StartWithToken(R"({"bonusoptout": false})"));
     const char* pszNotice = R"({"tags": ["notify", "intervention"], "payLoad": {"view": "limits", "newbonusblock": true}})";
     CBroadcastWitness witness;
+    witness.Collect(); // what earlier steps broadcast has arrived
     m_spService->OnMessage(nullptr, ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED, ServerMessage(pszNotice));
     EXPECT_TRUE(m_spService->IsInterventionPending());
     EXPECT_EQ(m_spService->GetPromotionDynamicActivationStatus(""), 3);

@@ -131,6 +131,7 @@ TEST_F(PromotionGamesManagerTest, RegistrationAnswers)
 TEST_F(PromotionGamesManagerTest, LaunchAnswersAndOneModulePerGame)
 {
     CBroadcastWitness witness;
+    witness.Collect(); // what earlier tests broadcast has arrived
     EXPECT_EQ(m_manager.LaunchPromoGame("nosuch", Launch("nosuch", "{}")), Manager::LAUNCH_UNKNOWN_GAME);
     EXPECT_EQ(m_manager.LaunchPromoGame("tumblo", Launch("tumblo", R"({"tier": 1})")), Manager::LAUNCH_OPENED);
     EXPECT_EQ(m_manager.LaunchPromoGame("vortanflips", Launch("vortanflips", "{}")), Manager::LAUNCH_OPENED);
@@ -177,6 +178,7 @@ TEST_F(PromotionGamesManagerTest, FailuresAndTheLimitLeaveNothingBehind)
 TEST_F(PromotionGamesManagerTest, ClosingByThePlayerAnnouncesAndCloseAllDoesNot)
 {
     CBroadcastWitness witness;
+    witness.Collect(); // what earlier tests broadcast has arrived
     ASSERT_EQ(m_manager.LaunchPromoGame("tumblo", Launch("tumblo", "{}")), Manager::LAUNCH_OPENED);
     ASSERT_EQ(m_manager.LaunchPromoGame("vortanflips", Launch("vortanflips", "{}")), Manager::LAUNCH_OPENED);
     long long llFlips = 0;

@@ -13,6 +13,7 @@
 
 #include "pokerlib/db/PokerTableTypes.h"
 #include "pokerlib/db/tables/promotions/IKtvPokerDBHighHandPromoTable.h"
+#include "pokerlib/db/tables/promotions/IKtvPokerDBPrizeDropPromoTable.h"
 #include "pokerlib/db/tables/promotions/IKtvPokerPromoEligibilityTable.h"
 #include "pokerlib/services/deeplink/IKtvDeeplinkService.h"
 #include "pokerlib/tests/support/CConfigAppDatabase.h"
@@ -71,6 +72,21 @@ public:
     TKtvString<char> strServerId = "besthand";
 };
 
+class CFakePrizeDropTable : public ktvpokerlib::IKtvPokerDBPrizeDropPromoTable {
+public:
+    bool IsActive() override { return bActive.load(); }
+    int GetPromoPriority() override { return 1000; }
+    const TKtvString<char>& GetPromoServerId() override { return strServerId; }
+    int64_t GetProgressData() override { return -1; }
+    uint64_t GetPromotionExpireDate() override { return 0; }
+    int64_t GetProgressDataForTier(int) override { return -1; }
+    int64_t GetTotalProgressDataByGameId(uint64_t) override { return -1; }
+    std::shared_ptr<const CKtvVariant> GetTierRecord(int) override { return {}; }
+
+    std::atomic<bool> bActive{false};
+    TKtvString<char> strServerId = "prizedrop";
+};
+
 // Eligible everywhere except for the listed games.
 class CFakeEligibilityTable : public ktvpokerlib::IKtvPokerPromoEligibilityTable {
 public:
@@ -107,6 +123,10 @@ public:
             *ppTable = static_cast<ktvpokerlib::IKtvPokerDBHighHandPromoTable*>(&highHand);
             return true;
         }
+        if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerDBPrizeDropPromoTable::IID) == 0) {
+            *ppTable = static_cast<ktvpokerlib::IKtvPokerDBPrizeDropPromoTable*>(&prizeDrop);
+            return true;
+        }
         if (bHasEligibility && std::strcmp(pszIID, ktvpokerlib::IKtvPokerPromoEligibilityTable::IID) == 0) {
             *ppTable = static_cast<ktvpokerlib::IKtvPokerPromoEligibilityTable*>(&eligibility);
             return true;
@@ -116,6 +136,7 @@ public:
 
     CPromotionsTokenData token;
     CFakeHighHandTable highHand;
+    CFakePrizeDropTable prizeDrop;
     CFakeEligibilityTable eligibility;
     bool bHasHighHand = true;
     bool bHasEligibility = true;
