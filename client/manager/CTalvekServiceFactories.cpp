@@ -12,6 +12,8 @@
 #include "pokerlib/services/deeplink/CKtvDeeplinkService.h"
 #include "pokerlib/services/startup/CKtvPokerValidUserStartupService.h"
 #include "pokerlib/services/tournaments/CKtvPokerTournamentMonitorService.h"
+#include "pokerlib/services/promotions/CPromotionsHelperService.h"
+#include "pokerlib/services/promotions/games/CKtvPokerPromotionGamesManager.h"
 #include "pokerlib/services/sounds/CKtvPokerSoundsManager.h"
 #include "pokerlib/services/textures/CKtvPokerTextureServices.h"
 #include "pokerlib/services/themes/CKtvAppGlobalThemeService.h"
@@ -65,6 +67,16 @@ void CTalvekServiceFactories::RegisterBuiltServices()
         auto spTiling = std::make_shared<ktvpokerlib::CKtvPokerMultiWindowTilingManager>();
         return CTalvekPokerManager::SServiceObject{
             spTiling, static_cast<ktvpokerlib::IKtvPokerGameModulesTilingManager*>(spTiling.get())};
+    });
+    CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_PROMOTIONS, [](bool) {
+        auto spPromotions = std::make_shared<ktvpokerlib::CPromotionsHelperService>();
+        return CTalvekPokerManager::SServiceObject{
+            spPromotions, static_cast<ktvpokerlib::IPromotionsHelperService*>(spPromotions.get())};
+    });
+    CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_PROMOTION_GAMES, [](bool) {
+        auto spGames = std::make_shared<ktvpokerlib::CKtvPokerPromotionGamesManager>();
+        return CTalvekPokerManager::SServiceObject{
+            spGames, static_cast<ktvpokerlib::IKtvPokerPromotionGamesManager*>(spGames.get())};
     });
     CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_PROMO_BANNERS, [](bool) {
         auto spBanners = std::make_shared<CTalvekStaticPromoBannersService>();

@@ -1,18 +1,24 @@
 #pragma once
-// What a promotion game module answers to QueryInterface under IID: the id of the promotion game it runs, which
-// names its icon and its tab among the open tables.
+// What a promotion mini-game module answers to QueryInterface under IID: the id of the promotion game it runs
+// (which names its icon and its tab among the open tables), its server messages handed on to it, and a new launch
+// of the running game with its new start-up parameters.
 
 #include "shared/text/TKtvString.h"
+#include "shared/variant/CKtvVariant.h"
 
 namespace ktvpokerlib {
 
 class IKtvPokerPromotionGame {
 public:
-    static constexpr const char* IID = "5f0c7e2a-4b1d-4c8e-9a63-2d7f1b0e8c41";
+    static constexpr const char* IID = "bc387480-7622-46ac-9e8f-bc09f0553c46";
 
     virtual ~IKtvPokerPromotionGame() = default;
 
     virtual TKtvString<char> GetPromotionGameId() = 0;
+    // Queues the server message {"tags", "payLoad"} for the game, which handles it on its own stage.
+    virtual void HandlePromotionGameModuleMessage(const CKtvVariant& message) = 0;
+    // The running game was launched again with these start-up parameters.
+    virtual void ReLaunchNotify(const CKtvVariant& params) = 0;
 };
 
 } // namespace ktvpokerlib

@@ -1,10 +1,12 @@
 #pragma once
-// What the library asks of the promotions services: whether promotions are paid in money in a jurisdiction, the
-// providers and their items by id or interface, whether any promotion is active, whether any provider asks for the
-// player's attention, and the dynamic-activation status. Looked up by interface id through the application
-// factory; any thread. The lookups answer "nothing" unless a service implements them, so that a service offering
-// only the jurisdiction question leaves every promotion feature off.
+// What the library asks of the promotions service: the providers and their items by id, interface or activity,
+// whether any provider asks for the player's attention, whether promotions are paid in money in a jurisdiction,
+// and the player's opt-in (dynamic activation) statuses. Looked up by interface id; any thread.
 
+#include <vector>
+
+#include "pokerlib/services/IKtvPokerLibService.h"
+#include "pokerlib/services/promotions/SPromotionServiceFilter.h"
 #include "shared/text/TKtvString.h"
 #include "shared/variant/CKtvVariant.h"
 
@@ -13,15 +15,32 @@ namespace ktvpokerlib {
 class IPromotionProvider;
 class IPromotionProviderItem;
 
-class IPromotionsHelperService {
+class IPromotionsHelperService : public IKtvPokerLibService {
 public:
     static constexpr const char* IID = "b854e57b-0034-4aac-ba31-8925906d6ab3";
 
-    virtual ~IPromotionsHelperService() = default;
+    ~IPromotionsHelperService() override = default;
 
-    // True when promotions are monetary in the jurisdiction (an empty text: the user's own).
-    virtual bool IsJurisdicitonMonetary(const TKtvString<char>& strJurisdiction) = 0;
+    // A helper that only answers questions (a view's stand-in) has no life cycle of its own.
+    int OnMessage(libzarn::IDisplayObject*, int, const CKtvVariant&) override { return -1; }
+    bool InitializeService(const CKtvVariant&) override { return false; }
+    void DestroyService() override {}
+    bool StartService() override { return false; }
+    bool StopService() override { return false; }
 
+    // True and the first item offering the interface (as that interface), among the active items or all.
+    virtual bool QueryProviderItem(const char* /*pszIID*/, bool /*bOnlyActive*/, void** /*ppItem*/) { return false; }
+    // True while at least one promotion is active for the filter (null: anywhere).
+    virtual bool IsAnyActivePromotionExists(const SPromotionServiceFilter* /*pFilter*/) { return false; }
+    virtual std::vector<IPromotionProvider*> GetActivePromotionProvidersList(const SPromotionServiceFilter*)
+    {
+        return {};
+    }
+    virtual std::vector<IPromotionProviderItem*> GetActivePromotionProviderItemsList(const SPromotionServiceFilter*,
+                                                                                     bool /*bOnlyDynamicallyActive*/)
+    {
+        return {};
+    }
     // The provider of that id, or null; with bOnlyActive also null when none of its items is active.
     virtual IPromotionProvider* GetPromotionProviderById(const TKtvString<char>&, bool /*bOnlyActive*/)
     {
@@ -32,14 +51,23 @@ public:
     {
         return nullptr;
     }
-    // True and the first item offering the interface (as that interface), among the active providers or all.
-    virtual bool QueryProviderItem(const char* /*pszIID*/, bool /*bOnlyActive*/, void** /*ppItem*/) { return false; }
-    // True while at least one promotion is active for the player; the filter (null for none) narrows the providers.
-    virtual bool IsAnyActivePromotionExists(const CKtvVariant* /*pFilter*/) { return false; }
-    // Any registered provider asks for the player's attention now.
     virtual bool HasActiveUserAttention() { return false; }
-    // 0 when dynamic activation is not supported; an empty category asks for the service-wide status.
-    virtual int GetPromotionDynamicActivationStatus(const TKtvString<char>& /*strCategory*/) { return 0; }
+    // True when promotions are monetary in the jurisdiction (an empty text: the user's own).
+    virtual bool IsJurisdicitonMonetary(const TKtvString<char>& strJurisdiction) = 0;
+    // 0 active, 1 can be opted in, 2 bonus opt-out, 3 new-bonus block; an empty key asks for the global status.
+    virtual int GetPromotionDynamicActivationStatus(const TKtvString<char>& /*strKey*/) { return 0; }
+    // True when the opt-in (or opt-out) request was sent.
+    virtual bool SetPromotionDynamicActivationStatus(const TKtvString<char>& /*strCategory*/, bool /*bOptIn*/)
+    {
+        return false;
+    }
+    virtual bool IsPromotionDynamicActivationStatusFeatureSupported() { return false; }
+    // True and the category whose name begins with the key.
+    virtual bool GetSuggestedPromotionDynamicActivationCategoryName(const TKtvString<char>& /*strKey*/,
+                                                                    TKtvString<char>& /*strCategory*/)
+    {
+        return false;
+    }
 };
 
 } // namespace ktvpokerlib

@@ -1,6 +1,6 @@
 #pragma once
-// The filter a promotions view hands its tab data provider to narrow the promotions it lists: the table kind
-// and game the view belongs to (kind -1 and game 0 outside a table).
+// The game context of a promotion question: the table kind (ePokerTableTypes: 0 cash, 1 tournament, 2 sit-and-go,
+// 3 multiplier sit-and-go) and the id of that game. A null filter pointer means "no game context".
 
 #include <cstdint>
 
@@ -8,7 +8,7 @@ namespace ktvpokerlib {
 
 struct SPromotionServiceFilter {
     int32_t m_nTableType = -1;
-    int64_t m_nGameId = 0;
+    uint64_t m_nGameId = 0;
 };
 
 } // namespace ktvpokerlib

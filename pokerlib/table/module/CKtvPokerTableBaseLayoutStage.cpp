@@ -273,12 +273,8 @@ void CKtvPokerTableBase::UpdatePromotionWidgetVisibility(const bool* pVisible)
         return;
     SPromotionServiceFilter filter;
     GetPromotionServiceFilter(filter);
-    CKtvVariant::VariantMap map;
-    map["tableType"] = std::make_shared<CKtvVariant>(filter.m_nTableType);
-    map["gameId"] = std::make_shared<CKtvVariant>(static_cast<long long>(filter.m_nGameId));
-    const CKtvVariant varFilter(std::move(map));
     bool bVisible = false;
-    if (m_pPromotionsService && m_pPromotionsService->IsAnyActivePromotionExists(&varFilter))
+    if (m_pPromotionsService && m_pPromotionsService->IsAnyActivePromotionExists(&filter))
         bVisible = pVisible ? *pVisible : UserSettingOrTrue("showPromotionIconOnTable");
     m_spPromotionWidget->Show(bVisible);
 }

@@ -48,7 +48,7 @@ bool CKtvPokerTableRules::FillPromotionServiceFilter(const Parameters* pParams, 
     else if (pParams->m_nSngId > 0)
         filter.m_nGameId = pParams->m_nSngId;
     else if (pParams->m_uTournamentId != 0)
-        filter.m_nGameId = static_cast<int64_t>(pParams->m_uTournamentId & 0xffffffffu);
+        filter.m_nGameId = pParams->m_uTournamentId & 0xffffffffu;
     return true;
 }
 

@@ -49,7 +49,7 @@ constexpr const char* DEFINITIONS = R"({
 class CFakePromotions : public ktvpokerlib::IPromotionsHelperService {
 public:
     bool IsJurisdicitonMonetary(const TKtvString<char>&) override { return false; }
-    bool IsAnyActivePromotionExists(const CKtvVariant* pFilter) override
+    bool IsAnyActivePromotionExists(const ktvpokerlib::SPromotionServiceFilter* pFilter) override
     {
         bFilterPassed = bFilterPassed || pFilter != nullptr;
         return bActive;

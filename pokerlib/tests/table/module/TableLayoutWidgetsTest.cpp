@@ -46,9 +46,9 @@ public:
 class CPromotions : public IPromotionsHelperService {
 public:
     bool IsJurisdicitonMonetary(const TKtvString<char>&) override { return true; }
-    bool IsAnyActivePromotionExists(const CKtvVariant* pFilter) override
+    bool IsAnyActivePromotionExists(const SPromotionServiceFilter* pFilter) override
     {
-        vecFilters.push_back(pFilter ? *pFilter : CKtvVariant());
+        vecFilters.push_back(pFilter ? *pFilter : SPromotionServiceFilter{-2, 0});
         return bActive;
     }
     int GetPromotionDynamicActivationStatus(const TKtvString<char>& strCategory) override
@@ -57,7 +57,7 @@ public:
     }
     bool bActive = true;
     int nLoyaltyStatus = 0;
-    std::vector<CKtvVariant> vecFilters;
+    std::vector<SPromotionServiceFilter> vecFilters;
 };
 
 // A table whose layout is the fixture's stage, with the test's promotions service and database.
@@ -214,8 +214,8 @@ TEST_F(TableLayoutWidgetsTest, PromotionAndLoyaltyWidgetsFollowTheServiceTheSett
         // The promotions are asked for this table's kind; a table outside the lobby lists has no game.
         if (c.bService) {
             ASSERT_FALSE(promotions.vecFilters.empty());
-            EXPECT_TRUE(dbread::Find(promotions.vecFilters.back(), "tableType"));
-            EXPECT_EQ(dbread::Int64(dbread::Find(promotions.vecFilters.back(), "gameId")), 0);
+            EXPECT_NE(promotions.vecFilters.back().m_nTableType, -2);
+            EXPECT_EQ(promotions.vecFilters.back().m_nGameId, 0u);
         }
         m_spStage->RemoveChildren(0, -1, false);
     }

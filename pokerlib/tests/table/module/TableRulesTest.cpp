@@ -107,13 +107,13 @@ TEST(TableRulesTest, PromotionFilterTakesTheFirstGameIdAndTheStateKind)
     for (const SCase& c : aCases) {
         SPromotionServiceFilter filter;
         EXPECT_TRUE(Rules::FillPromotionServiceFilter(&c.params, 2, filter)) << c.pszName;
-        EXPECT_EQ(filter.m_nGameId, c.nGameId) << c.pszName;
+        EXPECT_EQ(filter.m_nGameId, static_cast<uint64_t>(c.nGameId)) << c.pszName;
         EXPECT_EQ(filter.m_nTableType, 2) << c.pszName;
     }
     SPromotionServiceFilter filter;
     filter.m_nGameId = 99;
     EXPECT_TRUE(Rules::FillPromotionServiceFilter(nullptr, 0, filter));
-    EXPECT_EQ(filter.m_nGameId, 99);
+    EXPECT_EQ(filter.m_nGameId, 99u);
     EXPECT_EQ(filter.m_nTableType, 0);
 }
 

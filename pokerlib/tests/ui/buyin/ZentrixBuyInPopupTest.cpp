@@ -2,6 +2,7 @@
 // stack, buy-in stepping within the game, the count buttons and confirmations for each layout and payment, Play
 // without a queue, the buy-in allowance broadcasts of other requests, and the boost elements.
 
+#include "pokerlib/tests/support/CStubPromotionProviderItem.h"
 #include <gtest/gtest.h>
 
 #include <array>
@@ -44,22 +45,21 @@ constexpr int64_t ZENTRIX_NOW = 1'800'000'000;
 constexpr int64_t INT64_TOP = std::numeric_limits<int64_t>::max();
 
 // The boost promotion: active as a provider, and active for the listed queues only.
-class CBoostItem : public ktvpokerlib::IPromotionProviderItem {
+class CBoostItem : public ktvpokertest::CStubPromotionProviderItem {
 public:
     bool IsPromotionProviderItemActive(const ktvpokerlib::SPromotionServiceFilter* pFilter) override
     {
         return pFilter && pFilter->m_nTableType == 3 && pFilter->m_nGameId == m_nActiveQueue;
     }
-    void* QueryProviderItemInterface(const char*) override { return nullptr; }
-    int64_t m_nActiveQueue = 0;
+    uint64_t m_nActiveQueue = 0;
 };
 
-class CBoostProvider : public ktvpokerlib::IPromotionProvider {
+class CBoostProvider : public ktvpokertest::CStubPromotionProvider {
 public:
-    const TKtvString<char>& GetPromotionProviderId() const override { return m_strId; }
-    size_t GetPromotionProviderItemsCount() override { return 1; }
-    ktvpokerlib::IPromotionProviderItem* GetPromotionProviderItem(size_t) override { return m_pItem; }
-    bool HasActiveUserAttention() override { return false; }
+    ktvpokerlib::IPromotionProviderItem* GetPromotionProviderItemById(const TKtvString<char>& strId) override
+    {
+        return strId == m_strId ? m_pItem : nullptr;
+    }
     TKtvString<char> m_strId = "zentboost";
     ktvpokerlib::IPromotionProviderItem* m_pItem = nullptr;
 };

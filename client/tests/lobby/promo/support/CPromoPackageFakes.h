@@ -2,6 +2,7 @@
 // The package overlay's services for tests: a package service answering a package of plain records, a promotions
 // helper knowing a few promotion items, and the scope that offers both (and nothing else) to the library.
 
+#include "pokerlib/tests/support/CStubPromotionProviderItem.h"
 #include <cstring>
 #include <map>
 #include <memory>
@@ -76,10 +77,9 @@ private:
     }
 };
 
-class CFakePromotionItem : public ktvpokerlib::IPromotionProviderItem {
+class CFakePromotionItem : public ktvpokertest::CStubPromotionProviderItem {
 public:
     bool IsPromotionProviderItemActive(const ktvpokerlib::SPromotionServiceFilter*) override { return bActive; }
-    void* QueryProviderItemInterface(const char*) override { return nullptr; }
     bool IsJurisdictionMonetary() override { return bMonetary; }
     bool bActive = true;
     bool bMonetary = true;

@@ -2,6 +2,7 @@
 // The promotions helper as the multiplier banner pages see it, with the launch-promotion item and the
 // multiplier-21 item whose answers the tests set; the helper answers the jurisdiction question from a flag.
 
+#include "pokerlib/tests/support/CStubPromotionProviderItem.h"
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -51,7 +52,7 @@ public:
 };
 
 class CFakeZentrix21Item : public ktvpokerlib::IPromotionProviderItemZentrix21,
-                           public ktvpokerlib::IPromotionProviderItem {
+                           public ktvpokertest::CStubPromotionProviderItem {
 public:
     bool QueryInterface(const char* pszIID, void** ppOut) override
     {
@@ -67,7 +68,6 @@ public:
         return std::find(vecEligible.begin(), vecEligible.end(), nQueueId) != vecEligible.end();
     }
     bool IsPromotionProviderItemActive(const ktvpokerlib::SPromotionServiceFilter*) override { return bActive; }
-    void* QueryProviderItemInterface(const char*) override { return nullptr; }
 
     bool bActive = true;
     bool bCollecting = true;

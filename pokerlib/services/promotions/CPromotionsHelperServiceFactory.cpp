@@ -1,0 +1,65 @@
+// The promotions service's provider factory: one creator per provider id. Providers of kinds this library does
+// not build yet have creators that give none, so their definitions are skipped like unknown ids.
+
+#include "pokerlib/services/promotions/CPromotionsHelperService.h"
+#include "pokerlib/services/promotions/providers/CPromotionProviderFrenchCup.h"
+#include "pokerlib/services/promotions/providers/CPromotionProviderHighHandPromo.h"
+#include "pokerlib/services/promotions/providers/CPromotionProviderPrizeDropPromo.h"
+
+namespace ktvpokerlib {
+
+void CPromotionsHelperService::FillFactory()
+{
+    using Self = CPromotionsHelperService;
+    const std::pair<const char*, IPromotionProvider* (Self::*)()> aCreators[] = {
+        {"missions", &Self::CreatePromotionProviderMissions},
+        {"leaderboard", &Self::CreatePromotionProviderLeaderboard},
+        {"zentrixpromo", &Self::CreatePromotionProviderZentrixPromo},
+        {"besthands", &Self::CreatePromotionProviderBestHandsPromo},
+        {"prizedrop", &Self::CreatePromotionProviderPrizeDropPromo},
+        {"promogames", &Self::CreatePromotionProviderPromoGames},
+        {"daysOfChristmas", &Self::CreatePromotionProviderDaysOfChristmas},
+        {"daysOfChristmasFr", &Self::CreatePromotionProviderDaysOfChristmas},
+        {"daysofpromo", &Self::CreatePromotionProviderDaysOfPromo},
+        {"teamcollector", &Self::CreatePromotionProviderTeamCollector},
+        {"zentboost", &Self::CreatePromotionProviderZentBoost},
+        {"frenchcup", &Self::CreatePromotionProviderFrenchCup},
+        {"dailyspecials", &Self::CreatePromotionProviderDailySpecials},
+        {"bingopromo", &Self::CreatePromotionProviderBingoPromo},
+        {"sportspredictor", &Self::CreatePromotionProviderSportsPredictorPromo},
+        {"bonustime", &Self::CreatePromotionProviderBonusTimePromo},
+    };
+    for (const auto& entry : aCreators) {
+        IPromotionProvider* (Self::*fnCreate)() = entry.second;
+        m_mapFactory[entry.first] = [fnCreate](Self& self) { return (self.*fnCreate)(); };
+    }
+}
+
+IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderUnknown(const TKtvString<char>&) { return nullptr; }
+IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderMissions() { return nullptr; }
+IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderLeaderboard() { return nullptr; }
+IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderZentrixPromo() { return nullptr; }
+IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderBestHandsPromo()
+{
+    return new CPromotionProviderHighHandPromo();
+}
+IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderPrizeDropPromo()
+{
+    return new CPromotionProviderPrizeDropPromo();
+}
+IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderPromoGames() { return nullptr; }
+IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderDaysOfChristmas() { return nullptr; }
+IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderDaysOfPromo() { return nullptr; }
+IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderTeamCollector() { return nullptr; }
+IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderZentBoost() { return nullptr; }
+IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderFrenchCup()
+{
+    return new CPromotionProviderFrenchCup();
+}
+IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderDailySpecials() { return nullptr; }
+IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderGenericVirtualPromo() { return nullptr; }
+IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderBingoPromo() { return nullptr; }
+IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderSportsPredictorPromo() { return nullptr; }
+IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderBonusTimePromo() { return nullptr; }
+
+} // namespace ktvpokerlib

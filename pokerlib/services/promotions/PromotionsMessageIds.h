@@ -1,0 +1,27 @@
+#pragma once
+// Framework message ids the promotions services handle and broadcast (the numbers are data: layouts and
+// configuration name them). The active-status broadcast 111243 lives with the library's own ids.
+
+#include "pokerlib/app/PokerLibMessageIds.h"
+
+namespace ktvpokerlib {
+
+// Broadcast with an empty payload when the player's opt-in statuses changed.
+inline constexpr int ZRM_KTVPOKERLIB_PROMOTIONS_DYNAMIC_ACTIVATION_CHANGED = 111287;
+// Change messages of the promotion tables.
+inline constexpr int ZRM_KTVPOKERLIB_HIGH_HAND_PROMO_TABLE_UPDATED = 108711;
+inline constexpr int ZRM_KTVPOKERLIB_PRIZE_DROP_PROMO_TABLE_UPDATED = 108712;
+// The prize drop's table animation assets finished loading (empty payload).
+inline constexpr int ZRM_KTVPOKERLIB_PRIZE_DROP_PROMO_ASSETS_LOADED = 108739;
+// The tournament monitor's data was updated.
+inline constexpr int ZRM_KTVPOKERLIB_TOURNAMENT_MONITOR_DATA_UPDATED = 109034;
+// A table module was destroyed.
+inline constexpr int ZRM_KTVPOKERLIB_PROMOTIONS_TABLE_MODULE_DESTROYED = 109209;
+// Promotion games: close every mini-game (consumed); the games manager is initialised (empty payload); a game was
+// launched or re-launched, a launched game's module was destroyed ({"gameId", "gameModuleId"}).
+inline constexpr int ZRM_KTVPOKERLIB_PROMO_GAMES_CLOSE_ALL = 108197;
+inline constexpr int ZRM_KTVPOKERLIB_PROMO_GAMES_MANAGER_INITIALIZED = 108204;
+inline constexpr int ZRM_KTVPOKERLIB_PROMO_GAME_LAUNCHED = 109098;
+inline constexpr int ZRM_KTVPOKERLIB_PROMO_GAME_DESTROYED = 109099;
+
+} // namespace ktvpokerlib
