@@ -306,10 +306,18 @@ TEST(WindowThreadsTest, DestroyingAWindowMidFrameWithMessagesQueuedJoinsItsThrea
 
         std::atomic<bool> stopPosting{false};
         std::thread poster([&] {
-            while (!stopPosting)
+            // As fast as the queue takes them, yet letting the window's own threads in on a loaded machine.
+            while (!stopPosting) {
                 w->PostDisplayObjectMessage({}, 1000, CKtvVariant());
+                std::this_thread::yield();
+            }
         });
-        ASSERT_TRUE(WaitUntil([&] { return framesStarted >= 2 && callback->Count() >= 2; }));
+        if (!WaitUntil([&] { return framesStarted >= 2 && callback->Count() >= 2; })) {
+            stopPosting = true;
+            poster.join();
+            FAIL() << "round " << round << ": " << framesStarted << " frames started, " << callback->Count()
+                   << " messages delivered";
+        }
 
         w->Destroy();
         const size_t delivered = callback->Count();
