@@ -5,6 +5,7 @@
 #include "client/lobby/gamesSelector/CLobbyGameSelectorGenericPlaySubPage.h"
 
 #include "client/lobby/gamesSelector/CLobbyGamesSelectorGamesListDataProvider.h"
+#include "client/lobby/gamesSelector/CLobbyGamesSelectorSubPageWidgets.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDevice.h"
 #include "framework/app/CDisplayObjectsCreator.h"
@@ -198,14 +199,11 @@ void CLobbyGameSelectorGenericPlaySubPage::FindObjects(libzarn::IStage* pStage, 
 
 void CLobbyGameSelectorGenericPlaySubPage::CreateInfoBubbleSafe(__SDisplayObjectsSet__& set)
 {
-    if (m_pInfoBubble || !set.spInfoBubbleView)
+    if (m_pInfoBubble)
         return;
-    auto* pBubble = new ktvpokerlib::CKtvInfoBubbleCtrl();
-    if (!pBubble->Create(set.spInfoBubbleView, m_pDefinitions)) {
-        delete pBubble;
+    m_pInfoBubble = CLobbyGamesSelectorSubPageWidgets::MakeInfoBubble(set.spInfoBubbleView, m_pDefinitions);
+    if (!m_pInfoBubble)
         return;
-    }
-    m_pInfoBubble = pBubble;
     m_spInfoBubbleListener = libzarn::CEventListener::Create(
         ktvpokerlib::CKtvInfoBubbleCtrl::EVENT_REQUEST_USERDEFINED_TEXT,
         [this](libzarn::IEvent* pEvent) { OnInfoBubbleRequestUserDefinedTextEvent(pEvent); });
@@ -214,17 +212,8 @@ void CLobbyGameSelectorGenericPlaySubPage::CreateInfoBubbleSafe(__SDisplayObject
 
 void CLobbyGameSelectorGenericPlaySubPage::CreateBannersCarouselObjectSafe()
 {
-    if (m_pCarousel || !m_pCurrentSet || !m_pCurrentSet->spRoot || !m_pStage)
-        return;
-    const std::shared_ptr<libzarn::IDisplayObject> spContainer =
-        m_pStage->GetDisplayObjectPtr(TKtvString<char>(CAROUSEL_CONTAINER_ID), m_pCurrentSet->spRoot.get());
-    auto* pCarousel = new ktvpokerlib::CKtvPokerLobbyPromoBannersCarousel();
-    pCarousel->SetParentContainer(m_pCurrentSet->spRoot);
-    if (!spContainer || !pCarousel->Create(spContainer, m_pDefinitions)) {
-        delete pCarousel;
-        return;
-    }
-    m_pCarousel = pCarousel;
+    if (!m_pCarousel && m_pCurrentSet)
+        m_pCarousel = CLobbyGamesSelectorSubPageWidgets::MakeCarousel(m_pStage, m_pCurrentSet->spRoot, m_pDefinitions);
 }
 
 void CLobbyGameSelectorGenericPlaySubPage::OnPageShowCallback() {}
