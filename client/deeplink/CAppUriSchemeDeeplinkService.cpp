@@ -365,7 +365,15 @@ void CAppUriSchemeDeeplinkService::DeliverPending()
 
 int CAppUriSchemeDeeplinkService::OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data)
 {
-    if (pSender || !IsStarted())
+    if (pSender)
+        return -1;
+    // Where this login's start-up messages stand, followed while stopped too: their end is said once.
+    if (nId == VALID_USER_STARTUP_FINISHED || nId == ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED ||
+        nId == ktvpokerlib::IKtvPokerValidUserStartupService::ZRM_KTVPOKERLIB_VALID_USER_STARTUP_STARTED) {
+        std::lock_guard<std::recursive_mutex> lock(m_mtx);
+        m_bStartupFinished = nId == VALID_USER_STARTUP_FINISHED;
+    }
+    if (!IsStarted())
         return -1;
     if (nId == VALID_USER_STARTUP_FINISHED) {
         DeliverPending();
@@ -376,11 +384,16 @@ int CAppUriSchemeDeeplinkService::OnMessage(libzarn::IDisplayObject* pSender, in
             if (!IsNumber(pState) || pState->AsInt64() != ktvpokerlib::connection::STATE_LOGGED_IN)
                 return -1;
         }
-        // While the start-up messages run, their end (109031) delivers instead; one that has already ended (or
-        // never waited) would not say so again.
+        // With the start-up messages service present, their end (109031) delivers: the lobby is ready for the link
+        // only then. Their end may come before the login reaches this service, and it is not said again: a start-up
+        // that has already ended for this login delivers now.
         void* pStartup = nullptr;
-        if (!CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(USER_STARTUP_SERVICE_IID, &pStartup) ||
-            !static_cast<ktvpokerlib::IKtvPokerValidUserStartupService*>(pStartup)->IsActivated())
+        bool bFinished = false;
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_mtx);
+            bFinished = m_bStartupFinished;
+        }
+        if (bFinished || !CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(USER_STARTUP_SERVICE_IID, &pStartup))
             DeliverPending();
     }
     return -1;

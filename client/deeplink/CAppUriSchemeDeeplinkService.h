@@ -73,6 +73,8 @@ private:
     CKtvVariant m_varPendingPayload;
     int32_t m_nPendingId = 0;
     bool m_bPendingBroadcast = false;
+    // The start-up messages of this login have ended (109031 came since the last 109030 or disconnection).
+    bool m_bStartupFinished = false;
 
     Delivery m_fnDelivery;
     LoginCheck m_fnLoginCheck;

@@ -159,23 +159,30 @@ TEST_F(AppUriSchemeDeeplinkServiceTest, RunningStartupMessagesHoldTheLinkUntilTh
         *ppService = static_cast<ktvpokerlib::IKtvPokerValidUserStartupService*>(&startup);
         return true;
     });
+    // Whether this login's start-up messages run or ended (109031) before the login reached the service: they may
+    // end first, and their end is said once; not begun yet, they still hold the link (the lobby is ready for it
+    // only at their end). A disconnection starts the next login's count.
     struct SCase {
         bool bActivated;
+        bool bEndedBeforeTheLogin;
         std::vector<int> vecAfterLogin;
     };
-    const SCase cases[] = {{true, {}}, {false, {5001}}};
+    const SCase cases[] = {{true, false, {}}, {false, true, {5001}}, {false, false, {}}};
     for (const SCase& c : cases) {
         m_delivered.clear();
         startup.m_bActivated = c.bActivated;
         m_bLoggedIn = false;
+        m_service.OnMessage(nullptr, 108992, CKtvVariant());
+        if (c.bEndedBeforeTheLogin)
+            m_service.OnMessage(nullptr, 109031, CKtvVariant());
         ASSERT_TRUE(m_service.StartService());
         m_service.HandleLaunchText("ketrapoker://cashier");
         m_bLoggedIn = true;
         m_service.OnMessage(nullptr, 108993, CKtvVariant());
-        EXPECT_EQ(c.vecAfterLogin, Ids()) << c.bActivated;
+        EXPECT_EQ(c.vecAfterLogin, Ids()) << c.bEndedBeforeTheLogin;
         startup.m_bActivated = false;
         m_service.OnMessage(nullptr, 109031, CKtvVariant());
-        EXPECT_EQ(std::vector<int>{5001}, Ids()) << c.bActivated;
+        EXPECT_EQ(std::vector<int>{5001}, Ids()) << c.bEndedBeforeTheLogin;
         m_service.StopService();
     }
     CKtvPokerLibApplicationFactory::SetServiceQuery(nullptr);
