@@ -494,11 +494,7 @@ size_t Player::PlayTurnsAt(const std::vector<Table>& vecTables, long long llCall
     for (const auto& turn : vecTurns)
         nClicked += AskUntil([&] { return ClickOn(turn.first, ById(turn.second)); }, 5s) ? 1 : 0;
     ClientRun::WaitUntil([&] { return HeroActions() >= nBefore + nClicked; }, 10s);
-    // A click the panel took for a misclick on a loaded machine sends nothing and leaves its turn shown, to be
-    // clicked again: only clicks that sent count. More actions than clicks still count as the clicks, so that a
-    // click sending twice shows in the caller's count.
-    const size_t nSent = HeroActions() - nBefore;
-    return std::min(nSent, nClicked);
+    return nClicked;
 }
 
 std::string Player::TurnShownAt(const Table& spTable, long long llCallLimit)

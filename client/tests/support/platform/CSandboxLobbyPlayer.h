@@ -54,8 +54,7 @@ public:
     bool RegisterSitAndGos(const std::string& strTab, const std::string& strBuyIn, const std::string& strTotal,
                            int nQueue, int nTables);
     // The hero's turns that the tables show now, each taken by the policy of PlayTurn, all clicked once they have
-    // shown long enough; the clicks that sent an action, once the game service has as many more actions (or the
-    // time ran out): a click the panel did not take leaves its turn to the next call.
+    // shown long enough; the clicks given, once the game service has as many more actions (or the time ran out).
     size_t PlayTurnsAt(const std::vector<Table>& vecTables, long long llCallLimit);
     const std::vector<Table>& SitAndGoTables() const { return m_vecSitAndGos; }
     // The button the policy of PlayTurn takes at the table's turn shown now, "" while it shows none.
