@@ -1,5 +1,7 @@
 #include "client/platform/CSingleInstance.h"
 
+#include "client/platform/CLocalSocketAddress.h"
+
 #include <fcntl.h>
 #include <arpa/inet.h>
 #include <poll.h>
@@ -7,7 +9,6 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -75,17 +76,6 @@ bool SameUserPeer(int fd)
     ucred peer{};
     socklen_t nLength = sizeof(peer);
     return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &nLength) == 0 && peer.uid == ::getuid();
-}
-
-bool SocketAddress(const std::filesystem::path& path, sockaddr_un& address)
-{
-    const std::string strPath = path.string();
-    std::memset(&address, 0, sizeof(address));
-    address.sun_family = AF_UNIX;
-    if (strPath.size() >= sizeof(address.sun_path))
-        return false;
-    std::memcpy(address.sun_path, strPath.c_str(), strPath.size() + 1);
-    return true;
 }
 
 std::string Reason(const char* pszWhat, const std::filesystem::path& path)
@@ -220,9 +210,9 @@ CSingleInstance::EForward CSingleInstance::Forward(const std::string& strText,
         strError = "the arguments are longer than " + std::to_string(MAX_MESSAGE_BYTES) + " bytes";
         return EForward::REFUSED;
     }
-    sockaddr_un address{};
-    if (!SocketAddress(m_folder / SOCKET_FILE, address)) {
-        strError = "the runtime folder's path is too long for a local socket";
+    CLocalSocketAddress address;
+    if (!address.Set(m_folder, SOCKET_FILE)) {
+        strError = Reason("cannot reach the socket in", m_folder);
         return EForward::REFUSED;
     }
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -230,7 +220,7 @@ CSingleInstance::EForward CSingleInstance::Forward(const std::string& strText,
         strError = std::string("no socket: ") + std::strerror(errno);
         return EForward::REFUSED;
     }
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+    if (::connect(fd, address.Get(), CLocalSocketAddress::Size()) != 0) {
         const int nError = errno;
         ::close(fd);
         strError = std::string("the running client does not listen: ") + std::strerror(nError);
@@ -278,15 +268,15 @@ bool CSingleInstance::Listen(std::string& strError)
         return IsPrimary();
     }
     const std::filesystem::path socket = m_folder / SOCKET_FILE;
-    sockaddr_un address{};
-    if (!SocketAddress(socket, address)) {
-        strError = "the runtime folder's path is too long for a local socket";
+    CLocalSocketAddress address;
+    if (!address.Set(m_folder, SOCKET_FILE)) {
+        strError = Reason("cannot reach the socket in", m_folder);
         return false;
     }
     // A socket left by a client that ended without cleaning up: the lock says nobody uses it.
     ::unlink(socket.c_str());
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+    if (fd < 0 || ::bind(fd, address.Get(), CLocalSocketAddress::Size()) != 0 ||
         ::listen(fd, 8) != 0) {
         strError = Reason("cannot listen on", socket);
         if (fd >= 0)

@@ -30,6 +30,7 @@
 
 #include "client/app/CTalvekApp.h"
 #include "client/log/CClientLog.h"
+#include "client/platform/CLocalSocketAddress.h"
 #include "client/platform/CSingleInstance.h"
 #include "client/platform/CTerminationSignals.h"
 #include "client/tests/support/CAppRunScope.h"
@@ -66,8 +67,7 @@ class SingleInstanceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // Short: a local socket's path has a small limit.
-        m_root = fs::path("/tmp") / ("ktv-si-" + std::to_string(getpid()));
+        m_root = fs::path(KTV_CLIENT_TEST_SCRATCH_DIR) / ("single-instance-" + std::to_string(getpid()));
         fs::remove_all(m_root);
         fs::create_directories(m_root / "run");
         m_env.Set("XDG_RUNTIME_DIR", (m_root / "run").string());
@@ -147,6 +147,27 @@ TEST_F(SingleInstanceTest, TheRuntimeFolderIsARealFolderOfThisUserClosedToOthers
     EXPECT_EQ(m_root / "cache" / "ketrapoker" / "runtime", CSingleInstance::RuntimeFolder("ketrapoker"));
 }
 
+TEST_F(SingleInstanceTest, ARuntimeFolderTooDeepForASocketPathStillTakesTheSecondsText)
+{
+    // Deeper than a local socket's address holds (108 bytes), as a home folder or a build folder can be.
+    const fs::path deep = m_root / "run" / std::string(60, 'd') / std::string(60, 'e');
+    fs::create_directories(deep);
+    m_env.Set("XDG_RUNTIME_DIR", deep.string());
+    ASSERT_GT((deep / "ketrapoker" / CSingleInstance::SOCKET_FILE).string().size(), sizeof(sockaddr_un::sun_path));
+    {
+        CSingleInstance instance("ketrapoker");
+        std::string strError;
+        ASSERT_EQ(CSingleInstance::EResult::PRIMARY, instance.Acquire("", strError)) << strError;
+        ASSERT_TRUE(instance.Listen(strError)) << strError;
+        // The socket is in the runtime folder itself, closed to others like the folder.
+        EXPECT_TRUE(fs::is_socket(deep / "ketrapoker" / CSingleInstance::SOCKET_FILE));
+        CSingleInstance other("ketrapoker");
+        EXPECT_EQ(CSingleInstance::EResult::FORWARDED, other.Acquire("deep", strError)) << strError;
+        EXPECT_EQ(std::vector<std::string>{"deep"}, WaitForPending(1));
+    }
+    EXPECT_FALSE(fs::exists(deep / "ketrapoker" / CSingleInstance::SOCKET_FILE));
+}
+
 TEST_F(SingleInstanceTest, ASecondClientHandsItsArgumentsToTheFirstAndExitsZero)
 {
     CSingleInstance instance("ketrapoker");
@@ -193,11 +214,8 @@ TEST_F(SingleInstanceTest, AStartQueuedBehindStalledPeersReportsItsLinkHandedOve
     std::string strError;
     ASSERT_EQ(CSingleInstance::EResult::PRIMARY, instance.Acquire("", strError)) << strError;
     ASSERT_TRUE(instance.Listen(strError)) << strError;
-    const std::string strSocket = (m_root / "run" / "ketrapoker" / CSingleInstance::SOCKET_FILE).string();
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(strSocket.size(), sizeof(address.sun_path));
-    std::memcpy(address.sun_path, strSocket.c_str(), strSocket.size() + 1);
+    CLocalSocketAddress address;
+    ASSERT_TRUE(address.Set(m_root / "run" / "ketrapoker", CSingleInstance::SOCKET_FILE));
     // Together they hold the listener for longer than a start waits for its answer.
     std::vector<int> vecStalled;
     const int nStalls = CSingleInstance::FORWARD_TIMEOUT_MS / 1000 + 4;
@@ -205,7 +223,7 @@ TEST_F(SingleInstanceTest, AStartQueuedBehindStalledPeersReportsItsLinkHandedOve
         const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         ASSERT_GE(fd, 0);
         vecStalled.push_back(fd);
-        ASSERT_EQ(0, connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)));
+        ASSERT_EQ(0, connect(fd, address.Get(), CLocalSocketAddress::Size()));
     }
     const SExit later = RunClient({"ketrapoker://lobby?from=queued"}, SecondEnvironment());
     for (int fd : vecStalled)
