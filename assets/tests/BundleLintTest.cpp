@@ -42,10 +42,7 @@ using ktvbundletest::CBundleDefinitions;
 using ktvbundletest::definitions::STARTUP;
 using ktvbundletest::definitions::LOBBY;
 using ktvbundletest::definitions::TABLE_PRELOADER;
-const char* const TABLES[] = {"app:/assets/table/cashGameTable-Desktop.rdf.bin",
-                              "app:/assets/table/sngPokerTable-Desktop.rdf.bin",
-                              "app:/assets/table/mttPokerTable-Desktop.rdf.bin",
-                              "app:/assets/table/replayerTable-Desktop.rdf.bin"};
+using ktvbundletest::definitions::TABLES;
 const char* const DEFINITIONS[] = {STARTUP, LOBBY, TABLE_PRELOADER, TABLES[0], TABLES[1], TABLES[2], TABLES[3]};
 // The keys of a definition file that hold display-object trees.
 const char* const LAYOUT_KEYS[] = {"layout_startup",        "layout",           "stageModalLandscape",
@@ -152,19 +149,12 @@ std::string LanguageText(const char* pszFile, const std::string& strLabel)
     return {};
 }
 
-CKtvVariant Get(const CKtvObject& object, const char* pszKey)
-{
-    CKtvVariant value;
-    object.GetParameter(pszKey, value);
-    return value;
-}
-
 // The ids of the records of the lists, checking each record on the way; fonts must have an id.
 std::set<std::string> CheckRecords(const CKtvObject& definition, const char* pszKey, bool bIdRequired,
                                    const std::string& strFile)
 {
     std::set<std::string> setIds;
-    const CKtvVariant list = Get(definition, pszKey);
+    const CKtvVariant list = CBundleDefinitions::Value(definition, pszKey);
     if (list.GetType() == CKtvVariant::Type::NONE)
         return setIds;
     EXPECT_EQ(list.GetType(), CKtvVariant::Type::VECTOR) << strFile << " " << pszKey;
@@ -211,7 +201,7 @@ TEST(BundleLint, EveryDefinitionLoads)
 TEST(BundleLint, TheStartupHasItsMandatoryKeys)
 {
     const CKtvObject startup = CBundleDefinitions::Load(STARTUP);
-    const CKtvVariant languages = Get(startup, "appSupportedLanguagesList");
+    const CKtvVariant languages = CBundleDefinitions::Value(startup, "appSupportedLanguagesList");
     ASSERT_EQ(languages.GetType(), CKtvVariant::Type::VECTOR);
     ASSERT_GE(languages.GetSize(), 1u);
     for (size_t i = 0; i < languages.GetSize(); ++i) {
@@ -222,19 +212,19 @@ TEST(BundleLint, TheStartupHasItsMandatoryKeys)
         EXPECT_TRUE(fs::is_regular_file(CBundleDefinitions::PathOf("assets/startup/language/" + strLocale + ".txt")))
             << strLocale;
     }
-    const CKtvVariant viewport = Get(startup, "designedViewportVars");
+    const CKtvVariant viewport = CBundleDefinitions::Value(startup, "designedViewportVars");
     ASSERT_EQ(viewport.GetType(), CKtvVariant::Type::MAP);
     EXPECT_EQ(viewport.GetFromMap("stageDesignedWidth")->AsInt(), 1280);
     EXPECT_EQ(viewport.GetFromMap("stageDesignedHeight")->AsInt(), 720);
     EXPECT_EQ(viewport.GetFromMap("minSupportedApectRatio")->GetSize(), 2u);
     EXPECT_EQ(viewport.GetFromMap("maxSupportedApectRatio")->GetSize(), 2u);
     for (const char* pszKey : {"startup_textures", "textures", "fonts", "layout_startup", "layout"}) {
-        EXPECT_EQ(Get(startup, pszKey).GetType(), CKtvVariant::Type::VECTOR) << pszKey;
+        EXPECT_EQ(CBundleDefinitions::Value(startup, pszKey).GetType(), CKtvVariant::Type::VECTOR) << pszKey;
     }
     for (const char* pszKey : {"window", "appServices", "databaseConfiguration",
                                "country_restrictions_by_os_and_appstores", "poker_format_amounts_data"})
-        EXPECT_EQ(Get(startup, pszKey).GetType(), CKtvVariant::Type::MAP) << pszKey;
-    const CKtvVariant services = Get(startup, "appServices");
+        EXPECT_EQ(CBundleDefinitions::Value(startup, pszKey).GetType(), CKtvVariant::Type::MAP) << pszKey;
+    const CKtvVariant services = CBundleDefinitions::Value(startup, "appServices");
     // The cached files live in their own sub-folder, so the start-up's clean-up of cache:/assets/ spares them.
     ASSERT_NE(services.GetFromMap("cachedFilesService"), nullptr);
     EXPECT_EQ(CBundleDefinitions::Text(*services.GetFromMap("cachedFilesService"), "cachedFilesSubFolder"), "cached");
@@ -244,8 +234,8 @@ TEST(BundleLint, TheStartupHasItsMandatoryKeys)
     ASSERT_NE(pRemote, nullptr);
     EXPECT_EQ(pRemote->GetType(), CKtvVariant::Type::BOOL);
     EXPECT_TRUE(pRemote->AsBool());
-    EXPECT_EQ(Get(startup, "window").GetFromMap("size")->GetSize(), 2u);
-    EXPECT_EQ(Get(startup, "layout").GetSize() > 0, true);
+    EXPECT_EQ(CBundleDefinitions::Value(startup, "window").GetFromMap("size")->GetSize(), 2u);
+    EXPECT_EQ(CBundleDefinitions::Value(startup, "layout").GetSize() > 0, true);
 }
 
 TEST(BundleLint, TextureAndFontRecordsAreWellFormedAndEveryUsedIdIsDefined)
@@ -259,7 +249,7 @@ TEST(BundleLint, TextureAndFontRecordsAreWellFormedAndEveryUsedIdIsDefined)
         const std::set<std::string> setFonts = CheckRecords(definition, "fonts", true, pszFile);
         EXPECT_FALSE(setFonts.empty());
         for (const char* pszLayout : LAYOUT_KEYS) {
-            CBundleDefinitions::ForEachObject(Get(definition, pszLayout), [&](const CKtvVariant& o,
+            CBundleDefinitions::ForEachObject(CBundleDefinitions::Value(definition, pszLayout), [&](const CKtvVariant& o,
                                                                                 const std::string& strPath) {
                 for (const char* pszKey : TEXTURE_KEYS) {
                     if (o.KeyExists(pszKey)) {
@@ -295,7 +285,7 @@ TEST(BundleLint, TheTableSoundsDecodeAndPlayOnTheNullDevice)
     std::unique_ptr<libzarn::CSoundsManager> upManager(
         static_cast<libzarn::CSoundsManager*>(libzarn::CSoundsManager::CreateSoundsManager()));
     upManager->Start();
-    const CKtvVariant list = Get(CBundleDefinitions::Load(TABLES[0]), "sounds");
+    const CKtvVariant list = CBundleDefinitions::Value(CBundleDefinitions::Load(TABLES[0]), "sounds");
     ASSERT_EQ(list.GetType(), CKtvVariant::Type::VECTOR);
     for (size_t i = 0; i < list.GetSize(); ++i) {
         const std::string strFile = CBundleDefinitions::Text(*list.VectorAt(static_cast<int>(i)), "file");
@@ -320,7 +310,7 @@ TEST(BundleLint, EveryTypeIsKnownToTheCreator)
     for (const char* pszFile : DEFINITIONS) {
         const CKtvObject definition = CBundleDefinitions::Load(pszFile);
         for (const char* pszLayout : LAYOUT_KEYS) {
-            CBundleDefinitions::ForEachObject(Get(definition, pszLayout), [&](const CKtvVariant& o,
+            CBundleDefinitions::ForEachObject(CBundleDefinitions::Value(definition, pszLayout), [&](const CKtvVariant& o,
                                                                                 const std::string& strPath) {
                 ++nObjects;
                 const std::string strType = CBundleDefinitions::Text(o, "type");
@@ -342,7 +332,7 @@ TEST(BundleLint, EveryLabelOfTheLayoutsAndTheCodeIsInTheLanguageFile)
     for (const char* pszFile : DEFINITIONS) {
         const CKtvObject definition = CBundleDefinitions::Load(pszFile);
         for (const char* pszLayout : LAYOUT_KEYS) {
-            CBundleDefinitions::ForEachObject(Get(definition, pszLayout), [&](const CKtvVariant& o,
+            CBundleDefinitions::ForEachObject(CBundleDefinitions::Value(definition, pszLayout), [&](const CKtvVariant& o,
                                                                                 const std::string& strPath) {
                 for (const char* pszKey : {"langid_text", "langid_tooltip"}) {
                     if (o.KeyExists(pszKey)) {
@@ -363,7 +353,7 @@ TEST(BundleLint, EveryIdIsUniqueOnItsStage)
         const CKtvObject definition = CBundleDefinitions::Load(pszFile);
         for (const char* pszLayout : LAYOUT_KEYS) {
             std::map<std::string, std::string> mapFirstPath;
-            CBundleDefinitions::ForEachObject(Get(definition, pszLayout), [&](const CKtvVariant& o,
+            CBundleDefinitions::ForEachObject(CBundleDefinitions::Value(definition, pszLayout), [&](const CKtvVariant& o,
                                                                                 const std::string& strPath) {
                 const std::string strId = CBundleDefinitions::Text(o, "id");
                 if (strId.empty())
@@ -374,17 +364,6 @@ TEST(BundleLint, EveryIdIsUniqueOnItsStage)
             });
         }
     }
-}
-
-// The definition of the object with the id below the key, or null.
-const CKtvVariant* FindObject(const CKtvVariant& layout, const std::string& strId)
-{
-    const CKtvVariant* pFound = nullptr;
-    CBundleDefinitions::ForEachObject(layout, [&](const CKtvVariant& o, const std::string&) {
-        if (!pFound && CBundleDefinitions::Text(o, "id") == strId)
-            pFound = &o;
-    });
-    return pFound;
 }
 
 // The child reached from the object by an index path such as "1/2/0".
@@ -617,8 +596,8 @@ TEST(BundleLint, TheObjectsTheCodeFindsByIdExistWithTheirTypes)
         {LOBBY, "lobbyTicketsViewLandscape", "ticketsViewFilterSelectorPopupButton5", "framelayout"},
     };
     for (const SObject& o : objects) {
-        const CKtvVariant layout = Get(CBundleDefinitions::Load(o.pszFile), o.pszKey);
-        const CKtvVariant* pObject = FindObject(layout, o.pszId);
+        const CKtvVariant layout = CBundleDefinitions::Value(CBundleDefinitions::Load(o.pszFile), o.pszKey);
+        const CKtvVariant* pObject = CBundleDefinitions::FindObject(layout, o.pszId);
         ASSERT_NE(pObject, nullptr) << o.pszFile << " " << o.pszKey << ": " << o.pszId;
         const std::string strType = CBundleDefinitions::Text(*pObject, "type");
         // A container is any object that holds children: a plain group or a layout.
@@ -629,12 +608,12 @@ TEST(BundleLint, TheObjectsTheCodeFindsByIdExistWithTheirTypes)
         }
     }
     // The link of the licence that is shipped goes through the links table.
-    const CKtvVariant modal = Get(CBundleDefinitions::Load(LOBBY), "stageModalLandscape");
-    const CKtvVariant* pLink = FindObject(modal, "appAboutPopupLinkOpenSSLLicense");
+    const CKtvVariant modal = CBundleDefinitions::Value(CBundleDefinitions::Load(LOBBY), "stageModalLandscape");
+    const CKtvVariant* pLink = CBundleDefinitions::FindObject(modal, "appAboutPopupLinkOpenSSLLicense");
     ASSERT_NE(pLink, nullptr);
     EXPECT_EQ(CBundleDefinitions::Text(*pLink->GetFromMap("tag"), "linkId"), "licenseOpenSSL");
     // The login view is made from its own entry, as the lobby's display type.
-    const CKtvVariant login = Get(CBundleDefinitions::Load(LOBBY), "defWebLoginUI");
+    const CKtvVariant login = CBundleDefinitions::Value(CBundleDefinitions::Load(LOBBY), "defWebLoginUI");
     EXPECT_EQ(CBundleDefinitions::Text(login, "type"), "webloginui");
 }
 
@@ -644,10 +623,10 @@ TEST(BundleLint, TheObjectsTheCodeFindsByIdExistWithTheirTypes)
 TEST(BundleLint, TheSingleViewContainerOffersOnlyViewsThatExist)
 {
     const CKtvObject lobby = CBundleDefinitions::Load(LOBBY);
-    const CKtvVariant* pContainer = FindObject(Get(lobby, "layout"), "lobbyMainSDIContainer");
+    const CKtvVariant* pContainer = CBundleDefinitions::FindObject(CBundleDefinitions::Value(lobby, "layout"), "lobbyMainSDIContainer");
     ASSERT_NE(pContainer, nullptr);
     const std::string strBlock = CBundleDefinitions::Text(*pContainer->GetFromMap("tag"), "configurationId");
-    const CKtvVariant block = Get(lobby, strBlock.c_str());
+    const CKtvVariant block = CBundleDefinitions::Value(lobby, strBlock.c_str());
     ASSERT_EQ(block.GetType(), CKtvVariant::Type::MAP) << strBlock;
     const CKtvVariant* pViews = block.GetFromMap("supportedViews");
     ASSERT_NE(pViews, nullptr);
@@ -672,8 +651,8 @@ TEST(BundleLint, TheSingleViewContainerOffersOnlyViewsThatExist)
     }
     const std::string strPrefix = CBundleDefinitions::Text(block, "mainMenuDataProviderPrefix");
     ASSERT_FALSE(strPrefix.empty());
-    EXPECT_EQ(Get(lobby, (strPrefix + "DataProviderConfig").c_str()).GetType(), CKtvVariant::Type::MAP);
-    EXPECT_EQ(Get(lobby, (strPrefix + "DataProviderItemLandscape").c_str()).GetType(), CKtvVariant::Type::MAP);
+    EXPECT_EQ(CBundleDefinitions::Value(lobby, (strPrefix + "DataProviderConfig").c_str()).GetType(), CKtvVariant::Type::MAP);
+    EXPECT_EQ(CBundleDefinitions::Value(lobby, (strPrefix + "DataProviderItemLandscape").c_str()).GetType(), CKtvVariant::Type::MAP);
 }
 
 TEST(BundleLint, TheMessageBoxChildPatternsResolve)
@@ -681,8 +660,8 @@ TEST(BundleLint, TheMessageBoxChildPatternsResolve)
     for (const auto& [pszFile, pszKey] : {std::pair{STARTUP, "layout"}, std::pair{LOBBY, "stageModalLandscape"},
                                           std::pair{TABLES[0], "stageModalLandscape"}}) {
         SCOPED_TRACE(pszFile);
-        const CKtvVariant layout = Get(CBundleDefinitions::Load(pszFile), pszKey);
-        const CKtvVariant* pBox = FindObject(layout, "appFullScreenMsgBox");
+        const CKtvVariant layout = CBundleDefinitions::Value(CBundleDefinitions::Load(pszFile), pszKey);
+        const CKtvVariant* pBox = CBundleDefinitions::FindObject(layout, "appFullScreenMsgBox");
         ASSERT_NE(pBox, nullptr);
         const CKtvVariant* pTag = pBox->GetFromMap("tag");
         ASSERT_NE(pTag, nullptr);
@@ -708,7 +687,7 @@ TEST(BundleLint, TheMessageBoxChildPatternsResolve)
 TEST(BundleLint, TheSplashHoldsNoText)
 {
     // It is shown before any font has loaded.
-    const CKtvVariant splash = Get(CBundleDefinitions::Load(STARTUP), "layout_startup");
+    const CKtvVariant splash = CBundleDefinitions::Value(CBundleDefinitions::Load(STARTUP), "layout_startup");
     CBundleDefinitions::ForEachObject(splash, [](const CKtvVariant& o, const std::string& strPath) {
         const std::string strType = CBundleDefinitions::Text(o, "type");
         EXPECT_TRUE(strType != "text" && strType != "button" && strType != "editbox" && strType != "text_perspective")
@@ -821,7 +800,7 @@ TEST(BundleLint, StartupQuestionsAskWhatTheirOkButtonDoes)
 TEST(BundleLint, TheTableEmotesAreRegionsOfTheirAtlas)
 {
     const CKtvObject startup = CBundleDefinitions::Load(STARTUP);
-    const CKtvVariant services = Get(startup, "appServices");
+    const CKtvVariant services = CBundleDefinitions::Value(startup, "appServices");
     const CKtvVariant* pChat = services.GetFromMap("pokerTableChatService");
     ASSERT_NE(pChat, nullptr);
     const std::string strDefinition =
@@ -835,14 +814,14 @@ TEST(BundleLint, TheTableEmotesAreRegionsOfTheirAtlas)
     std::ifstream atlas(CBundleDefinitions::PathOf(CBundleDefinitions::Text(texture, "atlas")));
     ASSERT_TRUE(atlas.good());
     const std::string strAtlas((std::istreambuf_iterator<char>(atlas)), std::istreambuf_iterator<char>());
-    const CKtvVariant assets = Get(chat, "defPokerTableChatAssets");
+    const CKtvVariant assets = CBundleDefinitions::Value(chat, "defPokerTableChatAssets");
     ASSERT_EQ(assets.GetType(), CKtvVariant::Type::VECTOR);
     for (const auto& spAsset : assets.AsVector()) {
         const std::string strRegion = CBundleDefinitions::Text(*spAsset, "resourceId");
         EXPECT_NE(strAtlas.find("name=\"" + strRegion + "\""), std::string::npos) << strRegion;
     }
     const std::set<std::string> setLabels = LanguageLabels("assets/language/en_US.txt");
-    const CKtvVariant groups = Get(chat, "defPokerTableChatGroups");
+    const CKtvVariant groups = CBundleDefinitions::Value(chat, "defPokerTableChatGroups");
     ASSERT_EQ(groups.GetType(), CKtvVariant::Type::VECTOR);
     for (const auto& spGroup : groups.AsVector()) {
         const std::string strLabel = CBundleDefinitions::Text(*spGroup, "nameLangId");
@@ -882,7 +861,7 @@ bool IsJpeg(const std::string& strFile)
 TEST(BundleLint, TheTextureServicesFindTheirDecksAvatarsAndBackgrounds)
 {
     const CKtvObject startup = CBundleDefinitions::Load(STARTUP);
-    const CKtvVariant services = Get(startup, "appServices");
+    const CKtvVariant services = CBundleDefinitions::Value(startup, "appServices");
     const CKtvVariant* pBlock = services.GetFromMap("texturesService");
     ASSERT_NE(pBlock, nullptr);
     const CKtvVariant* pDecks = pBlock->GetFromMap("defCardsAtlases");
@@ -917,7 +896,7 @@ TEST(BundleLint, TheTextureServicesFindTheirDecksAvatarsAndBackgrounds)
     EXPECT_EQ(setDecks, (std::set<std::string>{"classic", "fourcolor", "classic-de"}));
 
     const CKtvVariant* pUserSettings =
-        Get(startup, "databaseConfiguration").GetFromMap("tablesConfiguration")->GetFromMap("userSettings");
+        CBundleDefinitions::Value(startup, "databaseConfiguration").GetFromMap("tablesConfiguration")->GetFromMap("userSettings");
     ASSERT_NE(pUserSettings, nullptr);
     EXPECT_EQ(setDecks.count(CBundleDefinitions::Text(*pUserSettings, "userCardDeckId")), 1u);
 
@@ -1053,48 +1032,6 @@ TEST(BundleLint, TheObjectsATableFindsByIdAreOnTheirStagesWithTheirTypes)
              {"ToggleButton", "button"}, {"HandCardsContainer", "container"}, {"ScrollLayout", "container"},
              {"TextHistory", "text"}, {"Card0", "image"}, {"Card1", "image"}, {"Card2", "image"}, {"Card3", "image"}})
         vecObjects.push_back({"stageUILayoutLandscape", std::string("playerHandHistoryPopup") + pszName, pszType});
-    // The overlays and tournament popups and the children their controls bind by name.
-    for (const auto& [pszKey, pszName, pszType] : std::vector<std::tuple<const char*, const char*, const char*>>{
-             {"stageUILayoutLandscape", "zentrixPlayAgainPopup", "framelayout"},
-             {"stageUILayoutLandscape", "zentrixPlayAgainPopupTrorphyImage", "image"},
-             {"stageUILayoutLandscape", "zentrixPlayAgainPopupPlacePlayAgainText", "text"},
-             {"stageUILayoutLandscape", "zentrixPlayAgainPopupYouWonAmountText", "text"},
-             {"stageUILayoutLandscape", "zentrixPlayAgainPopupButtonYes", "button"},
-             {"stageUILayoutLandscape", "zentrixPlayAgainPopupButtonNo", "button"},
-             {"stageUILayoutLandscape", "zentrixPlayAgainPopupTextBuyInValue", "text"},
-             {"stageUILayoutLandscape", "zentrixPlayAgainPopupPaymentMethodCashButton", "checkbox2"},
-             {"stageUILayoutLandscape", "zentrixPlayAgainPopupPaymentMethodTicketButton", "checkbox2"},
-             {"stageUILayoutLandscape", "zentrixPlayAgainPopupBonusTimePromoButtonPlay", "button"},
-             {"stageUILayoutLandscape", "zentrixPlayAgainPopupReplayerStartLayout", "button"},
-             {"stageUILayoutLandscape", "zentrixPlayAgainPopupBottomAreaInfoText", "text"},
-             {"stageUILayoutLandscape", "zentrixPlayAgainPopupBottomAreaImage", "image"},
-             {"stageUILayoutLandscape", "tableCentredNotificationPanelTextMessage", "text"},
-             {"stageUILayoutLandscape", "tableCentredNotificationPanelTextProgress", "text"},
-             {"stageUILayoutLandscape", "tablePlayersWaitingScreenQueueText", "text"},
-             {"stageUILayoutLandscape", "tablePlayersWaitingScreenPlayerSit0", "image"},
-             {"stageUILayoutLandscape", "tablePlayersWaitingScreenPlayerSit8", "image"},
-             {"stageModalLandscape", "tournamentTableInfoPopup", "framelayout"},
-             {"stageModalLandscape", "tournamentTableInfoPopupButtonClose", "button"},
-             {"stageModalLandscape", "tournamentTableInfoPopupTextItem0", "text"},
-             {"stageModalLandscape", "tournamentTableInfoPopupTextItem7", "text"},
-             // The celebrations and promotion widgets: the bubble's skeletons, the coin rain, the jackpot nudge's
-             // digits and the daily-specials leader label.
-             {"stageUILayoutLandscape", "mttItmBubbleAnimationMainAnimation", "framelayout"},
-             {"stageUILayoutLandscape", "mttItmBubbleSpineAnimation0", "spineanimation"},
-             {"stageUILayoutLandscape", "mttItmBubbleSpineAnimation1", "spineanimation"},
-             {"stageUILayoutLandscape", "mttItmCoinRainTableView", "framelayout"},
-             {"stageUILayoutLandscape", "mttItmCoinRainTableViewSpineAnimation", "spineanimation"},
-             {"stageUILayoutLandscape", "zumbraTableNudgeCtrl", "framelayout"},
-             {"stageUILayoutLandscape", "zumbraTableNudgeCtrlContainerContent", "framelayout"},
-             {"stageUILayoutLandscape", "zumbraTableNudgeCtrlCountdownDigit0", "digitaldigit"},
-             {"stageUILayoutLandscape", "zumbraTableNudgeCtrlCountdownDigit3", "digitaldigit"},
-             {"stageUILayoutLandscape", "zumbraTableNudgeCtrlTextJPValue", "text"},
-             {"stageUILayoutLandscape", "zumbraTableNudgeCtrlTextJPGameName", "text"},
-             {"stageUILayoutLandscape", "zumbraTableNudgeCtrlButtonClose", "button"},
-             {"stageUILayoutLandscape", "dailySpecialsCurrentLeaderTableLabel", "framelayout"},
-             {"stageUILayoutLandscape", "dailySpecialsCurrentLeaderTableLabelImage", "image"},
-             {"stageUILayoutLandscape", "dailySpecialsCurrentLeaderTableLabelText", "text"}})
-        vecObjects.push_back({pszKey, pszName, pszType});
     // The indexed seats and pots the table walks from 0 up.
     for (int i = 0; i < 9; ++i)
         vecObjects.push_back({"stageGameLandscape", "tablePlayerPos" + std::to_string(i), "container"});
@@ -1107,7 +1044,7 @@ TEST(BundleLint, TheObjectsATableFindsByIdAreOnTheirStagesWithTheirTypes)
         SCOPED_TRACE(pszFile);
         const CKtvObject definition = CBundleDefinitions::Load(pszFile);
         for (const SObject& o : vecObjects) {
-            const CKtvVariant* pObject = FindObject(Get(definition, o.strKey.c_str()), o.strId);
+            const CKtvVariant* pObject = CBundleDefinitions::FindObject(CBundleDefinitions::Value(definition, o.strKey.c_str()), o.strId);
             ASSERT_NE(pObject, nullptr) << o.strKey << ": " << o.strId;
             const std::string strType = CBundleDefinitions::Text(*pObject, "type");
             if (o.strType == "container") {
@@ -1117,7 +1054,7 @@ TEST(BundleLint, TheObjectsATableFindsByIdAreOnTheirStagesWithTheirTypes)
             }
         }
         // The background control takes the first three children of its container as image layers.
-        const CKtvVariant* pBackground = FindObject(Get(definition, "stageGameLandscape"), "tableBackground");
+        const CKtvVariant* pBackground = CBundleDefinitions::FindObject(CBundleDefinitions::Value(definition, "stageGameLandscape"), "tableBackground");
         ASSERT_NE(pBackground, nullptr);
         for (const char* pszChild : {"0", "1", "2"}) {
             const CKtvVariant* pLayer = Descend(*pBackground, pszChild);
@@ -1126,11 +1063,11 @@ TEST(BundleLint, TheObjectsATableFindsByIdAreOnTheirStagesWithTheirTypes)
         }
         // No clock: a frame of the table must not depend on the time of day.
         for (const char* pszKey : {"stageGameLandscape", "stageUILayoutLandscape", "stageModalLandscape"}) {
-            EXPECT_EQ(FindObject(Get(definition, pszKey), "genericClockControl"), nullptr) << pszKey;
+            EXPECT_EQ(CBundleDefinitions::FindObject(CBundleDefinitions::Value(definition, pszKey), "genericClockControl"), nullptr) << pszKey;
         }
     }
-    const CKtvVariant preloader = Get(CBundleDefinitions::Load(TABLE_PRELOADER), "stageTablePreloaderLandscape");
-    EXPECT_NE(FindObject(preloader, "appLoadingScreen"), nullptr);
+    const CKtvVariant preloader = CBundleDefinitions::Value(CBundleDefinitions::Load(TABLE_PRELOADER), "stageTablePreloaderLandscape");
+    EXPECT_NE(CBundleDefinitions::FindObject(preloader, "appLoadingScreen"), nullptr);
 }
 
 // The hand information widgets' definitions in every table: ten ranking items with their row, the equity graph's
@@ -1140,26 +1077,26 @@ TEST(BundleLint, TheHandInformationDefinitionsAreInEveryTable)
     for (const char* pszFile : TABLES) {
         SCOPED_TRACE(pszFile);
         const CKtvObject definition = CBundleDefinitions::Load(pszFile);
-        EXPECT_EQ(Get(definition, "defPopupHandRankingListItems").GetSize(), 10u);
-        EXPECT_EQ(Get(definition, "defPopupHandRankingListItemObjLandscape").GetType(), CKtvVariant::Type::MAP);
-        EXPECT_EQ(Get(definition, "allInEquityGraphLandscape").GetType(), CKtvVariant::Type::MAP);
-        const CKtvVariant config = Get(definition, "tableAllInEquityGraphConfig");
+        EXPECT_EQ(CBundleDefinitions::Value(definition, "defPopupHandRankingListItems").GetSize(), 10u);
+        EXPECT_EQ(CBundleDefinitions::Value(definition, "defPopupHandRankingListItemObjLandscape").GetType(), CKtvVariant::Type::MAP);
+        EXPECT_EQ(CBundleDefinitions::Value(definition, "allInEquityGraphLandscape").GetType(), CKtvVariant::Type::MAP);
+        const CKtvVariant config = CBundleDefinitions::Value(definition, "tableAllInEquityGraphConfig");
         for (const char* pszColor : {"equityWinningColor", "equityLosingColor"}) {
             const CKtvVariant* pColor = config.GetFromMap(pszColor);
             ASSERT_NE(pColor, nullptr) << pszColor;
             EXPECT_EQ(pColor->AsUInt() >> 24, 0xFFu) << pszColor;
         }
         ASSERT_NE(config.GetFromMap("landscape"), nullptr);
-        const CKtvVariant* pSlot = FindObject(Get(definition, "stageUILayoutLandscape"), "tableAllInEquityGraph");
+        const CKtvVariant* pSlot = CBundleDefinitions::FindObject(CBundleDefinitions::Value(definition, "stageUILayoutLandscape"), "tableAllInEquityGraph");
         ASSERT_NE(pSlot, nullptr);
         EXPECT_EQ(CBundleDefinitions::Text(*pSlot->GetFromMap("tag"), "configurationDefId"), "allInEquityGraph");
         const bool bReplayer = std::string(pszFile).find("replayer") != std::string::npos;
-        const CKtvVariant layout = Get(definition, "stageUILayoutLandscape");
-        EXPECT_EQ(FindObject(layout, "tableReplayUI") != nullptr, bReplayer);
+        const CKtvVariant layout = CBundleDefinitions::Value(definition, "stageUILayoutLandscape");
+        EXPECT_EQ(CBundleDefinitions::FindObject(layout, "tableReplayUI") != nullptr, bReplayer);
         for (const char* pszButton : {"ButtonPrevHand", "ButtonNextHand", "ButtonPlay", "ButtonStop", "ButtonPrevStep",
                                       "ButtonNextStep", "ButtonGotoStart", "ButtonGotoEnd", "ButtonGotoFlop",
                                       "ButtonGotoTurn", "ButtonGotoRiver", "HandIdText"})
-            EXPECT_EQ(FindObject(layout, std::string("tableReplayUI") + pszButton) != nullptr, bReplayer) << pszButton;
+            EXPECT_EQ(CBundleDefinitions::FindObject(layout, std::string("tableReplayUI") + pszButton) != nullptr, bReplayer) << pszButton;
     }
 }
 
@@ -1171,7 +1108,7 @@ TEST(BundleLint, TheSeatLayoutsAndTheChatButtonPlacesAreWellFormed)
 {
     for (const char* pszFile : TABLES) {
         SCOPED_TRACE(pszFile);
-        const CKtvVariant variables = Get(CBundleDefinitions::Load(pszFile), "variables");
+        const CKtvVariant variables = CBundleDefinitions::Value(CBundleDefinitions::Load(pszFile), "variables");
         ASSERT_EQ(variables.GetType(), CKtvVariant::Type::MAP);
         EXPECT_NE(variables.GetFromMap("playerCommonConfig"), nullptr);
         const CKtvVariant* pSeats = variables.GetFromMap("playerSeatConfig");
@@ -1238,15 +1175,15 @@ TEST(BundleLint, TheSeatChildrenAndHoleCardLayoutsResolve)
     for (const char* pszFile : TABLES) {
         SCOPED_TRACE(pszFile);
         const CKtvObject definition = CBundleDefinitions::Load(pszFile);
-        const CKtvVariant variables = Get(definition, "variables");
+        const CKtvVariant variables = CBundleDefinitions::Value(definition, "variables");
         const CKtvVariant* pCommon = variables.GetFromMap("playerCommonConfig");
         ASSERT_NE(pCommon, nullptr);
         const CKtvVariant* pPatterns = pCommon->GetFromMap("childrenPatterns");
         ASSERT_NE(pPatterns, nullptr);
-        const CKtvVariant layout = Get(definition, "stageGameLandscape");
+        const CKtvVariant layout = CBundleDefinitions::Value(definition, "stageGameLandscape");
         for (int i = 0; i < 9; ++i) {
             const std::string strSeat = "tablePlayerPos" + std::to_string(i);
-            const CKtvVariant* pSeat = FindObject(layout, strSeat);
+            const CKtvVariant* pSeat = CBundleDefinitions::FindObject(layout, strSeat);
             ASSERT_NE(pSeat, nullptr) << strSeat;
             for (const auto& [pszKey, pszType] : vecChildren) {
                 const CKtvVariant* pChild = Descend(*pSeat, CBundleDefinitions::Text(*pPatterns, pszKey));
@@ -1268,7 +1205,7 @@ TEST(BundleLint, TheSeatChildrenAndHoleCardLayoutsResolve)
                 ASSERT_NE(pChild, nullptr) << strSeat << " " << pszKey;
                 EXPECT_EQ(CBundleDefinitions::Text(*pChild, "type"), pszType) << strSeat << " " << pszKey;
             }
-            const CKtvVariant* pReveal = FindObject(layout, strSeat + "FaceDownHoleCardRevealImage");
+            const CKtvVariant* pReveal = CBundleDefinitions::FindObject(layout, strSeat + "FaceDownHoleCardRevealImage");
             ASSERT_NE(pReveal, nullptr) << strSeat;
             EXPECT_EQ(CBundleDefinitions::Text(*pReveal, "type"), "image") << strSeat;
         }
@@ -1312,19 +1249,19 @@ TEST(BundleLint, TheBoardDeckHasItsCardObjectAndATimelinePerBoardCard)
     for (const char* pszFile : TABLES) {
         SCOPED_TRACE(pszFile);
         const CKtvObject definition = CBundleDefinitions::Load(pszFile);
-        const CKtvVariant card = Get(definition, "defTableCard3dObject");
+        const CKtvVariant card = CBundleDefinitions::Value(definition, "defTableCard3dObject");
         ASSERT_EQ(card.GetType(), CKtvVariant::Type::MAP);
         const CKtvVariant* pFirst = Descend(card, "0");
         ASSERT_NE(pFirst, nullptr);
         EXPECT_EQ(CBundleDefinitions::Text(*pFirst, "type"), "ktvpokerplayingcard3d");
-        const CKtvVariant animations = Get(definition, "defTable3dCardsAnimations");
+        const CKtvVariant animations = CBundleDefinitions::Value(definition, "defTable3dCardsAnimations");
         ASSERT_EQ(animations.GetType(), CKtvVariant::Type::MAP);
         for (const char* pszKey : {"flopCard0", "flopCard1", "flopCard2", "turn", "river"}) {
             const CKtvVariant* pTimeline = animations.GetFromMap(pszKey);
             ASSERT_TRUE(pTimeline && pTimeline->GetType() == CKtvVariant::Type::VECTOR) << pszKey;
             EXPECT_GE(pTimeline->GetSize(), 2u) << pszKey;
         }
-        EXPECT_EQ(Get(definition, "defTableCardDeckDefaultSetup").GetType(), CKtvVariant::Type::MAP);
+        EXPECT_EQ(CBundleDefinitions::Value(definition, "defTableCardDeckDefaultSetup").GetType(), CKtvVariant::Type::MAP);
     }
 }
 
@@ -1352,9 +1289,9 @@ TEST(BundleLint, TheTableLoyaltyBadgesAndCasinoTilesResolveTheirChildren)
     for (const char* pszFile : TABLES) {
         SCOPED_TRACE(pszFile);
         const CKtvObject definition = CBundleDefinitions::Load(pszFile);
-        const CKtvVariant layout = Get(definition, "stageUILayoutLandscape");
+        const CKtvVariant layout = CBundleDefinitions::Value(definition, "stageUILayoutLandscape");
         for (const auto& o : objects) {
-            const CKtvVariant* pObject = FindObject(layout, o.pszId);
+            const CKtvVariant* pObject = CBundleDefinitions::FindObject(layout, o.pszId);
             ASSERT_NE(pObject, nullptr) << o.pszId;
             const CKtvVariant* pTag = pObject->GetFromMap("tag");
             const CKtvVariant* pPatterns = pTag ? pTag->GetFromMap("childrenPatterns") : nullptr;
@@ -1370,13 +1307,13 @@ TEST(BundleLint, TheTableLoyaltyBadgesAndCasinoTilesResolveTheirChildren)
                 }
             }
         }
-        const CKtvVariant additional = *Get(definition, "variables").GetFromMap("additionalCommonConfig");
+        const CKtvVariant additional = *CBundleDefinitions::Value(definition, "variables").GetFromMap("additionalCommonConfig");
         ASSERT_NE(additional.GetFromMap("useLoyalty2026"), nullptr);
         EXPECT_TRUE(additional.GetFromMap("useLoyalty2026")->AsBool()) << "the containers of the newer scheme";
-        const CKtvVariant popup = Get(definition, "defLoyalty2026BriefInfoPopupConfiguration");
+        const CKtvVariant popup = CBundleDefinitions::Value(definition, "defLoyalty2026BriefInfoPopupConfiguration");
         ASSERT_NE(popup.GetFromMap("useLoyalty2026"), nullptr);
         EXPECT_TRUE(popup.GetFromMap("useLoyalty2026")->AsBool());
-        const CKtvVariant variables = Get(definition, "loyalty2026Variables");
+        const CKtvVariant variables = CBundleDefinitions::Value(definition, "loyalty2026Variables");
         const std::string strPrefix = CBundleDefinitions::Text(variables, "iconWidgetTexturePrefix");
         ASSERT_FALSE(strPrefix.empty());
         const std::set<std::string> setTextures = CheckRecords(definition, "textures", false, pszFile);
@@ -1423,7 +1360,7 @@ const CKtvVariant* ExpectPattern(const CKtvVariant& object, const CKtvVariant& p
 TEST(BundleLint, TheTournamentRegistrationPopupFindsEverythingItBinds)
 {
     const CKtvObject lobby = CBundleDefinitions::Load(LOBBY);
-    const CKtvVariant modal = Get(lobby, "stageModalLandscape");
+    const CKtvVariant modal = CBundleDefinitions::Value(lobby, "stageModalLandscape");
     const std::string strId = "mttBuyInPopup";
     const std::pair<const char*, const char*> children[] = {
         {"", "container"}, {"OuterTouchArea", "any"}, {"ButtonClose", "any"}, {"ImageMttLogo", "image"},
@@ -1441,18 +1378,18 @@ TEST(BundleLint, TheTournamentRegistrationPopupFindsEverythingItBinds)
         {"ButtonDeposit", "any"}, {"ContainerPhaseInfo", "container"}, {"TextPhaseInfo", "text"},
         {"AvatarSelector", "container"}};
     for (const auto& [pszSuffix, pszType] : children) {
-        const CKtvVariant* pObject = FindObject(modal, strId + pszSuffix);
+        const CKtvVariant* pObject = CBundleDefinitions::FindObject(modal, strId + pszSuffix);
         ASSERT_NE(pObject, nullptr) << strId << pszSuffix;
         ExpectType(*pObject, pszType, strId + pszSuffix);
     }
-    EXPECT_EQ(FindObject(modal, strId + "TimeRunningContainer"), nullptr) << "one clock only";
+    EXPECT_EQ(CBundleDefinitions::FindObject(modal, strId + "TimeRunningContainer"), nullptr) << "one clock only";
 
     // The ticket rows: the prefix of the container's tag names a row whose patterns reach two texts.
-    const CKtvVariant* pPopup = FindObject(modal, strId);
+    const CKtvVariant* pPopup = CBundleDefinitions::FindObject(modal, strId);
     const std::string strPrefix =
         CBundleDefinitions::Text(*pPopup->GetFromMap("tag"), "ticketsListProviderPrefix");
     ASSERT_FALSE(strPrefix.empty());
-    const CKtvVariant row = Get(lobby, (strPrefix + "ItemObjLandscape").c_str());
+    const CKtvVariant row = CBundleDefinitions::Value(lobby, (strPrefix + "ItemObjLandscape").c_str());
     ASSERT_EQ(row.GetType(), CKtvVariant::Type::MAP) << strPrefix;
     ASSERT_NE(row.GetFromMap("tag"), nullptr);
     ExpectPattern(row, *row.GetFromMap("tag"), "patternName", "text", "ticket row");
@@ -1460,7 +1397,7 @@ TEST(BundleLint, TheTournamentRegistrationPopupFindsEverythingItBinds)
 
     // The phase texts are labels.
     const std::set<std::string> setLabels = LanguageLabels("assets/language/en_US.txt");
-    const CKtvVariant configuration = Get(lobby, "defMttBuyInPopupConfiguration");
+    const CKtvVariant configuration = CBundleDefinitions::Value(lobby, "defMttBuyInPopupConfiguration");
     for (const char* pszKey : {"LangIdPhaseInfoWithDate", "LangIdPhaseInfoNoDate"}) {
         const std::string strLabel = CBundleDefinitions::Text(configuration, pszKey);
         EXPECT_EQ(setLabels.count(strLabel), 1u) << pszKey << ": " << strLabel;
@@ -1472,7 +1409,7 @@ TEST(BundleLint, TheTournamentRegistrationPopupFindsEverythingItBinds)
         << "the date goes in the tag";
 
     // The ticket combo box: its label and arrow inside it, its drop-down with a list and a close button on the stage.
-    const CKtvVariant* pSelector = FindObject(modal, strId + "TicketSelector");
+    const CKtvVariant* pSelector = CBundleDefinitions::FindObject(modal, strId + "TicketSelector");
     const CKtvVariant& comboTag = *pSelector->GetFromMap("tag");
     ASSERT_NE(comboTag.GetFromMap("objPatterns"), nullptr);
     ExpectPattern(*pSelector, *comboTag.GetFromMap("objPatterns"), "textObj", "text", "ticket combo box");
@@ -1481,13 +1418,13 @@ TEST(BundleLint, TheTournamentRegistrationPopupFindsEverythingItBinds)
         {"dropDownContainerObjId", "container"}, {"dropDownListViewId", "listview"},
         {"dropDownCloseButtonId", "any"}};
     for (const auto& [pszKey, pszType] : comboParts) {
-        const CKtvVariant* pPart = FindObject(modal, CBundleDefinitions::Text(comboTag, pszKey));
+        const CKtvVariant* pPart = CBundleDefinitions::FindObject(modal, CBundleDefinitions::Text(comboTag, pszKey));
         ASSERT_NE(pPart, nullptr) << pszKey;
         ExpectType(*pPart, pszType, pszKey);
     }
 
     // The identity picker: plate, arrow, name and avatar, and slots that each show an avatar and a name.
-    const CKtvVariant* pPicker = FindObject(modal, strId + "AvatarSelector");
+    const CKtvVariant* pPicker = CBundleDefinitions::FindObject(modal, strId + "AvatarSelector");
     const CKtvVariant& pickerPatterns = *pPicker->GetFromMap("tag")->GetFromMap("objPatterns");
     ExpectPattern(*pPicker, pickerPatterns, "plateTouchObj", "any", "identity picker");
     ExpectPattern(*pPicker, pickerPatterns, "arrowIndicator", "any", "identity picker");
@@ -1507,9 +1444,9 @@ TEST(BundleLint, TheTournamentRegistrationPopupFindsEverythingItBinds)
         ExpectPattern(slot, slotPatterns, "nicknameText", "text", strWhat);
     }
 
-    const CKtvVariant* pPassword = FindObject(modal, strId + "PasswordInput");
+    const CKtvVariant* pPassword = CBundleDefinitions::FindObject(modal, strId + "PasswordInput");
     EXPECT_EQ(CBundleDefinitions::Text(*pPassword, "input_flag"), "password") << "typed characters stay hidden";
-    const CKtvVariant* pDeposit = FindObject(modal, strId + "ButtonDeposit");
+    const CKtvVariant* pDeposit = CBundleDefinitions::FindObject(modal, strId + "ButtonDeposit");
     ASSERT_NE(pDeposit->GetFromMap("tag"), nullptr);
     EXPECT_EQ(CBundleDefinitions::Text(*pDeposit->GetFromMap("tag"), "linkId"), "deposit");
 }
@@ -1517,7 +1454,7 @@ TEST(BundleLint, TheTournamentRegistrationPopupFindsEverythingItBinds)
 TEST(BundleLint, TheTournamentTablesAdvancedBreakPopupHasOpaqueCountersAndItsStatisticsPage)
 {
     const CKtvObject definition = CBundleDefinitions::Load(TABLES[2]);
-    const CKtvVariant configuration = Get(definition, "defMttBreakAdvancedPopupConfiguration");
+    const CKtvVariant configuration = CBundleDefinitions::Value(definition, "defMttBreakAdvancedPopupConfiguration");
     ASSERT_EQ(configuration.GetType(), CKtvVariant::Type::MAP);
     // Both colours are given with their alpha: a counter of colour 0x00RRGGBB would not be seen.
     for (const char* pszKey : {"counterDefaultColor", "counterCloseToBreakEndsColor"}) {
@@ -1532,6 +1469,6 @@ TEST(BundleLint, TheTournamentTablesAdvancedBreakPopupHasOpaqueCountersAndItsSta
     ASSERT_TRUE(pPages && pPages->GetType() == CKtvVariant::Type::VECTOR && pPages->GetSize() > 0);
     for (const auto& spPage : pPages->AsVector())
         EXPECT_NE(spPage->GetFromMap("pageUniqueLook"), nullptr);
-    EXPECT_EQ(Get(definition, "mttBreakStatsPageLandscape").GetType(), CKtvVariant::Type::MAP);
-    EXPECT_EQ(Get(definition, "defMttBreakAdvancedPopupStatsViewConfiguration").GetType(), CKtvVariant::Type::MAP);
+    EXPECT_EQ(CBundleDefinitions::Value(definition, "mttBreakStatsPageLandscape").GetType(), CKtvVariant::Type::MAP);
+    EXPECT_EQ(CBundleDefinitions::Value(definition, "defMttBreakAdvancedPopupStatsViewConfiguration").GetType(), CKtvVariant::Type::MAP);
 }

@@ -50,4 +50,21 @@ std::string CBundleDefinitions::Text(const CKtvVariant& map, const char* pszKey)
     return p && p->GetType() == CKtvVariant::Type::STRING ? std::string(p->AsString().c_str()) : std::string();
 }
 
+CKtvVariant CBundleDefinitions::Value(const CKtvObject& definition, const char* pszKey)
+{
+    CKtvVariant value;
+    definition.GetParameter(pszKey, value);
+    return value;
+}
+
+const CKtvVariant* CBundleDefinitions::FindObject(const CKtvVariant& layout, const std::string& strId)
+{
+    const CKtvVariant* pFound = nullptr;
+    ForEachObject(layout, [&](const CKtvVariant& o, const std::string&) {
+        if (!pFound && Text(o, "id") == strId)
+            pFound = &o;
+    });
+    return pFound;
+}
+
 } // namespace ktvbundletest

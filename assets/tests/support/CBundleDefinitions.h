@@ -24,6 +24,10 @@ public:
                               const std::string& strPath = "");
     // The value of a text entry of a map, or the empty text.
     static std::string Text(const CKtvVariant& map, const char* pszKey);
+    // The value of a top-level key of a definition, or an empty value.
+    static CKtvVariant Value(const CKtvObject& definition, const char* pszKey);
+    // The first object with the id below the value (as the walk above finds it), or null.
+    static const CKtvVariant* FindObject(const CKtvVariant& layout, const std::string& strId);
 
     CBundleDefinitions() = delete;
 };
@@ -34,6 +38,10 @@ constexpr const char* STARTUP = "app:/assets/startup/startup.rdf.bin";
 constexpr const char* LOBBY = "app:/assets/lobby/lobby-Desktop.rdf.bin";
 constexpr const char* TABLE_PRELOADER = "app:/assets/table/tablePreloader-Desktop.rdf.bin";
 constexpr const char* CASH_TABLE = "app:/assets/table/cashGameTable-Desktop.rdf.bin";
+// Every table the client opens: cash game, sit-and-go, tournament and replayer.
+constexpr const char* TABLES[] = {CASH_TABLE, "app:/assets/table/sngPokerTable-Desktop.rdf.bin",
+                                  "app:/assets/table/mttPokerTable-Desktop.rdf.bin",
+                                  "app:/assets/table/replayerTable-Desktop.rdf.bin"};
 } // namespace definitions
 
 } // namespace ktvbundletest
