@@ -260,7 +260,10 @@ TEST_F(TournamentMonitorSandboxTest, ThePulledModePullsEachSubscribedTournaments
     std::sort(vecTypes.begin(), vecTypes.end());
     EXPECT_EQ((Strings{"trnupdate/players", "trnupdate/status"}), vecTypes);
     EXPECT_EQ(30, monitor.GetPullRecords(7).at("players").nInterval);
-    EXPECT_EQ(600, monitor.GetListInterval());
+    // The list's answer may be taken after the records' (its own request): its max-age is the list's interval then.
+    for (int i = 0; i < 2000 && monitor.GetListInterval() != 600; ++i)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(600, monitor.GetListInterval()) << "the list was never answered";
 
     // 31 s later both are asked again with their tags; the unchanged answers post nothing.
     monitor.ClearRecords();
