@@ -739,6 +739,8 @@ protected:
     std::shared_ptr<CKtvPokerTableInfoCtrl> m_spInfoCtrl;
     std::shared_ptr<CKtvPokerTableCentredNotificationPanel> m_spCentredPanel;
     std::shared_ptr<CKtvPokerTablePlayersWaitingScreen> m_spPlayersWaitingScreen;
+    // The layout stage holds the waiting screen's container (found in the layout's pass, before the modal's).
+    bool m_bWaitingScreenOnLayout = false;
     std::shared_ptr<CTournamentPlayAgainPopup> m_spPlayAgainPopup;
     std::shared_ptr<CKtvPokerTournamentInfoPopup> m_spTournamentInfoPopup;
     std::shared_ptr<CKtvPokerTableActionHighlightBorder> m_spActionHighlightBorder;

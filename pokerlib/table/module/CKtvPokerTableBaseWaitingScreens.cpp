@@ -24,13 +24,13 @@ void CKtvPokerTableBase::CreatePokerTablePlayersWaitingScreen(libzarn::CStage* p
     static const char* const kContainer = "tablePlayersWaitingScreen";
     if (!pStage || m_spPlayersWaitingScreen)
         return;
-    if (eKind == TABLE_STAGE_LAYOUT && !pStage->GetDisplayObjectPtr(kContainer))
-        return;
-    if (eKind == TABLE_STAGE_MODAL) {
-        libzarn::IStage* pLayout = GetActiveLayoutStageByCurrentOrientation();
-        if (pLayout && pLayout != pStage && pLayout->GetDisplayObjectPtr(kContainer))
+    if (eKind == TABLE_STAGE_LAYOUT) {
+        m_bWaitingScreenOnLayout = pStage->GetDisplayObjectPtr(kContainer) != nullptr;
+        if (!m_bWaitingScreenOnLayout)
             return;
-    } else if (eKind != TABLE_STAGE_LAYOUT) {
+    } else if (eKind != TABLE_STAGE_MODAL || m_bWaitingScreenOnLayout) {
+        // The modal stage's pass runs under its lock: what the layout holds was noted in the layout's own pass, as
+        // asking the layout stage here would take its lock inside the modal's (a click takes them the other way).
         return;
     }
     auto spScreen = std::make_shared<CKtvPokerTablePlayersWaitingScreen>();

@@ -47,6 +47,7 @@
 #include "pokerlib/tests/table/module/support/TOpenedTableModule.h"
 #include "pokerlib/tests/table/tournament/support/CTournamentInfoDatabase.h"
 #include "pokerlib/tests/table/tournament/support/PlayAgainLayout.h"
+#include "pokerlib/tests/ui/buyin/support/SngBuyInDefinition.h"
 #include "pokerlib/table/tournament/CTournamentPlayAgainPopup.h"
 #include "sandbox/support/CSandboxXmppClient.h"
 #include "shared/json/KtvJsonFunctions.h"
@@ -353,6 +354,7 @@ protected:
             {"TheCanonicalHandAndTwoRabbitHuntHandsEndWithTheirPotsBoardsAndWinnings", 7850},
             {"TheSitAndGoEndedByTourwinShowsThePlayAgainPopupAndItsNoClosesTheTable", 7870},
             {"TheWaitingScreenFillsAsTheQueueFillsAndGoesWhenTheTableStarts", 7890},
+            {"ThePlayAgainPopupsYesOpensTheBuyInPopupWhosePlayJoinsTheQueueAgain", 7910},
             {"TheSitAndGoEndedByTheHerosEliminationShowsThePlayAgainPopupWithItsPlace", 7930}};
         m_nBase = s_mapBase.at(pInfo->name());
         m_strModule = "sngSandboxTable" + std::to_string(m_nBase);
@@ -755,6 +757,80 @@ TEST_F(SngPokerTableSandboxTest, TheSitAndGoEndedByTheHerosEliminationShowsThePl
                                   false);
     spTable.reset();
     EXPECT_TRUE(m_module.WaitEnded(20s)) << "the table stays after the popup was declined";
+}
+
+// Whether the object of this id is shown on the stage, read under its lock; waits up to the time for it.
+bool WaitUntilShown(libzarn::IStage* pStage, const std::string& strId, std::chrono::milliseconds timeout)
+{
+    for (auto tpUntil = std::chrono::steady_clock::now() + timeout;;) {
+        pStage->Lock();
+        auto spObject = pStage->GetDisplayObjectPtr(strId);
+        const bool bShown = spObject && spObject->GetVisible();
+        pStage->Unlock();
+        if (bShown || std::chrono::steady_clock::now() >= tpUntil)
+            return bShown;
+        std::this_thread::sleep_for(20ms);
+    }
+}
+
+void Click(libzarn::IStage* pStage, const std::string& strId)
+{
+    pStage->Lock();
+    auto spObject = pStage->GetDisplayObjectPtr(strId);
+    pStage->Unlock();
+    ASSERT_TRUE(spObject) << strId;
+    spObject->PostFrameworkMessage(libzarn::ZRM_LCLICK_END, CKtvVariant());
+}
+
+TEST_F(SngPokerTableSandboxTest, ThePlayAgainPopupsYesOpensTheBuyInPopupWhosePlayJoinsTheQueueAgain)
+{
+    RegisterTheCheckBox();
+    // The queue's rules, as the lobby's list brings them, for the buy-in popup to show.
+    auto spDatabase = std::make_shared<ktvpokertest::CTournamentInfoDatabase>();
+    spDatabase->m_queues.Update(
+        ktvpokertest::CScriptedTableState::Parse((R"({"sngid":)" + std::to_string(m_nBase) +
+                                                  R"(,"rules":{"buyIn":500,"rake":50,"stack":150000,)"
+                                                  R"("minimumPlayers":9,"tournamentType":"sng","type":"NL",)"
+                                                  R"("game":"HoldEm"}})")
+                                                     .c_str()),
+        "rules");
+    spDatabase->m_bWithToken = false;
+    spDatabase->m_spFallback = CKtvPokerLibApplicationFactory::GetAppDatabase();
+    CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
+    std::string strTable = TableWithThePlayAgainPopup();
+    strTable.insert(strTable.rfind('}'),
+                    R"(, "stageModalLandscape": [)" + ktvpokertest::SngBuyInDefinition("sngBuyInPopup") + "]");
+    const CTableTestHarness definitions{CTableTestHarness::DEFAULT_PRELOADER, strTable, false};
+    const std::string strId =
+        m_session.m_control.StartTable(Script(m_nBase, NINE_TO_TOURWIN_HANDS, INSTANT_PACING));
+    ASSERT_FALSE(strId.empty());
+    std::shared_ptr<CSngSandboxTable> spTable = OpenTable(m_nBase, NINE_TO_TOURWIN_VERBS, &definitions);
+    ASSERT_TRUE(spTable);
+    const ktvsandbox::SSandboxTableState ended = m_session.m_control.TableState(strId, "ended", 60s);
+    EXPECT_EQ(ended.phase, "ended") << ended.json;
+    libzarn::IStage* pLayout = spTable->GetActiveLayoutStageByCurrentOrientation();
+    libzarn::IStage* pModal = spTable->GetActiveModalStageByCurrentOrientation();
+    ASSERT_NE(pLayout, nullptr);
+    ASSERT_NE(pModal, nullptr);
+    ASSERT_TRUE(WaitUntilShown(pLayout, "zentrixPlayAgainPopup", 20s)) << "no play-again popup at the end";
+
+    // Yes: the popup goes and the queue's buy-in popup opens at the table; its Play joins the queue once more.
+    const ktvsandbox::CSandboxControl::Filters filters = {{"from", m_session.MasterJid()}, {"action", "joinSNGQueues"}};
+    EXPECT_EQ(m_session.m_control.GameRequests(filters, 1, 20s).size(), 1u) << "the opening joins the queue once";
+    Click(pLayout, "zentrixPlayAgainPopupButtonYes");
+    ASSERT_TRUE(WaitUntilShown(pModal, "sngBuyInPopup", 20s)) << "Yes opened no buy-in popup";
+    EXPECT_FALSE(WaitUntilShown(pLayout, "zentrixPlayAgainPopup", 0ms));
+    Click(pModal, "sngBuyInPopupButtonPlay");
+    const auto vecJoins = m_session.m_control.GameRequests(filters, 2, 20s);
+    ASSERT_EQ(vecJoins.size(), 2u) << "Play did not join the queue again";
+    const CKtvObject body = KtvJsonParse(vecJoins.back().body.c_str());
+    CKtvVariant params;
+    body.GetParameter("params", params);
+    EXPECT_EQ(dbread::Int(dbread::At(*dbread::Find(params, "sngids"), 0)), m_nBase);
+    EXPECT_EQ(dbread::String(dbread::Find(params, "buyInType")), "real");
+    spTable.reset();
+    m_module.Close();
+    CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase->m_spFallback);
 }
 
 TEST_F(SngPokerTableSandboxTest, TheWaitingScreenFillsAsTheQueueFillsAndGoesWhenTheTableStarts)
