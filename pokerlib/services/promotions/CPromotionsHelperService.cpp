@@ -69,11 +69,13 @@ bool CPromotionsHelperService::InitializeService(const CKtvVariant& config)
             IPromotionProvider* pProvider = strId.empty() ? nullptr : CreatePromotionProvider(strId, *spDefinition);
             if (!pProvider)
                 continue;
-            auto [it, bInserted] = m_mapProviders.emplace(strId, pProvider);
-            if (!bInserted) {
+            auto it = FindProviderLocked(strId);
+            if (it != m_mapProviders.end() && it->first == strId) {
                 it->second->DestroyPromotionProvider();
                 delete it->second;
                 it->second = pProvider;
+            } else {
+                m_mapProviders.emplace(it, strId, pProvider);
             }
         }
     }
@@ -108,6 +110,13 @@ IPromotionProvider* CPromotionsHelperService::CreatePromotionProvider(const TKtv
         return nullptr;
     }
     return pProvider;
+}
+
+CPromotionsHelperService::ProviderList::iterator CPromotionsHelperService::FindProviderLocked(
+    const TKtvString<char>& strId)
+{
+    return std::lower_bound(m_mapProviders.begin(), m_mapProviders.end(), strId,
+                            [](const auto& entry, const TKtvString<char>& strKey) { return entry.first < strKey; });
 }
 
 void CPromotionsHelperService::ReadAppConfiguration()
@@ -244,6 +253,7 @@ std::vector<IPromotionProviderItem*> CPromotionsHelperService::GetActivePromotio
 {
     std::vector<IPromotionProviderItem*> vecItems;
     std::lock_guard lock(m_mutexProviders);
+    vecItems.reserve(m_mapProviders.size());
     for (auto& [strId, pProvider] : m_mapProviders)
         pProvider->GetActivePromotionProviderItems(pFilter, bOnlyDynamicallyActive, vecItems);
     return vecItems;
@@ -252,8 +262,8 @@ std::vector<IPromotionProviderItem*> CPromotionsHelperService::GetActivePromotio
 IPromotionProvider* CPromotionsHelperService::GetPromotionProviderById(const TKtvString<char>& strId, bool bOnlyActive)
 {
     std::lock_guard lock(m_mutexProviders);
-    auto it = m_mapProviders.find(strId);
-    if (it == m_mapProviders.end() || (bOnlyActive && !it->second->HasActivePromotionItem(nullptr)))
+    auto it = FindProviderLocked(strId);
+    if (it == m_mapProviders.end() || it->first != strId || (bOnlyActive && !it->second->HasActivePromotionItem(nullptr)))
         return nullptr;
     return it->second;
 }

@@ -91,9 +91,13 @@ private:
         std::shared_ptr<CKtvHttpListener2> spListener;
     };
     using CategoryMap = std::map<TKtvString<char>, int, std::greater<>>;
+    // The providers in id order, kept contiguous: every framework message walks them.
+    using ProviderList = std::vector<std::pair<TKtvString<char>, IPromotionProvider*>>;
 
     void FillFactory();
     IPromotionProvider* CreatePromotionProvider(const TKtvString<char>& strId, const CKtvVariant& definition);
+    // The first provider whose id is not below the id (under the providers' lock).
+    ProviderList::iterator FindProviderLocked(const TKtvString<char>& strId);
     void ReadAppConfiguration();
     void HandleOptInsAnswer(const CKtvVariant& payLoad);
     void HandleSelectOptInAnswer(const CKtvVariant& payLoad);
@@ -116,7 +120,7 @@ private:
     std::vector<int32_t> m_vecOptInRequestMessageIds;
     std::map<TKtvString<char>, ProviderCreator> m_mapFactory;
     std::recursive_mutex m_mutexProviders;
-    std::map<TKtvString<char>, IPromotionProvider*> m_mapProviders;
+    ProviderList m_mapProviders;
     IKtvDeeplinkService* m_pDeeplinkService = nullptr;
     bool m_bInterventionPending = false;
     TKtvString<char> m_strInterventionView;
