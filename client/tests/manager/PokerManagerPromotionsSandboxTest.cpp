@@ -21,6 +21,7 @@
 #include "pokerlib/connection/PokerApiRequests.h"
 #include "pokerlib/services/promotions/IPromotionsHelperService.h"
 #include "pokerlib/services/promotions/PromotionsMessageIds.h"
+#include "pokerlib/services/promotions/games/IKtvPokerPromotionGamesManager.h"
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
 #include "pokerlib/tests/support/CMessageRecorder.h"
 #include "sandbox/support/CSandboxControl.h"
@@ -70,6 +71,9 @@ protected:
         void* pService = nullptr;
         ASSERT_TRUE(m_pManager->QueryService(IPromotionsHelperService::IID, &pService)) << "the service was made";
         m_pService = static_cast<IPromotionsHelperService*>(pService);
+        void* pGames = nullptr;
+        EXPECT_TRUE(m_pManager->QueryService(ktvpokerlib::IKtvPokerPromotionGamesManager::IID, &pGames))
+            << "the promotion games manager is made beside it";
     }
     void TearDown() override
     {
