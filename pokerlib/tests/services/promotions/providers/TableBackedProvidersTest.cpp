@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "pokerlib/db/tables/promotions/IKtvPokerDBPromotionTable.h"
+#include "pokerlib/db/tables/tournaments/CKtvPokerDBTournamentsDataTable.h"
 #include "pokerlib/services/promotions/PromotionsMessageIds.h"
 #include "pokerlib/services/promotions/providers/CPromotionProviderFrenchCup.h"
 #include "pokerlib/services/promotions/providers/CPromotionProviderHighHandPromo.h"
@@ -240,6 +241,49 @@ TEST_F(TableBackedProvidersTest, CupSeriesPriorityComesFromTheTokenOnceStarted)
         EXPECT_EQ(cup.GetPromotionProviderItemPriority(), c.nPriority == 1000 ? 7 : c.nPriority)
             << "a found value stays " << c.pszToken;
     }
+}
+
+// The cup series asks the real tournaments table for a valid tournament carrying every configured tag.
+TEST_F(TableBackedProvidersTest, CupSeriesIsActiveWhileTheTournamentsHoldOneWithItsTags)
+{
+    ktvpokerlib::CKtvPokerDBTournamentsDataTable tournaments;
+    const auto fnRules = [&](uint64_t nId, const char* pszRules) {
+        CKtvVariant wrapper(CKtvVariant::VariantMap{});
+        wrapper.AddToMap("trid", static_cast<unsigned long long>(nId));
+        wrapper.AddToMap("rules", Json(pszRules));
+        tournaments.Update(wrapper, "rules", 0.0);
+    };
+    fnRules(1, R"({"trid":1,"tname":"Daily","tournamentType":"MTT","time":1000,"tournamentTags":["turbo"]})");
+    fnRules(2, R"({"trid":2,"tname":"Cup","tournamentType":"MTT","time":1000,"tournamentStatus":"CANCELLED",
+        "tournamentTags":["cupseries","main"]})");
+    m_spDatabase->pTournaments = &tournaments;
+    struct SCase {
+        const char* pszCustom; // the provider's custom definition data
+        bool bExist;
+    };
+    const SCase aCases[] = {
+        {R"({"determineActiveStatusTags": ["turbo"]})", true},
+        {R"({"determineActiveStatusTags": ["cupseries"]})", false}, // only a cancelled one carries it
+        {R"({"determineActiveStatusTags": ["turbo", "main"]})", false},
+        {R"({"determineActiveStatusTags": "turbo"})", false},
+        {R"({})", false},
+    };
+    for (const SCase& c : aCases) {
+        ktvpokerlib::CPromotionProviderFrenchCup cup;
+        const std::string strDefinition = std::string(R"({"id": "frenchcup", "icon": "fc", "customDefData": )") +
+                                          c.pszCustom + "}";
+        ASSERT_TRUE(cup.InitializePromotionProvider(Json(strDefinition.c_str())));
+        EXPECT_EQ(cup.IsFrenchCupTournamentsExist(), c.bExist) << c.pszCustom;
+    }
+    // A cup tournament opens: the configured tags find it.
+    fnRules(3, R"({"trid":3,"tname":"Cup Final","tournamentType":"MTT","time":2000,
+        "tournamentTags":["main","cupseries"]})");
+    ktvpokerlib::CPromotionProviderFrenchCup cup;
+    ASSERT_TRUE(cup.InitializePromotionProvider(
+        Json(R"({"id": "frenchcup", "icon": "fc", "customDefData": {"determineActiveStatusTags": ["cupseries"]}})")));
+    EXPECT_TRUE(cup.IsFrenchCupTournamentsExist());
+    m_spDatabase->pTournaments = nullptr;
+    EXPECT_FALSE(cup.IsFrenchCupTournamentsExist()) << "without the table";
 }
 
 

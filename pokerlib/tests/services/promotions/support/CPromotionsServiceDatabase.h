@@ -15,6 +15,7 @@
 #include "pokerlib/db/tables/promotions/IKtvPokerDBHighHandPromoTable.h"
 #include "pokerlib/db/tables/promotions/IKtvPokerDBPrizeDropPromoTable.h"
 #include "pokerlib/db/tables/promotions/IKtvPokerPromoEligibilityTable.h"
+#include "pokerlib/db/tables/tournaments/IKtvPokerDBTournamentsDataTable.h"
 #include "pokerlib/services/deeplink/IKtvDeeplinkService.h"
 #include "pokerlib/tests/support/CConfigAppDatabase.h"
 #include "pokerlib/tests/support/CFakeTokenData.h"
@@ -131,6 +132,10 @@ public:
             *ppTable = static_cast<ktvpokerlib::IKtvPokerPromoEligibilityTable*>(&eligibility);
             return true;
         }
+        if (pTournaments && std::strcmp(pszIID, ktvpokerlib::IKtvPokerDBTournamentsDataTable::IID) == 0) {
+            *ppTable = pTournaments;
+            return true;
+        }
         return CConfigAppDatabase::QueryAppDBTable(pszIID, ppTable);
     }
 
@@ -140,6 +145,8 @@ public:
     CFakeEligibilityTable eligibility;
     bool bHasHighHand = true;
     bool bHasEligibility = true;
+    // The tournaments table a test offers, none without.
+    ktvpokerlib::IKtvPokerDBTournamentsDataTable* pTournaments = nullptr;
 };
 
 class CRecordingDeeplinkService : public ktvpokerlib::IKtvDeeplinkService {
