@@ -22,6 +22,7 @@
 #include "client/lobby/CTalvekLobby.h"
 #include "client/tables/CVortan20CashGameTable.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
+#include "client/tests/support/platform/CSandboxScreenShot.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
 #include "framework/displayobj/IDisplayObject.h"
@@ -40,6 +41,7 @@ namespace {
 namespace fs = std::filesystem;
 using ktvclienttest::CSandboxClientViewsRun;
 using ClientRun = CSandboxClientViewsRun;
+using Shot = ktvclienttest::CSandboxScreenShot;
 using namespace std::chrono_literals;
 
 constexpr int SECOND_CASH_GAME = 7102;
@@ -411,6 +413,19 @@ TEST(GamesPagesSandbox, TheLevelledCashPageOpensItsTableAndTheMultiplierPageList
             vecTexts = ShownTexts(pMain, "lobbyZentrixPlaySubPagePanel");
             return Has(vecTexts, "$2");
         })) << "the multiplier page shows the world's queue's buy-in: " << Joined(vecTexts);
+        // Its Play opens the lobby's multiplier buy-in popup on that queue; the popup's close button closes it.
+        libzarn::IStage* pModal = client.pModalStage;
+        ASSERT_TRUE(ClickOnce(client, pMain, ClientRun::ById("lobbyZentrixPlaySubPageButtonPlay"), [&] {
+            vecTexts = ShownTexts(pModal, "zentrixBuyInPopup");
+            return ShownOnStage(pModal, "zentrixBuyInPopup") && Has(vecTexts, "$2");
+        })) << "Play opens the multiplier buy-in popup with the queue's buy-in: " << Joined(vecTexts);
+        // The top bar's clock and the bottom bar's player picture (it may still be loading) are painted over.
+        const Shot::Region clock = Shot::BoundsOf(pMain, "genericClockControl");
+        const Shot::Region picture{952, 660, 1016, 716};
+        EXPECT_EQ(Shot::Check(pModal, "games-pages-multiplier-buy-in", {clock, picture}), "");
+        ASSERT_TRUE(ClickOnce(client, pModal, ClientRun::ById("zentrixBuyInPopupButtonClose"),
+                              [&] { return !ShownOnStage(pModal, "zentrixBuyInPopup"); }))
+            << "the close button closes the popup";
     });
     EXPECT_EQ(0, nResult);
 }
