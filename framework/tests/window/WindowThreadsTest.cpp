@@ -306,10 +306,11 @@ TEST(WindowThreadsTest, DestroyingAWindowMidFrameWithMessagesQueuedJoinsItsThrea
 
         std::atomic<bool> stopPosting{false};
         std::thread poster([&] {
-            // As fast as the queue takes them, yet letting the window's own threads in on a loaded machine.
+            // The callback's own chain keeps the queue from emptying; this thread adds to it steadily without
+            // flooding it, which on a loaded machine starved the window's render thread of any frame.
             while (!stopPosting) {
                 w->PostDisplayObjectMessage({}, 1000, CKtvVariant());
-                std::this_thread::yield();
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
             }
         });
         if (!WaitUntil([&] { return framesStarted >= 2 && callback->Count() >= 2; })) {
