@@ -2,6 +2,7 @@
 
 #include "webengine/bindings/CKetraCEFResponseBuilder.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <locale>
@@ -13,11 +14,11 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
 
-void WriteUnit(std::ostream& os, char16_t u)
+void WriteUnit(std::string& out, char16_t u)
 {
     const char szEscape[6] = {'\\', 'u', kHexDigits[(u >> 12) & 0xF], kHexDigits[(u >> 8) & 0xF],
                               kHexDigits[(u >> 4) & 0xF], kHexDigits[u & 0xF]};
-    os.write(szEscape, sizeof szEscape);
+    out.append(szEscape, sizeof szEscape);
 }
 
 // The two-character escapes; 0 for a byte that has none.
@@ -201,44 +202,55 @@ void CKetraCEFResponseBuilder::AppendQuoted(const char* pBytes, size_t nLength)
 
 void CKetraCEFResponseBuilder::ConvertStringBufferToJSONNoQuotes(std::ostream& os, const char* pBytes, size_t nLength)
 {
+    // Written into one buffer and handed to the stream once: the stream's per-call cost would dominate.
+    std::string strOut;
+    strOut.reserve(nLength + nLength / 4);
+    static const std::array<bool, 256> s_abPlain = [] {
+        std::array<bool, 256> ab{};
+        for (int c = 0; c < 256; ++c)
+            ab[c] = !ShortEscape(static_cast<unsigned char>(c)) && !NeedsUnicodeEscape(static_cast<unsigned char>(c));
+        return ab;
+    }();
     size_t i = 0;
     while (i < nLength) {
-        // Runs of bytes written as themselves go out in one piece.
-        size_t nPlain = i;
-        while (nPlain < nLength) {
-            const auto c = static_cast<unsigned char>(pBytes[nPlain]);
-            if (ShortEscape(c) || NeedsUnicodeEscape(c))
-                break;
-            ++nPlain;
-        }
-        if (nPlain > i) {
-            os.write(pBytes + i, static_cast<std::streamsize>(nPlain - i));
-            i = nPlain;
-            continue;
-        }
+        const size_t nRun = i;
+        while (i < nLength && s_abPlain[static_cast<unsigned char>(pBytes[i])])
+            ++i;
+        strOut.append(pBytes + nRun, i - nRun);
+        if (i == nLength)
+            break;
         const auto c = static_cast<unsigned char>(pBytes[i]);
         if (const char cShort = ShortEscape(c)) {
             const char szEscape[2] = {'\\', cShort};
-            os.write(szEscape, 2);
+            strOut.append(szEscape, 2);
             ++i;
         } else {
-            i += EncodeUtf16(os, pBytes + i, nLength - i);
+            i += AppendUtf16Escapes(strOut, pBytes + i, nLength - i);
         }
     }
+    os.write(strOut.data(), static_cast<std::streamsize>(strOut.size()));
 }
 
 size_t CKetraCEFResponseBuilder::EncodeUtf16(std::ostream& os, const char* pBytes, size_t nAvailable)
+{
+    std::string strOut;
+    const size_t nConsumed = AppendUtf16Escapes(strOut, pBytes, nAvailable);
+    os.write(strOut.data(), static_cast<std::streamsize>(strOut.size()));
+    return nConsumed;
+}
+
+size_t CKetraCEFResponseBuilder::AppendUtf16Escapes(std::string& strOut, const char* pBytes, size_t nAvailable)
 {
     if (nAvailable == 0)
         return 0;
     char32_t cp = 0;
     const size_t nConsumed = DecodeUtf8Sequence(reinterpret_cast<const unsigned char*>(pBytes), nAvailable, cp);
     if (cp < 0x10000) {
-        WriteUnit(os, static_cast<char16_t>(cp));
+        WriteUnit(strOut, static_cast<char16_t>(cp));
     } else {
         const char32_t v = cp - 0x10000;
-        WriteUnit(os, static_cast<char16_t>(0xD800 + (v >> 10)));
-        WriteUnit(os, static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
+        WriteUnit(strOut, static_cast<char16_t>(0xD800 + (v >> 10)));
+        WriteUnit(strOut, static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
     }
     return nConsumed;
 }

@@ -56,6 +56,7 @@ public:
     static size_t EncodeUtf16(std::ostream& os, const char* pBytes, size_t nAvailable);
 
 private:
+    static size_t AppendUtf16Escapes(std::string& strOut, const char* pBytes, size_t nAvailable);
     bool ArgumentIndex(int nIndex, size_t& nElement) const;
     void AppendQuoted(const char* pBytes, size_t nLength);
 
