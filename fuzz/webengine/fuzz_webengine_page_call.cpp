@@ -90,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     spClient->BindCall("inttext", new CCallbackHandler<decltype(&SProgram::IntText)>(&program, &SProgram::IntText));
     spClient->BindCall("echo", new CCallbackHandler<decltype(&SProgram::Echo)>(&program, &SProgram::Echo));
     backend.ClearCalls();
+    listener.vecEvents.clear();
 
     CefRefPtr<CefProcessMessage> spMessage = CefProcessMessage::Create("__sendMessage");
     CefRefPtr<CefListValue> spList = spMessage->GetArgumentList();

@@ -538,6 +538,7 @@ public:
     // Frames: the main frame "main" exists from creation.
     void AddFrame(const std::string& strId, const std::string& strUrl);
     void RemoveFrame(const std::string& strId);
+    // Also a removed or closed frame: late callbacks still name it.
     CefRefPtr<CScriptedFrame> Frame(const std::string& strId);
 
     void EmitPaint(PaintElementType eType, const void* pBuffer, int nWidth, int nHeight, const RectList& dirty = {});
