@@ -291,3 +291,46 @@ TEST_F(BrowserClientTest, ABrowserThatClosesByItselfIsReportedOnce)
 
 } // namespace
 } // namespace KetraGaming::CEFBrowser
+
+namespace KetraGaming::CEFBrowser {
+namespace {
+
+// Destroys the client from inside a paint, as a view that goes away on its first frame would.
+class CDestroyOnPaintListener : public test::CRecordingBrowserListener {
+public:
+    void OnBrowserClientPaint(const void* pBuffer, int nWidth, int nHeight) override
+    {
+        CRecordingBrowserListener::OnBrowserClientPaint(pBuffer, nWidth, nHeight);
+        pClient->Destroy();
+    }
+};
+
+TEST(KetraCEFBrowserClient, AListenerThatDestroysTheClientInsideAPaintStopsEverythingAfterIt)
+{
+    CDestroyOnPaintListener listener;
+    scripted::CBackend backend;
+    CefRefPtr<CKetraCEFBrowserClientImpl> spClient = new CKetraCEFBrowserClientImpl(&listener, 4, 4);
+    CefRefPtr<scripted::CScriptedBrowser> spBrowser = backend.CreateBrowser(spClient, "https://page.test/");
+    spBrowser->EmitPopupSize(CefRect{0, 0, 2, 2});
+    const unsigned char pixels[4 * 4 * 4] = {};
+    spBrowser->EmitPaint(PET_VIEW, pixels, 4, 4);
+    EXPECT_EQ(listener.vecEvents, (Events{"Created", "Paint 4x4"}));
+    EXPECT_TRUE(backend.CallsOf("Invalidate").empty()) << "no repaint asked of a closed browser";
+    EXPECT_TRUE(spClient->HasDestroyedBrowser());
+}
+
+TEST_F(BrowserClientTest, EveryResourceRequestContinuesUnchanged)
+{
+    bool bCancelled = true;
+    EXPECT_FALSE(spBrowser->EmitResourceResponse("https://page.test/a.js", 200, {}, &bCancelled));
+    EXPECT_FALSE(bCancelled);
+    bool bDisable = false;
+    EXPECT_EQ(spClient->GetResourceRequestHandler(spBrowser, nullptr, nullptr, false, false, {}, bDisable).get(),
+              static_cast<CefResourceRequestHandler*>(spClient.get()));
+    CefKeyEvent key;
+    EXPECT_FALSE(spBrowser->EmitKey(key));
+    EXPECT_TRUE(TakeEvents().empty());
+}
+
+} // namespace
+} // namespace KetraGaming::CEFBrowser
