@@ -107,32 +107,22 @@ enum cef_value_type_t {
     VTYPE_INVALID, VTYPE_NULL, VTYPE_BOOL, VTYPE_INT, VTYPE_DOUBLE, VTYPE_STRING, VTYPE_BINARY, VTYPE_DICTIONARY,
     VTYPE_LIST
 };
-// The mouse cursors, numbered as the browser reports them.
-enum cef_cursor_type_t {
-    CT_POINTER, CT_CROSS, CT_HAND, CT_IBEAM, CT_WAIT, CT_HELP, CT_EASTRESIZE, CT_NORTHRESIZE, CT_NORTHEASTRESIZE,
-    CT_NORTHWESTRESIZE, CT_SOUTHRESIZE, CT_SOUTHEASTRESIZE, CT_SOUTHWESTRESIZE, CT_WESTRESIZE, CT_NORTHSOUTHRESIZE,
-    CT_EASTWESTRESIZE, CT_NORTHEASTSOUTHWESTRESIZE, CT_NORTHWESTSOUTHEASTRESIZE, CT_COLUMNRESIZE, CT_ROWRESIZE,
-    CT_MIDDLEPANNING, CT_EASTPANNING, CT_NORTHPANNING, CT_NORTHEASTPANNING, CT_NORTHWESTPANNING, CT_SOUTHPANNING,
-    CT_SOUTHEASTPANNING, CT_SOUTHWESTPANNING, CT_WESTPANNING, CT_MOVE, CT_VERTICALTEXT, CT_CELL, CT_CONTEXTMENU,
-    CT_ALIAS, CT_PROGRESS, CT_NODROP, CT_COPY, CT_NONE, CT_NOTALLOWED, CT_ZOOMIN, CT_ZOOMOUT, CT_GRAB, CT_GRABBING,
-    CT_MIDDLE_PANNING_VERTICAL, CT_MIDDLE_PANNING_HORIZONTAL, CT_CUSTOM, CT_DND_NONE, CT_DND_MOVE, CT_DND_COPY,
-    CT_DND_LINK
-};
+// The mouse cursors, numbered as the browser reports them: the first four named, any other value passed on as it
+// comes.
+enum cef_cursor_type_t : int { CT_POINTER = 0, CT_CROSS = 1, CT_HAND = 2, CT_IBEAM = 3 };
 using cef_errorcode_t = int;
 constexpr cef_errorcode_t ERR_ABORTED = -3;
 using CefCursorHandle = void*;
-struct CefCursorInfo {
-    int hotspot_x = 0;
-    int hotspot_y = 0;
-};
+// The custom cursor image of a cursor change; the client never reads it.
+struct CefCursorInfo {};
 struct CefAcceleratedPaintInfo {
     void* shared_texture_handle = nullptr;
 };
+// A key event on its way into the page: its kind, modifier flags, key code and character.
 struct CefKeyEvent {
     int type = 0;
     uint32_t modifiers = 0;
-    int windows_key_code = 0;
-    int native_key_code = 0;
+    int key_code = 0;
     char16_t character = 0;
 };
 using CefEventHandle = void*;

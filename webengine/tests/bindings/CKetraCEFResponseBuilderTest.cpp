@@ -74,6 +74,31 @@ TEST(KetraCEFResponseBuilder, EscapingReplacesEveryMalformedByteAndStopsAtTheEnd
     }
 }
 
+struct SEncodeCase {
+    std::string strBytes;
+    size_t nConsumed;
+    std::string strEscaped;
+};
+
+TEST(KetraCEFResponseBuilder, EncodeUtf16ConsumesOneWholeSequenceOrOneByte)
+{
+    const std::vector<SEncodeCase> vecCases = {
+        {"<x", 1, R"(\u003c)"},
+        {"\xC3\xA9x", 2, R"(\u00e9)"},
+        {"\xE2\x82\xACx", 3, R"(\u20ac)"},
+        {"\xF0\x9F\x98\x80x", 4, R"(\ud83d\ude00)"},
+        {"\xE2\x82", 1, R"(\ufffd)"},
+        {"\xBF", 1, R"(\ufffd)"},
+        {"", 0, ""},
+    };
+    for (const SEncodeCase& c : vecCases) {
+        std::vector<char> vecBytes(c.strBytes.begin(), c.strBytes.end());
+        std::ostringstream os;
+        EXPECT_EQ(CKetraCEFResponseBuilder::EncodeUtf16(os, vecBytes.data(), vecBytes.size()), c.nConsumed);
+        EXPECT_EQ(os.str(), c.strEscaped);
+    }
+}
+
 CefRefPtr<CefListValue> CallList(int nArgs)
 {
     CefRefPtr<CefListValue> spList = CefListValue::Create();

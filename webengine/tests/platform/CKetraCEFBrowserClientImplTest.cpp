@@ -191,7 +191,7 @@ TEST_F(BrowserClientTest, CursorTitleScreenPointAndContextMenu)
 {
     EXPECT_TRUE(spBrowser->EmitCursor(CT_HAND));
     EXPECT_TRUE(spBrowser->EmitCursor(CT_IBEAM));
-    EXPECT_TRUE(spBrowser->EmitCursor(CT_GRABBING));
+    EXPECT_TRUE(spBrowser->EmitCursor(static_cast<cef_cursor_type_t>(42)));
     spBrowser->EmitTitle(CefString(std::u16string{u'T', 0xD83D, 0xDE00}));
     int nX = 0;
     int nY = 0;
