@@ -649,7 +649,8 @@ private:
 };
 
 // The backend: creates browsers for clients, queues what crosses processes until Pump, keeps the cookie manager
-// and the record of host calls. One backend runs at a time (it answers CefCookieManager::GetGlobalManager).
+// and the record of host calls. One backend runs at a time (it answers CefCookieManager::GetGlobalManager). Its
+// browsers record into it: they are not used after it is gone (it lets go of their clients when it goes).
 class CBackend {
 public:
     CBackend();
