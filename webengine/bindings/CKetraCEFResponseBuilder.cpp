@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <locale>
+#include <memory>
 
 #include "webengine/bindings/KetraCEFUtf8.h"
 
@@ -14,11 +15,15 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
 
-void WriteUnit(std::string& out, char16_t u)
+// Six characters: backslash, u and four lower-case hex digits.
+void WriteUnit(char*& pOut, char16_t u)
 {
-    const char szEscape[6] = {'\\', 'u', kHexDigits[(u >> 12) & 0xF], kHexDigits[(u >> 8) & 0xF],
-                              kHexDigits[(u >> 4) & 0xF], kHexDigits[u & 0xF]};
-    out.append(szEscape, sizeof szEscape);
+    *pOut++ = '\\';
+    *pOut++ = 'u';
+    *pOut++ = kHexDigits[(u >> 12) & 0xF];
+    *pOut++ = kHexDigits[(u >> 8) & 0xF];
+    *pOut++ = kHexDigits[(u >> 4) & 0xF];
+    *pOut++ = kHexDigits[u & 0xF];
 }
 
 // The two-character escapes; 0 for a byte that has none.
@@ -41,6 +46,16 @@ bool NeedsUnicodeEscape(unsigned char c)
 {
     return c < 0x20 || c >= 0x7F || c == '<' || c == '>';
 }
+
+constexpr size_t kMaxEscapedPerByte = 6;
+
+// Bytes written as themselves.
+const std::array<bool, 256> s_abPlainByte = [] {
+    std::array<bool, 256> ab{};
+    for (int c = 0; c < 256; ++c)
+        ab[c] = !ShortEscape(static_cast<unsigned char>(c)) && !NeedsUnicodeEscape(static_cast<unsigned char>(c));
+    return ab;
+}();
 
 } // namespace
 
@@ -202,55 +217,48 @@ void CKetraCEFResponseBuilder::AppendQuoted(const char* pBytes, size_t nLength)
 
 void CKetraCEFResponseBuilder::ConvertStringBufferToJSONNoQuotes(std::ostream& os, const char* pBytes, size_t nLength)
 {
-    // Written into one buffer and handed to the stream once: the stream's per-call cost would dominate.
-    std::string strOut;
-    strOut.reserve(nLength + nLength / 4);
-    static const std::array<bool, 256> s_abPlain = [] {
-        std::array<bool, 256> ab{};
-        for (int c = 0; c < 256; ++c)
-            ab[c] = !ShortEscape(static_cast<unsigned char>(c)) && !NeedsUnicodeEscape(static_cast<unsigned char>(c));
-        return ab;
-    }();
+    // Written into one buffer of the largest size the text can take (six characters per byte: a byte alone as one
+    // escape; a sequence of two to four bytes takes at most twelve) and handed to the stream once.
+    const std::unique_ptr<char[]> spOut = std::make_unique_for_overwrite<char[]>(nLength * kMaxEscapedPerByte + 1);
+    char* pOut = spOut.get();
     size_t i = 0;
     while (i < nLength) {
-        const size_t nRun = i;
-        while (i < nLength && s_abPlain[static_cast<unsigned char>(pBytes[i])])
-            ++i;
-        strOut.append(pBytes + nRun, i - nRun);
-        if (i == nLength)
-            break;
         const auto c = static_cast<unsigned char>(pBytes[i]);
-        if (const char cShort = ShortEscape(c)) {
-            const char szEscape[2] = {'\\', cShort};
-            strOut.append(szEscape, 2);
+        if (s_abPlainByte[c]) {
+            *pOut++ = static_cast<char>(c);
+            ++i;
+        } else if (const char cShort = ShortEscape(c)) {
+            *pOut++ = '\\';
+            *pOut++ = cShort;
             ++i;
         } else {
-            i += AppendUtf16Escapes(strOut, pBytes + i, nLength - i);
+            i += WriteUtf16Escapes(pOut, pBytes + i, nLength - i);
         }
     }
-    os.write(strOut.data(), static_cast<std::streamsize>(strOut.size()));
+    os.write(spOut.get(), pOut - spOut.get());
 }
 
 size_t CKetraCEFResponseBuilder::EncodeUtf16(std::ostream& os, const char* pBytes, size_t nAvailable)
 {
-    std::string strOut;
-    const size_t nConsumed = AppendUtf16Escapes(strOut, pBytes, nAvailable);
-    os.write(strOut.data(), static_cast<std::streamsize>(strOut.size()));
+    char szOut[12];
+    char* pOut = szOut;
+    const size_t nConsumed = WriteUtf16Escapes(pOut, pBytes, nAvailable);
+    os.write(szOut, pOut - szOut);
     return nConsumed;
 }
 
-size_t CKetraCEFResponseBuilder::AppendUtf16Escapes(std::string& strOut, const char* pBytes, size_t nAvailable)
+size_t CKetraCEFResponseBuilder::WriteUtf16Escapes(char*& pOut, const char* pBytes, size_t nAvailable)
 {
     if (nAvailable == 0)
         return 0;
     char32_t cp = 0;
     const size_t nConsumed = DecodeUtf8Sequence(reinterpret_cast<const unsigned char*>(pBytes), nAvailable, cp);
     if (cp < 0x10000) {
-        WriteUnit(strOut, static_cast<char16_t>(cp));
+        WriteUnit(pOut, static_cast<char16_t>(cp));
     } else {
         const char32_t v = cp - 0x10000;
-        WriteUnit(strOut, static_cast<char16_t>(0xD800 + (v >> 10)));
-        WriteUnit(strOut, static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
+        WriteUnit(pOut, static_cast<char16_t>(0xD800 + (v >> 10)));
+        WriteUnit(pOut, static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
     }
     return nConsumed;
 }

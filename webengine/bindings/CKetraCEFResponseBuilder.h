@@ -56,7 +56,8 @@ public:
     static size_t EncodeUtf16(std::ostream& os, const char* pBytes, size_t nAvailable);
 
 private:
-    static size_t AppendUtf16Escapes(std::string& strOut, const char* pBytes, size_t nAvailable);
+    // Writes the escapes of the sequence at pBytes at pOut (at most twelve characters) and advances it.
+    static size_t WriteUtf16Escapes(char*& pOut, const char* pBytes, size_t nAvailable);
     bool ArgumentIndex(int nIndex, size_t& nElement) const;
     void AppendQuoted(const char* pBytes, size_t nLength);
 
