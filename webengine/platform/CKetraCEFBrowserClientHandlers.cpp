@@ -139,9 +139,28 @@ ReturnValue CKetraCEFBrowserClientImpl::OnBeforeResourceLoad(CefRefPtr<CefBrowse
     return RV_CONTINUE;
 }
 
-bool CKetraCEFBrowserClientImpl::OnResourceResponse(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>,
-                                                    CefRefPtr<CefRequest>, CefRefPtr<CefResponse>)
+bool CKetraCEFBrowserClientImpl::OnResourceResponse(CefRefPtr<CefBrowser> spBrowser, CefRefPtr<CefFrame>,
+                                                    CefRefPtr<CefRequest>, CefRefPtr<CefResponse> spResponse)
 {
+    // Runs on the framework's IO thread: the browser is checked by its identifier.
+    if (!IsOwnBrowserFromAnyThread(spBrowser) || !spResponse)
+        return false;
+    CefResponse::HeaderMap mapHeaders;
+    spResponse->GetHeaderMap(mapHeaders);
+    for (const auto& [strHeader, strValue] : mapHeaders) {
+        if (strHeader.ToString() != "set-cookie")
+            continue;
+        const TKtvString<char> strCookie(strValue.ToString());
+        const size_t nSemicolon = strCookie.find(';');
+        if (nSemicolon == TKtvString<char>::npos)
+            continue;
+        std::vector<TKtvString<char>> vecTokens;
+        TKtvString<char>(strCookie.substr(0, nSemicolon)).Tokenize(vecTokens, '=');
+        if (vecTokens.size() != 2)
+            continue;
+        std::lock_guard lock(m_mtxCookies);
+        m_mapCookies[vecTokens[0]] = vecTokens[1];
+    }
     return false;
 }
 

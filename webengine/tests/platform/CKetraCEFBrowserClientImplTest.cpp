@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "support/CRecordingBrowserListener.h"
@@ -330,6 +331,57 @@ TEST_F(BrowserClientTest, EveryResourceRequestContinuesUnchanged)
     CefKeyEvent key;
     EXPECT_FALSE(spBrowser->EmitKey(key));
     EXPECT_TRUE(TakeEvents().empty());
+}
+
+} // namespace
+} // namespace KetraGaming::CEFBrowser
+
+namespace KetraGaming::CEFBrowser {
+namespace {
+
+struct SCookieHeaderCase {
+    std::string strHeader;
+    std::string strValue;
+    std::string strName;
+    bool bCached;
+    std::string strCachedValue;
+};
+
+TEST_F(BrowserClientTest, ResponsesCacheTheSimpleFormOfTheirSetCookieHeaders)
+{
+    const std::vector<SCookieHeaderCase> vecCases = {
+        {"set-cookie", "t=abc; Path=/", "t", true, "abc"},
+        {"set-cookie", "u=abc", "u", false, ""},
+        {"Set-Cookie", "v=abc; Path=/", "v", false, ""},
+        {"set-cookie", "w=a=b; Path=/", "w", false, ""},
+        {"set-cookie", "x=; Path=/", "x", false, ""},
+        {"set-cookie", "vexord_web=deleted; Path=/; Secure; HttpOnly; SameSite=None", "vexord_web", true, "deleted"},
+    };
+    for (const SCookieHeaderCase& c : vecCases) {
+        EXPECT_FALSE(spBrowser->EmitResourceResponse("https://page.test/", 200, {{c.strHeader, c.strValue}}));
+        TKtvString<char> strValue = "unchanged";
+        EXPECT_EQ(spClient->FindCookie(c.strName, strValue), c.bCached) << c.strValue;
+        EXPECT_EQ(strValue, c.bCached ? c.strCachedValue : "unchanged") << c.strValue;
+    }
+    spBrowser->EmitResourceResponse("https://page.test/", 200, {{"set-cookie", "t=second; Path=/"}});
+    TKtvString<char> strValue;
+    EXPECT_TRUE(spClient->FindCookie("t", strValue));
+    EXPECT_EQ(strValue, "second") << "a later response replaces the value";
+    EXPECT_FALSE(spClient->FindCookie("T", strValue)) << "names are exact";
+}
+
+TEST_F(BrowserClientTest, CookiesArriveOnTheIoThreadWhileTheOwnerReadsThem)
+{
+    std::thread io([&] {
+        for (int i = 0; i < 200; ++i)
+            spBrowser->EmitResourceResponse("https://page.test/", 200,
+                                            {{"set-cookie", "n" + std::to_string(i % 7) + "=v; Path=/"}});
+    });
+    TKtvString<char> strValue;
+    for (int i = 0; i < 200; ++i)
+        spClient->FindCookie("n3", strValue);
+    io.join();
+    EXPECT_TRUE(spClient->FindCookie("n6", strValue));
 }
 
 } // namespace
