@@ -1,0 +1,266 @@
+// Event and reply scripts, call arguments and the string escaping of the script bridge.
+
+#include "webengine/bindings/CKetraCEFResponseBuilder.h"
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <locale>
+#include <memory>
+
+#include "webengine/bindings/KetraCEFUtf8.h"
+
+namespace KetraGaming::CEFBrowser {
+namespace {
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+// Six characters: backslash, u and four lower-case hex digits.
+void WriteUnit(char*& pOut, char16_t u)
+{
+    *pOut++ = '\\';
+    *pOut++ = 'u';
+    *pOut++ = kHexDigits[(u >> 12) & 0xF];
+    *pOut++ = kHexDigits[(u >> 8) & 0xF];
+    *pOut++ = kHexDigits[(u >> 4) & 0xF];
+    *pOut++ = kHexDigits[u & 0xF];
+}
+
+// The two-character escapes; 0 for a byte that has none.
+char ShortEscape(unsigned char c)
+{
+    switch (c) {
+    case 0x08: return 'b';
+    case 0x09: return 't';
+    case 0x0A: return 'n';
+    case 0x0C: return 'f';
+    case 0x0D: return 'r';
+    case '"': return '"';
+    case '/': return '/';
+    case '\\': return '\\';
+    default: return 0;
+    }
+}
+
+bool NeedsUnicodeEscape(unsigned char c)
+{
+    return c < 0x20 || c >= 0x7F || c == '<' || c == '>';
+}
+
+constexpr size_t kMaxEscapedPerByte = 6;
+
+// Bytes written as themselves.
+const std::array<bool, 256> s_abPlainByte = [] {
+    std::array<bool, 256> ab{};
+    for (int c = 0; c < 256; ++c)
+        ab[c] = !ShortEscape(static_cast<unsigned char>(c)) && !NeedsUnicodeEscape(static_cast<unsigned char>(c));
+    return ab;
+}();
+
+} // namespace
+
+CKetraCEFResponseBuilder::CKetraCEFResponseBuilder()
+{
+    m_ssScript.imbue(std::locale::classic());
+}
+
+CKetraCEFResponseBuilder::CKetraCEFResponseBuilder(CefListValue* pArgs) : CKetraCEFResponseBuilder()
+{
+    m_pArgs = pArgs;
+}
+
+CKetraCEFResponseBuilder::~CKetraCEFResponseBuilder() = default;
+
+bool CKetraCEFResponseBuilder::BuildTriggerEventScript(const char* pszEventName, const char* pszData)
+{
+    if (!pszEventName || !*pszEventName)
+        return false;
+    m_ssScript << "engine._trigger(";
+    AppendQuoted(pszEventName, std::strlen(pszEventName));
+    if (pszData) {
+        m_ssScript << ',';
+        AppendQuoted(pszData, std::strlen(pszData));
+    }
+    m_ssScript << ");";
+    return true;
+}
+
+bool CKetraCEFResponseBuilder::StartResponseScript()
+{
+    if (!m_pArgs || m_pArgs->GetSize() < 4)
+        return false;
+    m_nArgOffset = 4;
+    m_ssScript << "engine._trigger(\"_Result\"," << m_pArgs->GetInt(3);
+    return true;
+}
+
+bool CKetraCEFResponseBuilder::FinishResponseScript()
+{
+    if (!m_pArgs || m_pArgs->GetSize() <= 3 || m_ssScript.tellp() <= 0)
+        return false;
+    m_ssScript << ");";
+    return true;
+}
+
+bool CKetraCEFResponseBuilder::ArgumentIndex(int nIndex, size_t& nElement) const
+{
+    if (!m_pArgs || nIndex < 0)
+        return false;
+    const size_t nSize = m_pArgs->GetSize();
+    const size_t nOffset = static_cast<size_t>(m_nArgOffset);
+    if (nSize <= nOffset || static_cast<size_t>(nIndex) >= nSize - nOffset)
+        return false;
+    nElement = static_cast<size_t>(nIndex) + nOffset;
+    return true;
+}
+
+void CKetraCEFResponseBuilder::GetArgumentInternal(int nIndex, bool& bOut) const
+{
+    size_t n = 0;
+    bOut = ArgumentIndex(nIndex, n) && m_pArgs->GetBool(n);
+}
+
+void CKetraCEFResponseBuilder::GetArgumentInternal(int nIndex, char& cOut) const
+{
+    size_t n = 0;
+    cOut = ArgumentIndex(nIndex, n) ? static_cast<char>(m_pArgs->GetInt(n) & 0xFF) : 0;
+}
+
+void CKetraCEFResponseBuilder::GetArgumentInternal(int nIndex, unsigned char& cOut) const
+{
+    size_t n = 0;
+    cOut = ArgumentIndex(nIndex, n) ? static_cast<unsigned char>(m_pArgs->GetInt(n) & 0xFF) : 0;
+}
+
+void CKetraCEFResponseBuilder::GetArgumentInternal(int nIndex, int& nOut) const
+{
+    size_t n = 0;
+    nOut = ArgumentIndex(nIndex, n) ? m_pArgs->GetInt(n) : 0;
+}
+
+void CKetraCEFResponseBuilder::GetArgumentInternal(int nIndex, unsigned int& nOut) const
+{
+    size_t n = 0;
+    nOut = ArgumentIndex(nIndex, n) ? static_cast<unsigned int>(m_pArgs->GetInt(n)) : 0;
+}
+
+void CKetraCEFResponseBuilder::GetArgumentInternal(int nIndex, float& fOut) const
+{
+    size_t n = 0;
+    fOut = ArgumentIndex(nIndex, n) ? static_cast<float>(m_pArgs->GetDouble(n)) : 0.0f;
+}
+
+void CKetraCEFResponseBuilder::GetArgumentInternal(int nIndex, double& dOut) const
+{
+    size_t n = 0;
+    dOut = ArgumentIndex(nIndex, n) ? m_pArgs->GetDouble(n) : 0.0;
+}
+
+void CKetraCEFResponseBuilder::GetArgumentInternal(int nIndex, std::string& strOut) const
+{
+    size_t n = 0;
+    strOut = ArgumentIndex(nIndex, n) ? m_pArgs->GetString(n).ToString() : std::string();
+}
+
+void CKetraCEFResponseBuilder::GetArgumentInternal(int nIndex, std::wstring& strOut) const
+{
+    size_t n = 0;
+    strOut = ArgumentIndex(nIndex, n) ? m_pArgs->GetString(n).ToWString() : std::wstring();
+}
+
+void CKetraCEFResponseBuilder::SetResultVoid() {}
+
+void CKetraCEFResponseBuilder::SetResultInternal(bool bResult)
+{
+    m_ssScript << ',' << (bResult ? "true" : "false");
+}
+
+void CKetraCEFResponseBuilder::SetResultInternal(int nResult)
+{
+    m_ssScript << ',' << nResult;
+}
+
+void CKetraCEFResponseBuilder::SetResultInternal(unsigned int nResult)
+{
+    m_ssScript << ',' << nResult;
+}
+
+void CKetraCEFResponseBuilder::SetResultInternal(float fResult)
+{
+    SetResultInternal(static_cast<double>(fResult));
+}
+
+void CKetraCEFResponseBuilder::SetResultInternal(double dResult)
+{
+    // The stream would write "nan" and "inf", which a script reads as unknown names: the reply would throw.
+    m_ssScript << ',';
+    if (std::isnan(dResult))
+        m_ssScript << "NaN";
+    else if (std::isinf(dResult))
+        m_ssScript << (dResult < 0 ? "-Infinity" : "Infinity");
+    else
+        m_ssScript << dResult;
+}
+
+void CKetraCEFResponseBuilder::SetResultInternal(const std::string& strResult)
+{
+    m_ssScript << ',';
+    AppendQuoted(strResult.data(), strResult.size());
+}
+
+void CKetraCEFResponseBuilder::AppendQuoted(const char* pBytes, size_t nLength)
+{
+    m_ssScript << '"';
+    ConvertStringBufferToJSONNoQuotes(m_ssScript, pBytes, nLength);
+    m_ssScript << '"';
+}
+
+void CKetraCEFResponseBuilder::ConvertStringBufferToJSONNoQuotes(std::ostream& os, const char* pBytes, size_t nLength)
+{
+    // Written into one buffer of the largest size the text can take (six characters per byte: a byte alone as one
+    // escape; a sequence of two to four bytes takes at most twelve) and handed to the stream once.
+    const std::unique_ptr<char[]> spOut = std::make_unique_for_overwrite<char[]>(nLength * kMaxEscapedPerByte + 1);
+    char* pOut = spOut.get();
+    size_t i = 0;
+    while (i < nLength) {
+        const auto c = static_cast<unsigned char>(pBytes[i]);
+        if (s_abPlainByte[c]) {
+            *pOut++ = static_cast<char>(c);
+            ++i;
+        } else if (const char cShort = ShortEscape(c)) {
+            *pOut++ = '\\';
+            *pOut++ = cShort;
+            ++i;
+        } else {
+            i += WriteUtf16Escapes(pOut, pBytes + i, nLength - i);
+        }
+    }
+    os.write(spOut.get(), pOut - spOut.get());
+}
+
+size_t CKetraCEFResponseBuilder::EncodeUtf16(std::ostream& os, const char* pBytes, size_t nAvailable)
+{
+    char szOut[12];
+    char* pOut = szOut;
+    const size_t nConsumed = WriteUtf16Escapes(pOut, pBytes, nAvailable);
+    os.write(szOut, pOut - szOut);
+    return nConsumed;
+}
+
+size_t CKetraCEFResponseBuilder::WriteUtf16Escapes(char*& pOut, const char* pBytes, size_t nAvailable)
+{
+    if (nAvailable == 0)
+        return 0;
+    char32_t cp = 0;
+    const size_t nConsumed = DecodeUtf8Sequence(reinterpret_cast<const unsigned char*>(pBytes), nAvailable, cp);
+    if (cp < 0x10000) {
+        WriteUnit(pOut, static_cast<char16_t>(cp));
+    } else {
+        const char32_t v = cp - 0x10000;
+        WriteUnit(pOut, static_cast<char16_t>(0xD800 + (v >> 10)));
+        WriteUnit(pOut, static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
+    }
+    return nConsumed;
+}
+
+} // namespace KetraGaming::CEFBrowser

@@ -1,0 +1,278 @@
+// The browser client's life span, the owner's operations and the page calls.
+
+#include "webengine/platform/CKetraCEFBrowserClientImpl.h"
+
+#include "shared/text/KtvStringUtils.h"
+#include "webengine/bindings/CKetraCEFResponseBuilder.h"
+#include "webengine/platform/KetraCEFExtension.h"
+
+namespace KetraGaming::CEFBrowser {
+
+CKetraCEFBrowserClientImpl::CKetraCEFBrowserClientImpl(IKetraCEFBrowserListener* pListener, int nWidth, int nHeight)
+    : m_nWidth(nWidth), m_nHeight(nHeight), m_pListener(pListener)
+{
+}
+
+CKetraCEFBrowserClientImpl::~CKetraCEFBrowserClientImpl() = default;
+
+bool CKetraCEFBrowserClientImpl::IsOwnBrowser(const CefRefPtr<CefBrowser>& spBrowser) const
+{
+    return m_spBrowser && spBrowser && m_spBrowser->IsSame(spBrowser);
+}
+
+bool CKetraCEFBrowserClientImpl::IsOwnBrowserFromAnyThread(const CefRefPtr<CefBrowser>& spBrowser) const
+{
+    const int nId = m_nBrowserId.load(std::memory_order_acquire);
+    return nId >= 0 && spBrowser && spBrowser->GetIdentifier() == nId;
+}
+
+bool CKetraCEFBrowserClientImpl::HasValidBrowser() const
+{
+    return static_cast<bool>(m_spBrowser);
+}
+
+bool CKetraCEFBrowserClientImpl::HasDestroyedBrowser() const
+{
+    return m_bBrowserCreated && !m_spBrowser;
+}
+
+void CKetraCEFBrowserClientImpl::OnAfterCreated(CefRefPtr<CefBrowser> spBrowser)
+{
+    if (m_spBrowser || !spBrowser)
+        return;
+    m_spBrowser = spBrowser;
+    m_nBrowserId.store(spBrowser->GetIdentifier(), std::memory_order_release);
+    m_bBrowserCreated = true;
+    if (m_pListener)
+        m_pListener->OnBrowserClientCreated(this);
+}
+
+bool CKetraCEFBrowserClientImpl::DoClose(CefRefPtr<CefBrowser>)
+{
+    return false;
+}
+
+void CKetraCEFBrowserClientImpl::OnBeforeClose(CefRefPtr<CefBrowser> spBrowser)
+{
+    if (!IsOwnBrowser(spBrowser))
+        return;
+    CefRefPtr<CKetraCEFBrowserClientImpl> spSelf(this);
+    m_spBrowser = nullptr;
+    m_nBrowserId.store(-1, std::memory_order_release);
+    {
+        // A handler may be closing its own browser: it and its neighbours live until the dispatch returns.
+        std::lock_guard lock(m_mtxCallbacks);
+        m_vecRetiredCallbacks.push_back(std::move(m_mapCallbacks));
+        m_mapCallbacks.clear();
+        if (m_nDispatchDepth == 0)
+            m_vecRetiredCallbacks.clear();
+    }
+    if (IKetraCEFBrowserListener* pListener = std::exchange(m_pListener, nullptr))
+        pListener->OnBrowserClientDestroyed();
+}
+
+void CKetraCEFBrowserClientImpl::Destroy()
+{
+    m_pListener = nullptr;
+    if (!m_spBrowser)
+        return;
+    m_bCloseRequested = true;
+    if (CefRefPtr<CefCookieManager> spCookies = CefCookieManager::GetGlobalManager(nullptr))
+        spCookies->FlushStore(nullptr);
+    CefRefPtr<CefBrowser> spBrowser = m_spBrowser;
+    spBrowser->GetHost()->CloseBrowser(true);
+}
+
+void CKetraCEFBrowserClientImpl::SetFocus(bool bFocus)
+{
+    if (m_spBrowser)
+        m_spBrowser->GetHost()->SetFocus(bFocus);
+}
+
+void CKetraCEFBrowserClientImpl::InterceptURLRequests(bool bIntercept)
+{
+    m_bInterceptURLRequests = bIntercept;
+}
+
+bool CKetraCEFBrowserClientImpl::ShouldInterceptURLRequests() const
+{
+    return m_bInterceptURLRequests;
+}
+
+void CKetraCEFBrowserClientImpl::AllowSystemContextMenu(bool bAllow)
+{
+    m_bAllowSystemContextMenu = bAllow;
+}
+
+void CKetraCEFBrowserClientImpl::Load(const char* pszUrl)
+{
+    if (!pszUrl || !*pszUrl || !m_spBrowser)
+        return;
+    m_spBrowser->GetMainFrame()->LoadURL(pszUrl);
+}
+
+void CKetraCEFBrowserClientImpl::Reload(bool bIgnoreCache)
+{
+    if (!m_spBrowser)
+        return;
+    if (bIgnoreCache)
+        m_spBrowser->ReloadIgnoreCache();
+    else
+        m_spBrowser->Reload();
+}
+
+int CKetraCEFBrowserClientImpl::GetWidth() const
+{
+    std::lock_guard lock(m_mtxViewSize);
+    return m_nWidth;
+}
+
+int CKetraCEFBrowserClientImpl::GetHeight() const
+{
+    std::lock_guard lock(m_mtxViewSize);
+    return m_nHeight;
+}
+
+void CKetraCEFBrowserClientImpl::Resize(int nWidth, int nHeight)
+{
+    {
+        std::lock_guard lock(m_mtxViewSize);
+        if (nWidth == m_nWidth && nHeight == m_nHeight)
+            return;
+        m_nWidth = nWidth;
+        m_nHeight = nHeight;
+    }
+    if (m_spBrowser)
+        m_spBrowser->GetHost()->WasResized();
+}
+
+void CKetraCEFBrowserClientImpl::ExecuteJavaScript(const char* pszScript)
+{
+    if (!m_spBrowser || m_bCloseRequested)
+        return;
+    if (CefRefPtr<CefFrame> spMain = m_spBrowser->GetMainFrame())
+        spMain->ExecuteJavaScript(pszScript ? pszScript : "", CefString(), 0);
+}
+
+void CKetraCEFBrowserClientImpl::TriggerEvent(const char* pszEventName)
+{
+    TriggerEvent(pszEventName, nullptr);
+}
+
+void CKetraCEFBrowserClientImpl::TriggerEvent(const char* pszEventName, const char* pszData)
+{
+    if (!m_spBrowser)
+        return;
+    CKetraCEFResponseBuilder builder;
+    if (builder.BuildTriggerEventScript(pszEventName, pszData))
+        ExecuteJavaScript(builder.GetScript().c_str());
+}
+
+void CKetraCEFBrowserClientImpl::BindCall(const char* pszName, ICallbackHandler* pHandler)
+{
+    std::unique_ptr<ICallbackHandler> spHandler(pHandler);
+    if (!pszName || !spHandler)
+        return;
+    std::lock_guard lock(m_mtxCallbacks);
+    m_mapCallbacks.try_emplace(TKtvString<char>(pszName), std::move(spHandler));
+}
+
+void CKetraCEFBrowserClientImpl::SendMouseClickEvent(int, int, const CKtvVariant&) {}
+
+void CKetraCEFBrowserClientImpl::SendMouseMoveEvent(int, int, const CKtvVariant&) {}
+
+void CKetraCEFBrowserClientImpl::SendMouseWheelEvent(int, int, const CKtvVariant&) {}
+
+void CKetraCEFBrowserClientImpl::SendKeyEvent(const CKtvVariant&) {}
+
+bool CKetraCEFBrowserClientImpl::FindCookie(const TKtvString<char>& strName, TKtvString<char>& strValue)
+{
+    std::lock_guard lock(m_mtxCookies);
+    const auto it = m_mapCookies.find(strName);
+    if (it == m_mapCookies.end())
+        return false;
+    strValue = it->second;
+    return true;
+}
+
+bool CKetraCEFBrowserClientImpl::SetCookie(const TKtvString<char>&, const TKtvString<char>&)
+{
+    return false;
+}
+
+bool CKetraCEFBrowserClientImpl::DeleteCookie(const TKtvString<char>&, const TKtvString<char>&)
+{
+    return false;
+}
+
+bool CKetraCEFBrowserClientImpl::OnProcessMessageReceived(CefRefPtr<CefBrowser> spBrowser, CefRefPtr<CefFrame> spFrame,
+                                                          CefProcessId eSource, CefRefPtr<CefProcessMessage> spMessage)
+{
+    if (eSource != PID_RENDERER || !spMessage || !IsOwnBrowser(spBrowser))
+        return false;
+    const std::string strName = spMessage->GetName().ToString();
+    CefRefPtr<CefListValue> spArgs = spMessage->GetArgumentList();
+    if (strName == CEFEngine::kKetraCEFBindingsReady) {
+        if (spArgs)
+            OnBindingsReady(spBrowser, *spArgs);
+        return true;
+    }
+    if (strName == CEFEngine::kKetraCEFSendMessage) {
+        if (spArgs)
+            OnPageCall(spFrame, spArgs);
+        return true;
+    }
+    return false;
+}
+
+void CKetraCEFBrowserClientImpl::OnBindingsReady(CefRefPtr<CefBrowser> spBrowser, const CefListValue& args)
+{
+    if (!m_pListener || args.GetType(0) != VTYPE_STRING)
+        return;
+    const CefString strId = args.GetString(0);
+    CefRefPtr<CefFrame> spFrame = spBrowser->GetFrameByIdentifier(strId);
+    if (!spFrame)
+        return;
+    m_pListener->OnReadyForBindings(strId.ToString(), spFrame->GetURL().ToWString().c_str(), spFrame->IsMain());
+}
+
+void CKetraCEFBrowserClientImpl::OnPageCall(CefRefPtr<CefFrame> spFrame, CefRefPtr<CefListValue> spArgs)
+{
+    if (spArgs->GetSize() < 4 || spArgs->GetType(2) != VTYPE_STRING)
+        return;
+    // Bound functions belong to the page the program shows, not to the frames it embeds.
+    if (!spFrame || !spFrame->IsMain()) {
+        const std::string strFrame = spFrame ? spFrame->GetIdentifier().ToString() : std::string();
+        if (m_setRefusedFrames.insert(strFrame).second)
+            KtvLogDebug("browser: page calls from sub-frame '%s' are refused", strFrame.c_str());
+        return;
+    }
+    CefRefPtr<CKetraCEFBrowserClientImpl> spSelf(this);
+    std::lock_guard lock(m_mtxCallbacks);
+    const auto it = m_mapCallbacks.find(TKtvString<char>(spArgs->GetString(2).ToString()));
+    if (it == m_mapCallbacks.end())
+        return;
+    ++m_nDispatchDepth;
+    DispatchPageCall(*it->second, *spArgs);
+    --m_nDispatchDepth;
+    ReleaseRetiredCallbacks();
+}
+
+void CKetraCEFBrowserClientImpl::DispatchPageCall(ICallbackHandler& handler, CefListValue& args)
+{
+    CKetraCEFResponseBuilder builder(&args);
+    if (!builder.StartResponseScript())
+        return;
+    handler.Invoke(&builder);
+    if (builder.FinishResponseScript())
+        ExecuteJavaScript(builder.GetScript().c_str());
+}
+
+void CKetraCEFBrowserClientImpl::ReleaseRetiredCallbacks()
+{
+    std::lock_guard lock(m_mtxCallbacks);
+    if (m_nDispatchDepth == 0)
+        m_vecRetiredCallbacks.clear();
+}
+
+} // namespace KetraGaming::CEFBrowser

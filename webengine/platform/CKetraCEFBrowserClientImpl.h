@@ -1,0 +1,175 @@
+#pragma once
+// The framework client of one off-screen browser: every framework callback for its own browser becomes a call on
+// the one listener (never after Destroy or the browser's close), and the owner drives the browser through
+// IKetraCEFBrowserClient. Page calls from the main frame reach the handlers bound by name; replies run as scripts.
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "webengine/IKetraCEFBrowserClient.h"
+#include "webengine/IKetraCEFBrowserListener.h"
+#include "webengine/bindings/ICallbackHandler.h"
+#include "webengine/platform/KetraCEFPlatform.h"
+
+namespace KetraGaming::CEFBrowser {
+
+class CKetraCEFBrowserClientImpl : public CefClient,
+                                   public CefRenderHandler,
+                                   public CefLoadHandler,
+                                   public CefLifeSpanHandler,
+                                   public CefRequestHandler,
+                                   public CefResourceRequestHandler,
+                                   public CefContextMenuHandler,
+                                   public CefDisplayHandler,
+                                   public CefKeyboardHandler,
+                                   public IKetraCEFBrowserClient {
+public:
+    CKetraCEFBrowserClientImpl(IKetraCEFBrowserListener* pListener, int nWidth, int nHeight);
+    ~CKetraCEFBrowserClientImpl() override;
+    CKetraCEFBrowserClientImpl(const CKetraCEFBrowserClientImpl&) = delete;
+    CKetraCEFBrowserClientImpl& operator=(const CKetraCEFBrowserClientImpl&) = delete;
+
+    // Handler getters.
+    CefRefPtr<CefContextMenuHandler> GetContextMenuHandler() override { return this; }
+    CefRefPtr<CefDisplayHandler> GetDisplayHandler() override { return this; }
+    CefRefPtr<CefKeyboardHandler> GetKeyboardHandler() override { return this; }
+    CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
+    CefRefPtr<CefLoadHandler> GetLoadHandler() override { return this; }
+    CefRefPtr<CefRenderHandler> GetRenderHandler() override { return this; }
+    CefRefPtr<CefRequestHandler> GetRequestHandler() override { return this; }
+    bool OnProcessMessageReceived(CefRefPtr<CefBrowser> spBrowser, CefRefPtr<CefFrame> spFrame,
+                                  CefProcessId eSource, CefRefPtr<CefProcessMessage> spMessage) override;
+
+    // Render handler.
+    void GetViewRect(CefRefPtr<CefBrowser> spBrowser, CefRect& rect) override;
+    bool GetScreenPoint(CefRefPtr<CefBrowser> spBrowser, int nViewX, int nViewY, int& nScreenX,
+                        int& nScreenY) override;
+    void OnPaint(CefRefPtr<CefBrowser> spBrowser, PaintElementType eType, const RectList& dirtyRects,
+                 const void* pBuffer, int nWidth, int nHeight) override;
+    void OnAcceleratedPaint(CefRefPtr<CefBrowser> spBrowser, PaintElementType eType, const RectList& dirtyRects,
+                            const CefAcceleratedPaintInfo& info) override;
+    void OnPopupShow(CefRefPtr<CefBrowser> spBrowser, bool bShow) override;
+    void OnPopupSize(CefRefPtr<CefBrowser> spBrowser, const CefRect& rect) override;
+
+    // Load handler.
+    void OnLoadingStateChange(CefRefPtr<CefBrowser> spBrowser, bool bIsLoading, bool bCanGoBack,
+                              bool bCanGoForward) override;
+    void OnLoadStart(CefRefPtr<CefBrowser> spBrowser, CefRefPtr<CefFrame> spFrame, TransitionType eType) override;
+    void OnLoadEnd(CefRefPtr<CefBrowser> spBrowser, CefRefPtr<CefFrame> spFrame, int nHttpStatusCode) override;
+    void OnLoadError(CefRefPtr<CefBrowser> spBrowser, CefRefPtr<CefFrame> spFrame, cef_errorcode_t nErrorCode,
+                     const CefString& strErrorText, const CefString& strFailedUrl) override;
+
+    // Life-span handler.
+    void OnAfterCreated(CefRefPtr<CefBrowser> spBrowser) override;
+    void OnBeforeClose(CefRefPtr<CefBrowser> spBrowser) override;
+    bool DoClose(CefRefPtr<CefBrowser> spBrowser) override;
+    bool OnBeforePopup(CefRefPtr<CefBrowser> spBrowser, CefRefPtr<CefFrame> spFrame, int nPopupId,
+                       const CefString& strTargetUrl, const CefString& strTargetFrameName,
+                       bool bUserGesture) override;
+
+    // Request and resource-request handlers.
+    bool OnBeforeBrowse(CefRefPtr<CefBrowser> spBrowser, CefRefPtr<CefFrame> spFrame, CefRefPtr<CefRequest> spRequest,
+                        bool bUserGesture, bool bIsRedirect) override;
+    CefRefPtr<CefResourceRequestHandler> GetResourceRequestHandler(CefRefPtr<CefBrowser> spBrowser,
+                                                                   CefRefPtr<CefFrame> spFrame,
+                                                                   CefRefPtr<CefRequest> spRequest,
+                                                                   bool bIsNavigation, bool bIsDownload,
+                                                                   const CefString& strInitiator,
+                                                                   bool& bDisableDefaultHandling) override;
+    ReturnValue OnBeforeResourceLoad(CefRefPtr<CefBrowser> spBrowser, CefRefPtr<CefFrame> spFrame,
+                                     CefRefPtr<CefRequest> spRequest, CefRefPtr<CefCallback> spCallback) override;
+    bool OnResourceResponse(CefRefPtr<CefBrowser> spBrowser, CefRefPtr<CefFrame> spFrame,
+                            CefRefPtr<CefRequest> spRequest, CefRefPtr<CefResponse> spResponse) override;
+
+    // Context-menu handler.
+    void OnBeforeContextMenu(CefRefPtr<CefBrowser> spBrowser, CefRefPtr<CefFrame> spFrame,
+                             CefRefPtr<CefContextMenuParams> spParams, CefRefPtr<CefMenuModel> spModel) override;
+    bool RunContextMenu(CefRefPtr<CefBrowser> spBrowser, CefRefPtr<CefFrame> spFrame,
+                        CefRefPtr<CefContextMenuParams> spParams, CefRefPtr<CefMenuModel> spModel,
+                        CefRefPtr<CefRunContextMenuCallback> spCallback) override;
+
+    // Display handler.
+    bool OnCursorChange(CefRefPtr<CefBrowser> spBrowser, CefCursorHandle hCursor, cef_cursor_type_t eType,
+                        const CefCursorInfo& info) override;
+    void OnTitleChange(CefRefPtr<CefBrowser> spBrowser, const CefString& strTitle) override;
+
+    // IKetraCEFBrowserClient.
+    void Destroy() override;
+    void SetFocus(bool bFocus) override;
+    void InterceptURLRequests(bool bIntercept) override;
+    bool ShouldInterceptURLRequests() const override;
+    void AllowSystemContextMenu(bool bAllow) override;
+    void Load(const char* pszUrl) override;
+    void Reload(bool bIgnoreCache) override;
+    int GetWidth() const override;
+    int GetHeight() const override;
+    void Resize(int nWidth, int nHeight) override;
+    void ExecuteJavaScript(const char* pszScript) override;
+    void TriggerEvent(const char* pszEventName) override;
+    void TriggerEvent(const char* pszEventName, const char* pszData) override;
+    void BindCall(const char* pszName, ICallbackHandler* pHandler) override;
+    void SendMouseClickEvent(int nX, int nY, const CKtvVariant& varParams) override;
+    void SendMouseMoveEvent(int nX, int nY, const CKtvVariant& varParams) override;
+    void SendMouseWheelEvent(int nX, int nY, const CKtvVariant& varParams) override;
+    void SendKeyEvent(const CKtvVariant& varParams) override;
+    bool FindCookie(const TKtvString<char>& strName, TKtvString<char>& strValue) override;
+    bool SetCookie(const TKtvString<char>& strUrl, const TKtvString<char>& strCookie) override;
+    bool DeleteCookie(const TKtvString<char>& strUrl, const TKtvString<char>& strName) override;
+
+    bool HasValidBrowser() const;
+    bool HasDestroyedBrowser() const;
+
+    // Keyboard handler.
+    bool OnPreKeyEvent(CefRefPtr<CefBrowser> spBrowser, const CefKeyEvent& event, CefEventHandle hOsEvent,
+                       bool* pbIsKeyboardShortcut) override;
+
+private:
+    using CallbackMap = std::map<TKtvString<char>, std::unique_ptr<ICallbackHandler>>;
+
+    // The framework's browser is the client's own, open one.
+    bool IsOwnBrowser(const CefRefPtr<CefBrowser>& spBrowser) const;
+    // The same, for the framework's IO thread, where the browser reference may be changing.
+    bool IsOwnBrowserFromAnyThread(const CefRefPtr<CefBrowser>& spBrowser) const;
+    void OnBindingsReady(CefRefPtr<CefBrowser> spBrowser, const CefListValue& args);
+    void OnPageCall(CefRefPtr<CefFrame> spFrame, CefRefPtr<CefListValue> spArgs);
+    void DispatchPageCall(ICallbackHandler& handler, CefListValue& args);
+    void ReleaseRetiredCallbacks();
+    void InvalidateElement(PaintElementType eType);
+
+    CefRefPtr<CefBrowser> m_spBrowser;
+    int m_nWidth;
+    int m_nHeight;
+    mutable std::recursive_mutex m_mtxViewSize;
+    bool m_bInterceptURLRequests = false;
+    bool m_bAllowSystemContextMenu = false;
+    CefRect m_rcPopup;
+    bool m_bBrowserCreated = false;
+    IKetraCEFBrowserListener* m_pListener;
+    // Mouse-button states of the input injection.
+    [[maybe_unused]] bool m_bLButtonDown = false;
+    [[maybe_unused]] bool m_bRButtonDown = false;
+    [[maybe_unused]] bool m_bMButtonDown = false;
+    mutable std::recursive_mutex m_mtxCallbacks;
+    CallbackMap m_mapCallbacks;
+    mutable std::recursive_mutex m_mtxCookies;
+    std::map<TKtvString<char>, TKtvString<char>> m_mapCookies;
+
+    // A close asked for: no script runs in the browser any more.
+    bool m_bCloseRequested = false;
+    // The browser's identifier for the IO thread's checks; -1 while none is held.
+    std::atomic<int> m_nBrowserId{-1};
+    // Page-call dispatch depth and the handlers a close retired during a dispatch (destroyed once it returned),
+    // both under m_mtxCallbacks.
+    int m_nDispatchDepth = 0;
+    std::vector<CallbackMap> m_vecRetiredCallbacks;
+    // Sub-frames whose page calls were refused (each logged once).
+    std::set<std::string> m_setRefusedFrames;
+
+    STANDIN_CEF_REFCOUNTING(CKetraCEFBrowserClientImpl)
+};
+
+} // namespace KetraGaming::CEFBrowser
