@@ -67,21 +67,6 @@ CKtvVariant Entry(const CKtvObject& lobby, const char* pszKey)
     return CBundleDefinitions::Value(lobby, pszKey);
 }
 
-// The child of an object definition at the index path ("0/1"), or null.
-const CKtvVariant* ChildAt(const CKtvVariant& object, const std::string& strPath)
-{
-    const CKtvVariant* pObject = &object;
-    size_t nStart = 0;
-    while (pObject && nStart <= strPath.size()) {
-        const size_t nEnd = std::min(strPath.find('/', nStart), strPath.size());
-        const CKtvVariant* pChildren = dbread::Find(*pObject, "children");
-        const size_t nIndex = std::stoul(strPath.substr(nStart, nEnd - nStart));
-        pObject = nIndex < dbread::VectorSize(pChildren) ? dbread::At(*pChildren, nIndex) : nullptr;
-        nStart = nEnd + 1;
-    }
-    return pObject;
-}
-
 std::set<std::string> RecordIds(const CKtvObject& lobby, const char* pszKey)
 {
     std::set<std::string> setIds;
@@ -193,8 +178,8 @@ TEST_F(MttLobbyViewBundleTest, TheBountyItemsHoldAnAvatarAndATextAlongTheirPaths
             CBundleDefinitions::FindObject(*pTab, VIEW_ID + std::string("BountiesItem") + std::to_string(nItems));
         if (!pItem)
             break;
-        const CKtvVariant* pAvatar = ChildAt(*pItem, strAvatar);
-        const CKtvVariant* pCount = ChildAt(*pItem, strText);
+        const CKtvVariant* pAvatar = CBundleDefinitions::ChildAt(*pItem, strAvatar);
+        const CKtvVariant* pCount = CBundleDefinitions::ChildAt(*pItem, strText);
         ASSERT_NE(pAvatar, nullptr) << "item " << nItems;
         ASSERT_NE(pCount, nullptr) << "item " << nItems;
         EXPECT_EQ(CBundleDefinitions::Text(*pAvatar, "type"), "ktvpokeravatar") << "item " << nItems;
@@ -224,10 +209,10 @@ TEST_F(MttLobbyViewBundleTest, TheLegendPopupItsRowsAndCellsResolve)
         const CKtvVariant row = Entry(m_lobby, pszRow);
         ASSERT_EQ(dbread::VectorSize(dbread::Find(row, "children")), 2u) << "two cells a row";
         for (const char* pszCell : {"0", "1"}) {
-            const CKtvVariant* pCell = ChildAt(row, pszCell);
+            const CKtvVariant* pCell = CBundleDefinitions::ChildAt(row, pszCell);
             ASSERT_NE(pCell, nullptr);
-            const CKtvVariant* pIcon = ChildAt(*pCell, dbread::String(dbread::Find(*pPaths, "icon")).c_str());
-            const CKtvVariant* pText = ChildAt(*pCell, dbread::String(dbread::Find(*pPaths, "text")).c_str());
+            const CKtvVariant* pIcon = CBundleDefinitions::ChildAt(*pCell, dbread::String(dbread::Find(*pPaths, "icon")).c_str());
+            const CKtvVariant* pText = CBundleDefinitions::ChildAt(*pCell, dbread::String(dbread::Find(*pPaths, "text")).c_str());
             ASSERT_NE(pIcon, nullptr) << "cell " << pszCell;
             ASSERT_NE(pText, nullptr) << "cell " << pszCell;
             EXPECT_EQ(CBundleDefinitions::Text(*pIcon, "type"), "image");
