@@ -30,21 +30,6 @@ CKtvVariant Definition(const CKtvObject& lobby, const std::string& strName)
     return value;
 }
 
-// The child of the row definition at the index path ("3/0"), or null.
-const CKtvVariant* ChildAt(const CKtvVariant& row, const std::string& strPath)
-{
-    const CKtvVariant* pObject = &row;
-    size_t nStart = 0;
-    while (pObject && nStart <= strPath.size()) {
-        const size_t nEnd = std::min(strPath.find('/', nStart), strPath.size());
-        const CKtvVariant* pChildren = dbread::Find(*pObject, "children");
-        const size_t nIndex = std::stoul(strPath.substr(nStart, nEnd - nStart));
-        pObject = nIndex < dbread::VectorSize(pChildren) ? dbread::At(*pChildren, nIndex) : nullptr;
-        nStart = nEnd + 1;
-    }
-    return pObject;
-}
-
 // Every key's landscape path reaches a child of the kind its name says ("text…" texts, "image…" images, "button…"
 // buttons, containers anything).
 void CheckPaths(const CKtvObject& lobby, const std::string& strPrefix, const char* const* ppKeys, size_t nKeys)
@@ -58,7 +43,7 @@ void CheckPaths(const CKtvObject& lobby, const std::string& strPrefix, const cha
         const std::string strKey = ppKeys[n];
         const std::string strPath = dbread::String(dbread::Find(*pLandscape, ppKeys[n])).c_str();
         ASSERT_FALSE(strPath.empty()) << strPrefix << " " << strKey;
-        const CKtvVariant* pChild = ChildAt(row, strPath);
+        const CKtvVariant* pChild = CBundleDefinitions::ChildAt(row, strPath);
         ASSERT_TRUE(pChild) << strPrefix << " " << strKey;
         const std::string strType = CBundleDefinitions::Text(*pChild, "type");
         std::string strWanted;
@@ -94,7 +79,7 @@ TEST(MttLobbyListsBundle, TheListsInitialiseAndTheirPathsReachTheirParts)
               CKtvVariant::Type::MAP);
     EXPECT_EQ(Definition(lobby, std::string(Players::DEF_PREFIX) + "ItemPortrait").GetType(), CKtvVariant::Type::NONE);
     const CKtvVariant visitedRow = Definition(lobby, std::string(Visited::DEF_PREFIX) + "ItemLandscape");
-    const CKtvVariant* pClose = ChildAt(visitedRow, "2");
+    const CKtvVariant* pClose = CBundleDefinitions::ChildAt(visitedRow, "2");
     ASSERT_TRUE(pClose);
     EXPECT_EQ(CBundleDefinitions::Text(*pClose, "id"), CTalvekLobbyMttSpecificMyVisitedTournamentsView::CLOSE_BUTTON_ID);
 }

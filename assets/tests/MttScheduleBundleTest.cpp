@@ -51,21 +51,6 @@ CKtvVariant MttEntry(const CKtvObject& lobby)
     return CKtvVariant();
 }
 
-// The child of the row definition at the index path ("7/1"), or null.
-const CKtvVariant* ChildAt(const CKtvVariant& row, const std::string& strPath)
-{
-    const CKtvVariant* pObject = &row;
-    size_t nStart = 0;
-    while (pObject && nStart <= strPath.size()) {
-        const size_t nEnd = std::min(strPath.find('/', nStart), strPath.size());
-        const CKtvVariant* pChildren = dbread::Find(*pObject, "children");
-        const size_t nIndex = std::stoul(strPath.substr(nStart, nEnd - nStart));
-        pObject = nIndex < dbread::VectorSize(pChildren) ? dbread::At(*pChildren, nIndex) : nullptr;
-        nStart = nEnd + 1;
-    }
-    return pObject;
-}
-
 // The object of the id anywhere below the tree, or none.
 CKtvVariant ObjectOf(const CKtvVariant& tree, const std::string& strId)
 {
@@ -153,7 +138,7 @@ TEST(MttScheduleBundle, EveryRowPathReachesAnElementOfTheKindTheRowFills)
                 continue;
             }
             ASSERT_FALSE(strPath.empty());
-            const CKtvVariant* pElement = ChildAt(layout, strPath);
+            const CKtvVariant* pElement = CBundleDefinitions::ChildAt(layout, strPath);
             ASSERT_NE(pElement, nullptr) << strPath;
             const std::string strType = CBundleDefinitions::Text(*pElement, "type");
             if (setImages.count(strKey)) {
@@ -174,13 +159,13 @@ TEST(MttScheduleBundle, EveryRowPathReachesAnElementOfTheKindTheRowFills)
                                                            {"buttonUnregister", Page::BUTTON_UNREGISTER_ID},
                                                            {"buttonOpenTable", Page::BUTTON_OPEN_TABLE_ID}};
     for (const auto& [pszKey, pszId] : buttons) {
-        const CKtvVariant* pButton = ChildAt(expanded, CBundleDefinitions::Text(*pExpandedPaths, pszKey));
+        const CKtvVariant* pButton = CBundleDefinitions::ChildAt(expanded, CBundleDefinitions::Text(*pExpandedPaths, pszKey));
         ASSERT_NE(pButton, nullptr);
         EXPECT_EQ(CBundleDefinitions::Text(*pButton, "id"), pszId) << "the page knows its buttons by id";
     }
     EXPECT_EQ(ObjectOf(expanded, Page::BUTTON_LOBBY_ID).GetType(), CKtvVariant::Type::MAP);
     const CKtvVariant normal = Definition(lobby, "lobbyMttScheduleDataProviderItemLandscape");
-    const CKtvVariant* pFavorites = ChildAt(normal, CBundleDefinitions::Text(
+    const CKtvVariant* pFavorites = CBundleDefinitions::ChildAt(normal, CBundleDefinitions::Text(
                                                         *At(config, {"childrenPatterns", "landscape"}),
                                                         "containerFavoritesIcons"));
     ASSERT_NE(pFavorites, nullptr);

@@ -11,6 +11,7 @@
 #include "tools/imagegen/CNotificationImages.h"
 #include "tools/imagegen/CScheduleImages.h"
 #include "tools/imagegen/CMttLobbyImages.h"
+#include "tools/imagegen/CMttLobbyViewImages.h"
 #include "tools/imagegen/CZentrixImages.h"
 
 namespace {
@@ -404,5 +405,6 @@ std::vector<CBundleImages::SImage> CBundleImages::DrawAll()
     CZentrixImages::AddAll(vec);
     CScheduleImages::AddAll(vec);
     CMttLobbyImages::AddAll(vec);
+    CMttLobbyViewImages::AddAll(vec);
     return vec;
 }

@@ -126,6 +126,13 @@ bool CCanvas::InCircle(double x, double y, double cx, double cy, double radius)
     return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius;
 }
 
+double CCanvas::DistanceToSegment(double x, double y, double ax, double ay, double bx, double by)
+{
+    const double dx = bx - ax, dy = by - ay;
+    const double t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    return std::hypot(x - (ax + t * dx), y - (ay + t * dy));
+}
+
 bool CCanvas::InTriangle(double x, double y, double ax, double ay, double bx, double by, double cx, double cy)
 {
     const double d1 = (x - bx) * (ay - by) - (ax - bx) * (y - by);

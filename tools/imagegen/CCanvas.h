@@ -42,6 +42,8 @@ public:
                               double radius);
     static bool InCircle(double x, double y, double cx, double cy, double radius);
     static bool InTriangle(double x, double y, double ax, double ay, double bx, double by, double cx, double cy);
+    // The distance from the point to the segment from a to b.
+    static double DistanceToSegment(double x, double y, double ax, double ay, double bx, double by);
 
 private:
     Rgba PremultipliedAt(int x, int y) const;

@@ -8,13 +8,6 @@ namespace {
 constexpr CCanvas::Rgba CLEAR{0, 0, 0, 0};
 
 // The distance from (x, y) to the segment from (ax, ay) to (bx, by).
-double DistanceToSegment(double x, double y, double ax, double ay, double bx, double by)
-{
-    const double dx = bx - ax, dy = by - ay;
-    const double t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
-    return std::hypot(x - (ax + t * dx), y - (ay + t * dy));
-}
-
 } // namespace
 
 CCanvas CNotificationImages::ToastPanel()
@@ -37,7 +30,7 @@ CCanvas CNotificationImages::OpenIndicator()
     CCanvas canvas(16, 16);
     canvas.Paint([](double x, double y) {
         const double d =
-            std::min(DistanceToSegment(x, y, 5.5, 3.0, 10.5, 8.0), DistanceToSegment(x, y, 10.5, 8.0, 5.5, 13.0));
+            std::min(CCanvas::DistanceToSegment(x, y, 5.5, 3.0, 10.5, 8.0), CCanvas::DistanceToSegment(x, y, 10.5, 8.0, 5.5, 13.0));
         return d <= 1.25 ? CCanvas::Color(0xFFFFFFFF) : CLEAR;
     });
     return canvas;

@@ -10,13 +10,6 @@ constexpr uint32_t WHITE = 0xFFFFFFFF;
 constexpr uint32_t GOLD = 0xFFF2C14E;
 constexpr double PI = 3.14159265358979323846;
 
-double DistanceToSegment(double x, double y, double ax, double ay, double bx, double by)
-{
-    const double dx = bx - ax, dy = by - ay;
-    const double t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
-    return std::hypot(x - (ax + t * dx), y - (ay + t * dy));
-}
-
 // Whether the point lies in the five-pointed star of outer radius r centred on (cx, cy), a point up.
 bool InStar(double x, double y, double cx, double cy, double r)
 {
@@ -42,7 +35,7 @@ CCanvas CScheduleImages::Pin()
     // A round head over a needle.
     CCanvas canvas(16, 16);
     canvas.Paint([](double x, double y) {
-        if (CCanvas::InCircle(x, y, 8.0, 5.5, 4.5) || DistanceToSegment(x, y, 8.0, 8.0, 8.0, 15.0) <= 1.0)
+        if (CCanvas::InCircle(x, y, 8.0, 5.5, 4.5) || CCanvas::DistanceToSegment(x, y, 8.0, 8.0, 8.0, 15.0) <= 1.0)
             return CCanvas::Color(WHITE);
         return CLEAR;
     });
@@ -99,8 +92,8 @@ CCanvas CScheduleImages::Kind(int nChevrons)
         const double first = 8.0 - (nChevrons - 1) * step / 2.0 - 2.0;
         for (int n = 0; n < nChevrons; ++n) {
             const double ax = first + n * step;
-            if (std::min(DistanceToSegment(x, y, ax, 3.5, ax + 4.0, 8.0),
-                         DistanceToSegment(x, y, ax + 4.0, 8.0, ax, 12.5)) <= 1.1)
+            if (std::min(CCanvas::DistanceToSegment(x, y, ax, 3.5, ax + 4.0, 8.0),
+                         CCanvas::DistanceToSegment(x, y, ax + 4.0, 8.0, ax, 12.5)) <= 1.1)
                 return CCanvas::Color(WHITE);
         }
         return CLEAR;
@@ -113,9 +106,9 @@ CCanvas CScheduleImages::Flip()
     // Two arrows, one each way: the table flips.
     CCanvas canvas(16, 16);
     canvas.Paint([](double x, double y) {
-        const bool bTop = DistanceToSegment(x, y, 2.0, 5.0, 12.0, 5.0) <= 1.0 ||
+        const bool bTop = CCanvas::DistanceToSegment(x, y, 2.0, 5.0, 12.0, 5.0) <= 1.0 ||
                           CCanvas::InTriangle(x, y, 11.0, 1.5, 15.0, 5.0, 11.0, 8.5);
-        const bool bBottom = DistanceToSegment(x, y, 4.0, 11.0, 14.0, 11.0) <= 1.0 ||
+        const bool bBottom = CCanvas::DistanceToSegment(x, y, 4.0, 11.0, 14.0, 11.0) <= 1.0 ||
                              CCanvas::InTriangle(x, y, 5.0, 7.5, 1.0, 11.0, 5.0, 14.5);
         return bTop || bBottom ? CCanvas::Color(WHITE) : CLEAR;
     });
@@ -169,7 +162,7 @@ CCanvas CScheduleImages::Chevron()
     CCanvas canvas(16, 16);
     canvas.Paint([](double x, double y) {
         const double d =
-            std::min(DistanceToSegment(x, y, 3.0, 5.5, 8.0, 10.5), DistanceToSegment(x, y, 8.0, 10.5, 13.0, 5.5));
+            std::min(CCanvas::DistanceToSegment(x, y, 3.0, 5.5, 8.0, 10.5), CCanvas::DistanceToSegment(x, y, 8.0, 10.5, 13.0, 5.5));
         return d <= 1.0 ? CCanvas::Color(WHITE) : CLEAR;
     });
     return canvas;

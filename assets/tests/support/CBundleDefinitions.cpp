@@ -1,5 +1,9 @@
 #include "assets/tests/support/CBundleDefinitions.h"
 
+#include <algorithm>
+
+#include "pokerlib/db/DBValueReaders.h"
+
 namespace ktvbundletest {
 
 std::string CBundleDefinitions::Folder()
@@ -65,6 +69,21 @@ const CKtvVariant* CBundleDefinitions::FindObject(const CKtvVariant& layout, con
             pFound = &o;
     });
     return pFound;
+}
+
+const CKtvVariant* CBundleDefinitions::ChildAt(const CKtvVariant& object, const std::string& strPath)
+{
+    namespace dbread = ktvpokerlib::dbread;
+    const CKtvVariant* pObject = &object;
+    size_t nStart = 0;
+    while (pObject && nStart <= strPath.size()) {
+        const size_t nEnd = std::min(strPath.find('/', nStart), strPath.size());
+        const CKtvVariant* pChildren = dbread::Find(*pObject, "children");
+        const size_t nIndex = std::stoul(strPath.substr(nStart, nEnd - nStart));
+        pObject = nIndex < dbread::VectorSize(pChildren) ? dbread::At(*pChildren, nIndex) : nullptr;
+        nStart = nEnd + 1;
+    }
+    return pObject;
 }
 
 } // namespace ktvbundletest

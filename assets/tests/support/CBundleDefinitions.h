@@ -28,6 +28,8 @@ public:
     static CKtvVariant Value(const CKtvObject& definition, const char* pszKey);
     // The first object with the id below the value (as the walk above finds it), or null.
     static const CKtvVariant* FindObject(const CKtvVariant& layout, const std::string& strId);
+    // The child of an object definition at the "/"-separated child-index path ("3/0"), or null.
+    static const CKtvVariant* ChildAt(const CKtvVariant& object, const std::string& strPath);
 
     CBundleDefinitions() = delete;
 };

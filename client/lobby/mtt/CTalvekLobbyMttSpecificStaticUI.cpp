@@ -434,9 +434,16 @@ void CTalvekLobbyMttSpecific::ResetUIToInitialState()
                       OBJ_CHIPS_IN_PLAY, OBJ_STACK_MAX, OBJ_STACK_AVG, OBJ_STACK_MIN, OBJ_HEADER_BOUNTY,
                       OBJ_NEXT_BLINDS, OBJ_HERO_ROW})
         SetShown(e, false);
+    // Every text a tournament fills is emptied: showing does not fill the data panel, so a text left here would
+    // show the last tournament's value under the next one until its first refresh.
     for (eObject e : {OBJ_TOUR_NAME, OBJ_GAME_TYPE, OBJ_REBUY_ADDON_TEXT, OBJ_DESCRIPTION, OBJ_RUNNING_LABEL,
-                      OBJ_RUNNING_VALUE, OBJ_TIME_LABEL, OBJ_TIME_VALUE, OBJ_BUY_IN, OBJ_PRIZE_LABEL, OBJ_PRIZE_VALUE,
-                      OBJ_BOUNTY_LABEL, OBJ_SEATS})
+                      OBJ_RUNNING_VALUE, OBJ_TIME_LABEL, OBJ_TIME_VALUE, OBJ_BUY_IN, OBJ_BUY_IN_RAKE, OBJ_PRIZE_LABEL,
+                      OBJ_PRIZE_VALUE, OBJ_PRIZE_DETAILED, OBJ_PHASE_TEXT, OBJ_ESTIMATE_TEXT, OBJ_BOUNTY_LABEL,
+                      OBJ_SEATS, OBJ_STARTING_STACK, OBJ_LEVEL_UP_TIME, OBJ_LATE_REG_LEVELS, OBJ_PLAYERS_MIN_MAX,
+                      OBJ_REBUY, OBJ_ADDON, OBJ_REBUY_ADDON_LEVELS, OBJ_BOUNTY_VALUE, OBJ_ENDS_AFTER_LEVEL,
+                      OBJ_PHASE2_STARTS, OBJ_RANK, OBJ_REBUYS_DONE, OBJ_CURRENT_LEVEL, OBJ_ADDONS_DONE, OBJ_NEXT_BLINDS,
+                      OBJ_CURRENT_BLINDS, OBJ_PAY_JUMP, OBJ_NEXT_BREAK, OBJ_TABLES_COUNT, OBJ_FIRST_PRIZE,
+                      OBJ_CHIPS_IN_PLAY, OBJ_STACK_MAX, OBJ_STACK_AVG, OBJ_STACK_MIN})
         SetText(e, "");
     for (eObject e : {OBJ_TWITCH, OBJ_PROMO, OBJ_STATUS_ICONS, OBJ_EYE_COLUMN})
         if (libzarn::IDisplayObject* p = Object(e))

@@ -82,6 +82,30 @@ TEST_F(LobbyViewLifecycleTest, SwitchingTournamentsReleasesTheOldOneAndNeverShow
     }
 }
 
+// Hidden and shown again on another tournament, the view shows nothing of the first one's data panel before the
+// second one's first refresh.
+TEST_F(LobbyViewLifecycleTest, HiddenAndShownOnAnotherTournamentKeepsNoneOfTheFirstOnesData)
+{
+    const View::eObject texts[] = {View::OBJ_PLAYERS_MIN_MAX, View::OBJ_SEATS,         View::OBJ_RANK,
+                                   View::OBJ_CURRENT_LEVEL,   View::OBJ_TABLES_COUNT,  View::OBJ_CHIPS_IN_PLAY,
+                                   View::OBJ_CURRENT_BLINDS,  View::OBJ_STARTING_STACK};
+    const auto fnText = [this](View::eObject e) {
+        libzarn::ITextField* pText = ktvpokerlib::viewlookups::AsText(Obj(e));
+        return pText ? std::string(pText->GetText().c_str()) : std::string("?");
+    };
+    Open(231, R"("tournamentStatus": "RUNNING", "playersleft": 10, "count": 12, "level": 3, "seats": 6,
+        "maximumPlayers": 50, "stack": 5000, "tablecount": 2, "chipsinplay": 60000, "sb": 10, "bb": 20)");
+    Refresh();
+    for (View::eObject e : texts)
+        ASSERT_NE(fnText(e), "") << View::ObjectSuffix(e) << " is filled by the first tournament";
+    ASSERT_TRUE(m_spView->Show(false));
+    PushTour(232);
+    m_spView->SetTournamentId(232);
+    ASSERT_TRUE(m_spView->Show(true));
+    for (View::eObject e : texts)
+        EXPECT_EQ(fnText(e), "") << View::ObjectSuffix(e);
+}
+
 TEST_F(LobbyViewLifecycleTest, TwoViewsOfOneTournamentKeepEachOthersSubscriptions)
 {
     m_spOther = MakeView();
