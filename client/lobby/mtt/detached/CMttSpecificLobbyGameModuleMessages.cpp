@@ -152,21 +152,19 @@ bool Module::IsForThisTournament(const CKtvVariant& payload, bool bWhenAbsent) c
 
 void Module::OpenBuyInPopup(const CKtvVariant& payload)
 {
-    if (!m_spBuyInPopup) {
-        ktvpokerlib::CKtvStageLock lock(m_pStage);
-        m_spBuyInPopup = CreateHosted(std::make_shared<ktvpokerlib::CKtvPokerMttBuyInPopup>(), BUYIN_POPUP_ID);
-        if (!m_spBuyInPopup)
-            return;
-    }
     uint64_t nTournament = 0, nTicket = 0;
+    bool bValid = true;
     if (payload.GetType() == CKtvVariant::Type::MAP) {
+        const CKtvVariant* pTournament = dbread::Find(payload, "gameId");
         const CKtvVariant* pTicket = dbread::Find(payload, "ticketId");
-        if (!ReadId(dbread::Find(payload, "gameId"), nTournament) || (pTicket && !ReadId(pTicket, nTicket)))
-            return;
-    } else if (!ReadId(&payload, nTournament)) {
-        return;
+        bValid = (!pTournament || ReadId(pTournament, nTournament)) && (!pTicket || ReadId(pTicket, nTicket));
+    } else {
+        bValid = ReadId(&payload, nTournament);
     }
-    if (nTournament != 0)
+    ktvpokerlib::CKtvStageLock lock(m_pStage);
+    if (!m_spBuyInPopup)
+        m_spBuyInPopup = CreateHosted(std::make_shared<ktvpokerlib::CKtvPokerMttBuyInPopup>(), BUYIN_POPUP_ID);
+    if (m_spBuyInPopup && bValid && nTournament != 0)
         m_spBuyInPopup->Open(nTournament, nTicket);
 }
 
