@@ -537,4 +537,30 @@ TEST_F(DetachedMttLobbyTest, TheRegistrationPopupOpensOnlyForATournament)
     }
 }
 
+TEST_F(DetachedMttLobbyTest, TheWindowsSafeAreaClipsTheViewportUnlessItIsEmpty)
+{
+    auto spModule = OpenShown(13336);
+    ASSERT_TRUE(spModule);
+    libzarn::IWindow* pWindow = WindowOf(spModule);
+    using Rect = libzarn::TRect<int>;
+    struct SCase {
+        Rect rcSafe;
+        Rect rcExpected;
+    };
+    const SCase cases[] = {{{0, 0, 0, 0}, {0, 0, 1280, 720}},
+                           {{5, 5, 5, 5}, {0, 0, 1280, 720}},
+                           {{100, 0, 1100, 720}, {100, 0, 1100, 720}},
+                           {{0, 100, 1280, 720}, {0, 100, 1280, 720}},
+                           {{0, 200, 1280, 720}, {62, 200, 1217, 720}}};
+    for (const SCase& c : cases) {
+        pWindow->SetSafeAreaViewport(c.rcSafe);
+        Rect rcOut;
+        spModule->CalculateValidLayoutStageSizeAndViewport(Rect(0, 0, 1280, 720), rcOut);
+        EXPECT_EQ(rcOut, c.rcExpected) << c.rcSafe.left << "," << c.rcSafe.top << "," << c.rcSafe.right << ","
+                                       << c.rcSafe.bottom << " gave " << rcOut.left << "," << rcOut.top << ","
+                                       << rcOut.right << "," << rcOut.bottom;
+    }
+    pWindow->SetSafeAreaViewport(Rect());
+}
+
 } // namespace
