@@ -95,7 +95,7 @@ void Resize(Module& module, libzarn::CStage& stage, const CKtvVariant& value)
     const uint64_t uPacked = value.GetType() == CKtvVariant::Type::DOUBLE || value.GetType() == CKtvVariant::Type::FLOAT
                                  ? 0
                                  : static_cast<uint64_t>(value.AsInt64());
-    const libzarn::TSize<int> size(static_cast<int>(static_cast<uint32_t>(uPacked & 0xFFFFFFFFu)),
+    libzarn::TSize<int> size(static_cast<int>(static_cast<uint32_t>(uPacked & 0xFFFFFFFFu)),
                                    static_cast<int>(static_cast<uint32_t>(uPacked >> 32)));
     const libzarn::TRect<int> rcBefore = stage.GetViewport();
     libzarn::CEvent event(libzarn::CEvent::EVENT_RESIZE, false, &size);

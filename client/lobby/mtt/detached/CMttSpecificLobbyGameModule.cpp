@@ -81,8 +81,9 @@ Module::CMttSpecificLobbyGameModule()
 
 Module::~CMttSpecificLobbyGameModule()
 {
-    if (m_spResizeListener && m_pStage)
-        m_pStage->RemoveEventListener(m_spResizeListener);
+    if (m_spResizeListener && !m_wpStage.expired())
+        if (std::shared_ptr<libzarn::IDisplayObject> spStage = m_wpStage.lock())
+            m_pStage->RemoveEventListener(m_spResizeListener);
     m_spBuyInPopup.reset();
     m_spLobbyView.reset();
     m_spLegendPopup.reset();
@@ -107,6 +108,7 @@ bool Module::Initialize(libzarn::CStage* pStage, void* pData)
     if (!pStage)
         return false;
     m_pStage = pStage;
+    m_wpStage = pStage->GetSelfDisplayObjectPtr();
     if (pData) {
         const auto* pCreation = static_cast<const SCreationData*>(pData);
         m_llGameId = pCreation->llGameId;

@@ -24,6 +24,7 @@ class CTalvekLobbyMttSpecific;
 namespace libzarn {
 class CEventListener;
 class CLangLocalizer;
+class IDisplayObject;
 class IEvent;
 class IStage;
 class IWindow;
@@ -152,6 +153,8 @@ private:
     TKtvString<char> Localized(const char* pszKey) const;
 
     libzarn::CStage* m_pStage = nullptr;
+    // The same stage, watched: the modules manager releases it before a module someone still holds goes.
+    std::weak_ptr<libzarn::IDisplayObject> m_wpStage;
     int64_t m_llGameId = 0;
     CKtvObject m_definitions;
     uint64_t m_nTournamentId = 0;

@@ -528,10 +528,11 @@ TEST_F(DetachedMttLobbyTest, TheRegistrationPopupOpensOnlyForATournament)
                            {"a map naming no tournament", ktvpokertest::Json(R"({"gameId": 0})"), false},
                            {"a text", CKtvVariant("13335"), false},
                            {"the tournament", CKtvVariant(13335), true}};
+    // Posted to the window's stage as the view posts it, and handled on the window's thread.
     libzarn::CStage* pStage = spModule->GetValidGameModuleMainStage();
     for (const SCase& c : cases) {
-        EXPECT_EQ(spModule->OnMessage(pStage, Module::ZRM_KTVPOKERLIB_MTT_BUYIN_POPUP_SHOW, c.payload), 0)
-            << c.pszName;
+        pStage->PostFrameworkMessage(Module::ZRM_KTVPOKERLIB_MTT_BUYIN_POPUP_SHOW, c.payload);
+        ASSERT_TRUE(ktvpokertest::DrainWindowMessages(WindowOf(spModule))) << c.pszName;
         ASSERT_TRUE(spModule->GetBuyInPopup()) << c.pszName;
         EXPECT_EQ(spModule->GetBuyInPopup()->GetVisible(), c.bOpens) << c.pszName;
     }
