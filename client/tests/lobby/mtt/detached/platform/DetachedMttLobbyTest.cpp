@@ -26,6 +26,7 @@
 #include "framework/assets/CLangLocalizer.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/stage/CStage.h"
+#include "framework/window/CWindowsManager.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/table/onewindow/IKtvPriorityErrorsBox.h"
@@ -180,6 +181,9 @@ protected:
         for (long long llId : m_vecFillers)
             Modules()->DestroyGameModule(llId, true, false);
         EXPECT_TRUE(WaitUntil([] { return Modules()->GetActiveGameModulesCount() == 0; }));
+        // The windows go with their render threads, whose last frames may still hold a window's objects: the texts
+        // hear no language change after their stage is gone.
+        EXPECT_TRUE(WaitUntil([] { return libzarn::CBoss::GetInstance()->GetWindowsManager()->GetWindowsCount() == 1; }));
         Modules()->UnregisterGameModule(Module::GAME_MODULE_NAME);
         Module::SetDefinitionParser(nullptr);
         Module::ClearParsedDefinitions();
