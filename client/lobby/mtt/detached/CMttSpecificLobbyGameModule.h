@@ -144,6 +144,7 @@ private:
     int OnStageMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& payload);
     int OnBroadcast(int nId, const CKtvVariant& payload);
     int OfferToHostedViews(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& payload);
+    std::shared_ptr<ktvpokerlib::CKtvFullScreenMsgBox> FullScreenBox() const;
     void ShowTournament();
     void OpenBuyInPopup(const CKtvVariant& payload);
     void ShowLegendPopup(const CKtvVariant& payload);

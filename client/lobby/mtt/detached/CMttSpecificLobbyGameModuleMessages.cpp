@@ -131,14 +131,27 @@ int Module::OnBroadcast(int nId, const CKtvVariant& payload)
 
 int Module::OfferToHostedViews(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& payload)
 {
-    // Held for the walk: a view may post, never destroy the others.
-    const std::shared_ptr<libzarn::IWindowMessageCallback> handlers[] = {
-        m_spFullScreenMsgBox, m_spLobbyView, m_spBuyInPopup, m_spLegendPopup,
-        std::dynamic_pointer_cast<libzarn::IWindowMessageCallback>(m_spPriorityErrorsBox)};
+    // Taken under the stage's lock, under which the views are made (the full-screen box by Load on another thread),
+    // and held for the walk: a view may post, never destroy the others.
+    std::shared_ptr<libzarn::IWindowMessageCallback> handlers[5];
+    {
+        ktvpokerlib::CKtvStageLock lock(m_pStage);
+        handlers[0] = m_spFullScreenMsgBox;
+        handlers[1] = m_spLobbyView;
+        handlers[2] = m_spBuyInPopup;
+        handlers[3] = m_spLegendPopup;
+        handlers[4] = std::dynamic_pointer_cast<libzarn::IWindowMessageCallback>(m_spPriorityErrorsBox);
+    }
     for (const auto& spHandler : handlers)
         if (spHandler && spHandler->OnMessage(pSender, nId, payload) == MODULE_CONSUMED)
             return MODULE_CONSUMED;
     return MODULE_PASSED_ON;
+}
+
+std::shared_ptr<ktvpokerlib::CKtvFullScreenMsgBox> Module::FullScreenBox() const
+{
+    ktvpokerlib::CKtvStageLock lock(m_pStage);
+    return m_spFullScreenMsgBox;
 }
 
 bool Module::IsForThisTournament(const CKtvVariant& payload, bool bWhenAbsent) const
@@ -205,7 +218,7 @@ void Module::QueueTextBox(const TKtvString<char>& strText)
 
 bool Module::ShowMessageBox(const SModalMessageBoxShowData& request)
 {
-    if (!m_spFullScreenMsgBox) {
+    if (!FullScreenBox()) {
         delete request.pResultFunc;
         return false;
     }
@@ -219,6 +232,8 @@ bool Module::ShowMessageBox(const SModalMessageBoxShowData& request)
 
 void Module::CheckShowMessageBoxQueue()
 {
+    // The stage's lock before the queue's, as the box takes them when it closes.
+    ktvpokerlib::CKtvStageLock stageLock(m_pStage);
     std::lock_guard<std::recursive_mutex> lock(m_mutexQueue);
     if (m_dequeMessageBoxes.empty() || !m_spFullScreenMsgBox || m_bFrontShown)
         return;
