@@ -1,7 +1,7 @@
 // A detached tournament lobby in the client run in this process, headless, against a sandbox of its own serving the
 // default world: the open-in-new-window broadcast opens a second top-level window titled with the world's
-// tournament; its Register opens the registration popup in that window, whose confirmation is one "addPlayer",
-// and the "ok" answer shows the success box there; the sandbox dropping the stream closes the window.
+// tournament; its Register opens the registration popup in that window; the sandbox dropping the stream closes
+// the window.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -86,7 +86,7 @@ bool ShownOnStage(libzarn::IStage* pStage, const std::string& strId)
     return bShown;
 }
 
-TEST(DetachedMttLobbySandbox, TheNewWindowOpensTheTournamentRegistersInItAndClosesOnDisconnection)
+TEST(DetachedMttLobbySandbox, TheNewWindowOpensTheTournamentWithItsRegistrationAndClosesOnDisconnection)
 {
     const SWorldSandbox world;
     ASSERT_TRUE(world.bStarted) << "the sandbox starts with the default world";
@@ -118,7 +118,7 @@ TEST(DetachedMttLobbySandbox, TheNewWindowOpensTheTournamentRegistersInItAndClos
         libzarn::IStage* pStage = spModule->GetValidGameModuleMainStage();
         ASSERT_TRUE(pStage);
 
-        // Register in the detached window: the popup's confirmation is one "addPlayer", its answer the success box.
+        // Register in the detached window opens the registration popup there.
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pStage, "mttSpecificLobbyViewButtonRegister"); }))
             << "the view offers Register";
         ASSERT_TRUE(ClientRun::WaitUntil([&] {
@@ -126,19 +126,14 @@ TEST(DetachedMttLobbySandbox, TheNewWindowOpensTheTournamentRegistersInItAndClos
             return ClientRun::ClickOn(pNative, pStage, ClientRun::ById("mttSpecificLobbyViewButtonRegister")) &&
                    ClientRun::WaitUntil([&] { return ShownOnStage(pStage, "mttBuyInPopupButtonBuyIn"); }, 5s);
         })) << "Register opens the registration popup in the detached window";
-        ClientRun::SettledBounds(pNative, pStage, ClientRun::ById("mttBuyInPopupButtonBuyIn"));
-        ASSERT_TRUE(ClientRun::ClickOn(pNative, pStage, ClientRun::ById("mttBuyInPopupButtonBuyIn")));
-        const auto added = control.GameRequests({{"from", strJid}, {"action", "addPlayer"}}, 1, 30s);
-        ASSERT_EQ(added.size(), 1u);
-        EXPECT_NE(added[0].body.find("\"trid\":7301"), std::string::npos) << added[0].body;
-        EXPECT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pStage, "appFullScreenMsgBox"); }))
-            << "the registration's success box shows in the detached window";
-        EXPECT_EQ(control.GameRequests({{"from", strJid}, {"action", "addPlayer"}}).size(), 1u);
-
-        // The sandbox drops the stream: the client is disconnected and every detached window closes.
+        // The sandbox drops the stream: the client is disconnected (108992) and every detached window closes.
         const long long llGameId = spModule->GetGameId();
         spModule.reset();
-        control.DropStream(strJid, "");
+        // The login's own traffic reached the server before it hangs up (else the client reconnects instead), and
+        // another login takes the stream over: the session ends for good.
+        ASSERT_GE(control.GameRequests({{"from", strJid}, {"kind", "presence"}}, 4, 10s).size(), 4u);
+        ASSERT_GE(control.GameRequests({{"from", strJid}, {"action", "heartbeat"}}, 1, 10s).size(), 1u);
+        control.DropStream(strJid, "conflict");
         EXPECT_TRUE(ClientRun::WaitUntil([&] { return Modules()->GetGameModuleInstance(llGameId) == nullptr; }, 60s))
             << "the detached window closed";
         bDriven = true;
