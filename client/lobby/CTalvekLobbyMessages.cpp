@@ -12,6 +12,7 @@
 #include "client/lobby/TalvekLobbyIds.h"
 #include "client/lobby/container/CLobbySDIContainer.h"
 #include "client/lobby/mtt/CLobbyMttSpecificLegendView.h"
+#include "client/lobby/mtt/detached/CPriorityErrorsFrMessageBox.h"
 #include "client/lobby/welcome/CTalvekWelcomeScreen.h"
 #include "client/log/CClientLog.h"
 #include "framework/app/CBoss.h"
@@ -668,15 +669,7 @@ std::shared_ptr<ktvpokerlib::IKtvPriorityErrorsBox> CTalvekLobby::CreatePriority
 
 int32_t CTalvekLobby::PriorityErrorCode(const TKtvString<char>& strErrorCode)
 {
-    static constexpr std::pair<const char*, int32_t> CODES[] = {
-        {"FR_TIMELIMIT_NOT_SET", 1}, {"TIMELIMIT_NOT_SET", 1},   {"BETLIMIT_NOT_SET", 2},
-        {"PLAYER_SELF_EXCLUDED", 3}, {"LOSS_LIMIT_EXCEEDED", 4}, {"LOSSLIMIT_NOT_SET", 5},
-    };
-    for (const auto& [pszCode, nCode] : CODES) {
-        if (strErrorCode == pszCode)
-            return nCode;
-    }
-    return 0;
+    return CPriorityErrorsFrMessageBox::GetPriorityErrorCode(strErrorCode);
 }
 
 void CTalvekLobby::OpenPriorityErrorsBox(int32_t nCode)

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "client/deeplink/CAppUriSchemeDeeplinkService.h"
+#include "client/lobby/mtt/detached/CDetachedSpecificMttLobbyService.h"
 #include "client/services/dashboard/CKtvPokerDashboardViewHelperService.h"
 #include "client/login/CTalvekLoginManager.h"
 #include "client/manager/CTalvekPokerManager.h"
@@ -105,6 +106,12 @@ void CTalvekServiceFactories::RegisterBuiltServices()
         auto spUri = std::make_shared<CAppUriSchemeDeeplinkService>();
         spUri->SetAppURLScheme("ketrapoker:");
         return CTalvekPokerManager::SServiceObject{spUri, spUri.get()};
+    });
+    // Tournament lobbies in windows of their own: one detached lobby module per tournament.
+    CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_DETACHED_MTT_LOBBY, [](bool) {
+        auto spDetached = std::make_shared<CDetachedSpecificMttLobbyService>();
+        return CTalvekPokerManager::SServiceObject{
+            spDetached, static_cast<IDetachedSpecificMttLobbyService*>(spDetached.get())};
     });
     // The dashboard's providers and their tile areas; the lobby's dashboard view finds it by its interface.
     CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_DASHBOARD_VIEW, [](bool) {

@@ -17,6 +17,9 @@
 // parameters of the lobby's identity creation child view: a showing, a shuffle, a submit and the player's
 // closing. Never a crash; a text shown is the alias to replace, anything else replaces none; the avatar chosen is
 // 0 or positive.
+// The first byte 0xFC makes the rest 210226's payload for the detached lobbies service over a modules manager of
+// the fuzzer's own (no windows; the active count from the payload's length): never a crash; at most one module is
+// asked for, and only for a whole number above 0 while under the open-modules limit.
 // Other first bytes of 120 to 127 (with or without the sender bit) feed the lobby's bar views on a stage of their own:
 // 109011 to the mailbox button and the slide menu, the token's data to the slide menu's filter and lines, the
 // value of the balloon's viewed setting, and the balloon's configuration. Never a crash; the mailbox shows for a
@@ -32,6 +35,8 @@
 #include <vector>
 
 #include "client/lobby/CTalvekLobby.h"
+#include "client/lobby/mtt/detached/CDetachedSpecificMttLobbyService.h"
+#include "framework/app/CGameModulesManager.h"
 #include "client/lobby/container/CTalvekLobbyIdentityCreateView.h"
 #include "pokerlib/db/tables/account/CKtvPokerDBPlayerProfileTable.h"
 #include "pokerlib/displayobject/avatar/CKtvPokerAvatar.h"
@@ -680,6 +685,57 @@ void FuzzBarViews(int nSelector, const CKtvVariant& value, const std::string& st
     CKtvPokerLibApplicationFactory::SetAppDatabase(nullptr);
 }
 
+// ---- The detached lobbies service's selector.
+
+constexpr uint8_t DETACHED_LOBBIES_SELECTOR = 0xFC;
+
+class CFuzzModulesManager : public libzarn::CGameModulesManager {
+public:
+    CFuzzModulesManager() : libzarn::CGameModulesManager(nullptr, {}) {}
+    int CreateGameModule(long long& gameId, const TKtvString<char>& name, void* param, libzarn::IWindow*) override
+    {
+        ++nCreates;
+        if (!param || name != "mttSpecific")
+            __builtin_trap();
+        if (gameId == 0)
+            gameId = GenerateNextGameId();
+        return 1;
+    }
+    size_t GetActiveGameModulesCount() override { return nActive; }
+
+    int nCreates = 0;
+    size_t nActive = 0;
+};
+
+void FuzzDetachedLobbies(const std::string& strText)
+{
+    const CKtvVariant value = ParseText(strText);
+    CFuzzModulesManager modules;
+    modules.nActive = strText.size() % 24;
+    CDetachedSpecificMttLobbyService service(&modules);
+    service.InitializeService(CKtvVariant());
+    if (service.OnMessage(nullptr, CDetachedSpecificMttLobbyService::GM_KTVPOKER_OPEN_DETACHED_TOURNAMENT_LOBBY,
+                          value) != 0)
+        __builtin_trap();
+    bool bWhole = false;
+    if (value.GetType() == CKtvVariant::Type::DOUBLE || value.GetType() == CKtvVariant::Type::FLOAT) {
+        const double d = value.AsDouble();
+        bWhole = d >= 1.0 && d < 18446744073709551616.0 && d == static_cast<double>(static_cast<uint64_t>(d));
+    } else if (value.GetType() == CKtvVariant::Type::UINT64) {
+        bWhole = value.AsInt64() != 0;
+    } else if (ktvpokerlib::dbread::IsNumber(&value)) {
+        bWhole = value.AsInt64() > 0;
+    }
+    const bool bUnderLimit =
+        static_cast<int64_t>(modules.nActive) + 1 <= CKtvPokerLibApplicationFactory::GetMaximumOpenedGameModulesCount();
+    if (modules.nCreates != (bWhole && bUnderLimit ? 1 : 0))
+        __builtin_trap();
+    // A module that could not be made leaves nothing open.
+    if (service.GetOpenedViewCount() != 0 || service.GetPendingViewCount() != 0)
+        __builtin_trap();
+    service.StopService();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -723,6 +779,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     }
     if (pData[0] == IDENTITY_SELECTOR) {
         FuzzIdentityChildView(ParseText(std::string(reinterpret_cast<const char*>(pData + 1), nSize - 1)));
+        return 0;
+    }
+    if (pData[0] == DETACHED_LOBBIES_SELECTOR) {
+        FuzzDetachedLobbies(std::string(reinterpret_cast<const char*>(pData + 1), nSize - 1));
         return 0;
     }
     if (pData[0] == BALANCE_SELECTOR) {

@@ -18,6 +18,7 @@
 #include "framework/window/IWindow.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
+#include "pokerlib/game/CKtvDesignedViewport.h"
 #include "pokerlib/game/CKtvModalResultHandoff.h"
 #include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
 #include "pokerlib/services/cachedfiles/IKtvCachedFilesService.h"
@@ -28,39 +29,9 @@
 
 namespace ktvpokerlib {
 
-namespace {
-
-// Truncation of a single-precision size that saturates to the int range.
-int32_t TruncToInt(float f)
-{
-    if (!(f > -2147483648.0f))
-        return f != f ? 0 : INT32_MIN;
-    if (f >= 2147483648.0f)
-        return INT32_MAX;
-    return static_cast<int32_t>(f);
-}
-
-} // namespace
-
 bool CKtvAppGameModuleBase::ReadRatioPair(const CKtvVariant* pValue, float& fRatio, float& fInverse)
 {
-    if (!pValue || pValue->GetType() != CKtvVariant::Type::VECTOR || pValue->GetSize() != 2)
-        return false;
-    const CKtvVariant* pA = pValue->VectorAt(0);
-    const CKtvVariant* pB = pValue->VectorAt(1);
-    auto isNumber = [](const CKtvVariant* p) {
-        const auto t = p ? static_cast<int>(p->GetType()) : 0;
-        return t >= static_cast<int>(CKtvVariant::Type::BYTE) && t <= static_cast<int>(CKtvVariant::Type::DOUBLE);
-    };
-    if (!isNumber(pA) || !isNumber(pB))
-        return false;
-    const float a = pA->AsFloat();
-    const float b = pB->AsFloat();
-    if (!(a > 0.0f) || !(b > 0.0f) || !std::isfinite(a / b) || !std::isfinite(b / a) || a / b <= 0.0f || b / a <= 0.0f)
-        return false;
-    fRatio = a / b;
-    fInverse = b / a;
-    return true;
+    return CKtvDesignedViewport::ReadRatioPair(pValue, fRatio, fInverse);
 }
 
 CKtvAppGameModuleBase::CKtvAppGameModuleBase()
@@ -353,28 +324,7 @@ void CKtvAppGameModuleBase::CalculateValidLayoutStageSizeAndViewport(const libza
     if (m_pMainStage)
         if (libzarn::IWindow* pWindow = m_pMainStage->GetWindowDevice())
             rcSafe = pWindow->GetSafeAreaViewport();
-    rcViewport = rcWindow;
-    if (!(rcSafe.right == rcSafe.left && rcSafe.bottom == rcSafe.top))
-        rcViewport.clipAgainst(rcSafe);
-    // Sizes in 64 bits: a rectangle from a definition may span more than the int range.
-    const int64_t w = static_cast<int64_t>(rcViewport.right) - rcViewport.left;
-    const int64_t h = static_cast<int64_t>(rcViewport.bottom) - rcViewport.top;
-    if (h == 0 || w < 0 || h < 0)
-        return;
-    const float fRatio = static_cast<float>(w) / static_cast<float>(h);
-    if (fRatio > fMax) {
-        const int64_t nNewWidth = TruncToInt(fMax * static_cast<float>(h));
-        if (nNewWidth < 0 || nNewWidth > w)
-            return;
-        rcViewport.left = static_cast<int>(rcViewport.left + ((w - nNewWidth) >> 1));
-        rcViewport.right = static_cast<int>(rcViewport.left + nNewWidth);
-    } else if (fRatio < fMin) {
-        const int64_t nNewHeight = TruncToInt(static_cast<float>(w) / fMin);
-        if (nNewHeight < 0 || nNewHeight > h)
-            return;
-        rcViewport.top = static_cast<int>(rcViewport.top + ((h - nNewHeight) >> 1));
-        rcViewport.bottom = static_cast<int>(rcViewport.top + nNewHeight);
-    }
+    CKtvDesignedViewport::Fit(rcWindow, rcSafe, fMin, fMax, rcViewport);
 }
 
 void CKtvAppGameModuleBase::AddAssetsForEnqueueWithFiltering(const CKtvVariant& list,

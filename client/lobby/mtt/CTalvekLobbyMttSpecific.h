@@ -53,6 +53,10 @@ public:
     static constexpr int ZRM_LCLICK_END = 514;
     static constexpr int ZRM_MOUSE_LEAVE = 675;
     static constexpr int ZRM_MOUSE_OVER = 2304;
+    static constexpr int ZRM_ITEM_SELECTED_CLICKED = 4098;
+    static constexpr int ZRM_KTVPOKERLIB_OPEN_TOURNAMENT_LOBBY = 110206;
+    static constexpr int ZRM_KTVPOKERLIB_MTT_SCHEDULE_FILTER = 110250;
+    static constexpr int GM_KTVPOKER_OPEN_DETACHED_TOURNAMENT_LOBBY = 210226;
     static constexpr int GM_KTVPOKER_MTT_LOBBY_LEGEND_POPUP_SHOW = 210280;
     static constexpr int GM_KTVPOKER_MTT_LOBBY_LEGEND_POPUP_HIDE = 210281;
     static constexpr int ZRM_KTVPOKERLIB_MTT_REGISTRATION_POPUP_SHOW = 111274;
@@ -227,7 +231,13 @@ private:
     void OnPictureCompleted();
     int OnBroadcast(int nId, const CKtvVariant& payload);
     int OnTargeted(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& payload);
-    int OnInput(libzarn::IDisplayObject* pSender, int nId);
+    int OnInput(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& payload);
+    // The buttons that act on the tournament or the player (Actions.cpp); -1 for any other input.
+    int OnActionInput(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& payload);
+    void OnPlayerRowClicked(int nRow);
+    void ToggleHeroEyeMode();
+    void OnPhaseActionClicked();
+    void UpdateHeroRow(bool bEyeMode);
     void OnSortColumnClicked(int nColumn);
     void BindObjects(__SDisplayObjectsSet__& set, libzarn::IStage* pStage, int nOrientation);
     void BindListeners(__SDisplayObjectsSet__& set);

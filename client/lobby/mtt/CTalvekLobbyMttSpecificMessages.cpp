@@ -61,10 +61,10 @@ int CTalvekLobbyMttSpecific::OnMessage(libzarn::IDisplayObject* pSender, int nId
     return OnBroadcast(nId, payload);
 }
 
-int CTalvekLobbyMttSpecific::OnTargeted(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant&)
+int CTalvekLobbyMttSpecific::OnTargeted(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& payload)
 {
     if (nId != ZRM_TIMER)
-        return OnInput(pSender, nId);
+        return OnInput(pSender, nId, payload);
     if (pSender == Object(OBJ_ROOT)) {
         m_bRefreshPending = false;
         Post(GM_KTVPOKER_MTT_LOBBY_DATA_UPDATED);

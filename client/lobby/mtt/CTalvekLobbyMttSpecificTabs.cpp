@@ -118,7 +118,7 @@ void CTalvekLobbyMttSpecific::UpdatePlayerHeroModeUI()
         pEye->SetSelectedState(bEyeMode);
         pEye->SetVisible(bRegistered);
     }
-    SetShown(OBJ_HERO_ROW, bEyeMode && m_spPlayersProvider && m_spPlayersProvider->GetCount() != 0);
+    UpdateHeroRow(bEyeMode);
 }
 
 void CTalvekLobbyMttSpecific::SetupJpPkoAvatarTextures()
@@ -196,8 +196,10 @@ void CTalvekLobbyMttSpecific::UpdateActionButtons()
     SetButton(pRegister, true, bEnabled);
 }
 
-int CTalvekLobbyMttSpecific::OnInput(libzarn::IDisplayObject* pSender, int nId)
+int CTalvekLobbyMttSpecific::OnInput(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& payload)
 {
+    if (OnActionInput(pSender, nId, payload) == 0)
+        return 0;
     const CKtvVariant id(static_cast<unsigned long long>(m_nTournamentId));
     if (pSender == Object(OBJ_BUTTON_LEGEND)) {
         if (nId == ZRM_LCLICK || (nId == ZRM_MOUSE_OVER && m_bDesktop))

@@ -137,4 +137,32 @@ void CHeadlessWindows::PumpEvents()
     pApp->UpdateWindows();
 }
 
+void CHeadlessWindows::UserClose(libzarn::IWindow* pWindow)
+{
+    if (standin::ui::Window* pNative = Native(pWindow)) {
+        standin::headless::UserClose(pNative);
+        PumpEvents();
+    }
+}
+
+void CHeadlessWindows::SetKeyWindow(libzarn::IWindow* pWindow)
+{
+    if (standin::ui::Window* pNative = Native(pWindow)) {
+        standin::headless::SetKeyWindow(pNative);
+        PumpEvents();
+    }
+}
+
+bool CHeadlessWindows::IsKeyWindow(libzarn::IWindow* pWindow)
+{
+    standin::ui::Window* pNative = Native(pWindow);
+    return pNative && pNative->IsKeyWindow();
+}
+
+std::string CHeadlessWindows::Title(libzarn::IWindow* pWindow)
+{
+    standin::ui::Window* pNative = Native(pWindow);
+    return pNative ? pNative->Title() : std::string();
+}
+
 } // namespace ktvpokertest

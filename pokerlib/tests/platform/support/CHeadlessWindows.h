@@ -5,6 +5,7 @@
 // Only this folder reaches the stand-ins.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "framework/base/TPoint.h"
@@ -53,6 +54,12 @@ public:
     static void UserKey(libzarn::IWindow* pWindow, uint16_t uNativeCode, unsigned uModifiers = 0,
                         bool bRepeat = false);
     static void PumpEvents();
+    // The user closes the window with its close button (the window asks its modules first), then pumps the events.
+    static void UserClose(libzarn::IWindow* pWindow);
+    // The window the user's input goes to, made so by the user, and asked; the native window's title.
+    static void SetKeyWindow(libzarn::IWindow* pWindow);
+    static bool IsKeyWindow(libzarn::IWindow* pWindow);
+    static std::string Title(libzarn::IWindow* pWindow);
 };
 
 } // namespace ktvpokertest

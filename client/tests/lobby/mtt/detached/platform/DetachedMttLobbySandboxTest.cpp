@@ -1,0 +1,147 @@
+// A detached tournament lobby in the client run in this process, headless, against a sandbox of its own serving the
+// default world: the open-in-new-window broadcast opens a second top-level window titled with the world's
+// tournament; its Register opens the registration popup in that window; the sandbox dropping the stream closes
+// the window.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "client/lobby/CTalvekLobby.h"
+#include "client/lobby/mtt/detached/CDetachedSpecificMttLobbyService.h"
+#include "client/lobby/mtt/detached/CMttSpecificLobbyGameModule.h"
+#include "client/tests/support/platform/CSandboxClientViewsRun.h"
+#include "framework/app/CBoss.h"
+#include "framework/app/CGameModulesManager.h"
+#include "framework/displayobj/IDisplayObject.h"
+#include "framework/platform/osx/CWindow.h"
+#include "framework/platform/osx/ZarneloWindow.h"
+#include "framework/stage/CStage.h"
+#include "pokerlib/tests/platform/support/CHeadlessWindows.h"
+#include "sandbox/support/CSandboxControl.h"
+#include "sandbox/support/CSandboxState.h"
+
+namespace detachedmttlobbysandboxtest {
+
+namespace {
+
+namespace fs = std::filesystem;
+using ClientRun = ktvclienttest::CSandboxClientViewsRun;
+using namespace std::chrono_literals;
+
+constexpr uint64_t WORLD_TOURNAMENT = 7301;
+
+std::string Sandbox(const std::string& strScript, const fs::path& stateDir, const std::string& strExtra)
+{
+    return "'" + ktvsandbox::CSandboxState::SandboxDir() + "/" + strScript + "' --state-dir '" + stateDir.string() +
+           "' " + strExtra + " >/dev/null 2>&1";
+}
+
+// A sandbox of this test's own below the build folder serving the default world, stopped at the end.
+struct SWorldSandbox {
+    fs::path stateDir = fs::path(KTV_CLIENT_TEST_SCRATCH_DIR) / ("mtt-detached-world-" + std::to_string(getpid()));
+    bool bStarted = std::system(Sandbox("start", stateDir,
+                                        "--users 1 --world '" + std::string(KTV_SOURCE_DIR) +
+                                            "/sandbox/world/default.json'")
+                                    .c_str()) == 0;
+    ~SWorldSandbox()
+    {
+        std::system(Sandbox("stop", stateDir, "").c_str());
+        std::error_code ec;
+        fs::remove_all(stateDir, ec);
+    }
+    ktvsandbox::CSandboxState State() const { return ktvsandbox::CSandboxState::Load((stateDir / "state.json").string()); }
+};
+
+libzarn::CGameModulesManager* Modules()
+{
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetExistingInstance();
+    return pBoss ? pBoss->GetGameModulesManager() : nullptr;
+}
+
+// The detached lobby module of the tournament, if one is open.
+std::shared_ptr<CMttSpecificLobbyGameModule> Detached(uint64_t nTournament)
+{
+    for (int i = 0; Modules() && i < 32; ++i)
+        if (auto sp = std::dynamic_pointer_cast<CMttSpecificLobbyGameModule>(Modules()->GetGameModuleInstanceByIndex(i));
+            sp && sp->GetTournamentId() == nTournament)
+            return sp;
+    return nullptr;
+}
+
+// Visible with every parent up to the stage.
+bool ShownOnStage(libzarn::IStage* pStage, const std::string& strId)
+{
+    pStage->Lock();
+    const ClientRun::Object spObject = pStage->GetDisplayObjectPtr(strId);
+    bool bShown = spObject != nullptr;
+    for (libzarn::IDisplayObject* pObject = spObject.get(); bShown && pObject; pObject = pObject->GetParent())
+        bShown = pObject->GetVisible();
+    pStage->Unlock();
+    return bShown;
+}
+
+TEST(DetachedMttLobbySandbox, TheNewWindowOpensTheTournamentWithItsRegistrationAndClosesOnDisconnection)
+{
+    const SWorldSandbox world;
+    ASSERT_TRUE(world.bStarted) << "the sandbox starts with the default world";
+    const ktvsandbox::CSandboxState state = world.State();
+    ktvsandbox::CSandboxControl control(state);
+    ClientRun run(state, 0, "mtt-detached");
+    const std::string strJid = state.users.at(0).jid;
+    bool bDriven = false;
+    const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return client.spLobby->IsLoggedIn(); }, 90s)) << "logged in";
+        // The view's new-window button broadcasts this; asked again until the world's tournament is in the table.
+        std::shared_ptr<CMttSpecificLobbyGameModule> spModule;
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            libzarn::CBoss::GetInstance()->BroadcastFrameworkMessage(
+                CDetachedSpecificMttLobbyService::GM_KTVPOKER_OPEN_DETACHED_TOURNAMENT_LOBBY,
+                CKtvVariant(static_cast<unsigned long long>(WORLD_TOURNAMENT)));
+            spModule = Detached(WORLD_TOURNAMENT);
+            return spModule != nullptr;
+        }, 60s)) << "a detached lobby module for the world's tournament";
+        libzarn::IWindow* pWindow = Modules()->GetGameModuleMainWindow(spModule->GetGameId());
+        ASSERT_TRUE(pWindow);
+        auto* pCWindow = dynamic_cast<libzarn::CWindow*>(pWindow);
+        ASSERT_TRUE(pCWindow);
+        libzarn::ZarneloWindow* pNative = pCWindow->GetNativeWindow().get();
+        EXPECT_NE(pNative, client.pNative) << "a second top-level window";
+        EXPECT_TRUE(ClientRun::WaitUntil([&] {
+            return ktvpokertest::CHeadlessWindows::Title(pWindow) == "Tournament lobby (7301) - Sandbox Evening";
+        })) << ktvpokertest::CHeadlessWindows::Title(pWindow);
+        libzarn::IStage* pStage = spModule->GetValidGameModuleMainStage();
+        ASSERT_TRUE(pStage);
+
+        // Register in the detached window opens the registration popup there.
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pStage, "mttSpecificLobbyViewButtonRegister"); }))
+            << "the view offers Register";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            ClientRun::SettledBounds(pNative, pStage, ClientRun::ById("mttSpecificLobbyViewButtonRegister"));
+            return ClientRun::ClickOn(pNative, pStage, ClientRun::ById("mttSpecificLobbyViewButtonRegister")) &&
+                   ClientRun::WaitUntil([&] { return ShownOnStage(pStage, "mttBuyInPopupButtonBuyIn"); }, 5s);
+        })) << "Register opens the registration popup in the detached window";
+        // The sandbox drops the stream: the client is disconnected (108992) and every detached window closes.
+        const long long llGameId = spModule->GetGameId();
+        spModule.reset();
+        // The login's own traffic reached the server before it hangs up (else the client reconnects instead), and
+        // another login takes the stream over: the session ends for good.
+        ASSERT_GE(control.GameRequests({{"from", strJid}, {"kind", "presence"}}, 4, 10s).size(), 4u);
+        ASSERT_GE(control.GameRequests({{"from", strJid}, {"action", "heartbeat"}}, 1, 10s).size(), 1u);
+        control.DropStream(strJid, "conflict");
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return Modules()->GetGameModuleInstance(llGameId) == nullptr; }, 60s))
+            << "the detached window closed";
+        bDriven = true;
+    });
+    EXPECT_TRUE(bDriven) << "the client ran to the end of the walk\n" << run.LogTail();
+    EXPECT_EQ(0, nResult);
+}
+
+} // namespace
+
+} // namespace detachedmttlobbysandboxtest
