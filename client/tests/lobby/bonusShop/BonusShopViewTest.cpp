@@ -6,15 +6,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "client/lobby/bonusShop/BonusShopMessageIds.h"
 #include "client/lobby/bonusShop/CTalvekLobbySDIBonusShopViewFilterListDataProvider.h"
 #include "client/tests/lobby/bonusShop/support/CBonusShopViewSuite.h"
+#include "framework/app/CBoss.h"
 #include "framework/app/FrameworkMessageIds.h"
+#include "framework/assets/CLangLocalizer.h"
 #include "framework/displayobj/lists/IListView.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/tests/support/CRequestRecorder.h"
+#include "shared/json/KtvJsonFunctions.h"
 
 namespace {
 
@@ -270,6 +277,60 @@ TEST_F(BonusShopViewTest, OpeningOnACategoryShowsAHiddenViewOrSwitchesAShownOne)
     ASSERT_TRUE(m_spView->Show(false));
     ASSERT_TRUE(m_spView->Show(true));
     EXPECT_EQ(m_spView->GetShownCategoryType(), 8) << "the shown category is kept over hide and show";
+}
+
+} // namespace
+
+namespace {
+
+// The bundle's own layout and categories over the sandbox profile's bundles and the world's cash games.
+TEST_F(BonusShopViewTest, TheBundlesLayoutSortsTheSandboxBundlesIntoItsCategories)
+{
+    const std::filesystem::path bundle = std::filesystem::path(KTV_CLIENT_EXECUTABLE).parent_path();
+    const std::filesystem::path source =
+        std::filesystem::path(KTV_CLIENT_REFERENCE_DIR).parent_path().parent_path().parent_path();
+    libzarn::CLangLocalizer* pLocalizer =
+        libzarn::CBoss::GetInstance()->GetLangLocalizer(libzarn::CBoss::DEFAULT_LANGUAGE_LOCALIZER_ID);
+    ASSERT_TRUE(pLocalizer->Load((bundle / "assets/language/en_US.txt").c_str(), "en_US", true));
+    CKtvObject lobby;
+    lobby.Deserialize((bundle / "assets/lobby/lobby-Desktop.rdf.bin").c_str());
+    ASSERT_FALSE(lobby.GetParameters().empty());
+    std::ifstream profile(source / "sandbox/profiles/lobby-default.json");
+    const std::string strProfile((std::istreambuf_iterator<char>(profile)), std::istreambuf_iterator<char>());
+    const CKtvVariant rules = ktvpokertest::Json(strProfile.c_str());
+    std::string strAnswer;
+    for (const auto& spRule : ktvpokerlib::dbread::Find(rules, "rules")->AsVector())
+        if (ktvpokerlib::dbread::String(ktvpokerlib::dbread::Find(*spRule, "action")) == "getbundles")
+            strAnswer = KtvJsonStringify(*ktvpokerlib::dbread::Find(
+                                             *ktvpokerlib::dbread::At(*ktvpokerlib::dbread::Find(*spRule, "answers"), 0), "json"),
+                                         false)
+                            .c_str();
+    ASSERT_FALSE(strAnswer.empty()) << "the profile answers getbundles";
+    Feed("", "[" + CashGame(7101, "HoldEm", "trad", 200, 1000) + "," + CashGame(7102, "HoldEm", "trad", 1000, 5000) + "," +
+                 CashGame(7103, "HoldEm", "trad", 4000, 20000) + "]");
+    Route(strAnswer.c_str());
+    m_definitions = lobby;
+    m_spView = std::make_shared<View>();
+    m_spView->SetCreationParams(ktvpokertest::Json(
+        R"({"pagesSetupDataSectionId": "lobbyBonusShopViewSetup", "pageContainerDefPrefix": "lobbyBonusShopView"})"));
+    const std::shared_ptr<ILobbySDIContainerChildView> spChild(m_spView, m_spView.get());
+    ASSERT_TRUE(m_upHarness->Bind(spChild, "bonusShopHost", &m_definitions));
+    ASSERT_TRUE(m_spView->Show(true));
+    EXPECT_TRUE(m_requests.Params("getbundles").empty());
+    ASSERT_NE(m_spView->GetCurrentSet(), nullptr);
+    EXPECT_NE(m_spView->GetCurrentSet()->spFilterList, nullptr);
+    EXPECT_NE(m_spView->GetCurrentSet()->spTextBonusPoints, nullptr);
+    ASSERT_NE(m_spView->GetFilterListProvider(), nullptr);
+    // Cash games (Hold'em with the €10 and €50 stakes, Omaha), sit-and-go (heads-up), tournaments, vouchers.
+    EXPECT_EQ(Tree(), "1:0:3 2:1:3 3:2:2:€10 4:2:1:€50 5:1:0 6:0:1 7:1:1 9:0:1 11:0:1");
+    EXPECT_EQ(Rows(), "1e 2 5l 6 9 11");
+    EXPECT_EQ(Text("lobbyBonusShopViewTextFilterCategorySelector"), "Cash games (3)");
+    EXPECT_EQ(Text("lobbyBonusShopViewTextFilterGameSubTypeSelector"), "All types (3)");
+    EXPECT_FALSE(Visible("lobbyBonusShopViewButtonFilterBuyInSelector"));
+    EXPECT_EQ(m_spView->GetFilterListProvider()->GetCount(), 7);
+    m_upHarness->Pump();
+    EXPECT_TRUE(Visible("bonusShopFilterSelectorPopupButton3")) << "the four categories in the popup";
+    EXPECT_FALSE(Visible("bonusShopFilterSelectorPopupButton4"));
 }
 
 } // namespace
