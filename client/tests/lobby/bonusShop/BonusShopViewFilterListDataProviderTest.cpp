@@ -110,7 +110,8 @@ TEST_F(BonusShopViewFilterListDataProviderTest, OrientationsPickTheirRowsAndPatt
     EXPECT_TRUE(List().NotifyOrientationChanged(static_cast<libzarn::IDevice::eDeviceOrientation>(3)));
     const auto spOther = Row(1);
     ASSERT_TRUE(spOther);
-    EXPECT_EQ(std::string(Field(spOther, 0)->GetText().c_str()), "") << "an orientation without patterns fills nothing";
+    EXPECT_EQ(std::string(Field(spOther, 0)->GetText().c_str()), "Hold'em") << "any other orientation is drawn upright";
+    EXPECT_EQ(Field(spOther, 0)->GetLayoutParams()->m_nMarginLeft, 10);
     ASSERT_TRUE(m_spView->Show(false));
     ASSERT_TRUE(m_spView->Show(true));
     EXPECT_EQ(List().GetCount(), nRows + 1) << "a show brings the device's orientation back";
