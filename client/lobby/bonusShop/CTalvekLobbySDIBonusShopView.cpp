@@ -232,7 +232,7 @@ void View::SetupAvailableCategories()
         if (const CKtvVariant* pFilter = dbread::Find(entry, "availabilityFilter"); pFilter && !IsPassedAvailabilityFilter(*pFilter))
             continue;
         const CKtvVariant* pType = dbread::Find(entry, "categoryType");
-        if (!dbread::IsNumber(pType) || !IsValidCategoryType(dbread::Int(pType)))
+        if (!pType || !IsValidCategoryType(dbread::Int(pType)))
             continue;
         __SCategoryViewData__ record;
         record.nCategoryType = dbread::Int(pType);

@@ -124,9 +124,9 @@ void View::OnFilterListSelection(const CKtvVariant& payload)
     if (!dbread::IsNumber(pSelection))
         return;
     const int64_t llIndex = dbread::Int64(pSelection, -1);
+    CKtvStageLock lock(m_pStage);
     if (llIndex < 0 || llIndex >= static_cast<int64_t>(m_vecRows.size()))
         return;
-    CKtvStageLock lock(m_pStage);
     ApplyFilterChoice(m_vecRows[static_cast<size_t>(llIndex)]->llId);
 }
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "client/lobby/bonusShop/CTalvekLobbySDIBonusShopViewFilterListDataProvider.h"
 #include "client/tests/lobby/bonusShop/support/CBonusShopViewSuite.h"
@@ -132,6 +134,35 @@ TEST_F(BonusShopViewFilterListDataProviderTest, APortraitShopUsesItsPortraitLayo
     ASSERT_NE(m_spView->GetCurrentSet(), nullptr) << "the portrait layout is the one built";
     EXPECT_EQ(List().GetCount(), static_cast<int>(m_spView->GetRows().size()));
     EXPECT_EQ(Text("bsTextFilterCategorySelector"), "Cash (3)");
+}
+
+// The list lays its rows out on the render thread under the stage lock while bundle changes rebuild the tree.
+TEST_F(BonusShopViewFilterListDataProviderTest, RowsAreDrawnOnAnotherThreadWhileTheTreeIsRebuilt)
+{
+    ASSERT_TRUE(Make(Definitions(LIST_CATEGORIES)));
+    std::atomic<bool> bStop{false};
+    std::atomic<int> nDrawn{0};
+    std::thread drawer([&] {
+        while (!bStop) {
+            ktvpokerlib::CKtvStageLock lock(m_upHarness->Stage());
+            const int nCount = List().GetCount();
+            for (int i = 0; i < nCount; ++i)
+                if (List().GetDisplayObject(i, nullptr))
+                    ++nDrawn;
+        }
+    });
+    const std::string strFew = "[" + Bundle(4, "sng") + "]";
+    const std::string strMany = "[" + Bundle(1, "cash", "[]", "100", "200", 0, "HoldEm") + "," + Bundle(4, "sng") + "]";
+    for (int i = 0; i < 40 || nDrawn == 0; ++i) {
+        Feed(i % 2 ? strFew : strMany);
+        Message(108723);
+        Select(i % 2 ? 1 : 2);
+    }
+    bStop = true;
+    drawer.join();
+    Feed(strMany);
+    Message(108723);
+    EXPECT_EQ(Tree(), "1:0:1 2:1:1 3:2:1:€2 4:1:0 5:0:1");
 }
 
 TEST_F(BonusShopViewFilterListDataProviderTest, InitializeNeedsTheConfigurationAndALandscapeRow)
