@@ -13,6 +13,7 @@
 
 #include "client/lobby/bonusShop/BonusShopMessageIds.h"
 #include "client/lobby/bonusShop/CTalvekLobbySDIBonusShopViewFilterListDataProvider.h"
+#include "client/lobby/container/CLobbySDIContainer.h"
 #include "client/tests/lobby/bonusShop/support/CBonusShopViewSuite.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/FrameworkMessageIds.h"
@@ -93,6 +94,12 @@ TEST_F(BonusShopViewTest, CreateRefusesWhatItCannotWorkWith)
     EXPECT_FALSE(View().Create(nullptr, &m_definitions)) << "no container";
     CKtvPokerLibApplicationFactory::SetAppDatabase(nullptr);
     EXPECT_FALSE(View().Create(m_upHarness->Find("bonusShopHost"), &m_definitions)) << "no bundles table";
+}
+
+TEST_F(BonusShopViewTest, TheContainerMakesTheShopForViewEight)
+{
+    CLobbySDIContainer::ResetChildViewFactories();
+    ASSERT_TRUE(CLobbySDIContainer::HasChildViewFactory(View::VIEW_TYPE));
 }
 
 TEST_F(BonusShopViewTest, AnEmptyTableIsAskedForOnceAndItsAnswerOpensTheDefaultCategory)
