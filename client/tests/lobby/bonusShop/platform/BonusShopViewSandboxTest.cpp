@@ -9,7 +9,6 @@
 #include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "client/lobby/CTalvekLobby.h"
 #include "client/lobby/TalvekLobbyIds.h"
@@ -17,7 +16,10 @@
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/IStage.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/db/tables/lobby/IKtvPokerDBBonusShopBundlesTable.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
+#include "pokerlib/ui/controls/ViewLookups.h"
 
 namespace bonusshopviewtest {
 
@@ -189,7 +191,11 @@ TEST(BonusShopViewSandbox, TheSlideMenuOpensTheShopWhichAsksOnceAndSortsALateAns
                    (ClientRun::ClickOn(client.pNative, pMain, close) &&
                     ClientRun::WaitUntil([&] { return !ShownOnStage(pMain, "lobbyBonusShopView"); }, 5s));
         })) << "the close button hides the shop";
-        std::this_thread::sleep_for(6s);
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            auto* pBundles = ktvpokerlib::viewlookups::QueryTable<ktvpokerlib::IKtvPokerDBBonusShopBundlesTable>(
+                CKtvPokerLibApplicationFactory::GetAppDatabase());
+            return pBundles && pBundles->HasRecords();
+        })) << "the late answer reaches the client while the shop is hidden";
         ASSERT_TRUE(OpenTheShopFromTheSlideMenu(client));
         EXPECT_TRUE(ClientRun::WaitUntil([&] { return TextOn(pMain, strCategory) == "Cash games (4)"; }))
             << "the answer that came while hidden is in the shop: " << TextOn(pMain, strCategory) << " / "
