@@ -594,6 +594,27 @@ TEST(BundleLint, TheObjectsTheCodeFindsByIdExistWithTheirTypes)
         {LOBBY, "lobbyTicketsViewLandscape", "ticketsViewFilterSelectorPopupButton3", "framelayout"},
         {LOBBY, "lobbyTicketsViewLandscape", "ticketsViewFilterSelectorPopupButton4", "framelayout"},
         {LOBBY, "lobbyTicketsViewLandscape", "ticketsViewFilterSelectorPopupButton5", "framelayout"},
+        // The bonus shop view.
+        {LOBBY, "lobbyBonusShopViewLandscape", "lobbyBonusShopView", "framelayout"},
+        {LOBBY, "lobbyBonusShopViewLandscape", "lobbyBonusShopViewButtonClose", "button"},
+        {LOBBY, "lobbyBonusShopViewLandscape", "lobbyBonusShopViewFilterList", "listview"},
+        {LOBBY, "lobbyBonusShopViewLandscape", "lobbyBonusShopViewContainerViews", "framelayout"},
+        {LOBBY, "lobbyBonusShopViewLandscape", "lobbyBonusShopViewTextBonusPointsValue", "text"},
+        {LOBBY, "lobbyBonusShopViewLandscape", "lobbyBonusShopViewButtonFilterCategorySelector", "framelayout"},
+        {LOBBY, "lobbyBonusShopViewLandscape", "lobbyBonusShopViewTextFilterCategorySelector", "text"},
+        {LOBBY, "lobbyBonusShopViewLandscape", "lobbyBonusShopViewButtonFilterGameSubTypeSelector", "framelayout"},
+        {LOBBY, "lobbyBonusShopViewLandscape", "lobbyBonusShopViewTextFilterGameSubTypeSelector", "text"},
+        {LOBBY, "lobbyBonusShopViewLandscape", "lobbyBonusShopViewButtonFilterBuyInSelector", "framelayout"},
+        {LOBBY, "lobbyBonusShopViewLandscape", "lobbyBonusShopViewTextFilterBuyInSelector", "text"},
+        {LOBBY, "lobbyBonusShopViewLandscape", "bonusShopFilterSelectorPopup", "framelayout"},
+        {LOBBY, "lobbyBonusShopViewLandscape", "bonusShopFilterSelectorPopupButton0", "framelayout"},
+        {LOBBY, "lobbyBonusShopViewLandscape", "bonusShopFilterSelectorPopupButton1", "framelayout"},
+        {LOBBY, "lobbyBonusShopViewLandscape", "bonusShopFilterSelectorPopupButton2", "framelayout"},
+        {LOBBY, "lobbyBonusShopViewLandscape", "bonusShopFilterSelectorPopupButton3", "framelayout"},
+        {LOBBY, "lobbyBonusShopViewLandscape", "bonusShopFilterSelectorPopupButton4", "framelayout"},
+        {LOBBY, "lobbyBonusShopViewLandscape", "bonusShopFilterSelectorPopupButton5", "framelayout"},
+        {LOBBY, "lobbyBonusShopViewLandscape", "bonusShopFilterSelectorPopupButton6", "framelayout"},
+        {LOBBY, "lobbyBonusShopViewLandscape", "bonusShopFilterSelectorPopupButton7", "framelayout"},
     };
     for (const SObject& o : objects) {
         const CKtvVariant layout = CBundleDefinitions::Value(CBundleDefinitions::Load(o.pszFile), o.pszKey);

@@ -10,4 +10,10 @@ inline constexpr int GM_KTVPOKER_BONUS_SHOP_FILTER_SELECTOR_POPUP_HIDDEN = 21032
 // A choice of a selector popup, posted to its stage: the new selected id (int64; -1 when the touch cleared it).
 inline constexpr int GM_KTVPOKER_SDI_ITEM_SELECTED = 210327;
 
+// The bonus shop view, posted to its stage with empty payloads: shown, hidden, and its close button released (the
+// container's "messagesToClose" of the shop returns to the last view).
+inline constexpr int GM_KTVPOKER_SDI_BONUS_SHOP_VIEW_SHOWN = 210237;
+inline constexpr int GM_KTVPOKER_SDI_BONUS_SHOP_VIEW_HIDDEN = 210238;
+inline constexpr int GM_KTVPOKER_BONUS_SHOP_EVENT = 210311;
+
 } // namespace talveklobby

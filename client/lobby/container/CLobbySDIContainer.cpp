@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "client/lobby/bonusShop/CTalvekLobbySDIBonusShopView.h"
 #include "client/lobby/container/CLobbySDIContainerMainMenuDataProvider.h"
 #include "client/lobby/container/CTalvekLobbyCombinedPromoView.h"
 #include "client/lobby/container/CTalvekLobbyIdentityCreateView.h"
@@ -67,6 +68,7 @@ void FillDefaultFactories(std::map<int32_t, CLobbySDIContainer::ChildViewFactory
     map[CTalvekLobbySDITicketsView::VIEW_TYPE] = [] {
         return std::unique_ptr<ILobbySDIContainerChildView>(std::make_unique<CTalvekLobbySDITicketsView>());
     };
+    map[CTalvekLobbySDIBonusShopView::VIEW_TYPE] = [] { return std::make_unique<CTalvekLobbySDIBonusShopView>(); };
 }
 
 SFactories& Factories()

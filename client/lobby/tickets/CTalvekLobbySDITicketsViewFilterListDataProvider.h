@@ -3,12 +3,10 @@
 // ticket count (hidden at 0) in the selected or normal colour, then an optional filler; rows are read from the view.
 
 #include <memory>
-#include <vector>
 
+#include "client/lobby/bonusShop/CFilterListRowLayouts.h"
 #include "framework/app/IDevice.h"
-#include "framework/base/SColor.h"
 #include "framework/tools/CKtvListDataProviderBase.h"
-#include "pokerlib/ui/menus/CKtvRecycledViewChildren.h"
 #include "shared/text/TKtvString.h"
 #include "shared/variant/CKtvVariant.h"
 
@@ -20,17 +18,8 @@ class CLangLocalizer;
 
 class CTalvekLobbySDITicketsViewFilterListDataProvider : public libzarn::CKtvListDataProviderBase {
 public:
-    struct __SItemsData__ {
-        TKtvString<char> strWrapContainerPattern;
-        TKtvString<char> strLabelPattern;
-        TKtvString<char> strAmountPattern;
-        // The three patterns as child indexes, found once per recycled row.
-        ktvpokerlib::CKtvRecycledViewChildren::Path wrapPath;
-        ktvpokerlib::CKtvRecycledViewChildren::Path labelPath;
-        ktvpokerlib::CKtvRecycledViewChildren::Path amountPath;
-    };
-    static constexpr int VIEW_TYPE_ROW = 0;
-    static constexpr int VIEW_TYPE_FILLER = 1;
+    static constexpr int VIEW_TYPE_ROW = CFilterListRowLayouts::VIEW_TYPE_ROW;
+    static constexpr int VIEW_TYPE_FILLER = CFilterListRowLayouts::VIEW_TYPE_FILLER;
 
     explicit CTalvekLobbySDITicketsViewFilterListDataProvider(CTalvekLobbySDITicketsView* pView);
     ~CTalvekLobbySDITicketsViewFilterListDataProvider() override;
@@ -54,25 +43,11 @@ public:
     void ForgetView() { m_pView = nullptr; }
 
 private:
-    bool IsLandscape() const { return m_eOrientation == libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE; }
     size_t RowCount() const;
-    void ReadSettings(const CKtvVariant& config);
     void FillRow(const std::shared_ptr<libzarn::IDisplayObject>& spRow, int nPosition);
 
     CTalvekLobbySDITicketsView* m_pView;
-    CKtvVariant m_varRowLandscape;
-    CKtvVariant m_varFillerLandscape;
-    CKtvVariant m_varRowPortrait;
-    CKtvVariant m_varFillerPortrait;
-    libzarn::SColor m_clrTextNormal = 0xFF999999;
-    libzarn::SColor m_clrTextSelected = 0xFFFFFFFF;
-    float m_fLeftMarginByLevel = 0.0f;
-    float m_fVerticalMarginExpandedSection = 0.0f;
+    CFilterListRowLayouts m_layouts;
     bool m_bShowActiveTicketsCount = false;
-    // Index 0 portrait, 1 landscape.
-    std::vector<__SItemsData__> m_vecChildrenPatterns;
-    // The children of recycled rows, one cache per entry of the patterns.
-    ktvpokerlib::CKtvRecycledViewChildren m_arrRowChildren[2];
     libzarn::CLangLocalizer* m_pLocalizer = nullptr;
-    libzarn::IDevice::eDeviceOrientation m_eOrientation = libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE;
 };
