@@ -12,6 +12,7 @@
 #include "pokerlib/utils/CDateTimeUtil.h"
 #include "shared/json/KtvJsonFunctions.h"
 
+namespace handslistproviderunit {
 namespace {
 
 using Provider = CLobbyHistoryPageHandsListDataProvider;
@@ -351,3 +352,4 @@ TEST_F(HandsListDataProviderTest, RecordsArePooledAcrossClears)
 }
 
 } // namespace
+} // namespace handslistproviderunit

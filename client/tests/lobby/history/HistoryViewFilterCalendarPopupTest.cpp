@@ -16,6 +16,7 @@
 #include "pokerlib/utils/CDateTimeUtil.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 
+namespace historycalendarunit {
 namespace {
 
 using Calendar = CHistoryViewFilterCalendarPopup;
@@ -236,3 +237,4 @@ TEST_F(HistoryViewFilterCalendarPopupTest, PressesInsideKeepItAndItsNoticesAreSh
 }
 
 } // namespace
+} // namespace historycalendarunit

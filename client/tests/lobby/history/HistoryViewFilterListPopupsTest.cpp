@@ -15,6 +15,7 @@
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 #include "shared/json/KtvJsonFunctions.h"
 
+namespace historylistpopupsunit {
 namespace {
 
 constexpr uint32_t NORMAL = 0xFF202020;
@@ -138,8 +139,9 @@ TEST_F(HistoryViewFilterListPopupsTest, TableTypesMarkThePreselectedTypeAndPostT
         libzarn::IDisplayObject* pButton = Button("hh156TypesButtonTableType", c.nButton);
         EXPECT_TRUE(pButton->GetVisible());
         EXPECT_EQ(pButton->GetChildAt(0)->GetColor().m_uARGB, c.bSelected ? SELECTED : NORMAL);
-        if (c.pszLabel)
+        if (c.pszLabel) {
             EXPECT_EQ(Label(pButton), c.pszLabel);
+        }
     }
     EXPECT_FALSE(Button("hh156TypesButtonTableType", 4)->GetVisible());
     Press("hh156TypesButtonTableType1");
@@ -153,3 +155,4 @@ TEST_F(HistoryViewFilterListPopupsTest, TableTypesMarkThePreselectedTypeAndPostT
 }
 
 } // namespace
+} // namespace historylistpopupsunit

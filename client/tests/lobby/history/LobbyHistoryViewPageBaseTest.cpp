@@ -18,6 +18,7 @@
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 
+namespace historypageunit {
 namespace {
 
 using Page = CLobbyHistoryViewPageBase;
@@ -219,3 +220,4 @@ TEST_F(LobbyHistoryViewPageBaseTest, CreateRefusesWhatItCannotBuildFrom)
 }
 
 } // namespace
+} // namespace historypageunit
