@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "client/lobby/history/ILobbyHistoryHandsListOwner.h"
+#include "framework/stage/CStage.h"
 #include "framework/stage/IStage.h"
 #include "pokerlib/app/CKtvPokerLibApp.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
@@ -15,6 +17,7 @@
 #include "pokerlib/db/tables/settings/IKtvCommonDBUserSettingsTable.h"
 #include "pokerlib/services/http/HttpHeaderHelpers.h"
 #include "pokerlib/services/http/IHttpListenerPoolService.h"
+#include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
@@ -190,22 +193,25 @@ bool Provider::SendRequest(bool bFollowUp, uint64_t uHid)
         body.AddToMap("hid", static_cast<unsigned long long>(uHid));
     const uint64_t uGeneration = m_uGeneration.load();
     libzarn::IStage* pStage = m_pOwner ? m_pOwner->GetHandsListStage() : nullptr;
+    std::weak_ptr<libzarn::IStage> wpStage;
+    if (auto* pFrameworkStage = dynamic_cast<libzarn::CStage*>(pStage))
+        wpStage = pFrameworkStage->weak_from_this();
     const ktvpokerlib::CKtvLifeToken::Weak life = m_life.GetWeak();
-    // The stage lock comes before the life token's, as everywhere else the provider is called.
-    spListener->SetHttpRequestCompleteCallback([this, life, pStage, uGeneration](CKtvHttpListener2* pListener, int nCode) {
-        if (pStage)
-            pStage->Lock();
-        life.RunIfAlive([&] { OnAnswer(uGeneration, pListener, nCode); });
-        if (pStage)
-            pStage->Unlock();
+    // The stage lock comes before the life token's, as everywhere else the provider is called; a late answer
+    // after the stage went touches nothing.
+    auto fnUnderLocks = [life, pStage, wpStage](const std::function<void()>& fnBody) {
+        const std::shared_ptr<libzarn::IStage> spStage = wpStage.lock();
+        if (pStage && !spStage)
+            return;
+        ktvpokerlib::CKtvStageLock lock(spStage.get());
+        life.RunIfAlive(fnBody);
+    };
+    spListener->SetHttpRequestCompleteCallback([this, fnUnderLocks, uGeneration](CKtvHttpListener2* pListener, int nCode) {
+        fnUnderLocks([&] { OnAnswer(uGeneration, pListener, nCode); });
     });
     spListener->SetHttpRequestErrorCallback(
-        [this, life, pStage, uGeneration](CKtvHttpListener2* pListener, int nTransfer, int nCode) {
-            if (pStage)
-                pStage->Lock();
-            life.RunIfAlive([&] { OnFailure(uGeneration, pListener, nTransfer, nCode); });
-            if (pStage)
-                pStage->Unlock();
+        [this, fnUnderLocks, uGeneration](CKtvHttpListener2* pListener, int nTransfer, int nCode) {
+            fnUnderLocks([&] { OnFailure(uGeneration, pListener, nTransfer, nCode); });
         });
     spListener->SetFailOnError(false);
     {
@@ -514,8 +520,32 @@ std::vector<const Provider::SHandHistoryRecord*> Provider::GetHeldRecords()
     return vecHeld;
 }
 
-uint64_t Provider::GetNextPageId() { return m_uNextPageId; }
-bool Provider::IsRefreshMode() { return m_bRefreshMode; }
-bool Provider::IsDayComplete() { return m_bDayComplete; }
-uint64_t Provider::GetDayStart() { return m_uDayStart; }
-int32_t Provider::GetTableType() { return m_nTableType; }
+uint64_t Provider::GetNextPageId()
+{
+    ktvpokerlib::CKtvStageLock lock(m_pOwner ? m_pOwner->GetHandsListStage() : nullptr);
+    return m_uNextPageId;
+}
+
+bool Provider::IsRefreshMode()
+{
+    ktvpokerlib::CKtvStageLock lock(m_pOwner ? m_pOwner->GetHandsListStage() : nullptr);
+    return m_bRefreshMode;
+}
+
+bool Provider::IsDayComplete()
+{
+    ktvpokerlib::CKtvStageLock lock(m_pOwner ? m_pOwner->GetHandsListStage() : nullptr);
+    return m_bDayComplete;
+}
+
+uint64_t Provider::GetDayStart()
+{
+    ktvpokerlib::CKtvStageLock lock(m_pOwner ? m_pOwner->GetHandsListStage() : nullptr);
+    return m_uDayStart;
+}
+
+int32_t Provider::GetTableType()
+{
+    ktvpokerlib::CKtvStageLock lock(m_pOwner ? m_pOwner->GetHandsListStage() : nullptr);
+    return m_nTableType;
+}
