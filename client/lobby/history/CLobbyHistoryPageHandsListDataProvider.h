@@ -16,6 +16,9 @@
 #include "shared/variant/CKtvVariant.h"
 
 class CKtvHttpListener2;
+namespace ktvpokerlib {
+class CKtvPokerCurrencyFormatter;
+}
 class CKtvObject;
 class ILobbyHistoryHandsListOwner;
 
@@ -131,6 +134,7 @@ private:
     const SOrientationSpecificData& GetCurrentOrientationData() const;
     void FillRow(libzarn::IDisplayObject* pRow, int nPosition, const SHandHistoryRecord& record);
     void FillCards(libzarn::IDisplayObject* pContainer, const SHandHistoryRecord& record);
+    const std::shared_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter>& GetFormatter();
     void ReadConfiguration(const CKtvVariant& config);
 
     ILobbyHistoryHandsListOwner* m_pOwner = nullptr;
@@ -161,6 +165,7 @@ private:
     int32_t m_nMinRecordsForEmptyItem = -1;
     TKtvString<char> m_strCardDeckId;
     TKtvString<char> m_strServiceBase;
+    std::shared_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter> m_spFormatter;
     // Set only by an answer that ends the day's chain: a failed or cancelled page leaves the day to be fetched on.
     bool m_bDayComplete = false;
     // The "hid" of the request under way, to notice a server that repeats its continuation.

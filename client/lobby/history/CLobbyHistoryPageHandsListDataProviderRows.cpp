@@ -2,6 +2,7 @@
 // a recycled row with the time, the hole cards, the pot and the winnings.
 
 #include <cctype>
+#include <cstring>
 #include <string>
 
 #include "client/lobby/history/CLobbyHistoryPageHandsListDataProvider.h"
@@ -68,10 +69,12 @@ TKtvString<char> Provider::GetCardTextureName(const TKtvString<char>& strDeckId,
         return TKtvString<char>();
     const char cRank = static_cast<char>(std::tolower(static_cast<unsigned char>(strCard.c_str()[0])));
     const char cSuit = static_cast<char>(std::tolower(static_cast<unsigned char>(strCard.c_str()[1])));
-    if (std::string(CARD_RANKS).find(cRank) == std::string::npos ||
-        std::string(CARD_SUITS).find(cSuit) == std::string::npos)
+    if (!cRank || !cSuit || !std::strchr(CARD_RANKS, cRank) || !std::strchr(CARD_SUITS, cSuit))
         return TKtvString<char>();
-    return (std::string(strDeckId.c_str()) + "/card-" + cRank + cSuit).c_str();
+    TKtvString<char> strName = strDeckId;
+    const char szFace[] = {'/', 'c', 'a', 'r', 'd', '-', cRank, cSuit, '\0'};
+    strName += szFace;
+    return strName;
 }
 
 bool Provider::Initialize(const CKtvObject* pDefinitions, const TKtvString<char>& strPrefix)
@@ -209,8 +212,7 @@ void Provider::FillRow(libzarn::IDisplayObject* pRow, int nPosition, const SHand
     if (auto spTime = ChildAt<libzarn::CTextField>(pRow, data.m_vecTimeTextPath))
         spTime->SetText(ktvpokerlib::CDateTimeUtil::FormatTimestamp(static_cast<int64_t>(record.m_uTime), "%H:%M:%S",
                                                                     true, false, true));
-    std::shared_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter> spFormatter =
-        CKtvPokerLibApplicationFactory::GetPokerCurrencyFormatter();
+    const std::shared_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter>& spFormatter = GetFormatter();
     const bool bCash = m_pOwner && m_pOwner->GetHandsListTableType() == 0;
     auto format = [&](int64_t nAmount) {
         if (!spFormatter)
@@ -224,6 +226,14 @@ void Provider::FillRow(libzarn::IDisplayObject* pRow, int nPosition, const SHand
         spWinnings->SetText(format(record.m_nWinnings));
     if (auto spCards = ChildAt<libzarn::IDisplayObject>(pRow, data.m_vecCardsContainerPath))
         FillCards(spCards.get(), record);
+}
+
+// The application's formatter, looked up again only once the one kept has gone.
+const std::shared_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter>& Provider::GetFormatter()
+{
+    if (!m_spFormatter || m_spFormatter.use_count() == 1)
+        m_spFormatter = CKtvPokerLibApplicationFactory::GetPokerCurrencyFormatter();
+    return m_spFormatter;
 }
 
 void Provider::FillCards(libzarn::IDisplayObject* pContainer, const SHandHistoryRecord& record)
