@@ -1398,12 +1398,15 @@ TEST_F(LobbyModuleTest, TheHandHistoryCalendarAndTableTypesAreMadeOnRequestAndCl
     Post(ids::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN);
     EXPECT_EQ(m_spLobby->GetView(ids::CALENDAR_POPUP), nullptr);
     const unsigned long long uDay = 1715292000;
+    // The shown and hidden notices the popups post while handling a request are handled by the next drain.
     PostFromLobby(ids::GM_KTVPOKER_CALENDAR_POPUP_SHOW, Map({{"preselectedDate", CKtvVariant(uDay)}}));
+    Drain();
     auto spCalendar = std::dynamic_pointer_cast<CHistoryViewFilterCalendarPopup>(m_spLobby->GetView(ids::CALENDAR_POPUP));
     ASSERT_NE(spCalendar, nullptr);
     EXPECT_TRUE(spCalendar->GetVisible());
     EXPECT_EQ(spCalendar->GetSelectedDate(), uDay);
     PostFromLobby(libzarn::ZRM_LCLICK, CKtvVariant(), "lobby");
+    Drain();
     EXPECT_FALSE(spCalendar->GetVisible()) << "a press outside closes it";
 
     CKtvVariant types;
@@ -1413,12 +1416,14 @@ TEST_F(LobbyModuleTest, TheHandHistoryCalendarAndTableTypesAreMadeOnRequestAndCl
         types.AsVector().push_back(spItem);
     }
     PostFromLobby(ids::GM_KTVPOKER_TABLE_TYPE_POPUP_SHOW, Map({{"tableTypes", types}, {"preselectedIndex", CKtvVariant(0)}}));
+    Drain();
     auto spTypes =
         std::dynamic_pointer_cast<CHistoryViewFilterTableTypeSelectorPopup>(m_spLobby->GetView(ids::TABLE_TYPE_POPUP));
     ASSERT_NE(spTypes, nullptr);
     EXPECT_TRUE(spTypes->GetVisible());
     EXPECT_EQ(spTypes->GetSelectedTableType(), 0);
     PostFromLobby(ids::GM_KTVPOKER_CALENDAR_POPUP_SHOW, Map({{"preselectedDate", CKtvVariant(uDay)}}));
+    Drain();
     EXPECT_TRUE(spCalendar->GetVisible());
     EXPECT_FALSE(spTypes->GetVisible()) << "the calendar shown closes the other popup of the layer";
     EXPECT_EQ(m_spLobby->GetView(ids::CALENDAR_POPUP), spCalendar) << "made once";
