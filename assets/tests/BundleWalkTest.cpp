@@ -61,8 +61,6 @@ const std::map<std::string, const char*>& Later()
         {ids::REALITY_CHECK_POPUP, "the reality-check popups"},
         {ids::REALITY_CHECK_NL_POPUP, "the reality-check popups"},
         {ids::COMPLIANCE_BAR_FR, "the French compliance bar"},
-        {ids::CALENDAR_POPUP, "the hand history's filters"},
-        {ids::TABLE_TYPE_POPUP, "the hand history's filters"},
         {ids::TIME_LIMIT_POPUP, "the French limits popups"},
         {ids::INTERDICTION_POPUP, "the French limits popups"},
         {ids::PRIORITY_ERRORS_BOX, "the French limits popups"},

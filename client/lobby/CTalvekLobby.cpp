@@ -16,6 +16,8 @@
 #include "client/lobby/bottombar/CTalvekLobbyUnreadMessagesButton.h"
 #include "client/lobby/slidemenu/CTalvekLobbySlideMenu.h"
 #include "client/lobby/container/CLobbySDIContainer.h"
+#include "client/lobby/history/CHistoryViewFilterCalendarPopup.h"
+#include "client/lobby/history/CHistoryViewFilterTableTypeSelectorPopup.h"
 #include "client/lobby/welcome/CTalvekWelcomeScreen.h"
 #include "client/log/CClientLog.h"
 #include "client/manager/CTalvekPokerManager.h"
@@ -192,6 +194,8 @@ void FillDefaultCreators(std::map<std::string, CTalvekLobby::ViewCreator>& map)
     map[AUX_TAB_CONTROL] = &MakeLobbyAuxTabControl;
     map[CASINO_LOBBY_BUTTON] = &Make<ktvpokerlib::CKtvGenericCIPWidgetCtrl>;
     map[LEGEND_POPUP] = &Make<CLobbyMttSpecificLegendView>;
+    map[CALENDAR_POPUP] = &Make<CHistoryViewFilterCalendarPopup>;
+    map[TABLE_TYPE_POPUP] = &Make<CHistoryViewFilterTableTypeSelectorPopup>;
 }
 
 SCreators& Creators()

@@ -11,6 +11,9 @@
 #include "client/lobby/CWebLoginUI.h"
 #include "client/lobby/TalvekLobbyIds.h"
 #include "client/lobby/container/CLobbySDIContainer.h"
+#include "client/lobby/history/CHistoryViewFilterCalendarPopup.h"
+#include "client/lobby/history/CHistoryViewFilterTableTypeSelectorPopup.h"
+#include "client/lobby/history/HistoryMessageIds.h"
 #include "client/lobby/mtt/CLobbyMttSpecificLegendView.h"
 #include "client/lobby/mtt/detached/CPriorityErrorsFrMessageBox.h"
 #include "client/lobby/welcome/CTalvekWelcomeScreen.h"
@@ -313,6 +316,18 @@ bool CTalvekLobby::HandleWithSender(libzarn::IDisplayObject* pSender, int nMessa
     case GM_KTVPOKER_LEGEND_POPUP_HIDDEN:
         m_oneTouchCloseLayer.SetShownOneTouchCloseLayerItem(nullptr, nullptr);
         return true;
+    case GM_KTVPOKER_HISTORY_VIEW_FILTER_CALENDAR_POPUP_SHOWN:
+        RecordShown(CALENDAR_POPUP);
+        return true;
+    case GM_KTVPOKER_HISTORY_VIEW_FILTER_CALENDAR_POPUP_HIDDEN:
+        ForgetShown(CALENDAR_POPUP);
+        return true;
+    case GM_KTVPOKER_HISTORY_VIEW_FILTER_TABLE_TYPE_SELECTOR_POPUP_SHOWN:
+        RecordShown(TABLE_TYPE_POPUP);
+        return true;
+    case GM_KTVPOKER_HISTORY_VIEW_FILTER_TABLE_TYPE_SELECTOR_POPUP_HIDDEN:
+        ForgetShown(TABLE_TYPE_POPUP);
+        return true;
     default:
         break;
     }
@@ -323,7 +338,7 @@ bool CTalvekLobby::HandleWithSender(libzarn::IDisplayObject* pSender, int nMessa
         return false;
     }
     // Messages of views that are not part of this lobby yet (shown and hidden notices): consumed as their rows say.
-    if (IsOneOf(nMessageId, {110264, 110265, 110287, 110288, 210202, 210203, 210322, 210323}))
+    if (IsOneOf(nMessageId, {110264, 110265, 110287, 110288}))
         return true;
     if (IsOneOf(nMessageId, {ZRM_KTVPOKERLIB_PLAYER_PROFILE_CHANGED, ZRM_KTVPOKERLIB_CASINO_GAMES_UPDATED}))
         return HandleWithoutSender(nMessageId, payload);
@@ -367,8 +382,11 @@ bool CTalvekLobby::HandlePopupMessage(int nMessageId, const CKtvVariant& payload
         OpenBuyInPopup(nMessageId, payload);
         return true;
     case GM_KTVPOKER_CALENDAR_POPUP_SHOW:
-        if (EnsurePopup(CALENDAR_POPUP))
+        if (auto spView = EnsurePopup(CALENDAR_POPUP)) {
+            if (auto* pCalendar = dynamic_cast<CHistoryViewFilterCalendarPopup*>(spView.get()))
+                pCalendar->SetShowParams(payload);
             ShowView(CALENDAR_POPUP, true);
+        }
         return true;
     case GM_KTVPOKER_ABOUT_POPUP_SHOW:
         if (EnsurePopup(APP_ABOUT_POPUP))
@@ -390,8 +408,11 @@ bool CTalvekLobby::HandlePopupMessage(int nMessageId, const CKtvVariant& payload
         ToggleView(EMBEDDED_SLIDE_MENU);
         return true;
     case GM_KTVPOKER_TABLE_TYPE_POPUP_SHOW:
-        if (EnsurePopup(TABLE_TYPE_POPUP))
+        if (auto spView = EnsurePopup(TABLE_TYPE_POPUP)) {
+            if (auto* pTableTypes = dynamic_cast<CHistoryViewFilterTableTypeSelectorPopup*>(spView.get()))
+                pTableTypes->SetShowParams(payload);
             ShowView(TABLE_TYPE_POPUP, true);
+        }
         return true;
     case GM_KTVPOKER_WELCOME_SCREEN_SHOW:
         ShowWelcomeScreen(payload);

@@ -11,6 +11,7 @@ import time
 
 from aiohttp import web
 
+import handhistory_route
 import http_routes
 from script_checks import ScriptError
 from recorder import Recorder
@@ -235,6 +236,7 @@ class HttpsServices:
             ('DELETE', 'http/routes'): self._remove_routes,
             ('GET', 'http/requests'): self._http_requests,
             ('DELETE', 'http/requests'): self._clear_http_requests,
+            ('POST', 'handhistory/seed'): self._seed_hand_history,
         }.get(command)
         if handler is None:
             return web.json_response({'error': 'unknown control command %s %s' % command}, status=404)
@@ -242,6 +244,12 @@ class HttpsServices:
             return web.json_response(await handler(request), dumps=_compact)
         except ScriptError as error:
             return web.json_response({'error': str(error)}, status=400)
+
+    async def _seed_hand_history(self, request):
+        try:
+            return handhistory_route.seed(await self._json(request))
+        except ValueError as error:
+            raise ScriptError(str(error))
 
     @staticmethod
     async def _json(request):

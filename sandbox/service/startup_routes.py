@@ -37,6 +37,7 @@ def get_config(request, sandbox):
         'mobileauth': base + '/operator/mobileauth',
         'getclientticket': base + '/operator/getclientticket',
         'gettoken': base + '/platform/gettoken',
+        'pokercapi': base,
         'linksconfig': base + '/links',
         'getBalancePollingTimeInterval': 0,
         'countryblocks': {'osx': ['KP']},

@@ -26,6 +26,8 @@
 #include "client/lobby/CWebLoginUI.h"
 #include "client/lobby/TalvekLobbyIds.h"
 #include "client/lobby/container/CLobbySDIContainer.h"
+#include "client/lobby/history/CHistoryViewFilterCalendarPopup.h"
+#include "client/lobby/history/CHistoryViewFilterTableTypeSelectorPopup.h"
 #include "client/lobby/welcome/CTalvekWelcomeScreen.h"
 #include "client/manager/CTalvekStaticPromoBannersService.h"
 #include "client/tests/lobby/welcome/support/CWelcomeTestDefinitions.h"
@@ -1386,4 +1388,43 @@ TEST_F(LobbyModuleTest, APressOutsideTheOpenNotificationsListClosesIt)
     Drain();
     PostFromLobby(libzarn::ZRM_LCLICK, CKtvVariant(), "lobby");
     EXPECT_TRUE(WaitUntil([&] { return !spList->GetVisible(); })) << "the one-touch layer closes it";
+}
+
+// The hand-history filters the tabs ask the lobby for: made on the first request with its payload, shown, and
+// closed by a press outside them through the one-touch close layer.
+TEST_F(LobbyModuleTest, TheHandHistoryCalendarAndTableTypesAreMadeOnRequestAndClosedByAPressOutside)
+{
+    StartLobby("T1");
+    Post(ids::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN);
+    EXPECT_EQ(m_spLobby->GetView(ids::CALENDAR_POPUP), nullptr);
+    const unsigned long long uDay = 1715292000;
+    // The shown and hidden notices the popups post while handling a request are handled by the next drain.
+    PostFromLobby(ids::GM_KTVPOKER_CALENDAR_POPUP_SHOW, Map({{"preselectedDate", CKtvVariant(uDay)}}));
+    Drain();
+    auto spCalendar = std::dynamic_pointer_cast<CHistoryViewFilterCalendarPopup>(m_spLobby->GetView(ids::CALENDAR_POPUP));
+    ASSERT_NE(spCalendar, nullptr);
+    EXPECT_TRUE(spCalendar->GetVisible());
+    EXPECT_EQ(spCalendar->GetSelectedDate(), uDay);
+    PostFromLobby(libzarn::ZRM_LCLICK, CKtvVariant(), "lobby");
+    Drain();
+    EXPECT_FALSE(spCalendar->GetVisible()) << "a press outside closes it";
+
+    CKtvVariant types;
+    types.Reset(CKtvVariant::Type::VECTOR);
+    for (int nType : {-1, 0}) {
+        auto spItem = std::make_shared<CKtvVariant>(Map({{"tableType", CKtvVariant(nType)}, {"text", CKtvVariant("T")}}));
+        types.AsVector().push_back(spItem);
+    }
+    PostFromLobby(ids::GM_KTVPOKER_TABLE_TYPE_POPUP_SHOW, Map({{"tableTypes", types}, {"preselectedIndex", CKtvVariant(0)}}));
+    Drain();
+    auto spTypes =
+        std::dynamic_pointer_cast<CHistoryViewFilterTableTypeSelectorPopup>(m_spLobby->GetView(ids::TABLE_TYPE_POPUP));
+    ASSERT_NE(spTypes, nullptr);
+    EXPECT_TRUE(spTypes->GetVisible());
+    EXPECT_EQ(spTypes->GetSelectedTableType(), 0);
+    PostFromLobby(ids::GM_KTVPOKER_CALENDAR_POPUP_SHOW, Map({{"preselectedDate", CKtvVariant(uDay)}}));
+    Drain();
+    EXPECT_TRUE(spCalendar->GetVisible());
+    EXPECT_FALSE(spTypes->GetVisible()) << "the calendar shown closes the other popup of the layer";
+    EXPECT_EQ(m_spLobby->GetView(ids::CALENDAR_POPUP), spCalendar) << "made once";
 }
