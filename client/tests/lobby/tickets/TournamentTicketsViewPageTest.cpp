@@ -23,7 +23,6 @@ namespace {
 using ktvclienttest::CTicketPagesSuite;
 using Page = CTournamentTicketsViewPage;
 
-constexpr int64_t NOW = CTicketPagesSuite::NOW;
 
 enum class EKind { SNG, MTT, ZENTRIX };
 
@@ -103,7 +102,7 @@ TEST_F(TournamentTicketsViewPageTest, TicketsGroupIntoSortedStacksOnEveryPageKin
         SCOPED_TRACE(c.pszName);
         ASSERT_TRUE(MakeKind(c.eKind, c.strTickets, c.strExtra));
         EXPECT_EQ(Displayed(), c.strStacks);
-        m_spPage.reset();
+        DropPage();
     }
 }
 
@@ -133,7 +132,7 @@ TEST_F(TournamentTicketsViewPageTest, AClickReachesTheRecordOfItsRowAndCell)
         ASSERT_TRUE(MakeKind(EKind::SNG, strTickets));
         EXPECT_EQ(Click(c.nRow, c.x), 0);
         EXPECT_EQ(DetailsTicket(), c.uOpened);
-        m_spPage.reset();
+        DropPage();
     }
 }
 
@@ -201,7 +200,7 @@ TEST_F(TournamentTicketsViewPageTest, ASingleActiveTicketOpensItsOneQueueOrItsDe
             EXPECT_EQ(payload.AsUInt(), c.uQueue);
         }
         EXPECT_EQ(DetailsTicket(), c.uDetails);
-        m_spPage.reset();
+        DropPage();
     }
 }
 
@@ -267,7 +266,7 @@ TEST_F(TournamentTicketsViewPageTest, ShowingTwicePostsOneShownMessageAndHidingO
         EXPECT_TRUE(m_spPage->Show(false));
         EXPECT_FALSE(m_spPage->Show(false));
         EXPECT_EQ(Posted(), std::vector<int>{c.nHidden});
-        m_spPage.reset();
+        DropPage();
     }
 }
 

@@ -74,7 +74,7 @@ void CTicketPagesSuite::SetUp()
 
 void CTicketPagesSuite::TearDown()
 {
-    m_spPage.reset();
+    DropPage();
     m_upHarness.reset();
     CKtvPokerLibApplicationFactory::SetAppDatabase(nullptr);
     CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(nullptr);
@@ -119,7 +119,7 @@ void CTicketPagesSuite::FeedQueues(const char* pszAction, const std::vector<std:
     Route((std::string(R"({"tags":[")") + pszAction + R"(","ok"],"payLoad":{"games":[)" + strGames + "]}}").c_str());
 }
 
-std::string CTicketPagesSuite::Definitions()
+std::string CTicketPagesSuite::Definitions(const std::string& strGridExtra)
 {
     const std::string strRow = R"({"type": "group", "width": 640, "height": 100, "children": [)" + TicketCell(CELL_X[0]) +
                                ", " + TicketCell(CELL_X[1]) + ", " + TicketCell(CELL_X[2]) + "]}";
@@ -143,7 +143,7 @@ std::string CTicketPagesSuite::Definitions()
         "TextTicketName", "TicketItemExpiredDateLabel", "TextTicketExpireDateValue"}), "") + "]}";
     return R"({"pgLandscape": )" + strPage + R"(,
         "cellsDataProviderConfig": {"ticketsStack": {"landscape": {"oneTicketTopOffset": 4, "multipleTicketsTopOffset": 9}},
-            "zenTrixTicketGameTypeLangidPrefix": "zx.",
+            "zenTrixTicketGameTypeLangidPrefix": "zx.", )" + strGridExtra + R"(
             "childrenPatterns": {"landscape": {)" + strPatterns + R"(}, "portrait": {)" + strPatterns + R"(}}},
         "cellsItemLandscape": )" + strRow + R"(,
         "cellsEmptyBottomItemLandscape": {"type": "group", "width": 640, "height": 20},
@@ -164,7 +164,7 @@ std::string CTicketPagesSuite::Definitions()
 bool CTicketPagesSuite::Make(std::unique_ptr<CTournamentTicketsViewPage> upPage, const std::string& strCreationExtra,
                              bool bShow)
 {
-    m_definitions = ktvpokertest::CViewHarnessModule::Definitions(Definitions());
+    m_definitions = ktvpokertest::CViewHarnessModule::Definitions(Definitions(m_strGridExtra));
     m_spPage = std::shared_ptr<CTournamentTicketsViewPage>(std::move(upPage));
     m_spPage->SetCreationParams(ktvpokertest::Json((R"({"ticketsInclusiveTags": ["sng"], "pageContainerDefPrefix": "pg",
         "ticketsListDataProviderPrefix": "cells")" + strCreationExtra + "}").c_str()));
@@ -173,6 +173,21 @@ bool CTicketPagesSuite::Make(std::unique_ptr<CTournamentTicketsViewPage> upPage,
         return false;
     m_spPage->ShowTournamentTickets(&m_vecTickets, m_uGeneration);
     return !bShow || m_spPage->Show(true);
+}
+
+void CTicketPagesSuite::DropPage()
+{
+    if (!m_spPage)
+        return;
+    libzarn::IDisplayObject* pRoot = m_spPage->GetPageContainerDispObject();
+    m_spPage->Show(false);
+    m_spPage.reset();
+    if (pRoot) {
+        ktvpokerlib::CKtvStageLock lock(m_upHarness->Stage());
+        pRoot->RemoveFromParent(true);
+    }
+    Posted();
+    m_vecPosted.clear();
 }
 
 std::string CTicketPagesSuite::Displayed() const

@@ -42,6 +42,8 @@ protected:
     // Create refused.
     bool Make(std::unique_ptr<CTournamentTicketsViewPage> upPage, const std::string& strCreationExtra = "",
               bool bShow = true);
+    // The page gone with its objects, so that the next page's objects are the ones found by id.
+    void DropPage();
     // "value:count:mask:status:ticket[:name]" of every displayed record, blank-separated.
     std::string Displayed() const;
     // Lays the list out and clicks row nRow at x; the page's answer.
@@ -52,7 +54,8 @@ protected:
     CKtvVariant LastPayload(int nId) const;
     libzarn::IDisplayObject* Object(const std::string& strId) const;
 
-    static std::string Definitions();
+    // The definitions, the grid's configuration with the extra entries given (JSON map entries).
+    static std::string Definitions(const std::string& strGridExtra = "");
 
     std::shared_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter> m_spFormatter;
     std::unique_ptr<ktvpokertest::CViewHarnessModule> m_upHarness;
@@ -61,6 +64,8 @@ protected:
     std::vector<ktvpokerlib::CTournamentTicketDBTableRecord> m_vecRecords;
     ITicketsCategoryView::TournamentTickets m_vecTickets;
     uint64_t m_uGeneration = 1;
+    // Extra entries of the grid's configuration for the next Make.
+    std::string m_strGridExtra;
     std::vector<std::pair<int, CKtvVariant>> m_vecPosted;
 };
 
