@@ -16,6 +16,7 @@
 #include "client/lobby/tickets/zentrix/CZentrixTicketsViewPage.h"
 #include "client/tests/lobby/tickets/support/CTicketPagesSuite.h"
 #include "framework/app/FrameworkMessageIds.h"
+#include "framework/displayobj/lists/CListView.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
 
 namespace {
