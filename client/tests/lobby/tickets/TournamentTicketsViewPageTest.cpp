@@ -18,6 +18,7 @@
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/displayobj/lists/CListView.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
+#include "pokerlib/ui/controls/CKtvStageLock.h"
 
 namespace {
 
@@ -135,6 +136,34 @@ TEST_F(TournamentTicketsViewPageTest, AClickReachesTheRecordOfItsRowAndCell)
         EXPECT_EQ(DetailsTicket(), c.uOpened);
         DropPage();
     }
+}
+
+TEST_F(TournamentTicketsViewPageTest, ARowOfFewerCellsThanTheGridLaysOutStillMapsToTheRecordsItShows)
+{
+    std::string strTickets = "[";
+    for (int n = 0; n < 6; ++n)
+        strTickets += (n ? "," : "") + Ticket(100 + n, 10 * (n + 1), R"(["sng"])");
+    strTickets += "]";
+    ASSERT_TRUE(MakeKind(EKind::SNG, strTickets));
+    ASSERT_EQ(Click(1, CKtvVariant()), 0);
+    // Row 1 lays out records 3 to 5; with its last cell gone its first cell is still record 3, not record 2.
+    libzarn::CListView* pList = m_spPage->GetCurrentSet()->pList;
+    const auto spRow = pList->GetSelectedDisplayObject();
+    ASSERT_TRUE(spRow && spRow->GetChildrenCount() == 3);
+    {
+        ktvpokerlib::CKtvStageLock lock(m_upHarness->Stage());
+        spRow->RemoveChildAt(2, false);
+    }
+    CKtvVariant payload;
+    payload.AddToMap("selection", 1);
+    payload.AddToMap("x", LIST_X + CELL_X[0] + 5);
+    EXPECT_EQ(m_spPage->OnMessage(pList, libzarn::ZRM_ITEM_SELECTED_CLICKED, payload), 0);
+    EXPECT_EQ(DetailsTicket(), 103u);
+    // The missing cell takes no click.
+    m_spPage->GetDetailsView()->Show(false);
+    payload.AddToMap("x", LIST_X + CELL_X[2] + 5);
+    EXPECT_EQ(m_spPage->OnMessage(pList, libzarn::ZRM_ITEM_SELECTED_CLICKED, payload), 0);
+    EXPECT_EQ(DetailsTicket(), 0u);
 }
 
 TEST_F(TournamentTicketsViewPageTest, AClickWithoutAUsableSelectionIsConsumedAndOpensNothing)
