@@ -1,6 +1,7 @@
 #include "client/lobby/tickets/CTournamentTicketsViewPage.h"
 
 #include <algorithm>
+#include <set>
 #include <tuple>
 
 #include "client/lobby/tickets/CTicketDetailsView.h"
@@ -272,8 +273,11 @@ void Page::UpdateTicketsData()
     const uint64_t uNow = llNow < 0 ? 0 : static_cast<uint64_t>(llNow);
     std::map<__SGroupDataKey__, __STicketItemData__> mapStacks;
     const bool bByName = GroupsByName();
+    // A ticket listed twice is one ticket: its first record counts.
+    std::set<uint32_t> setSeen;
     for (const Record* pRecord : *m_pTicketRecords) {
-        if (!pRecord || pRecord->m_nState == Record::STATE_USED || pRecord->m_nState == Record::STATE_OTHER)
+        if (!pRecord || pRecord->m_nState == Record::STATE_USED || pRecord->m_nState == Record::STATE_OTHER ||
+            !setSeen.insert(pRecord->m_uId).second)
             continue;
         int32_t nStatus = pRecord->m_nState;
         if (nStatus == Record::STATE_ACTIVE && uNow >= pRecord->m_nExpires)

@@ -95,6 +95,8 @@ TEST_F(TournamentTicketsViewPageTest, TicketsGroupIntoSortedStacksOnEveryPageKin
          "[" + Ticket(1, 100, strSng, NOW + 9, "active", "B") + "," + Ticket(2, 100, strSng, NOW + 9, "active", "A") +
              "," + Ticket(3, 100, strSng, NOW + 8, "active", "B") + "]",
          "", "100:1:0:0:2:A 100:2:0:0:3:B"},
+        {"a ticket listed twice counts once", EKind::SNG,
+         "[" + Ticket(1, 100, strSng, NOW + 100) + "," + Ticket(1, 100, strSng, NOW + 50) + "]", "", "100:1:0:0:1"},
         {"names do not split sit-and-go stacks", EKind::SNG,
          "[" + Ticket(1, 100, strSng, NOW + 9, "active", "B") + "," + Ticket(2, 100, strSng, NOW + 9, "active", "A") +
              "]",
