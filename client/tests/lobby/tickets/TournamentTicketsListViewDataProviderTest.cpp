@@ -148,8 +148,9 @@ TEST_F(TournamentTicketsListViewDataProviderTest, ACellShowsItsStackByCountAndSt
         EXPECT_EQ(Shown(spRow, 0, CELL_EXPIRED), c.bExpired);
         EXPECT_EQ(Shown(spRow, 0, CELL_COMPLETED), c.bCompleted);
         EXPECT_EQ(Part(spRow, 0, CELL_LABELS)->GetLayoutParams()->m_nMarginTop, c.nTopMargin);
-        if (c.bBadge)
+        if (c.bBadge) {
             EXPECT_EQ(Text(Part(spRow, 0, CELL_BADGE)->GetChildAt(0).get()), "2");
+        }
         DropPage();
     }
 }
