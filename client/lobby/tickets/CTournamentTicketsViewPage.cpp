@@ -50,8 +50,9 @@ bool Page::__SGroupDataKey__::operator<(const __SGroupDataKey__& other) const
 {
     if (llValue != other.llValue)
         return llValue < other.llValue;
-    if (const int n = strName.compare(other.strName); n != 0)
-        return n < 0;
+    if (!strName.empty() || !other.strName.empty())
+        if (const int n = strName.compare(other.strName); n != 0)
+            return n < 0;
     return std::tie(nFilterMask, nStatus) < std::tie(other.nFilterMask, other.nStatus);
 }
 
@@ -101,6 +102,7 @@ bool Page::Create(const std::shared_ptr<libzarn::IDisplayObject>& spContainer, C
         return false;
     }
     CopyVector(m_varCreationParams, "ticketsFilterItems", m_vecFilterItems);
+    ReadFilterRules();
     m_pDefinitions = pDefinitions;
     m_pStage = spContainer->GetStage();
     return m_pStage != nullptr;
@@ -234,33 +236,32 @@ void Page::ShowTournamentTickets(TournamentTickets* pTickets, uint64_t uGenerati
         m_upDetailsView->Show(false);
 }
 
+void Page::ReadFilterRules()
+{
+    m_mapTagBits.clear();
+    m_nAllFilterBits = 0;
+    for (const auto& spItem : m_vecFilterItems) {
+        if (!spItem)
+            continue;
+        const int32_t nValue = dbread::Int(dbread::Find(*spItem, "internalValue"));
+        m_nAllFilterBits |= nValue;
+        const CKtvVariant* pTags = dbread::Find(*spItem, "ticketsInclusiveTags");
+        for (size_t i = 0; i < dbread::VectorSize(pTags); ++i)
+            if (const CKtvVariant* pTag = dbread::At(*pTags, i); pTag && pTag->GetType() == CKtvVariant::Type::STRING)
+                m_mapTagBits[pTag->AsString()] |= nValue > 0 ? nValue : 0;
+    }
+}
+
 int32_t Page::GetFilterMask(const std::vector<TKtvString<char>>& vecTags) const
 {
     if (vecTags.empty() || m_vecFilterItems.empty())
         return 0;
-    int32_t nAll = 0;
-    for (const auto& spItem : m_vecFilterItems)
-        if (spItem)
-            nAll |= dbread::Int(dbread::Find(*spItem, "internalValue"));
     int32_t nMask = 0;
     for (const TKtvString<char>& strTag : vecTags) {
-        bool bClaimed = false;
-        for (const auto& spItem : m_vecFilterItems) {
-            if (!spItem)
-                continue;
-            const int32_t nValue = dbread::Int(dbread::Find(*spItem, "internalValue"));
-            const CKtvVariant* pTags = dbread::Find(*spItem, "ticketsInclusiveTags");
-            for (size_t i = 0; i < dbread::VectorSize(pTags); ++i) {
-                const CKtvVariant* pTag = dbread::At(*pTags, i);
-                if (!pTag || pTag->GetType() != CKtvVariant::Type::STRING || pTag->AsString() != strTag)
-                    continue;
-                bClaimed = true;
-                if (nValue > 0)
-                    nMask |= nValue;
-            }
-        }
-        if (!bClaimed)
-            return UnclaimedTagSelectsAll() ? nAll : nMask;
+        const auto it = m_mapTagBits.find(strTag);
+        if (it == m_mapTagBits.end())
+            return UnclaimedTagSelectsAll() ? m_nAllFilterBits : nMask;
+        nMask |= it->second;
     }
     return nMask;
 }
@@ -273,11 +274,18 @@ void Page::UpdateTicketsData()
     const uint64_t uNow = llNow < 0 ? 0 : static_cast<uint64_t>(llNow);
     std::map<__SGroupDataKey__, __STicketItemData__> mapStacks;
     const bool bByName = GroupsByName();
-    // A ticket listed twice is one ticket: its first record counts.
+    // A ticket listed twice is one ticket: its first record counts (the ids are checked only when some repeat).
+    std::vector<uint32_t> vecIds;
+    vecIds.reserve(m_pTicketRecords->size());
+    for (const Record* pRecord : *m_pTicketRecords)
+        if (pRecord)
+            vecIds.push_back(pRecord->m_uId);
+    std::sort(vecIds.begin(), vecIds.end());
+    const bool bRepeats = std::adjacent_find(vecIds.begin(), vecIds.end()) != vecIds.end();
     std::set<uint32_t> setSeen;
     for (const Record* pRecord : *m_pTicketRecords) {
         if (!pRecord || pRecord->m_nState == Record::STATE_USED || pRecord->m_nState == Record::STATE_OTHER ||
-            !setSeen.insert(pRecord->m_uId).second)
+            (bRepeats && !setSeen.insert(pRecord->m_uId).second))
             continue;
         int32_t nStatus = pRecord->m_nState;
         if (nStatus == Record::STATE_ACTIVE && uNow >= pRecord->m_nExpires)

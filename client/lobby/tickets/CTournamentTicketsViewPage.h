@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "client/lobby/tickets/CTicketsRecordsLock.h"
@@ -120,6 +122,7 @@ protected:
     libzarn::IStage* GetStage() const { return m_pStage; }
 
 private:
+    void ReadFilterRules();
     int OnListClick(const CKtvVariant& payload);
     // The queue a single active ticket fits alone, 0 when none or several do.
     uint32_t FindSingleQueue(uint64_t uTicketId);
@@ -145,6 +148,10 @@ private:
     std::map<libzarn::IStage*, std::unique_ptr<__SDisplayObjectsSet__>> m_mapSets;
     __SDisplayObjectsSet__* m_pCurrentSet = nullptr;
     CKtvVariant::VariantVector m_vecFilterItems;
+    // The filter items read once: every tag an item names with the OR of the positive values of the items naming
+    // it; the OR of all values.
+    std::unordered_map<std::string, int32_t> m_mapTagBits;
+    int32_t m_nAllFilterBits = 0;
     std::vector<__STicketItemData__> m_vecGroupedRecords;
     std::vector<__STicketItemData__> m_vecDisplayedRecords;
     CTicketsRecordsLock m_recordsLock;
