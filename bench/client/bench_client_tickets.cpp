@@ -7,16 +7,22 @@
 // alone (goal at most 1.5x: the grouping stays small beside the look-ups it needs).
 // Filter row: a recycled filter list row filled by the provider (label, count, margins of its level) against
 // setting the same two texts and one margin on the same row through kept pointers (goal at most 2x).
+// Stacks: the sit-and-go page grouping 2,000 tournament tickets under 8 filter items into sorted stacks, against a
+// bare ordered-map insert of the same keys plus one sort (goal at most 2x: one map look-up per ticket, one sort).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <string>
 #include <vector>
 
 #include "bench/PairedRatio.h"
 #include "client/lobby/tickets/CTalvekLobbySDITicketsView.h"
 #include "client/lobby/tickets/CTalvekLobbySDITicketsViewFilterListDataProvider.h"
+#include "client/lobby/tickets/sng/CSngTicketsViewPage.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/displayobj/CLayoutParams.h"
@@ -38,6 +44,8 @@ namespace {
 constexpr const char* TREE_NAME = "client_tickets_tournament_tree";
 constexpr const char* CASH_NAME = "client_tickets_cash_grouping";
 constexpr const char* ROW_NAME = "client_tickets_filter_row";
+constexpr const char* STACKS_NAME = "client_tickets_sng_stacks";
+constexpr int FILTER_ITEMS = 8;
 constexpr int TOURNAMENT_TICKETS = 2000;
 constexpr int CATEGORIES = 3;
 constexpr int SUB_FILTERS = 6;
@@ -237,11 +245,66 @@ void FilterRow(benchmark::State& state)
     CKtvPokerLibApplicationFactory::SetAppDatabase(nullptr);
 }
 
+// The sit-and-go page's grouping of the tickets under its filter items, against a bare map insert and one sort.
+void SngStacks(benchmark::State& state)
+{
+    auto spDatabase = std::make_shared<CBenchDatabase>();
+    CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
+    std::vector<ktvpokerlib::CTournamentTicketDBTableRecord> vecRecords;
+    for (int i = 0; i < TOURNAMENT_TICKETS; ++i) {
+        ktvpokerlib::CTournamentTicketDBTableRecord record;
+        record.m_uId = static_cast<uint32_t>(i + 1);
+        record.m_llAmount = 100 * (1 + i % 20);
+        record.m_nExpires = 1'800'000'000ull + 3600 * static_cast<uint64_t>(1 + i % 50);
+        record.m_nState = i % 7 == 0 ? 1 : 0;
+        record.m_vecTags = {"sng", "t" + TKtvString<char>(std::to_string(i % FILTER_ITEMS).c_str())};
+        vecRecords.push_back(record);
+    }
+    ITicketsCategoryView::TournamentTickets vecTickets;
+    for (auto& record : vecRecords)
+        vecTickets.push_back(&record);
+    std::string strItems;
+    for (int j = 0; j < FILTER_ITEMS; ++j)
+        strItems += std::string(j ? ", " : "") + R"({"internalValue": )" + std::to_string(1 << j) +
+                    R"(, "ticketsInclusiveTags": ["t)" + std::to_string(j) + R"(", "sng"]})";
+    CKtvVariant defs = Parse(R"({"cellsDataProviderConfig": {}, "cellsItemLandscape": {"type": "group",
+        "children": [{"type": "group"}, {"type": "group"}, {"type": "group"}]}})");
+    CKtvObject definitions(&defs.AsMap());
+    ktvtest::CRecordingWindow window{libzarn::TSize<int>(320, 240)};
+    auto spStage = std::make_shared<libzarn::CStage>(&window);
+    spStage->AddChild(libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator()->CreateDisplayObjectFromDefWithChildren(
+                          Parse(R"({"type": "group", "id": "host", "width": 320, "height": 240})")),
+                      true);
+    CSngTicketsViewPage page;
+    page.SetCreationParams(Parse(R"({"ticketsInclusiveTags": ["sng"], "pageContainerDefPrefix": "pg",
+        "ticketsListDataProviderPrefix": "cells", "ticketsFilterItems": [)" + strItems + "]}"));
+    if (!page.Create(spStage->GetDisplayObjectPtr(std::string("host")), &definitions)) {
+        state.SkipWithError("the page was not created");
+        return;
+    }
+    page.ShowTournamentTickets(&vecTickets, 1);
+    ktvbench::RunPaired(
+        state, [&] { page.UpdateTicketsData(); },
+        [&] {
+            std::map<std::tuple<int64_t, int32_t, int32_t>, int32_t> mapStacks;
+            for (const auto* pRecord : vecTickets)
+                ++mapStacks[std::make_tuple(pRecord->m_llAmount, static_cast<int32_t>(pRecord->m_uId % FILTER_ITEMS),
+                                            pRecord->m_nState)];
+            std::vector<std::tuple<int32_t, int64_t, int32_t>> vecSorted;
+            for (const auto& entry : mapStacks)
+                vecSorted.emplace_back(std::get<2>(entry.first), std::get<0>(entry.first), std::get<1>(entry.first));
+            std::sort(vecSorted.begin(), vecSorted.end());
+            benchmark::DoNotOptimize(vecSorted.data());
+        });
+    CKtvPokerLibApplicationFactory::SetAppDatabase(nullptr);
+}
+
 } // namespace
 
 BENCHMARK(TournamentTree)->Name(TREE_NAME)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(CashGrouping)->Name(CASH_NAME)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(FilterRow)->Name(ROW_NAME)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(SngStacks)->Name(STACKS_NAME)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
@@ -249,5 +312,5 @@ int main(int argc, char** argv)
     if (pBoss && !pBoss->GetDisplayObjectsCreator())
         pBoss->SetDisplayObjectsCreator(new libzarn::CDisplayObjectsCreator());
     ktvpokerlib::CDateTimeUtil::SetFixedTime(1'800'000'000);
-    return ktvbench::RunAndReport(argc, argv, {{TREE_NAME, 3.0}, {CASH_NAME, 1.5}, {ROW_NAME, 2.0}});
+    return ktvbench::RunAndReport(argc, argv, {{TREE_NAME, 3.0}, {CASH_NAME, 1.5}, {ROW_NAME, 2.0}, {STACKS_NAME, 2.0}});
 }

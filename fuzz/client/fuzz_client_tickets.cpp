@@ -4,18 +4,34 @@
 // of selections ({"pick": a visible row, or "id": any id, "keep": bool, "rebuild": bool}) applied in order.
 // Never a crash or undefined behaviour; ids are 1, 2, 3 ... depth first; every visible row is a node of the current
 // tree and the current filter is one or names none; the category selector shows the open category's count.
+// '1' the pages: "tickets" of any positions (tags, amounts, states, expiries up to 2^64 - 1), "ticketsFilterItems"
+// of any kinds, "queues", a clock ("now"), cell geometries ("cells": [x, width] pairs) and "clicks" (payloads with
+// "selection", "x" and the selected "row" of any kinds) on the sit-and-go, tournament and multiplier pages, every
+// stack expanded: no stack holds an id twice, stacks keep their order, a posted queue id is a 32-bit id of a listed
+// queue. '2' the tournament details: "tournaments" with any kinds for their time, status, buy-in and id keys,
+// through the list of a "ticket" and the state column of each: the list is soonest first.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
+#include <tuple>
+#include <vector>
 
+#include "client/lobby/TalvekLobbyIds.h"
 #include "client/lobby/tickets/CTalvekLobbySDITicketsView.h"
+#include "client/lobby/tickets/mtt/CMttTicketDetailsView.h"
+#include "client/lobby/tickets/mtt/CMttTicketsViewPage.h"
+#include "client/lobby/tickets/sng/CSngTicketsViewPage.h"
+#include "client/lobby/tickets/zentrix/CZentrixTicketsViewPage.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/displayobj/CMeasureConstraint.h"
+#include "framework/displayobj/lists/CListView.h"
 #include "framework/displayobj/text/CTextField.h"
 #include "framework/stage/CStage.h"
 #include "framework/tests/displayobj/support/CRecordingWindow.h"
@@ -24,7 +40,9 @@
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/lobby/CKtvPokerDBCashGamesTable.h"
 #include "pokerlib/db/tables/lobby/CKtvPokerDBCashGamesTicketsTable.h"
+#include "pokerlib/db/tables/lobby/CKtvPokerDBSNGQueuesTable.h"
 #include "pokerlib/db/tables/tournaments/CKtvPokerDBTournamentTicketsTable.h"
+#include "pokerlib/db/tables/tournaments/CKtvPokerDBTournamentsDataTable.h"
 #include "pokerlib/tests/support/CStubAppDatabase.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
@@ -51,6 +69,10 @@ public:
             pTable = static_cast<IKtvPokerDBCashGamesTicketsTable*>(&cashTickets);
         else if (std::strcmp(pszIID, IKtvPokerDBTournamentTicketsTable::IID) == 0)
             pTable = static_cast<IKtvPokerDBTournamentTicketsTable*>(&tourTickets);
+        else if (std::strcmp(pszIID, IKtvPokerDBSNGQueuesTable::IID) == 0)
+            pTable = static_cast<IKtvPokerDBSNGQueuesTable*>(&queues);
+        else if (std::strcmp(pszIID, IKtvPokerDBTournamentsDataTable::IID) == 0)
+            pTable = static_cast<IKtvPokerDBTournamentsDataTable*>(&tournaments);
         if (!pTable)
             return false;
         *ppTable = pTable;
@@ -59,6 +81,8 @@ public:
     ktvpokerlib::CKtvPokerDBCashGamesTable cashGames;
     ktvpokerlib::CKtvPokerDBCashGamesTicketsTable cashTickets;
     ktvpokerlib::CKtvPokerDBTournamentTicketsTable tourTickets;
+    ktvpokerlib::CKtvPokerDBSNGQueuesTable queues;
+    ktvpokerlib::CKtvPokerDBTournamentsDataTable tournaments;
 };
 
 constexpr const char* LAYOUT = R"({"type": "group", "id": "tv", "width": 320, "height": 240, "children": [
@@ -175,6 +199,255 @@ void RunFilterTree(CFuzzDatabase& database, const CKtvVariant& input)
 
 std::shared_ptr<CFuzzDatabase> g_spDatabase;
 
+// Every table empty again, and the clock back at the target's second.
+void ResetTables(CFuzzDatabase& database)
+{
+    database.tourTickets.Reset();
+    database.queues.Reset();
+    database.tournaments.Reset();
+    ktvpokerlib::CDateTimeUtil::SetFixedTime(1'800'000'000);
+}
+
+constexpr size_t MAX_TICKETS = 256;
+constexpr size_t MAX_QUEUES = 64;
+constexpr size_t MAX_CLICKS = 32;
+constexpr size_t MAX_CELLS = 6;
+constexpr size_t MAX_TOURNAMENTS = 128;
+
+// A window that keeps what is posted with its payload.
+class CPayloadWindow : public ktvtest::CRecordingWindow {
+public:
+    void PostDisplayObjectMessage(const std::shared_ptr<libzarn::IDisplayObject>& target, int id,
+                                  const CKtvVariant& payload) override
+    {
+        ktvtest::CRecordingWindow::PostDisplayObjectMessage(target, id, payload);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        vecPosted.emplace_back(id, payload);
+    }
+    std::vector<std::pair<int, CKtvVariant>> Take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::move(vecPosted);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::pair<int, CKtvVariant>> vecPosted;
+};
+
+CKtvVariant Parse(const char* pszJson)
+{
+    CKtvVariant value;
+    dbread::ParseJsonText(pszJson, value);
+    return value;
+}
+
+CKtvVariant Bounded(const CKtvVariant* pList, size_t nMax)
+{
+    CKtvVariant out;
+    out.Reset(CKtvVariant::Type::VECTOR, true);
+    for (size_t i = 0; i < dbread::VectorSize(pList) && i < nMax; ++i)
+        if (const auto spEntry = pList->VectorPtrAt(static_cast<int>(i)))
+            out.AddToVector(spEntry);
+    return out;
+}
+
+std::string Definitions(const CKtvVariant* pCells)
+{
+    std::string strCells;
+    for (size_t i = 0; i < dbread::VectorSize(pCells) && i < MAX_CELLS; ++i) {
+        const CKtvVariant* pCell = dbread::At(*pCells, i);
+        const int nX = pCell ? dbread::Int(dbread::At(*pCell, 0)) % 4096 : 0;
+        const int nWidth = pCell ? dbread::Int(dbread::At(*pCell, 1)) % 4096 : 0;
+        strCells += (strCells.empty() ? "" : ",") + std::string(R"({"type": "group", "x": )") + std::to_string(nX) +
+                    R"(, "width": )" + std::to_string(nWidth) + R"(, "height": 50, "children": [{"type": "text"},
+                    {"type": "group", "children": [{"type": "text"}]}, {"type": "text"}, {"type": "text"}]})";
+    }
+    const std::string strPatterns = R"({"buyInText": "0", "ticketsCounter": "1", "ticketsCounterText": "1/0",
+        "expiredDateTextLabel": "2", "expiredDateText": "3", "ticketNameText": "2", "textZenTrixLabel": "2",
+        "textGameTypeLabel": "3", "imageGameVariant0": "9/9"})";
+    return R"({"pgLandscape": {"type": "group", "id": "pg", "width": 800, "height": 600, "children": [
+        {"type": "listview", "id": "pgTicketsListView", "x": 10, "width": 700, "height": 500},
+        {"type": "group", "id": "lobbySngTicketDetailsView", "children": [{"type": "listview",
+            "id": "lobbySngTicketDetailsViewGamesListView", "width": 300, "height": 200}]},
+        {"type": "group", "id": "lobbyZentrixTicketDetailsView"},
+        {"type": "group", "id": "lobbyMttTicketDetailsView"}]},
+        "cellsDataProviderConfig": {"ticketsItemsOffset": {"landscape": {"3": 4}},
+            "childrenPatterns": {"landscape": )" + strPatterns + R"(, "portrait": )" + strPatterns + R"(}},
+        "cellsItemLandscape": {"type": "group", "width": 700, "height": 50, "children": [)" + strCells + R"(]},
+        "cellsEmptyBottomItemLandscape": {},
+        "defLobbySngTicketDetailsViewGameListItemLandscape": {"type": "group", "children": [{"type": "text"},
+            {"type": "text"}, {"type": "group"}]},
+        "defLobbyZentrixTicketDetailsViewGameListItemLandscape": {"type": "group", "children": [{"type": "text"}]},
+        "defLobbyMttTicketDetailsViewGameListDataProviderConfig": {"childrenPatterns": {"landscape": {
+            "itemBackground": "0", "firstColumnBack": "0", "firstColumnText": "1", "firstColumnTimeText": "2",
+            "textTournamentName": "1", "buttonRegister": "0"}}},
+        "defLobbyMttTicketDetailsViewGameListItemLandscape": {"type": "group", "children": [{"type": "group"},
+            {"type": "text"}, {"type": "text"}]}})";
+}
+
+void CheckStacks(CTournamentTicketsViewPage& page)
+{
+    page.LockTicketsData();
+    const auto& vecStacks = page.GetGroupedRecords();
+    for (size_t i = 0; i < vecStacks.size(); ++i) {
+        const auto& stack = vecStacks[i];
+        const std::set<uint64_t> setIds(stack.vecTicketIds.begin(), stack.vecTicketIds.end());
+        Check(setIds.size() == stack.vecTicketIds.size(), "no stack holds an id twice");
+        Check(static_cast<size_t>(stack.nCount) == stack.vecTicketIds.size(), "a stack counts its tickets");
+        Check(stack.nStatus >= 0 && stack.nStatus <= 3, "stacks are active, in play, cleared or expired");
+        if (i > 0) {
+            const auto& prev = vecStacks[i - 1];
+            Check(std::tie(prev.nStatus, prev.llValue, prev.nFilterMask) <=
+                      std::tie(stack.nStatus, stack.llValue, stack.nFilterMask),
+                  "stacks are sorted");
+        }
+    }
+    page.UnlockTicketsData();
+}
+
+void ExpandEveryStack(CTournamentTicketsViewPage& page)
+{
+    page.LockTicketsData();
+    const auto vecStacks = page.GetGroupedRecords();
+    for (const auto& stack : vecStacks) {
+        const bool bExpanded = page.ExpandTicketsStack(stack);
+        Check(bExpanded == (stack.vecTicketIds.size() >= 2), "stacks of two or more expand");
+        if (bExpanded)
+            Check(page.GetDisplayedRecords().size() == stack.vecTicketIds.size(), "an expanded stack shows its tickets");
+    }
+    page.UnlockTicketsData();
+}
+
+void Click(CTournamentTicketsViewPage& page, libzarn::CStage& stage, const CKtvVariant& click)
+{
+    auto* pSet = page.GetCurrentSet();
+    if (!pSet || !pSet->pList)
+        return;
+    libzarn::CListView* pList = pSet->pList;
+    {
+        stage.Lock();
+        using MC = libzarn::CMeasureConstraint;
+        pList->Measure(MC::Make(700, MC::EXACTLY), MC::Make(500, MC::EXACTLY));
+        pList->Layout(10, 0, 710, 500);
+        pList->SetSelectedPositionInt(dbread::Int(dbread::Find(click, "row")) % 64);
+        stage.Unlock();
+    }
+    page.OnMessage(pList, libzarn::ZRM_ITEM_SELECTED_CLICKED, click);
+}
+
+void CheckPosted(CPayloadWindow& window, CFuzzDatabase& database)
+{
+    for (const auto& [nId, payload] : window.Take()) {
+        if (nId != talveklobby::ZRM_KTVPOKERLIB_SNG_BUYIN_POPUP_SHOW && nId != talveklobby::ZRM_KTVPOKERLIB_ZENTRIX_BUYIN_POPUP_SHOW)
+            continue;
+        Check(payload.GetType() == CKtvVariant::Type::UINT, "a queue id is posted as 32 bits");
+        Check(database.queues.GetQueueById(payload.AsUInt()) != nullptr, "a posted queue is listed");
+    }
+}
+
+void RunPages(const CKtvVariant& input)
+{
+    CFuzzDatabase& database = *g_spDatabase;
+    ktvpokerlib::CDateTimeUtil::SetFixedTime(dbread::Int64(dbread::Find(input, "now"), 1'800'000'000));
+    const CKtvVariant tickets = Bounded(dbread::Find(input, "tickets"), MAX_TICKETS);
+    CKtvVariant ticketsPayload;
+    ticketsPayload.AddToMap("tourtickets", tickets);
+    database.tourTickets.Update(ticketsPayload, false);
+    CKtvVariant games;
+    games.AddToMap("games", Bounded(dbread::Find(input, "queues"), MAX_QUEUES));
+    database.queues.UpdateBatch(games);
+    std::vector<ktvpokerlib::CTournamentTicketDBTableRecord> vecRecords;
+    for (const auto& spTicket : tickets.AsVector())
+        vecRecords.emplace_back(*spTicket);
+    ITicketsCategoryView::TournamentTickets vecTickets;
+    for (auto& record : vecRecords)
+        vecTickets.push_back(&record);
+
+    CKtvVariant defs = Parse(Definitions(dbread::Find(input, "cells")).c_str());
+    CKtvObject definitions(&defs.AsMap());
+    CKtvVariant creation = Parse(R"({"ticketsInclusiveTags": ["sng"], "pageContainerDefPrefix": "pg",
+        "ticketsListDataProviderPrefix": "cells"})");
+    if (const CKtvVariant* pItems = dbread::Find(input, "ticketsFilterItems"))
+        creation.AddToMap("ticketsFilterItems", *pItems);
+    const CKtvVariant clicks = Bounded(dbread::Find(input, "clicks"), MAX_CLICKS);
+    for (int nKind = 0; nKind < 3; ++nKind) {
+        CPayloadWindow window;
+        auto spStage = std::make_shared<libzarn::CStage>(&window);
+        libzarn::CDisplayObjectsCreator* pCreator = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator();
+        spStage->AddChild(pCreator->CreateDisplayObjectFromDefWithChildren(
+                              Parse(R"({"type": "group", "id": "host", "width": 800, "height": 600})")),
+                          true);
+        std::unique_ptr<CTournamentTicketsViewPage> upPage;
+        if (nKind == 0)
+            upPage = std::make_unique<CSngTicketsViewPage>();
+        else if (nKind == 1)
+            upPage = std::make_unique<CMttTicketsViewPage>();
+        else
+            upPage = std::make_unique<CZentrixTicketsViewPage>();
+        upPage->SetCreationParams(creation);
+        if (!upPage->Create(spStage->GetDisplayObjectPtr("host"), &definitions))
+            continue;
+        upPage->ShowTournamentTickets(&vecTickets, 1);
+        upPage->Show(true);
+        CheckStacks(*upPage);
+        ExpandEveryStack(*upPage);
+        upPage->OnMessage(nullptr, 108699, CKtvVariant());
+        for (const auto& spClick : clicks.AsVector())
+            if (spClick)
+                Click(*upPage, *spStage, *spClick);
+        CheckPosted(window, database);
+        CheckStacks(*upPage);
+        upPage->Show(false);
+    }
+    ResetTables(database);
+}
+
+void RunTournamentDetails(const CKtvVariant& input)
+{
+    CFuzzDatabase& database = *g_spDatabase;
+    ktvpokerlib::CDateTimeUtil::SetFixedTime(dbread::Int64(dbread::Find(input, "now"), 1'800'000'000));
+    CKtvVariant ticket = Parse(R"([[5, "T", 4102444800, 100, {"tags": ["mtt"]}, "active", 1700000000]])");
+    if (const CKtvVariant* pTicket = dbread::Find(input, "ticket"))
+        ticket = Bounded(pTicket, 1);
+    CKtvVariant ticketsPayload;
+    ticketsPayload.AddToMap("tourtickets", ticket);
+    database.tourTickets.Update(ticketsPayload, false);
+    const CKtvVariant tournaments = Bounded(dbread::Find(input, "tournaments"), MAX_TOURNAMENTS);
+    uint64_t uId = 0;
+    for (const auto& spRules : tournaments.AsVector()) {
+        CKtvVariant wrapper;
+        wrapper.AddToMap("trid", static_cast<unsigned long long>(++uId));
+        wrapper.AddToMap("rules", spRules ? *spRules : CKtvVariant());
+        database.tournaments.Update(wrapper, "rules", 0.0);
+    }
+    CKtvVariant defs = Parse(Definitions(nullptr).c_str());
+    CKtvObject definitions(&defs.AsMap());
+    CMttTicketDetailsView view;
+    CMttTicketDetailsView::CGamesListDataProvider provider(&view);
+    if (!provider.Initialize(&definitions, CMttTicketDetailsView::LIST_KEY_PREFIX)) {
+        ResetTables(database);
+        return;
+    }
+    provider.SetTimeZoneOffset(dbread::Int(dbread::Find(input, "offset")));
+    const uint64_t uTicket = ticket.GetSize() && dbread::At(ticket, 0) ? dbread::UInt64(dbread::At(*dbread::At(ticket, 0), 0)) : 0;
+    provider.SetTicketId(uTicket == 0 ? 5 : uTicket);
+    const std::vector<CKtvVariant> vecRows = provider.GetRows();
+    for (size_t i = 0; i + 1 < vecRows.size(); ++i)
+        Check(dbread::UInt64(dbread::Find(vecRows[i], "time")) <= dbread::UInt64(dbread::Find(vecRows[i + 1], "time")),
+              "the soonest tournament comes first");
+    for (int n = 0; n < provider.GetCount(); ++n)
+        provider.GetDisplayObject(n, nullptr);
+    for (const auto& spRules : tournaments.AsVector()) {
+        libzarn::SColor color;
+        TKtvString<char> strText;
+        TKtvString<char> strTime;
+        provider.GetTournamentFirstColumnData(spRules ? *spRules : CKtvVariant(), color, strText, strTime);
+    }
+    ResetTables(database);
+}
+
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -195,7 +468,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     const CKtvVariant input = ParseText(std::string(reinterpret_cast<const char*>(pData + 1), nSize - 1));
     if (!dbread::IsMap(&input))
         return 0;
-    switch (static_cast<uint8_t>(pData[0] - '0') % 1) {
+    switch (static_cast<uint8_t>(pData[0] - '0') % 3) {
+    case 1:
+        RunPages(input);
+        break;
+    case 2:
+        RunTournamentDetails(input);
+        break;
     default:
         RunFilterTree(*g_spDatabase, input);
         break;

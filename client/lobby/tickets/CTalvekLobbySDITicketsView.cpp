@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "client/lobby/tickets/CTalvekLobbySDITicketsViewFilterListDataProvider.h"
+#include "client/lobby/tickets/TicketsCategoryPages.h"
 #include "client/lobby/tickets/TicketsMessageIds.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDevice.h"
@@ -35,6 +36,8 @@ struct SPageFactories {
 SPageFactories& PageFactories()
 {
     static SPageFactories factories;
+    static std::once_flag once;
+    std::call_once(once, [] { FillDefaultTicketsCategoryPages(factories.map); });
     return factories;
 }
 

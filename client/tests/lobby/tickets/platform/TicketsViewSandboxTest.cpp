@@ -2,7 +2,8 @@
 // answers and driven by the mouse: the slide menu's "Tickets" row shows the view on the cash games category, whose
 // count follows the cash tickets the server sends while it is shown; a click on the filter list's tournaments row
 // switches the category selector (the view compared with its reference frame); a ticket the server pushes while the
-// view is hidden shows only at the next showing, which keeps the category.
+// view is hidden shows only at the next showing, which keeps the category. Two sit-and-go tickets of one buy-in
+// show as one stack on the sit-and-go page; a click on it shows them apart, and a click on one opens its details.
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,74 @@ TEST(TicketsViewSandbox, TheSlideMenuOpensTheViewAndItsCountsFollowTheServer)
         ASSERT_TRUE(OpenTicketsFromTheSlideMenu(client));
         EXPECT_TRUE(ClientRun::WaitUntil([&] { return TextOn(pMain, strCategory) == "Tournaments (2)"; }))
             << "the next showing keeps the category and counts the ticket: " << TextOn(pMain, strCategory);
+    });
+    EXPECT_EQ(0, nResult);
+}
+
+// Player 22: the ticket pages' own (client/tests/support/README.md).
+constexpr size_t PAGES_USER_INDEX = 21;
+
+std::string SngTicketPush(int nId, long long llExpires)
+{
+    return R"({"tags":["notify","tourticketupdate"],"payLoad":{"tourtickets":[[)" + std::to_string(nId) +
+           R"(,"Pages sit and go",)" + std::to_string(llExpires) + R"(,100,{"tags":["sng"]},"active",1735689600]]}})";
+}
+
+// Cell n of the first row of the sit-and-go grid.
+ClientRun::FnFind SngCell(int nCell)
+{
+    return [nCell](libzarn::IStage* pStage) -> ClientRun::Object {
+        const ClientRun::Object spList = pStage->GetDisplayObjectPtr(std::string("lobbySngTicketsPageTicketsListView"));
+        const ClientRun::Object spRow = spList && spList->GetChildrenCount() > 0 ? spList->GetChildAt(0) : nullptr;
+        const ClientRun::Object spCell = spRow ? spRow->GetChildAt(nCell) : nullptr;
+        return spCell && spCell->GetVisible() ? spCell : nullptr;
+    };
+}
+
+TEST(TicketPagesSandbox, ASitAndGoStackExpandsAndItsTicketOpensItsDetails)
+{
+    ClientRun run(PAGES_USER_INDEX, "ticket-pages");
+    ktvsandbox::CSandboxControl control(run.State());
+    const std::string strJid = run.State().users.at(PAGES_USER_INDEX).jid;
+    const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
+        libzarn::IStage* pMain = client.pMainStage;
+        const std::string strCategory = "lobbyTicketsViewTextFilterCategorySelector";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return client.spLobby->IsLoggedIn(); }, 90s));
+        control.PushMessage(strJid, "status", SngTicketPush(2201, 4102444800));
+        control.PushMessage(strJid, "status", SngTicketPush(2202, 4102444000));
+        ASSERT_TRUE(OpenTicketsFromTheSlideMenu(client));
+        const ClientRun::FnFind sng = TextIn("lobbyTicketsViewFilterList", "Sit & Go");
+        ClientRun::SettledBounds(client.pNative, pMain, sng);
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            return TextOn(pMain, strCategory) == "Sit & Go (2)" ||
+                   (ClientRun::ClickOn(client.pNative, pMain, sng) &&
+                    ClientRun::WaitUntil([&] { return TextOn(pMain, strCategory) == "Sit & Go (2)"; }, 5s));
+        })) << "the sit-and-go category shows both tickets: " << TextOn(pMain, strCategory);
+        // One stack of two: a click on its cell shows the two tickets and the button that closes them again.
+        ClientRun::SettledBounds(client.pNative, pMain, SngCell(0));
+        EXPECT_FALSE(ShownOnStage(pMain, "lobbySngTicketsPageButtonCloseExpandedView"));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            return ShownOnStage(pMain, "lobbySngTicketsPageButtonCloseExpandedView") ||
+                   (ClientRun::ClickOn(client.pNative, pMain, SngCell(0)) &&
+                    ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "lobbySngTicketsPageButtonCloseExpandedView"); }, 5s));
+        })) << "the stack expands";
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return ClientRun::SettledBounds(client.pNative, pMain, SngCell(1)).right > 0; }))
+            << "the second ticket has a cell of its own";
+        // The sandbox's queues carry no tags, so no queue fits the ticket alone: its details open.
+        ClientRun::SettledBounds(client.pNative, pMain, SngCell(0));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            return ShownOnStage(pMain, "lobbySngTicketDetailsView") ||
+                   (ClientRun::ClickOn(client.pNative, pMain, SngCell(0)) &&
+                    ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "lobbySngTicketDetailsView"); }, 5s));
+        })) << "a single ticket opens its details";
+        EXPECT_EQ(TextOn(pMain, "lobbySngTicketDetailsViewTicketItemBuyInText"), "$1");
+        const ClientRun::FnFind close = ClientRun::ById("lobbySngTicketDetailsViewButtonClose");
+        ClientRun::SettledBounds(client.pNative, pMain, close);
+        EXPECT_TRUE(ClientRun::WaitUntil([&] {
+            return !ShownOnStage(pMain, "lobbySngTicketDetailsView") ||
+                   (ClientRun::ClickOn(client.pNative, pMain, close) &&
+                    ClientRun::WaitUntil([&] { return !ShownOnStage(pMain, "lobbySngTicketDetailsView"); }, 5s));
+        })) << "the details' close button closes them";
     });
     EXPECT_EQ(0, nResult);
 }

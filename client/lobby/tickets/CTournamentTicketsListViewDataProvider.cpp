@@ -1,0 +1,304 @@
+#include "client/lobby/tickets/CTournamentTicketsListViewDataProvider.h"
+
+#include <cmath>
+
+#include "framework/app/CDevice.h"
+#include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/displayobj/CDisplayObject.h"
+#include "framework/displayobj/CLayoutParams.h"
+#include "framework/displayobj/text/CTextField.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
+#include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
+#include "pokerlib/utils/CKtvPokerTicketHelper.h"
+#include "shared/text/KtvStringUtils.h"
+#include "shared/variant/CKtvObject.h"
+
+namespace dbread = ktvpokerlib::dbread;
+using Provider = CTournamentTicketsListViewDataProvider;
+using Stack = CTournamentTicketsViewPage::__STicketItemData__;
+
+namespace {
+
+constexpr int STATUS_ACTIVE = 0;
+constexpr int STATUS_CLEARED = 2;
+constexpr int STATUS_EXPIRED = 3;
+constexpr int STATUS_USED = 4;
+
+// Pixels of a configured offset: whole pixels, saturated to what a margin holds.
+int Pixels(float fValue)
+{
+    if (!std::isfinite(fValue))
+        return 0;
+    const double d = std::round(static_cast<double>(fValue));
+    return d >= INT32_MAX ? INT32_MAX : (d <= INT32_MIN ? INT32_MIN : static_cast<int>(d));
+}
+
+Provider::Path PathOf(const TKtvString<char>& strPattern)
+{
+    std::vector<uint64_t> vecIndexes;
+    if (!strPattern.empty())
+        ktvpokerlib::CKtvPokerLibHelpersCollection::ParseStringPathIntoIntArray(strPattern, vecIndexes);
+    return Provider::Path(vecIndexes.begin(), vecIndexes.end());
+}
+
+float Float(const CKtvVariant* pValue, float fDefault)
+{
+    if (!dbread::IsNumber(pValue))
+        return fDefault;
+    const double d = dbread::Double(pValue);
+    return std::isfinite(d) && std::fabs(d) <= 1e30 ? static_cast<float>(d) : fDefault;
+}
+
+void SetTopMargin(libzarn::IDisplayObject* pObject, float fOffset)
+{
+    libzarn::CLayoutParams* pParams = pObject ? pObject->GetLayoutParams() : nullptr;
+    if (!pParams)
+        return;
+    pParams->m_nMarginModeTop = libzarn::CLayoutParams::MARGIN_PIXELS;
+    pParams->m_nMarginTop = Pixels(fOffset);
+    pObject->RequestLayout();
+}
+
+void SetText(libzarn::IDisplayObject* pObject, const TKtvString<char>& strText)
+{
+    if (auto* pText = dynamic_cast<libzarn::CTextField*>(pObject))
+        pText->SetText(strText);
+}
+
+void SetVisible(libzarn::IDisplayObject* pObject, bool bVisible)
+{
+    if (pObject)
+        pObject->SetVisible(bVisible);
+}
+
+// The shared pattern keys of every member, with the field they fill.
+struct SPatternKey {
+    const char* pszKey;
+    Provider::Path Provider::__SItemsData__::*pField;
+};
+
+constexpr SPatternKey PATTERN_KEYS[] = {
+    {"imageTicket1", &Provider::__SItemsData__::imageTicket1},
+    {"ticketLabelsContainer", &Provider::__SItemsData__::ticketLabelsContainer},
+    {"buyInText", &Provider::__SItemsData__::buyInText},
+    {"ticketsCounter", &Provider::__SItemsData__::ticketsCounter},
+    {"ticketsCounterText", &Provider::__SItemsData__::ticketsCounterText},
+    {"expiredDateTextLabel", &Provider::__SItemsData__::expiredDateTextLabel},
+    {"expiredDateText", &Provider::__SItemsData__::expiredDateText},
+    {"imageDisabledOverlay0", &Provider::__SItemsData__::imageDisabledOverlay0},
+    {"imageDisabledOverlay1", &Provider::__SItemsData__::imageDisabledOverlay1},
+    {"imageExpiredIndicator", &Provider::__SItemsData__::imageExpiredIndicator},
+    {"imageCompletedIndicator", &Provider::__SItemsData__::imageCompletedIndicator},
+    {"imageGameVariant0", &Provider::__SItemsData__::imageGameVariant0},
+    {"imageGameVariant1", &Provider::__SItemsData__::imageGameVariant1},
+    {"objGameVariantsSeparator", &Provider::__SItemsData__::objGameVariantsSeparator},
+    {"ticketNameText", &Provider::__SItemsData__::ticketNameText},
+    {"textZenTrixLabel", &Provider::__SItemsData__::textZenTrixLabel},
+    {"textGameTypeLabel", &Provider::__SItemsData__::textGameTypeLabel},
+};
+constexpr size_t SHARED_PATTERN_KEYS = 11;
+
+} // namespace
+
+Provider::CTournamentTicketsListViewDataProvider(CTournamentTicketsViewPage* pPage)
+    : m_pPage(pPage), m_spFormatter(CKtvPokerLibApplicationFactory::GetPokerCurrencyFormatter())
+{
+}
+
+Provider::~CTournamentTicketsListViewDataProvider() = default;
+
+libzarn::IDisplayObject* Provider::Child(libzarn::IDisplayObject* pCell, const Path& path,
+                                        std::shared_ptr<libzarn::IDisplayObject>& spHold)
+{
+    spHold = path.empty() || !pCell ? nullptr : libzarn::CDisplayObject::GetChildByIntArrayPattern(pCell, path);
+    return spHold.get();
+}
+
+bool Provider::Initialize(const CKtvObject* pDefinitions, const TKtvString<char>& strPrefix)
+{
+    if (!pDefinitions || pDefinitions->GetParameters().empty() || strPrefix.empty())
+        return false;
+    CKtvVariant config;
+    if (!pDefinitions->GetParameter(strPrefix + "DataProviderConfig", config))
+        return false;
+    if (!pDefinitions->GetParameter(strPrefix + "ItemLandscape", m_varItemLandscape) ||
+        !dbread::IsMap(&m_varItemLandscape) || m_varItemLandscape.AsMap().empty())
+        return false;
+    pDefinitions->GetParameter(strPrefix + "EmptyBottomItemLandscape", m_varBottomLandscape);
+    libzarn::CDevice* pDevice = libzarn::CDevice::GetInstance();
+    if ((!pDefinitions->GetParameter(strPrefix + "ItemPortrait", m_varItemPortrait) ||
+         !dbread::IsMap(&m_varItemPortrait) || m_varItemPortrait.AsMap().empty()) &&
+        (!pDevice || pDevice->GetDeviceType() != libzarn::IDevice::DEVICE_TYPE_DESKTOP))
+        return false;
+    pDefinitions->GetParameter(strPrefix + "EmptyBottomItemPortrait", m_varBottomPortrait);
+    m_fActiveAlpha = Float(dbread::Find(config, "alphaStackContainerIndicatorActive"), m_fActiveAlpha);
+    m_fNonActiveAlpha = Float(dbread::Find(config, "alphaStackContainerIndicatorNonActive"), m_fNonActiveAlpha);
+    ReadCategoryConfig(config);
+    ReadPatterns(config);
+    if (const CKtvVariant* pOffsets = dbread::Find(config, "ticketsItemsOffset"))
+        m_varItemsOffset = CKtvVariant().CopyFrom(*pOffsets);
+    m_eOrientation = pDevice ? pDevice->GetDeviceOrientation() : libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE;
+    return true;
+}
+
+void Provider::ReadPatterns(const CKtvVariant& config)
+{
+    m_vecItemData.assign(2, __SItemsData__());
+    const char* apszOrientations[] = {"portrait", "landscape"};
+    const std::vector<const char*> vecOwnKeys = GetCategoryPatternKeys();
+    const CKtvVariant* pPatterns = dbread::Find(config, "childrenPatterns");
+    const CKtvVariant* pStack = dbread::Find(config, "ticketsStack");
+    for (size_t i = 0; i < 2; ++i) {
+        __SItemsData__& items = m_vecItemData[i];
+        if (const CKtvVariant* pMap = dbread::IsMap(pPatterns) ? dbread::Find(*pPatterns, apszOrientations[i]) : nullptr) {
+            for (const SPatternKey& key : PATTERN_KEYS) {
+                const bool bShared = &key < PATTERN_KEYS + SHARED_PATTERN_KEYS;
+                bool bOwn = bShared;
+                for (const char* pszOwn : vecOwnKeys)
+                    bOwn = bOwn || TKtvString<char>(pszOwn) == key.pszKey;
+                const CKtvVariant* pValue = dbread::Find(*pMap, key.pszKey);
+                if (bOwn && pValue && pValue->GetType() == CKtvVariant::Type::STRING)
+                    items.*key.pField = PathOf(pValue->AsString());
+            }
+        }
+        if (const CKtvVariant* pMap = dbread::IsMap(pStack) ? dbread::Find(*pStack, apszOrientations[i]) : nullptr) {
+            items.fOneTicketTopOffset = Float(dbread::Find(*pMap, "oneTicketTopOffset"), 0.0f);
+            items.fMultipleTicketsTopOffset = Float(dbread::Find(*pMap, "multipleTicketsTopOffset"), 0.0f);
+        }
+    }
+}
+
+int Provider::GetCount()
+{
+    if (!m_pPage)
+        return 0;
+    m_pPage->LockTicketsData();
+    const size_t nRecords = m_pPage->GetDisplayedRecords().size();
+    m_pPage->UnlockTicketsData();
+    if (nRecords == 0)
+        return 0;
+    const size_t nPerRow = static_cast<size_t>(GetTicketsPerRow());
+    const size_t nRows = (nRecords + nPerRow - 1) / nPerRow + (dbread::IsMap(&BottomDefinition()) ? 1 : 0);
+    return nRows > static_cast<size_t>(INT32_MAX) ? INT32_MAX : static_cast<int>(nRows);
+}
+
+int Provider::GetItemViewType(int nPosition)
+{
+    return dbread::IsMap(&BottomDefinition()) && nPosition >= 0 && nPosition + 1 == GetCount() ? VIEW_TYPE_BOTTOM
+                                                                                              : VIEW_TYPE_ITEM;
+}
+
+bool Provider::NotifyOrientationChanged(libzarn::IDevice::eDeviceOrientation eOrientation)
+{
+    if (eOrientation == m_eOrientation)
+        return false;
+    m_eOrientation = eOrientation;
+    NotifyObserversOnChanged();
+    return true;
+}
+
+void Provider::NotifyObserversOnChanged()
+{
+    m_fCurrentItemsOffset = -1.0f;
+    const CKtvVariant* pEntry = dbread::Find(m_varItemsOffset, IsPortrait() ? "portrait" : "landscape");
+    if (dbread::IsMap(pEntry)) {
+        const CKtvVariant* pOffset = dbread::Find(*pEntry, KtvFormatString("%d", GetTicketsPerRow()).c_str());
+        m_fCurrentItemsOffset = Float(pOffset, -1.0f);
+    }
+    libzarn::CKtvListDataProviderBase::NotifyObserversOnChanged();
+}
+
+std::shared_ptr<libzarn::IDisplayObject> Provider::GetDisplayObject(int nPosition,
+                                                                   const std::shared_ptr<libzarn::IDisplayObject>& spRecycled)
+{
+    libzarn::CDisplayObjectsCreator* pCreator = GetDisplayObjectsCreator();
+    if (!pCreator || nPosition < 0 || nPosition >= GetCount())
+        return nullptr;
+    const int nType = GetItemViewType(nPosition);
+    std::shared_ptr<libzarn::IDisplayObject> spRow = spRecycled;
+    if (!spRow) {
+        const CKtvVariant& definition = nType == VIEW_TYPE_BOTTOM ? BottomDefinition()
+                                                                  : (IsPortrait() ? m_varItemPortrait : m_varItemLandscape);
+        if (!dbread::IsMap(&definition))
+            return nullptr;
+        spRow = pCreator->CreateDisplayObjectFromDefWithChildren(definition);
+        if (!spRow)
+            return nullptr;
+    }
+    if (nType == VIEW_TYPE_BOTTOM || m_vecItemData.size() != 2 || !m_pPage)
+        return spRow;
+    const __SItemsData__& items = m_vecItemData[IsPortrait() ? 0 : 1];
+    const int nPerRow = GetTicketsPerRow();
+    m_pPage->LockTicketsData();
+    const std::vector<Stack>& vecRecords = m_pPage->GetDisplayedRecords();
+    const size_t nFirst = static_cast<size_t>(nPosition) * static_cast<size_t>(nPerRow);
+    for (int i = 0; i < nPerRow; ++i) {
+        const std::shared_ptr<libzarn::IDisplayObject> spCell = spRow->GetChildAt(i);
+        if (!spCell)
+            continue;
+        if (nFirst + static_cast<size_t>(i) >= vecRecords.size()) {
+            spCell->SetVisible(false);
+            continue;
+        }
+        FillCell(spCell.get(), items, vecRecords[nFirst + static_cast<size_t>(i)]);
+        if (i > 0 && m_fCurrentItemsOffset >= 0.0f)
+            if (libzarn::CLayoutParams* pParams = spCell->GetLayoutParams()) {
+                const int nMargin = Pixels(m_fCurrentItemsOffset);
+                if (pParams->m_nMarginLeft != nMargin || pParams->m_nMarginModeLeft != libzarn::CLayoutParams::MARGIN_PIXELS) {
+                    pParams->m_nMarginModeLeft = libzarn::CLayoutParams::MARGIN_PIXELS;
+                    pParams->m_nMarginLeft = nMargin;
+                    spCell->RequestLayout();
+                }
+            }
+        spCell->SetVisible(true);
+    }
+    m_pPage->UnlockTicketsData();
+    for (int i = nPerRow; i < spRow->GetChildrenCount(); ++i)
+        if (const auto spChild = spRow->GetChildAt(i))
+            spChild->SetVisible(false);
+    return spRow;
+}
+
+void Provider::FillCell(libzarn::IDisplayObject* pCell, const __SItemsData__& items, const Stack& record)
+{
+    const int32_t nCount = record.nCount;
+    const int32_t nStatus = record.nStatus;
+    const bool bStack = nCount >= 2;
+    const float fAlpha = nStatus == STATUS_ACTIVE ? m_fActiveAlpha : m_fNonActiveAlpha;
+    const float fTop = bStack ? items.fMultipleTicketsTopOffset : items.fOneTicketTopOffset;
+    std::shared_ptr<libzarn::IDisplayObject> spHold;
+    if (auto* pText = dynamic_cast<libzarn::CTextField*>(Child(pCell, items.ticketsCounterText, spHold))) {
+        pText->SetText(KtvFormatString("%d", nCount));
+        pText->SetAlpha(fAlpha);
+        pText->SetVisible(bStack);
+    }
+    if (libzarn::IDisplayObject* pBadge = Child(pCell, items.ticketsCounter, spHold)) {
+        pBadge->SetAlpha(fAlpha);
+        pBadge->SetVisible(bStack);
+    }
+    SetVisible(Child(pCell, items.imageTicket1, spHold), bStack);
+    SetTopMargin(Child(pCell, items.ticketLabelsContainer, spHold), fTop);
+    FillCategoryChildren(pCell, items, record.nFilterMask, record.strName);
+    if (m_spFormatter)
+        SetText(Child(pCell, items.buyInText, spHold), m_spFormatter->FormatEuro(record.llValue, libzarn::FORMAT_AMOUNT_AUTO));
+    ktvpokerlib::CKtvPokerTicketHelper& helper = ktvpokerlib::CKtvPokerLibHelpersCollection::GetPokerTicketHelper();
+    if (!items.expiredDateTextLabel.empty())
+        SetText(Child(pCell, items.expiredDateTextLabel, spHold), helper.GetExpirationLabelByTimestamp(record.uExpiry));
+    if (!items.expiredDateText.empty())
+        SetText(Child(pCell, items.expiredDateText, spHold), helper.GetExpirationValueByTimestamp(record.uExpiry));
+    SetVisible(Child(pCell, items.imageDisabledOverlay0, spHold), nStatus != STATUS_ACTIVE);
+    SetVisible(Child(pCell, items.imageDisabledOverlay1, spHold), bStack && nStatus != STATUS_ACTIVE);
+    if (libzarn::IDisplayObject* pExpired = Child(pCell, items.imageExpiredIndicator, spHold)) {
+        if (nStatus == STATUS_EXPIRED)
+            SetTopMargin(pExpired, fTop);
+        pExpired->SetVisible(nStatus == STATUS_EXPIRED);
+    }
+    if (libzarn::IDisplayObject* pCompleted = Child(pCell, items.imageCompletedIndicator, spHold)) {
+        const bool bCompleted = nStatus == STATUS_CLEARED || nStatus == STATUS_USED;
+        if (bCompleted)
+            SetTopMargin(pCompleted, fTop);
+        pCompleted->SetVisible(bCompleted);
+    }
+}

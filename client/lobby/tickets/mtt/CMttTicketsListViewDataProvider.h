@@ -1,0 +1,14 @@
+#pragma once
+// The tournament tickets grid: the shared ticket cell with the ticket name of the stack.
+
+#include "client/lobby/tickets/CTournamentTicketsListViewDataProvider.h"
+
+class CMttTicketsListViewDataProvider : public CTournamentTicketsListViewDataProvider {
+public:
+    using CTournamentTicketsListViewDataProvider::CTournamentTicketsListViewDataProvider;
+
+protected:
+    std::vector<const char*> GetCategoryPatternKeys() const override { return {"ticketNameText"}; }
+    void FillCategoryChildren(libzarn::IDisplayObject* pCell, const __SItemsData__& items, int32_t nFilterMask,
+                              const TKtvString<char>& strName) override;
+};
