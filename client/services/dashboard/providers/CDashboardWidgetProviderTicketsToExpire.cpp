@@ -60,13 +60,13 @@ bool CDashboardWidgetProviderTicketsToExpire::OnInitializatingProvider(const CKt
     const uint64_t ullHours =
         std::min(dashboard::UnsignedOf(dbread::Find(entry, "hoursToExpire")), MAX_HOURS_TO_EXPIRE);
     m_ullWindowSeconds = ullHours * 3600u;
-    m_varIncludeTags = CKtvVariant();
-    m_varExcludeTags = CKtvVariant();
+    m_vecIncludeTags.clear();
+    m_vecExcludeTags.clear();
     if (!m_bCashMode) {
         if (const CKtvVariant* pInclude = dbread::Find(entry, "tagsToInclude"); dbread::IsVector(pInclude))
-            m_varIncludeTags.CopyFrom(*pInclude);
+            m_vecIncludeTags = pInclude->AsVector();
         if (const CKtvVariant* pExclude = dbread::Find(entry, "tagsToExclude"); dbread::IsVector(pExclude))
-            m_varExcludeTags.CopyFrom(*pExclude);
+            m_vecExcludeTags = pExclude->AsVector();
     }
     return true;
 }
@@ -186,7 +186,7 @@ void CDashboardWidgetProviderTicketsToExpire::UpdateTournamentTicket()
     const uint32_t uRemembered = m_tournamentTicket.m_uId;
     m_tournamentTicket = CTournamentTicketDBTableRecord();
     ktvpokerlib::IKtvPokerDBTournamentTicketsTable::RecordList vecTickets;
-    m_pTournamentTickets->GetTicketsByTags(vecTickets, m_varIncludeTags.AsVector(), m_varExcludeTags.AsVector(), true);
+    m_pTournamentTickets->GetTicketsByTags(vecTickets, m_vecIncludeTags, m_vecExcludeTags, true);
     if (!vecTickets.empty()) {
         const auto it = std::min_element(vecTickets.begin(), vecTickets.end(), [](const auto& a, const auto& b) {
             return ExpiresBefore(a.m_nExpires, a, b.m_nExpires, b);

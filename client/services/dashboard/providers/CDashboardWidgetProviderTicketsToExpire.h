@@ -53,8 +53,8 @@ private:
     bool m_bCashMode = false;
     bool m_bRequestOnStart = false;
     uint64_t m_ullWindowSeconds = 0;
-    CKtvVariant m_varIncludeTags;
-    CKtvVariant m_varExcludeTags;
+    CKtvVariant::VariantVector m_vecIncludeTags;
+    CKtvVariant::VariantVector m_vecExcludeTags;
     bool m_bWaitingForFirstData = true;
     ktvpokerlib::CCashGameTicketDBTableRecord m_cashTicket;
     ktvpokerlib::CTournamentTicketDBTableRecord m_tournamentTicket;
