@@ -245,8 +245,9 @@ TEST_F(DashboardWidgetChangeIdentityTest, AtTheIdentityMaximumTheAlternativeMess
         const auto vecFull = Click("id", IDENTITY_FULL);
         EXPECT_EQ(vecClick.size(), test.nPosted == IDENTITY_CLICK ? 1u : 0u) << test.nIdentities << " " << test.nAlternative;
         EXPECT_EQ(vecFull.size(), test.nPosted == IDENTITY_FULL ? 1u : 0u) << test.nIdentities << " " << test.nAlternative;
-        if (!vecFull.empty())
+        if (!vecFull.empty()) {
             EXPECT_EQ(vecFull[0].payload.GetSize(), 0u) << "an empty payload";
+        }
         m_upHarness->ClearPosted();
         m_upControl.reset();
         m_upHarness->Stage()->Lock();
