@@ -73,12 +73,17 @@ bool CDashboardWidgetProviderLastPlayedGame::OnInitializatingProvider(const CKtv
 
 bool CDashboardWidgetProviderLastPlayedGame::OnStartingProvider()
 {
+    m_spSettings = ktvpokerlib::CKtvPokerLibHelpersCollection::GetDBTableUserSettings();
     UpdateData();
     ReportWidgetProviderReadiness();
     return true;
 }
 
-void CDashboardWidgetProviderLastPlayedGame::OnStoppingProvider() { m_uChosenGame = 0; }
+void CDashboardWidgetProviderLastPlayedGame::OnStoppingProvider()
+{
+    m_uChosenGame = 0;
+    m_spSettings.reset();
+}
 
 bool CDashboardWidgetProviderLastPlayedGame::IsActive()
 {
@@ -97,10 +102,11 @@ bool CDashboardWidgetProviderLastPlayedGame::GameExists(uint32_t uId, bool bQueu
 bool CDashboardWidgetProviderLastPlayedGame::ChooseFromOwnList(ktvpokerlib::IKtvCommonDBUserSettingsTable& settings,
                                                                uint32_t& uGame, uint64_t& ullTime) const
 {
-    CKtvVariant list;
-    if (!settings.GetValue(m_strSettingsKey, list) || !dbread::IsVector(&list))
+    // Read in place: the walk runs on every lobby list message, and the list is only read.
+    CKtvVariant* pList = nullptr;
+    if (!settings.GetValueRaw(m_strSettingsKey, pList) || !dbread::IsVector(pList))
         return false;
-    for (const auto& spEntry : list.AsVector()) {
+    for (const auto& spEntry : static_cast<const CKtvVariant*>(pList)->AsVector()) {
         if (!spEntry || !dbread::IsMap(spEntry.get()))
             continue;
         const uint32_t uId = dashboard::GameIdOf(dbread::Find(*spEntry, "gameId"));
@@ -126,7 +132,7 @@ bool CDashboardWidgetProviderLastPlayedGame::AnySlavePlayedLater(ktvpokerlib::IK
         CKtvVariant* pList = nullptr;
         if (!settings.GetValueRaw(strKey, pList) || !dbread::IsVector(pList))
             continue;
-        for (const auto& spEntry : pList->AsVector()) {
+        for (const auto& spEntry : static_cast<const CKtvVariant*>(pList)->AsVector()) {
             if (!spEntry || !dbread::IsMap(spEntry.get()))
                 continue;
             const uint32_t uId = dashboard::GameIdOf(dbread::Find(*spEntry, "gameId"));
@@ -140,7 +146,7 @@ bool CDashboardWidgetProviderLastPlayedGame::AnySlavePlayedLater(ktvpokerlib::IK
 void CDashboardWidgetProviderLastPlayedGame::UpdateData()
 {
     const std::shared_ptr<ktvpokerlib::IKtvCommonDBUserSettingsTable> spSettings =
-        ktvpokerlib::CKtvPokerLibHelpersCollection::GetDBTableUserSettings();
+        m_spSettings ? m_spSettings : ktvpokerlib::CKtvPokerLibHelpersCollection::GetDBTableUserSettings();
     if (!spSettings)
         return;
     const uint32_t uRemembered = m_uChosenGame;

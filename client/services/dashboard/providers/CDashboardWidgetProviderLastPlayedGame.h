@@ -3,6 +3,7 @@
 // a competing list names an existing game played later; re-chosen on the game lists' and the lists' changes.
 
 #include <cstdint>
+#include <memory>
 
 #include "client/services/dashboard/providers/CDashboardWidgetProviderBase.h"
 #include "client/services/dashboard/providers/IDashboardWidgetProviderLastPlayedGame.h"
@@ -56,4 +57,6 @@ private:
     uint32_t m_uChosenGame = 0;
     ktvpokerlib::IKtvPokerDBCashGamesTable* m_pCashGames = nullptr;
     ktvpokerlib::IKtvPokerDBSNGQueuesTable* m_pQueues = nullptr;
+    // Taken at start and dropped at stop: the choice runs on every lobby list message.
+    std::shared_ptr<ktvpokerlib::IKtvCommonDBUserSettingsTable> m_spSettings;
 };
