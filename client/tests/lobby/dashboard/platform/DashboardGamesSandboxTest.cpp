@@ -1,6 +1,8 @@
-// The dashboard's ticket tile in the client run in this process, headless, logged in to the sandbox and driven by
-// the mouse: a cash ticket the server pushes, expiring in two hours, is chosen by the tickets-to-expire provider
-// and shows in its tile with its name and flops left; a release on the tile opens the tickets view.
+// The dashboard's game and ticket tiles in the client run in this process, headless, logged in to the sandbox and
+// driven by the mouse. A world's cash table opened from the cash list, one hand played and left: the table wrote
+// the game as last played, the last-played tile shows it with the world's player count, and a release on the tile
+// opens the table again (the engine records a second join). A cash ticket the server pushes, expiring in two hours,
+// shows in the tickets tile with its name and flops left; a release on the tile opens the tickets view.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,9 @@
 #include "client/services/dashboard/IKtvPokerDashboardViewHelperService.h"
 #include "client/services/dashboard/IKtvPokerDashboardViewServiceWidgetProvider.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
+#include "client/tests/support/platform/CSandboxLobbyPlayer.h"
+#include "client/tests/support/platform/CSandboxQuickWorld.h"
+#include "client/tests/support/platform/CSandboxTableRecord.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/IStage.h"
@@ -34,6 +39,9 @@ namespace ids = talveklobby;
 // Player 24: no other test logs in with it (client/tests/support/README.md).
 constexpr size_t USER_INDEX = 23;
 constexpr const char* TICKETS_TILE = "lobbyDashboardWidgetCashTickets";
+constexpr const char* CASH_TILE = "lobbyDashboardWidgetLastPlayedCash";
+// The world's second cash game at 25/50 with its four players (sandbox/world/default.json).
+constexpr int CEDAR = 7102;
 
 bool ShownOnStage(libzarn::IStage* pStage, const std::string& strId)
 {
@@ -99,6 +107,50 @@ TEST(DashboardGamesSandbox, TheTicketAboutToExpireShowsAndItsTileOpensTheTickets
         ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById(TICKETS_TILE)));
         EXPECT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "lobbyTicketsView"); }, 20s))
             << "the release opens the tickets view";
+    });
+    EXPECT_EQ(0, nResult);
+}
+
+TEST(DashboardGamesSandbox, TheGameLastPlayedShowsWithItsPlayersAndItsTileOpensTheTableAgain)
+{
+    const ktvclienttest::CSandboxQuickWorld world("dashboard-games");
+    ASSERT_TRUE(world.Started()) << world.StartOutput();
+    const ktvsandbox::CSandboxState state = world.State();
+    ktvsandbox::CSandboxControl control(state);
+    ClientRun run(state, 0, "dashboard-games");
+    const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
+        ktvclienttest::CSandboxLobbyPlayer player(client, control, state.users.at(0).jid);
+        libzarn::IStage* pMain = client.pMainStage;
+        ASSERT_TRUE(player.WaitLoggedIn());
+        ASSERT_TRUE(player.ShowCashGames({"Birch", "Cedar", "Elm"}));
+        ASSERT_TRUE(player.ChooseCashGame("Cedar", "$0.25/$0.50"));
+        ASSERT_TRUE(player.PressPlay(CEDAR));
+        ASSERT_TRUE(player.BuyIn());
+        const std::string strTable = player.WorldTable(CEDAR);
+        ASSERT_FALSE(strTable.empty());
+        const auto fnOneHand = [&] { return player.TableRecord(strTable).Hands() >= 1; };
+        while (!fnOneHand())
+            if (player.PlayTurn(4 * 50, fnOneHand).empty())
+                break;
+        ASSERT_TRUE(fnOneHand()) << "one hand played";
+        ASSERT_TRUE(player.Leave());
+        ASSERT_TRUE(ClientRun::WaitUntil(
+            [&] { return WinnerType(3) == dashboard::DASHBOARD_WIDGET_LAST_PLAYED_CASH_GAME; }, 30s))
+            << "the table wrote the game as last played and the provider chose it";
+
+        ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(ids::DASHBOARD_BUTTON));
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById(ids::DASHBOARD_BUTTON)));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, CASH_TILE); }, 20s));
+        EXPECT_EQ(TextOn(pMain, std::string(CASH_TILE) + "TextGameName"), "Cedar");
+        EXPECT_FALSE(TextOn(pMain, std::string(CASH_TILE) + "TextBuyInValue").empty());
+        EXPECT_TRUE(ClientRun::WaitUntil(
+            [&] { return TextOn(pMain, std::string(CASH_TILE) + "TextPlayersCount") == "4"; }, 20s))
+            << "the world's four players: " << TextOn(pMain, std::string(CASH_TILE) + "TextPlayersCount");
+        const size_t nJoins = player.Requests("jointables").size();
+        ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(CASH_TILE));
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById(CASH_TILE)));
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return player.Requests("jointables").size() > nJoins; }, 30s))
+            << "the release opens the game's table, which joins it";
     });
     EXPECT_EQ(0, nResult);
 }
