@@ -149,13 +149,11 @@ void CDashboardWidgetProviderLastPlayedGame::UpdateData()
         m_spSettings ? m_spSettings : ktvpokerlib::CKtvPokerLibHelpersCollection::GetDBTableUserSettings();
     if (!spSettings)
         return;
-    const uint32_t uRemembered = m_uChosenGame;
-    m_uChosenGame = 0;
     uint32_t uGame = 0;
     uint64_t ullTime = 0;
-    if (ChooseFromOwnList(*spSettings, uGame, ullTime) && !AnySlavePlayedLater(*spSettings, ullTime))
-        m_uChosenGame = uGame;
-    if (m_uChosenGame != uRemembered)
+    if (!ChooseFromOwnList(*spSettings, uGame, ullTime) || AnySlavePlayedLater(*spSettings, ullTime))
+        uGame = 0;
+    if (m_uChosenGame.exchange(uGame) != uGame)
         ReportWidgetProviderDataUpdate();
 }
 

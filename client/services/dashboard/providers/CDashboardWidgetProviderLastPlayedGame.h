@@ -2,6 +2,7 @@
 // CDashboardWidgetProviderLastPlayedGame: the newest game of the own recently-played list that still exists, unless
 // a competing list names an existing game played later; re-chosen on the game lists' and the lists' changes.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -54,7 +55,8 @@ private:
     TKtvString<char> m_strSettingsKey;
     // A copy of "settingsKeySlaves": the provider does not depend on the configuration's lifetime.
     CKtvVariant m_varSlaves;
-    uint32_t m_uChosenGame = 0;
+    // Written on the message thread, read from others (the service's queries, the controls).
+    std::atomic<uint32_t> m_uChosenGame{0};
     ktvpokerlib::IKtvPokerDBCashGamesTable* m_pCashGames = nullptr;
     ktvpokerlib::IKtvPokerDBSNGQueuesTable* m_pQueues = nullptr;
     // Taken at start and dropped at stop: the choice runs on every lobby list message.

@@ -82,6 +82,7 @@ void CDashboardWidgetProviderMTT::OnStoppingProvider()
 {
     m_bWaitingForFirstUpdate = false;
     m_bVisible = false;
+    std::lock_guard<std::mutex> lock(m_mutexRecords);
     m_vecRecords.clear();
 }
 
@@ -105,7 +106,12 @@ bool CDashboardWidgetProviderMTT::IsReady()
 
 bool CDashboardWidgetProviderMTT::IsActive()
 {
-    return !m_vecRecords.empty() && CDashboardWidgetProviderBase::IsActive();
+    bool bEmpty = true;
+    {
+        std::lock_guard<std::mutex> lock(m_mutexRecords);
+        bEmpty = m_vecRecords.empty();
+    }
+    return !bEmpty && CDashboardWidgetProviderBase::IsActive();
 }
 
 void CDashboardWidgetProviderMTT::RequestDataUpdate()
@@ -126,6 +132,7 @@ void CDashboardWidgetProviderMTT::NotifyWidgetBecomesHidden() { m_bVisible = fal
 
 bool CDashboardWidgetProviderMTT::GetActiveMTTRecords(std::vector<SWidgetMTTRecord>& vecOut)
 {
+    std::lock_guard<std::mutex> lock(m_mutexRecords);
     if (m_vecRecords.empty())
         return false;
     vecOut = m_vecRecords;
@@ -186,11 +193,14 @@ void CDashboardWidgetProviderMTT::UpdateData()
     std::vector<SWidgetMTTRecord> vecList;
     if (!vecTournaments.empty())
         vecList = BuildList(vecTournaments, CDateTimeUtil::GetTimestamp());
-    const bool bChanged =
-        vecList.size() != m_vecRecords.size() ||
-        (!vecList.empty() && vecList.front().ullTournamentId != m_vecRecords.front().ullTournamentId);
-    if (!bChanged)
-        return;
-    m_vecRecords = std::move(vecList);
+    {
+        std::lock_guard<std::mutex> lock(m_mutexRecords);
+        const bool bChanged =
+            vecList.size() != m_vecRecords.size() ||
+            (!vecList.empty() && vecList.front().ullTournamentId != m_vecRecords.front().ullTournamentId);
+        if (!bChanged)
+            return;
+        m_vecRecords = std::move(vecList);
+    }
     ReportWidgetProviderDataUpdate();
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "client/services/dashboard/providers/CDashboardWidgetProviderBase.h"
@@ -33,8 +34,12 @@ public:
     // Rebuilds the list from the tournaments table; reports when its length or first id changed.
     virtual void UpdateData();
 
-    // For tests and fuzzing: the list as it stands.
-    const std::vector<SWidgetMTTRecord>& GetRecords() const { return m_vecRecords; }
+    // For tests and fuzzing: a copy of the list as it stands.
+    std::vector<SWidgetMTTRecord> GetRecords() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutexRecords);
+        return m_vecRecords;
+    }
     bool IsWaitingForFirstUpdate() const { return m_bWaitingForFirstUpdate; }
 
 protected:
@@ -50,6 +55,8 @@ private:
     CKtvVariant m_varTags;
     CKtvVariant m_varFilter;
     bool m_bVisible = false;
+    // The list is written on the message thread and may be read from others (the service's queries).
+    mutable std::mutex m_mutexRecords;
     std::vector<SWidgetMTTRecord> m_vecRecords;
     ktvpokerlib::IKtvPokerDBTournamentsDataTable* m_pTournaments = nullptr;
     bool m_bWaitingForFirstUpdate = true;

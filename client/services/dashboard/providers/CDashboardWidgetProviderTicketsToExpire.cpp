@@ -100,6 +100,7 @@ bool CDashboardWidgetProviderTicketsToExpire::OnStartingProvider()
 
 void CDashboardWidgetProviderTicketsToExpire::OnStoppingProvider()
 {
+    std::lock_guard<std::mutex> lock(m_mutexChosen);
     m_cashTicket = CCashGameTicketDBTableRecord();
     m_tournamentTicket = CTournamentTicketDBTableRecord();
 }
@@ -125,7 +126,11 @@ bool CDashboardWidgetProviderTicketsToExpire::IsReady()
 
 bool CDashboardWidgetProviderTicketsToExpire::IsActive()
 {
-    const uint32_t uChosen = m_bCashMode ? m_cashTicket.m_uId : m_tournamentTicket.m_uId;
+    uint32_t uChosen = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutexChosen);
+        uChosen = m_bCashMode ? m_cashTicket.m_uId : m_tournamentTicket.m_uId;
+    }
     return uChosen != 0 && CDashboardWidgetProviderBase::IsActive();
 }
 
@@ -133,6 +138,7 @@ int CDashboardWidgetProviderTicketsToExpire::GetCashTicketToExpireData(CCashGame
 {
     if (!m_bCashMode || !m_pCashTickets)
         return OTHER_KIND;
+    std::lock_guard<std::mutex> lock(m_mutexChosen);
     if (m_cashTicket.m_uId == 0)
         return NO_TICKET;
     out = m_cashTicket;
@@ -143,6 +149,7 @@ int CDashboardWidgetProviderTicketsToExpire::GetTournamentTicketToExpireData(CTo
 {
     if (m_bCashMode || !m_pTournamentTickets)
         return OTHER_KIND;
+    std::lock_guard<std::mutex> lock(m_mutexChosen);
     if (m_tournamentTicket.m_uId == 0)
         return NO_TICKET;
     out = m_tournamentTicket;
@@ -158,8 +165,7 @@ uint64_t CDashboardWidgetProviderTicketsToExpire::WindowEnd() const
 
 void CDashboardWidgetProviderTicketsToExpire::UpdateCashTicket()
 {
-    const uint32_t uRemembered = m_cashTicket.m_uId;
-    m_cashTicket = CCashGameTicketDBTableRecord();
+    CCashGameTicketDBTableRecord chosen;
     std::vector<CCashGameTicketDBTableRecord> vecTickets;
     if (m_pCashTickets->GetTicketsListByGameFilter(vecTickets, 0, TKtvString<char>(), TKtvString<char>(), true) &&
         !vecTickets.empty()) {
@@ -167,15 +173,20 @@ void CDashboardWidgetProviderTicketsToExpire::UpdateCashTicket()
             return ExpiresBefore(a.m_ullExpires, a, b.m_ullExpires, b);
         });
         if (it->m_ullExpires <= WindowEnd()) {
-            CCashGameTicketDBTableRecord chosen = *it;
+            chosen = *it;
             if (m_pCashGames) {
                 ktvpokerlib::IKtvPokerDBCashGamesTable::RecordList vecGames;
                 m_pCashGames->GetFilteredGamesListByCashTicketData(chosen, vecGames);
                 if (!vecGames.empty())
                     chosen.m_strName = vecGames.front().m_strName;
             }
-            m_cashTicket = std::move(chosen);
         }
+    }
+    uint32_t uRemembered = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutexChosen);
+        uRemembered = m_cashTicket.m_uId;
+        m_cashTicket = std::move(chosen);
     }
     if (m_cashTicket.m_uId != uRemembered)
         ReportWidgetProviderDataUpdate();
@@ -183,8 +194,7 @@ void CDashboardWidgetProviderTicketsToExpire::UpdateCashTicket()
 
 void CDashboardWidgetProviderTicketsToExpire::UpdateTournamentTicket()
 {
-    const uint32_t uRemembered = m_tournamentTicket.m_uId;
-    m_tournamentTicket = CTournamentTicketDBTableRecord();
+    CTournamentTicketDBTableRecord chosen;
     ktvpokerlib::IKtvPokerDBTournamentTicketsTable::RecordList vecTickets;
     m_pTournamentTickets->GetTicketsByTags(vecTickets, m_vecIncludeTags, m_vecExcludeTags, true);
     if (!vecTickets.empty()) {
@@ -192,7 +202,13 @@ void CDashboardWidgetProviderTicketsToExpire::UpdateTournamentTicket()
             return ExpiresBefore(a.m_nExpires, a, b.m_nExpires, b);
         });
         if (it->m_nExpires <= WindowEnd())
-            m_tournamentTicket = *it;
+            chosen = *it;
+    }
+    uint32_t uRemembered = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutexChosen);
+        uRemembered = m_tournamentTicket.m_uId;
+        m_tournamentTicket = std::move(chosen);
     }
     if (m_tournamentTicket.m_uId != uRemembered)
         ReportWidgetProviderDataUpdate();

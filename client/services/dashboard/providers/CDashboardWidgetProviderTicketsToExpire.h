@@ -3,6 +3,7 @@
 // the one that expires first when that lies within the configured hours; ready once its table holds data.
 
 #include <cstdint>
+#include <mutex>
 
 #include "client/services/dashboard/providers/CDashboardWidgetProviderBase.h"
 #include "client/services/dashboard/providers/IDashboardWidgetProviderTicketsToExpire.h"
@@ -56,6 +57,8 @@ private:
     CKtvVariant::VariantVector m_vecIncludeTags;
     CKtvVariant::VariantVector m_vecExcludeTags;
     bool m_bWaitingForFirstData = true;
+    // The chosen tickets are written on the message thread and may be read from others (the service's queries).
+    mutable std::mutex m_mutexChosen;
     ktvpokerlib::CCashGameTicketDBTableRecord m_cashTicket;
     ktvpokerlib::CTournamentTicketDBTableRecord m_tournamentTicket;
     ktvpokerlib::IKtvPokerDBTournamentTicketsTable* m_pTournamentTickets = nullptr;

@@ -53,7 +53,8 @@ TEST_F(DashboardWidgetProviderMTTTest, ATodayWithoutTournamentsListsTheNextDayTh
     ASSERT_TRUE(upProvider);
     EXPECT_EQ(Ids(*upProvider), (std::vector<uint64_t>{12, 13}));
     ASSERT_TRUE(upProvider->IsActive());
-    const auto& record = upProvider->GetRecords().front();
+    const auto vecRecords = upProvider->GetRecords();
+    const auto& record = vecRecords.front();
     EXPECT_EQ(record.ullStartTime, static_cast<uint64_t>(Today(18) + DAY));
     EXPECT_EQ(record.strName, "Tomorrow six");
 
