@@ -106,7 +106,9 @@ const char* const CODE_LABELS[] = {
     "myProfile.frontPage.bonusNextPayout2",
     // the tournament registration popup: the total paid with a ticket, the game's name and the server's refusals
     "registerDialog.ticketButtonLabel", "jpSNGMainSelectionView.menu.HoldEm", "message.INSUFFICIENT_FUNDS_MAKE_DEPOSIT",
-    "message.REGISTRATION_CLOSED"};
+    "message.REGISTRATION_CLOSED",
+    // the dashboard's cash tickets tile
+    "myProfile.ticketOverlay.flopsLeftWithNumber"};
 
 std::string ReadText(const fs::path& path)
 {
@@ -455,6 +457,22 @@ TEST(BundleLint, TheObjectsTheCodeFindsByIdExistWithTheirTypes)
         {LOBBY, "lobbyDashboardViewLandscape", "lobbyDashboardViewTileAreaContainer1", "framelayout"},
         {LOBBY, "lobbyDashboardViewLandscape", "lobbyDashboardViewTileAreaContainer6", "framelayout"},
         {LOBBY, "lobbyDashboardViewPortrait", "lobbyDashboardViewTileAreaContainer6", "framelayout"},
+        {LOBBY, "lobbyDashboardWidgetBonusShopLandscape", "lobbyDashboardWidgetBonusShopTextBonusPoints", "text"},
+        {LOBBY, "lobbyDashboardWidgetLastPlayedCashLandscape", "lobbyDashboardWidgetLastPlayedCashTextGameName", "text"},
+        {LOBBY, "lobbyDashboardWidgetLastPlayedCashLandscape", "lobbyDashboardWidgetLastPlayedCashTextBuyInValue", "text"},
+        {LOBBY, "lobbyDashboardWidgetLastPlayedCashLandscape", "lobbyDashboardWidgetLastPlayedCashTextPlayersCount", "text"},
+        {LOBBY, "lobbyDashboardWidgetLastPlayedZentrixLandscape", "lobbyDashboardWidgetLastPlayedZentrixTextBuyInValue", "text"},
+        {LOBBY, "lobbyDashboardWidgetLastPlayedZentrixLandscape", "lobbyDashboardWidgetLastPlayedZentrixAccent", "quad"},
+        {LOBBY, "lobbyDashboardWidgetCashTicketsLandscape", "lobbyDashboardWidgetCashTicketsContainerTicketLayout", "framelayout"},
+        {LOBBY, "lobbyDashboardWidgetCashTicketsLandscape", "lobbyDashboardWidgetCashTicketsTextName", "text"},
+        {LOBBY, "lobbyDashboardWidgetCashTicketsLandscape", "lobbyDashboardWidgetCashTicketsTextAmount", "text"},
+        {LOBBY, "lobbyDashboardWidgetCashTicketsLandscape", "lobbyDashboardWidgetCashTicketsTextExpiresLabel", "text"},
+        {LOBBY, "lobbyDashboardWidgetCashTicketsLandscape", "lobbyDashboardWidgetCashTicketsTextExpires", "text"},
+        {LOBBY, "lobbyDashboardWidgetCashTicketsLandscape", "lobbyDashboardWidgetCashTicketsTextFlopsLeft", "text"},
+        {LOBBY, "lobbyDashboardWidgetScheduleLandscape", "lobbyDashboardWidgetScheduleTextMTTStartDay", "text"},
+        {LOBBY, "lobbyDashboardWidgetScheduleLandscape", "lobbyDashboardWidgetScheduleRecordContainer2", "framelayout"},
+        {LOBBY, "lobbyDashboardWidgetIdentityLandscape", "lobbyDashboardWidgetIdentityAvatar2", "ktvpokeravatar"},
+        {LOBBY, "lobbyDashboardWidgetCommunityPortrait", "lobbyDashboardWidgetCommunity", "framelayout"},
         {LOBBY, "defLobbyFirstLoginViewLandscape", "lobbyFirstLoginView", "framelayout"},
         {LOBBY, "defLobbyFirstLoginViewLandscape", "lobbyFirstLoginViewNormalWelcomeText", "text"},
         {LOBBY, "defLobbyFirstLoginViewLandscape", "lobbyFirstLoginViewErroInfoContainer", "container"},

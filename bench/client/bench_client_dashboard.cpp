@@ -1,12 +1,15 @@
 // The dashboard's two hot paths against bare baselines of the same run: one unrelated root-window message offered
 // by the service to 24 providers (goal 1.5x a bare loop of 24 virtual calls answering -1), and the view's tile-area
 // re-evaluation with 24 providers in 8 areas and no change of winner (goal 2x a bare scan of the same flags of the
-// same providers: the area, readiness, activity and rank each area's choice reads). On the
-// headless framework's root window, in a view harness stage.
+// same providers: the area, readiness, activity and rank each area's choice reads). The tournament schedule's
+// list update over 5,000 tournaments of which 200 carry the widget's tag (goal 1.3x the bare tagged list query of
+// the same table), and the last-played choice that runs on every lobby list message (goal 2x a bare read of its
+// own list from the settings table). On the headless framework's root window, in a view harness stage.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +18,11 @@
 #include "client/lobby/dashboard/CTalvekLobbyDashboardView.h"
 #include "client/lobby/dashboard/widgets/CDashboardViewWidgetControlBase.h"
 #include "client/services/dashboard/CKtvPokerDashboardViewHelperService.h"
+#include "client/services/dashboard/providers/CDashboardWidgetProviderLastPlayedGame.h"
+#include "client/services/dashboard/providers/CDashboardWidgetProviderMTT.h"
+#include "pokerlib/db/tables/lobby/CKtvPokerDBCashGamesTable.h"
+#include "pokerlib/db/tables/tournaments/CKtvPokerDBTournamentsDataTable.h"
+#include "pokerlib/utils/CDateTimeUtil.h"
 #include "client/tests/services/dashboard/support/CDashboardTestSupport.h"
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
@@ -28,6 +36,9 @@ constexpr const char* UPDATE_NAME = "client_dashboard_tile_areas_24_providers_8_
 constexpr int PROVIDERS = 24;
 constexpr int AREAS = 8;
 constexpr int UNRELATED_MESSAGE = 108693;
+constexpr const char* SCHEDULE_NAME = "client_dashboard_schedule_update_5000_tournaments_200_tagged";
+constexpr const char* LAST_PLAYED_NAME = "client_dashboard_last_played_update";
+constexpr int64_t BENCH_NOW = 1'798'977'600;
 
 // With pages, every widget can have a control.
 std::string Entries(bool bPages)
@@ -143,8 +154,96 @@ void TileAreasWithoutChange(benchmark::State& state)
     service.DestroyService();
 }
 
+// The settings and the token, with the real tournaments and cash games tables.
+class CWidgetTablesDatabase : public ktvclienttest::dashboard::CDashboardDatabase {
+public:
+    bool QueryAppDBTable(const char* pszIID, void** ppTable) override
+    {
+        if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerDBTournamentsDataTable::IID) == 0)
+            *ppTable = static_cast<ktvpokerlib::IKtvPokerDBTournamentsDataTable*>(&tournaments);
+        else if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerDBCashGamesTable::IID) == 0)
+            *ppTable = static_cast<ktvpokerlib::IKtvPokerDBCashGamesTable*>(&cashGames);
+        else
+            return CDashboardDatabase::QueryAppDBTable(pszIID, ppTable);
+        return true;
+    }
+    ktvpokerlib::CKtvPokerDBTournamentsDataTable tournaments;
+    ktvpokerlib::CKtvPokerDBCashGamesTable cashGames;
+};
+
+void ScheduleUpdate(benchmark::State& state)
+{
+    ktvclienttest::dashboard::CScopedDashboardWorld world;
+    auto spDb = std::make_shared<CWidgetTablesDatabase>();
+    CKtvPokerLibApplicationFactory::SetAppDatabase(spDb);
+    ktvpokerlib::CDateTimeUtil::SetFixedTime(BENCH_NOW);
+    // Every 25th tournament carries the tag; the tagged ones start over the next two days, every twelve minutes.
+    for (int n = 0; n < 5000; ++n) {
+        const bool bTagged = n % 25 == 0;
+        const std::string strRules = R"({"trid": )" + std::to_string(n + 1) +
+                                     R"(, "tournamentType": "MTT", "tname": "T)" + std::to_string(n) + R"(", "time": )" +
+                                     std::to_string(BENCH_NOW + 60 + (n / 25) * 720 + (n % 25) * 17) +
+                                     R"(, "buyIn": 1100, "tournamentTags": [")" + (bTagged ? "daily" : "other") + "\"]}";
+        spDb->tournaments.Update(CViewHarnessModule::DefinitionValue(R"({"trid": )" + std::to_string(n + 1) +
+                                                                     R"(, "rules": )" + strRules + "}"),
+                                 "rules", 0.0);
+    }
+    CDashboardWidgetProviderMTT provider;
+    const CKtvVariant entry =
+        CViewHarnessModule::DefinitionValue(R"({"widgetType": 2, "tileArea": 1, "tags": ["daily"], "maxRecords": 3})");
+    CKtvVariant filter;
+    filter.AddToMap("tags", *ktvpokerlib::dbread::Find(entry, "tags"));
+    if (!provider.Initialize(1, &entry) || !provider.StartProvider()) {
+        state.SkipWithError("no provider");
+        return;
+    }
+    ktvbench::RunPaired(
+        state, [&] { provider.UpdateData(); },
+        [&] {
+            std::vector<CKtvVariant> vecList;
+            benchmark::DoNotOptimize(spDb->tournaments.GetMttValidList(filter, vecList));
+            benchmark::DoNotOptimize(vecList.data());
+        });
+    provider.StopProvider();
+    ktvpokerlib::CDateTimeUtil::SetFixedTime(0);
+    CKtvPokerLibApplicationFactory::SetAppDatabase(world.spDatabase);
+}
+
+void LastPlayedUpdate(benchmark::State& state)
+{
+    ktvclienttest::dashboard::CScopedDashboardWorld world;
+    auto spDb = std::make_shared<CWidgetTablesDatabase>();
+    CKtvPokerLibApplicationFactory::SetAppDatabase(spDb);
+    std::string strGames;
+    for (int n = 1; n <= 50; ++n)
+        strGames += std::string(n > 1 ? "," : "") + "[" + std::to_string(n) + R"(,"G","trad","HoldEm","NL",5,10,200,1000,0,"",0])";
+    spDb->cashGames.Update(CViewHarnessModule::DefinitionValue(R"({"cashgames": [)" + strGames + "]}"));
+    // The newest two games are gone: the walk reads three entries.
+    spDb->settings.SetValue("lastPlayedCG", CViewHarnessModule::DefinitionValue(
+                                                R"([{"gameId": 90, "time": 900}, {"gameId": 91, "time": 890},
+                                                    {"gameId": 7, "time": 880}, {"gameId": 8, "time": 870}, {"gameId": 9, "time": 860}])"));
+    CDashboardWidgetProviderLastPlayedGame provider;
+    const CKtvVariant entry = CViewHarnessModule::DefinitionValue(
+        R"({"widgetType": 19, "tileArea": 1, "settingsKey": "lastPlayedCG", "settingsKeySlaves": [["lastPlayedZentrix", true]]})");
+    if (!provider.Initialize(1, &entry) || !provider.StartProvider() || provider.GetGameId() != 7) {
+        state.SkipWithError("no provider");
+        return;
+    }
+    ktvbench::RunPaired(
+        state, [&] { provider.UpdateData(); },
+        [&] {
+            CKtvVariant list;
+            benchmark::DoNotOptimize(spDb->settings.GetValue("lastPlayedCG", list));
+            benchmark::DoNotOptimize(list.GetSize());
+        });
+    provider.StopProvider();
+    CKtvPokerLibApplicationFactory::SetAppDatabase(world.spDatabase);
+}
+
 } // namespace
 
+BENCHMARK(ScheduleUpdate)->Name(SCHEDULE_NAME)->UseManualTime();
+BENCHMARK(LastPlayedUpdate)->Name(LAST_PLAYED_NAME)->UseManualTime();
 BENCHMARK(MessageToProviders)->Name(MESSAGE_NAME)->UseManualTime();
 BENCHMARK(TileAreasWithoutChange)->Name(UPDATE_NAME)->UseManualTime();
 
@@ -153,5 +252,6 @@ int main(int argc, char** argv)
     ktvpokertest::CHeadlessFramework framework;
     if (!framework.IsUp())
         return 1;
-    return ktvbench::RunAndReport(argc, argv, {{MESSAGE_NAME, 1.5}, {UPDATE_NAME, 2.0}});
+    return ktvbench::RunAndReport(argc, argv,
+                                  {{MESSAGE_NAME, 1.5}, {UPDATE_NAME, 2.0}, {SCHEDULE_NAME, 1.3}, {LAST_PLAYED_NAME, 2.0}});
 }

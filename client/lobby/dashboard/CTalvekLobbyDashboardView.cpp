@@ -11,6 +11,14 @@
 #include "client/lobby/container/CLobbySDIChildViewTree.h"
 #include "client/lobby/dashboard/widgets/CDashboardViewWidgetControlBase.h"
 #include "client/lobby/dashboard/widgets/CDashboardWidgetControlNeverPlayedGame.h"
+#include "client/lobby/dashboard/widgets/CDashboardWidgetChangeIdentity.h"
+#include "client/lobby/dashboard/widgets/CDashboardWidgetControlBonusShop.h"
+#include "client/lobby/dashboard/widgets/CDashboardWidgetControlCashGamesTicketsToExpire.h"
+#include "client/lobby/dashboard/widgets/CDashboardWidgetControlLastPlayedCashGame.h"
+#include "client/lobby/dashboard/widgets/CDashboardWidgetControlLastPlayedZentrix.h"
+#include "client/lobby/dashboard/widgets/CDashboardWidgetControlMTT.h"
+#include "client/lobby/dashboard/widgets/CDashboardWidgetControlPellorCommunity.h"
+#include "client/lobby/dashboard/widgets/CDashboardWidgetControlTournamentTicketsToExpire.h"
 #include "client/services/dashboard/DashboardMessageIds.h"
 #include "client/services/dashboard/DashboardWidgetTypes.h"
 #include "client/services/dashboard/IKtvPokerDashboardViewHelperService.h"
@@ -40,6 +48,12 @@ struct SFactories {
     std::map<int32_t, CTalvekLobbyDashboardView::ControlFactory> map;
 };
 
+template <typename TControl>
+std::unique_ptr<CDashboardViewWidgetControlBase> MakeControl()
+{
+    return std::make_unique<TControl>();
+}
+
 void FillDefaultFactories(std::map<int32_t, CTalvekLobbyDashboardView::ControlFactory>& map)
 {
     map.clear();
@@ -49,6 +63,19 @@ void FillDefaultFactories(std::map<int32_t, CTalvekLobbyDashboardView::ControlFa
     map[dashboard::DASHBOARD_WIDGET_NEVER_PLAYED_GAME] = [] {
         return std::unique_ptr<CDashboardViewWidgetControlBase>(std::make_unique<CDashboardWidgetControlNeverPlayedGame>());
     };
+    // The identity, community, bonus-shop, tournament schedule, tickets and last-played tiles.
+    map[dashboard::DASHBOARD_WIDGET_CHANGE_IDENTITY] = MakeControl<CDashboardWidgetChangeIdentity>;
+    map[dashboard::DASHBOARD_WIDGET_COMMUNITY] = MakeControl<CDashboardWidgetControlPellorCommunity>;
+    map[dashboard::DASHBOARD_WIDGET_BONUS_SHOP] = MakeControl<CDashboardWidgetControlBonusShop>;
+    map[dashboard::DASHBOARD_WIDGET_MTT] = MakeControl<CDashboardWidgetControlMTT>;
+    map[dashboard::DASHBOARD_WIDGET_CASH_GAME_TICKETS_TO_EXPIRE] =
+        MakeControl<CDashboardWidgetControlCashGamesTicketsToExpire>;
+    map[dashboard::DASHBOARD_WIDGET_TOURNAMENT_TICKETS_TO_EXPIRE] =
+        MakeControl<CDashboardWidgetControlTournamentTicketsToExpire>;
+    map[dashboard::DASHBOARD_WIDGET_LAST_PLAYED_ZENTRIX] = MakeControl<CDashboardWidgetControlLastPlayedZentrix>;
+    map[dashboard::DASHBOARD_WIDGET_LAST_PLAYED_CASH_GAME] = MakeControl<CDashboardWidgetControlLastPlayedCashGame>;
+    map[dashboard::DASHBOARD_WIDGET_LAST_PLAYED_VORTAN_CASH_GAME] =
+        MakeControl<CDashboardWidgetControlLastPlayedCashGame>;
 }
 
 SFactories& Factories()

@@ -9,6 +9,11 @@
 #include "client/services/dashboard/DashboardMessageIds.h"
 #include "client/services/dashboard/DashboardWidgetTypes.h"
 #include "client/services/dashboard/providers/CDashboardWidgetProviderBase.h"
+#include "client/services/dashboard/providers/CDashboardWidgetProviderByNotExistedSettingsKeys.h"
+#include "client/services/dashboard/providers/CDashboardWidgetProviderLastPlayedGame.h"
+#include "client/services/dashboard/providers/CDashboardWidgetProviderMTT.h"
+#include "client/services/dashboard/providers/CDashboardWidgetProviderNeverPlayedGame.h"
+#include "client/services/dashboard/providers/CDashboardWidgetProviderTicketsToExpire.h"
 #include "framework/app/CBoss.h"
 #include "pokerlib/app/CKtvPokerLibApp.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
@@ -32,6 +37,20 @@ void FillDefaultFactories(std::map<int32_t, CKtvPokerDashboardViewHelperService:
     for (int32_t nType : {dashboard::DASHBOARD_WIDGET_BANNER, dashboard::DASHBOARD_WIDGET_BONUS_SHOP,
                           dashboard::DASHBOARD_WIDGET_COMMUNITY})
         map[nType] = [] { return std::make_unique<CDashboardWidgetProviderBase>(); };
+    // The widgets that follow the player's settings, tournaments, tickets and recently played games.
+    for (int32_t nType : {dashboard::DASHBOARD_WIDGET_SETTINGS_KEY_5, dashboard::DASHBOARD_WIDGET_SETTINGS_KEY_6,
+                          dashboard::DASHBOARD_WIDGET_CHANGE_IDENTITY})
+        map[nType] = [] { return std::make_unique<CDashboardWidgetProviderByNotExistedSettingsKeys>(); };
+    map[dashboard::DASHBOARD_WIDGET_NEVER_PLAYED_GAME] = [] {
+        return std::make_unique<CDashboardWidgetProviderNeverPlayedGame>();
+    };
+    map[dashboard::DASHBOARD_WIDGET_MTT] = [] { return std::make_unique<CDashboardWidgetProviderMTT>(); };
+    for (int32_t nType : {dashboard::DASHBOARD_WIDGET_CASH_GAME_TICKETS_TO_EXPIRE,
+                          dashboard::DASHBOARD_WIDGET_TOURNAMENT_TICKETS_TO_EXPIRE})
+        map[nType] = [] { return std::make_unique<CDashboardWidgetProviderTicketsToExpire>(); };
+    for (int32_t nType : {dashboard::DASHBOARD_WIDGET_LAST_PLAYED_ZENTRIX, dashboard::DASHBOARD_WIDGET_LAST_PLAYED_CASH_GAME,
+                          dashboard::DASHBOARD_WIDGET_LAST_PLAYED_VORTAN_CASH_GAME})
+        map[nType] = [] { return std::make_unique<CDashboardWidgetProviderLastPlayedGame>(); };
 }
 
 SFactories& Factories()

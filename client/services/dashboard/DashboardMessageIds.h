@@ -18,3 +18,20 @@ inline constexpr int GM_KTVPOKER_DASHBOARD_WIDGET_ACTION = 210329;
 inline constexpr int GM_KTVPOKER_DASHBOARD_VIEW_DELAYED_UNLOAD = 210336;
 
 } // namespace dashboard
+
+// The library's broadcasts the widget providers and controls follow (no sender).
+namespace dashboard {
+
+inline constexpr int ZRM_KTVPOKERLIB_BONUS_POINTS_UPDATED = 108693;
+// {changed key: new value}.
+inline constexpr int ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED = 108694;
+inline constexpr int ZRM_KTVPOKERLIB_CASH_GAMES_LIST_UPDATED = 108713;
+// The ids of the games whose pools changed.
+inline constexpr int ZRM_KTVPOKERLIB_CASH_GAMES_POOLS_UPDATED = 108714;
+inline constexpr int ZRM_KTVPOKERLIB_GAME_RULES_UPDATED = 108737;
+inline constexpr int ZRM_KTVPOKERLIB_GAME_REMOVED = 108738;
+inline constexpr int ZRM_KTVPOKERLIB_SNG_QUEUES_BATCH_UPDATED = 108757;
+inline constexpr int ZRM_KTVPOKERLIB_JPSNG_QUEUES_BATCH_UPDATED = 108758;
+inline constexpr int ZRM_KTVPOKERLIB_TOURNAMENT_MONITOR_UPDATED = 109034;
+
+} // namespace dashboard

@@ -11,6 +11,7 @@
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/assets/CAssetsManager.h"
 #include "framework/displayobj/IDisplayObject.h"
+#include "framework/displayobj/text/CTextField.h"
 #include "framework/stage/IStage.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
@@ -163,6 +164,25 @@ std::shared_ptr<libzarn::IDisplayObject> CDashboardViewWidgetControlBase::FindBe
     if (!m_pSet || !m_pSet->spRoot || !m_pStage)
         return nullptr;
     return m_pStage->GetDisplayObjectPtr(m_strWidgetId + pszSuffix, m_pSet->spRoot.get());
+}
+
+std::shared_ptr<libzarn::CTextField> CDashboardViewWidgetControlBase::FindTextBelowRoot(const char* pszSuffix) const
+{
+    return std::dynamic_pointer_cast<libzarn::CTextField>(FindBelowRoot(pszSuffix));
+}
+
+void CDashboardViewWidgetControlBase::SetTextOf(const std::shared_ptr<libzarn::CTextField>& spText,
+                                                const TKtvString<char>& strText)
+{
+    if (spText)
+        spText->SetText(strText);
+}
+
+void CDashboardViewWidgetControlBase::SetVisibleOf(const std::shared_ptr<libzarn::IDisplayObject>& spObject,
+                                                   bool bVisible)
+{
+    if (spObject)
+        spObject->SetVisible(bVisible);
 }
 
 void CDashboardViewWidgetControlBase::UpdateWidgetControlUI()

@@ -16,6 +16,7 @@ class IKtvPokerDashboardViewServiceWidgetProvider;
 
 namespace libzarn {
 class CAssetsManager;
+class CTextField;
 class IDisplayObject;
 class IStage;
 } // namespace libzarn
@@ -87,6 +88,11 @@ protected:
 
     // The named object below the page root: the widget id followed by the suffix; null when missing.
     std::shared_ptr<libzarn::IDisplayObject> FindBelowRoot(const char* pszSuffix) const;
+    // The named object below the page root when it is a text field; null otherwise.
+    std::shared_ptr<libzarn::CTextField> FindTextBelowRoot(const char* pszSuffix) const;
+    // The text of a field that may be missing.
+    static void SetTextOf(const std::shared_ptr<libzarn::CTextField>& spText, const TKtvString<char>& strText);
+    static void SetVisibleOf(const std::shared_ptr<libzarn::IDisplayObject>& spObject, bool bVisible);
     bool IsOwnLoaderNotice(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& payload) const;
 
     TKtvString<char> m_strContainerId;

@@ -1,0 +1,158 @@
+// The dashboard's game and ticket tiles in the client run in this process, headless, logged in to the sandbox and
+// driven by the mouse. A world's cash table opened from the cash list, one hand played and left: the table wrote
+// the game as last played, the last-played tile shows it with the world's player count, and a release on the tile
+// opens the table again (the engine records a second join). A cash ticket the server pushes, expiring in two hours,
+// shows in the tickets tile with its name and flops left; a release on the tile opens the tickets view.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "client/lobby/CTalvekLobby.h"
+#include "client/lobby/TalvekLobbyIds.h"
+#include "client/services/dashboard/CKtvPokerDashboardViewHelperService.h"
+#include "client/services/dashboard/DashboardWidgetTypes.h"
+#include "client/services/dashboard/IKtvPokerDashboardViewHelperService.h"
+#include "client/services/dashboard/IKtvPokerDashboardViewServiceWidgetProvider.h"
+#include "client/tests/support/platform/CSandboxClientViewsRun.h"
+#include "client/tests/support/platform/CSandboxLobbyPlayer.h"
+#include "client/tests/support/platform/CSandboxQuickWorld.h"
+#include "client/tests/support/platform/CSandboxTableRecord.h"
+#include "framework/displayobj/IDisplayObject.h"
+#include "framework/displayobj/text/ITextField.h"
+#include "framework/stage/IStage.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/utils/CDateTimeUtil.h"
+#include "sandbox/support/CSandboxControl.h"
+
+namespace dashboardgamestest {
+
+namespace {
+
+using ktvclienttest::CSandboxClientViewsRun;
+using ClientRun = CSandboxClientViewsRun;
+using namespace std::chrono_literals;
+namespace ids = talveklobby;
+
+// Player 24: no other test logs in with it (client/tests/support/README.md).
+constexpr size_t USER_INDEX = 23;
+constexpr const char* TICKETS_TILE = "lobbyDashboardWidgetCashTickets";
+constexpr const char* CASH_TILE = "lobbyDashboardWidgetLastPlayedCash";
+// The world's second cash game at 25/50 with its four players (sandbox/world/default.json).
+constexpr int CEDAR = 7102;
+
+bool ShownOnStage(libzarn::IStage* pStage, const std::string& strId)
+{
+    pStage->Lock();
+    const ClientRun::Object spObject = pStage->GetDisplayObjectPtr(strId);
+    bool bShown = spObject != nullptr;
+    for (libzarn::IDisplayObject* pObject = spObject.get(); bShown && pObject; pObject = pObject->GetParent())
+        bShown = pObject->GetVisible();
+    pStage->Unlock();
+    return bShown;
+}
+
+std::string TextOn(libzarn::IStage* pStage, const std::string& strId)
+{
+    pStage->Lock();
+    const ClientRun::Object spObject = pStage->GetDisplayObjectPtr(strId);
+    auto* pField = spObject ? static_cast<libzarn::ITextField*>(
+                                  spObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
+                            : nullptr;
+    const std::string strText = pField ? std::string(pField->GetText()) : "";
+    pStage->Unlock();
+    return strText;
+}
+
+int32_t WinnerType(int32_t nArea)
+{
+    void* pService = nullptr;
+    if (!CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(IKtvPokerDashboardViewHelperService::IID, &pService))
+        return 0;
+    IKtvPokerDashboardViewServiceWidgetProvider* pWinner =
+        static_cast<IKtvPokerDashboardViewHelperService*>(pService)->GetActiveWidgetProviderByTileArea(nArea);
+    return pWinner ? pWinner->GetWidgetType() : 0;
+}
+
+// The cash tickets answer with one ticket expiring two hours from now.
+std::string TicketExpiringSoon()
+{
+    const int64_t llExpires = ktvpokerlib::CDateTimeUtil::GetTimestamp() + 2 * 3600;
+    return R"({"tags":["getcgtickets","ok"],"payLoad":{"cgtickets":[[41,"Soon gone",100,2000,)" +
+           std::to_string(llExpires) + R"(,750,2,10,{},"active",1735689600,0]]}})";
+}
+
+} // namespace
+
+TEST(DashboardGamesSandbox, TheTicketAboutToExpireShowsAndItsTileOpensTheTicketsView)
+{
+    ClientRun run(USER_INDEX, "dashboard-tickets");
+    ktvsandbox::CSandboxControl control(run.State());
+    const std::string strJid = run.State().users.at(USER_INDEX).jid;
+    const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
+        libzarn::IStage* pMain = client.pMainStage;
+        ASSERT_TRUE(ClientRun::WaitUntil(
+            [&] { return client.spLobby->IsLoggedIn() && WinnerType(1) == dashboard::DASHBOARD_WIDGET_COMMUNITY; }, 90s));
+        control.PushMessage(strJid, "status", TicketExpiringSoon());
+        ASSERT_TRUE(ClientRun::WaitUntil(
+            [&] { return WinnerType(4) == dashboard::DASHBOARD_WIDGET_CASH_GAME_TICKETS_TO_EXPIRE; }, 30s));
+        ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(ids::DASHBOARD_BUTTON));
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById(ids::DASHBOARD_BUTTON)));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, TICKETS_TILE); }, 20s));
+        EXPECT_EQ(TextOn(pMain, std::string(TICKETS_TILE) + "TextName"), "Soon gone");
+        EXPECT_EQ(TextOn(pMain, std::string(TICKETS_TILE) + "TextFlopsLeft"), "8 flops left");
+        ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(TICKETS_TILE));
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById(TICKETS_TILE)));
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "lobbyTicketsView"); }, 20s))
+            << "the release opens the tickets view";
+    });
+    EXPECT_EQ(0, nResult);
+}
+
+TEST(DashboardGamesSandbox, TheGameLastPlayedShowsWithItsPlayersAndItsTileOpensTheTableAgain)
+{
+    const ktvclienttest::CSandboxQuickWorld world("dashboard-games");
+    ASSERT_TRUE(world.Started()) << world.StartOutput();
+    const ktvsandbox::CSandboxState state = world.State();
+    ktvsandbox::CSandboxControl control(state);
+    ClientRun run(state, 0, "dashboard-games");
+    const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
+        ktvclienttest::CSandboxLobbyPlayer player(client, control, state.users.at(0).jid);
+        libzarn::IStage* pMain = client.pMainStage;
+        ASSERT_TRUE(player.WaitLoggedIn());
+        ASSERT_TRUE(player.ShowCashGames({"Birch", "Cedar", "Elm"}));
+        ASSERT_TRUE(player.ChooseCashGame("Cedar", "$0.25/$0.50"));
+        ASSERT_TRUE(player.PressPlay(CEDAR));
+        ASSERT_TRUE(player.BuyIn());
+        const std::string strTable = player.WorldTable(CEDAR);
+        ASSERT_FALSE(strTable.empty());
+        const auto fnOneHand = [&] { return player.TableRecord(strTable).Hands() >= 1; };
+        while (!fnOneHand())
+            if (player.PlayTurn(4 * 50, fnOneHand).empty())
+                break;
+        ASSERT_TRUE(fnOneHand()) << "one hand played";
+        ASSERT_TRUE(player.Leave());
+        ASSERT_TRUE(ClientRun::WaitUntil(
+            [&] { return WinnerType(3) == dashboard::DASHBOARD_WIDGET_LAST_PLAYED_CASH_GAME; }, 30s))
+            << "the table wrote the game as last played and the provider chose it";
+
+        ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(ids::DASHBOARD_BUTTON));
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById(ids::DASHBOARD_BUTTON)));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, CASH_TILE); }, 20s));
+        EXPECT_EQ(TextOn(pMain, std::string(CASH_TILE) + "TextGameName"), "Cedar");
+        EXPECT_FALSE(TextOn(pMain, std::string(CASH_TILE) + "TextBuyInValue").empty());
+        EXPECT_TRUE(ClientRun::WaitUntil(
+            [&] { return TextOn(pMain, std::string(CASH_TILE) + "TextPlayersCount") == "4"; }, 20s))
+            << "the world's four players: " << TextOn(pMain, std::string(CASH_TILE) + "TextPlayersCount");
+        const size_t nJoins = player.Requests("jointables").size();
+        ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(CASH_TILE));
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById(CASH_TILE)));
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return player.Requests("jointables").size() > nJoins; }, 30s))
+            << "the release opens the game's table, which joins it";
+    });
+    EXPECT_EQ(0, nResult);
+}
+
+} // namespace dashboardgamestest
