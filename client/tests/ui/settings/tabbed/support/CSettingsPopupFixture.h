@@ -1,0 +1,173 @@
+#pragma once
+// A settings popup on a view-harness stage: its frame ("stp" and its suffixed objects, the real tab strip), its
+// configuration written by the test, the real settings tables, and pages made for every type: the application's
+// for the betting page, a plain page of the base for the others (their own classes are not part of these tests).
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/factory/CTalvekLibraryFactory.h"
+#include "client/factory/CTalvekPagedNavigationFactories.h"
+#include "client/tests/lobby/support/CAppFrameworkSuite.h"
+#include "client/tests/ui/settings/tabbed/support/CSettingsTestDatabase.h"
+#include "client/ui/settings/tabbed/CSettingsTabbedView.h"
+#include "client/ui/settings/tabbed/CSettingsTabbedViewPageBase.h"
+#include "framework/app/CDevice.h"
+#include "framework/displayobj/DisplayObjectInterfaces.h"
+#include "framework/displayobj/text/ITextField.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/tests/support/CViewHarnessModule.h"
+#include "shared/variant/CKtvObject.h"
+
+namespace ktvclienttest {
+
+class CTestSettingsPopup : public CSettingsTabbedView {
+public:
+    CSettingsTabbedViewPageBase* CreateNewPageInstance(const __SSupportedPageData__& record) override
+    {
+        if (record.type == SETTINGS_PAGE_BETTING || record.type == 3 || record.type == 4)
+            return CSettingsTabbedView::CreateNewPageInstance(record);
+        auto upPage = std::make_unique<CSettingsTabbedViewPageBase>();
+        upPage->SetCreationParams(record.creationData);
+        upPage->SetPopupLayoutType(static_cast<eSettingsPopupLayoutType>(GetPopupLayoutType()));
+        const __SDisplayObjectsSet__* pSet = GetCurrentSet();
+        if (!pSet || !upPage->Create(pSet->spPagesContainer, GetDefinitions()))
+            return nullptr;
+        return upPage.release();
+    }
+};
+
+inline constexpr const char* POPUP_FRAME = R"({"type": "framelayout", "id": "stp", "width": 320, "height": 240,
+    "visible": false, "tag": {"configurationId": "stpConfig"}, "children": [
+    {"type": "group", "id": "stpOuterQuad", "width": 10, "height": 10, "touchable": true},
+    {"type": "group", "id": "stpButtonClose", "width": 10, "height": 10, "touchable": true},
+    {"type": "promoviewtabctrl", "id": "stpTabCtrl", "layout_size": [300, 20], "tabItemDesignedDimension": 40},
+    {"type": "text", "id": "stpTextPageTitle", "width": 100, "height": 20, "font_size": 10},
+    {"type": "framelayout", "id": "stpPagesContainer", "layout_size": [320, 200]}]})";
+
+// One "supportedPages" entry of the type; extra keys are added as given (for instance a filter).
+inline std::string PageEntry(int nType, const std::string& strExtra = "")
+{
+    const std::string strType = std::to_string(nType);
+    return R"({"pageType": )" + strType + R"(, "pageTitleLangId": "title)" + strType + R"(", "icon": "icon)" +
+           strType + R"(", "pageCreationData": {"pageContainerDefPrefix": "pg)" + strType + "\"}" +
+           (strExtra.empty() ? "" : ", " + strExtra) + "}";
+}
+
+// The definitions of a popup with these entries, its tab items and a plain page ("page<type>") for every type
+// but the betting page.
+inline std::string PopupDefinitions(const std::string& strEntries, const std::string& strExtraDefinitions = "",
+                                    const std::string& strTabConfiguration = "")
+{
+    std::string str = R"({"stpConfig": {"tabCtrlConfiguration": )" +
+                      (strTabConfiguration.empty() ? std::string(R"({"prefixDef": "stpTab",
+            "childrenPatterns": [{}, {"itemBackground": "0", "itemIcon": "1"}]})")
+                                                   : strTabConfiguration) +
+                      R"(, "supportedPages": [)" + strEntries + R"(]},
+        "stpTabItemLandscape": {"type": "framelayout", "layout_size": [40, 20], "children": [
+            {"type": "quad", "layout_size": [40, 20]}, {"type": "image", "layout_size": [10, 10]}]},
+        "stpTabNavigationItemLandscape": {"type": "framelayout", "layout_size": [20, 20], "children": [
+            {"type": "quad", "layout_size": [20, 20]}]})";
+    for (int nType = 1; nType <= 8; ++nType)
+        if (nType != CSettingsTabbedView::SETTINGS_PAGE_BETTING)
+            str += ", \"pg" + std::to_string(nType) + R"(Landscape": {"type": "framelayout", "id": "page)" +
+                   std::to_string(nType) + R"(", "layout_size": [100, 100]})";
+    return str + (strExtraDefinitions.empty() ? "" : ", " + strExtraDefinitions) + "}";
+}
+
+class CSettingsPopupSuite : public CAppFrameworkSuite {
+protected:
+    void SetUp() override
+    {
+        CFrameworkSuite::SetUp();
+        CTalvekPagedNavigationFactories::Install();
+        CTalvekLibraryFactory::RegisterDisplayObjects();
+        m_spDatabase = std::make_shared<CSettingsTestDatabase>();
+        CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDatabase);
+        m_upHarness = std::make_unique<ktvpokertest::CViewHarnessModule>();
+        ASSERT_TRUE(m_upHarness->IsUp());
+    }
+    void TearDown() override
+    {
+        if (m_upHarness)
+            m_upHarness->Pump();
+        m_spPopup.reset();
+        m_upHarness.reset();
+        CKtvPokerLibApplicationFactory::Reset();
+        libzarn::CDevice::SetDeviceOrientationForTesting(0);
+    }
+    // Builds the frame and binds a popup of the layout (and table type) to it; false when it does not bind.
+    bool MakePopup(const std::string& strDefinitions, int nLayout = 1, int nTableType = -1,
+                   const char* pszFrame = POPUP_FRAME)
+    {
+        m_definitions = ktvpokertest::CViewHarnessModule::Definitions(strDefinitions);
+        if (!m_upHarness->Build(pszFrame))
+            return false;
+        m_spPopup = std::make_shared<CTestSettingsPopup>();
+        m_spPopup->SetPopupLayoutType(
+            static_cast<ktvpokerlib::IKtvPokerSettingsPopup::eSettingsPopupLayoutType>(nLayout));
+        if (nTableType != -1)
+            m_spPopup->SetParentTableType(static_cast<ktvpokerlib::ePokerTableTypes>(nTableType));
+        return m_upHarness->Bind(m_spPopup, "stp", &m_definitions);
+    }
+    std::vector<int> AvailableTypes() const
+    {
+        std::vector<int> vec;
+        for (const auto& record : m_spPopup->GetAvailablePages())
+            vec.push_back(record.type);
+        return vec;
+    }
+    // The tab strip announcing a selection, as a click on a tab does.
+    void SelectTab(int nPosition)
+    {
+        CKtvVariant payload;
+        payload.AddToMap("selection", nPosition);
+        m_upHarness->Post("stpTabCtrl", CSettingsTabbedView::ZRM_ITEM_SELECTED, payload);
+        m_upHarness->Pump();
+    }
+    void Click(const std::string& strId)
+    {
+        m_upHarness->Post(strId, 514);
+        m_upHarness->Pump();
+    }
+    void Broadcast(int nId, const CKtvVariant& payload = CKtvVariant())
+    {
+        m_upHarness->Post("", nId, payload);
+        m_upHarness->Pump();
+    }
+    bool Open(const CKtvVariant& params = CKtvVariant())
+    {
+        m_spPopup->SetShowParams(params);
+        const bool bShown = m_spPopup->Show(true);
+        m_upHarness->Pump();
+        return bShown;
+    }
+    void Close()
+    {
+        m_spPopup->Show(false);
+        m_upHarness->Pump();
+    }
+    std::string Title() const
+    {
+        const auto spTitle = m_upHarness->Find("stpTextPageTitle");
+        auto* pField = spTitle ? static_cast<libzarn::ITextField*>(
+                                     spTitle->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
+                               : nullptr;
+        return pField ? std::string(pField->GetText()) : std::string("<none>");
+    }
+    bool PageVisible(int nType) const
+    {
+        const auto spRoot = m_upHarness->Find("page" + std::to_string(nType));
+        return spRoot && spRoot->GetVisible();
+    }
+
+    std::shared_ptr<CSettingsTestDatabase> m_spDatabase;
+    std::unique_ptr<ktvpokertest::CViewHarnessModule> m_upHarness;
+    CKtvObject m_definitions;
+    std::shared_ptr<CTestSettingsPopup> m_spPopup;
+};
+
+} // namespace ktvclienttest
