@@ -44,7 +44,12 @@ const CKtvVariant* CBetButtonsSetup::Entry(const CKtvVariant& setup, const TKtvS
     if (!dbread::IsMap(&setup))
         return nullptr;
     const CKtvVariant* pEntry = dbread::Find(setup, strKey.c_str());
-    return dbread::VectorSize(pEntry) == static_cast<size_t>(ROWS) ? pEntry : nullptr;
+    if (dbread::VectorSize(pEntry) != static_cast<size_t>(ROWS))
+        return nullptr;
+    for (size_t nRow = 0; nRow < static_cast<size_t>(ROWS); ++nRow)
+        if (!dbread::IsVector(dbread::At(*pEntry, nRow)))
+            return nullptr;
+    return pEntry;
 }
 
 const CKtvVariant* CBetButtonsSetup::Value(const CKtvVariant* pEntry, int nRow, int nIndex)

@@ -18,7 +18,7 @@ public:
 
     // "cgNL", "cgPL", "tourNL" or "tourPL": game kind 0 cash games, 1 tournaments; tab 0 no-limit, else pot-limit.
     static TKtvString<char> EntryKey(int nGameKind, int nTab);
-    // The entry when it is a vector of exactly two rows, else null.
+    // The entry when it is a vector of exactly two rows (vectors), else null.
     static const CKtvVariant* Entry(const CKtvVariant& setup, const TKtvString<char>& strKey);
     // The row's value at the index when the row is a vector that holds it, else null.
     static const CKtvVariant* Value(const CKtvVariant* pEntry, int nRow, int nIndex);

@@ -20,6 +20,7 @@
 #include "framework/displayobj/text/ITextField.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
+#include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
 #include "shared/variant/CKtvObject.h"
 
 namespace ktvclienttest {
@@ -87,6 +88,7 @@ protected:
         CTalvekLibraryFactory::RegisterDisplayObjects();
         m_spDatabase = std::make_shared<CSettingsTestDatabase>();
         CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDatabase);
+        CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(m_spFormatter);
         m_upHarness = std::make_unique<ktvpokertest::CViewHarnessModule>();
         ASSERT_TRUE(m_upHarness->IsUp());
     }
@@ -165,6 +167,9 @@ protected:
     }
 
     std::shared_ptr<CSettingsTestDatabase> m_spDatabase;
+    // Held here: the factory keeps it weakly.
+    std::shared_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter> m_spFormatter =
+        std::make_shared<ktvpokerlib::CKtvPokerCurrencyFormatter>(CKtvVariant());
     std::unique_ptr<ktvpokertest::CViewHarnessModule> m_upHarness;
     CKtvObject m_definitions;
     std::shared_ptr<CTestSettingsPopup> m_spPopup;

@@ -18,8 +18,13 @@ class CSettingsTestDatabase : public ktvpokertest::CStubAppDatabase,
                               public ktvpokerlib::IKtvCommonDBAppConfigTable,
                               public ktvpokertest::CStubTokenData {
 public:
+    static constexpr int USER_SETTINGS_UPDATED = 108694;
+    static constexpr int LOCAL_SETTINGS_UPDATED = 108705;
+
     CSettingsTestDatabase()
     {
+        m_user.SetBroadcastLoadedMessageId(USER_SETTINGS_UPDATED);
+        m_local.SetBroadcastLoadedMessageId(LOCAL_SETTINGS_UPDATED);
         m_user.Initialize(CKtvVariant(), {});
         m_local.Initialize(CKtvVariant(), {});
     }
