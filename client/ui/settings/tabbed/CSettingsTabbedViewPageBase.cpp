@@ -177,6 +177,22 @@ void CSettingsTabbedViewPageBase::SyncObjectsWithSettings()
     }
 }
 
+bool CSettingsTabbedViewPageBase::IsOwnControl(const libzarn::IDisplayObject* pObject) const
+{
+    if (!pObject || !m_pCurrentSet)
+        return false;
+    for (const auto& spToggle : m_pCurrentSet->vecToggles)
+        if (spToggle.get() == pObject)
+            return true;
+    for (const auto& spSlider : m_pCurrentSet->vecSliders)
+        if (spSlider.get() == pObject)
+            return true;
+    for (const libzarn::IDisplayObject* pAt = pObject; pAt; pAt = pAt->GetParent())
+        if (pAt == m_pCurrentSet->spRoot.get())
+            return true;
+    return false;
+}
+
 void CSettingsTabbedViewPageBase::WriteSettingOf(libzarn::IDisplayObject* pControl, const CKtvVariant& value) const
 {
     if (!pControl)
@@ -207,7 +223,8 @@ int CSettingsTabbedViewPageBase::OnMessage(libzarn::IDisplayObject* pSender, int
     if (!m_bVisible || !m_pStage || !m_pCurrentSet)
         return MESSAGE_PASSED_ON;
     if (pSender) {
-        if (nMessageId != ZRM_KTVPOKERLIB_TOGGLE_CHANGED)
+        // A toggle of another page or view is theirs: its setting is not written here.
+        if (nMessageId != ZRM_KTVPOKERLIB_TOGGLE_CHANGED || !IsOwnControl(pSender))
             return MESSAGE_PASSED_ON;
         HandleGenericToggleObjectStateChange(pSender, payload);
         return MESSAGE_CONSUMED;

@@ -50,7 +50,8 @@ public:
     CSettingsTabbedViewPageBase(const CSettingsTabbedViewPageBase&) = delete;
     CSettingsTabbedViewPageBase& operator=(const CSettingsTabbedViewPageBase&) = delete;
 
-    // Only while visible with a current set: toggles are consumed, settings changes re-synchronise and pass on.
+    // Only while visible with a current set: the page's own toggles are consumed, settings changes re-synchronise
+    // and pass on.
     int OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload) override;
     // False for no container or definitions, a second call, an empty container id or no definition prefix.
     bool Create(const std::shared_ptr<libzarn::IDisplayObject>& spContainer, CKtvObject* pDefinitions) override;
@@ -93,6 +94,8 @@ protected:
     uint32_t GetTextColor(bool bEnabled) const { return m_arrTextColors[bEnabled ? 0 : 1]; }
     // The table a control's tag names ("local" true: local settings), or null when it is missing.
     ktvpokerlib::IKtvCommonDBUserSettingsTable* TableFor(const CKtvVariant& tag) const;
+    // Whether the object is one of the current set's generic controls or lies inside the page's root.
+    bool IsOwnControl(const libzarn::IDisplayObject* pObject) const;
     // Writes the value under the control's "settingId"; nothing without one or without the table.
     void WriteSettingOf(libzarn::IDisplayObject* pControl, const CKtvVariant& value) const;
 

@@ -23,7 +23,9 @@ int Page::OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtv
         case libzarn::ZRM_LCLICK_END:
             return OnClick(pSender, nMessageId, payload);
         case ZRM_KTVPOKERLIB_TOGGLE_CHANGED:
-            return OnToggleChanged(pSender, payload);
+            if (IsOwnControl(pSender))
+                return OnToggleChanged(pSender, payload);
+            break;
         case Popup::GM_KTVPOKER_BET_VALUE_SELECTOR_POPUP_HIDDEN:
             return OnPopupHidden();
         case Popup::GM_KTVPOKER_BET_VALUE_SELECTED:
