@@ -262,6 +262,9 @@ void CSettingsTabbedView::SetFrameVisible(bool bVisible)
         m_pCurrentSet->spPagesContainer->SetVisible(bVisible);
     if (m_pCurrentSet->spRoot)
         m_pCurrentSet->spRoot->SetVisible(bVisible);
+    // The strip was given its tabs while the frame was hidden, when no layout pass reaches it.
+    if (bVisible && m_pCurrentSet->spTabCtrl)
+        m_pCurrentSet->spTabCtrl->RequestLayout();
 }
 
 bool CSettingsTabbedView::Show(bool bShow)

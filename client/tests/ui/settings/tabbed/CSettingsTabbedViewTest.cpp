@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/tests/ui/settings/tabbed/support/CSettingsPopupFixture.h"
+#include "pokerlib/displayobject/navigation/CPromoViewTabControl.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 
 using ktvclienttest::PageEntry;
@@ -108,6 +109,19 @@ TEST_F(SettingsTabbedViewTest, ShowParametersNameThePageToOpen)
         // The backgrounds page is not offered here: the popup opens without a page.
         EXPECT_EQ(m_spPopup->GetCurrentPage() ? m_spPopup->GetCurrentPageType() : -1, c.nExpected);
     }
+}
+
+TEST_F(SettingsTabbedViewTest, TheStripHoldsOneTabPerOfferedPageWhileOpen)
+{
+    ASSERT_TRUE(MakePopup(PopupDefinitions(PageEntry(1) + "," + PageEntry(2, R"("filter": {"excludedLayoutTypes": [1]})") +
+                                           "," + PageEntry(8))));
+    const auto spStrip = std::dynamic_pointer_cast<ktvpokerlib::CPromoViewTabControl>(m_upHarness->Find("stpTabCtrl"));
+    ASSERT_NE(spStrip, nullptr);
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(spStrip->GetDataProvider()->GetCount(), 2);
+    EXPECT_EQ(spStrip->GetItemsCount(), 2);
+    Close();
+    EXPECT_EQ(spStrip->GetDataProvider(), nullptr);
 }
 
 TEST_F(SettingsTabbedViewTest, SelectionsOutsideTheTabsChangeNothing)

@@ -45,7 +45,7 @@ inline constexpr const char* POPUP_FRAME = R"({"type": "framelayout", "id": "stp
     "visible": false, "tag": {"configurationId": "stpConfig"}, "children": [
     {"type": "group", "id": "stpOuterQuad", "width": 10, "height": 10, "touchable": true},
     {"type": "group", "id": "stpButtonClose", "width": 10, "height": 10, "touchable": true},
-    {"type": "promoviewtabctrl", "id": "stpTabCtrl", "layout_size": [300, 20], "tabItemDesignedDimension": 40},
+    {"type": "promoviewtabctrl", "id": "stpTabCtrl", "orientation": "horizontal", "layout_size": [300, 20], "tabItemDesignedDimension": 40},
     {"type": "text", "id": "stpTextPageTitle", "width": 100, "height": 20, "font_size": 10},
     {"type": "framelayout", "id": "stpPagesContainer", "layout_size": [320, 200]}]})";
 
