@@ -44,6 +44,22 @@ void CollectControls(libzarn::IStage* pStage, const CKtvVariant& tag, const char
     }
 }
 
+CSettingsTabbedViewPageBase::SSettingBinding BindingOf(const libzarn::IDisplayObject& control)
+{
+    CSettingsTabbedViewPageBase::SSettingBinding binding;
+    const CKtvVariant& tag = control.GetTag();
+    const CKtvVariant* pKey = dbread::Find(tag, "settingId");
+    if (!pKey)
+        return binding;
+    binding.strKey = dbread::String(pKey);
+    binding.bLocal = dbread::Bool(dbread::Find(tag, "local"));
+    if (const CKtvVariant* pDefault = dbread::Find(tag, "defaultValue")) {
+        binding.bHasDefault = true;
+        binding.varDefault = CKtvVariant().CopyFrom(*pDefault);
+    }
+    return binding;
+}
+
 ktvpokerlib::IKtvBetSlider* SliderOf(libzarn::IDisplayObject* pObject)
 {
     return dynamic_cast<ktvpokerlib::IKtvBetSlider*>(pObject);
@@ -126,6 +142,10 @@ void CSettingsTabbedViewPageBase::AssignObjects(libzarn::IStage* pStage,
     upSet->spRoot = spRoot;
     CollectControls(pStage, spRoot->GetTag(), "toggleObjs", upSet->vecToggles);
     CollectControls(pStage, spRoot->GetTag(), "sliderObjs", upSet->vecSliders);
+    for (const auto& spToggle : upSet->vecToggles)
+        upSet->vecToggleBindings.push_back(BindingOf(*spToggle));
+    for (const auto& spSlider : upSet->vecSliders)
+        upSet->vecSliderBindings.push_back(BindingOf(*spSlider));
     __SDisplayObjectsSet__* pSet = upSet.get();
     m_mapSets[pStage] = std::move(upSet);
     AssignExtraObjects(pStage, pSet);
@@ -146,13 +166,13 @@ ktvpokerlib::IKtvCommonDBUserSettingsTable* CSettingsTabbedViewPageBase::TableFo
     return m_pUserSettings;
 }
 
-const CKtvVariant* CSettingsTabbedViewPageBase::ReadSettingOf(const CKtvVariant& tag, CKtvVariant& storage) const
+const CKtvVariant* CSettingsTabbedViewPageBase::ReadSettingOf(const SSettingBinding& binding, CKtvVariant& storage) const
 {
-    const TKtvString<char> strKey = dbread::String(dbread::Find(tag, "settingId"));
-    ktvpokerlib::IKtvCommonDBUserSettingsTable* pTable = TableFor(tag);
-    if (pTable && pTable->GetValue(strKey, storage))
+    ktvpokerlib::IKtvCommonDBUserSettingsTable* pTable =
+        binding.bLocal ? static_cast<ktvpokerlib::IKtvCommonDBUserSettingsTable*>(m_pLocalSettings) : m_pUserSettings;
+    if (pTable && pTable->GetValue(binding.strKey, storage))
         return &storage;
-    return dbread::Find(tag, "defaultValue");
+    return binding.bHasDefault ? &binding.varDefault : nullptr;
 }
 
 void CSettingsTabbedViewPageBase::SyncObjectsWithSettings()
@@ -160,19 +180,19 @@ void CSettingsTabbedViewPageBase::SyncObjectsWithSettings()
     if (!m_pCurrentSet)
         return;
     CKtvVariant storage;
-    for (const auto& spToggle : m_pCurrentSet->vecToggles) {
-        const CKtvVariant& tag = spToggle->GetTag();
-        if (!dbread::Find(tag, "settingId"))
+    for (size_t i = 0; i < m_pCurrentSet->vecToggles.size(); ++i) {
+        const SSettingBinding& binding = m_pCurrentSet->vecToggleBindings[i];
+        if (binding.strKey.empty())
             continue;
-        if (const CKtvVariant* pValue = ReadSettingOf(tag, storage))
-            spToggle->SetSelectedState(dbread::Bool(pValue));
+        if (const CKtvVariant* pValue = ReadSettingOf(binding, storage))
+            m_pCurrentSet->vecToggles[i]->SetSelectedState(dbread::Bool(pValue));
     }
-    for (const auto& spSlider : m_pCurrentSet->vecSliders) {
-        const CKtvVariant& tag = spSlider->GetTag();
-        ktvpokerlib::IKtvBetSlider* pSlider = SliderOf(spSlider.get());
-        if (!dbread::Find(tag, "settingId") || !pSlider)
+    for (size_t i = 0; i < m_pCurrentSet->vecSliders.size(); ++i) {
+        const SSettingBinding& binding = m_pCurrentSet->vecSliderBindings[i];
+        ktvpokerlib::IKtvBetSlider* pSlider = SliderOf(m_pCurrentSet->vecSliders[i].get());
+        if (binding.strKey.empty() || !pSlider)
             continue;
-        if (const CKtvVariant* pValue = ReadSettingOf(tag, storage))
+        if (const CKtvVariant* pValue = ReadSettingOf(binding, storage))
             pSlider->SetValue(dbread::Int64(pValue));
     }
 }

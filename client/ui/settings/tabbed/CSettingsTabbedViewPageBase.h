@@ -35,6 +35,13 @@ public:
     static constexpr uint32_t TEXT_COLOR_ENABLED = 0xFF999999;
     static constexpr uint32_t TEXT_COLOR_DISABLED = 0x80999999;
 
+    // What a generic control's tag binds it to, read once when the set is made.
+    struct SSettingBinding {
+        TKtvString<char> strKey;
+        bool bLocal = false;
+        bool bHasDefault = false;
+        CKtvVariant varDefault;
+    };
     // The page's objects on one stage; pages extend it with their own members.
     class __SDisplayObjectsSet__ {
     public:
@@ -42,6 +49,9 @@ public:
         std::shared_ptr<libzarn::IDisplayObject> spRoot;
         std::vector<std::shared_ptr<libzarn::IDisplayObject>> vecToggles;
         std::vector<std::shared_ptr<libzarn::IDisplayObject>> vecSliders;
+        // Parallel to the toggles and sliders: controls without "settingId" have an empty key.
+        std::vector<SSettingBinding> vecToggleBindings;
+        std::vector<SSettingBinding> vecSliderBindings;
     };
 
     // Looks the user and local settings tables up in the application database.
@@ -101,7 +111,7 @@ protected:
 
 private:
     // The control's setting, else its "defaultValue"; null when neither exists.
-    const CKtvVariant* ReadSettingOf(const CKtvVariant& tag, CKtvVariant& storage) const;
+    const CKtvVariant* ReadSettingOf(const SSettingBinding& binding, CKtvVariant& storage) const;
     void RebuildForShowing(libzarn::IStage* pStage, libzarn::IDevice::eDeviceOrientation eOrientation);
 
     libzarn::IStage* m_pStage = nullptr;
