@@ -20,7 +20,7 @@ namespace dbread = ktvpokerlib::dbread;
 namespace {
 
 constexpr CFuzzCheck Check("fuzz_client_bet_buttons_setup");
-constexpr size_t MAX_INPUT = 4096;
+constexpr size_t MAX_INPUT_BYTES = 4096;
 constexpr size_t MAX_CLICKS = 256;
 
 // The row lengths of every entry (-1 for an entry or row that is not one).
@@ -86,7 +86,7 @@ void LabelAll(const CKtvVariant& setup)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > MAX_INPUT)
+    if (size > MAX_INPUT_BYTES)
         return 0;
     const std::string strInput(reinterpret_cast<const char*>(data), size);
     size_t nAt = 0;
