@@ -94,23 +94,34 @@ TEST_F(TableSettingsPopupTest, TheSettingsRequestShowsTheTablesOwnPopup)
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.nPage);
         spTable->MainStage()->PostFrameworkMessage(SETTINGS_SHOW, c.params);
+        // The popup is made and changed on the window's thread under the modal stage's lock: read under it too.
+        libzarn::IStage* pModal = spTable->Modal();
+        ASSERT_NE(pModal, nullptr);
         const auto tpEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        auto* pPopup = static_cast<CSettingsTabbedView*>(nullptr);
-        while (std::chrono::steady_clock::now() < tpEnd) {
+        CSettingsTabbedView* pPopup = nullptr;
+        bool bVisible = false;
+        while (!bVisible && std::chrono::steady_clock::now() < tpEnd) {
+            pModal->Lock();
             pPopup = dynamic_cast<CSettingsTabbedView*>(spTable->Popup());
-            if (pPopup && pPopup->GetVisible())
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            bVisible = pPopup && pPopup->GetVisible();
+            pModal->Unlock();
+            if (!bVisible)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        ASSERT_NE(pPopup, nullptr);
-        ASSERT_TRUE(pPopup->GetVisible());
-        EXPECT_EQ(pPopup->GetPopupLayoutType(), 0);
-        EXPECT_EQ(pPopup->GetParentTableType(), 0);
-        ASSERT_EQ(pPopup->GetAvailablePages().size(), 1u) << "the cards page is not a table's";
-        EXPECT_EQ(pPopup->GetCurrentPageType(), c.nPage);
-        spTable->Modal()->Lock();
+        ASSERT_TRUE(bVisible);
+        pModal->Lock();
+        const int nLayout = pPopup->GetPopupLayoutType();
+        const int nTableType = pPopup->GetParentTableType();
+        const size_t nPages = pPopup->GetAvailablePages().size();
+        const int nPage = pPopup->GetCurrentPageType();
+        pModal->Unlock();
+        EXPECT_EQ(nLayout, 0);
+        EXPECT_EQ(nTableType, 0);
+        EXPECT_EQ(nPages, 1u) << "the cards page is not a table's";
+        EXPECT_EQ(nPage, c.nPage);
+        pModal->Lock();
         pPopup->Show(false);
-        spTable->Modal()->Unlock();
+        pModal->Unlock();
     }
     EXPECT_EQ(spTable->nCreations.load(), 1);
     CTableTestHarness::Modules()->DestroyGameModule(llId, true, true);
