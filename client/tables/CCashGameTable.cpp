@@ -2,6 +2,7 @@
 
 #include "client/tables/dailySpecials/CDailySpecialsCurrentLeaderTableLable.h"
 #include "framework/stage/CStage.h"
+#include "client/ui/settings/tabbed/CSettingsTabbedView.h"
 
 CCashGameTable::CCashGameTable() = default;
 
@@ -33,4 +34,9 @@ void CCashGameTable::DestroyUIComponents()
         spLabel.swap(m_spLeaderLabel);
     }
     ktvpokerlib::CCashGameTableLibBase::DestroyUIComponents();
+}
+
+bool CCashGameTable::CreateSettingsPopupInstance()
+{
+    return InstallSettingsPopup(std::make_shared<CSettingsTabbedView>());
 }

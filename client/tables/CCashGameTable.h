@@ -23,8 +23,8 @@ public:
 
     static std::shared_ptr<libzarn::IGameModule> CreateCashGameTableGameModule();
 
-    // True when the view exists; the settings popup and the combined promotions view come with their features.
-    bool CreateSettingsPopupInstance() override { return false; }
+    // The settings popup on the modal stage (layout 0, this table's type); false when it cannot be made.
+    bool CreateSettingsPopupInstance() override;
     virtual bool CreateCombinedPromotionsViewInstance() { return false; }
     // The base's layout objects and the daily-specials leader label, shown at once.
     void CreateLayoutStageUIElements(libzarn::CStage* pStage) override;

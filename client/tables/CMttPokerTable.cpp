@@ -4,6 +4,7 @@
 #include "framework/stage/CStage.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
+#include "client/ui/settings/tabbed/CSettingsTabbedView.h"
 
 std::shared_ptr<libzarn::IGameModule> CMttPokerTable::CreateMttPokerTableGameModule()
 {
@@ -31,4 +32,9 @@ bool CMttPokerTable::CreateBreakAdvancedPopupInstance()
                                               SPECIAL_CHIPS_FORMAT_NONE));
     m_spBreakAdvancedPopup = spPopup;
     return true;
+}
+
+bool CMttPokerTable::CreateSettingsPopupInstance()
+{
+    return InstallSettingsPopup(std::make_shared<CSettingsTabbedView>());
 }

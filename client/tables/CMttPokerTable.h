@@ -15,8 +15,8 @@ class CMttPokerTable : public ktvpokerlib::CMttPokerTableLibBase {
 public:
     static std::shared_ptr<libzarn::IGameModule> CreateMttPokerTableGameModule();
 
-    // True when the view exists; none is built yet.
-    bool CreateSettingsPopupInstance() override { return false; }
+    // The settings popup on the modal stage (layout 0, this table's type); false when it cannot be made.
+    bool CreateSettingsPopupInstance() override;
     // The advanced break popup on the layout stage's "mttTableBreakAdvancedPopup", made once.
     bool CreateBreakAdvancedPopupInstance() override;
     virtual bool CreateCombinedPromotionsViewInstance() { return false; }

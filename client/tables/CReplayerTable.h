@@ -14,6 +14,6 @@ class CReplayerTable : public ktvpokerlib::CReplayerTableLibBase {
 public:
     static std::shared_ptr<libzarn::IGameModule> CreateReplayerTableGameModule();
 
-    // True when the popup exists; it comes with its feature.
-    bool CreateSettingsPopupInstance() override { return false; }
+    // The settings popup on the modal stage (layout 0, this table's type); false when it cannot be made.
+    bool CreateSettingsPopupInstance() override;
 };

@@ -1,6 +1,12 @@
 #include "client/tables/CSngPokerTable.h"
+#include "client/ui/settings/tabbed/CSettingsTabbedView.h"
 
 std::shared_ptr<libzarn::IGameModule> CSngPokerTable::CreateSngPokerTableGameModule()
 {
     return std::make_shared<CSngPokerTable>();
+}
+
+bool CSngPokerTable::CreateSettingsPopupInstance()
+{
+    return InstallSettingsPopup(std::make_shared<CSettingsTabbedView>());
 }

@@ -14,7 +14,7 @@ class CSngPokerTable : public ktvpokerlib::CSngPokerTableLibBase {
 public:
     static std::shared_ptr<libzarn::IGameModule> CreateSngPokerTableGameModule();
 
-    // True when the view exists; neither is built yet.
-    bool CreateSettingsPopupInstance() override { return false; }
+    // The settings popup on the modal stage (layout 0, this table's type); false when it cannot be made.
+    bool CreateSettingsPopupInstance() override;
     virtual bool CreateCombinedPromotionsViewInstance() { return false; }
 };

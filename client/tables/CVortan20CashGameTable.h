@@ -14,7 +14,7 @@ class CVortan20CashGameTable : public ktvpokerlib::CVortan20CashGameTableLibBase
 public:
     static std::shared_ptr<libzarn::IGameModule> CreateVortan20CashGameTableGameModule();
 
-    // True when the view exists; the settings popup and the combined promotions view come with their features.
-    bool CreateSettingsPopupInstance() override { return false; }
+    // The settings popup on the modal stage (layout 0, this table's type); false when it cannot be made.
+    bool CreateSettingsPopupInstance() override;
     virtual bool CreateCombinedPromotionsViewInstance() { return false; }
 };

@@ -1,4 +1,5 @@
 #include "client/tables/CZentrixTable.h"
+#include "client/ui/settings/tabbed/CSettingsTabbedView.h"
 
 std::shared_ptr<libzarn::IGameModule> CZentrixTable::CreateZentrixTableGameModule()
 {
@@ -8,4 +9,9 @@ std::shared_ptr<libzarn::IGameModule> CZentrixTable::CreateZentrixTableGameModul
 void CZentrixTable::OnStartingLottery()
 {
     StoreLastPlayedGameInformationInt("lastPlayedZentrix", m_spParameters ? m_spParameters->m_nSngId : 0);
+}
+
+bool CZentrixTable::CreateSettingsPopupInstance()
+{
+    return InstallSettingsPopup(std::make_shared<CSettingsTabbedView>());
 }

@@ -14,8 +14,8 @@ class CZentrixTable : public ktvpokerlib::CZentrixTableLibBase {
 public:
     static std::shared_ptr<libzarn::IGameModule> CreateZentrixTableGameModule();
 
-    // True when the view exists; the settings popup and the combined promotions view come with their features.
-    bool CreateSettingsPopupInstance() override { return false; }
+    // The settings popup on the modal stage (layout 0, this table's type); false when it cannot be made.
+    bool CreateSettingsPopupInstance() override;
     virtual bool CreateCombinedPromotionsViewInstance() { return false; }
 
     // Stores "lastPlayedZentrix" with the table's sit-and-go id.

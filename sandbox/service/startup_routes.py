@@ -43,6 +43,11 @@ def get_config(request, sandbox):
         'countryblocks': {'osx': ['KP']},
         'licenseOpenSSL': {'url': 'https://www.openssl.org/source/license.html', 'external': True},
         'showLobbyNewFeatureInfoBalloon': True}
+    # The bet buttons the tables' action panels and the settings' betting page start from: per game kind and
+    # betting structure, pre-flop multiples of the big blind and post-flop pot fractions (-1 min, -2 pot, -3 all-in).
+    config['betButtonsDefaultSetup'] = {
+        'cgNL': [[2, 2.5, 3, 4], [0.33, 0.5, 0.75, -2]], 'cgPL': [[2, 2.5, 3, -1], [0.33, 0.5, 0.75, -2]],
+        'tourNL': [[2, 2.5, 3, -3], [0.33, 0.5, 0.75, -3]], 'tourPL': [[2, 2.5, 3, -1], [0.33, 0.5, 0.75, -2]]}
     # With remote assets to serve, the client's file cache fetches them from GET /cdn/.
     if sandbox.get('cdnDir'):
         config['cdnassets'] = base + '/cdn/'

@@ -10,6 +10,7 @@
 #include "tools/imagegen/CLoyaltyImages.h"
 #include "tools/imagegen/CNotificationImages.h"
 #include "tools/imagegen/CScheduleImages.h"
+#include "tools/imagegen/CSettingsImages.h"
 #include "tools/imagegen/CMttLobbyImages.h"
 #include "tools/imagegen/CMttLobbyViewImages.h"
 #include "tools/imagegen/CZentrixImages.h"
@@ -406,5 +407,6 @@ std::vector<CBundleImages::SImage> CBundleImages::DrawAll()
     CScheduleImages::AddAll(vec);
     CMttLobbyImages::AddAll(vec);
     CMttLobbyViewImages::AddAll(vec);
+    CSettingsImages::AddAll(vec);
     return vec;
 }

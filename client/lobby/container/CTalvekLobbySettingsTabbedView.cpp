@@ -26,7 +26,7 @@ const CKtvVariant* NonEmptyText(const CKtvVariant& params, const char* pszKey)
 
 CTalvekLobbySettingsTabbedView::CTalvekLobbySettingsTabbedView()
 {
-    SetPopupLayoutType(1);
+    SetPopupLayoutType(SETTINGS_POPUP_LAYOUT_LOBBY);
 }
 
 bool CTalvekLobbySettingsTabbedView::Create(const std::shared_ptr<libzarn::IDisplayObject>& spHost,
@@ -38,15 +38,14 @@ bool CTalvekLobbySettingsTabbedView::Create(const std::shared_ptr<libzarn::IDisp
     if (!pszId || !*pszId)
         return false;
     const CKtvVariant* pConfiguration = NonEmptyText(m_varCreationParams, CONFIGURATION_PARAM);
-    if (!pConfiguration || !ReadConfigurationData(*pDefinitions, pConfiguration->AsString().c_str()))
-        return false;
     const CKtvVariant* pPrefix = NonEmptyText(m_varCreationParams, PREFIX_PARAM);
-    if (!pPrefix)
+    // The frame's objects are named after the prefix until the frame's root is built and names them.
+    if (!pConfiguration || !pPrefix ||
+        !BindConfiguration(pPrefix->AsString(), pDefinitions, pConfiguration->AsString(), spHost->GetStage()))
         return false;
     m_strHostId = pszId;
     m_strPrefix = pPrefix->AsString();
     m_pDefinitions = pDefinitions;
-    SetStage(spHost->GetStage());
     m_bCreated = true;
     return true;
 }
@@ -56,21 +55,25 @@ void CTalvekLobbySettingsTabbedView::AssignObjects(libzarn::IStage* pStage,
 {
     if (!pStage || !m_pDefinitions)
         return;
-    __SDisplayObjectsSet__& set = Records().Select(pStage);
-    if (!set.wpRoot.expired())
+    __SDisplayObjectsSet__& set = SelectSet(pStage);
+    if (set.spRoot)
         return;
     const std::shared_ptr<libzarn::IDisplayObject> spRoot = CLobbySDIChildViewTree::Build(
         pStage, *m_pDefinitions, m_strPrefix.c_str(), m_strHostId.c_str(), eOrientation, m_strRootId);
     if (!spRoot)
         return;
-    set.wpRoot = spRoot;
+    set.spRoot = spRoot;
+    if (spRoot->GetID() && *spRoot->GetID())
+        SetBaseId(spRoot->GetID());
     AssignViewContainerObjects(pStage, set);
 }
 
 void CTalvekLobbySettingsTabbedView::HideView(bool bByPlayer)
 {
-    if (!bByPlayer)
+    if (!bByPlayer) {
+        Base::HideView(false);
         return;
+    }
     if (libzarn::IStage* pStage = GetStage())
         pStage->PostFrameworkMessage(GM_KTVPOKER_SETTINGS_VIEW_HIDE, CKtvVariant());
 }

@@ -1,12 +1,13 @@
 #pragma once
 // The settings view as a child view of the lobby's single-view container: its configuration block named by
 // "configurationId", its tree from the definitions named by "pageContainerDefPrefix", built inside the
-// container's page view; the player's own closing asks the container (210319) to return to its last view.
+// container's page view; the player's own closing asks the container (210319) to return to its last view, and
+// a dropped connection hides it.
 
 #include <memory>
 
 #include "client/lobby/container/ILobbySDIContainerChildView.h"
-#include "client/ui/settings/CSettingsTabbedView.h"
+#include "client/ui/settings/tabbed/CSettingsTabbedView.h"
 #include "shared/text/TKtvString.h"
 #include "shared/variant/CKtvVariant.h"
 
@@ -42,9 +43,8 @@ public:
     // The base's own show parameters.
     void SetShowParams(const CKtvVariant& params) override { Base::SetShowParams(params); }
 
-protected:
     void AssignObjects(libzarn::IStage* pStage, libzarn::IDevice::eDeviceOrientation eOrientation) override;
-    // With true posts 210319 to the view's stage; with false (the view hiding on its own) nothing.
+    // With true posts 210319 to the view's stage; with false (the connection dropped) the view hides itself.
     void HideView(bool bByPlayer) override;
 
 private:

@@ -4,9 +4,13 @@
 
 #include <memory>
 
+#include "framework/app/IDevice.h"
 #include "framework/base/IDataObserver.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "pokerlib/services/promotions/SPromotionServiceFilter.h"
+
+class CKtvObject;
+class CKtvVariant;
 
 namespace ktvpokerlib {
 
@@ -25,6 +29,10 @@ public:
     // Called by the provider's users, never by the strip.
     virtual void RefreshProviderData() = 0;
     virtual void SetPromotionFilter(const SPromotionServiceFilter& filter) = 0;
+    // Reads the provider's configuration from the definitions; providers configured otherwise answer false.
+    virtual bool Create(const CKtvVariant* /*pConfiguration*/, CKtvObject* /*pDefinitions*/) { return false; }
+    // Switches the item layouts; true when the orientation changed. Providers of one layout answer false.
+    virtual bool NotifyOrientationChanged(libzarn::IDevice::eDeviceOrientation /*eOrientation*/) { return false; }
 };
 
 } // namespace ktvpokerlib

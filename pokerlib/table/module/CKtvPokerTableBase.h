@@ -59,6 +59,7 @@ class CKtvPokerPlayTableSlideMenu;
 class CAppAuxTabControl;
 class CKtvDisconnectionView;
 class CKtvWindowsTilingPopup;
+class IKtvPokerSettingsPopup;
 class CKtvNotificationNudgeCtrl;
 class CKtvClockTextControl;
 class CKtvPokerLoyaltyBriefInfoPopup;
@@ -289,6 +290,8 @@ public:
                                      uint32_t uAutoCloseMs);
     // After the box consumed a click: the oldest waiting request is shown when the box is closed.
     virtual void CheckModalMessageBoxQueue();
+    // Makes the settings popup on the active modal stage (the application's class, through
+    // InstallSettingsPopup); false when the table has none.
     virtual bool CreateSettingsPopupInstance() { return false; }
     virtual bool CanTableHandleAllScopedNotifyEvents();
     virtual bool IsDefaultTotalPotDisplayAllowed() { return true; }
@@ -573,6 +576,13 @@ protected:
     // hidden notices keep the one-touch close layer's item.
     int ShowLoyaltyBriefInfoPopup();
     int OnLoyaltyBriefInfoPopupShown(bool bShown);
+    // The settings request (CKtvPokerTableBaseSettingsPopup.cpp): under the modal stage's lock the popup is made
+    // once, given the request's payload as show parameters and shown; answers 0.
+    int ShowSettingsPopup(const CKtvVariant& payload);
+    // For CreateSettingsPopupInstance: tells the popup it is a table's (layout 0) of this table's type, creates it
+    // on "tableSettingsTabbedView" of the modal stage and registers it; false (popup dropped) when that fails.
+    bool InstallSettingsPopup(const std::shared_ptr<IKtvPokerSettingsPopup>& spPopup);
+    IKtvPokerSettingsPopup* GetSettingsPopup() const { return m_spSettingsPopup.get(); }
     // The seat and chat popups (CKtvPokerTableBaseSeatPopups.cpp): the rows of their messages (kNotListed, -2, for
     // any other message), the hand-history popup made with the layout stage.
     int HandleSeatPopupMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload);
@@ -756,6 +766,8 @@ protected:
     std::shared_ptr<CKtvWindowsTilingPopup> m_spTilingPopup;
     std::shared_ptr<CKtvNotificationNudgeCtrl> m_spNotificationNudge;
     std::shared_ptr<CKtvPokerLoyaltyBriefInfoPopup> m_spLoyaltyBriefInfoPopup;
+    // Made at the first settings request by CreateSettingsPopupInstance (CKtvPokerTableBaseSettingsPopup.cpp).
+    std::shared_ptr<IKtvPokerSettingsPopup> m_spSettingsPopup;
     // The layout's widgets (each empty when its container is missing or its Create failed).
     std::shared_ptr<CKtvPromotionWidgetControl> m_spPromotionWidget;
     std::shared_ptr<CKtvPokerLoyaltyWidgetCtrl> m_spLoyaltyWidget;

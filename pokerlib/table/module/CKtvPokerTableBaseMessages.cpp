@@ -28,6 +28,7 @@
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
 #include "pokerlib/ui/notifications/CKtvNotificationNudgeCtrl.h"
 #include "pokerlib/ui/notifications/CKtvPokerSystemNotificationsPopup.h"
+#include "pokerlib/ui/settings/IKtvPokerSettingsPopup.h"
 #include "pokerlib/ui/tabs/CKtvWindowsTilingPopup.h"
 
 namespace ktvpokerlib {
@@ -379,6 +380,8 @@ int CKtvPokerTableBase::HandleSenderMessage(libzarn::IDisplayObject* pSender, in
         return HandleOverlayClick(pSender);
     case kTilingPopupShow:
         return ShowTilingPopup();
+    case IKtvPokerSettingsPopup::ZRM_KTVPOKERLIB_SETTINGS_POPUP_SHOW:
+        return ShowSettingsPopup(payload);
     case kCascadeWindows:
         return CascadeTableWindows();
     case CKtvWindowsTilingPopup::ZRM_KTVPOKERLIB_WINDOWS_TILING_POPUP_SHOWN:

@@ -62,7 +62,11 @@ std::string SharedViewsDefinitions(const char* pszSettingsCreation, const char* 
            std::string(pszSettingsCreation) + R"(},
         {"viewType": 10, "messagesToShow": [110310, 110311], "messagesToClose": [110294], "viewCreationData": )" +
            pszPromotionsCreation + R"(}]},
-      "settingsBlock": {"tabs": ["general"]}, "notABlock": 5,)" +
+      "settingsBlock": {"tabCtrlConfiguration": {"prefixDef": "settingsTab",
+                                                 "childrenPatterns": [{}, {"itemBackground": "0"}]}},
+      "settingsTabItemLandscape": {"type": "framelayout", "layout_size": [40, 20]},
+      "settingsTabNavigationItemLandscape": {"type": "framelayout", "layout_size": [20, 20]},
+      "notABlock": 5,)" +
            (bPromotionsBlock ? R"("defCombinedPromoViewConfig": {"pages": []},)" : "") +
            R"("settingsPageLandscape": )" + Page("stv", {"ButtonClose"}) + R"(,
       "settingsPagePortrait": )" + Page("stvp", {"ButtonClose"}) + R"(,

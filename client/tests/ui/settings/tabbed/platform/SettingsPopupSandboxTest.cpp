@@ -1,0 +1,143 @@
+// The settings popup in the client run in this process, headless, logged in to the sandbox and driven by the
+// mouse: the bottom bar's settings button opens it on the betting page with the sandbox's default bet buttons; a
+// bet button opens the bet value popup above it (the panel compared with its reference frame); a toggle's click
+// writes its user setting, which reaches the sandbox's settings service.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "client/lobby/CTalvekLobby.h"
+#include "client/lobby/TalvekLobbyIds.h"
+#include "client/tests/support/platform/CSandboxClientViewsRun.h"
+#include "framework/displayobj/IDisplayObject.h"
+#include "framework/displayobj/text/ITextField.h"
+#include "framework/stage/IStage.h"
+#include "pokerlib/displayobject/navigation/CPromoViewTabControl.h"
+#include "pokerlib/ui/IKtvAppCommonUIView.h"
+#include "sandbox/support/CSandboxControl.h"
+
+namespace settingspopupsandboxtest {
+namespace {
+
+using ktvclienttest::CSandboxClientViewsRun;
+using ClientRun = CSandboxClientViewsRun;
+namespace ids = talveklobby;
+
+const std::string REFERENCE_DIR = std::string(KTV_SOURCE_DIR) + "/client/tests/ui/settings/tabbed/platform/reference";
+
+// Player 25: no other test logs in with it (client/tests/support/README.md).
+constexpr size_t USER_INDEX = 24;
+
+bool ViewVisible(const CTalvekLobby& lobby, const char* pszId)
+{
+    const auto spView = lobby.GetView(pszId);
+    return spView && spView->GetVisible();
+}
+
+// Visible with every parent up to the stage.
+bool ShownOnStage(libzarn::IStage* pStage, const std::string& strId)
+{
+    pStage->Lock();
+    const ClientRun::Object spObject = pStage->GetDisplayObjectPtr(strId);
+    bool bShown = spObject != nullptr;
+    for (libzarn::IDisplayObject* pObject = spObject.get(); bShown && pObject; pObject = pObject->GetParent())
+        bShown = pObject->GetVisible();
+    pStage->Unlock();
+    return bShown;
+}
+
+std::string TextOn(libzarn::IStage* pStage, const std::string& strId)
+{
+    pStage->Lock();
+    const ClientRun::Object spObject = pStage->GetDisplayObjectPtr(strId);
+    auto* pField = spObject ? static_cast<libzarn::ITextField*>(
+                                  spObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
+                            : nullptr;
+    const std::string strText = pField ? std::string(pField->GetText()) : "";
+    pStage->Unlock();
+    return strText;
+}
+
+TEST(SettingsPopupSandbox, TheSettingsButtonOpensTheBettingPageWhoseToggleReachesTheSettingsService)
+{
+    ClientRun run(USER_INDEX, "settings-popup");
+    ktvsandbox::CSandboxControl control(run.State());
+    const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
+        const std::shared_ptr<CTalvekLobby>& spLobby = client.spLobby;
+        libzarn::IStage* pMain = client.pMainStage;
+        ASSERT_TRUE(ClientRun::WaitUntil(
+            [&] { return spLobby->IsLoggedIn() && ViewVisible(*spLobby, ids::SETTINGS_BUTTON); }));
+        ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(ids::SETTINGS_BUTTON));
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById(ids::SETTINGS_BUTTON)));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "settingsPopupBettingPage"); }))
+            << "the popup opens on its one page" << run.LogTail();
+        EXPECT_EQ(TextOn(pMain, "lobbySettingsTabbedViewTextPageTitle"), "Betting");
+        EXPECT_TRUE(ClientRun::WaitUntil([&] {
+            pMain->Lock();
+            const auto spStrip = std::dynamic_pointer_cast<ktvpokerlib::CPromoViewTabControl>(
+                pMain->GetDisplayObjectPtr(std::string("lobbySettingsTabbedViewTabCtrl")));
+            const bool bTab = spStrip && spStrip->GetItemsCount() == 1 && spStrip->GetChildrenCount() >= 1 &&
+                              spStrip->GetChildAt(0)->GetVisible() && spStrip->GetChildAt(0)->GetWidth() > 0;
+            pMain->Unlock();
+            return bTab;
+        }, std::chrono::seconds(5))) << "the strip shows the page's tab";
+        ASSERT_TRUE(ClientRun::WaitUntil(
+            [&] { return ShownOnStage(pMain, "settingsPopupBettingPageUserDefinedBetButtonsContainer"); }))
+            << "the sandbox's configuration gives the default bet buttons";
+        EXPECT_EQ(TextOn(pMain, "settingsPopupBettingPageCGPostflopText2"), "75%");
+
+        const std::string strButton = "settingsPopupBettingPageCGPreflopButton2";
+        ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(strButton));
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById(strButton)));
+        const std::string strPopup = "settingsViewPageBettingUserDefinedBetValueSelectorPopup";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, strPopup); }));
+        const libzarn::TRect<int> button = ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(strButton));
+        const libzarn::TRect<int> popup = ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(strPopup));
+        EXPECT_EQ(popup.bottom, button.top) << "the popup stands on the button";
+        EXPECT_EQ(popup.left, button.left);
+        EXPECT_EQ(popup.right - popup.left, button.right - button.left);
+        const libzarn::TRect<int> panel =
+            ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById("lobbySettingsTabbedViewPanel"));
+        libzarn::TRect<int> region = panel;
+        region.bottom = panel.top + 300;
+        EXPECT_EQ(ClientRun::MatchReference(client.pNative, REFERENCE_DIR, "settings-popup-betting", region), "");
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById(strButton)));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return !ShownOnStage(pMain, strPopup); }))
+            << "the selected button's second click closes the popup";
+
+        const std::string strToggle = "settingsPopupBettingPageTogglePlayInCents";
+        ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(strToggle));
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById(strToggle)));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            pMain->Lock();
+            const ClientRun::Object spToggle = pMain->GetDisplayObjectPtr(strToggle);
+            const bool bOn = spToggle && spToggle->GetSelectedState();
+            pMain->Unlock();
+            return bOn;
+        })) << "the click switches the toggle on";
+        std::string strUploads;
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            strUploads.clear();
+            bool bUploaded = false;
+            for (const auto& record : control.HttpRequests({{"method", "POST"}})) {
+                if (!record.path.ends_with("/platform/setsettings"))
+                    continue;
+                strUploads += record.body + "\n";
+                const size_t nKey = record.body.find("\"playInCents\"");
+                bUploaded = bUploaded || (nKey != std::string::npos &&
+                                          record.body.find_first_not_of(" :", nKey + 13) == record.body.find("true", nKey));
+            }
+            return bUploaded;
+        })) << "the switched setting reaches the settings service; uploads:\n" << strUploads << run.LogTail();
+
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById("lobbySettingsTabbedViewButtonClose")));
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return !ShownOnStage(pMain, "lobbySettingsTabbedView"); }));
+    });
+    EXPECT_EQ(0, nResult);
+}
+
+} // namespace
+} // namespace settingspopupsandboxtest
