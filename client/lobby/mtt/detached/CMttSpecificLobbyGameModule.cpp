@@ -115,9 +115,10 @@ bool Module::Initialize(libzarn::CStage* pStage, void* pData)
         m_nTournamentId = pCreation->nTournamentId;
     }
     CKtvVariant record;
-    if (!m_pTournaments || !m_pTournaments->GetTournamentData(m_nTournamentId, record))
+    if (!m_pTournaments || !m_pTournaments->GetTournamentData(m_nTournamentId, record) || !ParseDefFile())
         return false;
-    return ParseDefFile();
+    m_bInitialized.store(true, std::memory_order_release);
+    return true;
 }
 
 void Module::SetDefinitionParser(DefinitionParser fnParser)

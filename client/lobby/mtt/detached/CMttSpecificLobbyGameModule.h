@@ -2,6 +2,7 @@
 // The game module of one detached tournament lobby window: builds the window's layout from its own definitions,
 // hosts the tournament lobby view in detached mode with its popups, and shows the registration results one modal box at a time.
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -154,11 +155,14 @@ private:
     TKtvString<char> Localized(const char* pszKey) const;
 
     libzarn::CStage* m_pStage = nullptr;
+    // Set once Initialize has set the stage and the ids: the window may deliver messages to the module before that
+    // (it is registered when made), which it passes on without reading them.
+    std::atomic<bool> m_bInitialized{false};
     // The same stage, watched: the modules manager releases it before a module someone still holds goes.
     std::weak_ptr<libzarn::IDisplayObject> m_wpStage;
-    int64_t m_llGameId = 0;
+    std::atomic<int64_t> m_llGameId{0};
     CKtvObject m_definitions;
-    uint64_t m_nTournamentId = 0;
+    std::atomic<uint64_t> m_nTournamentId{0};
     std::string m_strDefinitionPath = DEFINITION_PATH;
     mutable std::recursive_mutex m_mutexQueue;
     float m_fMinLandscape = 4.0f / 3.0f;

@@ -59,6 +59,9 @@ bool IsKeyCode(const std::string& strCode)
 
 int Module::OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& payload)
 {
+    // A close request is answered as always; anything else waits for the stage and the ids.
+    if (!m_bInitialized.load(std::memory_order_acquire))
+        return !pSender && nId == ZRM_KTVPOKERLIB_GAME_MODULE_CLOSE_REQUEST ? MODULE_CONSUMED : MODULE_PASSED_ON;
     return pSender ? OnStageMessage(pSender, nId, payload) : OnBroadcast(nId, payload);
 }
 
