@@ -299,7 +299,9 @@ void RunPrizeDrops(SEnvironment& env, const CKtvVariant& drops)
             animation.StartAnimation(dbread::Int(dbread::Find(*spDrop, "tier")));
             popup.Show(true);
             auto* pText = dynamic_cast<libzarn::CTextField*>(env.spStage->GetDisplayObject("winPrizeDescriptionText"));
-            Check(!pText || pText->GetText().find(strPrize) != std::string::npos || strPrize.empty(),
+            // A text is shown up to its first NUL byte, as every text the popup writes.
+            const TKtvString<char> strShown(strPrize.c_str());
+            Check(!pText || pText->GetText().find(strShown) != std::string::npos || strShown.empty(),
                   "the prize is shown as text");
             popup.Show(false);
             animation.Show(false);
