@@ -5,7 +5,7 @@
 // and of the code in the language file; the objects the code finds by id present with the right types; a splash
 // without text; the manifest matching the files; the texture services' decks, avatars and backgrounds; the objects
 // a table finds on its stages, its seat layouts and its chat button's places; the views the lobby's content area offers;
-// the tournament registration popup's children, ticket rows, combo box and identity picker.
+// the tables' seat, board, badge and tile definitions.
 
 #include <gtest/gtest.h>
 
@@ -109,47 +109,6 @@ const char* const CODE_LABELS[] = {
     "message.REGISTRATION_CLOSED",
     // the dashboard's cash tickets tile
     "myProfile.ticketOverlay.flopsLeftWithNumber"};
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::set<std::string> LanguageLabels(const char* pszFile)
-{
-    CKtvObject object;
-    std::string strError;
-    EXPECT_TRUE(CJsonTextCheck::Check(ReadText(CBundleDefinitions::PathOf(pszFile)), object, strError)) << strError;
-    std::vector<std::string> vecLabels;
-    CJsonTextCheck::CollectLabels(object, vecLabels);
-    return {vecLabels.begin(), vecLabels.end()};
-}
-
-// The text of one dotted label of a language file, empty when there is none.
-std::string LanguageText(const char* pszFile, const std::string& strLabel)
-{
-    CKtvObject object;
-    std::string strError;
-    if (!CJsonTextCheck::Check(ReadText(CBundleDefinitions::PathOf(pszFile)), object, strError))
-        return {};
-    const CKtvVariant::VariantMap* pMap = &object.GetParameters();
-    std::stringstream parts(strLabel);
-    std::string strPart;
-    while (std::getline(parts, strPart, '.')) {
-        const auto it = pMap->find(TKtvString<char>(strPart.c_str()));
-        if (it == pMap->end() || !it->second)
-            return {};
-        if (it->second->GetType() == CKtvVariant::Type::STRING)
-            return parts.eof() ? std::string(it->second->AsString().c_str()) : std::string();
-        if (it->second->GetType() != CKtvVariant::Type::MAP)
-            return {};
-        pMap = &it->second->AsMap();
-    }
-    return {};
-}
 
 // The ids of the records of the lists, checking each record on the way; fonts must have an id.
 std::set<std::string> CheckRecords(const CKtvObject& definition, const char* pszKey, bool bIdRequired,
@@ -326,8 +285,8 @@ TEST(BundleLint, EveryTypeIsKnownToTheCreator)
 
 TEST(BundleLint, EveryLabelOfTheLayoutsAndTheCodeIsInTheLanguageFile)
 {
-    const std::set<std::string> setLabels = LanguageLabels("assets/language/en_US.txt");
-    EXPECT_EQ(LanguageLabels("assets/startup/language/en_US.txt"), setLabels) << "the two copies are the same file";
+    const std::set<std::string> setLabels = CBundleDefinitions::LanguageLabels("assets/language/en_US.txt");
+    EXPECT_EQ(CBundleDefinitions::LanguageLabels("assets/startup/language/en_US.txt"), setLabels) << "the two copies are the same file";
     for (const char* pszLabel : CODE_LABELS) {
         EXPECT_EQ(setLabels.count(pszLabel), 1u) << pszLabel;
     }
@@ -368,19 +327,6 @@ TEST(BundleLint, EveryIdIsUniqueOnItsStage)
     }
 }
 
-// The child reached from the object by an index path such as "1/2/0".
-const CKtvVariant* Descend(const CKtvVariant& object, const std::string& strPath)
-{
-    const CKtvVariant* p = &object;
-    std::stringstream steps(strPath);
-    std::string strStep;
-    while (p && std::getline(steps, strStep, '/')) {
-        const CKtvVariant* pChildren = p->GetFromMap("children");
-        const size_t n = std::stoul(strStep);
-        p = pChildren && n < pChildren->GetSize() ? pChildren->VectorAt(static_cast<int>(n)) : nullptr;
-    }
-    return p;
-}
 
 TEST(BundleLint, TheObjectsTheCodeFindsByIdExistWithTheirTypes)
 {
@@ -707,7 +653,7 @@ TEST(BundleLint, TheMessageBoxChildPatternsResolve)
         const CKtvVariant* pPatterns = pTag->GetFromMap("childrenPatterns");
         ASSERT_NE(pPatterns, nullptr);
         for (const char* pszText : {"text", "textFooter"}) {
-            const CKtvVariant* pChild = Descend(*pBox, CBundleDefinitions::Text(*pPatterns, pszText));
+            const CKtvVariant* pChild = CBundleDefinitions::Descend(*pBox, CBundleDefinitions::Text(*pPatterns, pszText));
             ASSERT_NE(pChild, nullptr) << pszText;
             EXPECT_EQ(CBundleDefinitions::Text(*pChild, "type"), "text") << pszText;
         }
@@ -715,11 +661,11 @@ TEST(BundleLint, TheMessageBoxChildPatternsResolve)
         ASSERT_NE(pButtons, nullptr);
         ASSERT_EQ(pButtons->GetSize(), 2u);
         for (size_t i = 0; i < 2; ++i) {
-            const CKtvVariant* pButton = Descend(*pBox, pButtons->VectorAt(static_cast<int>(i))->AsString().c_str());
+            const CKtvVariant* pButton = CBundleDefinitions::Descend(*pBox, pButtons->VectorAt(static_cast<int>(i))->AsString().c_str());
             ASSERT_NE(pButton, nullptr) << i;
             EXPECT_EQ(CBundleDefinitions::Text(*pButton, "type"), "button") << i;
         }
-        EXPECT_EQ(CBundleDefinitions::Text(*Descend(*pBox, "0"), "type"), "quad") << "child 0 is the dim layer";
+        EXPECT_EQ(CBundleDefinitions::Text(*CBundleDefinitions::Descend(*pBox, "0"), "type"), "quad") << "child 0 is the dim layer";
     }
 }
 
@@ -770,7 +716,7 @@ TEST(BundleLint, TheManifestListsEveryAssetWithItsDigest)
         vecManifests.push_back(entry.path());
     ASSERT_EQ(vecManifests.size(), 1u);
     EXPECT_EQ(vecManifests[0].filename().string().rfind("cval-", 0), 0u);
-    const CKtvObject manifest = KtvJsonParse(ReadText(vecManifests[0]).c_str());
+    const CKtvObject manifest = KtvJsonParse(CBundleDefinitions::ReadText(vecManifests[0]).c_str());
     std::map<std::string, std::string> mapListed;
     for (const auto& [group, value] : manifest.GetParameters()) {
         const std::string strFolder = CBundleDefinitions::Text(*value, "folder");
@@ -801,9 +747,9 @@ TEST(BundleLint, TheManifestListsEveryAssetWithItsDigest)
 TEST(BundleLint, TheBundleRootHasItsMenuAndDesktopEntry)
 {
     const fs::path root = CBundleDefinitions::Folder();
-    EXPECT_TRUE(KtvJsonParse(ReadText(root / "MainMenu.menu.json").c_str()).GetParameters().count("items"));
+    EXPECT_TRUE(KtvJsonParse(CBundleDefinitions::ReadText(root / "MainMenu.menu.json").c_str()).GetParameters().count("items"));
     EXPECT_TRUE(fs::is_regular_file(root / "Info.json"));
-    const std::string strDesktop = ReadText(root / "ketrapoker.desktop");
+    const std::string strDesktop = CBundleDefinitions::ReadText(root / "ketrapoker.desktop");
     EXPECT_NE(strDesktop.find("Exec=" + root.string() + "/ketrapoker %u"), std::string::npos) << strDesktop;
     EXPECT_NE(strDesktop.find("MimeType=x-scheme-handler/ketrapoker;"), std::string::npos);
     EXPECT_TRUE(fs::is_regular_file(root / "icons/ketrapoker-256.png"));
@@ -827,7 +773,7 @@ TEST(BundleLint, StartupQuestionsAskWhatTheirOkButtonDoes)
         {"startup.message.remoteAssets.mandatoryFailed", "Continue"},
     };
     for (const auto& c : cases) {
-        const std::string strText = LanguageText("assets/language/en_US.txt", c.pszLabel);
+        const std::string strText = CBundleDefinitions::LanguageText("assets/language/en_US.txt", c.pszLabel);
         ASSERT_FALSE(strText.empty()) << c.pszLabel;
         EXPECT_EQ(strText.find(c.pszWrongQuestion), std::string::npos) << c.pszLabel << ": " << strText;
         EXPECT_NE(strText.find("?"), std::string::npos) << c.pszLabel << ": " << strText;
@@ -859,7 +805,7 @@ TEST(BundleLint, TheTableEmotesAreRegionsOfTheirAtlas)
         const std::string strRegion = CBundleDefinitions::Text(*spAsset, "resourceId");
         EXPECT_NE(strAtlas.find("name=\"" + strRegion + "\""), std::string::npos) << strRegion;
     }
-    const std::set<std::string> setLabels = LanguageLabels("assets/language/en_US.txt");
+    const std::set<std::string> setLabels = CBundleDefinitions::LanguageLabels("assets/language/en_US.txt");
     const CKtvVariant groups = CBundleDefinitions::Value(chat, "defPokerTableChatGroups");
     ASSERT_EQ(groups.GetType(), CKtvVariant::Type::VECTOR);
     for (const auto& spGroup : groups.AsVector()) {
@@ -1096,7 +1042,7 @@ TEST(BundleLint, TheObjectsATableFindsByIdAreOnTheirStagesWithTheirTypes)
         const CKtvVariant* pBackground = CBundleDefinitions::FindObject(CBundleDefinitions::Value(definition, "stageGameLandscape"), "tableBackground");
         ASSERT_NE(pBackground, nullptr);
         for (const char* pszChild : {"0", "1", "2"}) {
-            const CKtvVariant* pLayer = Descend(*pBackground, pszChild);
+            const CKtvVariant* pLayer = CBundleDefinitions::Descend(*pBackground, pszChild);
             ASSERT_NE(pLayer, nullptr) << pszChild;
             EXPECT_EQ(CBundleDefinitions::Text(*pLayer, "type"), "image") << pszChild;
         }
@@ -1225,22 +1171,22 @@ TEST(BundleLint, TheSeatChildrenAndHoleCardLayoutsResolve)
             const CKtvVariant* pSeat = CBundleDefinitions::FindObject(layout, strSeat);
             ASSERT_NE(pSeat, nullptr) << strSeat;
             for (const auto& [pszKey, pszType] : vecChildren) {
-                const CKtvVariant* pChild = Descend(*pSeat, CBundleDefinitions::Text(*pPatterns, pszKey));
+                const CKtvVariant* pChild = CBundleDefinitions::Descend(*pSeat, CBundleDefinitions::Text(*pPatterns, pszKey));
                 ASSERT_NE(pChild, nullptr) << strSeat << " " << pszKey;
                 EXPECT_EQ(CBundleDefinitions::Text(*pChild, "type"), pszType) << strSeat << " " << pszKey;
             }
             // The warning's image is found inside the warning.
-            const CKtvVariant* pWarning = Descend(*pSeat, CBundleDefinitions::Text(*pPatterns, "lowBBWarningIndicator"));
+            const CKtvVariant* pWarning = CBundleDefinitions::Descend(*pSeat, CBundleDefinitions::Text(*pPatterns, "lowBBWarningIndicator"));
             const CKtvVariant* pWarningImage =
-                pWarning ? Descend(*pWarning, CBundleDefinitions::Text(*pPatterns, "lowBBWarningImage")) : nullptr;
+                pWarning ? CBundleDefinitions::Descend(*pWarning, CBundleDefinitions::Text(*pPatterns, "lowBBWarningImage")) : nullptr;
             ASSERT_NE(pWarningImage, nullptr) << strSeat;
             EXPECT_EQ(CBundleDefinitions::Text(*pWarningImage, "type"), "image") << strSeat;
             const CKtvVariant* pTimeBank =
-                Descend(*pSeat, CBundleDefinitions::Text(*pPatterns, "timebankIndicatorGroup"));
+                CBundleDefinitions::Descend(*pSeat, CBundleDefinitions::Text(*pPatterns, "timebankIndicatorGroup"));
             for (const auto& [pszKey, pszType] : {std::pair{"timebankIndicatorText", "text"},
                                                   std::pair{"timebankIndicatorTextBackground", "quad"}}) {
                 const CKtvVariant* pChild =
-                    pTimeBank ? Descend(*pTimeBank, CBundleDefinitions::Text(*pPatterns, pszKey)) : nullptr;
+                    pTimeBank ? CBundleDefinitions::Descend(*pTimeBank, CBundleDefinitions::Text(*pPatterns, pszKey)) : nullptr;
                 ASSERT_NE(pChild, nullptr) << strSeat << " " << pszKey;
                 EXPECT_EQ(CBundleDefinitions::Text(*pChild, "type"), pszType) << strSeat << " " << pszKey;
             }
@@ -1290,7 +1236,7 @@ TEST(BundleLint, TheBoardDeckHasItsCardObjectAndATimelinePerBoardCard)
         const CKtvObject definition = CBundleDefinitions::Load(pszFile);
         const CKtvVariant card = CBundleDefinitions::Value(definition, "defTableCard3dObject");
         ASSERT_EQ(card.GetType(), CKtvVariant::Type::MAP);
-        const CKtvVariant* pFirst = Descend(card, "0");
+        const CKtvVariant* pFirst = CBundleDefinitions::Descend(card, "0");
         ASSERT_NE(pFirst, nullptr);
         EXPECT_EQ(CBundleDefinitions::Text(*pFirst, "type"), "ktvpokerplayingcard3d");
         const CKtvVariant animations = CBundleDefinitions::Value(definition, "defTable3dCardsAnimations");
@@ -1336,7 +1282,7 @@ TEST(BundleLint, TheTableLoyaltyBadgesAndCasinoTilesResolveTheirChildren)
             const CKtvVariant* pPatterns = pTag ? pTag->GetFromMap("childrenPatterns") : nullptr;
             ASSERT_NE(pPatterns, nullptr) << o.pszId;
             for (const auto& [pszKey, pszType] : o.vecPatterns) {
-                const CKtvVariant* pChild = Descend(*pObject, CBundleDefinitions::Text(*pPatterns, pszKey));
+                const CKtvVariant* pChild = CBundleDefinitions::Descend(*pObject, CBundleDefinitions::Text(*pPatterns, pszKey));
                 ASSERT_NE(pChild, nullptr) << o.pszId << " " << pszKey;
                 const std::string strType = CBundleDefinitions::Text(*pChild, "type");
                 if (std::string(pszType) == "container") {
@@ -1363,151 +1309,4 @@ TEST(BundleLint, TheTableLoyaltyBadgesAndCasinoTilesResolveTheirChildren)
         for (size_t nLevel = 1; nLevel <= 5; ++nLevel)
             EXPECT_LT(nLevel - 1, pColors->GetSize()) << "the multiplier's colour of level " << nLevel;
     }
-}
-
-namespace {
-
-// The type check of the object tables: a container is any object that holds children, "any" takes every type.
-void ExpectType(const CKtvVariant& object, const std::string& strType, const std::string& strWhat)
-{
-    const std::string strHas = CBundleDefinitions::Text(object, "type");
-    if (strType == "container") {
-        EXPECT_TRUE(strHas == "group" || strHas == "framelayout" || strHas == "linearlayout") << strWhat;
-    } else if (strType != "any") {
-        EXPECT_EQ(strHas, strType) << strWhat;
-    }
-}
-
-// The child an "objPatterns"-style map names under the key, checked for its type.
-const CKtvVariant* ExpectPattern(const CKtvVariant& object, const CKtvVariant& patterns, const char* pszKey,
-                                 const char* pszType, const std::string& strWhat)
-{
-    const std::string strPath = CBundleDefinitions::Text(patterns, pszKey);
-    const CKtvVariant* pChild = strPath.empty() ? nullptr : Descend(object, strPath);
-    EXPECT_NE(pChild, nullptr) << strWhat << " " << pszKey;
-    if (pChild)
-        ExpectType(*pChild, pszType, strWhat + " " + pszKey);
-    return pChild;
-}
-
-} // namespace
-
-// The tournament registration popup of the lobby's modal stage: every child the popup binds, with its kind; the
-// ticket rows and phase texts its definitions name; the parts of the ticket combo box and of the identity picker;
-// a password box that hides what is typed; the deposit link; and one of its two clocks only (with both, the
-// popup keeps the running time and the late-registration countdown never shows).
-TEST(BundleLint, TheTournamentRegistrationPopupFindsEverythingItBinds)
-{
-    const CKtvObject lobby = CBundleDefinitions::Load(LOBBY);
-    const CKtvVariant modal = CBundleDefinitions::Value(lobby, "stageModalLandscape");
-    const std::string strId = "mttBuyInPopup";
-    const std::pair<const char*, const char*> children[] = {
-        {"", "container"}, {"OuterTouchArea", "any"}, {"ButtonClose", "any"}, {"ImageMttLogo", "image"},
-        {"TextTournamentName", "text"}, {"TimeStartsContainer", "container"}, {"TextTimeStarts", "text"},
-        {"TimeLateRegEndsContainer", "container"}, {"TextTimeLateRegEnds", "text"},
-        {"TextRegistrationClosed", "any"}, {"TextGameTypeValue", "text"}, {"CashBalanceContainer", "container"},
-        {"TextCashBalanceValue", "text"}, {"BalanceHiddenIndicator", "any"}, {"BuyInInfoContainer", "container"},
-        {"TextBuyInInfo", "text"}, {"BuyInWithRakeInfoContainer", "container"}, {"TextBuyInWithRakeInfo", "text"},
-        {"NoTicketsInfoContainer", "container"}, {"TicketSelectionContainer", "container"},
-        {"TicketSelector", "container"}, {"PaymentMethodSubLayout", "container"},
-        {"PaymentMethodCashButton", "any"}, {"PaymentMethodTicketButton", "checkbox2"},
-        {"TextErrorMessage", "text"}, {"PasswordContainer", "container"}, {"PasswordInput", "editbox"},
-        {"SliderContainer", "container"}, {"TextMinCounterValue", "text"}, {"TextMaxCounterValue", "text"},
-        {"Slider", "slider"}, {"ValueContainer", "container"}, {"InputValueText", "text"}, {"ButtonBuyIn", "any"},
-        {"ButtonDeposit", "any"}, {"ContainerPhaseInfo", "container"}, {"TextPhaseInfo", "text"},
-        {"AvatarSelector", "container"}};
-    for (const auto& [pszSuffix, pszType] : children) {
-        const CKtvVariant* pObject = CBundleDefinitions::FindObject(modal, strId + pszSuffix);
-        ASSERT_NE(pObject, nullptr) << strId << pszSuffix;
-        ExpectType(*pObject, pszType, strId + pszSuffix);
-    }
-    EXPECT_EQ(CBundleDefinitions::FindObject(modal, strId + "TimeRunningContainer"), nullptr) << "one clock only";
-
-    // The ticket rows: the prefix of the container's tag names a row whose patterns reach two texts.
-    const CKtvVariant* pPopup = CBundleDefinitions::FindObject(modal, strId);
-    const std::string strPrefix =
-        CBundleDefinitions::Text(*pPopup->GetFromMap("tag"), "ticketsListProviderPrefix");
-    ASSERT_FALSE(strPrefix.empty());
-    const CKtvVariant row = CBundleDefinitions::Value(lobby, (strPrefix + "ItemObjLandscape").c_str());
-    ASSERT_EQ(row.GetType(), CKtvVariant::Type::MAP) << strPrefix;
-    ASSERT_NE(row.GetFromMap("tag"), nullptr);
-    ExpectPattern(row, *row.GetFromMap("tag"), "patternName", "text", "ticket row");
-    ExpectPattern(row, *row.GetFromMap("tag"), "patterExpired", "text", "ticket row");
-
-    // The phase texts are labels.
-    const std::set<std::string> setLabels = LanguageLabels("assets/language/en_US.txt");
-    const CKtvVariant configuration = CBundleDefinitions::Value(lobby, "defMttBuyInPopupConfiguration");
-    for (const char* pszKey : {"LangIdPhaseInfoWithDate", "LangIdPhaseInfoNoDate"}) {
-        const std::string strLabel = CBundleDefinitions::Text(configuration, pszKey);
-        EXPECT_EQ(setLabels.count(strLabel), 1u) << pszKey << ": " << strLabel;
-    }
-    EXPECT_NE(LanguageText("assets/language/en_US.txt", CBundleDefinitions::Text(configuration,
-                                                                               "LangIdPhaseInfoWithDate"))
-                  .find("{0}"),
-              std::string::npos)
-        << "the date goes in the tag";
-
-    // The ticket combo box: its label and arrow inside it, its drop-down with a list and a close button on the stage.
-    const CKtvVariant* pSelector = CBundleDefinitions::FindObject(modal, strId + "TicketSelector");
-    const CKtvVariant& comboTag = *pSelector->GetFromMap("tag");
-    ASSERT_NE(comboTag.GetFromMap("objPatterns"), nullptr);
-    ExpectPattern(*pSelector, *comboTag.GetFromMap("objPatterns"), "textObj", "text", "ticket combo box");
-    ExpectPattern(*pSelector, *comboTag.GetFromMap("objPatterns"), "openImgObj", "any", "ticket combo box");
-    const std::pair<const char*, const char*> comboParts[] = {
-        {"dropDownContainerObjId", "container"}, {"dropDownListViewId", "listview"},
-        {"dropDownCloseButtonId", "any"}};
-    for (const auto& [pszKey, pszType] : comboParts) {
-        const CKtvVariant* pPart = CBundleDefinitions::FindObject(modal, CBundleDefinitions::Text(comboTag, pszKey));
-        ASSERT_NE(pPart, nullptr) << pszKey;
-        ExpectType(*pPart, pszType, pszKey);
-    }
-
-    // The identity picker: plate, arrow, name and avatar, and slots that each show an avatar and a name.
-    const CKtvVariant* pPicker = CBundleDefinitions::FindObject(modal, strId + "AvatarSelector");
-    const CKtvVariant& pickerPatterns = *pPicker->GetFromMap("tag")->GetFromMap("objPatterns");
-    ExpectPattern(*pPicker, pickerPatterns, "plateTouchObj", "any", "identity picker");
-    ExpectPattern(*pPicker, pickerPatterns, "arrowIndicator", "any", "identity picker");
-    ExpectPattern(*pPicker, pickerPatterns, "nicknameText", "text", "identity picker");
-    ExpectPattern(*pPicker, pickerPatterns, "avatarObj", "ktvpokeravatar", "identity picker");
-    const CKtvVariant* pSlots = ExpectPattern(*pPicker, pickerPatterns, "avatarsContainer", "container",
-                                              "identity picker");
-    ASSERT_NE(pSlots, nullptr);
-    const CKtvVariant* pSlotList = pSlots->GetFromMap("children");
-    ASSERT_TRUE(pSlotList && pSlotList->GetSize() > 0) << "the picker's slots";
-    for (size_t i = 0; i < pSlotList->GetSize(); ++i) {
-        const CKtvVariant& slot = *pSlotList->VectorAt(static_cast<int>(i));
-        const std::string strWhat = "identity slot " + std::to_string(i);
-        ASSERT_NE(slot.GetFromMap("tag"), nullptr) << strWhat;
-        const CKtvVariant& slotPatterns = *slot.GetFromMap("tag")->GetFromMap("objPatterns");
-        ExpectPattern(slot, slotPatterns, "avatarTexture", "ktvpokeravatar", strWhat);
-        ExpectPattern(slot, slotPatterns, "nicknameText", "text", strWhat);
-    }
-
-    const CKtvVariant* pPassword = CBundleDefinitions::FindObject(modal, strId + "PasswordInput");
-    EXPECT_EQ(CBundleDefinitions::Text(*pPassword, "input_flag"), "password") << "typed characters stay hidden";
-    const CKtvVariant* pDeposit = CBundleDefinitions::FindObject(modal, strId + "ButtonDeposit");
-    ASSERT_NE(pDeposit->GetFromMap("tag"), nullptr);
-    EXPECT_EQ(CBundleDefinitions::Text(*pDeposit->GetFromMap("tag"), "linkId"), "deposit");
-}
-
-TEST(BundleLint, TheTournamentTablesAdvancedBreakPopupHasOpaqueCountersAndItsStatisticsPage)
-{
-    const CKtvObject definition = CBundleDefinitions::Load(TABLES[2]);
-    const CKtvVariant configuration = CBundleDefinitions::Value(definition, "defMttBreakAdvancedPopupConfiguration");
-    ASSERT_EQ(configuration.GetType(), CKtvVariant::Type::MAP);
-    // Both colours are given with their alpha: a counter of colour 0x00RRGGBB would not be seen.
-    for (const char* pszKey : {"counterDefaultColor", "counterCloseToBreakEndsColor"}) {
-        const CKtvVariant* pColor = configuration.GetFromMap(pszKey);
-        ASSERT_NE(pColor, nullptr) << pszKey;
-        EXPECT_EQ(static_cast<uint32_t>(pColor->AsUInt64()) >> 24, 0xFFu) << pszKey;
-    }
-    // Every configured page names its kind, and the statistics page's layout and configuration are there.
-    const CKtvVariant* pSetup = configuration.GetFromMap("subPagesSetupData");
-    ASSERT_NE(pSetup, nullptr);
-    const CKtvVariant* pPages = pSetup->GetFromMap("supportedPages");
-    ASSERT_TRUE(pPages && pPages->GetType() == CKtvVariant::Type::VECTOR && pPages->GetSize() > 0);
-    for (const auto& spPage : pPages->AsVector())
-        EXPECT_NE(spPage->GetFromMap("pageUniqueLook"), nullptr);
-    EXPECT_EQ(CBundleDefinitions::Value(definition, "mttBreakStatsPageLandscape").GetType(), CKtvVariant::Type::MAP);
-    EXPECT_EQ(CBundleDefinitions::Value(definition, "defMttBreakAdvancedPopupStatsViewConfiguration").GetType(), CKtvVariant::Type::MAP);
 }

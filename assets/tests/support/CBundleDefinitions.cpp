@@ -1,5 +1,13 @@
 #include "assets/tests/support/CBundleDefinitions.h"
 
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "tools/defc/CJsonTextCheck.h"
+
 #include <algorithm>
 
 #include "pokerlib/db/DBValueReaders.h"
@@ -84,6 +92,59 @@ const CKtvVariant* CBundleDefinitions::ChildAt(const CKtvVariant& object, const 
         nStart = nEnd + 1;
     }
     return pObject;
+}
+
+const CKtvVariant* CBundleDefinitions::Descend(const CKtvVariant& object, const std::string& strPath)
+{
+    const CKtvVariant* p = &object;
+    std::stringstream steps(strPath);
+    std::string strStep;
+    while (p && std::getline(steps, strStep, '/')) {
+        const CKtvVariant* pChildren = p->GetFromMap("children");
+        const size_t n = std::stoul(strStep);
+        p = pChildren && n < pChildren->GetSize() ? pChildren->VectorAt(static_cast<int>(n)) : nullptr;
+    }
+    return p;
+}
+
+std::string CBundleDefinitions::ReadText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::set<std::string> CBundleDefinitions::LanguageLabels(const char* pszFile)
+{
+    CKtvObject object;
+    std::string strError;
+    EXPECT_TRUE(CJsonTextCheck::Check(ReadText(PathOf(pszFile)), object, strError)) << strError;
+    std::vector<std::string> vecLabels;
+    CJsonTextCheck::CollectLabels(object, vecLabels);
+    return {vecLabels.begin(), vecLabels.end()};
+}
+
+std::string CBundleDefinitions::LanguageText(const char* pszFile, const std::string& strLabel)
+{
+    CKtvObject object;
+    std::string strError;
+    if (!CJsonTextCheck::Check(ReadText(PathOf(pszFile)), object, strError))
+        return {};
+    const CKtvVariant::VariantMap* pMap = &object.GetParameters();
+    std::stringstream parts(strLabel);
+    std::string strPart;
+    while (std::getline(parts, strPart, '.')) {
+        const auto it = pMap->find(TKtvString<char>(strPart.c_str()));
+        if (it == pMap->end() || !it->second)
+            return {};
+        if (it->second->GetType() == CKtvVariant::Type::STRING)
+            return parts.eof() ? std::string(it->second->AsString().c_str()) : std::string();
+        if (it->second->GetType() != CKtvVariant::Type::MAP)
+            return {};
+        pMap = &it->second->AsMap();
+    }
+    return {};
 }
 
 } // namespace ktvbundletest

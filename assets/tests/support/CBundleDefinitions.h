@@ -2,7 +2,9 @@
 // The built bundle as the tests read it: its folder, a compiled definition loaded as the client loads it, and the
 // walk over every display-object definition below a layout key.
 
+#include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "shared/variant/CKtvObject.h"
@@ -28,6 +30,14 @@ public:
     static CKtvVariant Value(const CKtvObject& definition, const char* pszKey);
     // The first object with the id below the value (as the walk above finds it), or null.
     static const CKtvVariant* FindObject(const CKtvVariant& layout, const std::string& strId);
+    // The child reached from the object by an index path such as "1/2/0", or null.
+    static const CKtvVariant* Descend(const CKtvVariant& object, const std::string& strPath);
+    // The whole file as bytes (empty when it cannot be read).
+    static std::string ReadText(const std::filesystem::path& path);
+    // The labels of a language file of the bundle (a failed check is a test failure).
+    static std::set<std::string> LanguageLabels(const char* pszFile);
+    // The text of one dotted label of a language file, empty when there is none.
+    static std::string LanguageText(const char* pszFile, const std::string& strLabel);
     // The child of an object definition at the "/"-separated child-index path ("3/0"), or null.
     static const CKtvVariant* ChildAt(const CKtvVariant& object, const std::string& strPath);
 
