@@ -424,10 +424,15 @@ int CSettingsTabbedView::OfferToPages(libzarn::IDisplayObject* pSender, int nMes
 
 int CSettingsTabbedView::OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload)
 {
-    if (m_bVisible && m_pCurrentSet && HandleOwnMessage(pSender, nMessageId, payload))
-        return MESSAGE_CONSUMED;
+    {
+        // Shown state and pages change under the stage's lock, whichever thread shows or hides the view.
+        CKtvStageLock lock(m_pStage);
+        if (m_bVisible && m_pCurrentSet && HandleOwnMessage(pSender, nMessageId, payload))
+            return MESSAGE_CONSUMED;
+    }
     const int nResult = m_pStage ? OfferToPages(pSender, nMessageId, payload) : MESSAGE_PASSED_ON;
     if (nMessageId == ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED) {
+        CKtvStageLock lock(m_pStage);
         if (m_bVisible)
             HideView(false);
         m_nCurrentPageType = -1;
