@@ -264,8 +264,18 @@ bool CSandboxClientViewsRun::ClickOn(libzarn::ZarneloWindow* pNative, libzarn::I
     const libzarn::TRect<int> rect = BoundsOf(pStage, fnFind);
     if (IsEmpty(rect))
         return false;
-    const int x = (rect.left + rect.right) / 2;
-    const int y = (rect.top + rect.bottom) / 2;
+    int x = (rect.left + rect.right) / 2;
+    int y = (rect.top + rect.bottom) / 2;
+    // The window maps its points into the stage through the stage's viewport (a window fitted to a designed size
+    // scales and centres its stage): the click goes to the window point that maps onto the object.
+    pStage->Lock();
+    const libzarn::TSize<int> size = pStage->GetSize();
+    const libzarn::TRect<int> viewport = pStage->GetViewport();
+    pStage->Unlock();
+    if (size.width > 0 && size.height > 0 && viewport.right > viewport.left && viewport.bottom > viewport.top) {
+        x = viewport.left + static_cast<int>(static_cast<int64_t>(x) * (viewport.right - viewport.left) / size.width);
+        y = viewport.top + static_cast<int>(static_cast<int64_t>(y) * (viewport.bottom - viewport.top) / size.height);
+    }
     standin::headless::InjectMouse(pNative, ui::EventType::MouseMoved, x, y);
     standin::headless::InjectMouse(pNative, ui::EventType::LeftMouseDown, x, y);
     standin::headless::InjectMouse(pNative, ui::EventType::LeftMouseUp, x, y);

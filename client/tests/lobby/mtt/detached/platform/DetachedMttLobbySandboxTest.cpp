@@ -1,7 +1,7 @@
 // A detached tournament lobby in the client run in this process, headless, against a sandbox of its own serving the
 // default world: the open-in-new-window broadcast opens a second top-level window titled with the world's
-// tournament; its Register opens the registration popup in that window; the sandbox dropping the stream closes
-// the window.
+// tournament; its Register opens the registration popup in that window, whose confirmation sends one "addPlayer"
+// and is answered by the window's box; the sandbox dropping the stream closes the window.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -122,10 +122,42 @@ TEST(DetachedMttLobbySandbox, TheNewWindowOpensTheTournamentWithItsRegistrationA
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pStage, "mttSpecificLobbyViewButtonRegister"); }))
             << "the view offers Register";
         ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            // A click that opened the popup late is not followed by another, which would land on its dim layer.
+            if (ShownOnStage(pStage, "mttBuyInPopupButtonBuyIn"))
+                return true;
             ClientRun::SettledBounds(pNative, pStage, ClientRun::ById("mttSpecificLobbyViewButtonRegister"));
             return ClientRun::ClickOn(pNative, pStage, ClientRun::ById("mttSpecificLobbyViewButtonRegister")) &&
                    ClientRun::WaitUntil([&] { return ShownOnStage(pStage, "mttBuyInPopupButtonBuyIn"); }, 5s);
         })) << "Register opens the registration popup in the detached window";
+        // Its confirmation is one "addPlayer" for the tournament; the answer closes the popup and the window says
+        // the player is registered, in a box its OK closes.
+        EXPECT_TRUE(control.GameRequests({{"from", strJid}, {"action", "addPlayer"}}).empty())
+            << "nothing is sent before the confirmation";
+        ClientRun::SettledBounds(pNative, pStage, ClientRun::ById("mttBuyInPopupButtonBuyIn"));
+        ASSERT_TRUE(ClientRun::ClickOn(pNative, pStage, ClientRun::ById("mttBuyInPopupButtonBuyIn")));
+        const auto vecAdded = control.GameRequests({{"from", strJid}, {"action", "addPlayer"}}, 1, 30s);
+        ASSERT_EQ(vecAdded.size(), 1u) << "the popup's confirmation registers";
+        EXPECT_NE(vecAdded[0].body.find("\"trid\":" + std::to_string(WORLD_TOURNAMENT)), std::string::npos)
+            << vecAdded[0].body;
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return !ShownOnStage(pStage, "mttBuyInPopup"); }))
+            << "the accepted registration closes the popup";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pStage, "appFullScreenMsgBox"); }))
+            << "the window says the player is registered";
+        const ClientRun::FnFind fnOk = [](libzarn::IStage* pOn) -> ClientRun::Object {
+            const ClientRun::Object spPanel = pOn->GetDisplayObjectPtr("appFullScreenMsgBoxPanel");
+            const ClientRun::Object spButtons = spPanel && spPanel->GetChildrenCount() > 2 ? spPanel->GetChildAt(2) : nullptr;
+            return spButtons && spButtons->GetChildrenCount() > 0 ? spButtons->GetChildAt(0) : nullptr;
+        };
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            if (!ShownOnStage(pStage, "appFullScreenMsgBox"))
+                return true;
+            ClientRun::SettledBounds(pNative, pStage, fnOk);
+            return ClientRun::ClickOn(pNative, pStage, fnOk) &&
+                   ClientRun::WaitUntil([&] { return !ShownOnStage(pStage, "appFullScreenMsgBox"); }, 5s);
+        })) << "the box's OK closes it";
+        EXPECT_EQ(control.GameRequests({{"from", strJid}, {"action", "addPlayer"}}).size(), 1u)
+            << "one registration";
+
         // The sandbox drops the stream: the client is disconnected (108992) and every detached window closes.
         const long long llGameId = spModule->GetGameId();
         spModule.reset();
