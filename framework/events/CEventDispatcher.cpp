@@ -168,6 +168,9 @@ void CEventDispatcher::DispatchEventWith(const TKtvString<char>& type, bool bubb
 bool CEventDispatcher::HasEventListener(const TKtvString<char>& type)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mtxDispatch);
+    // Changes queued while another thread held the lock count: a caller that dispatches only when someone listens
+    // (a window drawing frames for its frame listeners) would otherwise never apply them.
+    ApplyPendingChanges();
     auto it = m_mapListeners.find(type);
     if (it == m_mapListeners.end())
         return false;

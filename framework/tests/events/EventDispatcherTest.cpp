@@ -391,6 +391,26 @@ TEST_F(EventDispatcherTest, QueuedAdditionIsAppliedByADispatchOfAnyType)
     EXPECT_EQ(TakeCalls(), (Calls{"late"}));
 }
 
+// Asking whether anyone listens sees the changes queued during another thread's dispatch, with no dispatch since.
+TEST_F(EventDispatcherTest, QueuedChangesAreSeenByTheNextQuestionWithoutADispatch)
+{
+    for (const bool bAdd : {true, false}) {
+        SCOPED_TRACE(bAdd ? "added" : "removed");
+        CEventDispatcher dispatcher;
+        ListenerPtr listener = Recorder("e", "listener");
+        if (!bAdd)
+            dispatcher.AddEventListener(listener);
+        {
+            BlockedDispatch blocked(dispatcher, "block");
+            if (bAdd)
+                dispatcher.AddEventListener(listener);
+            else
+                dispatcher.RemoveEventListener(listener);
+        }
+        EXPECT_EQ(dispatcher.HasEventListener("e"), bAdd);
+    }
+}
+
 // Threads add, remove, drop and dispatch on one dispatcher at once. Nothing may crash or race, and once all is
 // quiet the listeners still registered are exactly the ones the threads left in.
 TEST(EventDispatcherStress, ConcurrentChangesAndDispatches)
