@@ -924,7 +924,6 @@ private:
     bool m_bCreateBrowserFails = false;
     bool m_bCookieAnswer = true;
     bool m_bInitialized = false;
-    bool m_bContextReported = false;
     int m_nLoopWork = 0;
     int m_nMainArgs = 0;
     CefSettings m_settings;

@@ -1,5 +1,5 @@
-// The browser process of the scripted backend: start with its settings and application, the externally pumped
-// message loop (context ready, asynchronous browser creation, queued work), shut-down, child processes, the
+// The browser process of the scripted backend: start with its settings and application (the context is ready
+// before it returns), the externally pumped message loop (asynchronous browser creation, queued work), shut-down, child processes, the
 // library loader, the global request context's preferences and the cookie calls.
 
 #include <cstdio>
@@ -110,6 +110,9 @@ bool CBackend::Initialize(const CefMainArgs& args, const CefSettings& settings, 
     if (m_spApp)
         m_spApp->OnBeforeCommandLineProcessing(CefString(), m_spCommandLine);
     m_bInitialized = true;
+    // The global context is ready before the start returns, as the framework's browser process reports it.
+    if (CefRefPtr<CefBrowserProcessHandler> spHandler = m_spApp ? m_spApp->GetBrowserProcessHandler() : nullptr)
+        spHandler->OnContextInitialized();
     return true;
 }
 
@@ -128,11 +131,6 @@ void CBackend::DoMessageLoopWork()
     ++m_nLoopWork;
     if (!m_bInitialized)
         return;
-    if (!m_bContextReported) {
-        m_bContextReported = true;
-        if (CefRefPtr<CefBrowserProcessHandler> spHandler = m_spApp ? m_spApp->GetBrowserProcessHandler() : nullptr)
-            spHandler->OnContextInitialized();
-    }
     std::vector<std::function<void()>> vecCreates;
     vecCreates.swap(m_vecPendingCreates);
     for (auto& fnCreate : vecCreates)

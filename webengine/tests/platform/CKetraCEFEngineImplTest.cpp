@@ -119,11 +119,10 @@ TEST_F(EngineTest, NoEngineWithoutTheFrameworkOrWhenItCannotStart)
     EXPECT_EQ(owner.nReady, 0);
 }
 
-TEST_F(EngineTest, ReadyOnceInsideThePumpThenThePreferencesAreSwitchedOff)
+TEST_F(EngineTest, ReadyOnceThenThePreferencesAreSwitchedOff)
 {
     CKetraCEFEngineImpl* pEngine = Create();
     ASSERT_NE(pEngine, nullptr);
-    EXPECT_EQ(owner.nReady, 0) << "the context is ready only once the framework worked";
     pEngine->Update();
     pEngine->Update();
     EXPECT_EQ(owner.nReady, 1);
