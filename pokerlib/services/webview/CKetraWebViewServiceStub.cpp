@@ -85,11 +85,13 @@ void CKetraWebViewServiceStub::OnNextFrameEvent(libzarn::IEvent*)
 void CKetraWebViewServiceStub::ProceedEngineViews()
 {
     std::lock_guard lock(m_mtxEngineViews);
-    // A view may unregister itself (or another) from its notification: views gone meanwhile are skipped.
-    const std::vector<IKetraWebViewServiceEngineView*> vecViews = m_vecEngineViews;
-    for (IKetraWebViewServiceEngineView* pView : vecViews)
-        if (std::find(m_vecEngineViews.begin(), m_vecEngineViews.end(), pView) != m_vecEngineViews.end())
-            pView->TriggerViewEvents();
+    // A view may unregister itself from its notification: the walk then stays on the index that took its place.
+    for (size_t i = 0; i < m_vecEngineViews.size();) {
+        IKetraWebViewServiceEngineView* pView = m_vecEngineViews[i];
+        pView->TriggerViewEvents();
+        if (i < m_vecEngineViews.size() && m_vecEngineViews[i] == pView)
+            ++i;
+    }
 }
 
 void CKetraWebViewServiceStub::ProceedCommands()

@@ -213,6 +213,8 @@ TEST_F(EngineTest, DestroyPumpsUntilEveryBrowserClosedAndEndsOneThatNeverDoes)
     closing.pClient->Destroy();
     stubborn.pClient->Destroy();
     pEngine->SetDestroyTimeout(std::chrono::milliseconds(20));
+    // Ending the browser process lets go of its application and so of the engine: the test keeps it to look.
+    CefRefPtr<CKetraCEFEngineImpl> spKeep(pEngine);
     pEngine->Destroy();
     EXPECT_EQ(pEngine->GetBrowserClientCount(), 0u);
     EXPECT_TRUE(backend.Browsers()[1]->IsClosed()) << "the browser process was ended";

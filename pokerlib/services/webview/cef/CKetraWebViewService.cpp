@@ -79,6 +79,7 @@ bool CKetraWebViewService::CreateBrowser(const KetraGaming::CEFBrowser::SCEFBrow
         return false;
     std::lock_guard lock(m_mtxBrowserQueues);
     m_dqCreateRequests.push_back({info, url, target});
+    m_nCreateRequests.store(m_dqCreateRequests.size(), std::memory_order_release);
     return true;
 }
 
@@ -88,6 +89,7 @@ void CKetraWebViewService::DestroyBrowserView(IKetraCEFBrowserClient* client)
         return;
     std::lock_guard lock(m_mtxBrowserQueues);
     m_dqDestroyClients.push_back(client);
+    m_nDestroyRequests.store(m_dqDestroyClients.size(), std::memory_order_release);
 }
 
 void CKetraWebViewService::DetachBrowserListener(const libzarn::IDisplayObject* target)
@@ -102,11 +104,16 @@ void CKetraWebViewService::DetachBrowserListener(const libzarn::IDisplayObject* 
         const std::shared_ptr<libzarn::IDisplayObject> spTarget = request.target.lock();
         return !spTarget || spTarget.get() == target;
     });
+    m_nCreateRequests.store(m_dqCreateRequests.size(), std::memory_order_release);
 }
 
 void CKetraWebViewService::ProceedCreateBrowsers()
 {
+    // Most frames ask for no browser: the lock is taken only when a request was queued.
+    if (m_nCreateRequests.load(std::memory_order_acquire) == 0)
+        return;
     std::lock_guard lock(m_mtxBrowserQueues);
+    m_nCreateRequests.store(0, std::memory_order_release);
     while (!m_dqCreateRequests.empty()) {
         const SCreateBroswerRequest request = std::move(m_dqCreateRequests.front());
         m_dqCreateRequests.pop_front();
@@ -130,7 +137,11 @@ void CKetraWebViewService::ProceedEngineUpdate()
 
 void CKetraWebViewService::ProceedDestroyBrowsers()
 {
+    // The proxies change on the main thread only, where this runs.
+    if (m_nDestroyRequests.load(std::memory_order_acquire) == 0 && m_vecProxies.empty())
+        return;
     std::lock_guard lock(m_mtxBrowserQueues);
+    m_nDestroyRequests.store(0, std::memory_order_release);
     while (!m_dqDestroyClients.empty()) {
         IKetraCEFBrowserClient* pClient = m_dqDestroyClients.front();
         m_dqDestroyClients.pop_front();

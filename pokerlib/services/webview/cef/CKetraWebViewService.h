@@ -4,6 +4,7 @@
 // thread; the frame pump runs them with the engine on the main thread. Each browser's listener is a weak proxy
 // of its display object, so the engine never calls a view that is gone.
 
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -67,6 +68,9 @@ private:
 
     // The listeners handed to the engine, kept until the engine holds none (under m_mtxBrowserQueues).
     std::vector<std::unique_ptr<CKetraWebViewBrowserListenerProxy>> m_vecProxies;
+    // The queues' lengths as last written under m_mtxBrowserQueues, so that the pump skips empty ones unlocked.
+    std::atomic<size_t> m_nCreateRequests{0};
+    std::atomic<size_t> m_nDestroyRequests{0};
 };
 
 } // namespace ktvpokerlib
