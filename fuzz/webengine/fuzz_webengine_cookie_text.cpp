@@ -2,11 +2,13 @@
 // "set-cookie" header repeated in any case). No crash; the parsed cookie's name and value come from one
 // "name=value" part, lower-cased name; an empty text makes no call; the response cache takes a value only from a
 // lower-case "set-cookie" header with a ";" and exactly two "=" tokens before it, and keeps the last one seen.
+// ("x==;" is two tokens, "x" and an empty value; "x=;" is one.)
 
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "fuzz/support/CFuzzCheck.h"
 #include "fuzz/support/CFuzzReader.h"
@@ -21,19 +23,27 @@ constexpr CFuzzCheck Check("fuzz_webengine_cookie_text");
 constexpr size_t kMaxHeaders = 32;
 const char* const kHeaderNames[] = {"set-cookie", "Set-Cookie", "SET-COOKIE", "content-type"};
 
-// The simple form the cache takes, or false.
+// The simple form the cache takes, or false: the text before the first ";" split at "=" (empty parts between two
+// separators kept, an empty part after the last one dropped) into exactly two tokens.
 bool SimpleCookie(const std::string& strValue, std::string& strName, std::string& strCookieValue)
 {
     const size_t nSemicolon = strValue.find(';');
     if (nSemicolon == std::string::npos)
         return false;
     const std::string strHead = strValue.substr(0, nSemicolon);
-    const size_t nEquals = strHead.find('=');
-    if (nEquals == std::string::npos || strHead.find('=', nEquals + 1) != std::string::npos ||
-        nEquals + 1 == strHead.size())
+    std::vector<std::string> vecTokens(1);
+    for (char c : strHead) {
+        if (c == '=')
+            vecTokens.emplace_back();
+        else
+            vecTokens.back() += c;
+    }
+    if (vecTokens.back().empty())
+        vecTokens.pop_back();
+    if (vecTokens.size() != 2)
         return false;
-    strName = strHead.substr(0, nEquals);
-    strCookieValue = strHead.substr(nEquals + 1);
+    strName = vecTokens[0];
+    strCookieValue = vecTokens[1];
     return true;
 }
 
