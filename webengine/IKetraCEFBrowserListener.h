@@ -18,6 +18,8 @@ public:
     virtual void OnBrowserClientCreated(IKetraCEFBrowserClient* pClient) = 0;
     // The browser closed by itself (not after Destroy).
     virtual void OnBrowserClientDestroyed() = 0;
+    // The browser asked for could not be created: no client comes; the owner may ask again.
+    virtual void OnBrowserClientCreationFailed() = 0;
     // The whole view: BGRA rows of nWidth * 4 bytes, top row first, valid during the call only.
     virtual void OnBrowserClientPaint(const void* pBuffer, int nWidth, int nHeight) = 0;
     // The widget popup at (nX, nY) in the view; a null buffer and zeros when it was hidden.

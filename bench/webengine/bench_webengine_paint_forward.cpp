@@ -30,6 +30,7 @@ public:
     }
     void OnBrowserClientCreated(IKetraCEFBrowserClient*) override {}
     void OnBrowserClientDestroyed() override {}
+    void OnBrowserClientCreationFailed() override {}
     void OnBrowserClientPaintPopup(const void*, int, int, int, int) override {}
     void OnBrowserClientAcceleratedPaint(const void*, const libzarn::TRect<int>&, bool) override {}
     void OnBrowserClientCursorChanged(CursorTypes) override {}

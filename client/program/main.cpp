@@ -15,8 +15,8 @@
 #include "client/platform/CSingleInstance.h"
 #include "client/platform/CTerminationSignals.h"
 #include "client/startup/CTalvekModuleFactories.h"
-#include "client/web/CKetraWebViewService.h"
 #include "framework/sounds/OpenAL/CSoundOutputProbe.h"
+#include "pokerlib/services/webview/cef/CKetraWebViewService.h"
 #include "shared/files/CKtvPathResolver.h"
 #include "shared/http/CKtvTrustStoreCache.h"
 

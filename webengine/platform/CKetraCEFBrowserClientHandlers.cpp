@@ -147,20 +147,9 @@ bool CKetraCEFBrowserClientImpl::OnResourceResponse(CefRefPtr<CefBrowser> spBrow
         return false;
     CefResponse::HeaderMap mapHeaders;
     spResponse->GetHeaderMap(mapHeaders);
-    for (const auto& [strHeader, strValue] : mapHeaders) {
-        if (strHeader.ToString() != "set-cookie")
-            continue;
-        const TKtvString<char> strCookie(strValue.ToString());
-        const size_t nSemicolon = strCookie.find(';');
-        if (nSemicolon == TKtvString<char>::npos)
-            continue;
-        std::vector<TKtvString<char>> vecTokens;
-        TKtvString<char>(strCookie.substr(0, nSemicolon)).Tokenize(vecTokens, '=');
-        if (vecTokens.size() != 2)
-            continue;
-        std::lock_guard lock(m_mtxCookies);
-        m_mapCookies[vecTokens[0]] = vecTokens[1];
-    }
+    for (const auto& [strHeader, strValue] : mapHeaders)
+        if (strHeader.ToString() == "set-cookie")
+            CacheResponseCookie(strValue.ToString());
     return false;
 }
 
@@ -193,11 +182,6 @@ void CKetraCEFBrowserClientImpl::OnTitleChange(CefRefPtr<CefBrowser> spBrowser, 
 {
     if (IsOwnBrowser(spBrowser) && m_pListener)
         m_pListener->OnBrowserTitleChanged(strTitle.ToString().c_str());
-}
-
-bool CKetraCEFBrowserClientImpl::OnPreKeyEvent(CefRefPtr<CefBrowser>, const CefKeyEvent&, CefEventHandle, bool*)
-{
-    return false;
 }
 
 } // namespace KetraGaming::CEFBrowser

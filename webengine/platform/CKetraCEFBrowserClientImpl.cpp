@@ -177,34 +177,6 @@ void CKetraCEFBrowserClientImpl::BindCall(const char* pszName, ICallbackHandler*
     m_mapCallbacks.try_emplace(TKtvString<char>(pszName), std::move(spHandler));
 }
 
-void CKetraCEFBrowserClientImpl::SendMouseClickEvent(int, int, const CKtvVariant&) {}
-
-void CKetraCEFBrowserClientImpl::SendMouseMoveEvent(int, int, const CKtvVariant&) {}
-
-void CKetraCEFBrowserClientImpl::SendMouseWheelEvent(int, int, const CKtvVariant&) {}
-
-void CKetraCEFBrowserClientImpl::SendKeyEvent(const CKtvVariant&) {}
-
-bool CKetraCEFBrowserClientImpl::FindCookie(const TKtvString<char>& strName, TKtvString<char>& strValue)
-{
-    std::lock_guard lock(m_mtxCookies);
-    const auto it = m_mapCookies.find(strName);
-    if (it == m_mapCookies.end())
-        return false;
-    strValue = it->second;
-    return true;
-}
-
-bool CKetraCEFBrowserClientImpl::SetCookie(const TKtvString<char>&, const TKtvString<char>&)
-{
-    return false;
-}
-
-bool CKetraCEFBrowserClientImpl::DeleteCookie(const TKtvString<char>&, const TKtvString<char>&)
-{
-    return false;
-}
-
 bool CKetraCEFBrowserClientImpl::OnProcessMessageReceived(CefRefPtr<CefBrowser> spBrowser, CefRefPtr<CefFrame> spFrame,
                                                           CefProcessId eSource, CefRefPtr<CefProcessMessage> spMessage)
 {

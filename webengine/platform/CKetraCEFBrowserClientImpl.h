@@ -3,11 +3,13 @@
 // the one listener (never after Destroy or the browser's close), and the owner drives the browser through
 // IKetraCEFBrowserClient. Page calls from the main frame reach the handlers bound by name; replies run as scripts.
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "webengine/IKetraCEFBrowserClient.h"
@@ -123,6 +125,12 @@ public:
     bool HasValidBrowser() const;
     bool HasDestroyedBrowser() const;
 
+    // The most cookie names the response cache keeps; past it the oldest name goes.
+    static constexpr size_t kMaxCachedCookies = 256;
+    // A cookie text ("name=value; Path=/; Secure; HttpOnly; SameSite=Lax") as the framework's cookie: attribute
+    // and cookie names lower-cased, expiry ignored (a session cookie), the domain left to the URL's host.
+    static CefCookie ParseCookieText(const TKtvString<char>& strCookie);
+
     // Keyboard handler.
     bool OnPreKeyEvent(CefRefPtr<CefBrowser> spBrowser, const CefKeyEvent& event, CefEventHandle hOsEvent,
                        bool* pbIsKeyboardShortcut) override;
@@ -139,6 +147,9 @@ private:
     void DispatchPageCall(ICallbackHandler& handler, CefListValue& args);
     void ReleaseRetiredCallbacks();
     void InvalidateElement(PaintElementType eType);
+    // The modifier flags of a mouse event; the optional button keys replace the remembered states first.
+    uint32_t MouseModifiers(const CKtvVariant& varParams);
+    void CacheResponseCookie(std::string_view strHeader);
 
     CefRefPtr<CefBrowser> m_spBrowser;
     int m_nWidth;
@@ -150,13 +161,16 @@ private:
     bool m_bBrowserCreated = false;
     IKetraCEFBrowserListener* m_pListener;
     // Mouse-button states of the input injection.
-    [[maybe_unused]] bool m_bLButtonDown = false;
-    [[maybe_unused]] bool m_bRButtonDown = false;
-    [[maybe_unused]] bool m_bMButtonDown = false;
+    bool m_bLButtonDown = false;
+    bool m_bRButtonDown = false;
+    bool m_bMButtonDown = false;
     mutable std::recursive_mutex m_mtxCallbacks;
     CallbackMap m_mapCallbacks;
     mutable std::recursive_mutex m_mtxCookies;
     std::map<TKtvString<char>, TKtvString<char>> m_mapCookies;
+    // The cached names, oldest first, and whether reaching the cap was logged (both under m_mtxCookies).
+    std::deque<TKtvString<char>> m_dqCookieOrder;
+    bool m_bCookieCapLogged = false;
 
     // A close asked for: no script runs in the browser any more.
     bool m_bCloseRequested = false;

@@ -118,13 +118,50 @@ struct CefCursorInfo {};
 struct CefAcceleratedPaintInfo {
     void* shared_texture_handle = nullptr;
 };
-// A key event on its way into the page: its kind, modifier flags, key code and character.
-struct CefKeyEvent {
-    int type = 0;
-    uint32_t modifiers = 0;
-    int key_code = 0;
-    char16_t character = 0;
+enum cef_key_event_type_t { KEYEVENT_RAWKEYDOWN = 0, KEYEVENT_KEYDOWN, KEYEVENT_KEYUP, KEYEVENT_CHAR };
+// Modifier flags of input events.
+enum cef_event_flags_t : uint32_t {
+    EVENTFLAG_NONE = 0,
+    EVENTFLAG_CAPS_LOCK_ON = 1,
+    EVENTFLAG_SHIFT_DOWN = 2,
+    EVENTFLAG_CONTROL_DOWN = 4,
+    EVENTFLAG_ALT_DOWN = 8,
+    EVENTFLAG_LEFT_MOUSE_BUTTON = 16,
+    EVENTFLAG_MIDDLE_MOUSE_BUTTON = 32,
+    EVENTFLAG_RIGHT_MOUSE_BUTTON = 64,
+    EVENTFLAG_COMMAND_DOWN = 128,
+    EVENTFLAG_NUM_LOCK_ON = 256,
 };
+// A key event on its way into the page: its kind, modifier flags, key codes and characters.
+struct CefKeyEvent {
+    cef_key_event_type_t type = KEYEVENT_RAWKEYDOWN;
+    uint32_t modifiers = 0;
+    int windows_key_code = 0;
+    int native_key_code = 0;
+    bool is_system_key = false;
+    char16_t character = 0;
+    char16_t unmodified_character = 0;
+    bool focus_on_editable_field = false;
+};
+// A mouse event: the point in view pixels and the modifier flags.
+struct CefMouseEvent {
+    int x = 0;
+    int y = 0;
+    uint32_t modifiers = 0;
+};
+enum cef_mouse_button_type_t { MBT_LEFT = 0, MBT_MIDDLE, MBT_RIGHT };
+enum cef_cookie_same_site_t { CEF_COOKIE_SAME_SITE_UNSPECIFIED = 0, CEF_COOKIE_SAME_SITE_NO_RESTRICTION,
+                              CEF_COOKIE_SAME_SITE_LAX_MODE, CEF_COOKIE_SAME_SITE_STRICT_MODE };
+enum cef_cookie_priority_t { CEF_COOKIE_PRIORITY_LOW = -1, CEF_COOKIE_PRIORITY_MEDIUM = 0,
+                             CEF_COOKIE_PRIORITY_HIGH = 1 };
+// A time of the cookie store; zero is "not set".
+struct CefBaseTime {
+    int64_t val = 0;
+};
+struct CefCookie;
+enum cef_state_t { STATE_DEFAULT = 0, STATE_ENABLED, STATE_DISABLED };
+enum cef_runtime_style_t { CEF_RUNTIME_STYLE_DEFAULT = 0, CEF_RUNTIME_STYLE_CHROME, CEF_RUNTIME_STYLE_ALLOY };
+using cef_color_t = uint32_t;
 using CefEventHandle = void*;
 enum TransitionType { TT_LINK = 0, TT_EXPLICIT = 1 };
 enum ReturnValue { RV_CANCEL, RV_CONTINUE, RV_CONTINUE_ASYNC };
@@ -196,11 +233,34 @@ public:
     virtual void LoadURL(const CefString& strUrl) = 0;
     virtual void ExecuteJavaScript(const CefString& strCode, const CefString& strScriptUrl, int nStartLine) = 0;
     virtual void SendProcessMessage(CefProcessId eTarget, CefRefPtr<CefProcessMessage> spMessage) = 0;
+    // Edit commands on the frame's focused element.
+    virtual void Undo() = 0;
+    virtual void Redo() = 0;
+    virtual void Cut() = 0;
+    virtual void Copy() = 0;
+    virtual void Paste() = 0;
+    virtual void SelectAll() = 0;
 };
+
+class CefClient;
+class CefDictionaryValue;
+class CefRequestContext;
+struct CefWindowInfo;
+struct CefBrowserSettings;
 
 class CefBrowserHost : public virtual CefBaseRefCounted {
 public:
+    // Asks for a browser for the client; it exists once the client's OnAfterCreated has run, in a later message
+    // loop pass. False when the request was refused.
+    static bool CreateBrowser(const CefWindowInfo& windowInfo, CefRefPtr<CefClient> spClient, const CefString& strUrl,
+                              const CefBrowserSettings& settings, CefRefPtr<CefDictionaryValue> spExtraInfo,
+                              CefRefPtr<CefRequestContext> spRequestContext);
     virtual CefRefPtr<CefBrowser> GetBrowser() = 0;
+    virtual void SendMouseClickEvent(const CefMouseEvent& event, cef_mouse_button_type_t eButton, bool bMouseUp,
+                                     int nClickCount) = 0;
+    virtual void SendMouseMoveEvent(const CefMouseEvent& event, bool bMouseLeave) = 0;
+    virtual void SendMouseWheelEvent(const CefMouseEvent& event, int nDeltaX, int nDeltaY) = 0;
+    virtual void SendKeyEvent(const CefKeyEvent& event) = 0;
     virtual void CloseBrowser(bool bForceClose) = 0;
     virtual void SetFocus(bool bFocus) = 0;
     virtual void WasResized() = 0;
@@ -214,6 +274,8 @@ public:
     virtual bool IsSame(CefRefPtr<CefBrowser> spThat) = 0;
     virtual CefRefPtr<CefBrowserHost> GetHost() = 0;
     virtual CefRefPtr<CefFrame> GetMainFrame() = 0;
+    // The frame that holds the keyboard focus; null when none does.
+    virtual CefRefPtr<CefFrame> GetFocusedFrame() = 0;
     virtual CefRefPtr<CefFrame> GetFrameByIdentifier(const CefString& strIdentifier) = 0;
     virtual void Reload() = 0;
     virtual void ReloadIgnoreCache() = 0;
@@ -289,6 +351,49 @@ public:
     // The manager of the running backend; null when none runs.
     static CefRefPtr<CefCookieManager> GetGlobalManager(CefRefPtr<CefCompletionCallback> spCallback);
     virtual bool FlushStore(CefRefPtr<CefCompletionCallback> spCallback) = 0;
+    // False when the cookie or the URL is refused.
+    virtual bool SetCookie(const CefString& strUrl, const CefCookie& cookie, CefRefPtr<CefCompletionCallback> spCallback) = 0;
+    virtual bool DeleteCookies(const CefString& strUrl, const CefString& strName,
+                               CefRefPtr<CefCompletionCallback> spCallback) = 0;
+};
+
+struct CefCookie {
+    CefString name;
+    CefString value;
+    CefString domain;
+    CefString path;
+    bool secure = false;
+    bool httponly = false;
+    CefBaseTime creation;
+    CefBaseTime last_access;
+    bool has_expires = false;
+    CefBaseTime expires;
+    cef_cookie_same_site_t same_site = CEF_COOKIE_SAME_SITE_UNSPECIFIED;
+    cef_cookie_priority_t priority = CEF_COOKIE_PRIORITY_MEDIUM;
+};
+
+// A single value of a preference.
+class CefValue : public virtual CefBaseRefCounted {
+public:
+    static CefRefPtr<CefValue> Create();
+    bool SetBool(bool bValue) { m_eType = VTYPE_BOOL; m_bValue = bValue; return true; }
+    cef_value_type_t GetType() const { return m_eType; }
+    bool GetBool() const { return m_bValue; }
+
+private:
+    cef_value_type_t m_eType = VTYPE_NULL;
+    bool m_bValue = false;
+    STANDIN_CEF_REFCOUNTING(CefValue)
+};
+class CefDictionaryValue : public virtual CefBaseRefCounted {};
+
+// The browsers' shared profile: its preferences.
+class CefRequestContext : public virtual CefBaseRefCounted {
+public:
+    // The context of the running browser process; null when none runs.
+    static CefRefPtr<CefRequestContext> GetGlobalContext();
+    // False with an error text when the preference cannot be set.
+    virtual bool SetPreference(const CefString& strName, CefRefPtr<CefValue> spValue, CefString& strError) = 0;
 };
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -468,7 +573,11 @@ public:
     virtual ~CefSchemeRegistrar() = default;
 };
 class CefResourceBundleHandler : public virtual CefBaseRefCounted {};
-class CefBrowserProcessHandler : public virtual CefBaseRefCounted {};
+class CefBrowserProcessHandler : public virtual CefBaseRefCounted {
+public:
+    // The browser process's global context is ready (on the UI thread).
+    virtual void OnContextInitialized() {}
+};
 
 class CefRenderProcessHandler : public virtual CefBaseRefCounted {
 public:
@@ -489,11 +598,89 @@ public:
 };
 
 // ---------------------------------------------------------------------------------------------------------------
+// The browser process: settings, start, the externally pumped message loop, child processes and library loading.
+struct CefMainArgs {
+    int argc = 0;
+    char** argv = nullptr;
+};
+
+struct CefSettings {
+    bool no_sandbox = false;
+    CefString browser_subprocess_path;
+    bool multi_threaded_message_loop = false;
+    bool external_message_pump = false;
+    bool windowless_rendering_enabled = false;
+    bool command_line_args_disabled = false;
+    CefString cache_path;
+    CefString root_cache_path;
+    bool persist_session_cookies = false;
+    CefString user_agent;
+    CefString user_agent_product;
+    CefString locale;
+    CefString log_file;
+    int log_severity = 0;
+    CefString resources_dir_path;
+    CefString locales_dir_path;
+    int remote_debugging_port = 0;
+};
+
+struct CefWindowInfo {
+    CefRect bounds;
+    bool windowless_rendering_enabled = false;
+    void* parent_view = nullptr;
+    bool shared_texture_enabled = false;
+    bool external_begin_frame_enabled = false;
+    cef_runtime_style_t runtime_style = CEF_RUNTIME_STYLE_DEFAULT;
+    void SetAsWindowless(void* pParent)
+    {
+        windowless_rendering_enabled = true;
+        parent_view = pParent;
+    }
+};
+
+struct CefBrowserSettings {
+    int windowless_frame_rate = 0;
+    cef_state_t webgl = STATE_DEFAULT;
+    cef_color_t background_color = 0;
+};
+
+// Starts the browser process on the calling thread, which becomes its UI thread; false when it cannot start.
+bool CefInitialize(const CefMainArgs& args, const CefSettings& settings, CefRefPtr<CefApp> spApp,
+                   void* pWindowsSandboxInfo);
+// One pass of the browser process's pending work: every handler callback of the UI thread arrives in it.
+void CefDoMessageLoopWork();
+// Ends the browser process: every browser still open closes (its OnBeforeClose runs) before this returns.
+void CefShutdown();
+// In a child process: runs it and answers its exit code; a negative value when the arguments name no child.
+int CefExecuteProcess(const CefMainArgs& args, CefRefPtr<CefApp> spApp, void* pWindowsSandboxInfo);
+
+// Loads the browser library for the process; false (with the loader's line on standard error) when it is missing.
+class CefScopedLibraryLoader {
+public:
+    CefScopedLibraryLoader() = default;
+    ~CefScopedLibraryLoader() = default;
+    CefScopedLibraryLoader(const CefScopedLibraryLoader&) = delete;
+    CefScopedLibraryLoader& operator=(const CefScopedLibraryLoader&) = delete;
+    bool LoadInMain();
+    bool LoadInHelper();
+
+private:
+    bool m_bLoaded = false;
+};
+
+// The child process's sandbox; there is none to set up on this platform.
+class CefScopedSandboxContext {
+public:
+    bool Initialize(int, char**) { return true; }
+};
+
+// ---------------------------------------------------------------------------------------------------------------
 // The scripted backend.
 namespace scripted {
 
 // One operation the client asked of the browser, its host, a frame or the cookie manager. strOp is the
 // operation's name ("LoadURL", "ExecuteJavaScript", "Reload", "ReloadIgnoreCache", "SetFocus", "WasResized",
+// "SendMouseClickEvent", "SendMouseMoveEvent", "SendMouseWheelEvent", "SendKeyEvent", the frame's edit commands,
 // "Invalidate", "CloseBrowser", "FlushStore", "NewWindow"); strText its text (URL, script); nValue its number
 // (paint element, flag); bAfterClose whether the browser had been asked to close or had closed already.
 struct SHostCall {
@@ -503,6 +690,10 @@ struct SHostCall {
     int nValue = 0;
     int nBrowser = 0;
     bool bAfterClose = false;
+    // The event's numbers: mouse {x, y, modifiers, button, up, clicks}, move {x, y, modifiers, leave}, wheel
+    // {x, y, modifiers, dx, dy}, key {type, modifiers, windows code, native code, character, unmodified, system,
+    // editable}.
+    std::vector<int> vecNumbers;
 };
 
 class CBackend;
@@ -567,9 +758,14 @@ public:
     CefRefPtr<CefClient> GetClient() const { return m_spClient; }
     CBackend& Backend() const { return m_backend; }
     void Record(const std::string& strOp, const std::string& strText = {}, int nValue = 0,
-                const std::string& strFrame = {});
+                const std::string& strFrame = {}, std::vector<int> vecNumbers = {});
     void FinishClose();
     void RequestClose(bool bForce);
+    // The frame that holds the focus ("main" from creation; empty: none).
+    void SetFocusedFrame(const std::string& strId) { m_strFocusedFrame = strId; }
+    CefRefPtr<CefFrame> GetFocusedFrame() override;
+    // A browser whose page keeps it open: close requests are recorded and ignored (CefShutdown still ends it).
+    void SetIgnoresClose(bool bIgnores) { m_bIgnoresClose = bIgnores; }
     void ReleaseClient() { m_spClient = nullptr; }
 
 private:
@@ -580,6 +776,8 @@ private:
     int m_nNextPopupId = 1;
     bool m_bCloseRequested = false;
     bool m_bClosed = false;
+    bool m_bIgnoresClose = false;
+    std::string m_strFocusedFrame = "main";
     std::vector<CefRefPtr<CScriptedFrame>> m_vecFrames;
     STANDIN_CEF_REFCOUNTING(CScriptedBrowser)
 };
@@ -597,6 +795,12 @@ public:
     void ExecuteJavaScript(const CefString& strCode, const CefString& strScriptUrl, int nStartLine) override;
     // To the browser process: queued until the backend's Pump, as the real message crosses processes.
     void SendProcessMessage(CefProcessId eTarget, CefRefPtr<CefProcessMessage> spMessage) override;
+    void Undo() override { m_browser.Record("Undo", {}, 0, m_strId); }
+    void Redo() override { m_browser.Record("Redo", {}, 0, m_strId); }
+    void Cut() override { m_browser.Record("Cut", {}, 0, m_strId); }
+    void Copy() override { m_browser.Record("Copy", {}, 0, m_strId); }
+    void Paste() override { m_browser.Record("Paste", {}, 0, m_strId); }
+    void SelectAll() override { m_browser.Record("SelectAll", {}, 0, m_strId); }
     void SetURL(const std::string& strUrl) { m_strUrl = strUrl; }
     void Invalidate() { m_bValid = false; }
     const std::string& Id() const { return m_strId; }
@@ -669,9 +873,66 @@ public:
     void Record(SHostCall call) { m_vecCalls.push_back(std::move(call)); }
     void Queue(std::function<void()> fnWork) { m_vecQueue.push_back(std::move(fnWork)); }
     static CBackend* Current();
+    const std::vector<CefRefPtr<CScriptedBrowser>>& Browsers() const { return m_vecBrowsers; }
+
+    // The browser process (CefInitialize, CefDoMessageLoopWork, CefShutdown) on this backend.
+    struct SBrowserRequest {
+        CefWindowInfo window;
+        CefBrowserSettings settings;
+        std::string strUrl;
+        bool bHadExtraInfo = false;
+        bool bHadRequestContext = false;
+    };
+    struct SPreference {
+        std::string strName;
+        cef_value_type_t eType = VTYPE_NULL;
+        bool bValue = false;
+    };
+    struct SCookieCall {
+        std::string strOp; // "SetCookie" or "DeleteCookies"
+        std::string strUrl;
+        CefCookie cookie;  // the name alone for a deletion
+        bool bHadCallback = false;
+    };
+    // The library is found (LoadInMain, LoadInHelper); true unless a test says otherwise.
+    void SetLibraryPresent(bool bPresent) { m_bLibraryPresent = bPresent; }
+    bool IsLibraryPresent() const { return m_bLibraryPresent; }
+    void SetInitializeFails(bool bFails) { m_bInitializeFails = bFails; }
+    void SetCreateBrowserFails(bool bFails) { m_bCreateBrowserFails = bFails; }
+    void SetCookieAnswer(bool bAccept) { m_bCookieAnswer = bAccept; }
+    bool Initialize(const CefMainArgs& args, const CefSettings& settings, CefRefPtr<CefApp> spApp);
+    bool RequestBrowser(const CefWindowInfo& window, CefRefPtr<CefClient> spClient, const std::string& strUrl,
+                        const CefBrowserSettings& settings, bool bExtraInfo, bool bRequestContext);
+    void DoMessageLoopWork();
+    void Shutdown();
+    bool IsInitialized() const { return m_bInitialized; }
+    int MessageLoopWorkCount() const { return m_nLoopWork; }
+    const CefSettings& Settings() const { return m_settings; }
+    int MainArgCount() const { return m_nMainArgs; }
+    // The browser process's command line after the application's OnBeforeCommandLineProcessing.
+    CefRefPtr<CefCommandLine> BrowserCommandLine() const { return m_spCommandLine; }
+    const std::vector<SBrowserRequest>& BrowserRequests() const { return m_vecRequests; }
+    const std::vector<SPreference>& Preferences() const { return m_vecPreferences; }
+    const std::vector<SCookieCall>& CookieCalls() const { return m_vecCookieCalls; }
+    bool RecordCookieCall(SCookieCall call);
+    void RecordPreference(SPreference preference) { m_vecPreferences.push_back(std::move(preference)); }
 
 private:
     std::vector<CefRefPtr<CScriptedBrowser>> m_vecBrowsers;
+    bool m_bLibraryPresent = true;
+    bool m_bInitializeFails = false;
+    bool m_bCreateBrowserFails = false;
+    bool m_bCookieAnswer = true;
+    bool m_bInitialized = false;
+    int m_nLoopWork = 0;
+    int m_nMainArgs = 0;
+    CefSettings m_settings;
+    CefRefPtr<CefApp> m_spApp;
+    CefRefPtr<CefCommandLine> m_spCommandLine;
+    std::vector<SBrowserRequest> m_vecRequests;
+    std::vector<std::function<void()>> m_vecPendingCreates;
+    std::vector<SPreference> m_vecPreferences;
+    std::vector<SCookieCall> m_vecCookieCalls;
     std::vector<SHostCall> m_vecCalls;
     std::vector<std::function<void()>> m_vecQueue;
     CefRefPtr<CefCookieManager> m_spCookies;

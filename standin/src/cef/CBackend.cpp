@@ -15,10 +15,21 @@ public:
     explicit CScriptedCookieManager(scripted::CBackend& backend) : m_backend(backend) {}
     bool FlushStore(CefRefPtr<CefCompletionCallback> spCallback) override
     {
-        m_backend.Record({"FlushStore", {}, {}, spCallback ? 1 : 0, 0, false});
+        m_backend.Record({"FlushStore", {}, {}, spCallback ? 1 : 0, 0, false, {}});
         if (spCallback)
             spCallback->OnComplete();
         return true;
+    }
+    bool SetCookie(const CefString& strUrl, const CefCookie& cookie, CefRefPtr<CefCompletionCallback> spCallback) override
+    {
+        return m_backend.RecordCookieCall({"SetCookie", strUrl.ToString(), cookie, static_cast<bool>(spCallback)});
+    }
+    bool DeleteCookies(const CefString& strUrl, const CefString& strName,
+                       CefRefPtr<CefCompletionCallback> spCallback) override
+    {
+        CefCookie cookie;
+        cookie.name = strName;
+        return m_backend.RecordCookieCall({"DeleteCookies", strUrl.ToString(), cookie, static_cast<bool>(spCallback)});
     }
 
 private:
@@ -102,6 +113,8 @@ CBackend::~CBackend()
     CBackend* pSelf = this;
     g_pCurrentBackend.compare_exchange_strong(pSelf, nullptr);
     m_vecQueue.clear();
+    m_vecPendingCreates.clear();
+    m_spApp = nullptr;
     // A client that still holds its browser would keep it (and so itself) alive: the browsers let go first.
     for (const auto& spBrowser : m_vecBrowsers)
         spBrowser->ReleaseClient();

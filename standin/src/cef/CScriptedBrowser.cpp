@@ -23,6 +23,32 @@ public:
         m_browser.Record("WasResized", std::to_string(rect.width) + "x" + std::to_string(rect.height));
     }
     void Invalidate(PaintElementType eType) override { m_browser.Record("Invalidate", {}, eType); }
+    void SendMouseClickEvent(const CefMouseEvent& event, cef_mouse_button_type_t eButton, bool bMouseUp,
+                             int nClickCount) override
+    {
+        m_browser.Record("SendMouseClickEvent", {}, 0, {},
+                         {event.x, event.y, static_cast<int>(event.modifiers), eButton, bMouseUp ? 1 : 0, nClickCount});
+    }
+    void SendMouseMoveEvent(const CefMouseEvent& event, bool bMouseLeave) override
+    {
+        m_browser.Record("SendMouseMoveEvent", {}, 0, {},
+                         {event.x, event.y, static_cast<int>(event.modifiers), bMouseLeave ? 1 : 0});
+    }
+    void SendMouseWheelEvent(const CefMouseEvent& event, int nDeltaX, int nDeltaY) override
+    {
+        m_browser.Record("SendMouseWheelEvent", {}, 0, {},
+                         {event.x, event.y, static_cast<int>(event.modifiers), nDeltaX, nDeltaY});
+    }
+    void SendKeyEvent(const CefKeyEvent& event) override
+    {
+        m_browser.Record("SendKeyEvent", {}, 0, {},
+                         {event.type, static_cast<int>(event.modifiers), event.windows_key_code, event.native_key_code,
+                          event.character, event.unmodified_character, event.is_system_key ? 1 : 0,
+                          event.focus_on_editable_field ? 1 : 0});
+        // The page sees every key the keyboard handler did not take.
+        if (!m_browser.EmitKey(event))
+            m_browser.Record("PageKey", {}, 0, {}, {event.type, event.windows_key_code});
+    }
 
 private:
     CScriptedBrowser& m_browser;
@@ -91,14 +117,22 @@ void CScriptedBrowser::RemoveFrame(const std::string& strId)
 }
 
 void CScriptedBrowser::Record(const std::string& strOp, const std::string& strText, int nValue,
-                              const std::string& strFrame)
+                              const std::string& strFrame, std::vector<int> vecNumbers)
 {
-    m_backend.Record({strOp, strText, strFrame, nValue, m_nId, m_bCloseRequested || m_bClosed});
+    m_backend.Record({strOp, strText, strFrame, nValue, m_nId, m_bCloseRequested || m_bClosed, std::move(vecNumbers)});
+}
+
+CefRefPtr<CefFrame> CScriptedBrowser::GetFocusedFrame()
+{
+    if (m_strFocusedFrame.empty())
+        return nullptr;
+    CefRefPtr<CScriptedFrame> spFrame = Frame(m_strFocusedFrame);
+    return spFrame && spFrame->IsValid() ? spFrame : nullptr;
 }
 
 void CScriptedBrowser::RequestClose(bool bForce)
 {
-    if (m_bCloseRequested || m_bClosed)
+    if (m_bCloseRequested || m_bClosed || m_bIgnoresClose)
         return;
     m_bCloseRequested = true;
     if (bForce) {

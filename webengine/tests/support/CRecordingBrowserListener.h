@@ -35,6 +35,7 @@ public:
         vecEvents.push_back("Created");
     }
     void OnBrowserClientDestroyed() override { vecEvents.push_back("Destroyed"); }
+    void OnBrowserClientCreationFailed() override { vecEvents.push_back("CreationFailed"); }
     void OnBrowserClientPaint(const void* pBuffer, int nWidth, int nHeight) override
     {
         pLastBuffer = pBuffer;

@@ -1,0 +1,109 @@
+// The web view service's queues, registry and frame pump.
+
+#include "pokerlib/services/webview/CKetraWebViewServiceStub.h"
+
+#include <algorithm>
+
+#include "framework/app/CBoss.h"
+#include "framework/displayobj/IDisplayObject.h"
+#include "framework/events/CEvent.h"
+#include "framework/events/CEventListener.h"
+
+namespace ktvpokerlib {
+
+CKetraWebViewServiceStub::CKetraWebViewServiceStub() = default;
+
+CKetraWebViewServiceStub::~CKetraWebViewServiceStub() = default;
+
+bool CKetraWebViewServiceStub::Initialize()
+{
+    const bool bEngine = CreateServiceEngine();
+    if (!bEngine)
+        return false;
+    m_spNextFrameListener = libzarn::CEventListener::Create(
+        libzarn::CEvent::EVENT_NEXT_FRAME, [this](libzarn::IEvent* pEvent) { OnNextFrameEvent(pEvent); });
+    if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance())
+        pBoss->AddEventListener(m_spNextFrameListener);
+    return true;
+}
+
+void CKetraWebViewServiceStub::Destroy()
+{
+    m_bEngineReady = false;
+    // The boss holds listeners weakly: dropping the share ends the subscription.
+    m_spNextFrameListener.reset();
+}
+
+void CKetraWebViewServiceStub::PushCommandToEngineProcess(std::shared_ptr<libzarn::IDisplayObject> target,
+                                                          std::function<void()> command)
+{
+    if (!target || !command)
+        return;
+    std::lock_guard lock(m_mtxCommands);
+    m_dqCommands.emplace_back(target, std::move(command));
+}
+
+bool CKetraWebViewServiceStub::RegisterEngineView(IKetraWebViewServiceEngineView* view)
+{
+    if (!view)
+        return false;
+    std::lock_guard lock(m_mtxEngineViews);
+    if (std::find(m_vecEngineViews.begin(), m_vecEngineViews.end(), view) != m_vecEngineViews.end())
+        return false;
+    m_vecEngineViews.push_back(view);
+    return true;
+}
+
+bool CKetraWebViewServiceStub::UnregisterEngineView(IKetraWebViewServiceEngineView* view)
+{
+    if (!view)
+        return false;
+    std::lock_guard lock(m_mtxEngineViews);
+    const auto it = std::find(m_vecEngineViews.begin(), m_vecEngineViews.end(), view);
+    if (it == m_vecEngineViews.end())
+        return false;
+    m_vecEngineViews.erase(it);
+    return true;
+}
+
+bool CKetraWebViewServiceStub::IsAllowedProceedNextFrameEvent()
+{
+    return m_bEngineReady;
+}
+
+void CKetraWebViewServiceStub::OnNextFrameEvent(libzarn::IEvent*)
+{
+    if (!IsAllowedProceedNextFrameEvent())
+        return;
+    ProceedCreateBrowsers();
+    ProceedEngineUpdate();
+    ProceedEngineViews();
+    ProceedCommands();
+    ProceedDestroyBrowsers();
+}
+
+void CKetraWebViewServiceStub::ProceedEngineViews()
+{
+    std::lock_guard lock(m_mtxEngineViews);
+    // A view may unregister itself from its notification: the walk then stays on the index that took its place.
+    for (size_t i = 0; i < m_vecEngineViews.size();) {
+        IKetraWebViewServiceEngineView* pView = m_vecEngineViews[i];
+        pView->TriggerViewEvents();
+        if (i < m_vecEngineViews.size() && m_vecEngineViews[i] == pView)
+            ++i;
+    }
+}
+
+void CKetraWebViewServiceStub::ProceedCommands()
+{
+    std::lock_guard lock(m_mtxCommands);
+    while (!m_dqCommands.empty()) {
+        auto [wpTarget, fnCommand] = std::move(m_dqCommands.front());
+        m_dqCommands.pop_front();
+        // The target cannot be released while its command runs.
+        if (const std::shared_ptr<libzarn::IDisplayObject> spTarget = wpTarget.lock())
+            fnCommand();
+    }
+}
+
+} // namespace ktvpokerlib

@@ -1,0 +1,76 @@
+#pragma once
+// The web view service over the browser engine: one per process, created and initialised by the program entry
+// before the application runs. Display objects queue browser creations, destructions and commands from any
+// thread; the frame pump runs them with the engine on the main thread. Each browser's listener is a weak proxy
+// of its display object, so the engine never calls a view that is gone.
+
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "pokerlib/services/webview/CKetraWebViewServiceStub.h"
+#include "shared/text/TKtvString.h"
+#include "webengine/IKetraCEFBrowserClient.h"
+#include "webengine/IKetraCEFEngine.h"
+#include "webengine/IKetraCEFEngineListener.h"
+#include "webengine/SCEFBrowserInfo.h"
+#include "webengine/SKetraCEFEngineInitInfo.h"
+
+namespace ktvpokerlib {
+
+class CKetraWebViewBrowserListenerProxy;
+
+class CKetraWebViewService : public KetraGaming::CEFEngine::IKetraCEFEngineListener, public CKetraWebViewServiceStub {
+public:
+    // The helper application, relative to the working folder (the executable's own).
+    static constexpr const char* kBrowserSubprocessSuffix = "/../Frameworks/KetraCEFHelper.app/Contents/MacOS/KetraCEFHelper";
+
+    // The one service, created on first use; null when it cannot be allocated.
+    static CKetraWebViewService* GetInstance();
+
+    void OnKetraCEFEngineReady() override;
+    // Stops the pump, closes the browsers it still knows, ends the engine and deletes the service.
+    void Destroy() override;
+    // Any thread: false (nothing queued) without an engine; the browser is created in a later pump.
+    virtual bool CreateBrowser(const KetraGaming::CEFBrowser::SCEFBrowserInfo& info, const TKtvString<char>& url,
+                               std::shared_ptr<libzarn::IDisplayObject> target);
+    // Any thread: the client is destroyed in a later pump; null is ignored.
+    virtual void DestroyBrowserView(KetraGaming::CEFBrowser::IKetraCEFBrowserClient* client);
+    // Any thread: no browser callback reaches the display object once this returns, and its creation requests
+    // still queued are dropped.
+    void DetachBrowserListener(const libzarn::IDisplayObject* target);
+    bool HasEngine() const { return m_pEngine != nullptr; }
+
+    virtual void FillCEFEngineInitInfoStruct(KetraGaming::CEFEngine::SKetraCEFEngineInitInfo* info);
+
+protected:
+    struct SCreateBroswerRequest {
+        KetraGaming::CEFBrowser::SCEFBrowserInfo info;
+        TKtvString<char> url;
+        std::weak_ptr<libzarn::IDisplayObject> target;
+    };
+
+    CKetraWebViewService();
+    ~CKetraWebViewService() override;
+
+    bool CreateServiceEngine() override;
+    void ProceedCreateBrowsers() override;
+    void ProceedEngineUpdate() override;
+    void ProceedDestroyBrowsers() override;
+
+    KetraGaming::CEFEngine::IKetraCEFEngine* m_pEngine = nullptr;
+    std::deque<SCreateBroswerRequest> m_dqCreateRequests;
+    std::deque<KetraGaming::CEFBrowser::IKetraCEFBrowserClient*> m_dqDestroyClients;
+
+private:
+    static CKetraWebViewService* ms_pSingleton;
+
+    // The listeners handed to the engine, kept until the engine holds none (under m_mtxBrowserQueues).
+    std::vector<std::unique_ptr<CKetraWebViewBrowserListenerProxy>> m_vecProxies;
+    // The queues' lengths as last written under m_mtxBrowserQueues, so that the pump skips empty ones unlocked.
+    std::atomic<size_t> m_nCreateRequests{0};
+    std::atomic<size_t> m_nDestroyRequests{0};
+};
+
+} // namespace ktvpokerlib
