@@ -1,0 +1,18 @@
+// The promotions service's creators of the missions, missions-campaign, leaderboards and bingo providers.
+
+#include "pokerlib/services/promotions/CPromotionsHelperService.h"
+#include "pokerlib/services/promotions/providers/CPromotionProviderMissions.h"
+
+namespace ktvpokerlib {
+
+IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderMissions()
+{
+    return new CPromotionProviderMissions();
+}
+IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderLeaderboard() { return nullptr; }
+IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderDaysOfChristmas() { return nullptr; }
+IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderDaysOfPromo() { return nullptr; }
+IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderTeamCollector() { return nullptr; }
+IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderBingoPromo() { return nullptr; }
+
+} // namespace ktvpokerlib
