@@ -2,6 +2,7 @@
 
 #include "pokerlib/services/promotions/CPromotionsHelperService.h"
 #include "pokerlib/services/promotions/providers/CPromotionProviderMissions.h"
+#include "pokerlib/services/promotions/providers/bingo/CPromotionProviderBingo.h"
 
 namespace ktvpokerlib {
 
@@ -13,6 +14,9 @@ IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderLeaderboard
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderDaysOfChristmas() { return nullptr; }
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderDaysOfPromo() { return nullptr; }
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderTeamCollector() { return nullptr; }
-IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderBingoPromo() { return nullptr; }
+IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderBingoPromo()
+{
+    return new CPromotionProviderBingo();
+}
 
 } // namespace ktvpokerlib
