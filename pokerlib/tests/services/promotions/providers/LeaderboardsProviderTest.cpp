@@ -20,7 +20,7 @@ using ktvpokerlib::CPromotionProviderLeaderboards;
 using ktvpokerlib::IKtvPokerDBLeaderboardsTable;
 using ktvpokerlib::SPromotionServiceFilter;
 
-constexpr int kStatusMessage = 108706;
+constexpr int kLeaderboardsMessage = 108706;
 
 // The table's active leaderboards by table type as a test sets them; subscriptions recorded by call.
 class CRecordingLeaderboardsTable : public IKtvPokerDBLeaderboardsTable {
@@ -125,7 +125,7 @@ TEST_F(LeaderboardsProviderTest, TableChangeAnnouncesAndCachesTheExpiryOnlyWhenT
             m_table.vecBoards.push_back({0, CRecordingLeaderboardsTable::Board("b1", "")});
         m_table.ullExpire = aSteps[i].ullTableExpire;
         witness.Collect();
-        EXPECT_EQ(m_provider.OnMessage(nullptr, kStatusMessage, CKtvVariant()), -1);
+        EXPECT_EQ(m_provider.OnMessage(nullptr, kLeaderboardsMessage, CKtvVariant()), -1);
         const auto vecAnnounced =
             Payloads(witness.Collect(), ktvpokerlib::ZRM_KTVPOKERLIB_PROMOTION_ACTIVE_STATUS_CHANGED);
         EXPECT_EQ(vecAnnounced, *aSteps[i].pszAnnounced ? std::vector<std::string>{aSteps[i].pszAnnounced}
@@ -171,7 +171,7 @@ TEST_F(LeaderboardsProviderTest, SubscriptionsOnTheConfiguredMessagesAndTheStopE
     }
     m_table.vecBoards = {{0, CRecordingLeaderboardsTable::Board("cash", "")}};
     m_table.ullExpire = 900;
-    m_provider.OnMessage(nullptr, kStatusMessage, CKtvVariant());
+    m_provider.OnMessage(nullptr, kLeaderboardsMessage, CKtvVariant());
     ASSERT_EQ(m_provider.GetPromotionProviderItemExpireDate(), 900u);
     m_table.vecCalls.clear();
     EXPECT_FALSE(m_provider.StopPromotionProvider());

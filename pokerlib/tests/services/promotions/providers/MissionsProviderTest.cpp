@@ -23,13 +23,13 @@ using ktvpokerlib::CPromotionProviderMissions;
 using ktvpokerlib::IPromotionProviderItem;
 using ktvpokerlib::SPromotionServiceFilter;
 
-constexpr int64_t kNow = 1'800'000'000;
+constexpr int64_t kMissionsNow = 1'800'000'000;
 
 // One open mission of the type, its phase expiring an hour from now with steps [1, 0] and [2, 1].
 std::string Mission(uint32_t uId, int nType, const std::string& strExtra = "")
 {
     return "{\"missionid\": " + std::to_string(uId) + ", \"missionType\": " + std::to_string(nType) +
-           ", \"phases\": [{\"phase\": 1, \"done\": 0, \"expires\": " + std::to_string(kNow + 3600) +
+           ", \"phases\": [{\"phase\": 1, \"done\": 0, \"expires\": " + std::to_string(kMissionsNow + 3600) +
            ", \"steps\": [[1, 0], [2, 1]]}]" + strExtra + "}";
 }
 
@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         CMissionsPromotionsSuite::SetUp();
-        CDateTimeUtil::SetFixedTime(kNow);
+        CDateTimeUtil::SetFixedTime(kMissionsNow);
     }
     void TearDown() override
     {
@@ -195,17 +195,17 @@ TEST_F(MissionsProviderTest, ActivityByTimesEligibilityAndTableTypes)
     EXPECT_FALSE(Item(42)->IsPromotionProviderItemActive(&cash)) << "the eligibility of the special name";
     EXPECT_TRUE(Item(42)->IsPromotionProviderItemActive(nullptr));
 
-    m_spDatabase->keyedEligibility.mapStart["named"] = kNow + 10;
-    m_spDatabase->keyedEligibility.mapFinish["named"] = kNow + 20;
+    m_spDatabase->keyedEligibility.mapStart["named"] = kMissionsNow + 10;
+    m_spDatabase->keyedEligibility.mapFinish["named"] = kMissionsNow + 20;
     Missions(Mission(41, 1) + "," + Mission(42, 2));
-    EXPECT_EQ(Item(42)->GetPromotionProviderItemExpireDate(), static_cast<uint64_t>(kNow + 20));
+    EXPECT_EQ(Item(42)->GetPromotionProviderItemExpireDate(), static_cast<uint64_t>(kMissionsNow + 20));
     EXPECT_FALSE(Item(42)->IsPromotionProviderItemActive(nullptr)) << "before the start";
-    CDateTimeUtil::SetFixedTime(kNow + 15);
+    CDateTimeUtil::SetFixedTime(kMissionsNow + 15);
     EXPECT_TRUE(Item(42)->IsPromotionProviderItemActive(nullptr));
-    CDateTimeUtil::SetFixedTime(kNow + 21);
+    CDateTimeUtil::SetFixedTime(kMissionsNow + 21);
     EXPECT_FALSE(Item(42)->IsPromotionProviderItemActive(nullptr)) << "after the finish";
 
-    CDateTimeUtil::SetFixedTime(kNow + 15);
+    CDateTimeUtil::SetFixedTime(kMissionsNow + 15);
     m_spDatabase->keyedEligibility.setJurisdictionRefused = {"named"};
     Missions(Mission(41, 1) + "," + Mission(42, 2));
     EXPECT_FALSE(Item(42)->IsPromotionProviderItemActive(nullptr)) << "jurisdiction refused";

@@ -26,8 +26,8 @@ using ktvpokerlib::IBingoPromotionProviderItem;
 using ktvpokerlib::IKtvPokerBingoPromoTable;
 using ktvpokerlib::ePokerTableTypes;
 
-constexpr int64_t kNow = 1'800'000'000;
-constexpr int kStatusMessage = CKtvPokerDBBingoPromoTable::ZRM_KTVPOKERLIB_BINGO_PROMO_UPDATED;
+constexpr int64_t kBingoNow = 1'800'000'000;
+constexpr int kBingoMessage = CKtvPokerDBBingoPromoTable::ZRM_KTVPOKERLIB_BINGO_PROMO_UPDATED;
 
 // Three tiers: 0 counts cash game 101, queue 301 and "weekly"; 1 cash 102, sit-and-go 401 and "daily"; 2 cash 103.
 std::string Promo(int nBoard0 = 5, const std::string& strUpdate = "")
@@ -45,12 +45,12 @@ protected:
     void SetUp() override
     {
         CMissionsPromotionsSuite::SetUp();
-        CDateTimeUtil::SetFixedTime(kNow);
+        CDateTimeUtil::SetFixedTime(kBingoNow);
         m_upBingo = std::make_unique<CKtvPokerDBBingoPromoTable>(m_spDatabase.get());
         m_pBingo = m_upBingo.get();
         m_spDatabase->mapExtraTables[IKtvPokerBingoPromoTable::IID] = static_cast<IKtvPokerBingoPromoTable*>(m_pBingo);
         m_spDatabase->pTournaments = &m_tournaments;
-        m_pBingo->SetBroadcastUpdateMessageId(kStatusMessage);
+        m_pBingo->SetBroadcastUpdateMessageId(kBingoMessage);
         for (const char* pszRules : {R"({"trid":11,"tournamentTags":["daily"]})", R"({"trid":12})"}) {
             CKtvVariant wrapper(CKtvVariant::VariantMap{});
             const CKtvVariant rules = PromotionsJson(pszRules);
@@ -59,7 +59,7 @@ protected:
             m_tournaments.Update(wrapper, "rules", 0.0);
         }
         ASSERT_TRUE(m_provider.InitializePromotionProvider(PromotionsJson(
-            R"({"id": "bingopromo", "icon": "bingo", "statusMessages": [)" + std::to_string(kStatusMessage) + "]}")));
+            R"({"id": "bingopromo", "icon": "bingo", "statusMessages": [)" + std::to_string(kBingoMessage) + "]}")));
     }
     void TearDown() override
     {
@@ -71,7 +71,7 @@ protected:
     void Table(const std::string& strPromo)
     {
         m_pBingo->Update(PromotionsJson(strPromo), "bingopromo");
-        m_provider.OnMessage(nullptr, kStatusMessage, CKtvVariant());
+        m_provider.OnMessage(nullptr, kBingoMessage, CKtvVariant());
     }
     std::unique_ptr<CFakeTableModule> PokerTable(ePokerTableTypes eType, int32_t nCash, int32_t nQueue,
                                                  uint64_t nTournament, bool bReplayer = false, bool bWatched = false)
@@ -264,13 +264,13 @@ TEST_F(BingoProviderTest, TheServiceFindsTheItemByItsInterfaceId)
     m_pRealService = spService.get();
     ASSERT_TRUE(spService->InitializeService(PromotionsConfig(
         (R"({"promotionProviders": [{"id": "bingopromo", "icon": "b", "statusMessages": [)" +
-         std::to_string(kStatusMessage) + "]}]}")
+         std::to_string(kBingoMessage) + "]}]}")
             .c_str())));
     ASSERT_TRUE(spService->StartService());
     m_pBingo->Update(PromotionsJson(Promo()), "bingopromo");
     CBroadcastWitness witness;
     witness.Collect();
-    spService->OnMessage(nullptr, kStatusMessage, CKtvVariant());
+    spService->OnMessage(nullptr, kBingoMessage, CKtvVariant());
     EXPECT_EQ(Payloads(witness.Collect(), ktvpokerlib::ZRM_KTVPOKERLIB_PROMOTION_ACTIVE_STATUS_CHANGED),
               std::vector<std::string>{R"({"active":true,"id":"bingopromo"})"});
     void* pItem = nullptr;
