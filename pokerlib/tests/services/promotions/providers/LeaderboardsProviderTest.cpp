@@ -11,7 +11,7 @@
 #include "pokerlib/db/tables/promotions/IKtvPokerDBLeaderboardsTable.h"
 #include "pokerlib/services/promotions/PromotionsMessageIds.h"
 #include "pokerlib/services/promotions/providers/CPromotionProviderLeaderboards.h"
-#include "pokerlib/tests/services/promotions/providers/support/CMissionsPromotionsWorld.h"
+#include "pokerlib/tests/services/promotions/providers/support/CMissionsPromotionsSuite.h"
 
 namespace ktvpokertest {
 namespace {

@@ -16,7 +16,7 @@
 #include "pokerlib/services/promotions/providers/CPromotionProviderDaysOfPromo.h"
 #include "pokerlib/services/promotions/providers/CPromotionProviderTeamCollector.h"
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
-#include "pokerlib/tests/services/promotions/providers/support/CMissionsPromotionsWorld.h"
+#include "pokerlib/tests/services/promotions/providers/support/CMissionsPromotionsSuite.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 
 namespace ktvpokertest {

@@ -11,7 +11,7 @@
 #include "pokerlib/services/promotions/CPromotionsHelperService.h"
 #include "pokerlib/services/promotions/PromotionsMessageIds.h"
 #include "pokerlib/services/promotions/providers/CPromotionProviderMissions.h"
-#include "pokerlib/tests/services/promotions/providers/support/CMissionsPromotionsWorld.h"
+#include "pokerlib/tests/services/promotions/providers/support/CMissionsPromotionsSuite.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 
 namespace ktvpokertest {

@@ -12,7 +12,7 @@
 #include "pokerlib/services/promotions/CPromotionsHelperService.h"
 #include "pokerlib/services/promotions/PromotionsMessageIds.h"
 #include "pokerlib/services/promotions/providers/bingo/CPromotionProviderBingo.h"
-#include "pokerlib/tests/services/promotions/providers/support/CMissionsPromotionsWorld.h"
+#include "pokerlib/tests/services/promotions/providers/support/CMissionsPromotionsSuite.h"
 #include "pokerlib/tests/support/CFakeTableModule.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 
