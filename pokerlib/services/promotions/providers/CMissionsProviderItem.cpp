@@ -107,7 +107,6 @@ bool CMissionsProviderItem::Initialize(uint32_t uMissionId, const Descriptions& 
     if (!spRecord || spRecord->GetType() == MISSION_TYPE_CAMPAIGN)
         return false;
     {
-        std::lock_guard lock(m_mutex);
         m_strSpecialMissionName = SpecialMissionName(m_pToken->GetSpecialMissions(), uMissionId);
     }
     const CKtvVariant* pDescription = MatchDescription(vecDescriptions, spRecord->GetType(), uMissionId);
@@ -140,7 +139,6 @@ const CKtvVariant* CMissionsProviderItem::MatchDescription(const Descriptions& v
         if (!strName.empty() && pPrefix) {
             const TKtvString<char> strPrefix = dbread::String(pPrefix);
             {
-                std::lock_guard lock(m_mutex);
                 m_strMissionNamePrefix = strPrefix;
             }
             if (BeginsWith(strName, strPrefix))
@@ -155,7 +153,6 @@ const CKtvVariant* CMissionsProviderItem::MatchDescription(const Descriptions& v
 
 void CMissionsProviderItem::TakeDescription(const CKtvVariant& description)
 {
-    std::lock_guard lock(m_mutex);
     m_strIconId = dbread::String(dbread::Find(description, "icon"));
     const CKtvVariant* pTypes = dbread::Find(description, "tableTypes");
     if (dbread::IsVector(pTypes)) {
@@ -193,7 +190,6 @@ void CMissionsProviderItem::ReadPriority()
                 nPriority = dbread::Int(pValue, MISSION_PRIORITY);
         }
     }
-    std::lock_guard lock(m_mutex);
     m_nPriority = nPriority;
 }
 
@@ -241,15 +237,13 @@ void CMissionsProviderItem::StoreCachedData()
             bEligible = m_pEligibility->IsPromotionActiveByCountry(strName, m_pToken->GetCountry());
     }
     const CKtvVariant& changes = spRecord->GetChangesData();
+    m_nProgress.store(missionsteps::PackProgress(nDone, nTotal));
+    m_ullStartTime.store(ullStart);
+    m_ullExpireDate.store(ullExpire);
+    m_bEligible.store(bEligible);
     bool bRaise = false;
     {
-        std::lock_guard lock(m_mutex);
-        const int64_t nPacked = missionsteps::PackProgress(nDone, nTotal);
-        m_nDoneSteps = static_cast<int32_t>(nPacked & 0xffffffff);
-        m_nTotalSteps = static_cast<int32_t>(nPacked >> 32);
-        m_ullStartTime = ullStart;
-        m_ullExpireDate = ullExpire;
-        m_bEligible = bEligible;
+        std::lock_guard lock(m_mutexChanges);
         const CKtvVariant* pPhases = dbread::IsMap(&changes) ? dbread::Find(changes, "phases") : nullptr;
         const CKtvVariant* pSteps = dbread::IsMap(&changes) ? dbread::Find(changes, "steps") : nullptr;
         if (pPhases && pSteps && (dbread::VectorSize(pPhases) > 0 || dbread::VectorSize(pSteps) > 0) &&
@@ -277,20 +271,16 @@ void CMissionsProviderItem::SetUserAttentionActiveStatus(bool bActive, bool bBro
 bool CMissionsProviderItem::IsPromotionProviderItemActive(const SPromotionServiceFilter* pFilter)
 {
     const uint64_t ullNow = static_cast<uint64_t>(std::max<int64_t>(CDateTimeUtil::GetTimestamp(), 0));
-    TKtvString<char> strName;
-    {
-        std::lock_guard lock(m_mutex);
-        if (!m_bEligible || (m_ullStartTime != 0 && ullNow < m_ullStartTime) || ullNow > m_ullExpireDate)
-            return false;
-        if (!pFilter)
-            return true;
-        strName = m_strSpecialMissionName;
-    }
-    if (!strName.empty() && m_pEligibility &&
-        !m_pEligibility->IsPromotionActive(strName, static_cast<ePokerTableTypes>(pFilter->m_nTableType),
-                                           pFilter->m_nGameId))
+    const uint64_t ullStart = m_ullStartTime.load(std::memory_order_relaxed);
+    if (!m_bEligible.load(std::memory_order_relaxed) || (ullStart != 0 && ullNow < ullStart) ||
+        ullNow > m_ullExpireDate.load(std::memory_order_relaxed))
         return false;
-    std::lock_guard lock(m_mutex);
+    if (!pFilter)
+        return true;
+    if (!m_strSpecialMissionName.empty() && m_pEligibility &&
+        !m_pEligibility->IsPromotionActive(m_strSpecialMissionName,
+                                           static_cast<ePokerTableTypes>(pFilter->m_nTableType), pFilter->m_nGameId))
+        return false;
     return pFilter->m_nTableType == -1 || m_vecTableTypes.empty() ||
            std::find(m_vecTableTypes.begin(), m_vecTableTypes.end(), pFilter->m_nTableType) != m_vecTableTypes.end();
 }
@@ -300,17 +290,9 @@ bool CMissionsProviderItem::IsJurisdictionMonetary()
     return !m_pService || m_pService->IsJurisdicitonMonetary(TKtvString<char>());
 }
 
-int32_t CMissionsProviderItem::GetPromotionProviderItemPriority()
-{
-    std::lock_guard lock(m_mutex);
-    return m_nPriority;
-}
+int32_t CMissionsProviderItem::GetPromotionProviderItemPriority() { return m_nPriority; }
 
-uint64_t CMissionsProviderItem::GetPromotionProviderItemExpireDate()
-{
-    std::lock_guard lock(m_mutex);
-    return m_ullExpireDate;
-}
+uint64_t CMissionsProviderItem::GetPromotionProviderItemExpireDate() { return m_ullExpireDate.load(); }
 
 bool CMissionsProviderItem::GetPromotionProviderItemId(TKtvString<char>& strId)
 {
@@ -337,7 +319,6 @@ bool CMissionsProviderItem::GetPromotionProviderItemIconId(TKtvString<char>& str
     if (m_uMissionId.load() == 0)
         return false;
     {
-        std::lock_guard lock(m_mutex);
         if (!m_strIconId.empty()) {
             strIconId = m_strIconId;
             return true;
@@ -361,39 +342,30 @@ bool CMissionsProviderItem::GetPromotionProviderItemTitle(TKtvString<char>& strT
 bool CMissionsProviderItem::GetPromotionProviderItemReadMoreLinkId(TKtvString<char>& strLinkId)
 {
     if (m_uMissionId.load() != 0) {
-        std::lock_guard lock(m_mutex);
         strLinkId = m_strReadMoreLinkId.empty() ? m_pProvider->DefaultReadMoreLinkText() : m_strReadMoreLinkId;
     }
     return !strLinkId.empty();
 }
 
-int64_t CMissionsProviderItem::GetPromotionProviderItemProgressData()
-{
-    std::lock_guard lock(m_mutex);
-    return missionsteps::PackProgress(m_nDoneSteps, m_nTotalSteps);
-}
+int64_t CMissionsProviderItem::GetPromotionProviderItemProgressData() { return m_nProgress.load(); }
 
 const CKtvVariant* CMissionsProviderItem::GetPromotionProviderItemCustomDefData()
 {
-    std::lock_guard lock(m_mutex);
     return dbread::IsMap(&m_customDefData) ? &m_customDefData : m_pProvider->GetProviderCustomDefData();
 }
 
 TKtvString<char> CMissionsProviderItem::GetSpecialMissionName() const
 {
-    std::lock_guard lock(m_mutex);
     return m_strSpecialMissionName;
 }
 
 TKtvString<char> CMissionsProviderItem::GetMissionNamePrefix() const
 {
-    std::lock_guard lock(m_mutex);
     return m_strMissionNamePrefix;
 }
 
 std::vector<ePokerTableTypes> CMissionsProviderItem::GetTableTypes() const
 {
-    std::lock_guard lock(m_mutex);
     return m_vecTableTypes;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // One open mission as a promotion item: its description (icon, table types, texts) matched once, its progress,
-// expiry, eligibility and attention refreshed from the mission record on every rebuild. Fields are read under the
-// item's own lock, so views may call it from their threads while the provider rebuilds.
+// expiry, eligibility and attention refreshed from the mission record on every rebuild. What Initialize sets never
+// changes afterwards (the provider publishes the item under its lock); what a rebuild refreshes is atomic, so views
+// may call the item from their threads while the provider rebuilds.
 
 #include <atomic>
 #include <cstdint>
@@ -84,7 +85,7 @@ private:
     IKtvPokerPromoEligibilityTable* m_pEligibility = nullptr;
     IPromotionsHelperService* m_pService = nullptr;
 
-    mutable std::mutex m_mutex;
+    // Set by Initialize only.
     std::atomic<uint32_t> m_uMissionId{0};
     TKtvString<char> m_strIconId;
     TKtvString<char> m_strSpecialMissionName;
@@ -92,13 +93,15 @@ private:
     TKtvString<char> m_strReadMoreLinkId;
     CKtvVariant m_customDefData;
     int32_t m_nPriority = MISSION_PRIORITY;
-    int32_t m_nDoneSteps = 0;
-    int32_t m_nTotalSteps = 0;
-    uint64_t m_ullStartTime = 0;
-    uint64_t m_ullExpireDate = 0;
-    bool m_bEligible = true;
     std::vector<ePokerTableTypes> m_vecTableTypes;
+    // Refreshed by every rebuild.
+    std::atomic<int64_t> m_nProgress{0};
+    std::atomic<uint64_t> m_ullStartTime{0};
+    std::atomic<uint64_t> m_ullExpireDate{0};
+    std::atomic<bool> m_bEligible{true};
     std::atomic<bool> m_bAttention{false};
+    // Written and read by the rebuilds only.
+    std::mutex m_mutexChanges;
     CKtvVariant m_lastChanges;
 };
 

@@ -169,6 +169,7 @@ bool CPromotionProviderMissions::GetActivePromotionProviderItems(const SPromotio
                                                                  std::vector<IPromotionProviderItem*>& vecItems)
 {
     std::lock_guard lock(m_mutexItems);
+    vecItems.reserve(vecItems.size() + m_mapItems.size());
     for (const auto& entry : m_mapItems) {
         CMissionsProviderItem* pItem = entry.second.get();
         if (pItem->IsPromotionProviderItemActive(pFilter) &&
