@@ -73,9 +73,20 @@ bool CPromotionProviderMissions::StopPromotionProvider()
         return false;
     std::lock_guard lock(m_mutexItems);
     for (auto& entry : m_mapItems)
-        m_vecRetired.push_back(std::move(entry.second));
+        RetireLocked(std::move(entry.second));
     m_mapItems.clear();
     return false;
+}
+
+void CPromotionProviderMissions::RetireLocked(std::shared_ptr<CMissionsProviderItem> spItem)
+{
+    m_vecRetired.emplace_back(std::chrono::steady_clock::now(), std::move(spItem));
+}
+
+void CPromotionProviderMissions::FreeRetiredLocked()
+{
+    const auto tpOldest = std::chrono::steady_clock::now() - RETIRED_ITEM_GRACE;
+    std::erase_if(m_vecRetired, [&](const auto& entry) { return entry.first < tpOldest; });
 }
 
 int CPromotionProviderMissions::OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant&)
@@ -93,8 +104,7 @@ void CPromotionProviderMissions::UpdateMissionsData()
     bool bAny = false;
     {
         std::lock_guard lock(m_mutexItems);
-        // Items dropped by the last rebuild or stop were announced then: no view reads them any more.
-        m_vecRetired.clear();
+        FreeRetiredLocked();
         std::set<uint32_t> setLeft;
         for (const auto& entry : m_mapItems)
             setLeft.insert(entry.first);
@@ -110,7 +120,7 @@ void CPromotionProviderMissions::UpdateMissionsData()
                 m_mapItems.emplace(uId, std::move(spItem));
         }
         for (uint32_t uId : setLeft) {
-            m_vecRetired.push_back(std::move(m_mapItems[uId]));
+            RetireLocked(std::move(m_mapItems[uId]));
             m_mapItems.erase(uId);
         }
         bAny = !m_mapItems.empty();

@@ -1,9 +1,11 @@
 #pragma once
 // The provider of the player's open missions ("missions"): asks for them at start, and on every change of the
 // missions table keeps one item per open mission that a configured description matches. Items are shared: one
-// dropped by a rebuild or a stop lives on until the next rebuild, so a view that still holds it stays safe.
+// dropped by a rebuild or a stop lives on for a grace period after its 111243, so a view that still holds it
+// until its next refresh stays safe.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -21,6 +23,8 @@ class IKtvPokerDBMissionsTable;
 class CPromotionProviderMissions : public IPromotionProvider {
 public:
     static constexpr int ZRM_KTVPOKERLIB_MISSIONS_UPDATED = 108707;
+    // How long a dropped item outlives the announcement that dropped it: far longer than a view takes to re-read.
+    static constexpr std::chrono::seconds RETIRED_ITEM_GRACE{30};
 
     CPromotionProviderMissions() = default;
     ~CPromotionProviderMissions() override;
@@ -54,6 +58,9 @@ private:
     using ItemMap = std::map<uint32_t, std::shared_ptr<CMissionsProviderItem>>;
 
     TKtvString<char> Id() const;
+    // Under the items lock: keeps the dropped item, frees those dropped longer ago than the grace period.
+    void RetireLocked(std::shared_ptr<CMissionsProviderItem> spItem);
+    void FreeRetiredLocked();
 
     std::atomic<bool> m_bStarted{false};
     mutable std::mutex m_mutexTexts;
@@ -66,8 +73,8 @@ private:
     CKtvVariant m_customDefData;
     IKtvPokerDBMissionsTable* m_pMissions = nullptr;
     ItemMap m_mapItems;
-    // Items dropped since the last rebuild: views were told (111243) and re-read before they go.
-    std::vector<std::shared_ptr<CMissionsProviderItem>> m_vecRetired;
+    // Items dropped by a rebuild or a stop, with the time they were dropped.
+    std::vector<std::pair<std::chrono::steady_clock::time_point, std::shared_ptr<CMissionsProviderItem>>> m_vecRetired;
     std::recursive_mutex m_mutexItems;
 };
 
