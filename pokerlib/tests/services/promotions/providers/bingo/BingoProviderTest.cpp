@@ -14,6 +14,7 @@
 #include "pokerlib/services/promotions/providers/bingo/CPromotionProviderBingo.h"
 #include "pokerlib/tests/services/promotions/providers/support/CMissionsPromotionsSuite.h"
 #include "pokerlib/tests/support/CFakeTableModule.h"
+#include "pokerlib/tests/support/table/CTableTestHarness.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 
 namespace ktvpokertest {
@@ -140,6 +141,49 @@ TEST_F(BingoProviderTest, TierOfEachKindOfPokerTable)
     m_provider.StopPromotionProvider();
     auto upCash = PokerTable(ktvpokerlib::POKER_TABLE_TYPE_CASH, 102, 0, 0);
     EXPECT_EQ(m_provider.GetTierForPokerTable(upCash.get()), -1) << "stopped";
+}
+
+// Real table modules opened by the harness: the kind comes from the state the table made of its parameters.
+TEST_F(BingoProviderTest, TierOfRealTablesOfEachKind)
+{
+    ASSERT_TRUE(m_provider.StartPromotionProvider());
+    Table(Promo());
+    struct SCase {
+        const char* pszName;
+        int32_t nCash;
+        int32_t nQueue;
+        uint64_t nTournament;
+        bool bReplayer;
+        bool bRailing;
+        int32_t nTier;
+        bool bEligible;
+    };
+    const SCase aCases[] = {
+        {"cash game", 102, 0, 0, false, false, 1, true},
+        {"tournament by its tags", 0, 0, 11, false, false, 1, true},
+        {"sit-and-go", 0, 401, 0, false, false, 1, true},
+        {"replayer", 102, 0, 0, true, false, 1, false},
+        {"watched tournament", 0, 0, 11, false, true, 1, false},
+    };
+    for (const SCase& c : aCases) {
+        CTableTestHarness harness(CTableTestHarness::DEFAULT_PRELOADER, CTableTestHarness::DEFAULT_TABLE);
+        if (c.bReplayer)
+            harness.MakeReplayers();
+        ktvpokerlib::IKtvPokerTable::CPokerTableParameters params;
+        params.m_nCashGameId = c.nCash;
+        params.m_nSngId = c.nQueue;
+        params.m_uTournamentId = c.nTournament;
+        params.m_bRailing = c.bRailing;
+        params.m_strInstance = "bingo-table";
+        ASSERT_EQ(harness.Open(params), 0) << c.pszName;
+        ASSERT_TRUE(harness.WaitLoaded()) << c.pszName;
+        auto spTable = harness.Table();
+        ASSERT_TRUE(spTable) << c.pszName;
+        EXPECT_EQ(m_provider.GetTierForPokerTable(spTable.get()), c.nTier) << c.pszName;
+        EXPECT_EQ(m_provider.IsPokerTableEligible(spTable.get()), c.bEligible) << c.pszName;
+        spTable.reset();
+        harness.Close();
+    }
 }
 
 TEST_F(BingoProviderTest, DailyCap)
