@@ -117,12 +117,6 @@ bool CPromotionProviderLeaderboards::IsPromotionProviderItemActive(const SPromot
     return pTable->HasActiveLeaderboards(pFilter ? pFilter->m_nTableType : IKtvPokerDBLeaderboardsTable::ANY_TABLE_TYPE);
 }
 
-bool CPromotionProviderLeaderboards::IsJurisdictionMonetary()
-{
-    IPromotionsHelperService* pService = PromotionsService();
-    return !pService || pService->IsJurisdicitonMonetary(TKtvString<char>());
-}
-
 int32_t CPromotionProviderLeaderboards::GetPromotionProviderItemPriority()
 {
     IKtvPokerDBLeaderboardsTable* pTable = m_pLeaderboardsTable.load();

@@ -26,7 +26,6 @@ public:
     bool StopPromotionProvider() override;
 
     bool IsPromotionProviderItemActive(const SPromotionServiceFilter* pFilter) override;
-    bool IsJurisdictionMonetary() override;
     int32_t GetPromotionProviderItemPriority() override;
     uint64_t GetPromotionProviderItemExpireDate() override { return m_ullCachedExpireDate.load(); }
     int64_t GetPromotionProviderItemProgressData() override;

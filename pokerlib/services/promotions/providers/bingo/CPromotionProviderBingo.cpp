@@ -150,12 +150,6 @@ bool CPromotionProviderBingo::IsPromotionProviderItemActive(const SPromotionServ
     return pTable->IsActive();
 }
 
-bool CPromotionProviderBingo::IsJurisdictionMonetary()
-{
-    IPromotionsHelperService* pService = PromotionsService();
-    return !pService || pService->IsJurisdicitonMonetary(TKtvString<char>());
-}
-
 int32_t CPromotionProviderBingo::GetPromotionProviderItemPriority()
 {
     IKtvPokerBingoPromoTable* pTable = StartedTable();

@@ -32,7 +32,6 @@ public:
     bool GetProviderItemsList(std::vector<IPromotionProviderItem*>& vecItems) override;
 
     bool IsPromotionProviderItemActive(const SPromotionServiceFilter* pFilter) override;
-    bool IsJurisdictionMonetary() override;
     int32_t GetPromotionProviderItemPriority() override;
     uint64_t GetPromotionProviderItemExpireDate() override;
     int64_t GetPromotionProviderItemProgressData() override { return -1; }

@@ -64,7 +64,7 @@ TEST(MissionsProviderSandboxTest, MissionsFromTheServerBecomeItemsAndFollowItsPu
     const std::string strOwner = "missions-" + session.Resource();
     session.m_control.AddGameRules(
         R"([{"owner":")" + strOwner + R"(","from":")" + session.MasterJid() + R"(","action":"getmissions",)" +
-        R"("answers":[{"json":{"tags":["getmissions"],"payLoad":{"marker":"first","missions":[)" + Mission(501, 0) +
+        R"("answers":[{"json":{"tags":["getmissions","ok"],"payLoad":{"marker":"first","missions":[)" + Mission(501, 0) +
         "," + Mission(502, 0) + "]}}}]}]");
     auto spDatabase = std::make_shared<CMissionsTestDatabase>();
     spDatabase->missionsToken.SetMonitorPassword(session.m_state.monitorPassword);
@@ -108,7 +108,7 @@ TEST(MissionsProviderSandboxTest, MissionsFromTheServerBecomeItemsAndFollowItsPu
         EXPECT_TRUE(vecItems[0]->IsPromotionProviderItemActive(nullptr));
 
         session.m_control.PushMessage(session.MasterJid(), "ach",
-                                      R"({"tags":["getmissions"],"payLoad":{"marker":"push","missions":[)" +
+                                      R"({"tags":["getmissions","ok"],"payLoad":{"marker":"push","missions":[)" +
                                           Mission(501, 1) + "," +
                                           Mission(502, 0, R"(,"changes":{"phases":[1],"steps":[[2,1]]})") + "]}}");
         FeedAndWait("push", true);
@@ -121,7 +121,7 @@ TEST(MissionsProviderSandboxTest, MissionsFromTheServerBecomeItemsAndFollowItsPu
         EXPECT_TRUE(vecItems[0]->HasActiveUserAttention());
 
         session.m_control.PushMessage(session.MasterJid(), "ach",
-                                      R"({"tags":["getmissions"],"payLoad":{"marker":"last","missions":[)" +
+                                      R"({"tags":["getmissions","ok"],"payLoad":{"marker":"last","missions":[)" +
                                           Mission(502, 1) + "]}}");
         FeedAndWait("last", false);
         EXPECT_FALSE(provider.HasActivePromotionItem(nullptr));
