@@ -152,6 +152,7 @@ bool CashLobbySubscribe() { return SendAction("lobby_subscribe", JID::CASHMON); 
 bool CashLobbyUnsubscribe() { return SendAction("lobby_unsubscribe", JID::CASHMON); }
 bool GetGameLabAvailableData() { return SendAction("labgetavailabledata", JID::GAMELAB); }
 bool GetTopStackList() { return SendAction("gettopstacklist", JID::STATUS); }
+bool GetBingoPromoHistory() { return SendAction("getbingopromohistory", JID::ACH); }
 
 bool JoinTables(const VariantVector& games, const Str& strInstance)
 {

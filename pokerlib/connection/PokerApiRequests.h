@@ -37,6 +37,8 @@ bool CashLobbySubscribe();
 bool CashLobbyUnsubscribe();
 bool GetGameLabAvailableData();
 bool GetTopStackList();
+// The bingo promotion's finished boards.
+bool GetBingoPromoHistory();
 
 // With parameters.
 bool JoinTables(const VariantVector& games, const TKtvString<char>& strInstance);

@@ -36,8 +36,6 @@ void CPromotionsHelperService::FillFactory()
 }
 
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderUnknown(const TKtvString<char>&) { return nullptr; }
-IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderMissions() { return nullptr; }
-IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderLeaderboard() { return nullptr; }
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderZentrixPromo() { return nullptr; }
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderBestHandsPromo()
 {
@@ -48,9 +46,6 @@ IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderPrizeDropPr
     return new CPromotionProviderPrizeDropPromo();
 }
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderPromoGames() { return nullptr; }
-IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderDaysOfChristmas() { return nullptr; }
-IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderDaysOfPromo() { return nullptr; }
-IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderTeamCollector() { return nullptr; }
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderZentBoost() { return nullptr; }
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderFrenchCup()
 {
@@ -58,7 +53,6 @@ IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderFrenchCup()
 }
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderDailySpecials() { return nullptr; }
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderGenericVirtualPromo() { return nullptr; }
-IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderBingoPromo() { return nullptr; }
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderSportsPredictorPromo() { return nullptr; }
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderBonusTimePromo() { return nullptr; }
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "pokerlib/db/DBValueReaders.h"
@@ -17,6 +18,7 @@
 #include "pokerlib/services/promotions/IPromotionProviderItemZentrixPromo.h"
 #include "pokerlib/services/promotions/IPromotionsHelperService.h"
 #include "pokerlib/services/promotions/IZentBoostPromotionProviderItem.h"
+#include "pokerlib/tests/support/CStubPromotionProviderItem.h"
 
 namespace ktvpokertest {
 
@@ -120,7 +122,8 @@ public:
     TKtvString<char> m_strTheme;
 };
 
-class CFakeBingoItem : public ktvpokerlib::IBingoPromotionProviderItem {
+// Counts the listed queues and cash games (and tournaments of the listed tags); nothing else.
+class CFakeBingoItem : public TStubPromotionProviderItem<ktvpokerlib::IBingoPromotionProviderItem> {
 public:
     bool IsEligibleZentrix(uint32_t nQueueId) override
     {
@@ -130,9 +133,41 @@ public:
     {
         return std::find(m_vecEligibleCash.begin(), m_vecEligibleCash.end(), nGameId) != m_vecEligibleCash.end();
     }
+    bool IsEligibleMTTbyTags(const Tags& vecTags) override
+    {
+        for (const auto& spTag : vecTags) {
+            if (spTag && spTag->GetType() == CKtvVariant::Type::STRING &&
+                std::find(m_vecEligibleTags.begin(), m_vecEligibleTags.end(), spTag->AsString().c_str()) !=
+                    m_vecEligibleTags.end())
+                return true;
+        }
+        return false;
+    }
+    int32_t GetTiersCount() override { return 0; }
+    bool IsTierAvailable(int) override { return false; }
+    bool IsEligibleSNG(uint32_t) override { return false; }
+    bool IsEligibleMTT(uint64_t) override { return false; }
+    bool IsPokerTableEligible(ktvpokerlib::IKtvPokerTable*) override { return false; }
+    int32_t GetTierForPokerTable(ktvpokerlib::IKtvPokerTable*) override { return -1; }
+    bool GetCurrentBoardPokerCards(int, std::vector<TKtvString<char>>&) override { return false; }
+    int32_t GetCollectedCardsValue(int) override { return 0; }
+    int32_t GetHandsLeftCount(int) override { return -1; }
+    int64_t GetDailyCapValue(int) override { return 0; }
+    int32_t GetPrizePatternsCount(int) override { return 0; }
+    int32_t GetPrizePatternPrizesCount(int, int) override { return 0; }
+    int32_t GetPrizePatternMask(int, int) override { return 0; }
+    bool GetPrizePatternPrizeData(int, int, int, SPrizeData&) override { return false; }
+    bool IsDailyCapReached(int) override { return false; }
+    void RequestPromoHistory() override {}
+    int32_t GetHistoryRecordsCount() override { return 0; }
+    std::shared_ptr<const SHistoryRecord> GetHistoryRecord(int) override { return {}; }
+    uint32_t GetFirstEligibleZentrixGameId(int) override { return 0; }
+    uint32_t GetFirstEligibleCashGameId(int) override { return 0; }
+    bool GetFirstEligibleMttTag(int, TKtvString<char>&) override { return false; }
 
     std::vector<uint32_t> m_vecEligible;
     std::vector<uint32_t> m_vecEligibleCash;
+    std::vector<std::string> m_vecEligibleTags;
 };
 
 class CFakePromotionsHelper : public ktvpokerlib::IPromotionsHelperService {

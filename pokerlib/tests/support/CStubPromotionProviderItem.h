@@ -9,8 +9,12 @@
 
 namespace ktvpokertest {
 
-class CStubPromotionProviderItem : public ktvpokerlib::IPromotionProviderItem {
+// TFace is the item interface or a sub-interface of it.
+template <class TFace = ktvpokerlib::IPromotionProviderItem>
+class TStubPromotionProviderItem : public TFace {
 public:
+    static constexpr int32_t DEFAULT_PROMOTION_PRIORITY = ktvpokerlib::IPromotionProviderItem::DEFAULT_PROMOTION_PRIORITY;
+
     bool QueryInterface(const char*, void**) override { return false; }
     int OnMessage(libzarn::IDisplayObject*, int, const CKtvVariant&) override { return -1; }
     bool IsPromotionProviderItemActive(const ktvpokerlib::SPromotionServiceFilter*) override { return false; }
@@ -27,6 +31,8 @@ public:
     bool IsPromotionNeedsDynamicActivationByUser(const TKtvString<char>&, bool) override { return false; }
     bool ActivatePromotionByUser(const TKtvString<char>&) override { return false; }
 };
+
+using CStubPromotionProviderItem = TStubPromotionProviderItem<>;
 
 class CStubPromotionProvider : public ktvpokerlib::IPromotionProvider {
 public:

@@ -253,7 +253,7 @@ void CLobbyGamesSelectorMttListDataProvider::FillNormalBadges(const CKtvVariant&
     const bool bPromo = RecordRules::HasLink(record, RecordRules::KEY_LINK_PROMO, "promo", m_strPartnerId);
     const bool bTickets = RecordRules::HasTicket(record, m_pTickets);
     const CKtvVariant* pTags = dbread::Find(record, "tournamentTags");
-    const bool bBingo = m_pBingo && dbread::IsVector(pTags) && m_pBingo->IsEligibleMTTbyTags(*pTags);
+    const bool bBingo = m_pBingo && dbread::IsVector(pTags) && m_pBingo->IsEligibleMTTbyTags(pTags->AsVector());
     const bool bIcons = bTwitch || bPromo || (bFirstContainer && bTickets);
     Show(spContainer.get(), bIcons);
     if (bIcons) {
