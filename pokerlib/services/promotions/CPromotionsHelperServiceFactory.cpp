@@ -5,6 +5,10 @@
 #include "pokerlib/services/promotions/providers/CPromotionProviderFrenchCup.h"
 #include "pokerlib/services/promotions/providers/CPromotionProviderHighHandPromo.h"
 #include "pokerlib/services/promotions/providers/CPromotionProviderPrizeDropPromo.h"
+// The promo games, launch promotion and boost providers.
+#include "pokerlib/services/promotions/providers/CPromotionProviderTokensTiersPromoGames.h"
+#include "pokerlib/services/promotions/providers/CPromotionProviderZentrixPromo.h"
+#include "pokerlib/services/promotions/providers/zentboost/CPromotionProviderZentBoost.h"
 
 namespace ktvpokerlib {
 
@@ -38,7 +42,6 @@ void CPromotionsHelperService::FillFactory()
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderUnknown(const TKtvString<char>&) { return nullptr; }
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderMissions() { return nullptr; }
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderLeaderboard() { return nullptr; }
-IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderZentrixPromo() { return nullptr; }
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderBestHandsPromo()
 {
     return new CPromotionProviderHighHandPromo();
@@ -47,11 +50,9 @@ IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderPrizeDropPr
 {
     return new CPromotionProviderPrizeDropPromo();
 }
-IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderPromoGames() { return nullptr; }
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderDaysOfChristmas() { return nullptr; }
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderDaysOfPromo() { return nullptr; }
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderTeamCollector() { return nullptr; }
-IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderZentBoost() { return nullptr; }
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderFrenchCup()
 {
     return new CPromotionProviderFrenchCup();
@@ -61,5 +62,19 @@ IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderGenericVirt
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderBingoPromo() { return nullptr; }
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderSportsPredictorPromo() { return nullptr; }
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderBonusTimePromo() { return nullptr; }
+
+// The promo games, launch promotion and boost providers.
+IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderPromoGames()
+{
+    return new CPromotionProviderTokensTiersPromoGames();
+}
+IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderZentrixPromo()
+{
+    return new CPromotionProviderZentrixPromo();
+}
+IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderZentBoost()
+{
+    return new CPromotionProviderZentBoost();
+}
 
 } // namespace ktvpokerlib
