@@ -215,8 +215,9 @@ bool CPromotionProviderZentrixPromo::IsZentrixGameAvailableForPromo(uint32_t nQu
     for (const std::shared_ptr<CKtvVariant>& spTag : spQueue->GetTags()) {
         if (!spTag || spTag->GetType() != CKtvVariant::Type::STRING)
             continue;
+        // A filter is a list of entries; anything else has none to fail.
         if (const CKtvVariant* pFilter = dbread::Find(m_gamesAvailabilityFilters, spTag->AsString().c_str()))
-            return CKtvPokerLibHelpersCollection::IsPassedAvailabilityFilter(*pFilter, true);
+            return !dbread::IsVector(pFilter) || CKtvPokerLibHelpersCollection::IsPassedAvailabilityFilter(*pFilter, true);
     }
     return true;
 }

@@ -37,7 +37,7 @@ std::string CampaignUpdate(const char* pszKey)
     return std::string("{\"") + pszKey + R"(":{"customData":{"dailyAttempts":[1,3]},"campaignId":"C-)" + pszKey + "\"}}";
 }
 
-constexpr const char* DEFINITION = R"({"id": "promogames", "icon": "pgIcon", "defaultReadMoreLinkId": "rm",
+constexpr const char* PROMO_GAMES_DEFINITION = R"({"id": "promogames", "icon": "pgIcon", "defaultReadMoreLinkId": "rm",
     "customDefData": {"cpViewBannerTextures": ["providerBanner"], "view": {"x": 1}},
     "items": [{"id": "wheel", "langIdPromoTitle": "title.%s", "icon": "wheelIcon"},
               {"id": "dice", "cpViewBannerTextures": ["diceBanner"], "readMoreLinkId": "diceLink"},
@@ -67,7 +67,7 @@ protected:
         if (m_upProvider)
             m_upProvider->DestroyPromotionProvider();
         m_upProvider = std::make_unique<CPromotionProviderTokensTiersPromoGames>();
-        ASSERT_TRUE(m_upProvider->InitializePromotionProvider(Json(DEFINITION)));
+        ASSERT_TRUE(m_upProvider->InitializePromotionProvider(Json(PROMO_GAMES_DEFINITION)));
         ASSERT_TRUE(m_upProvider->StartPromotionProvider());
     }
     // A complete campaign: the container announces it with 108728.
@@ -135,8 +135,8 @@ TEST_F(PromoGamesProviderTest, DefinitionNeedsAnIdANonEmptyItemsArrayAndTheConta
     }
     CPromotionProviderTokensTiersPromoGames provider;
     m_spDb->m_bHasContainer = true;
-    ASSERT_TRUE(provider.InitializePromotionProvider(Json(DEFINITION)));
-    EXPECT_FALSE(provider.InitializePromotionProvider(Json(DEFINITION))) << "once";
+    ASSERT_TRUE(provider.InitializePromotionProvider(Json(PROMO_GAMES_DEFINITION)));
+    EXPECT_FALSE(provider.InitializePromotionProvider(Json(PROMO_GAMES_DEFINITION))) << "once";
 }
 
 TEST_F(PromoGamesProviderTest, OnlyDescribedEligibleCampaignsGetItemsAndEveryReconcileIsAnnounced)

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/lobby/CKtvPokerDBSNGQueuesTable.h"
 #include "pokerlib/db/tables/promogames/CKtvPokerDBPromoGamesContainerTable.h"
@@ -51,7 +52,7 @@ public:
             return true;
         }
         if (std::strcmp(pszIID, IKtvPokerDBZentrixLaunchPromoTable::IID) == 0) {
-            *ppTable = static_cast<IKtvPokerDBZentrixLaunchPromoTable*>(&m_launch);
+            *ppTable = pLaunch ? pLaunch : static_cast<IKtvPokerDBZentrixLaunchPromoTable*>(&m_launch);
             return true;
         }
         if (std::strcmp(pszIID, IKtvPokerDBSNGQueuesTable::IID) == 0) {
@@ -68,8 +69,8 @@ public:
     // A multiplier sit-and-go queue with its buy-in and tags.
     void Queue(int nId, int nBuyIn, const char* pszTags = "[]")
     {
-        const std::string strQueue = "{\"sngid\":" + std::to_string(nId) + R"(,"tags":)" + pszTags +
-                                     R"(,"rules":{"type":"JPSNG","buyIn":)" + std::to_string(nBuyIn) + "}}";
+        const std::string strQueue = "{\"sngid\":" + std::to_string(nId) + R"(,"rules":{"type":"JPSNG","tournamentTags":)" +
+                                     pszTags + R"(,"buyIn":)" + std::to_string(nBuyIn) + "}}";
         m_queues.Update(Json(strQueue.c_str()), "rules");
     }
 
@@ -78,6 +79,8 @@ public:
     ktvpokerlib::CKtvPokerDBSNGQueuesTable m_queues{this};
     CFakeUserSettingsTable m_settings;
     CPromoGamesAppConfig m_appConfig;
+    // The launch promotion table a test sets instead of the real one.
+    ktvpokerlib::IKtvPokerDBZentrixLaunchPromoTable* pLaunch = nullptr;
     bool m_bHasContainer = true;
     bool m_bHasSettings = true;
 };
