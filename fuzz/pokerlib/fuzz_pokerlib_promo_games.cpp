@@ -73,7 +73,7 @@ public:
     ktvpokerlib::CKtvPokerTokenData token{this};
     ktvpokerlib::CKtvPokerPromoEligibilityTable eligibility{"desktop"};
     ktvpokerlib::CKtvPokerDBPromoGamesContainerTable container{this};
-    ktvpokerlib::CKtvPokerDBSNGQueuesTable queues{this};
+    ktvpokerlib::CKtvPokerDBSNGQueuesTable queues;
     ktvpokertest::CFakeLaunchPromoTable launch;
     ktvpokertest::CFakeUserSettingsTable settings;
 };

@@ -74,9 +74,12 @@ private:
     void OnStatusMessage();
     void SchedulePhaseEnd();
     void BroadcastPhaseEnd();
+    // The game of the table asking for the nudge, read once per question when a table rule needs it.
+    struct STableGame;
     // One nudge rule: -1 stops the evaluation, 0 no match, 1 match.
-    int MatchNudgeRule(const CKtvVariant& rule, int32_t nTableKind, uint64_t uTableId, int64_t llJackpotBuyIn);
-    bool MatchTableRule(const CKtvVariant& tableRule, int32_t nTableKind, uint64_t uTableId, bool& bStop);
+    int MatchNudgeRule(const CKtvVariant& rule, STableGame& game, int64_t llJackpotBuyIn);
+    bool MatchTableRule(const CKtvVariant& tableRule, STableGame& game, bool& bStop);
+    void LoadTableGame(STableGame& game);
 
     std::atomic<IKtvPokerDBZentrixLaunchPromoTable*> m_pLaunchTable{nullptr};
     IKtvPokerPromoEligibilityTable* m_pEligibilityTable = nullptr;

@@ -13,6 +13,16 @@
 
 namespace ktvpokerlib {
 
+struct CPromotionProviderZentrixPromo::STableGame {
+    int32_t nKind = -1;
+    uint64_t uId = 0;
+    bool bLoaded = false;
+    bool bExists = false;
+    __SCashGameDBTableRecord__ cash;
+    int64_t llBuyIn = 0;
+    TagList vecTags;
+};
+
 namespace {
 
 bool TextAgrees(const CKtvVariant& rule, const char* pszKey, const TKtvString<char>& strValue)
@@ -73,11 +83,14 @@ int64_t CPromotionProviderZentrixPromo::IsTableEligibleToShowNudge(int32_t nTabl
         return -1;
     const int64_t llNow = CDateTimeUtil::GetTimestamp();
     const int64_t llJackpotBuyIn = spQueue->GetBuyIn();
+    STableGame game;
+    game.nKind = nTableKind;
+    game.uId = uTableId;
     for (size_t i = 0; i < dbread::VectorSize(pRules); ++i) {
         const CKtvVariant* pRule = dbread::At(*pRules, i);
         if (!dbread::IsMap(pRule))
             continue;
-        const int nMatch = MatchNudgeRule(*pRule, nTableKind, uTableId, llJackpotBuyIn);
+        const int nMatch = MatchNudgeRule(*pRule, game, llJackpotBuyIn);
         if (nMatch < 0)
             return -1;
         if (nMatch == 0)
@@ -95,8 +108,7 @@ int64_t CPromotionProviderZentrixPromo::IsTableEligibleToShowNudge(int32_t nTabl
     return -1;
 }
 
-int CPromotionProviderZentrixPromo::MatchNudgeRule(const CKtvVariant& rule, int32_t nTableKind, uint64_t uTableId,
-                                                   int64_t llJackpotBuyIn)
+int CPromotionProviderZentrixPromo::MatchNudgeRule(const CKtvVariant& rule, STableGame& game, int64_t llJackpotBuyIn)
 {
     const uint64_t ullNow = static_cast<uint64_t>(CDateTimeUtil::GetTimestamp());
     const CKtvVariant* pStart = dbread::Find(rule, "start");
@@ -109,49 +121,68 @@ int CPromotionProviderZentrixPromo::MatchNudgeRule(const CKtvVariant& rule, int3
     const CKtvVariant* pLevel = ChosenLevel(pLevels, llJackpotBuyIn);
     if (!pLevel)
         return -1;
-    const CKtvVariant* pTableRules = dbread::Find(*pLevel, std::to_string(nTableKind).c_str());
+    const CKtvVariant* pTableRules = dbread::Find(*pLevel, std::to_string(game.nKind).c_str());
     if (!pTableRules)
         return 1;
     bool bStop = false;
     for (size_t i = 0; i < dbread::VectorSize(pTableRules) && !bStop; ++i) {
         const CKtvVariant* pTableRule = dbread::At(*pTableRules, i);
-        if (dbread::IsMap(pTableRule) && MatchTableRule(*pTableRule, nTableKind, uTableId, bStop))
+        if (dbread::IsMap(pTableRule) && MatchTableRule(*pTableRule, game, bStop))
             return 1;
     }
     return 0;
 }
 
-bool CPromotionProviderZentrixPromo::MatchTableRule(const CKtvVariant& tableRule, int32_t nTableKind,
-                                                    uint64_t uTableId, bool& bStop)
+void CPromotionProviderZentrixPromo::LoadTableGame(STableGame& game)
 {
-    switch (nTableKind) {
+    game.bLoaded = true;
+    switch (game.nKind) {
     case POKER_TABLE_TYPE_CASH: {
         const std::shared_ptr<IKtvPokerDBCashGamesTable> spCash = CKtvPokerLibHelpersCollection::GetDBCashGamesTable();
-        __SCashGameDBTableRecord__ game;
-        if (!spCash || uTableId > UINT32_MAX || !spCash->GetCashGameRecord(static_cast<uint32_t>(uTableId), game)) {
-            bStop = true;
-            return false;
-        }
-        return CashRuleMatches(tableRule, game);
+        game.bExists = spCash && game.uId <= UINT32_MAX && spCash->GetCashGameRecord(static_cast<uint32_t>(game.uId), game.cash);
+        return;
     }
     case POKER_TABLE_TYPE_MTT: {
         CKtvVariant data;
-        if (!m_pTournamentsTable || !m_pTournamentsTable->GetTournamentData(uTableId, data)) {
-            bStop = true;
-            return false;
-        }
+        game.bExists = m_pTournamentsTable && m_pTournamentsTable->GetTournamentData(game.uId, data);
         const CKtvVariant* pTags = dbread::Find(data, "tournamentTags");
-        return IsNudgeRecordEligibleForTournamentTypeGameData(
-            &tableRule, dbread::Int64(dbread::Find(data, "buyIn")),
-            dbread::IsVector(pTags) ? pTags->AsVector() : TagList());
+        game.llBuyIn = dbread::Int64(dbread::Find(data, "buyIn"));
+        if (dbread::IsVector(pTags))
+            game.vecTags = pTags->AsVector();
+        return;
     }
     case POKER_TABLE_TYPE_SNG:
     case POKER_TABLE_TYPE_ZENTRIX: {
         const std::shared_ptr<CKtvPokerSNGQueueRecord> spQueue =
-            m_pQueuesTable && uTableId <= UINT32_MAX ? m_pQueuesTable->GetQueueById(static_cast<uint32_t>(uTableId))
+            m_pQueuesTable && game.uId <= UINT32_MAX ? m_pQueuesTable->GetQueueById(static_cast<uint32_t>(game.uId))
                                                      : nullptr;
-        return spQueue && IsNudgeRecordEligibleForTournamentTypeGameData(&tableRule, spQueue->GetBuyIn(), spQueue->GetTags());
+        game.bExists = spQueue != nullptr;
+        if (spQueue) {
+            game.llBuyIn = spQueue->GetBuyIn();
+            game.vecTags = spQueue->GetTags();
+        }
+        return;
     }
+    default:
+        return;
+    }
+}
+
+bool CPromotionProviderZentrixPromo::MatchTableRule(const CKtvVariant& tableRule, STableGame& game, bool& bStop)
+{
+    if (!game.bLoaded)
+        LoadTableGame(game);
+    switch (game.nKind) {
+    case POKER_TABLE_TYPE_CASH:
+        // Without the cash game the remaining table rules are not tried.
+        bStop = !game.bExists;
+        return game.bExists && CashRuleMatches(tableRule, game.cash);
+    case POKER_TABLE_TYPE_MTT:
+        bStop = !game.bExists;
+        return game.bExists && IsNudgeRecordEligibleForTournamentTypeGameData(&tableRule, game.llBuyIn, game.vecTags);
+    case POKER_TABLE_TYPE_SNG:
+    case POKER_TABLE_TYPE_ZENTRIX:
+        return game.bExists && IsNudgeRecordEligibleForTournamentTypeGameData(&tableRule, game.llBuyIn, game.vecTags);
     default:
         return false;
     }

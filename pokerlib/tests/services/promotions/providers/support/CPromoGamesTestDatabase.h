@@ -76,7 +76,8 @@ public:
 
     ktvpokerlib::CKtvPokerDBPromoGamesContainerTable m_container{this};
     ktvpokerlib::CKtvPokerDBZentrixLaunchPromoTable m_launch{this};
-    ktvpokerlib::CKtvPokerDBSNGQueuesTable m_queues{this};
+    // Without an owner: the queue records are written on the test's thread, not the database thread.
+    ktvpokerlib::CKtvPokerDBSNGQueuesTable m_queues;
     CFakeUserSettingsTable m_settings;
     CPromoGamesAppConfig m_appConfig;
     // The launch promotion table a test sets instead of the real one.
