@@ -21,9 +21,9 @@
 #include "pokerlib/services/promotions/providers/CPromotionProviderTokensTiersPromoGames.h"
 #include "pokerlib/services/promotions/providers/CPromotionProviderZentrixPromo.h"
 #include "pokerlib/tests/services/promotions/providers/support/CFakeLaunchPromoTable.h"
+#include "pokerlib/tests/services/promotions/support/CPromotionsServiceDatabase.h"
 #include "pokerlib/tests/support/CStubAppDatabase.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
-#include "shared/defparser/CKtvDefinitionParser2.h"
 
 namespace {
 
@@ -36,13 +36,7 @@ constexpr int QUESTIONS_PER_TURN = 200;
 constexpr int RECONCILES_PER_TURN = 200;
 constexpr int64_t NOW = 1'800'000'000;
 
-CKtvVariant Json(const std::string& strText)
-{
-    CKtvVariant value;
-    ktvdefparser::CKtvDefinitionParser2 parser(strText.c_str(), static_cast<int>(strText.size()), {}, {});
-    parser.ParseJson(value);
-    return value;
-}
+using ktvpokertest::PromotionsJson;
 
 class CBenchDatabase : public ktvpokertest::CStubAppDatabase {
 public:
@@ -90,17 +84,17 @@ struct SWorld {
     {
         ktvpokerlib::CDateTimeUtil::SetFixedTime(NOW);
         CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
-        spDatabase->token.SetTokenData(Json(R"({"status":"ok","tokendata":{"jurisdiction":"SE"}})"));
+        spDatabase->token.SetTokenData(PromotionsJson(R"({"status":"ok","tokendata":{"jurisdiction":"SE"}})"));
         for (int nId : {8, 9})
-            spDatabase->queues.Update(Json("{\"sngid\":" + std::to_string(nId) +
+            spDatabase->queues.Update(PromotionsJson("{\"sngid\":" + std::to_string(nId) +
                                            R"(,"rules":{"type":"JPSNG","buyIn":100,"tournamentTags":["a"]}})"),
                                       "rules");
         spDatabase->launch.bTimeBased = true;
         spDatabase->launch.spNext = ktvpokertest::CFakeLaunchPromoTable::Round(8, true, NOW + 600);
-        rules = Json(NudgeRules());
+        rules = PromotionsJson(NudgeRules());
         CKtvVariant::VariantMap nudges;
         nudges["timebased"] = std::make_shared<CKtvVariant>(rules);
-        CKtvVariant definition = Json(R"({"id": "zentrixpromo", "icon": "zp"})");
+        CKtvVariant definition = PromotionsJson(R"({"id": "zentrixpromo", "icon": "zp"})");
         definition.AsMap()["tableNudgesEligibility"] = std::make_shared<CKtvVariant>(CKtvVariant(std::move(nudges)));
         launchProvider.InitializePromotionProvider(definition);
         launchProvider.StartPromotionProvider();
@@ -114,8 +108,8 @@ struct SWorld {
             vecIds.push_back(strId.c_str());
             mapBare.emplace(strId.c_str(), i);
         }
-        spDatabase->container.Update(Json(strCampaigns + "}"), "promoInfo");
-        gamesProvider.InitializePromotionProvider(Json(R"({"id": "promogames", "items": )" + strItems + "]}"));
+        spDatabase->container.Update(PromotionsJson(strCampaigns + "}"), "promoInfo");
+        gamesProvider.InitializePromotionProvider(PromotionsJson(R"({"id": "promogames", "items": )" + strItems + "]}"));
         gamesProvider.StartPromotionProvider();
     }
     ~SWorld()

@@ -77,7 +77,7 @@ bool CPromotionProviderTokensTiersPromoGames::StopPromotionProvider()
     if (!m_bStarted)
         return false;
     m_bStarted = false;
-    // Views may still hold the items they read: they are freed at the next reconcile or destroy.
+    // Views may still hold the items they read: they are freed when the provider is destroyed.
     for (auto& [strId, spItem] : m_mapItems)
         m_vecRetired.push_back(std::move(spItem));
     m_mapItems.clear();
@@ -217,8 +217,6 @@ void CPromotionProviderTokensTiersPromoGames::UpdateProviderItems(
     bool bActive = false;
     {
         std::lock_guard lock(m_mutex);
-        // The items a view may have read before the last announcement are no longer reachable from it.
-        m_vecRetired.clear();
         std::vector<TKtvString<char>> vecLeftover;
         vecLeftover.reserve(m_mapItems.size());
         for (const auto& entry : m_mapItems)

@@ -1,8 +1,8 @@
 #pragma once
 // The provider of the promo-game campaigns ("promogames"): one item per campaign that the promo-games container
-// lists and the definition's "items" describe, kept in step with the container on 108728. Items are shared: one
-// that leaves the map is retired and freed only at the next reconcile, so a view that read it before the 111243
-// that followed never holds a freed item.
+// lists and the definition's "items" describe, kept in step with the container on 108728. An item that leaves the
+// map (or every item, at a stop) is retired and freed only when the provider is destroyed, so a view that read it
+// on another thread never holds a freed item; campaigns are few, so the retired list stays short.
 
 #include <map>
 #include <memory>
@@ -63,7 +63,7 @@ private:
     std::vector<std::shared_ptr<CKtvVariant>> m_vecItemDefinitions;
     IKtvPokerDBPromoGamesContainerTable* m_pContainer = nullptr;
     std::map<TKtvString<char>, ItemPtr> m_mapItems;
-    // Items that left the map; freed at the next reconcile or destroy.
+    // Items that left the map; freed by DestroyPromotionProvider.
     std::vector<ItemPtr> m_vecRetired;
 };
 

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "pokerlib/services/promotions/PromotionsMessageIds.h"
 #include "pokerlib/services/promotions/providers/CPromotionProviderTokensTiersPromoGames.h"
 #include "pokerlib/services/promotions/providers/CTokensTiersPromoGameProviderItem.h"
@@ -321,6 +324,40 @@ TEST_F(PromoGamesProviderTest, AnItemThatLeftStaysReadableUntilTheNextReconcile)
     TKtvString<char> strId;
     EXPECT_TRUE(pWheel->GetPromotionProviderItemId(strId));
     EXPECT_EQ(strId, "wheel");
+}
+
+TEST_F(PromoGamesProviderTest, AViewThreadReadsItemsWhileTheMessageThreadReconciles)
+{
+    StartProvider();
+    std::atomic<bool> bStop{false};
+    std::atomic<int> nReads{0};
+    std::thread view([&] {
+        while (!bStop.load()) {
+            std::vector<IPromotionProviderItem*> vecItems;
+            m_upProvider->GetProviderItemsList(vecItems);
+            for (IPromotionProviderItem* pItem : vecItems) {
+                TKtvString<char> strText;
+                pItem->GetPromotionProviderItemTitle(strText);
+                pItem->IsPromotionProviderItemActive(nullptr);
+                pItem->HasActiveUserAttention();
+                pItem->GetPromotionProviderItemProgressData();
+                pItem->GetPromotionProviderItemCustomDefData();
+            }
+            ++nReads;
+        }
+    });
+    for (int i = 0; i < 60; ++i) {
+        if (i % 3 == 2)
+            m_spDb->m_container.Reset();
+        else
+            FillCampaign(i % 2 ? "wheel" : "dice", i);
+        m_upProvider->OnMessage(nullptr, LIST_UPDATED, Json(R"(["wheel", "dice"])"));
+    }
+    while (nReads.load() < 5)
+        std::this_thread::yield();
+    bStop = true;
+    view.join();
+    m_witness.Collect();
 }
 
 } // namespace
