@@ -6,6 +6,7 @@
 
 #include "framework/animation/CJuggler.h"
 #include "pokerlib/db/CKtvPokerDBScheduler.h"
+#include "pokerlib/services/promotions/IPromotionsHelperService.h"
 #include "pokerlib/services/promotions/PromotionsMessageIds.h"
 #include "pokerlib/services/promotions/providers/zentboost/CPromotionProviderZentBoost.h"
 #include "pokerlib/tests/services/promotions/providers/support/CPromoGamesTestDatabase.h"
@@ -15,6 +16,33 @@ namespace ktvpokertest {
 namespace {
 
 using ktvpokerlib::CPromotionProviderZentBoost;
+// Opt-ins by category: "zentboost_2027" needs the player's opt-in until it is set.
+class COptInService : public ktvpokerlib::IPromotionsHelperService {
+public:
+    bool IsJurisdicitonMonetary(const TKtvString<char>&) override { return true; }
+    bool IsPromotionDynamicActivationStatusFeatureSupported() override { return true; }
+    int GetPromotionDynamicActivationStatus(const TKtvString<char>& strKey) override
+    {
+        return strKey == "zentboost" || strKey == "zentboost_2027" ? nStatus : 0;
+    }
+    bool GetSuggestedPromotionDynamicActivationCategoryName(const TKtvString<char>& strKey,
+                                                            TKtvString<char>& strCategory) override
+    {
+        if (strKey != "zentboost")
+            return false;
+        strCategory = "zentboost_2027";
+        return true;
+    }
+    bool SetPromotionDynamicActivationStatus(const TKtvString<char>& strCategory, bool bOptIn) override
+    {
+        if (strCategory != "zentboost_2027" || !bOptIn)
+            return false;
+        nStatus = 0;
+        return true;
+    }
+    int nStatus = 1;
+};
+
 // 10:00:00 to 12:00:00 of a day, the clock at 09:59:30.
 constexpr int64_t START = 1'800'036'000;
 constexpr int64_t FINISH = START + 7200;
@@ -190,6 +218,27 @@ TEST_F(ZentBoostProviderTest, WithoutAFinishItStaysUnstartedButTheStartIsStillCa
     CPromotionsTestDatabase::SetNow(START + 1);
     m_spJuggler->AdvanceTime(31'000);
     EXPECT_EQ(ActiveAnnouncements(), std::vector<bool>{false});
+}
+
+TEST_F(ZentBoostProviderTest, AnOptInPromotionIsInactiveUntilThePlayerOptsIn)
+{
+    COptInService service;
+    CKtvPokerLibApplicationFactory::SetServiceQuery([&service](const char* pszIID, void** ppService) {
+        if (std::strcmp(pszIID, ktvpokerlib::IPromotionsHelperService::IID) != 0)
+            return false;
+        *ppService = static_cast<ktvpokerlib::IPromotionsHelperService*>(&service);
+        return true;
+    });
+    CPromotionsTestDatabase::SetNow(START + 10);
+    Start();
+    EXPECT_TRUE(m_upProvider->IsPromotionNeedsDynamicActivationByUser("", false));
+    EXPECT_FALSE(m_upProvider->IsPromotionProviderItemActive(nullptr));
+    ktvpokerlib::SPromotionServiceFilter filter{ktvpokerlib::POKER_TABLE_TYPE_ZENTRIX, 9};
+    EXPECT_FALSE(m_upProvider->IsPromotionProviderItemActive(&filter));
+    EXPECT_TRUE(m_upProvider->ActivatePromotionByUser(""));
+    EXPECT_TRUE(m_upProvider->IsPromotionProviderItemActive(nullptr));
+    EXPECT_FALSE(m_upProvider->ActivatePromotionByUser("")) << "nothing left to opt in to";
+    m_upProvider.reset();
 }
 
 } // namespace

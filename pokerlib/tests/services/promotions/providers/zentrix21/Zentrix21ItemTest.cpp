@@ -277,5 +277,27 @@ TEST_F(Zentrix21ItemTest, UpdatesWithoutAnInstanceAreIgnoredAndMissingValuesDefa
     EXPECT_FALSE(m_pItem->GetProgressUpdateRecord(0, record));
 }
 
+TEST_F(Zentrix21ItemTest, TexturesLoadOnceAndACancelledLoadIsNotLoaded)
+{
+    Start(R"({"id": "promogames", "items": [{"id": "zentrix21", "customDefData": {"providerItem": {"assets": {
+        "textures": [{"id": "z21Wheel", "file": "zentrix21/wheel.png"}], "sharedMemoryFiles": []}}}}]})");
+    m_witness.Collect();
+    EXPECT_FALSE(m_pItem->IsAssetsLoaded());
+    m_pItem->OnAssetsLoadedHandler(true);
+    EXPECT_FALSE(m_pItem->IsAssetsLoaded()) << "cancelled";
+    int nActive = 0;
+    for (const auto& message : m_witness.Collect())
+        nActive += message.id == ktvpokerlib::ZRM_KTVPOKERLIB_PROMOTION_ACTIVE_STATUS_CHANGED ? 1 : 0;
+    EXPECT_EQ(nActive, 0);
+    m_pItem->OnAssetsLoadedHandler(false);
+    EXPECT_TRUE(m_pItem->IsAssetsLoaded());
+    bool bAnnounced = false;
+    for (const auto& message : m_witness.Collect())
+        bAnnounced = bAnnounced || (message.id == ktvpokerlib::ZRM_KTVPOKERLIB_PROMOTION_ACTIVE_STATUS_CHANGED &&
+                                    ktvpokerlib::dbread::String(ktvpokerlib::dbread::Find(message.payload, "id")) ==
+                                        "zentrix21");
+    EXPECT_TRUE(bAnnounced);
+}
+
 } // namespace
 } // namespace ktvpokertest
