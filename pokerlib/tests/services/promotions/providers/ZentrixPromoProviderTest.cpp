@@ -246,6 +246,40 @@ TEST_F(ZentrixPromoNudgeTest, RulesLevelsAndTableRulesDecide)
     }
 }
 
+TEST_F(ZentrixPromoNudgeTest, CashGameAndTournamentTableRules)
+{
+    m_spDb->m_cashGames.Add(50, "Omaha", "PL", "trad", 2);
+    m_spDb->m_cashGames.m_games.back().m_llBigBlind = 200;
+    m_spDb->m_tournaments.m_data[77] = Json(R"({"buyIn": 500, "tournamentTags": ["sunday"]})");
+    struct SCase {
+        const char* pszName;
+        int32_t nKind;
+        uint64_t uTable;
+        const char* pszTableRules;
+        int64_t llAnswer;
+    };
+    const SCase aCases[] = {
+        {"cash game and pot type", 0, 50, R"([{"game": "Omaha", "potType": "PL", "variant": "trad"}])", 0},
+        {"another game", 0, 50, R"([{"game": "Holdem"}])", -1},
+        {"no flag in common", 0, 50, R"([{"flags": 4}])", -1},
+        {"a flag in common", 0, 50, R"([{"flags": 6}])", 0},
+        {"no flags asked", 0, 50, R"([{"flags": 0}])", 0},
+        {"big blind inside", 0, 50, R"([{"minBB": 200, "maxBB": 201}])", 0},
+        {"big blind at the upper bound", 0, 50, R"([{"maxBB": 200}])", -1},
+        {"unknown cash game tries no further rule", 0, 51, R"([{"game": "x"}, {}])", -1},
+        {"tournament buy-in and tags", 1, 77, R"([{"minBuyIn": 100, "tags": ["sunday"]}])", 0},
+        {"tournament above the bound", 1, 77, R"([{"maxBuyIn": 400}])", -1},
+        {"unknown tournament", 1, 78, R"([{}])", -1},
+        {"a kind without table rules", 4, 1, R"([{}])", -1},
+    };
+    for (const SCase& c : aCases) {
+        const std::string strRules = std::string(R"([{"levels": [{"buyIn": 100, ")") + std::to_string(c.nKind) +
+                                     R"(": )" + c.pszTableRules + "}]}]";
+        Nudge(strRules.c_str());
+        EXPECT_EQ(m_upProvider->IsTableEligibleToShowNudge(c.nKind, c.uTable), c.llAnswer) << c.pszName;
+    }
+}
+
 TEST_F(ZentrixPromoNudgeTest, NoNudgeWithoutATimeBasedActivePhase)
 {
     EXPECT_EQ(Nudge("[{}]"), 0);

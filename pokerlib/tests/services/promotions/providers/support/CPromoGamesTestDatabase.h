@@ -1,7 +1,7 @@
 #pragma once
 // The database of the promo-games, launch promotion and boost provider tests: the real token data, eligibility,
-// promo-games container, launch promotion and sit-and-go queues tables, an in-memory user settings table and the
-// app configuration the test sets; the server clock frozen at its start. Also the JSON helpers the tests feed them.
+// promo-games container, launch promotion and sit-and-go queues tables, in-memory user settings, cash games and
+// tournaments tables and the app configuration the test sets; the server clock frozen at its start. Also the JSON helpers the tests feed them.
 
 #include <cstring>
 #include <string>
@@ -12,6 +12,7 @@
 #include "pokerlib/db/tables/promogames/CKtvPokerDBPromoGamesContainerTable.h"
 #include "pokerlib/db/tables/promotions/CKtvPokerDBZentrixLaunchPromoTable.h"
 #include "pokerlib/db/tables/settings/IKtvCommonDBAppConfigTable.h"
+#include "pokerlib/tests/support/CFakeHelpersDatabase.h"
 #include "pokerlib/tests/support/CFakeUserSettingsTable.h"
 #include "pokerlib/tests/support/CPromotionsTestDatabase.h"
 
@@ -59,6 +60,14 @@ public:
             *ppTable = static_cast<IKtvPokerDBSNGQueuesTable*>(&m_queues);
             return true;
         }
+        if (std::strcmp(pszIID, IKtvPokerDBCashGamesTable::IID) == 0) {
+            *ppTable = static_cast<IKtvPokerDBCashGamesTable*>(&m_cashGames);
+            return true;
+        }
+        if (std::strcmp(pszIID, IKtvPokerDBTournamentsDataTable::IID) == 0) {
+            *ppTable = static_cast<IKtvPokerDBTournamentsDataTable*>(&m_tournaments);
+            return true;
+        }
         if (std::strcmp(pszIID, IKtvCommonDBAppConfigTable::IID) == 0) {
             *ppTable = static_cast<IKtvCommonDBAppConfigTable*>(&m_appConfig);
             return true;
@@ -79,6 +88,8 @@ public:
     // Without an owner: the queue records are written on the test's thread, not the database thread.
     ktvpokerlib::CKtvPokerDBSNGQueuesTable m_queues;
     CFakeUserSettingsTable m_settings;
+    CFakeCashGamesTable m_cashGames;
+    CFakeTournamentsTable m_tournaments;
     CPromoGamesAppConfig m_appConfig;
     // The launch promotion table a test sets instead of the real one.
     ktvpokerlib::IKtvPokerDBZentrixLaunchPromoTable* pLaunch = nullptr;
