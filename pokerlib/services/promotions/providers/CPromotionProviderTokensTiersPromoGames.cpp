@@ -78,8 +78,10 @@ bool CPromotionProviderTokensTiersPromoGames::StopPromotionProvider()
         return false;
     m_bStarted = false;
     // Views may still hold the items they read: they are freed when the provider is destroyed.
-    for (auto& [strId, spItem] : m_mapItems)
+    for (auto& [strId, spItem] : m_mapItems) {
+        spItem->Retire();
         m_vecRetired.push_back(std::move(spItem));
+    }
     m_mapItems.clear();
     return false;
 }
@@ -243,6 +245,7 @@ void CPromotionProviderTokensTiersPromoGames::UpdateProviderItems(
             const auto it = m_mapItems.find(strGone);
             if (it == m_mapItems.end())
                 continue;
+            it->second->Retire();
             m_vecRetired.push_back(std::move(it->second));
             m_mapItems.erase(it);
         }

@@ -55,6 +55,9 @@ public:
     virtual void SetUserAttentionActiveStatus(bool bActive, bool bBroadcast);
     virtual void StoreCachedData();
     virtual TKtvString<char> GetDynamicActivationId();
+    // The provider no longer lists the item (its campaign left, or the player logged out); views may still read it
+    // until the provider is destroyed, but it acts on nothing any more.
+    virtual void Retire() {}
 
     TKtvString<char> GameId() const;
     // The text of the title label: a format with one text conversion is given the theme, anything else is the

@@ -57,6 +57,19 @@ CPromotionProviderItemZentrix21::~CPromotionProviderItemZentrix21()
     m_upAssetsHelper.reset();
 }
 
+void CPromotionProviderItemZentrix21::Retire()
+{
+    m_updateTimer.Cancel();
+    std::lock_guard lock(m_mutexItem);
+    m_bRetired = true;
+    m_mapProgressUpdates.clear();
+    m_setReadyTables.clear();
+    m_upAssetsHelper.reset();
+    m_nPendingValuesChanged = 0;
+    m_vecPendingStarts.clear();
+    m_bPendingActiveStatus = false;
+}
+
 bool CPromotionProviderItemZentrix21::QueryInterface(const char* pszIID, void** ppOut)
 {
     if (pszIID && ppOut && std::strcmp(pszIID, IPromotionProviderItemZentrix21::IID) == 0) {
@@ -206,6 +219,8 @@ void CPromotionProviderItemZentrix21::OnCampaignUpdate(const CKtvVariant& messag
         return;
     {
         std::lock_guard lock(m_mutexItem);
+        if (m_bRetired)
+            return;
         update.m_ullUpdateId = ++m_ullUpdateCounter;
         const bool bWasEmpty = m_mapProgressUpdates.empty();
         m_mapProgressUpdates.emplace(update.m_ullUpdateId, std::move(update));
@@ -270,6 +285,8 @@ void CPromotionProviderItemZentrix21::OnTimer(bool bCompletion, uint64_t ullUpda
 {
     {
         std::lock_guard lock(m_mutexItem);
+        if (m_bRetired)
+            return;
         if (bCompletion) {
             CompleteLocked(ullUpdateId);
         } else {
@@ -400,7 +417,7 @@ bool CPromotionProviderItemZentrix21::IsEligibleGame(uint32_t nQueueId)
 void CPromotionProviderItemZentrix21::LoadPromotionAssets()
 {
     std::lock_guard lock(m_mutexItem);
-    if (!m_pTexturesList || m_bAssetsLoaded || m_pTexturesList->AsVector().empty())
+    if (m_bRetired || !m_pTexturesList || m_bAssetsLoaded || m_pTexturesList->AsVector().empty())
         return;
     if (!m_upAssetsHelper) {
         m_pAssetsStage = promolookup::RootPrimaryStage();

@@ -35,6 +35,8 @@ public:
     bool QueryInterface(const char* pszIID, void** ppOut) override;
     bool Initialize(const TKtvString<char>& strGameId, const std::vector<std::shared_ptr<CKtvVariant>>& vecDefs) override;
     int OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data) override;
+    // Cancels the pending time-out and any load and drops the queue: a retired item announces nothing.
+    void Retire() override;
 
     std::pair<int32_t, int32_t> GetDailyAttempts() override;
     uint64_t GetPromotionActivePhaseEndTime() override;
@@ -80,6 +82,7 @@ private:
     std::unique_ptr<CCachedAssetsLoadingHelper> m_upAssetsHelper;
     libzarn::IDisplayObject* m_pAssetsStage = nullptr;
     bool m_bAssetsLoaded = false;
+    bool m_bRetired = false;
     int64_t m_llProgressTimeoutMs = DEFAULT_PROGRESS_TIMEOUT_MS;
     int64_t m_llWinTokenTimeoutMs = DEFAULT_WIN_TOKEN_TIMEOUT_MS;
     int64_t m_llStartGuardTimeoutMs = DEFAULT_START_GUARD_TIMEOUT_MS;

@@ -277,6 +277,21 @@ TEST_F(Zentrix21ItemTest, UpdatesWithoutAnInstanceAreIgnoredAndMissingValuesDefa
     EXPECT_FALSE(m_pItem->GetProgressUpdateRecord(0, record));
 }
 
+TEST_F(Zentrix21ItemTest, ALogoutRetiresTheItemWithItsQueueAndTimeOuts)
+{
+    Push("closed-1", 100, 400);
+    Push("closed-2", 100, 500);
+    EXPECT_EQ(Starts(), std::vector<uint64_t>{1});
+    m_upProvider->StopPromotionProvider();
+    EXPECT_EQ(m_upProvider->GetPromotionProviderItemById("zentrix21"), nullptr);
+    m_spJuggler->AdvanceTime(20'000);
+    EXPECT_TRUE(Starts().empty()) << "no time-out of a retired item fires";
+    // Still readable by a view that kept it, with nothing queued.
+    EXPECT_EQ(m_pItem->QueuedUpdatesCount(), 0u);
+    EXPECT_FALSE(m_pItem->ReportTableReadyForProgressUpdate("closed-2"));
+    ASSERT_TRUE(m_upProvider->StartPromotionProvider());
+}
+
 TEST_F(Zentrix21ItemTest, TexturesLoadOnceAndACancelledLoadIsNotLoaded)
 {
     Start(R"({"id": "promogames", "items": [{"id": "zentrix21", "customDefData": {"providerItem": {"assets": {
