@@ -5,6 +5,10 @@
 #include "pokerlib/services/promotions/providers/CPromotionProviderFrenchCup.h"
 #include "pokerlib/services/promotions/providers/CPromotionProviderHighHandPromo.h"
 #include "pokerlib/services/promotions/providers/CPromotionProviderPrizeDropPromo.h"
+// The promo games, launch promotion and boost providers.
+#include "pokerlib/services/promotions/providers/CPromotionProviderTokensTiersPromoGames.h"
+#include "pokerlib/services/promotions/providers/CPromotionProviderZentrixPromo.h"
+#include "pokerlib/services/promotions/providers/zentboost/CPromotionProviderZentBoost.h"
 
 namespace ktvpokerlib {
 
@@ -36,7 +40,6 @@ void CPromotionsHelperService::FillFactory()
 }
 
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderUnknown(const TKtvString<char>&) { return nullptr; }
-IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderZentrixPromo() { return nullptr; }
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderBestHandsPromo()
 {
     return new CPromotionProviderHighHandPromo();
@@ -45,8 +48,6 @@ IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderPrizeDropPr
 {
     return new CPromotionProviderPrizeDropPromo();
 }
-IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderPromoGames() { return nullptr; }
-IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderZentBoost() { return nullptr; }
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderFrenchCup()
 {
     return new CPromotionProviderFrenchCup();
@@ -55,5 +56,19 @@ IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderDailySpecia
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderGenericVirtualPromo() { return nullptr; }
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderSportsPredictorPromo() { return nullptr; }
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderBonusTimePromo() { return nullptr; }
+
+// The promo games, launch promotion and boost providers.
+IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderPromoGames()
+{
+    return new CPromotionProviderTokensTiersPromoGames();
+}
+IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderZentrixPromo()
+{
+    return new CPromotionProviderZentrixPromo();
+}
+IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderZentBoost()
+{
+    return new CPromotionProviderZentBoost();
+}
 
 } // namespace ktvpokerlib

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "pokerlib/db/tables/promotions/IKtvPokerDBZentrixLaunchPromoTable.h"
 #include "pokerlib/services/promotions/SPromotionServiceFilter.h"
@@ -19,6 +20,8 @@ public:
 
     // A null filter asks whether it runs anywhere.
     virtual bool IsPromotionProviderItemActive(const SPromotionServiceFilter* pFilter) = 0;
+    // The jackpot game is not disclosed in advance.
+    virtual bool IsMystery() { return false; }
     virtual bool IsTimeBased() = 0;
     // Empty without an active jackpot game.
     virtual DataPtr GetActiveJPGameData() = 0;
@@ -33,7 +36,9 @@ public:
     virtual DataPtr GetPromotionDataBySngId(uint32_t /*nQueueId*/) { return {}; }
     // Whether a table of the kind (ePokerTableTypes) and game id may show the jackpot nudge: 0 now, a positive
     // number of seconds until it may be asked again, negative not at all.
-    virtual int IsTableEligibleToShowNudge(int32_t /*nTableKind*/, uint64_t /*uGameId*/) { return -1; }
+    virtual int64_t IsTableEligibleToShowNudge(int32_t /*nTableKind*/, uint64_t /*uGameId*/) { return -1; }
+    // Every round of the promotion (see the table's order).
+    virtual void GetPromotionRecords(std::vector<DataPtr>& /*vecRecords*/) {}
 };
 
 } // namespace ktvpokerlib

@@ -9,7 +9,7 @@ namespace ktvpokerlib {
 
 class IZentBoostPromotionProviderItem {
 public:
-    static constexpr const char* IID = "8a1d5e73-2b6f-4c09-8e4d-f0a7c3b91e25";
+    static constexpr const char* IID = "19c668f0-ee30-4150-a7cf-eacc3fdfa56d";
     static constexpr const char* PROVIDER_ID = "zentboost";
 
     virtual ~IZentBoostPromotionProviderItem() = default;

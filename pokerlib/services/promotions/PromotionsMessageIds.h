@@ -24,4 +24,18 @@ inline constexpr int ZRM_KTVPOKERLIB_PROMO_GAMES_MANAGER_INITIALIZED = 108204;
 inline constexpr int ZRM_KTVPOKERLIB_PROMO_GAME_LAUNCHED = 109098;
 inline constexpr int ZRM_KTVPOKERLIB_PROMO_GAME_DESTROYED = 109099;
 
+// Promo games, the multiplier-21 item, the launch promotion and the boost promotion.
+// An item's attention mark was raised or cleared (payload the item id as text).
+inline constexpr int ZRM_KTVPOKERLIB_PROMOTION_USER_ATTENTION_RAISED = 109019;
+inline constexpr int ZRM_KTVPOKERLIB_PROMOTION_USER_ATTENTION_CLEARED = 109020;
+// The multiplier-21 values changed (empty payload); start showing a progress update (payload its id, uint64).
+inline constexpr int ZRM_KTVPOKERLIB_ZENTRIX21_PROMO_UPDATED = 109047;
+inline constexpr int ZRM_KTVPOKERLIB_ZENTRIX21_PROGRESS_UPDATE_START = 109048;
+// The launch promotion's table changed; a jackpot queue or a batch of them changed.
+inline constexpr int ZRM_KTVPOKERLIB_ZENTRIX_LAUNCH_PROMO_UPDATED = 108700;
+inline constexpr int ZRM_KTVPOKERLIB_JPSNG_QUEUE_UPDATED = 108697;
+inline constexpr int ZRM_KTVPOKERLIB_JPSNG_QUEUES_BATCH_UPDATED = 108758;
+// The boost promotion's theme textures are in the assets manager (empty payload).
+inline constexpr int ZRM_KTVPOKERLIB_ZENTBOOST_PROMO_ASSETS_LOADED = 108734;
+
 } // namespace ktvpokerlib

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "framework/animation/IJuggler.h"
 #include "framework/app/CBoss.h"
@@ -142,9 +143,9 @@ bool CKtvPokerZumbraTableNudgeCtrl::IsPossibleToShowCtrl()
     const uint64_t uGameId = GameIdForKind(eKind);
     if (uGameId == 0)
         return false;
-    const int nEligible = m_pPromoItem->IsTableEligibleToShowNudge(eKind, uGameId);
+    const int64_t nEligible = m_pPromoItem->IsTableEligibleToShowNudge(eKind, uGameId);
     if (nEligible > 0)
-        ScheduleRecheck(nEligible);
+        ScheduleRecheck(static_cast<int>(std::min<int64_t>(nEligible, std::numeric_limits<int>::max())));
     if (nEligible != 0)
         return false;
     if (!m_bClosedByUser)

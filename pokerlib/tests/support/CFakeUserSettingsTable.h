@@ -29,6 +29,13 @@ public:
             m_values.AddToMap(strKey.c_str(), *spValue);
         return true;
     }
+    bool RemoveKey(const TKtvString<char>& strKey) override
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        if (m_values.GetType() != CKtvVariant::Type::MAP)
+            return false;
+        return m_values.AsMap().erase(strKey) > 0;
+    }
 
     void Set(const char* pszKey, const CKtvVariant& value)
     {

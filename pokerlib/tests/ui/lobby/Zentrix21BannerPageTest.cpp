@@ -19,6 +19,10 @@
 #include "pokerlib/tests/ui/lobby/support/CFakeMultiplierPromotions.h"
 #include "pokerlib/ui/lobby/CZentrix21BannerPage.h"
 #include "pokerlib/ui/lobby/CZentrix21ProgressBarCtrl.h"
+// The real multiplier-21 item behind the real promotions service.
+#include "pokerlib/services/promotions/CPromotionsHelperService.h"
+#include "pokerlib/tests/services/promotions/providers/support/CPromoGamesTestDatabase.h"
+#include "pokerlib/tests/support/CRequestRecorder.h"
 
 using ktvpokerlib::CZentrix21BannerPage;
 using ktvpokertest::CViewHarnessModule;
@@ -343,6 +347,46 @@ TEST_F(Zentrix21BannerPageTest, ALoadingEndsAlsoWhileThePageIsHidden)
     ASSERT_TRUE(m_upHarness->Pump());
     EXPECT_FALSE(m_upPage->IsLoadingInProgress()) << "all attempts spent";
     ASSERT_TRUE(m_upPage->Show(false));
+}
+
+// The page on the real item: the promotions service makes the promo-games provider, whose multiplier-21 item holds
+// the campaign's recent multipliers and eligible queues from the promo-games container.
+TEST_F(Zentrix21BannerPageTest, TheRealItemBehindThePromotionsServiceShowsTheCampaign)
+{
+    ktvpokertest::CRequestRecorder requests;
+    auto spDatabase = std::make_shared<ktvpokertest::CPromoGamesTestDatabase>();
+    spDatabase->SetToken(R"({"jurisdiction":"SE","country":"SE"})");
+    spDatabase->m_container.Update(ktvpokertest::Json(R"({"zentrix21":{"tiers":[{"zentrixs":[9]}],
+        "visibleStartingTime":1799999000,"visibleEndingTime":1800002000,"startingTime":1799999500,
+        "endingTime":1800001000}})"), "promoInfo");
+    spDatabase->m_container.Update(ktvpokertest::Json(R"({"zentrix21":{"tokensAvailable":[1]}})"), "promogameupdate");
+    spDatabase->m_container.Update(ktvpokertest::Json(R"({"zentrix21":{"customData":{"recentMultipliers":[150,200,1234],
+        "dailyAttempts":[1,3]}}})"), "campaignUpdate");
+    CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
+    ktvpokerlib::CPromotionsHelperService service;
+    CKtvPokerLibApplicationFactory::SetServiceQuery([&service](const char* pszIID, void** ppService) {
+        if (std::strcmp(pszIID, ktvpokerlib::IPromotionsHelperService::IID) != 0)
+            return false;
+        *ppService = static_cast<ktvpokerlib::IPromotionsHelperService*>(&service);
+        return true;
+    });
+    ASSERT_TRUE(service.InitializeService(ktvpokertest::Json(R"({"promotionsService": {"promotionProviders": [
+        {"id": "promogames", "items": [{"id": "zentrix21"}]}]}})")));
+    ASSERT_TRUE(service.StartService());
+    void* pItem = nullptr;
+    ASSERT_TRUE(service.QueryProviderItem(ktvpokerlib::IPromotionProviderItemZentrix21::IID, false, &pItem));
+    EXPECT_TRUE(static_cast<ktvpokerlib::IPromotionProviderItemZentrix21*>(pItem)->IsEligibleGame(9));
+    ASSERT_TRUE(MakePage());
+    ASSERT_TRUE(ShowIn("all"));
+    m_upPage->OnMessage(nullptr, CZentrix21BannerPage::ZRM_KTVPOKERLIB_ZENTRIX21_SELECTED_GAME, CKtvVariant(9));
+    m_upPage->OnMessage(m_spParent.get(), CZentrix21BannerPage::ZRM_KTVPOKERLIB_PROMO_BANNERS_CATEGORY_CHANGED,
+                        CKtvVariant("zentrix"));
+    const std::vector<std::string> vecTexts = {"12.3x", "2x", "1.5x"};
+    for (size_t k = 0; k < vecTexts.size(); ++k)
+        EXPECT_EQ(Text("RecentMultiplierItem" + std::to_string(k) + "Value"), vecTexts[k]) << k;
+    EXPECT_FALSE(Visible("RecentMultiplierItem3"));
+    m_upPage.reset();
+    service.DestroyService();
 }
 
 } // namespace

@@ -29,7 +29,7 @@ public:
     {
         return std::find(vecAccepted.begin(), vecAccepted.end(), nQueueId) != vecAccepted.end();
     }
-    int IsTableEligibleToShowNudge(int32_t nKind, uint64_t uGameId) override
+    int64_t IsTableEligibleToShowNudge(int32_t nKind, uint64_t uGameId) override
     {
         ++nEligibilityQuestions;
         nLastEligibilityKind = nKind;
