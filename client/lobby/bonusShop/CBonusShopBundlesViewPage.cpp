@@ -244,9 +244,7 @@ bool Page::CompleteItem(const CKtvVariant& /*bundle*/, const CKtvVariant* /*pFir
 
 void Page::SortItems(std::vector<__SBundleItemData__>& vecItems) const
 {
-    std::stable_sort(vecItems.begin(), vecItems.end(), [](const __SBundleItemData__& a, const __SBundleItemData__& b) {
-        return std::tie(a.llPrice, a.llValue) < std::tie(b.llPrice, b.llValue);
-    });
+    OrderItems(vecItems, [](const __SBundleItemData__& item) { return std::make_pair(item.llPrice, item.llValue); });
 }
 
 void Page::NotifyProviderOfNewItems()

@@ -2,10 +2,12 @@
 // A bundle category page of the bonus shop: the handed bundles as a sorted grid of priced tiles over the player's
 // bonus points; a click on a tile the points cover posts the buy-bundle message with that bundle's id.
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "client/lobby/bonusShop/IBonusShopBundlesCategoryView.h"
@@ -122,6 +124,23 @@ protected:
     const CKtvVariant::VariantVector& GetFilterItems() const { return m_vecFilterItems; }
     ktvpokerlib::CKtvPokerCurrencyFormatter* Formatter() const { return m_spFormatter.get(); }
     static libzarn::IDevice::eDeviceOrientation DeviceOrientation();
+    // Orders the items by their keys (equal keys in list order): the keys are sorted with the items' places and the
+    // items moved once, so a rebuild on every balance change does not shuffle whole records.
+    template <typename FnKey>
+    static void OrderItems(std::vector<__SBundleItemData__>& vecItems, FnKey fnKey)
+    {
+        using Key = decltype(fnKey(vecItems.front()));
+        std::vector<std::pair<Key, size_t>> vecKeys;
+        vecKeys.reserve(vecItems.size());
+        for (size_t i = 0; i < vecItems.size(); ++i)
+            vecKeys.emplace_back(fnKey(vecItems[i]), i);
+        std::sort(vecKeys.begin(), vecKeys.end());
+        std::vector<__SBundleItemData__> vecOrdered;
+        vecOrdered.reserve(vecItems.size());
+        for (const auto& key : vecKeys)
+            vecOrdered.push_back(std::move(vecItems[key.second]));
+        vecItems.swap(vecOrdered);
+    }
 
 private:
     bool ReadCreationParams();

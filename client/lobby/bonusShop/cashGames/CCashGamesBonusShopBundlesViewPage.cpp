@@ -138,10 +138,8 @@ void Page::DescribeGames(const std::vector<Game>& vecGames, __SBundleItemData__&
 
 void Page::SortItems(std::vector<__SBundleItemData__>& vecItems) const
 {
-    std::stable_sort(vecItems.begin(), vecItems.end(), [](const __SBundleItemData__& a, const __SBundleItemData__& b) {
-        const int32_t nA = static_cast<int32_t>(a.uFilterValue);
-        const int32_t nB = static_cast<int32_t>(b.uFilterValue);
-        return std::tie(a.llStakeAmount, nA, a.llValue, a.llPrice) < std::tie(b.llStakeAmount, nB, b.llValue, b.llPrice);
+    OrderItems(vecItems, [](const __SBundleItemData__& item) {
+        return std::make_tuple(item.llStakeAmount, static_cast<int32_t>(item.uFilterValue), item.llValue, item.llPrice);
     });
 }
 
