@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <string>
 
 #include "client/lobby/bonusShop/CBonusShopBundlesListViewDataProvider.h"
@@ -18,6 +20,8 @@
 #include "client/lobby/bonusShop/zentrix/CZentrixBonusShopBundlesViewPage.h"
 #include "client/tests/lobby/bonusShop/support/CBundlePagesSuite.h"
 #include "framework/app/CDevice.h"
+#include "framework/app/FrameworkMessageIds.h"
+#include "client/lobby/bonusShop/BonusShopMessageIds.h"
 #include "framework/displayobj/text/CTextField.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 
@@ -222,6 +226,40 @@ TEST_F(BonusShopBundlesListViewDataProviderTest, InitializeNeedsTheConfiguration
     CPlayBonusBonusShopBundlesListViewDataProvider orphan(nullptr);
     EXPECT_EQ(orphan.GetTicketsPerRow(), 3) << "without a page";
     EXPECT_EQ(orphan.GetCount(), 0);
+}
+
+TEST_F(BonusShopBundlesListViewDataProviderTest, TheGridReadsWholeRecordsWhileThePageRebuildsThem)
+{
+    FeedCashGames(R"([[1,"Birch","trad","HoldEm","NL",5,10,200,2000,0,"",0]])");
+    SetBundles(Bundles(9, R"("minstakelevel": 200, "maxstakelevel": 200, "reqturnover": 3)"));
+    ASSERT_TRUE(Make(std::make_unique<CCashGamesBonusShopBundlesViewPage>()));
+    std::atomic<bool> bDone{false};
+    std::atomic<int> nRowsBuilt{0};
+    // The render thread lays rows out under the stage lock while the message thread rebuilds and re-localises.
+    std::thread render([&] {
+        std::shared_ptr<libzarn::IDisplayObject> spRow;
+        while (!bDone.load()) {
+            ktvpokerlib::CKtvStageLock lock(m_upHarness->Stage());
+            const int nRows = Grid()->GetCount();
+            for (int i = 0; i < nRows; ++i)
+                if (Grid()->GetItemViewType(i) == 0 && (spRow = Grid()->GetDisplayObject(i, spRow)))
+                    ++nRowsBuilt;
+        }
+    });
+    for (int n = 0; n < 50; ++n) {
+        FeedBonusPoints(n);
+        m_spPage->OnMessage(nullptr, talveklobby::ZRM_KTVPOKERLIB_BONUS_POINTS_UPDATED, CKtvVariant());
+        m_spPage->OnMessage(nullptr, libzarn::ZRM_LANGUAGE_CHANGED, CKtvVariant());
+        m_spPage->ShowBundles(&m_vecBundles, m_uGeneration + static_cast<uint64_t>(n) + 1);
+        m_spPage->OnBeforeOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE);
+        m_spPage->OnOrientationChanged(static_cast<libzarn::IDevice::eDeviceOrientation>(n % 2 + 1),
+                                       m_upHarness->Stage());
+    }
+    while (nRowsBuilt.load() == 0)
+        std::this_thread::yield();
+    bDone = true;
+    render.join();
+    EXPECT_EQ(Items(), "1:1:100 2:2:100 3:3:100 4:4:100 5:5:100 6:6:100 7:7:100 8:8:100 9:9:100");
 }
 
 } // namespace
