@@ -188,8 +188,8 @@ TEST(BundlePagesSandbox, AnAffordableTileOpensTheBuyBundlePopupWhileADearerOneSt
     const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
         libzarn::IStage* pMain = client.pMainStage;
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return client.spLobby->IsLoggedIn(); }, 90s));
-        control.PushMessage(strJid, "status", R"({"tags":["notify","bonuspoints"],"payLoad":{"balance":1000}})");
         ASSERT_TRUE(OpenTheShopFromTheSlideMenu(client));
+        control.PushMessage(strJid, "status", R"({"tags":["notify","bonuspoints"],"payLoad":{"balance":1000}})");
         ASSERT_TRUE(ClientRun::WaitUntil([&] {
             return TextOn(pMain, "lobbyBonusShopViewTextBonusPointsValue").find("1,000") != std::string::npos;
         })) << "the pushed points reach the shop";
