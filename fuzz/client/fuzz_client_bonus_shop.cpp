@@ -298,13 +298,16 @@ void CheckAsked(CPayloadWindow& window, CBonusShopBundlesViewPage& page)
     const int64_t llPoints = page.GetBonusPoints();
     for (const CKtvVariant& asked : window.asked) {
         Check(asked.GetType() == CKtvVariant::Type::UINT, "the buy-bundle message carries an unsigned 32-bit id");
+        // Two records may carry one id (the server's list is not checked for it): one of them is the tile clicked.
         bool bListed = false;
+        bool bCovered = false;
         for (const auto& item : page.GetBundleItems())
             if (item.uBundleId == asked.AsUInt()) {
                 bListed = true;
-                Check(item.llPrice >= 0 && item.llPrice <= llPoints, "an asked bundle's price is covered by the points");
+                bCovered = bCovered || (item.llPrice >= 0 && item.llPrice <= llPoints);
             }
         Check(bListed, "an asked id is a listed bundle's");
+        Check(bCovered, "an asked bundle's price is covered by the points");
         Check(asked.AsUInt() != 0, "an asked id is not 0");
     }
     page.UnlockBundlesData();
