@@ -82,7 +82,9 @@ bool OpenTheShopFromTheSlideMenu(const ClientRun::SClient& client)
     return ClientRun::WaitUntil([&] {
         if (ShownOnStage(client.pMainStage, "lobbyBonusShopView"))
             return true;
-        if (!ViewVisible(*client.spLobby, ids::MAIN_SLIDE_MENU)) {
+        // The lobby may be opening the menu by itself right after the login: a click then would close it again.
+        if (!ViewVisible(*client.spLobby, ids::MAIN_SLIDE_MENU) &&
+            !ClientRun::WaitUntil([&] { return ViewVisible(*client.spLobby, ids::MAIN_SLIDE_MENU); }, 3s)) {
             ClientRun::ClickOn(client.pNative, client.pMainStage, ClientRun::ById(ids::MAIN_MENU_BUTTON));
             ClientRun::WaitUntil([&] { return ViewVisible(*client.spLobby, ids::MAIN_SLIDE_MENU); }, 10s);
         }
