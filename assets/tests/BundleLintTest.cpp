@@ -579,6 +579,16 @@ TEST(BundleLint, TheObjectsTheCodeFindsByIdExistWithTheirTypes)
         {LOBBY, "lobbyBonusShopViewLandscape", "bonusShopFilterSelectorPopupButton5", "framelayout"},
         {LOBBY, "lobbyBonusShopViewLandscape", "bonusShopFilterSelectorPopupButton6", "framelayout"},
         {LOBBY, "lobbyBonusShopViewLandscape", "bonusShopFilterSelectorPopupButton7", "framelayout"},
+        // The bonus shop's bundle pages.
+        {LOBBY, "lobbyCashGamesBundlesPageLandscape", "lobbyCashGamesBundlesPageBundlesListView", "listview"},
+        {LOBBY, "lobbyCashVoucherBundlesPageLandscape", "lobbyCashVoucherBundlesPageBundlesListView", "listview"},
+        {LOBBY, "lobbyMttBundlesPageLandscape", "lobbyMttBundlesPageBundlesListView", "listview"},
+        {LOBBY, "lobbyPlayBonusBundlesPageLandscape", "lobbyPlayBonusBundlesPageBundlesListView", "listview"},
+        {LOBBY, "lobbySngBundlesPageLandscape", "lobbySngBundlesPageBundlesListView", "listview"},
+        {LOBBY, "lobbyZentrixBundlesPageLandscape", "lobbyZentrixBundlesPageBundlesListView", "listview"},
+        {LOBBY, "lobbyCashVoucherBundlesPageLandscape", "lobbyCashVoucherBundlesPageTextBonusPointsValue", "text"},
+        {LOBBY, "lobbyCashVoucherBundlesPageLandscape", "lobbyCashVoucherBundlesPageButtonClose", "button"},
+        {LOBBY, "lobbyPlayBonusBundlesPageLandscape", "lobbyPlayBonusBundlesPageTextBonusPointsValue", "text"},
     };
     for (const SObject& o : objects) {
         const CKtvVariant layout = CBundleDefinitions::Value(CBundleDefinitions::Load(o.pszFile), o.pszKey);

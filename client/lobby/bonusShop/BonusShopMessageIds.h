@@ -17,3 +17,9 @@ inline constexpr int GM_KTVPOKER_SDI_BONUS_SHOP_VIEW_HIDDEN = 210238;
 inline constexpr int GM_KTVPOKER_BONUS_SHOP_EVENT = 210311;
 
 } // namespace talveklobby
+
+// The balance table's broadcasts the bundle pages act on: the balance and the bonus points changed.
+namespace talveklobby {
+inline constexpr int ZRM_KTVPOKERLIB_BALANCE_UPDATED = 108692;
+inline constexpr int ZRM_KTVPOKERLIB_BONUS_POINTS_UPDATED = 108693;
+} // namespace talveklobby

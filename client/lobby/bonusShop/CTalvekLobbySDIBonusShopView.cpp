@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "client/lobby/bonusShop/BonusShopCategoryPages.h"
 #include "client/lobby/bonusShop/BonusShopMessageIds.h"
 #include "client/lobby/bonusShop/CTalvekLobbySDIBonusShopViewFilterListDataProvider.h"
 #include "framework/app/CBoss.h"
@@ -36,6 +37,8 @@ struct SPageFactories {
 SPageFactories& PageFactories()
 {
     static SPageFactories factories;
+    static std::once_flag once;
+    std::call_once(once, [] { FillDefaultBonusShopCategoryPages(factories.map); });
     return factories;
 }
 
