@@ -25,7 +25,7 @@ using namespace ktvclienttest::dashboard;
 
 namespace {
 
-std::string Marker(int i)
+std::string StepPrizeMarker(int i)
 {
     const std::string strId = "loyStepPrizeContainer" + std::to_string(i);
     return R"({"type": "framelayout", "id": ")" + strId + R"(", "layout_width": 20, "layout_height": 20, "layout_marginLeft": "0%",
@@ -39,7 +39,7 @@ std::string LoyaltyPage(int nMarkers)
 {
     std::string strMarkers;
     for (int i = 0; i < nMarkers; ++i)
-        strMarkers += "," + Marker(i);
+        strMarkers += "," + StepPrizeMarker(i);
     return R"({"loyLandscape": {"type": "framelayout", "id": "loy", "layout_width": 400, "layout_height": 300, "children": [
         {"type": "framelayout", "id": "loyContainerProgress", "layout_width": 300, "layout_height": 20, "layout_marginRight": "0%",
          "children": [{"type": "framelayout", "id": "loyCurrentProgressBar", "layout_width": "10%", "layout_height": 20}]},
@@ -59,11 +59,11 @@ std::string LoyaltyPage(int nMarkers)
            strMarkers + "]}}";
 }
 
-constexpr const char* PATTERNS = R"("stepPrizeItemChildrenPatterns": {"landscape": {"imagePrize": "0",
+constexpr const char* LOYALTY_PATTERNS = R"("stepPrizeItemChildrenPatterns": {"landscape": {"imagePrize": "0",
     "indicatorPrizeCompleted": "1", "progressBackground": "2", "progressBar": "3"}})";
 
 // Level 1 from 0 to 1000 with step prizes at 25, 50, 75 and 100 %; level 2 to 3000 with three steps; level 3 to 6000.
-constexpr const char* THREE_LEVELS = R"("rewards": {"loyaltyLevels": [
+constexpr const char* LOYALTY_LEVELS = R"("rewards": {"loyaltyLevels": [
     {"levelUpPoints": 1000, "pointMultiplier": 1.0, "stepPrizes": [
         [25, [["Ten spins", 1]]], [50, [["A", 2], ["B", 3]]], [75, [["Ticket", 4]]], [100, [["Level up", 1]]]]},
     {"levelUpPoints": 3000, "pointMultiplier": 1.5, "stepPrizes": [[20, [["P", 2]]], [60, [["Q", 3]]], [100, [["R", 1]]]]},
@@ -85,7 +85,7 @@ protected:
     }
     void Answer(const std::string& strMembers)
     {
-        Route((R"({"tags":["getnewloyalty","ok"],"payLoad":{)" + strMembers + "," + THREE_LEVELS + "}}").c_str());
+        Route((R"({"tags":["getnewloyalty","ok"],"payLoad":{)" + strMembers + "," + LOYALTY_LEVELS + "}}").c_str());
     }
     // The tile over a started provider fed with the answer, shown.
     CDashboardWidgetControlLoyalty* Loyalty(const std::string& strMembers, int nMarkers = 4)
@@ -93,7 +93,7 @@ protected:
         Answer(strMembers);
         auto* pProvider = Provide<CDashboardWidgetProviderLoyalty>(
             std::string(R"({"widgetType": 15, "tileArea": 1, "widgetControlData": {"pageContainerDefPrefix": "loy", )") +
-            PATTERNS + "}}");
+            LOYALTY_PATTERNS + "}}");
         if (!pProvider)
             return nullptr;
         pProvider->UpdateData();
