@@ -276,7 +276,9 @@ void CDashboardWidgetControlLoyalty::UpdateNextPrize(const SLoyaltySet& set)
     const bool bPrize = !strText.empty();
     if (bPrize) {
         const std::string strPoints = std::to_string(llPoints);
-        set.spNextPrizePoints->SetText(FormatStringWithTags(Localized(POINTS_TO_PRIZE_KEY).c_str(), strPoints.c_str()));
+        // The label's further tags (the loyalty view's) stay empty here rather than showing as written.
+        set.spNextPrizePoints->SetText(
+            FormatStringWithTags(Localized(POINTS_TO_PRIZE_KEY).c_str(), strPoints.c_str(), "", ""));
         SetTextOf(set.spNextPrizeTexts, strText);
     }
     SetVisibleOf(set.spNextPrizeTexts, bPrize);
