@@ -45,7 +45,8 @@ public:
         CKtvObject definitions(&defs.AsMap());
         CDashboardWidgetProviderLoyalty loyalty;
         CDashboardWidgetProviderGameLab gameLab;
-        for (CDashboardWidgetProviderLoyalty* pProvider : {&loyalty, static_cast<CDashboardWidgetProviderLoyalty*>(&gameLab)}) {
+        CDashboardWidgetProviderLoyalty* const providers[] = {&loyalty, &gameLab};
+        for (CDashboardWidgetProviderLoyalty* pProvider : providers) {
             const bool bLab = pProvider == &gameLab;
             CKtvVariant entry;
             ktvpokerlib::dbread::ParseJsonText(

@@ -137,7 +137,8 @@ void CDashboardWidgetControlLoyalty::AssignStepPrizes(libzarn::IDevice::eDeviceO
             break;
         SStepPrizeDisplayObjectsSet marker;
         marker.spContainer = spContainer;
-        marker.spImagePrize = std::dynamic_pointer_cast<libzarn::CImage>(ChildByPath(spContainer.get(), pPaths, "imagePrize"));
+        marker.spImagePrize =
+            std::dynamic_pointer_cast<libzarn::CImage>(ChildByPath(spContainer.get(), pPaths, "imagePrize"));
         marker.spCompleted = ChildByPath(spContainer.get(), pPaths, "indicatorPrizeCompleted");
         marker.spProgressBackground = ChildByPath(spContainer.get(), pPaths, "progressBackground");
         marker.spProgressBarObject = ChildByPath(spContainer.get(), pPaths, "progressBar");

@@ -324,12 +324,14 @@ void CDashboardWidgetControlPlaythroughBonus::SetItemState(libzarn::IDisplayObje
     const int64_t llCompleted = static_cast<int64_t>(bonus.m_uCompletedSteps);
     const bool bFinished = llStep < llCompleted;
     const bool bCurrent = llStep == llCompleted;
+    const TKtvString<char>& strBackground =
+        bFinished ? m_strBackgroundFinished : bCurrent ? m_strBackgroundCurrent : m_strBackgroundUpcoming;
+    // An upcoming step has no status mark: the empty name clears the image.
+    const TKtvString<char> strStatus = bFinished ? m_strStatusFinished : bCurrent ? m_strStatusCurrent : "";
     if (auto spBackground = ChildOf<libzarn::CImage>(pItem, orientation.vecBackground))
-        spBackground->SetTexture(std::string(
-            (bFinished ? m_strBackgroundFinished : bCurrent ? m_strBackgroundCurrent : m_strBackgroundUpcoming).c_str()));
+        spBackground->SetTexture(std::string(strBackground.c_str()));
     if (auto spStatus = ChildOf<libzarn::CImage>(pItem, orientation.vecStatus))
-        spStatus->SetTexture(
-            std::string((bFinished ? m_strStatusFinished : bCurrent ? m_strStatusCurrent : TKtvString<char>()).c_str()));
+        spStatus->SetTexture(std::string(strStatus.c_str()));
     if (auto spIndex = ChildOf<libzarn::CTextField>(pItem, orientation.vecIndex))
         spIndex->SetText(KtvFormatString("%i.", static_cast<int>(std::min<int64_t>(llStep + 1, INT32_MAX))));
     if (auto spReward = ChildOf<libzarn::CTextField>(pItem, orientation.vecReward))

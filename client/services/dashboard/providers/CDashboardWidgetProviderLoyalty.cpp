@@ -160,8 +160,9 @@ void CDashboardWidgetProviderLoyalty::UpdateData()
                 m_llCurrentLevelStart = PointsProduct(FloatOf(pUp, 0.0f), fValueMultiplier);
     }
     if (m_nCurrentLevel <= llCount) {
-        if (const CKtvVariant* pEntry = EntryAt(*pLevels, static_cast<int64_t>(m_nCurrentLevel) - 1))
-            ReadLevelEntry(*pEntry, data, fValueMultiplier);
+        // An entry that is no map reads as one without any key.
+        const CKtvVariant* pEntry = EntryAt(*pLevels, static_cast<int64_t>(m_nCurrentLevel) - 1);
+        ReadLevelEntry(pEntry ? *pEntry : CKtvVariant::ms_varEmpty, data, fValueMultiplier);
         if (m_nCurrentLevel < llCount) {
             if (const CKtvVariant* pNext = EntryAt(*pLevels, m_nCurrentLevel))
                 if (const CKtvVariant* pMultiplier = dbread::Find(*pNext, "pointMultiplier");
