@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "client/services/dashboard/IKtvPokerDashboardViewServiceWidgetProvider.h"
 #include "client/services/dashboard/providers/IDashboardWidgetProviderLoyalty.h"
 #include "framework/app/CBoss.h"
 #include "framework/assets/CLangLocalizer.h"
@@ -31,11 +30,8 @@ bool CDashboardWidgetControlGameLab::ReadConfigurationValues(const CKtvVariant& 
 {
     if (!CDashboardViewWidgetControlBase::ReadConfigurationValues(configuration))
         return false;
-    void* pInterface = nullptr;
-    if (!m_pProvider || !m_pProvider->QueryInterface(IDashboardWidgetProviderLoyalty::IID, &pInterface))
-        return false;
-    m_pLoyalty = static_cast<IDashboardWidgetProviderLoyalty*>(pInterface);
-    return true;
+    m_pLoyalty = static_cast<IDashboardWidgetProviderLoyalty*>(QueryProviderInterface(IDashboardWidgetProviderLoyalty::IID));
+    return m_pLoyalty != nullptr;
 }
 
 std::unique_ptr<CDashboardViewWidgetControlBase::SDisplayObjectsSet>

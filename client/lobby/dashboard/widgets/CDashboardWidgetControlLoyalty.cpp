@@ -6,7 +6,6 @@
 #include <cmath>
 #include <string>
 
-#include "client/services/dashboard/IKtvPokerDashboardViewServiceWidgetProvider.h"
 #include "client/services/dashboard/providers/IDashboardWidgetProviderLoyalty.h"
 #include "framework/app/CBoss.h"
 #include "framework/assets/CLangLocalizer.h"
@@ -93,11 +92,8 @@ bool CDashboardWidgetControlLoyalty::ReadConfigurationValues(const CKtvVariant& 
     if (const CKtvVariant* pPrefix = dbread::Find(configuration, "stepPrizeTexturePrefix");
         pPrefix && pPrefix->GetType() == CKtvVariant::Type::STRING)
         m_strTexturePrefix = pPrefix->AsString();
-    void* pInterface = nullptr;
-    if (!m_pProvider || !m_pProvider->QueryInterface(IDashboardWidgetProviderLoyalty::IID, &pInterface))
-        return false;
-    m_pLoyalty = static_cast<IDashboardWidgetProviderLoyalty*>(pInterface);
-    return true;
+    m_pLoyalty = static_cast<IDashboardWidgetProviderLoyalty*>(QueryProviderInterface(IDashboardWidgetProviderLoyalty::IID));
+    return m_pLoyalty != nullptr;
 }
 
 std::unique_ptr<CDashboardViewWidgetControlBase::SDisplayObjectsSet>

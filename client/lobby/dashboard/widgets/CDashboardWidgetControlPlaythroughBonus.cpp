@@ -8,7 +8,6 @@
 #include <limits>
 #include <string>
 
-#include "client/services/dashboard/IKtvPokerDashboardViewServiceWidgetProvider.h"
 #include "client/services/dashboard/providers/DashboardValueReaders.h"
 #include "client/services/dashboard/providers/IDashboardWidgetProviderPlaythroughBonus.h"
 #include "framework/app/CBoss.h"
@@ -127,11 +126,8 @@ bool CDashboardWidgetControlPlaythroughBonus::ReadConfigurationValues(const CKtv
                                             PathOf(entry, "textPercentage")});
         }
     }
-    void* pInterface = nullptr;
-    if (!m_pProvider || !m_pProvider->QueryInterface(IDashboardWidgetProviderPlaythroughBonus::IID, &pInterface))
-        return false;
-    m_pBonusProvider = static_cast<IDashboardWidgetProviderPlaythroughBonus*>(pInterface);
-    return true;
+    m_pBonusProvider = static_cast<IDashboardWidgetProviderPlaythroughBonus*>(QueryProviderInterface(IDashboardWidgetProviderPlaythroughBonus::IID));
+    return m_pBonusProvider != nullptr;
 }
 
 std::unique_ptr<CDashboardViewWidgetControlBase::SDisplayObjectsSet>

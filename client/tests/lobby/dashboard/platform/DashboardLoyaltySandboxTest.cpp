@@ -17,21 +17,17 @@
 #include "client/lobby/CTalvekLobby.h"
 #include "client/lobby/TalvekLobbyIds.h"
 #include "client/services/dashboard/DashboardWidgetTypes.h"
-#include "client/services/dashboard/IKtvPokerDashboardViewHelperService.h"
-#include "client/services/dashboard/IKtvPokerDashboardViewServiceWidgetProvider.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
+#include "client/tests/lobby/dashboard/platform/support/DashboardClientProbes.h"
 #include "client/tests/support/platform/CSandboxQuickWorld.h"
-#include "framework/displayobj/DisplayObjectInterfaces.h"
-#include "framework/displayobj/IDisplayObject.h"
-#include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/IStage.h"
-#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 
 namespace dashboardloyaltytest {
 
 namespace {
 
 using ktvclienttest::CSandboxClientViewsRun;
+using namespace ktvclienttest::dashboardprobes;
 using ClientRun = CSandboxClientViewsRun;
 using namespace std::chrono_literals;
 namespace ids = talveklobby;
@@ -64,39 +60,6 @@ std::string Rule(const std::string& strOwner, const std::string& strJid, const c
 {
     return R"({"owner":)" + ktvsandbox::CSandboxControl::Quote(strOwner) + R"(,"action":")" + pszAction +
            R"(","from":)" + ktvsandbox::CSandboxControl::Quote(strJid) + R"(,"answers":[{"json":)" + strAnswer + "}]}";
-}
-
-bool ShownOnStage(libzarn::IStage* pStage, const std::string& strId)
-{
-    pStage->Lock();
-    const ClientRun::Object spObject = pStage->GetDisplayObjectPtr(strId);
-    bool bShown = spObject != nullptr;
-    for (libzarn::IDisplayObject* pObject = spObject.get(); bShown && pObject; pObject = pObject->GetParent())
-        bShown = pObject->GetVisible();
-    pStage->Unlock();
-    return bShown;
-}
-
-std::string TextOn(libzarn::IStage* pStage, const std::string& strId)
-{
-    pStage->Lock();
-    const ClientRun::Object spObject = pStage->GetDisplayObjectPtr(strId);
-    auto* pField = spObject ? static_cast<libzarn::ITextField*>(
-                                  spObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
-                            : nullptr;
-    const std::string strText = pField ? std::string(pField->GetText()) : "";
-    pStage->Unlock();
-    return strText;
-}
-
-int32_t WinnerType(int32_t nArea)
-{
-    void* pService = nullptr;
-    if (!CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(IKtvPokerDashboardViewHelperService::IID, &pService))
-        return 0;
-    IKtvPokerDashboardViewServiceWidgetProvider* pWinner =
-        static_cast<IKtvPokerDashboardViewHelperService*>(pService)->GetActiveWidgetProviderByTileArea(nArea);
-    return pWinner ? pWinner->GetWidgetType() : 0;
 }
 
 // The right edge of the bar's fill on the row through the bar's middle, counted from the container's left; -1
