@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "client/services/dashboard/providers/CDashboardWidgetProviderGameLab.h"
@@ -249,6 +251,36 @@ TEST_F(DashboardWidgetProviderLoyaltyTest, TheOptInHidesTheLoyaltyWidgetButNotTh
     EXPECT_TRUE(upGameLab->QueryInterface(IDashboardWidgetProviderLoyalty::IID, &pInterface));
     EXPECT_EQ(static_cast<IDashboardWidgetProviderLoyalty*>(pInterface)->GetCurrentLevel(), 0)
         << "no update has run on this provider yet";
+}
+
+TEST_F(DashboardWidgetProviderLoyaltyTest, ATileReadsTheValuesOnItsOwnThreadWhileAnUpdateRuns)
+{
+    auto upProvider = Started();
+    ASSERT_TRUE(upProvider);
+    std::atomic<bool> bDone{false};
+    std::atomic<int> nReads{0};
+    std::thread reader([&] {
+        while (!bDone.load()) {
+            std::vector<Prize> vecPrizes;
+            int64_t llPoints = 0;
+            TKtvString<char> strText;
+            upProvider->GetCurrentLevelStepPrizes(vecPrizes);
+            upProvider->GetNextPrizesData(llPoints, strText);
+            const float fRatio = upProvider->GetNextLevelProgressRatio();
+            EXPECT_TRUE(fRatio <= 1.0f && vecPrizes.size() <= 3u);
+            nReads.fetch_add(1);
+        }
+    });
+    for (int n = 0; n < 40; ++n) {
+        Answer(std::string(R"("loyaltyLevel": 1, "currentStep": 1, "points": )") + std::to_string(100 * n) + ", " +
+               THREE_LEVELS);
+        upProvider->UpdateData();
+    }
+    while (nReads.load() == 0)
+        std::this_thread::yield();
+    bDone.store(true);
+    reader.join();
+    EXPECT_EQ(upProvider->GetCurrentPointsValue(), 3900);
 }
 
 TEST(DashboardWidgetProviderLoyaltyPoints, ProductsKeepTheSinglePrecisionResultsAndStayInRange)

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "client/services/dashboard/providers/CDashboardWidgetProviderPlaythroughBonus.h"
@@ -74,6 +76,33 @@ TEST_F(DashboardWidgetProviderPlaythroughBonusTest, WaitsForTheTablesDataAndAsks
     ASSERT_TRUE(upProvider->StopProvider());
     EXPECT_FALSE(upProvider->IsActive());
     EXPECT_EQ(ActiveId(*upProvider), 0u);
+}
+
+TEST_F(DashboardWidgetProviderPlaythroughBonusTest, ATileCopiesTheBonusOnItsOwnThreadWhileAnUpdateRuns)
+{
+    Bonuses(Bonus(5, "active", SUNDAY_NOON + DAY));
+    auto upProvider = Make<Playthrough>(R"({"widgetType": 7, "tileArea": 1})");
+    ASSERT_TRUE(upProvider && upProvider->StartProvider());
+    std::atomic<bool> bDone{false};
+    std::atomic<int> nReads{0};
+    std::thread reader([&] {
+        while (!bDone.load()) {
+            IKtvPokerDBPlaythroughBonusTable::SBonusRecord bonus;
+            if (upProvider->GetActiveBonus(bonus)) {
+                EXPECT_TRUE(bonus.m_uId == 5u || bonus.m_uId == 6u);
+            }
+            nReads.fetch_add(1);
+        }
+    });
+    for (int n = 0; n < 40; ++n) {
+        Bonuses(Bonus(5 + n % 2, "active", SUNDAY_NOON + DAY, n % 3));
+        upProvider->OnMessage(nullptr, BONUS_UPDATED, CKtvVariant());
+    }
+    while (nReads.load() == 0)
+        std::this_thread::yield();
+    bDone.store(true);
+    reader.join();
+    EXPECT_EQ(ActiveId(*upProvider), 6u);
 }
 
 TEST_F(DashboardWidgetProviderPlaythroughBonusTest, WithoutTheKeyOrTheTableNoRequestIsSent)
