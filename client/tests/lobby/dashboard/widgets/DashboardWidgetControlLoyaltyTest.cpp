@@ -14,10 +14,13 @@
 #include "client/services/dashboard/providers/CDashboardWidgetProviderLoyalty.h"
 #include "client/tests/lobby/dashboard/widgets/support/CDashboardWidgetSuite.h"
 #include "framework/app/CBoss.h"
+#include "framework/assets/CAssetsManager.h"
 #include "framework/assets/CLangLocalizer.h"
+#include "framework/displayobj/images/CImage.h"
 #include "framework/displayobj/CLayoutParams.h"
 #include "framework/displayobj/CMeasureConstraint.h"
 #include "framework/displayobj/images/CProgressBar.h"
+#include "framework/render/IVideoDriver.h"
 #include "pokerlib/db/tables/account/IKtvPokerTokenData.h"
 #include "pokerlib/ui/loyalty/CKtvPokerLoyaltyWidgetCtrl.h"
 
@@ -204,6 +207,39 @@ TEST_F(DashboardWidgetControlLoyaltyTest, PointsBelowTheLevelStartGiveANegativeW
     EXPECT_FLOAT_EQ(Params("loyCurrentProgressBar").m_fWidthFraction, -0.25f) << "not clamped at 0";
     layout();
     EXPECT_EQ(Object("loyCurrentProgressBar")->GetWidth(), 0);
+}
+
+TEST_F(DashboardWidgetControlLoyaltyTest, APrizesIconNamesTheTextureOfItsNumberLessOneAndIconZeroNone)
+{
+    libzarn::CAssetsManager* pAssets = libzarn::CBoss::GetInstance()->GetSharedAssetsManager();
+    libzarn::IVideoDriver* pDriver = libzarn::CBoss::GetInstance()->GetSharedVideoDriver();
+    ASSERT_TRUE(pAssets && pDriver);
+    std::vector<unsigned char> pixels(4 * 4 * 4, 0xFF);
+    const char* pszTexture = "newloyalty/loyaltyIconPrize0";
+    ASSERT_TRUE(pAssets->AddTexture(
+        pszTexture, pDriver->AddTexture(pixels.data(), 4, 4, libzarn::ECF_A8R8G8B8, false, false, false, false),
+        "dashboardLoyaltyTest"));
+    // Level 2's custom steps: a prize of icon 1, one of icon 0 (no texture of its own), and the last step.
+    Route(R"({"tags":["getnewloyalty","ok"],"payLoad":{"loyaltyLevel":1,"points":10,"rewards":{"loyaltyLevels":[
+        {"levelUpPoints":100,"stepPrizes":[[20,[["One",1]]],[40,[["Zero",0]]],[100,[["Last",2]]]]}]}}})");
+    auto* pProvider = Provide<CDashboardWidgetProviderLoyalty>(
+        std::string(R"({"widgetType": 15, "tileArea": 1, "widgetControlData": {"pageContainerDefPrefix": "loy", )") +
+        LOYALTY_PATTERNS + "}}");
+    ASSERT_TRUE(pProvider);
+    pProvider->UpdateData();
+    auto* pControl = Create<CDashboardWidgetControlLoyalty>(LoyaltyPage(4));
+    ASSERT_TRUE(pControl);
+    pControl->Show(true);
+    auto image = [this](const char* pszId) {
+        auto spImage = std::dynamic_pointer_cast<libzarn::CImage>(Object(pszId));
+        return spImage ? spImage->GetTexture() : nullptr;
+    };
+    EXPECT_TRUE(image("loyStepPrizeContainer0Image")) << "icon 1 names the prefix and 0";
+    EXPECT_FALSE(image("loyStepPrizeContainer1Image")) << "icon 0 names no loaded texture";
+    EXPECT_TRUE(Visible("loyStepPrizeContainer1"));
+    EXPECT_FALSE(Visible("loyStepPrizeContainer2"));
+    m_upControl.reset();
+    pAssets->RemoveTexture(pszTexture, true);
 }
 
 TEST(DashboardWidgetControlLoyaltyCentring, TheTextStaysInsideTheMoveArea)
