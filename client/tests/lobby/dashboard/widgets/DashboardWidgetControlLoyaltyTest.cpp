@@ -21,6 +21,9 @@
 #include "framework/displayobj/CMeasureConstraint.h"
 #include "framework/displayobj/images/CProgressBar.h"
 #include "framework/render/IVideoDriver.h"
+#include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/stage/CStage.h"
+#include "framework/tests/displayobj/support/CRecordingWindow.h"
 #include "pokerlib/db/tables/account/IKtvPokerTokenData.h"
 #include "pokerlib/ui/loyalty/CKtvPokerLoyaltyWidgetCtrl.h"
 
@@ -240,6 +243,39 @@ TEST_F(DashboardWidgetControlLoyaltyTest, APrizesIconNamesTheTextureOfItsNumberL
     EXPECT_FALSE(Visible("loyStepPrizeContainer2"));
     m_upControl.reset();
     pAssets->RemoveTexture(pszTexture, true);
+}
+
+TEST_F(DashboardWidgetControlLoyaltyTest, ThePointsAreCentredOverTheProgressOnlyOnAStageWithAWidth)
+{
+    Answer(R"("loyaltyLevel": 2, "points": 1500)");
+    auto* pProvider = Provide<CDashboardWidgetProviderLoyalty>(
+        R"({"widgetType": 15, "tileArea": 1, "widgetControlData": {"pageContainerDefPrefix": "loy"}})");
+    ASSERT_TRUE(pProvider);
+    pProvider->UpdateData();
+    for (int nWidth : {1000, 0}) {
+        ktvtest::CRecordingWindow window(libzarn::TSize<int>(nWidth, 300));
+        auto spStage = std::make_shared<libzarn::CStage>(&window);
+        spStage->AddChild(libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator()->CreateDisplayObjectFromDefWithChildren(
+                              ktvpokertest::CViewHarnessModule::DefinitionValue(
+                                  R"({"type": "framelayout", "id": "tile", "width": 400, "height": 300})")),
+                          true);
+        CKtvObject definitions = ktvpokertest::CViewHarnessModule::Definitions(LoyaltyPage(0));
+        CDashboardWidgetControlLoyalty control;
+        control.SetWidgetProvider(pProvider);
+        ASSERT_TRUE(control.Create(spStage->GetDisplayObjectPtr("tile"), &definitions));
+        control.Show(true);
+        auto spText = spStage->GetDisplayObjectPtr("loyTextCurrentPointsValue");
+        ASSERT_TRUE(spText);
+        const float fMargin = spText->GetLayoutParams()->m_fMarginValueLeft;
+        if (nWidth == 0) {
+            EXPECT_FLOAT_EQ(fMargin, 0.0f) << "a stage without width leaves the margin as it was";
+            continue;
+        }
+        const float fHalf = static_cast<float>(spText->GetMeasuredWidth() / 2) / static_cast<float>(nWidth);
+        EXPECT_FLOAT_EQ(fMargin, CDashboardWidgetControlLoyalty::CentredLeftMargin(0.25f, 0.5f, fHalf))
+            << "the quarter of the move area less half the text";
+        EXPECT_GT(fMargin, 0.0f);
+    }
 }
 
 TEST(DashboardWidgetControlLoyaltyCentring, TheTextStaysInsideTheMoveArea)
