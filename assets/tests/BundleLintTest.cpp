@@ -108,7 +108,10 @@ const char* const CODE_LABELS[] = {
     "registerDialog.ticketButtonLabel", "jpSNGMainSelectionView.menu.HoldEm", "message.INSUFFICIENT_FUNDS_MAKE_DEPOSIT",
     "message.REGISTRATION_CLOSED",
     // the dashboard's cash tickets tile
-    "myProfile.ticketOverlay.flopsLeftWithNumber"};
+    "myProfile.ticketOverlay.flopsLeftWithNumber",
+    // the dashboard's playthrough-bonus tile
+    "myProfile.frontPage.bonusExpiresOnLabel", "myProfile.frontPage.bonusExpiresInLabel",
+    "myProfile.frontPage.bonusExpiresInLessDaysValue", "myProfile.frontPage.bonusExpiresInLessHoursValue"};
 
 // The ids of the records of the lists, checking each record on the way; fonts must have an id.
 std::set<std::string> CheckRecords(const CKtvObject& definition, const char* pszKey, bool bIdRequired,
@@ -419,6 +422,31 @@ TEST(BundleLint, TheObjectsTheCodeFindsByIdExistWithTheirTypes)
         {LOBBY, "lobbyDashboardWidgetScheduleLandscape", "lobbyDashboardWidgetScheduleRecordContainer2", "framelayout"},
         {LOBBY, "lobbyDashboardWidgetIdentityLandscape", "lobbyDashboardWidgetIdentityAvatar2", "ktvpokeravatar"},
         {LOBBY, "lobbyDashboardWidgetCommunityPortrait", "lobbyDashboardWidgetCommunity", "framelayout"},
+        {LOBBY, "lobbyDashboardWidgetLoyaltyLandscape", "lobbyDashboardWidgetLoyaltyContainerProgress", "framelayout"},
+        {LOBBY, "lobbyDashboardWidgetLoyaltyLandscape", "lobbyDashboardWidgetLoyaltyCurrentProgressBar", "quad"},
+        {LOBBY, "lobbyDashboardWidgetLoyaltyLandscape", "lobbyDashboardWidgetLoyaltyContainerCurrentPointsProgressIndicator", "framelayout"},
+        {LOBBY, "lobbyDashboardWidgetLoyaltyLandscape", "lobbyDashboardWidgetLoyaltyCurrentPointsProgressIndicator", "quad"},
+        {LOBBY, "lobbyDashboardWidgetLoyaltyLandscape", "lobbyDashboardWidgetLoyaltyTextCurrentLevelPoints", "text"},
+        {LOBBY, "lobbyDashboardWidgetLoyaltyLandscape", "lobbyDashboardWidgetLoyaltyTextNextLevelPoints", "text"},
+        {LOBBY, "lobbyDashboardWidgetLoyaltyLandscape", "lobbyDashboardWidgetLoyaltyTextCurrentPointsValue", "text"},
+        {LOBBY, "lobbyDashboardWidgetLoyaltyLandscape", "lobbyDashboardWidgetLoyaltyTextPointsToNextLevelInfo", "text"},
+        {LOBBY, "lobbyDashboardWidgetLoyaltyLandscape", "lobbyDashboardWidgetLoyaltyTextPointsToNextLevelInfoPrizes", "text"},
+        {LOBBY, "lobbyDashboardWidgetLoyaltyLandscape", "lobbyDashboardWidgetLoyaltyStepPrizeContainer0", "framelayout"},
+        {LOBBY, "lobbyDashboardWidgetLoyaltyLandscape", "lobbyDashboardWidgetLoyaltyStepPrizeContainer3", "framelayout"},
+        {LOBBY, "lobbyDashboardWidgetLoyaltyLandscape", "lobbyDashboardWidgetLoyaltyWidgetCurrentLevel", "framelayout"},
+        {LOBBY, "lobbyDashboardWidgetLoyaltyLandscape", "lobbyDashboardWidgetLoyaltyWidgetNextLevel", "framelayout"},
+        {LOBBY, "lobbyDashboardWidgetLoyaltyLandscape", "lobbyDashboardWidgetLoyaltyWidgetCurrentLevelTextLoyaltyLevel", "text"},
+        {LOBBY, "lobbyDashboardWidgetGameLabLandscape", "lobbyDashboardWidgetGameLabTextCurrentLoyaltyLevel", "text"},
+        {LOBBY, "lobbyDashboardWidgetGameLabLandscape", "lobbyDashboardWidgetGameLabTextCurrentProgressLevel", "text"},
+        {LOBBY, "lobbyDashboardWidgetGameLabLandscape", "lobbyDashboardWidgetGameLabTextNextProgressLevel", "text"},
+        {LOBBY, "lobbyDashboardWidgetGameLabLandscape", "lobbyDashboardWidgetGameLabProgressToNextLevel", "quad"},
+        {LOBBY, "lobbyDashboardWidgetPlaythroughBonusLandscape", "lobbyDashboardWidgetPlaythroughBonusContainerActiveBonus", "framelayout"},
+        {LOBBY, "lobbyDashboardWidgetPlaythroughBonusLandscape", "lobbyDashboardWidgetPlaythroughBonusTextExpires", "text"},
+        {LOBBY, "lobbyDashboardWidgetPlaythroughBonusLandscape", "lobbyDashboardWidgetPlaythroughBonusStepItems", "framelayout"},
+        {LOBBY, "lobbyDashboardWidgetPlaythroughBonusLandscape", "lobbyDashboardWidgetPlaythroughBonusTextTotalReward", "text"},
+        {LOBBY, "lobbyDashboardWidgetPlaythroughBonusLandscape", "lobbyDashboardWidgetPlaythroughBonusTextCompletedSteps", "text"},
+        {LOBBY, "lobbyDashboardWidgetPlaythroughBonusLandscape", "lobbyDashboardWidgetPlaythroughBonusTextTotalSteps", "text"},
+        {LOBBY, "lobbyDashboardWidgetLoyaltyPortrait", "lobbyDashboardWidgetLoyalty", "framelayout"},
         {LOBBY, "defLobbyFirstLoginViewLandscape", "lobbyFirstLoginView", "framelayout"},
         {LOBBY, "defLobbyFirstLoginViewLandscape", "lobbyFirstLoginViewNormalWelcomeText", "text"},
         {LOBBY, "defLobbyFirstLoginViewLandscape", "lobbyFirstLoginViewErroInfoContainer", "container"},

@@ -9,7 +9,8 @@
 // of any kind ("now"), through the widget providers' updates (entries of any shape under "entries") and the
 // controls' fills. Never a crash or undefined behaviour; provider ids are 1..n without gaps; a chosen provider is
 // ready, active and in its area; a chosen game exists in its table; the schedule respects "maxRecords" and no row
-// is filled beyond the records.
+// is filled beyond the records. Selectors "loyalty" and "playthrough": the loyalty, Game Lab and playthrough-bonus
+// widgets (fuzz/client/support/CDashboardLoyaltyFuzzRun.h).
 
 #include <algorithm>
 #include <cstddef>
@@ -36,6 +37,7 @@
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/stage/CStage.h"
 #include "framework/tests/displayobj/support/CRecordingWindow.h"
+#include "fuzz/client/support/CDashboardLoyaltyFuzzRun.h"
 #include "fuzz/support/CFuzzCheck.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/lobby/CKtvPokerDBCashGamesTable.h"
@@ -393,5 +395,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         RunControl(input, *pControlData);
     if (const CKtvVariant* pLists = dbread::Find(input, "lists"); dbread::IsMap(pLists))
         RunLists(input, *pLists);
+    // The loyalty, Game Lab and playthrough-bonus widgets.
+    if (const CKtvVariant* pLoyalty = dbread::Find(input, "loyalty"))
+        CDashboardLoyaltyFuzzRun::RunLoyalty(*pLoyalty);
+    if (const CKtvVariant* pPlaythrough = dbread::Find(input, "playthrough"); dbread::IsMap(pPlaythrough))
+        CDashboardLoyaltyFuzzRun::RunPlaythrough(*pPlaythrough);
     return 0;
 }

@@ -66,8 +66,31 @@ CCanvas CLoyaltyImages::NewLabel()
     return canvas;
 }
 
+CCanvas CLoyaltyImages::StepPrize(int nNumber)
+{
+    // A 16 x 16 gift: a coloured box under a lid with a light ribbon; the colour tells the four prizes apart.
+    static const uint32_t s_boxes[] = {0xFF4FC08D, 0xFF5AA0E8, 0xFFE8B830, 0xFFD8607A};
+    const uint32_t uBox = s_boxes[(nNumber - 1) % 4];
+    CCanvas canvas(16, 16);
+    canvas.Paint([uBox](double x, double y) {
+        if (std::fabs(x - 8.0) < 1.2 && y >= 3.0)
+            return CCanvas::Color(0xFFF4F0E0);
+        if (y >= 3.0 && y < 6.0 && x >= 1.0 && x < 15.0)
+            return CCanvas::Mix(CCanvas::Color(uBox), CCanvas::Color(0xFFFFFFFF), 0.25);
+        if (y >= 6.0 && y < 15.0 && x >= 2.0 && x < 14.0)
+            return CCanvas::Color(uBox);
+        if (y < 3.0 && (CCanvas::InCircle(x, y, 6.0, 2.0, 1.6) || CCanvas::InCircle(x, y, 10.0, 2.0, 1.6)))
+            return CCanvas::Color(0xFFF4F0E0);
+        return CLEAR;
+    });
+    return canvas;
+}
+
 void CLoyaltyImages::AddAll(std::vector<CBundleImages::SImage>& vec)
 {
+    // The dashboard's step-prize icons, numbered as the server numbers its prizes (from 1).
+    for (int nNumber = 1; nNumber <= 4; ++nNumber)
+        vec.push_back({"assets/ui/loyalty/loyalty_prize_" + std::to_string(nNumber) + ".png", StepPrize(nNumber)});
     for (int nLevel = 1; nLevel <= 5; ++nLevel)
         vec.push_back({"assets/ui/loyalty/loyalty_badge_" + std::to_string(nLevel) + ".png", Badge(nLevel)});
     vec.push_back({"assets/ui/cip/cip_tile_placeholder.png", CasinoTile()});

@@ -19,6 +19,9 @@
 #include "client/lobby/dashboard/widgets/CDashboardWidgetControlMTT.h"
 #include "client/lobby/dashboard/widgets/CDashboardWidgetControlPellorCommunity.h"
 #include "client/lobby/dashboard/widgets/CDashboardWidgetControlTournamentTicketsToExpire.h"
+#include "client/lobby/dashboard/widgets/CDashboardWidgetControlGameLab.h"
+#include "client/lobby/dashboard/widgets/CDashboardWidgetControlLoyalty.h"
+#include "client/lobby/dashboard/widgets/CDashboardWidgetControlPlaythroughBonus.h"
 #include "client/services/dashboard/DashboardMessageIds.h"
 #include "client/services/dashboard/DashboardWidgetTypes.h"
 #include "client/services/dashboard/IKtvPokerDashboardViewHelperService.h"
@@ -76,6 +79,10 @@ void FillDefaultFactories(std::map<int32_t, CTalvekLobbyDashboardView::ControlFa
     map[dashboard::DASHBOARD_WIDGET_LAST_PLAYED_CASH_GAME] = MakeControl<CDashboardWidgetControlLastPlayedCashGame>;
     map[dashboard::DASHBOARD_WIDGET_LAST_PLAYED_VORTAN_CASH_GAME] =
         MakeControl<CDashboardWidgetControlLastPlayedCashGame>;
+    // The loyalty, Game Lab and playthrough-bonus tiles.
+    map[dashboard::DASHBOARD_WIDGET_LOYALTY] = MakeControl<CDashboardWidgetControlLoyalty>;
+    map[dashboard::DASHBOARD_WIDGET_GAME_LAB] = MakeControl<CDashboardWidgetControlGameLab>;
+    map[dashboard::DASHBOARD_WIDGET_PLAYTHROUGH_BONUS] = MakeControl<CDashboardWidgetControlPlaythroughBonus>;
 }
 
 SFactories& Factories()

@@ -14,6 +14,8 @@
 #include "client/services/dashboard/providers/CDashboardWidgetProviderMTT.h"
 #include "client/services/dashboard/providers/CDashboardWidgetProviderNeverPlayedGame.h"
 #include "client/services/dashboard/providers/CDashboardWidgetProviderTicketsToExpire.h"
+#include "client/services/dashboard/providers/CDashboardWidgetProviderGameLab.h"
+#include "client/services/dashboard/providers/CDashboardWidgetProviderPlaythroughBonus.h"
 #include "framework/app/CBoss.h"
 #include "pokerlib/app/CKtvPokerLibApp.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
@@ -51,6 +53,12 @@ void FillDefaultFactories(std::map<int32_t, CKtvPokerDashboardViewHelperService:
     for (int32_t nType : {dashboard::DASHBOARD_WIDGET_LAST_PLAYED_ZENTRIX, dashboard::DASHBOARD_WIDGET_LAST_PLAYED_CASH_GAME,
                           dashboard::DASHBOARD_WIDGET_LAST_PLAYED_VORTAN_CASH_GAME})
         map[nType] = [] { return std::make_unique<CDashboardWidgetProviderLastPlayedGame>(); };
+    // The loyalty, Game Lab and playthrough-bonus widgets.
+    map[dashboard::DASHBOARD_WIDGET_LOYALTY] = [] { return std::make_unique<CDashboardWidgetProviderLoyalty>(); };
+    map[dashboard::DASHBOARD_WIDGET_GAME_LAB] = [] { return std::make_unique<CDashboardWidgetProviderGameLab>(); };
+    map[dashboard::DASHBOARD_WIDGET_PLAYTHROUGH_BONUS] = [] {
+        return std::make_unique<CDashboardWidgetProviderPlaythroughBonus>();
+    };
 }
 
 SFactories& Factories()

@@ -69,6 +69,12 @@ void CDashboardViewWidgetControlBase::SetWidgetProvider(IKtvPokerDashboardViewSe
         m_pProvider = pProvider;
 }
 
+void* CDashboardViewWidgetControlBase::QueryProviderInterface(const char* pszIID) const
+{
+    void* pInterface = nullptr;
+    return m_pProvider && m_pProvider->QueryInterface(pszIID, &pInterface) ? pInterface : nullptr;
+}
+
 std::shared_ptr<libzarn::IDisplayObject> CDashboardViewWidgetControlBase::GetPageRoot() const
 {
     return m_pSet ? m_pSet->spRoot : nullptr;

@@ -86,6 +86,8 @@ protected:
     virtual void LoadTextures();
     virtual void DestroyAssetsLoaderHelper();
 
+    // The provider's interface of the id; null without provider or without that interface.
+    void* QueryProviderInterface(const char* pszIID) const;
     // The named object below the page root: the widget id followed by the suffix; null when missing.
     std::shared_ptr<libzarn::IDisplayObject> FindBelowRoot(const char* pszSuffix) const;
     // The named object below the page root when it is a text field; null otherwise.

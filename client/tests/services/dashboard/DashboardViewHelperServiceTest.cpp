@@ -74,7 +74,9 @@ TEST_F(DashboardViewHelperServiceTest, ProviderIdsCountOnlyTheEntriesThatCreated
         {R"([{"widgetType": 0, "tileArea": 1}, {"widgetType": 25, "tileArea": 1}, {"widgetType": 8, "tileArea": 2}])", {8}},
         {R"([{"widgetType": -3, "tileArea": 1}, {"widgetType": "8", "tileArea": 1}, {"tileArea": 1},
              {"widgetType": 13, "tileArea": 3}, {"widgetType": 8}, {"widgetType": 1, "tileArea": 1}])", {13, 1}},
-        {R"([{"widgetType": 7, "tileArea": 1}, {"widgetType": 8, "tileArea": 1}])", {8}}, // type 7's class is not built
+        {R"([{"widgetType": 24, "tileArea": 1}, {"widgetType": 8, "tileArea": 1}])", {8}}, // type 24's class is not built
+        {R"([{"widgetType": 7, "tileArea": 1}, {"widgetType": 15, "tileArea": 1}, {"widgetType": 14, "tileArea": 2}])",
+         {7, 15, 14}},
         {R"([7, "text", null, {"widgetType": 13, "tileArea": 1}])", {13}},
         {R"([])", {}},
     };

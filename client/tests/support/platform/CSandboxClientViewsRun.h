@@ -53,6 +53,9 @@ public:
     // holds the one-client lock of its own runtime folder, so that a later start hands its links over to it.
     int Run(const std::vector<std::string>& vecArguments, const std::function<void(const SClient&)>& fnDrive);
     const ktvsandbox::CSandboxState& State() const { return m_state; }
+    // The ticket's letter before the player's number ("T" unless set; "L" gives the token of the newer loyalty
+    // programme).
+    void SetTicketPrefix(const std::string& strPrefix) { m_strTicketPrefix = strPrefix; }
 
     // A later start of the client program with the link, which hands it to the running client as a browser's click
     // does; that start's exit status.
@@ -87,6 +90,7 @@ private:
     size_t m_nUserIndex = 0;
     std::filesystem::path m_root;
     std::string m_strOwner;
+    std::string m_strTicketPrefix = "T";
 };
 
 } // namespace ktvclienttest

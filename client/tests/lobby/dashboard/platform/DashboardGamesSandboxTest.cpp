@@ -16,6 +16,7 @@
 #include "client/services/dashboard/DashboardWidgetTypes.h"
 #include "client/services/dashboard/IKtvPokerDashboardViewHelperService.h"
 #include "client/services/dashboard/IKtvPokerDashboardViewServiceWidgetProvider.h"
+#include "client/tests/lobby/dashboard/platform/support/DashboardClientProbes.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
 #include "client/tests/support/platform/CSandboxLobbyPlayer.h"
 #include "client/tests/support/platform/CSandboxQuickWorld.h"
@@ -32,6 +33,7 @@ namespace dashboardgamestest {
 namespace {
 
 using ktvclienttest::CSandboxClientViewsRun;
+using namespace ktvclienttest::dashboardprobes;
 using ClientRun = CSandboxClientViewsRun;
 using namespace std::chrono_literals;
 namespace ids = talveklobby;
@@ -42,39 +44,6 @@ constexpr const char* TICKETS_TILE = "lobbyDashboardWidgetCashTickets";
 constexpr const char* CASH_TILE = "lobbyDashboardWidgetLastPlayedCash";
 // The world's second cash game at 25/50 with its four players (sandbox/world/default.json).
 constexpr int CEDAR = 7102;
-
-bool ShownOnStage(libzarn::IStage* pStage, const std::string& strId)
-{
-    pStage->Lock();
-    const ClientRun::Object spObject = pStage->GetDisplayObjectPtr(strId);
-    bool bShown = spObject != nullptr;
-    for (libzarn::IDisplayObject* pObject = spObject.get(); bShown && pObject; pObject = pObject->GetParent())
-        bShown = pObject->GetVisible();
-    pStage->Unlock();
-    return bShown;
-}
-
-std::string TextOn(libzarn::IStage* pStage, const std::string& strId)
-{
-    pStage->Lock();
-    const ClientRun::Object spObject = pStage->GetDisplayObjectPtr(strId);
-    auto* pField = spObject ? static_cast<libzarn::ITextField*>(
-                                  spObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
-                            : nullptr;
-    const std::string strText = pField ? std::string(pField->GetText()) : "";
-    pStage->Unlock();
-    return strText;
-}
-
-int32_t WinnerType(int32_t nArea)
-{
-    void* pService = nullptr;
-    if (!CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(IKtvPokerDashboardViewHelperService::IID, &pService))
-        return 0;
-    IKtvPokerDashboardViewServiceWidgetProvider* pWinner =
-        static_cast<IKtvPokerDashboardViewHelperService*>(pService)->GetActiveWidgetProviderByTileArea(nArea);
-    return pWinner ? pWinner->GetWidgetType() : 0;
-}
 
 // The cash tickets answer with one ticket expiring two hours from now.
 std::string TicketExpiringSoon()

@@ -20,6 +20,7 @@
 #include "client/services/dashboard/providers/CDashboardWidgetProviderBase.h"
 #include "client/services/dashboard/IKtvPokerDashboardViewHelperService.h"
 #include "client/services/dashboard/IKtvPokerDashboardViewServiceWidgetProvider.h"
+#include "client/tests/lobby/dashboard/platform/support/DashboardClientProbes.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/stage/IStage.h"
@@ -31,6 +32,7 @@
 namespace {
 
 using ktvclienttest::CSandboxClientViewsRun;
+using namespace ktvclienttest::dashboardprobes;
 using ClientRun = CSandboxClientViewsRun;
 namespace ids = talveklobby;
 
@@ -43,29 +45,6 @@ bool ViewVisible(const CTalvekLobby& lobby, const char* pszId)
 {
     const auto spView = lobby.GetView(pszId);
     return spView && spView->GetVisible();
-}
-
-// Visible with every parent up to the stage.
-bool ShownOnStage(libzarn::IStage* pStage, const std::string& strId)
-{
-    pStage->Lock();
-    const ClientRun::Object spObject = pStage->GetDisplayObjectPtr(strId);
-    bool bShown = spObject != nullptr;
-    for (libzarn::IDisplayObject* pObject = spObject.get(); bShown && pObject; pObject = pObject->GetParent())
-        bShown = pObject->GetVisible();
-    pStage->Unlock();
-    return bShown;
-}
-
-// The type of the provider that wins the tile area now, 0 for none.
-int32_t WinnerType(int32_t nArea)
-{
-    void* pService = nullptr;
-    if (!CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(IKtvPokerDashboardViewHelperService::IID, &pService))
-        return 0;
-    IKtvPokerDashboardViewServiceWidgetProvider* pWinner =
-        static_cast<IKtvPokerDashboardViewHelperService*>(pService)->GetActiveWidgetProviderByTileArea(nArea);
-    return pWinner ? pWinner->GetWidgetType() : 0;
 }
 
 TEST(DashboardSandbox, TheBottomBarsButtonShowsTheDashboardWithItsTileAreas)
