@@ -108,7 +108,13 @@ const char* const CODE_LABELS[] = {
     "registerDialog.ticketButtonLabel", "jpSNGMainSelectionView.menu.HoldEm", "message.INSUFFICIENT_FUNDS_MAKE_DEPOSIT",
     "message.REGISTRATION_CLOSED",
     // the dashboard's cash tickets tile
-    "myProfile.ticketOverlay.flopsLeftWithNumber"};
+    "myProfile.ticketOverlay.flopsLeftWithNumber",
+    // the cash-game tickets grid and the playthrough-bonus page
+    "myProfile.ticketList.expired", "myProfile.ticketList.complete", "myProfile.frontPage.bonusExpiresOnLabel",
+    "myProfile.frontPage.bonusExpiresInLabel", "myProfile.frontPage.bonusExpiresInLessDaysValue",
+    "myProfile.frontPage.bonusExpiresInLessHoursValue", "myProfile.frontPage.bonusStepsCompletedLabel",
+    "myProfile.frontPage.bonusUnlocked", "myProfile.frontPage.bonusRemaining",
+    "myProfile.playBonus.confirmDialogue.cancelBonus", "message.cancelBonus.error"};
 
 // The ids of the records of the lists, checking each record on the way; fonts must have an id.
 std::set<std::string> CheckRecords(const CKtvObject& definition, const char* pszKey, bool bIdRequired,
