@@ -3,6 +3,7 @@
 // the names of the coming ones and the loyalty infos, asked afresh from the server on every show; the cancel button
 // asks for confirmation, then posts the cancellation to the bonus service and shows an error box when it fails.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -106,6 +107,8 @@ public:
     uint32_t GetCancellingBonusId() const { return m_uCancellingBonusId; }
     int32_t GetCenterIndex() const { return m_nCenterIndex; }
     const std::shared_ptr<CPlaythroughBonusViewPageListDataProvider>& GetProvider() const { return m_spProvider; }
+    // Answers (or transfer failures) of cancel requests handled so far.
+    uint32_t GetCancelAnswersHandled() const { return m_uCancelAnswers.load(); }
     // The expiry text of the active bonus at that time (seconds since 1970, UTC).
     TKtvString<char> FormatExpiry(uint64_t ullExpiry, int64_t llNow) const;
     // A server text as a log argument: control bytes written as \xNN, at most LOGGED_ERROR_CODE_CAP bytes kept.
@@ -177,4 +180,5 @@ private:
     // The borrowed listener of the cancel request, kept until its answer ran (the pool lends only what nobody holds).
     std::shared_ptr<CKtvHttpListener2> m_spCancelListener;
     std::shared_ptr<SLifeline> m_spLifeline;
+    std::atomic<uint32_t> m_uCancelAnswers{0};
 };

@@ -132,6 +132,7 @@ void Page::SetCancelButtonEnabled(bool bEnabled)
 
 void Page::OnCancelFailed()
 {
+    ++m_uCancelAnswers;
     {
         ktvpokerlib::CKtvStageLock lock(m_pStage);
         SetCancelButtonEnabled(true);
@@ -197,6 +198,8 @@ bool Page::StartCancelRequest()
         body.SetParameter("ketratoken", CKtvVariant(strPassword));
         body.SetParameter("bonusid", CKtvVariant(uBonusId));
     }
+    // Every status reaches the answer handler, which tells success from failure itself.
+    spListener->SetFailOnError(false);
     m_spCancelListener = spListener;
     if (!spListener->HttpPost(base.AsString() + "poker/bonus/cancel", KtvJsonStringify(body, false),
                               &ktvpokerlib::g_vecHttpHeaderContentTypeAppJson)) {
@@ -214,8 +217,10 @@ void Page::OnHttpOperationCompleted(CKtvHttpListener2* pListener, int nHttpCode)
         if (!vecBody.empty())
             dbread::ParseJsonText(TKtvString<char>(reinterpret_cast<const char*>(vecBody.data()), vecBody.size()), answer);
         const CKtvVariant* pStatus = dbread::IsMap(&answer) ? dbread::Find(answer, "status") : nullptr;
-        if (pStatus && pStatus->GetType() == CKtvVariant::Type::STRING && pStatus->AsString() == "ok")
+        if (pStatus && pStatus->GetType() == CKtvVariant::Type::STRING && pStatus->AsString() == "ok") {
+            ++m_uCancelAnswers;
             return;
+        }
         if (const CKtvVariant* pError = dbread::IsMap(&answer) ? dbread::Find(answer, "errorcode") : nullptr) {
             const TKtvString<char> strLine = KtvFormatString("[CPlaythroughBonusViewPage] Cancel bonus error %s",
                                                              LoggableText(dbread::String(pError)).c_str());
