@@ -144,6 +144,15 @@ float Provider::ComputePercentage(const Bonus& record)
 void Provider::OnBonusRecordUpdated(const Bonus& record)
 {
     m_fProgressPercentage = ComputePercentage(record);
+    m_strPercentageText = KtvFormatString("%.1f%%", static_cast<double>(m_fProgressPercentage));
+    m_vecIndexTexts.clear();
+    m_vecRewardTexts.clear();
+    for (size_t i = 0; i < record.m_vecSteps.size(); ++i) {
+        m_vecIndexTexts.push_back(KtvFormatString("%zu.", i + 1));
+        m_vecRewardTexts.push_back(m_spFormatter ? m_spFormatter->FormatEuro(StepValue(record.m_vecSteps[i], 1),
+                                                                             libzarn::FORMAT_AMOUNT_AUTO_GROUPED)
+                                                 : TKtvString<char>());
+    }
     libzarn::CKtvListDataProviderBase::NotifyObserversOnChanged();
 }
 
@@ -196,17 +205,20 @@ void Provider::SetItemState(libzarn::IDisplayObject* pItem, unsigned int uPositi
         std::shared_ptr<libzarn::IDisplayObject> spHold;
         SetTextureOf(Child(pItem, data.imageBackground, spHold), strBackground);
         SetTextureOf(Child(pItem, data.imageStatus, spHold), strStatus);
+        // Texts of a step beyond the last update (the bonus changed without one) are made here.
+        const bool bCached = uPosition < m_vecIndexTexts.size() && uPosition < m_vecRewardTexts.size();
         if (auto* pIndex = dynamic_cast<libzarn::CTextField*>(Child(pItem, data.textIndex, spHold)))
-            pIndex->SetText(KtvFormatString("%u.", uPosition + 1));
+            pIndex->SetText(bCached ? m_vecIndexTexts[uPosition] : KtvFormatString("%u.", uPosition + 1));
         if (auto* pReward = dynamic_cast<libzarn::CTextField*>(Child(pItem, data.textReward, spHold))) {
             const int64_t llReward =
                 uPosition < bonus.m_vecSteps.size() ? StepValue(bonus.m_vecSteps[uPosition], 1) : 0;
-            pReward->SetText(m_spFormatter ? m_spFormatter->FormatEuro(llReward, libzarn::FORMAT_AMOUNT_AUTO_GROUPED)
-                                           : TKtvString<char>());
+            pReward->SetText(bCached ? m_vecRewardTexts[uPosition]
+                             : m_spFormatter ? m_spFormatter->FormatEuro(llReward, libzarn::FORMAT_AMOUNT_AUTO_GROUPED)
+                                             : TKtvString<char>());
         }
         if (auto* pPercentage = dynamic_cast<libzarn::CTextField*>(Child(pItem, data.textPercentage, spHold))) {
             if (bCurrent)
-                pPercentage->SetText(KtvFormatString("%.1f%%", static_cast<double>(m_fProgressPercentage)));
+                pPercentage->SetText(m_strPercentageText);
             pPercentage->SetVisible(bCurrent);
         }
     }

@@ -45,7 +45,7 @@ public:
 
     // False without parameters, without "<prefix>DataProviderConfig" or with an empty "stepItemChildrenPatterns".
     virtual bool Initialize(const CKtvObject* pDefinitions, const TKtvString<char>& strPrefix);
-    // The progress through the current step, then the strip told.
+    // The progress through the current step and the items' texts, then the strip told; under the page's stage lock.
     virtual void OnBonusRecordUpdated(const ktvpokerlib::IKtvPokerDBPlaythroughBonusTable::SBonusRecord& record);
     // Portrait for 1, landscape otherwise; tells nobody.
     virtual void NotifyOrientationChanged(libzarn::IDevice::eDeviceOrientation eOrientation);
@@ -76,5 +76,9 @@ private:
     TKtvString<char> m_strTextureStatusCurrent;
     TKtvString<char> m_strTextureStatusFinished;
     float m_fProgressPercentage = 0.0f;
+    // The texts of the bonus's items, made once per bonus update (rows are refilled far more often).
+    std::vector<TKtvString<char>> m_vecIndexTexts;
+    std::vector<TKtvString<char>> m_vecRewardTexts;
+    TKtvString<char> m_strPercentageText;
     libzarn::IDevice::eDeviceOrientation m_eOrientation = libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE;
 };
