@@ -7,8 +7,9 @@
 #include "framework/app/CDevice.h"
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/displayobj/CDisplayObject.h"
-#include "framework/displayobj/images/CImage.h"
-#include "framework/displayobj/text/CTextField.h"
+#include "framework/displayobj/DisplayObjectInterfaces.h"
+#include "framework/displayobj/images/IImage.h"
+#include "framework/displayobj/text/ITextField.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
@@ -44,10 +45,22 @@ libzarn::IDisplayObject* Child(libzarn::IDisplayObject* pItem, const Provider::P
     return spHold.get();
 }
 
+// The kinds by the objects' own interfaces (no run-time type search on every refill).
+libzarn::IImage* ImageOf(libzarn::IDisplayObject* pObject)
+{
+    return pObject ? static_cast<libzarn::IImage*>(pObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_IMAGE)) : nullptr;
+}
+
+libzarn::ITextField* TextOf(libzarn::IDisplayObject* pObject)
+{
+    return pObject ? static_cast<libzarn::ITextField*>(pObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
+                   : nullptr;
+}
+
 void SetTextureOf(libzarn::IDisplayObject* pObject, const TKtvString<char>& strName)
 {
-    if (auto* pImage = dynamic_cast<libzarn::CImage*>(pObject))
-        pImage->SetTexture(std::string(strName.c_str()));
+    if (libzarn::IImage* pImage = ImageOf(pObject))
+        pImage->SetTexture(std::string(strName.c_str(), strName.size()));
 }
 
 } // namespace
@@ -207,19 +220,20 @@ void Provider::SetItemState(libzarn::IDisplayObject* pItem, unsigned int uPositi
         SetTextureOf(Child(pItem, data.imageStatus, spHold), strStatus);
         // Texts of a step beyond the last update (the bonus changed without one) are made here.
         const bool bCached = uPosition < m_vecIndexTexts.size() && uPosition < m_vecRewardTexts.size();
-        if (auto* pIndex = dynamic_cast<libzarn::CTextField*>(Child(pItem, data.textIndex, spHold)))
+        if (auto* pIndex = TextOf(Child(pItem, data.textIndex, spHold)))
             pIndex->SetText(bCached ? m_vecIndexTexts[uPosition] : KtvFormatString("%u.", uPosition + 1));
-        if (auto* pReward = dynamic_cast<libzarn::CTextField*>(Child(pItem, data.textReward, spHold))) {
+        if (auto* pReward = TextOf(Child(pItem, data.textReward, spHold))) {
             const int64_t llReward =
                 uPosition < bonus.m_vecSteps.size() ? StepValue(bonus.m_vecSteps[uPosition], 1) : 0;
             pReward->SetText(bCached ? m_vecRewardTexts[uPosition]
                              : m_spFormatter ? m_spFormatter->FormatEuro(llReward, libzarn::FORMAT_AMOUNT_AUTO_GROUPED)
                                              : TKtvString<char>());
         }
-        if (auto* pPercentage = dynamic_cast<libzarn::CTextField*>(Child(pItem, data.textPercentage, spHold))) {
+        libzarn::IDisplayObject* pPercentageObject = Child(pItem, data.textPercentage, spHold);
+        if (libzarn::ITextField* pPercentage = TextOf(pPercentageObject)) {
             if (bCurrent)
                 pPercentage->SetText(m_strPercentageText);
-            pPercentage->SetVisible(bCurrent);
+            pPercentageObject->SetVisible(bCurrent);
         }
     }
     pItem->SetTag(CKtvVariant(static_cast<unsigned long long>(uPosition)));
