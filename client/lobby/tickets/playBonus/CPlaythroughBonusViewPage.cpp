@@ -101,7 +101,8 @@ Page::~CPlaythroughBonusViewPage()
         ktvpokerlib::CKtvStageLock lock(spStage.get());
         std::lock_guard<std::mutex> lifeline(m_spLifeline->mutex);
         m_spLifeline->pPage = nullptr;
-        if (m_bVisible && m_pCurrentSet && m_pCurrentSet->pStepsList)
+        // The objects belong to the stage's tree: once the stage is gone they are too.
+        if (spStage && m_bVisible && m_pCurrentSet && m_pCurrentSet->pStepsList)
             m_pCurrentSet->pStepsList->SetDataProvider(nullptr);
         if (m_spProvider)
             m_spProvider->ForgetPage();
