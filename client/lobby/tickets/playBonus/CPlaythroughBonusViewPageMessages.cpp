@@ -53,13 +53,13 @@ TKtvString<char> Page::LoggableText(const TKtvString<char>& strText)
 {
     std::string str;
     for (const char c : std::string(strText.c_str(), strText.size())) {
-        if (str.size() >= LOGGED_ERROR_CODE_CAP)
-            break;
         const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F)
-            str += KtvFormatString("\\x%02X", u).c_str();
-        else
-            str += c;
+        const std::string strPiece = u < 0x20 || u == 0x7F ? std::string(KtvFormatString("\\x%02X", u).c_str())
+                                                           : std::string(1, c);
+        // Only whole pieces: an escape is never cut, and the cap holds.
+        if (str.size() + strPiece.size() > LOGGED_ERROR_CODE_CAP)
+            break;
+        str += strPiece;
     }
     return TKtvString<char>(str.c_str());
 }

@@ -461,6 +461,9 @@ TEST_F(PlaythroughBonusViewPageTest, TheAnswersSettleTheCancellation)
     EXPECT_NE(LogText().find("[CPlaythroughBonusViewPage] HTTP Error 7/0"), std::string::npos);
     const std::string strLong(500, 'e');
     EXPECT_EQ(Page::LoggableText(strLong.c_str()).size(), Page::LOGGED_ERROR_CODE_CAP);
+    // An escape that would pass the cap is left out whole.
+    const std::string strEscapes = std::string(Page::LOGGED_ERROR_CODE_CAP - 2, 'e') + "\x01\x01";
+    EXPECT_EQ(std::string(Page::LoggableText(strEscapes.c_str()).c_str()), std::string(Page::LOGGED_ERROR_CODE_CAP - 2, 'e'));
 }
 
 TEST_F(PlaythroughBonusViewPageTest, EveryStepItemShowsItsStateAndTheCurrentItsProgress)
