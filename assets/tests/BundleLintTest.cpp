@@ -109,9 +109,12 @@ const char* const CODE_LABELS[] = {
     "message.REGISTRATION_CLOSED",
     // the dashboard's cash tickets tile
     "myProfile.ticketOverlay.flopsLeftWithNumber",
-    // the dashboard's playthrough-bonus tile
-    "myProfile.frontPage.bonusExpiresOnLabel", "myProfile.frontPage.bonusExpiresInLabel",
-    "myProfile.frontPage.bonusExpiresInLessDaysValue", "myProfile.frontPage.bonusExpiresInLessHoursValue"};
+    // the dashboard's playthrough-bonus tile, the cash-game tickets grid and the playthrough-bonus page
+    "myProfile.ticketList.expired", "myProfile.ticketList.complete", "myProfile.frontPage.bonusExpiresOnLabel",
+    "myProfile.frontPage.bonusExpiresInLabel", "myProfile.frontPage.bonusExpiresInLessDaysValue",
+    "myProfile.frontPage.bonusExpiresInLessHoursValue", "myProfile.frontPage.bonusStepsCompletedLabel",
+    "myProfile.frontPage.bonusUnlocked", "myProfile.frontPage.bonusRemaining",
+    "myProfile.playBonus.confirmDialogue.cancelBonus", "message.cancelBonus.error"};
 
 // The ids of the records of the lists, checking each record on the way; fonts must have an id.
 std::set<std::string> CheckRecords(const CKtvObject& definition, const char* pszKey, bool bIdRequired,
@@ -568,6 +571,26 @@ TEST(BundleLint, TheObjectsTheCodeFindsByIdExistWithTheirTypes)
         {LOBBY, "stageModalLandscape", "bonusShopBuyBundlePopupButtonSubmit", "button"},
         {LOBBY, "stageModalLandscape", "bonusShopBuyBundlePopupButtonCancel", "button"},
         // The tickets view.
+        {LOBBY, "lobbyPlaythroughBonusPageLandscape", "lobbyPlaythroughBonusPage", "framelayout"},
+        {LOBBY, "lobbyPlaythroughBonusPageLandscape", "lobbyPlaythroughBonusPageButtonClose", "button"},
+        {LOBBY, "lobbyPlaythroughBonusPageLandscape", "lobbyPlaythroughBonusPageContainerActiveBonus", "framelayout"},
+        {LOBBY, "lobbyPlaythroughBonusPageLandscape", "lobbyPlaythroughBonusPageContainerNoActiveBonus", "text"},
+        {LOBBY, "lobbyPlaythroughBonusPageLandscape", "lobbyPlaythroughBonusPageContainerUpcomingBonuses", "framelayout"},
+        {LOBBY, "lobbyPlaythroughBonusPageLandscape", "lobbyPlaythroughBonusPageTextInfoChallenges", "text"},
+        {LOBBY, "lobbyPlaythroughBonusPageLandscape", "lobbyPlaythroughBonusPageTextInfoLoyalty", "text"},
+        {LOBBY, "lobbyPlaythroughBonusPageLandscape", "lobbyPlaythroughBonusPageTextExpires", "text"},
+        {LOBBY, "lobbyPlaythroughBonusPageLandscape", "lobbyPlaythroughBonusPageTextTotalReward", "text"},
+        {LOBBY, "lobbyPlaythroughBonusPageLandscape", "lobbyPlaythroughBonusPageTextTotalSteps", "text"},
+        {LOBBY, "lobbyPlaythroughBonusPageLandscape", "lobbyPlaythroughBonusPageTextFinishedSteps", "text"},
+        {LOBBY, "lobbyPlaythroughBonusPageLandscape", "lobbyPlaythroughBonusPageTextRewardUnlockedAvailable", "text"},
+        {LOBBY, "lobbyPlaythroughBonusPageLandscape", "lobbyPlaythroughBonusPageButtonCancelBonus", "button"},
+        {LOBBY, "lobbyPlaythroughBonusPageLandscape", "lobbyPlaythroughBonusPageTextUpcomingBonus0", "text"},
+        {LOBBY, "lobbyPlaythroughBonusPageLandscape", "lobbyPlaythroughBonusPageStepsList", "pagerstrip"},
+        {LOBBY, "lobbyPlaythroughBonusPageLandscape", "lobbyPlaythroughBonusPageTextInfoChallenges2", "text"},
+        {LOBBY, "lobbyPlaythroughBonusPageLandscape", "lobbyPlaythroughBonusPageTextInfoLoyalty2", "text"},
+        {LOBBY, "lobbyCashGamesTicketsPageLandscape", "lobbyCashGamesTicketsPageTicketsListView", "listview"},
+        {LOBBY, "lobbyCashGamesTicketsPageLandscape", "lobbyCashGamesTicketsPageTextNoTickets", "text"},
+        {LOBBY, "lobbyCashGamesTicketsPageLandscape", "lobbyCashGamesTicketDetailsView", "framelayout"},
         {LOBBY, "lobbyTicketsViewLandscape", "lobbyTicketsView", "framelayout"},
         {LOBBY, "lobbyTicketsViewLandscape", "lobbyTicketsViewContainerViewHeader", "framelayout"},
         {LOBBY, "lobbyTicketsViewLandscape", "lobbyTicketsViewButtonClose", "button"},

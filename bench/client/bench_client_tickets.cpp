@@ -9,6 +9,10 @@
 // setting the same two texts and one margin on the same row through kept pointers (goal at most 2x).
 // Stacks: the sit-and-go page grouping 2,000 tournament tickets under 8 filter items into sorted stacks, against a
 // bare ordered-map insert of the same keys plus one sort (goal at most 2x: one map look-up per ticket, one sort).
+// Cash page: the cash-game tickets page grouping 500 tickets over 200 cash games into stacks by stake and game,
+// against the bare per-ticket cash games look-up it needs (goal at most 1.5x: the grouping stays small beside it).
+// Step item: a recycled playthrough-bonus step item filled by its provider (two textures, three texts, the tag),
+// against the same sets made directly on kept pointers (goal at most 2x: the child paths are split once).
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +26,10 @@
 #include "bench/PairedRatio.h"
 #include "client/lobby/tickets/CTalvekLobbySDITicketsView.h"
 #include "client/lobby/tickets/CTalvekLobbySDITicketsViewFilterListDataProvider.h"
+#include "client/lobby/tickets/cashGames/CCashGamesTicketsViewPage.h"
+#include "client/lobby/tickets/playBonus/CPlaythroughBonusViewPage.h"
+#include "client/lobby/tickets/playBonus/CPlaythroughBonusViewPageListDataProvider.h"
+#include "framework/displayobj/images/CImage.h"
 #include "client/lobby/tickets/sng/CSngTicketsViewPage.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
@@ -32,6 +40,7 @@
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/tables/lobby/CKtvPokerDBCashGamesTable.h"
 #include "pokerlib/db/tables/lobby/CKtvPokerDBCashGamesTicketsTable.h"
+#include "pokerlib/db/tables/lobby/CKtvPokerDBPlaythroughBonusTable.h"
 #include "pokerlib/db/tables/tournaments/CKtvPokerDBTournamentTicketsTable.h"
 #include "pokerlib/tests/support/CStubAppDatabase.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
@@ -45,6 +54,8 @@ constexpr const char* TREE_NAME = "client_tickets_tournament_tree";
 constexpr const char* CASH_NAME = "client_tickets_cash_grouping";
 constexpr const char* ROW_NAME = "client_tickets_filter_row";
 constexpr const char* STACKS_NAME = "client_tickets_sng_stacks";
+constexpr const char* CASH_PAGE_NAME = "client_tickets_cash_page";
+constexpr const char* STEP_NAME = "client_tickets_bonus_step";
 constexpr int FILTER_ITEMS = 8;
 constexpr int TOURNAMENT_TICKETS = 2000;
 constexpr int CATEGORIES = 3;
@@ -72,6 +83,8 @@ public:
             pTable = static_cast<IKtvPokerDBCashGamesTicketsTable*>(&cashTickets);
         else if (std::string(pszIID) == IKtvPokerDBTournamentTicketsTable::IID)
             pTable = static_cast<IKtvPokerDBTournamentTicketsTable*>(&tourTickets);
+        else if (std::string(pszIID) == IKtvPokerDBPlaythroughBonusTable::IID)
+            pTable = static_cast<IKtvPokerDBPlaythroughBonusTable*>(&bonuses);
         if (!pTable)
             return false;
         *ppTable = pTable;
@@ -80,6 +93,7 @@ public:
     ktvpokerlib::CKtvPokerDBCashGamesTable cashGames;
     ktvpokerlib::CKtvPokerDBCashGamesTicketsTable cashTickets;
     ktvpokerlib::CKtvPokerDBTournamentTicketsTable tourTickets;
+    ktvpokerlib::CKtvPokerDBPlaythroughBonusTable bonuses;
 };
 
 std::string CategoryTags(int nCategory)
@@ -299,8 +313,96 @@ void SngStacks(benchmark::State& state)
     CKtvPokerLibApplicationFactory::SetAppDatabase(nullptr);
 }
 
+// A stage with a host group on a recording window.
+struct SHost {
+    SHost()
+    {
+        spStage->AddChild(libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator()->CreateDisplayObjectFromDefWithChildren(
+                              Parse(R"({"type": "group", "id": "host", "width": 320, "height": 240})")),
+                          true);
+    }
+    ktvtest::CRecordingWindow window{libzarn::TSize<int>(320, 240)};
+    std::shared_ptr<libzarn::CStage> spStage = std::make_shared<libzarn::CStage>(&window);
+};
+
+void CashPage(benchmark::State& state)
+{
+    auto spDatabase = MakeDatabase();
+    CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
+    std::vector<ktvpokerlib::CCashGameTicketDBTableRecord> vecRecords;
+    spDatabase->cashTickets.GetTicketsListByGameFilter(vecRecords, 0, {}, {}, false);
+    ITicketsCategoryView::CashGamesTickets vecTickets;
+    for (auto& record : vecRecords)
+        vecTickets.push_back(&record);
+    CKtvVariant defs = Parse(R"({"cellsDataProviderConfig": {}, "cellsItemLandscape": {"type": "group",
+        "children": [{"type": "group"}, {"type": "group"}, {"type": "group"}]}})");
+    CKtvObject definitions(&defs.AsMap());
+    SHost host;
+    CCashGamesTicketsViewPage page;
+    page.SetCreationParams(Parse(R"({"pageContainerDefPrefix": "pg", "ticketsListDataProviderPrefix": "cells",
+        "ticketsFilterItems": [{"internalValue": 1, "ticketsFilter": {"game": "HoldEm"}}, {"internalValue": 2}]})"));
+    if (!page.Create(host.spStage->GetDisplayObjectPtr(std::string("host")), &definitions))
+        return state.SkipWithError("the page was not created");
+    page.ShowCashGamesTickets(&vecTickets, 1);
+    ktvbench::RunPaired(
+        state, [&] { page.UpdateTicketsData(); },
+        [&] {
+            ktvpokerlib::IKtvPokerDBCashGamesTable::RecordList vecGames;
+            for (const auto* pTicket : vecTickets) {
+                vecGames.clear();
+                spDatabase->cashGames.GetFilteredGamesListByCashTicketData(*pTicket, vecGames);
+                benchmark::DoNotOptimize(vecGames.size());
+            }
+        });
+    CKtvPokerLibApplicationFactory::SetAppDatabase(nullptr);
+}
+
+void BonusStep(benchmark::State& state)
+{
+    auto spDatabase = std::make_shared<CBenchDatabase>();
+    spDatabase->bonuses.Update(Parse(R"({"bonuses": [[5, 0, "B", [[100, 100], [200, 200], [300, 300]], 4102444800,
+        1, 150, "active", 0, 0, 0, 0]]})"), false);
+    CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
+    CKtvVariant defs = Parse(R"({"pbDataProviderConfig": {"stepItemDefinitionPrefix": "pbStep",
+        "textureBackgroundCurrent": "a", "textureStatusCurrent": "b", "stepItemChildrenPatterns": [{
+            "imageBackground": "0", "imageStatus": "1", "textIndex": "2", "textReward": "3", "textPercentage": "4"}]},
+        "pbStepLandscape": {"type": "group", "children": [{"type": "image"}, {"type": "image"}, {"type": "text"},
+            {"type": "text"}, {"type": "text"}]}})");
+    CKtvObject definitions(&defs.AsMap());
+    SHost host;
+    CPlaythroughBonusViewPage page;
+    page.SetCreationParams(Parse(R"({"pageContainerDefPrefix": "pb"})"));
+    if (!page.Create(host.spStage->GetDisplayObjectPtr(std::string("host")), &definitions) || !page.Show(true))
+        return state.SkipWithError("the page was not created");
+    const auto& spProvider = page.GetProvider();
+    ktvpokerlib::CKtvStageLock lock(host.spStage.get());
+    const std::shared_ptr<libzarn::IDisplayObject> spItem = spProvider->GetDisplayObject(1, nullptr);
+    if (!spItem)
+        return state.SkipWithError("no step item");
+    auto* pBackground = dynamic_cast<libzarn::CImage*>(spItem->GetChildAt(0).get());
+    auto* pStatus = dynamic_cast<libzarn::CImage*>(spItem->GetChildAt(1).get());
+    auto* pIndex = dynamic_cast<libzarn::CTextField*>(spItem->GetChildAt(2).get());
+    auto* pReward = dynamic_cast<libzarn::CTextField*>(spItem->GetChildAt(3).get());
+    auto* pPercentage = dynamic_cast<libzarn::CTextField*>(spItem->GetChildAt(4).get());
+    ktvbench::RunPaired(
+        state, [&] { spProvider->SetItemState(spItem.get(), 1); },
+        [&] {
+            pBackground->SetTexture(std::string("a"));
+            pStatus->SetTexture(std::string("b"));
+            pIndex->SetText("2.");
+            pReward->SetText("200");
+            pPercentage->SetText("25.0%");
+            pPercentage->SetVisible(true);
+            spItem->SetTag(CKtvVariant(1ull));
+        });
+    page.Show(false);
+    CKtvPokerLibApplicationFactory::SetAppDatabase(nullptr);
+}
+
 } // namespace
 
+BENCHMARK(CashPage)->Name(CASH_PAGE_NAME)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BonusStep)->Name(STEP_NAME)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(TournamentTree)->Name(TREE_NAME)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(CashGrouping)->Name(CASH_NAME)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(FilterRow)->Name(ROW_NAME)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -312,5 +414,6 @@ int main(int argc, char** argv)
     if (pBoss && !pBoss->GetDisplayObjectsCreator())
         pBoss->SetDisplayObjectsCreator(new libzarn::CDisplayObjectsCreator());
     ktvpokerlib::CDateTimeUtil::SetFixedTime(1'800'000'000);
-    return ktvbench::RunAndReport(argc, argv, {{TREE_NAME, 3.0}, {CASH_NAME, 1.5}, {ROW_NAME, 2.0}, {STACKS_NAME, 2.0}});
+    return ktvbench::RunAndReport(argc, argv, {{TREE_NAME, 3.0}, {CASH_NAME, 1.5}, {ROW_NAME, 2.0}, {STACKS_NAME, 2.0},
+                                                {CASH_PAGE_NAME, 1.5}, {STEP_NAME, 2.0}});
 }

@@ -8,9 +8,16 @@
 // of any kinds, "queues", a clock ("now"), cell geometries ("cells": [x, width] pairs) and "clicks" (payloads with
 // "selection", "x" and the selected "row" of any kinds) on the sit-and-go, tournament and multiplier pages, every
 // stack expanded: no stack holds an id twice, stacks keep their order, a posted queue id is a 32-bit id of a listed
-// queue. '2' the tournament details: "tournaments" with any kinds for their time, status, buy-in and id keys,
-// through the list of a "ticket" and the state column of each: the list is soonest first.
+// queue; the cash-game page as a fourth kind with "cgtickets" and "cashgames" of any shape (types and names that
+// contain one another, filter maps of any kinds): no stack holds an id twice, stacks keep their order, a posted
+// game and ticket are 32-bit and 64-bit numbers. '2' the tournament details: "tournaments" with any kinds for their
+// time, status, buy-in and id keys, through the list of a "ticket" and the state column of each: the list is
+// soonest first. '3' the cancel answer of the playthrough-bonus page: the next two bytes an HTTP code, the rest any
+// body: the logged error code is data (no control byte, capped). '4' the playthrough bonus: "bonuses" of any shape
+// through the table into the page's texts and every step item: no text holds "inf" or "nan".
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -24,6 +31,9 @@
 
 #include "client/lobby/TalvekLobbyIds.h"
 #include "client/lobby/tickets/CTalvekLobbySDITicketsView.h"
+#include "client/lobby/tickets/cashGames/CCashGamesTicketsViewPage.h"
+#include "client/lobby/tickets/playBonus/CPlaythroughBonusViewPage.h"
+#include "client/lobby/tickets/playBonus/CPlaythroughBonusViewPageListDataProvider.h"
 #include "client/lobby/tickets/mtt/CMttTicketDetailsView.h"
 #include "client/lobby/tickets/mtt/CMttTicketsViewPage.h"
 #include "client/lobby/tickets/sng/CSngTicketsViewPage.h"
@@ -40,6 +50,7 @@
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/lobby/CKtvPokerDBCashGamesTable.h"
 #include "pokerlib/db/tables/lobby/CKtvPokerDBCashGamesTicketsTable.h"
+#include "pokerlib/db/tables/lobby/CKtvPokerDBPlaythroughBonusTable.h"
 #include "pokerlib/db/tables/lobby/CKtvPokerDBSNGQueuesTable.h"
 #include "pokerlib/db/tables/tournaments/CKtvPokerDBTournamentTicketsTable.h"
 #include "pokerlib/db/tables/tournaments/CKtvPokerDBTournamentsDataTable.h"
@@ -47,6 +58,7 @@
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
+#include "shared/http/CKtvHttpListener2.h"
 #include "shared/variant/CKtvObject.h"
 
 namespace dbread = ktvpokerlib::dbread;
@@ -73,6 +85,8 @@ public:
             pTable = static_cast<IKtvPokerDBSNGQueuesTable*>(&queues);
         else if (std::strcmp(pszIID, IKtvPokerDBTournamentsDataTable::IID) == 0)
             pTable = static_cast<IKtvPokerDBTournamentsDataTable*>(&tournaments);
+        else if (std::strcmp(pszIID, IKtvPokerDBPlaythroughBonusTable::IID) == 0)
+            pTable = static_cast<IKtvPokerDBPlaythroughBonusTable*>(&bonuses);
         if (!pTable)
             return false;
         *ppTable = pTable;
@@ -83,6 +97,7 @@ public:
     ktvpokerlib::CKtvPokerDBTournamentTicketsTable tourTickets;
     ktvpokerlib::CKtvPokerDBSNGQueuesTable queues;
     ktvpokerlib::CKtvPokerDBTournamentsDataTable tournaments;
+    ktvpokerlib::CKtvPokerDBPlaythroughBonusTable bonuses;
 };
 
 constexpr const char* LAYOUT = R"({"type": "group", "id": "tv", "width": 320, "height": 240, "children": [
@@ -205,6 +220,9 @@ void ResetTables(CFuzzDatabase& database)
     database.tourTickets.Reset();
     database.queues.Reset();
     database.tournaments.Reset();
+    database.cashGames.Reset();
+    database.cashTickets.Reset();
+    database.bonuses.Reset();
     ktvpokerlib::CDateTimeUtil::SetFixedTime(1'800'000'000);
 }
 
@@ -265,20 +283,23 @@ std::string Definitions(const CKtvVariant* pCells)
     }
     const std::string strPatterns = R"({"buyInText": "0", "ticketsCounter": "1", "ticketsCounterText": "1/0",
         "expiredDateTextLabel": "2", "expiredDateText": "3", "ticketNameText": "2", "textZenTrixLabel": "2",
-        "textGameTypeLabel": "3", "imageGameVariant0": "9/9"})";
+        "textGameTypeLabel": "3", "imageGameVariant0": "9/9", "textFlopsLeft": "3", "imageCashGameLabel": "1"})";
     return R"({"pgLandscape": {"type": "group", "id": "pg", "width": 800, "height": 600, "children": [
         {"type": "listview", "id": "pgTicketsListView", "x": 10, "width": 700, "height": 500},
         {"type": "group", "id": "lobbySngTicketDetailsView", "children": [{"type": "listview",
             "id": "lobbySngTicketDetailsViewGamesListView", "width": 300, "height": 200}]},
         {"type": "group", "id": "lobbyZentrixTicketDetailsView"},
-        {"type": "group", "id": "lobbyMttTicketDetailsView"}]},
-        "cellsDataProviderConfig": {"ticketsItemsOffset": {"landscape": {"3": 4}},
+        {"type": "group", "id": "lobbyMttTicketDetailsView"},
+        {"type": "group", "id": "lobbyCashGamesTicketDetailsView"}]},
+        "cellsDataProviderConfig": {"ticketsItemsOffset": {"landscape": {"3": 4}}, "langIdFlopsLeft": "fl",
             "childrenPatterns": {"landscape": )" + strPatterns + R"(, "portrait": )" + strPatterns + R"(}},
         "cellsItemLandscape": {"type": "group", "width": 700, "height": 50, "children": [)" + strCells + R"(]},
         "cellsEmptyBottomItemLandscape": {},
         "defLobbySngTicketDetailsViewGameListItemLandscape": {"type": "group", "children": [{"type": "text"},
             {"type": "text"}, {"type": "group"}]},
         "defLobbyZentrixTicketDetailsViewGameListItemLandscape": {"type": "group", "children": [{"type": "text"}]},
+        "defLobbyCashGamesTicketDetailsViewGameListItemLandscape": {"type": "group", "children": [{"type": "text"},
+            {"type": "text"}, {"type": "group"}]},
         "defLobbyMttTicketDetailsViewGameListDataProviderConfig": {"childrenPatterns": {"landscape": {
             "itemBackground": "0", "firstColumnBack": "0", "firstColumnText": "1", "firstColumnTimeText": "2",
             "textTournamentName": "1", "buttonRegister": "0"}}},
@@ -302,6 +323,24 @@ void CheckStacks(CTournamentTicketsViewPage& page)
                       std::tie(stack.nStatus, stack.llValue, stack.nFilterMask),
                   "stacks are sorted");
         }
+    }
+    page.UnlockTicketsData();
+}
+
+void CheckCashStacks(CTournamentTicketsViewPage& page)
+{
+    page.LockTicketsData();
+    const auto& vecStacks = page.GetGroupedRecords();
+    for (size_t i = 0; i < vecStacks.size(); ++i) {
+        const auto& stack = vecStacks[i];
+        const std::set<uint64_t> setIds(stack.vecTicketIds.begin(), stack.vecTicketIds.end());
+        Check(setIds.size() == stack.vecTicketIds.size(), "no cash stack holds a ticket twice");
+        const std::set<uint32_t> setGames(stack.vecGameIds.begin(), stack.vecGameIds.end());
+        Check(setGames.size() == stack.vecGameIds.size(), "no cash stack holds a game twice");
+        Check(stack.nFlopsLeft >= 0, "flops left are never negative");
+        Check(stack.nStatus >= 0 && stack.nStatus <= 3, "cash stacks are active, in play, cleared or expired");
+        if (i > 0)
+            Check(!CCashGamesTicketsViewPage::StackBefore(stack, vecStacks[i - 1]), "cash stacks are sorted");
     }
     page.UnlockTicketsData();
 }
@@ -339,6 +378,13 @@ void Click(CTournamentTicketsViewPage& page, libzarn::CStage& stage, const CKtvV
 void CheckPosted(CPayloadWindow& window, CFuzzDatabase& database)
 {
     for (const auto& [nId, payload] : window.Take()) {
+        if (nId == talveklobby::GM_KTVPOKER_CASH_TICKET_PLAY) {
+            Check(dbread::Find(payload, "id") && dbread::Find(payload, "id")->GetType() == CKtvVariant::Type::UINT,
+                  "a cash game id is posted as 32 bits");
+            Check(dbread::Find(payload, "ticket") && dbread::Find(payload, "ticket")->GetType() == CKtvVariant::Type::UINT64,
+                  "a cash ticket id is posted as 64 bits");
+            continue;
+        }
         if (nId != talveklobby::ZRM_KTVPOKERLIB_SNG_BUYIN_POPUP_SHOW && nId != talveklobby::ZRM_KTVPOKERLIB_ZENTRIX_BUYIN_POPUP_SHOW)
             continue;
         Check(payload.GetType() == CKtvVariant::Type::UINT, "a queue id is posted as 32 bits");
@@ -370,8 +416,21 @@ void RunPages(const CKtvVariant& input)
         "ticketsListDataProviderPrefix": "cells"})");
     if (const CKtvVariant* pItems = dbread::Find(input, "ticketsFilterItems"))
         creation.AddToMap("ticketsFilterItems", *pItems);
+    const CKtvVariant cashTickets = Bounded(dbread::Find(input, "cgtickets"), MAX_TICKETS);
+    CKtvVariant cashPayload;
+    cashPayload.AddToMap("cgtickets", cashTickets);
+    database.cashTickets.Update(cashPayload, false);
+    CKtvVariant cashGames;
+    cashGames.AddToMap("cashgames", Bounded(dbread::Find(input, "cashgames"), MAX_QUEUES));
+    database.cashGames.Update(cashGames);
+    std::vector<ktvpokerlib::CCashGameTicketDBTableRecord> vecCashRecords;
+    for (const auto& spTicket : cashTickets.AsVector())
+        vecCashRecords.emplace_back(dbread::IsVector(spTicket.get()) ? spTicket->AsVector() : CKtvVariant::VariantVector());
+    ITicketsCategoryView::CashGamesTickets vecCash;
+    for (auto& record : vecCashRecords)
+        vecCash.push_back(&record);
     const CKtvVariant clicks = Bounded(dbread::Find(input, "clicks"), MAX_CLICKS);
-    for (int nKind = 0; nKind < 3; ++nKind) {
+    for (int nKind = 0; nKind < 4; ++nKind) {
         CPayloadWindow window;
         auto spStage = std::make_shared<libzarn::CStage>(&window);
         libzarn::CDisplayObjectsCreator* pCreator = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator();
@@ -383,21 +442,25 @@ void RunPages(const CKtvVariant& input)
             upPage = std::make_unique<CSngTicketsViewPage>();
         else if (nKind == 1)
             upPage = std::make_unique<CMttTicketsViewPage>();
-        else
+        else if (nKind == 2)
             upPage = std::make_unique<CZentrixTicketsViewPage>();
+        else
+            upPage = std::make_unique<CCashGamesTicketsViewPage>();
         upPage->SetCreationParams(creation);
         if (!upPage->Create(spStage->GetDisplayObjectPtr("host"), &definitions))
             continue;
+        const bool bCash = nKind == 3;
         upPage->ShowTournamentTickets(&vecTickets, 1);
+        upPage->ShowCashGamesTickets(&vecCash, 1);
         upPage->Show(true);
-        CheckStacks(*upPage);
+        bCash ? CheckCashStacks(*upPage) : CheckStacks(*upPage);
         ExpandEveryStack(*upPage);
-        upPage->OnMessage(nullptr, 108699, CKtvVariant());
+        upPage->OnMessage(nullptr, bCash ? 109217 : 108699, CKtvVariant());
         for (const auto& spClick : clicks.AsVector())
             if (spClick)
                 Click(*upPage, *spStage, *spClick);
         CheckPosted(window, database);
-        CheckStacks(*upPage);
+        bCash ? CheckCashStacks(*upPage) : CheckStacks(*upPage);
         upPage->Show(false);
     }
     ResetTables(database);
@@ -448,6 +511,106 @@ void RunTournamentDetails(const CKtvVariant& input)
 }
 
 
+// A listener whose answer body is the input's.
+class CAnswerListener : public CKtvHttpListener2 {
+public:
+    CAnswerListener(const uint8_t* pData, size_t nSize) : m_vecBody(pData, pData + nSize) {}
+    const std::vector<unsigned char>& GetResponseData() const override { return m_vecBody; }
+
+private:
+    std::vector<unsigned char> m_vecBody;
+};
+
+constexpr size_t MAX_BONUSES = 16;
+constexpr size_t MAX_STEPS_SHOWN = 64;
+
+constexpr const char* BONUS_DEFINITIONS = R"({"pbLandscape": {"type": "group", "id": "pb", "children": [
+    {"type": "button", "id": "pbButtonCancelBonus"}, {"type": "text", "id": "pbTextExpires"},
+    {"type": "text", "id": "pbTextTotalReward"}, {"type": "text", "id": "pbTextTotalSteps"},
+    {"type": "text", "id": "pbTextFinishedSteps"}, {"type": "text", "id": "pbTextRewardUnlockedAvailable"},
+    {"type": "group", "id": "pbContainerUpcomingBonuses", "children": [{"type": "text", "id": "pbTextUpcomingBonus0"},
+        {"type": "text", "id": "pbTextUpcomingBonus1"}]},
+    {"type": "pagerstrip", "id": "pbStepsList", "width": 300, "height": 50}]},
+    "pbDataProviderConfig": {"stepItemDefinitionPrefix": "pbStep", "stepItemChildrenPatterns": [{"imageBackground": "0",
+        "imageStatus": "1", "textIndex": "2", "textReward": "3", "textPercentage": "4"}]},
+    "pbStepLandscape": {"type": "group", "children": [{"type": "image"}, {"type": "image"}, {"type": "text"},
+        {"type": "text"}, {"type": "text"}]}})";
+
+void CheckFinite(const TKtvString<char>& strText)
+{
+    const std::string str(strText.c_str());
+    Check(str.find("inf") == std::string::npos && str.find("nan") == std::string::npos, "no text holds inf or nan");
+}
+
+// A bonus page made on a stage of its own, run by the function.
+template <typename TFunction>
+void WithBonusPage(TFunction&& fn)
+{
+    CPayloadWindow window;
+    auto spStage = std::make_shared<libzarn::CStage>(&window);
+    libzarn::CDisplayObjectsCreator* pCreator = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator();
+    spStage->AddChild(pCreator->CreateDisplayObjectFromDefWithChildren(Parse(R"({"type": "group", "id": "host"})")), true);
+    CKtvVariant defs = Parse(BONUS_DEFINITIONS);
+    CKtvObject definitions(&defs.AsMap());
+    {
+        CPlaythroughBonusViewPage page;
+        page.SetCreationParams(Parse(R"({"pageContainerDefPrefix": "pb"})"));
+        Check(page.Create(spStage->GetDisplayObjectPtr("host"), &definitions), "the bonus page is made");
+        fn(page, *spStage);
+    }
+    window.Take();
+}
+
+void RunCancelAnswer(const uint8_t* pData, size_t nSize)
+{
+    const int nCode = nSize >= 2 ? (pData[0] << 8 | pData[1]) - 1000 : 200;
+    const size_t nSkip = nSize >= 2 ? 2 : nSize;
+    CAnswerListener listener(pData + nSkip, nSize - nSkip);
+    WithBonusPage([&](CPlaythroughBonusViewPage& page, libzarn::CStage&) {
+        page.OnHttpOperationCompleted(&listener, nCode);
+        page.OnHttpOperationCompleted(&listener, 200);
+        page.OnHttpOperationError(&listener, nCode, nCode);
+    });
+    const TKtvString<char> strLogged =
+        CPlaythroughBonusViewPage::LoggableText(std::string(reinterpret_cast<const char*>(pData), nSize).c_str());
+    Check(strLogged.size() <= CPlaythroughBonusViewPage::LOGGED_ERROR_CODE_CAP, "a logged code is capped");
+    for (size_t i = 0; i < strLogged.size(); ++i)
+        Check(static_cast<unsigned char>(strLogged.c_str()[i]) >= 0x20 && strLogged.c_str()[i] != 0x7F,
+              "a logged code holds no control byte");
+}
+
+void RunPlaythroughBonus(const CKtvVariant& input)
+{
+    CFuzzDatabase& database = *g_spDatabase;
+    ktvpokerlib::CDateTimeUtil::SetFixedTime(dbread::Int64(dbread::Find(input, "now"), 1'800'000'000));
+    CKtvVariant payload;
+    payload.AddToMap("bonuses", Bounded(dbread::Find(input, "bonuses"), MAX_BONUSES));
+    database.bonuses.Update(payload, false);
+    WithBonusPage([&](CPlaythroughBonusViewPage& page, libzarn::CStage& stage) {
+        page.Show(true);
+        page.OnMessage(nullptr, 108724, CKtvVariant());
+        const auto& spProvider = page.GetProvider();
+        Check(std::isfinite(spProvider->GetProgressPercentage()), "the progress is a finite number");
+        const int nCount = std::min<int>(spProvider->GetCount(), MAX_STEPS_SHOWN);
+        for (int n = 0; n < nCount; ++n) {
+            stage.Lock();
+            const auto spItem = spProvider->GetDisplayObject(n, nullptr);
+            for (int c = 2; spItem && c < 5; ++c)
+                if (auto* pText = dynamic_cast<libzarn::CTextField*>(spItem->GetChildAt(c).get()))
+                    CheckFinite(pText->GetText());
+            stage.Unlock();
+        }
+        if (auto* pSet = page.GetCurrentSet())
+            for (libzarn::CTextField* pText : {pSet->pTextExpires, pSet->pTextTotalReward, pSet->pTextTotalSteps,
+                                               pSet->pTextFinishedSteps, pSet->pTextRewardUnlockedAvailable})
+                if (pText)
+                    CheckFinite(pText->GetText());
+        page.OnMessage(nullptr, 108992, CKtvVariant());
+        page.Show(false);
+    });
+    ResetTables(database);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -465,15 +628,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
     if (nSize < 2 || nSize > 65536)
         return 0;
+    if (static_cast<uint8_t>(pData[0] - '0') % 5 == 3) {
+        RunCancelAnswer(pData + 1, nSize - 1);
+        return 0;
+    }
     const CKtvVariant input = ParseText(std::string(reinterpret_cast<const char*>(pData + 1), nSize - 1));
     if (!dbread::IsMap(&input))
         return 0;
-    switch (static_cast<uint8_t>(pData[0] - '0') % 3) {
+    switch (static_cast<uint8_t>(pData[0] - '0') % 5) {
     case 1:
         RunPages(input);
         break;
     case 2:
         RunTournamentDetails(input);
+        break;
+    case 4:
+        RunPlaythroughBonus(input);
         break;
     default:
         RunFilterTree(*g_spDatabase, input);

@@ -20,6 +20,7 @@
 #include "client/lobby/gamesSelector/pages/zentrixGames/CLobbyGamesSelectorZenTrixPage.h"
 #include "client/lobby/promo/CTalvekLobbyPromoPackageOverlayView.h"
 #include "client/lobby/tickets/CTalvekLobbySDITicketsView.h"
+#include "client/lobby/tickets/playBonus/CPlaythroughBonusViewPage.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDevice.h"
 #include "framework/displayobj/IDisplayObject.h"
@@ -69,6 +70,7 @@ void FillDefaultFactories(std::map<int32_t, CLobbySDIContainer::ChildViewFactory
         return std::unique_ptr<ILobbySDIContainerChildView>(std::make_unique<CTalvekLobbySDITicketsView>());
     };
     map[CTalvekLobbySDIBonusShopView::VIEW_TYPE] = [] { return std::make_unique<CTalvekLobbySDIBonusShopView>(); };
+    map[CPlaythroughBonusViewPage::VIEW_TYPE] = [] { return std::make_unique<CPlaythroughBonusViewPage>(); };
 }
 
 SFactories& Factories()

@@ -97,6 +97,8 @@ constexpr SPatternKey PATTERN_KEYS[] = {
     {"ticketNameText", &Provider::__SItemsData__::ticketNameText},
     {"textZenTrixLabel", &Provider::__SItemsData__::textZenTrixLabel},
     {"textGameTypeLabel", &Provider::__SItemsData__::textGameTypeLabel},
+    {"textFlopsLeft", &Provider::__SItemsData__::textFlopsLeft},
+    {"imageCashGameLabel", &Provider::__SItemsData__::imageCashGameLabel},
 };
 constexpr size_t SHARED_PATTERN_KEYS = 11;
 
@@ -266,7 +268,7 @@ void Provider::FillCell(libzarn::IDisplayObject* pCell, const __SItemsData__& it
     const int32_t nCount = record.nCount;
     const int32_t nStatus = record.nStatus;
     const bool bStack = nCount >= 2;
-    const float fAlpha = nStatus == STATUS_ACTIVE ? m_fActiveAlpha : m_fNonActiveAlpha;
+    const float fAlpha = nStatus == STATUS_ACTIVE || !DimsInactiveBadge() ? m_fActiveAlpha : m_fNonActiveAlpha;
     const float fTop = bStack ? items.fMultipleTicketsTopOffset : items.fOneTicketTopOffset;
     std::shared_ptr<libzarn::IDisplayObject> spHold;
     if (auto* pText = dynamic_cast<libzarn::CTextField*>(Child(pCell, items.ticketsCounterText, spHold))) {
@@ -281,6 +283,7 @@ void Provider::FillCell(libzarn::IDisplayObject* pCell, const __SItemsData__& it
     SetVisible(Child(pCell, items.imageTicket1, spHold), bStack);
     SetTopMargin(Child(pCell, items.ticketLabelsContainer, spHold), fTop);
     FillCategoryChildren(pCell, items, record.nFilterMask, record.strName);
+    FillRecordChildren(pCell, items, record);
     if (m_spFormatter)
         SetText(Child(pCell, items.buyInText, spHold), m_spFormatter->FormatEuro(record.llValue, libzarn::FORMAT_AMOUNT_AUTO));
     ktvpokerlib::CKtvPokerTicketHelper& helper = ktvpokerlib::CKtvPokerLibHelpersCollection::GetPokerTicketHelper();

@@ -41,6 +41,8 @@ public:
         Path imageDisabledOverlay1;
         Path imageExpiredIndicator;
         Path imageCompletedIndicator;
+        Path textFlopsLeft;
+        Path imageCashGameLabel;
     };
     static constexpr int VIEW_TYPE_ITEM = 0;
     static constexpr int VIEW_TYPE_BOTTOM = 1;
@@ -81,6 +83,14 @@ protected:
     // Fills the member's category children of a cell from its stack.
     virtual void FillCategoryChildren(libzarn::IDisplayObject* pCell, const __SItemsData__& items, int32_t nFilterMask,
                                       const TKtvString<char>& strName) = 0;
+    // Fills the member's children that read more of the stack than its mask and name.
+    virtual void FillRecordChildren(libzarn::IDisplayObject* /*pCell*/, const __SItemsData__& /*items*/,
+                                    const CTournamentTicketsViewPage::__STicketItemData__& /*record*/)
+    {
+    }
+    // Whether the count badge of a stack that is not active is dimmed.
+    virtual bool DimsInactiveBadge() const { return true; }
+    bool IsPortraitOrientation() const { return IsPortrait(); }
     static libzarn::IDisplayObject* Child(libzarn::IDisplayObject* pCell, const Path& path,
                                           std::shared_ptr<libzarn::IDisplayObject>& spHold);
 

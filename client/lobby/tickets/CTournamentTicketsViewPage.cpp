@@ -88,7 +88,7 @@ bool Page::Create(const std::shared_ptr<libzarn::IDisplayObject>& spContainer, C
     m_vecExclusiveTags.clear();
     CopyVector(m_varCreationParams, "ticketsInclusiveTags", m_vecInclusiveTags);
     CopyVector(m_varCreationParams, "ticketsExclusiveTags", m_vecExclusiveTags);
-    if (m_vecInclusiveTags.empty() && m_vecExclusiveTags.empty())
+    if (UsesTicketTags() && m_vecInclusiveTags.empty() && m_vecExclusiveTags.empty())
         return false;
     m_strPageContainerPrefix = dbread::String(dbread::Find(m_varCreationParams, "pageContainerDefPrefix"));
     if (m_strPageContainerPrefix.empty())
@@ -313,6 +313,11 @@ void Page::UpdateTicketsData()
     for (auto& [key, stack] : mapStacks)
         vecStacks.push_back(std::move(stack));
     std::stable_sort(vecStacks.begin(), vecStacks.end(), StackOrder);
+    SetGroupedRecords(std::move(vecStacks));
+}
+
+void Page::SetGroupedRecords(std::vector<__STicketItemData__>&& vecStacks)
+{
     LockTicketsData();
     m_vecGroupedRecords.swap(vecStacks);
     m_vecDisplayedRecords = m_vecGroupedRecords;
@@ -356,13 +361,18 @@ bool Page::ExpandTicketsStack(const __STicketItemData__& stack)
     std::sort(vecTickets.begin(), vecTickets.end(), [](const __STicketItemData__& a, const __STicketItemData__& b) {
         return std::tie(a.uExpiry, a.uTicketId) < std::tie(b.uExpiry, b.uTicketId);
     });
+    SetExpandedRecords(std::move(vecTickets));
+    return true;
+}
+
+void Page::SetExpandedRecords(std::vector<__STicketItemData__>&& vecTickets)
+{
     // The stack may be one of the displayed records it replaces.
     m_vecDisplayedRecords.swap(vecTickets);
     m_bExpanded = true;
     SetCloseButtonVisible(true);
     if (m_spProvider)
         m_spProvider->NotifyObserversOnChanged();
-    return true;
 }
 
 void Page::ShowTicketDetailsView(uint64_t uTicketId)

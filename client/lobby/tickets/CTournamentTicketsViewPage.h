@@ -36,7 +36,8 @@ public:
         libzarn::CTextField* pTextNoTickets = nullptr;
         libzarn::IDisplayObject* pButtonClose = nullptr;
     };
-    // One stack, or one ticket of the expanded stack; the name is kept by the tournament page only.
+    // One stack, or one ticket of the expanded stack; the name is kept by the tournament and cash pages only. The
+    // stake, flops left, games and game label are the cash page's (the value is a cash ticket's balance there).
     struct __STicketItemData__ {
         int64_t llValue = 0;
         int32_t nCount = 0;
@@ -46,6 +47,10 @@ public:
         TKtvString<char> strName;
         int32_t nStatus = 0;
         std::vector<uint64_t> vecTicketIds;
+        int64_t llStake = 0;
+        int32_t nFlopsLeft = 0;
+        std::vector<uint32_t> vecGameIds;
+        TKtvString<char> strGameLabel;
     };
     struct __SGroupDataKey__ {
         int64_t llValue = 0;
@@ -118,6 +123,17 @@ protected:
     virtual void OnLanguageChanged();
     // Right before the shown page hands its provider to the list.
     virtual void BeforeProviderAttached() {}
+    // Whether Create needs the inclusive or exclusive ticket tags.
+    virtual bool UsesTicketTags() const { return true; }
+    // The table change that regroups a shown page.
+    virtual int GetTicketsChangedMessageId() const;
+    // A click on a single active ticket, with no lock held: the one queue it fits, else its details.
+    virtual void OpenSingleTicket(const __STicketItemData__& record);
+    // The grouped and sorted stacks become the shown ones (under the records lock) and the page's objects follow.
+    void SetGroupedRecords(std::vector<__STicketItemData__>&& vecStacks);
+    // The caller holds the records lock: the records replace the displayed ones as an expanded stack.
+    void SetExpandedRecords(std::vector<__STicketItemData__>&& vecTickets);
+    CKtvObject* GetDefinitions() const { return m_pDefinitions; }
 
     libzarn::IStage* GetStage() const { return m_pStage; }
 

@@ -55,7 +55,7 @@ int Page::OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtv
     if (!pSender) {
         if (nMessageId == libzarn::ZRM_LANGUAGE_CHANGED)
             OnLanguageChanged();
-        else if (nMessageId == ktvpokerlib::ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED)
+        else if (nMessageId == GetTicketsChangedMessageId())
             UpdateTicketsData();
         return -1;
     }
@@ -99,8 +99,7 @@ int Page::OnListClick(const CKtvVariant& payload)
     if (llHit < 0 || llSelection > (INT64_MAX - llHit) / std::max<int64_t>(llPerRow, 1))
         return 0;
     const uint64_t uIndex = static_cast<uint64_t>(llSelection * llPerRow + llHit);
-    uint64_t uSingleTicket = 0;
-    uint32_t uQueue = 0;
+    __STicketItemData__ single;
     {
         CTicketsStageLock stageLock(m_pStage);
         CRecordsScope records(*this);
@@ -114,13 +113,19 @@ int Page::OnListClick(const CKtvVariant& payload)
         const int64_t llNow = ktvpokerlib::CDateTimeUtil::GetTimestamp();
         if (record.nStatus != 0 || (llNow >= 0 && record.uExpiry < static_cast<uint64_t>(llNow)))
             return 0;
-        uSingleTicket = record.uTicketId;
-        if (GetQueueType()[0] != '\0')
-            uQueue = FindSingleQueue(uSingleTicket);
+        single = record;
     }
+    OpenSingleTicket(single);
+    return 0;
+}
+
+int Page::GetTicketsChangedMessageId() const { return ktvpokerlib::ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED; }
+
+void Page::OpenSingleTicket(const __STicketItemData__& record)
+{
+    const uint32_t uQueue = GetQueueType()[0] != '\0' ? FindSingleQueue(record.uTicketId) : 0;
     if (uQueue != 0)
         m_pStage->PostFrameworkMessage(GetBuyInMessageId(), CKtvVariant(uQueue));
     else
-        ShowTicketDetailsView(uSingleTicket);
-    return 0;
+        ShowTicketDetailsView(record.uTicketId);
 }

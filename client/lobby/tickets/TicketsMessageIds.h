@@ -28,4 +28,8 @@ inline constexpr int GM_KTVPOKER_MTT_TICKET_DETAILS_VIEW_SHOWN = 210218;
 inline constexpr int GM_KTVPOKER_MTT_TICKET_DETAILS_VIEW_HIDDEN = 210219;
 inline constexpr int GM_KTVPOKER_MTT_TICKET_DETAILS_EVENT = 210220;
 
+// The cash-game tickets page's shown and hidden messages (empty payloads).
+inline constexpr int GM_KTVPOKER_CASH_GAMES_TICKETS_VIEW_PAGE_SHOWN = 210250;
+inline constexpr int GM_KTVPOKER_CASH_GAMES_TICKETS_VIEW_PAGE_HIDDEN = 210251;
+
 } // namespace talveklobby

@@ -127,7 +127,8 @@ std::string CTicketPagesSuite::Definitions(const std::string& strGridExtra)
         "ticketsCounter": "3", "ticketsCounterText": "3/0", "imageDisabledOverlay0": "4", "imageDisabledOverlay1": "5",
         "imageExpiredIndicator": "6", "imageCompletedIndicator": "7", "imageGameVariant0": "8",
         "objGameVariantsSeparator": "9", "imageGameVariant1": "10", "expiredDateTextLabel": "11",
-        "expiredDateText": "12", "ticketNameText": "13", "textZenTrixLabel": "14", "textGameTypeLabel": "15")";
+        "expiredDateText": "12", "ticketNameText": "13", "textZenTrixLabel": "14", "textGameTypeLabel": "15",
+        "textFlopsLeft": "15", "imageCashGameLabel": "9")";
     const std::string strPage = R"({"type": "group", "id": "pg", "width": 800, "height": 600, "children": [
         {"type": "listview", "id": "pgTicketsListView", "x": 40, "width": 640, "height": 400},
         {"type": "text", "id": "pgTextNoTickets"},
@@ -151,6 +152,8 @@ std::string CTicketPagesSuite::Definitions(const std::string& strGridExtra)
             {"type": "text"}, {"type": "group", "id": "lobbySngTicketDetailsViewButtonPlay", "touchable": true}]},
         "defLobbyZentrixTicketDetailsViewGameListItemLandscape": {"type": "group", "children": [{"type": "text"},
             {"type": "group", "id": "lobbyZentrixTicketDetailsViewButtonPlay", "touchable": true}]},
+        "defLobbyCashGamesTicketDetailsViewGameListItemLandscape": {"type": "group", "children": [{"type": "text"},
+            {"type": "text"}, {"type": "group", "id": "lobbyCashGamesTicketDetailsViewButtonPlay"}]},
         "defLobbyMttTicketDetailsViewGameListDataProviderConfig": {"childrenPatterns": {"landscape": {
             "itemBackground": "0", "firstColumnBack": "1", "firstColumnText": "2", "firstColumnTimeText": "3",
             "textTournamentName": "4", "buttonRegister": "5"}},

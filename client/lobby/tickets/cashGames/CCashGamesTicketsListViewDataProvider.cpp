@@ -1,0 +1,108 @@
+#include "client/lobby/tickets/cashGames/CCashGamesTicketsListViewDataProvider.h"
+
+#include "framework/app/CBoss.h"
+#include "framework/app/CDevice.h"
+#include "framework/assets/CLangLocalizer.h"
+#include "framework/displayobj/IDisplayObject.h"
+#include "framework/displayobj/text/CTextField.h"
+#include "pokerlib/db/DBValueReaders.h"
+#include "shared/text/KtvStringUtils.h"
+#include "shared/variant/CKtvObject.h"
+
+namespace dbread = ktvpokerlib::dbread;
+using Provider = CCashGamesTicketsListViewDataProvider;
+
+namespace {
+
+constexpr int32_t STATUS_ACTIVE = 0;
+constexpr int32_t STATUS_INPLAY = 1;
+constexpr int32_t STATUS_CLEARED = 2;
+constexpr int32_t STATUS_EXPIRED = 3;
+
+bool IsFilledMap(const CKtvObject& definitions, const TKtvString<char>& strName)
+{
+    CKtvVariant value;
+    return definitions.GetParameter(strName, value) && dbread::IsMap(&value) && !value.AsMap().empty();
+}
+
+} // namespace
+
+Provider::CCashGamesTicketsListViewDataProvider(CTournamentTicketsViewPage* pPage)
+    : CTournamentTicketsListViewDataProvider(pPage)
+{
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    m_pLocalizer = pBoss ? pBoss->GetLangLocalizer(nullptr) : nullptr;
+}
+
+bool Provider::Initialize(const CKtvObject* pDefinitions, const TKtvString<char>& strPrefix)
+{
+    if (!pDefinitions || pDefinitions->GetParameters().empty() || strPrefix.empty())
+        return false;
+    CKtvVariant config;
+    if (!pDefinitions->GetParameter(strPrefix + "DataProviderConfig", config)) {
+        KtvLogDebug("[CCashGamesTicketsListViewDataProvider::Initialize] Config not found");
+        return false;
+    }
+    if (!IsFilledMap(*pDefinitions, strPrefix + "ItemLandscape")) {
+        KtvLogDebug("[CCashGamesTicketsListViewDataProvider::Initialize] Item layout definition for Landscape missed or "
+                    "it is empty");
+        return false;
+    }
+    libzarn::CDevice* pDevice = libzarn::CDevice::GetInstance();
+    if (!IsFilledMap(*pDefinitions, strPrefix + "ItemPortrait") &&
+        (!pDevice || pDevice->GetDeviceType() != libzarn::IDevice::DEVICE_TYPE_DESKTOP)) {
+        KtvLogDebug("[CCashGamesTicketsListViewDataProvider::Initialize] Item layout definition for Portrait missed or "
+                    "it is empty");
+        return false;
+    }
+    return CTournamentTicketsListViewDataProvider::Initialize(pDefinitions, strPrefix);
+}
+
+TKtvString<char> Provider::Localised(const char* pszLabel) const
+{
+    return m_pLocalizer ? m_pLocalizer->GetText(pszLabel, false) : TKtvString<char>();
+}
+
+void Provider::ReadCategoryConfig(const CKtvVariant& config)
+{
+    const CKtvVariant* pLangId = dbread::Find(config, "langIdFlopsLeft");
+    if (!pLangId)
+        return;
+    m_strFlopsLeftLangId = dbread::String(pLangId);
+    m_strFlopsLeftTemplate = Localised(m_strFlopsLeftLangId.c_str());
+}
+
+void Provider::NotifyObserversOnChanged()
+{
+    if (!m_strFlopsLeftLangId.empty())
+        m_strFlopsLeftTemplate = Localised(m_strFlopsLeftLangId.c_str());
+    CTournamentTicketsListViewDataProvider::NotifyObserversOnChanged();
+}
+
+void Provider::FillRecordChildren(libzarn::IDisplayObject* pCell, const __SItemsData__& items,
+                                  const CTournamentTicketsViewPage::__STicketItemData__& record)
+{
+    std::shared_ptr<libzarn::IDisplayObject> spHold;
+    if (libzarn::IDisplayObject* pImage = Child(pCell, items.imageCashGameLabel, spHold))
+        pImage->SetVisible(!record.strGameLabel.empty());
+    if (auto* pName = dynamic_cast<libzarn::CTextField*>(Child(pCell, items.ticketNameText, spHold)))
+        pName->SetText(record.strGameLabel.empty() ? record.strName : record.strGameLabel);
+    FillStatusLine(Child(pCell, items.textFlopsLeft, spHold), record.nStatus, record.nFlopsLeft);
+}
+
+void Provider::FillStatusLine(libzarn::IDisplayObject* pLine, int32_t nStatus, int32_t nFlopsLeft) const
+{
+    auto* pText = dynamic_cast<libzarn::CTextField*>(pLine);
+    if (!pText)
+        return;
+    bool bShown = true;
+    if (nStatus == STATUS_EXPIRED)
+        pText->SetText(Localised("myProfile.ticketList.expired"));
+    else if (nStatus == STATUS_CLEARED)
+        pText->SetText(Localised("myProfile.ticketList.complete"));
+    else if ((nStatus == STATUS_ACTIVE || nStatus == STATUS_INPLAY) && nFlopsLeft != 0)
+        pText->SetText(FormatStringWithTags(m_strFlopsLeftTemplate.c_str(), KtvFormatString("%d", nFlopsLeft).c_str()));
+    else
+        bShown = false;
+    pText->SetVisible(bShown);
+}
