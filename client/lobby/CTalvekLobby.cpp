@@ -53,6 +53,8 @@
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyFirstLoginView.h"
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyIdentityQuickSelector.h"
 #include "pokerlib/ui/buyin/CKtvPokerBonusShopBuyBundlePopup.h"
+#include "pokerlib/ui/compliance/CRealityCheckNlOriginPopup.h"
+#include "pokerlib/ui/compliance/CRealityCheckPopup.h"
 #include "pokerlib/ui/buyin/CKtvPokerMttBuyInPopup.h"
 #include "pokerlib/ui/buyin/CKtvPokerSngBuyInPopup.h"
 #include "pokerlib/ui/buyin/CZentrixBuyInPopup.h"
@@ -196,6 +198,9 @@ void FillDefaultCreators(std::map<std::string, CTalvekLobby::ViewCreator>& map)
     map[LEGEND_POPUP] = &Make<CLobbyMttSpecificLegendView>;
     map[CALENDAR_POPUP] = &Make<CHistoryViewFilterCalendarPopup>;
     map[TABLE_TYPE_POPUP] = &Make<CHistoryViewFilterTableTypeSelectorPopup>;
+    // The reality checks: the server's trigger and the Dutch check of a buy-in or periodic answer.
+    map[REALITY_CHECK_POPUP] = &Make<ktvpokerlib::CRealityCheckPopup>;
+    map[REALITY_CHECK_NL_POPUP] = &Make<ktvpokerlib::CRealityCheckNlOriginPopup>;
 }
 
 SCreators& Creators()
