@@ -34,7 +34,7 @@ namespace dbread = ktvpokerlib::dbread;
 using Service = ktvpokerlib::CKtvPokerJurisdictionService;
 
 const CFuzzCheck Check("rc answer");
-constexpr size_t MAX_INPUT = 64 * 1024;
+constexpr size_t MAX_INPUT_BYTES = 64 * 1024;
 constexpr int STATUSES[8] = {200, 200, 200, 204, 404, 500, 0, -1};
 
 void SetupFramework()
@@ -99,7 +99,7 @@ void CheckPopup(ktvpokertest::CRecordingJurisdictionService& service, int64_t nI
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
-    if (nSize < 2 || nSize > MAX_INPUT)
+    if (nSize < 2 || nSize > MAX_INPUT_BYTES)
         return 0;
     SetupFramework();
     const bool bPeriodic = pData[0] & 1;

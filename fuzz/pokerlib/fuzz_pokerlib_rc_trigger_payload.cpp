@@ -31,7 +31,7 @@ namespace dbread = ktvpokerlib::dbread;
 using Popup = ktvpokerlib::CRealityCheckPopup;
 
 const CFuzzCheck Check("rc trigger payload");
-constexpr size_t MAX_INPUT = 64 * 1024;
+constexpr size_t MAX_INPUT_BYTES = 64 * 1024;
 constexpr const char* PERIODS[] = {"daily", "weekly", "monthly"};
 
 const CKtvVariant* MapMember(const CKtvVariant* pMap, const char* pszKey)
@@ -109,7 +109,7 @@ void CheckRings(libzarn::CStage& stage)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
-    if (nSize > MAX_INPUT)
+    if (nSize > MAX_INPUT_BYTES)
         return 0;
     Setup();
     const CKtvVariant payload = CFuzzJson::Parse(pData, nSize);
