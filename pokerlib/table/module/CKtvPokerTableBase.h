@@ -457,6 +457,7 @@ public:
     bool HasFullScreenMsgBox() const { return m_spFullScreenMsgBox != nullptr; }
     bool HasAuxTabControl() const { return m_spAuxTabControl != nullptr; }
     bool HasDisconnectionView() const { return m_spDisconnectionView != nullptr; }
+    bool HasRealityCheckPopup() const { return m_spRealityCheckPopup != nullptr; }
     const std::vector<std::shared_ptr<CKtvPokerTableCIPWidgetCtrl>>& GetCIPWidgets() const { return m_vecCIPWidgets; }
     CKtvPromotionWidgetControl* GetPromotionWidget() const { return m_spPromotionWidget.get(); }
     CKtvPokerLoyaltyWidgetCtrl* GetLoyaltyWidget() const { return m_spLoyaltyWidget.get(); }
