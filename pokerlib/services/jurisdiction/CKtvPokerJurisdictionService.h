@@ -107,16 +107,18 @@ private:
     TKtvString<char> m_strJurisdiction;
     bool m_bHasTokenJurisdiction = false;
     bool m_bStarted = false;
-    bool m_bMandatoryRealityCheck = false;
-    bool m_bPeriodicRealityCheck = false;
-    bool m_bComplianceBarRequired = false;
-    bool m_bComplianceBarOnTables = false;
+    // Written on the root window's message thread (the availability also on the worker), read by the windows
+    // and the worker that ask: atomic, so that a question during a login or logout reads a whole value.
+    std::atomic<bool> m_bMandatoryRealityCheck{false};
+    std::atomic<bool> m_bPeriodicRealityCheck{false};
+    std::atomic<bool> m_bComplianceBarRequired{false};
+    std::atomic<bool> m_bComplianceBarOnTables{false};
     std::atomic<bool> m_bRealityCheckAvailable{true};
     int32_t m_nPeriodicIntervalMinutes = DEFAULT_INTERVAL_MINUTES;
-    int32_t m_nPeriodicSuccessMessageId = ZRM_KTVPOKERLIB_REALITY_CHECK_NL_REQUEST_2;
-    int32_t m_nPeriodicErrorMessageId = ZRM_KTVPOKERLIB_REALITY_CHECK_PERIODIC_ERROR;
-    float m_fPortraitRatio = DEFAULT_HEIGHT_RATIO;
-    float m_fLandscapeRatio = DEFAULT_HEIGHT_RATIO;
+    std::atomic<int32_t> m_nPeriodicSuccessMessageId{ZRM_KTVPOKERLIB_REALITY_CHECK_NL_REQUEST_2};
+    std::atomic<int32_t> m_nPeriodicErrorMessageId{ZRM_KTVPOKERLIB_REALITY_CHECK_PERIODIC_ERROR};
+    std::atomic<float> m_fPortraitRatio{DEFAULT_HEIGHT_RATIO};
+    std::atomic<float> m_fLandscapeRatio{DEFAULT_HEIGHT_RATIO};
     float m_fConfiguredPortraitRatio = DEFAULT_HEIGHT_RATIO;
     float m_fConfiguredLandscapeRatio = DEFAULT_HEIGHT_RATIO;
     std::shared_ptr<libzarn::IAnimateable> m_spPeriodicTimer;

@@ -83,7 +83,7 @@ void CKtvPokerJurisdictionService::OnHttpOperationCompleted(CKtvHttpListener2* p
         entry.responseData = ParseAnswer(pListener->GetResponseData());
         const CKtvVariant* pStatus = dbread::Find(*entry.responseData, "status");
         if (pStatus && pStatus->GetType() == Type::STRING && pStatus->AsString() == "ok") {
-            Broadcast(entry.isPeriodic ? m_nPeriodicSuccessMessageId : ZRM_KTVPOKERLIB_REALITY_CHECK_COMPLIANCE_STARTED,
+            Broadcast(entry.isPeriodic ? m_nPeriodicSuccessMessageId.load() : ZRM_KTVPOKERLIB_REALITY_CHECK_COMPLIANCE_STARTED,
                       CKtvVariant(static_cast<long long>(nId)));
             entry.httpListener.reset();
             return;
