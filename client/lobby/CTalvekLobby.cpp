@@ -591,6 +591,9 @@ void CTalvekLobby::CreateLayouts()
             continue;
         if (row.bComplianceBar && m_mapViews.count(row.pszContainerId))
             continue;
+        // The one window shows the server's reality check on its own stage.
+        if (m_spOneWindow && std::string(row.pszContainerId) == REALITY_CHECK_POPUP)
+            continue;
         CreateView(row.pszContainerId, row.nKind);
     }
     AssignObjectsLayoutStage(GetActiveLayoutStageByCurrentOrientation());
