@@ -58,8 +58,6 @@ const std::map<std::string, const char*>& Later()
     static const std::map<std::string, const char*> later = {
         {ids::JURISDICTION_UI_CONTAINER, "the jurisdiction bar (it takes the layout stage itself)"},
         {ids::PROMO_PACKAGE_BUTTON, "the promotions package service"},
-        {ids::REALITY_CHECK_POPUP, "the reality-check popups"},
-        {ids::REALITY_CHECK_NL_POPUP, "the reality-check popups"},
         {ids::COMPLIANCE_BAR_FR, "the French compliance bar"},
         {ids::TIME_LIMIT_POPUP, "the French limits popups"},
         {ids::INTERDICTION_POPUP, "the French limits popups"},

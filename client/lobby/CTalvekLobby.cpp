@@ -53,6 +53,8 @@
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyFirstLoginView.h"
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyIdentityQuickSelector.h"
 #include "pokerlib/ui/buyin/CKtvPokerBonusShopBuyBundlePopup.h"
+#include "pokerlib/ui/compliance/CRealityCheckNlOriginPopup.h"
+#include "pokerlib/ui/compliance/CRealityCheckPopup.h"
 #include "pokerlib/ui/buyin/CKtvPokerMttBuyInPopup.h"
 #include "pokerlib/ui/buyin/CKtvPokerSngBuyInPopup.h"
 #include "pokerlib/ui/buyin/CZentrixBuyInPopup.h"
@@ -196,6 +198,9 @@ void FillDefaultCreators(std::map<std::string, CTalvekLobby::ViewCreator>& map)
     map[LEGEND_POPUP] = &Make<CLobbyMttSpecificLegendView>;
     map[CALENDAR_POPUP] = &Make<CHistoryViewFilterCalendarPopup>;
     map[TABLE_TYPE_POPUP] = &Make<CHistoryViewFilterTableTypeSelectorPopup>;
+    // The reality checks: the server's trigger and the Dutch check of a buy-in or periodic answer.
+    map[REALITY_CHECK_POPUP] = &Make<ktvpokerlib::CRealityCheckPopup>;
+    map[REALITY_CHECK_NL_POPUP] = &Make<ktvpokerlib::CRealityCheckNlOriginPopup>;
 }
 
 SCreators& Creators()
@@ -585,6 +590,9 @@ void CTalvekLobby::CreateLayouts()
         if (row.bComplianceBar && !(m_pJurisdictionService && m_pJurisdictionService->IsComplianceBarRequired()))
             continue;
         if (row.bComplianceBar && m_mapViews.count(row.pszContainerId))
+            continue;
+        // The one window shows the server's reality check on its own stage.
+        if (m_spOneWindow && std::string(row.pszContainerId) == REALITY_CHECK_POPUP)
             continue;
         CreateView(row.pszContainerId, row.nKind);
     }

@@ -115,6 +115,8 @@ public:
     virtual void CreateBannersCarouselObjectSafe();
     virtual void OnAppInvokeForWebLoginEvent(libzarn::IEvent* pEvent);
     virtual std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView> CreateRealityCheckPopup();
+    // The Dutch reality check of the answer to the request, created on first use.
+    void ShowRealityCheckNlPopup(int64_t llRequestId, bool bPeriodic);
     virtual std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView> CreateOperatorWebUIView();
     virtual std::shared_ptr<ktvpokerlib::IKtvPriorityErrorsBox> CreatePriorityErrorsFrMessageBox();
 

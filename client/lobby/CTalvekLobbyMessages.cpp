@@ -26,6 +26,7 @@
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyIdentityQuickSelector.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/table/onewindow/IKtvRealityCheckOriginPopup.h"
 #include "pokerlib/services/cip/IKtvPokerCIPService.h"
 #include "pokerlib/services/jurisdiction/IKtvPokerJurisdictionService.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"
@@ -365,7 +366,7 @@ bool CTalvekLobby::HandlePopupMessage(int nMessageId, const CKtvVariant& payload
         return true;
     case ZRM_KTVPOKERLIB_REALITY_CHECK_NL:
         if (!m_spOneWindow && dbread::Int64(&payload) > 0)
-            CreateRealityCheckPopup();
+            ShowRealityCheckNlPopup(dbread::Int64(&payload), false);
         bConsumed = false;
         return true;
     case ZRM_KTVPOKERLIB_BALANCE_POPUP_SHOW:
@@ -613,7 +614,7 @@ bool CTalvekLobby::HandleWithoutSender(int nMessageId, const CKtvVariant& payloa
         return false;
     case ZRM_KTVPOKERLIB_REALITY_CHECK_NL_ORIGIN:
         if (!m_spOneWindow && dbread::Int64(&payload) > 0)
-            CreateRealityCheckPopup();
+            ShowRealityCheckNlPopup(dbread::Int64(&payload), true);
         return false;
     case ZRM_KTVPOKERLIB_ZENTRIX_BUY_SELECT: {
         const std::optional<uint64_t> nId = IntegerId(&payload, UINT32_MAX);
@@ -676,6 +677,12 @@ std::shared_ptr<ktvpokerlib::CKtvPokerSystemNotificationsPopup> CTalvekLobby::Cr
 std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView> CTalvekLobby::CreateRealityCheckPopup()
 {
     return EnsurePopup(REALITY_CHECK_NL_POPUP);
+}
+
+void CTalvekLobby::ShowRealityCheckNlPopup(int64_t llRequestId, bool bPeriodic)
+{
+    if (auto spPopup = std::dynamic_pointer_cast<ktvpokerlib::IKtvRealityCheckOriginPopup>(CreateRealityCheckPopup()))
+        spPopup->ShowView(llRequestId, bPeriodic);
 }
 
 std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView> CTalvekLobby::CreateOperatorWebUIView()

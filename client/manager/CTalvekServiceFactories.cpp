@@ -11,6 +11,7 @@
 #include "client/tables/CTalvekTablesManager.h"
 #include "pokerlib/services/cachedfiles/CKtvCachedFilesService.h"
 #include "pokerlib/services/deeplink/CKtvDeeplinkService.h"
+#include "pokerlib/services/jurisdiction/CKtvPokerJurisdictionService.h"
 #include "pokerlib/services/startup/CKtvPokerValidUserStartupService.h"
 #include "pokerlib/services/tournaments/CKtvPokerTournamentMonitorService.h"
 #include "pokerlib/services/promotions/CPromotionsHelperService.h"
@@ -106,6 +107,12 @@ void CTalvekServiceFactories::RegisterBuiltServices()
         auto spUri = std::make_shared<CAppUriSchemeDeeplinkService>();
         spUri->SetAppURLScheme("ketrapoker:");
         return CTalvekPokerManager::SServiceObject{spUri, spUri.get()};
+    });
+    // The rules of the player's jurisdiction: reality checks before buy-ins and periodically, the compliance bar.
+    CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_JURISDICTION, [](bool) {
+        auto spJurisdiction = std::make_shared<ktvpokerlib::CKtvPokerJurisdictionService>();
+        return CTalvekPokerManager::SServiceObject{
+            spJurisdiction, static_cast<ktvpokerlib::IKtvPokerJurisdictionService*>(spJurisdiction.get())};
     });
     // Tournament lobbies in windows of their own: one detached lobby module per tournament.
     CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_DETACHED_MTT_LOBBY, [](bool) {

@@ -7,6 +7,7 @@ errorcode "INVALID_TICKET"; a body that is not a JSON object with a "ticket" tex
 ("REGISTRATION_NEEDED" with the avatars on offer and the registration ticket "RG<n>"); with it (on "R<n>" or
 "RG<n>") the aliases "taken", "bad!" and "slow" are refused ("ALIAS_RESERVED" with suggestions, "INVALID_ALIAS",
 "REGISTRATION_TIMEOUT") and any other gives player n's token.
+"T<n>-<CC>" (CC two upper-case letters) is player n whose token names the jurisdiction CC ("NL", "FR", ...).
 """
 
 import json
@@ -79,10 +80,12 @@ def get_token(request, sandbox):
     users = sandbox['users']
     if ticket == 'badpw':
         return {'json': {'status': 'ok', 'tokendata': _token(users[0], 'wrong-password', sandbox)}}
-    match = re.fullmatch(r'(T|L|R|RG)([1-9][0-9]{0,5})', ticket)
+    match = re.fullmatch(r'(T|L|R|RG)([1-9][0-9]{0,5})(?:-([A-Z]{2}))?', ticket)
     if not match or int(match.group(2)) > len(users):
         return _error('INVALID_TICKET')
     number = int(match.group(2))
+    if match.group(3) and match.group(1) != 'T':
+        return _error('INVALID_TICKET')
     user = users[number - 1]
     if match.group(1) in ('R', 'RG'):
         return _registration(number, user, body, sandbox)
@@ -90,6 +93,9 @@ def get_token(request, sandbox):
     # L<n>: player n in the newer loyalty programme, whose client asks the achievements service for its level.
     if match.group(1) == 'L':
         token['loyalty'] = 'newloyalty'
+    # T<n>-<CC>: player n under the rules of that jurisdiction.
+    if match.group(3):
+        token['jurisdiction'] = match.group(3)
     return {'json': {'status': 'ok', 'tokendata': token}}
 
 

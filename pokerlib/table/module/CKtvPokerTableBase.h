@@ -40,6 +40,8 @@ namespace ktvpokerlib {
 
 class CKtvLoadingScreen;
 class IKtvAppCommonUIView;
+class CRealityCheckNlOriginPopup;
+class CRealityCheckPopup;
 class CKtvPokerTableBackgroundCtrl;
 class CKtvPokerCurrencyFormatter;
 class CKtvPokerTableCardsContainer;
@@ -369,6 +371,9 @@ public:
     // Progressive-knockout bounties (CKtvPokerTableBaseJpPko.cpp): 109429 runs the elimination scenario and 110360
     // shows the bounty info popup, each made once on its layout-stage container; -2 for other messages.
     virtual int HandleJpPkoBountyMessage(int nMessageId, const CKtvVariant& payload);
+    // The Dutch reality check of a buy-in (110280) or periodic (110324) answer in a separate window; -2 for other
+    // messages (CKtvPokerTableBaseRealityCheck.cpp).
+    virtual int HandleRealityCheckMessage(int nMessageId, const CKtvVariant& payload);
     CMttJpPkoEliminationScenario* GetJpPkoEliminationScenario() const { return m_spJpPkoEliminationScenario.get(); }
     CKtvPokerTableJpPkoPlayerBountyInfoPopup* GetJpPkoBountyInfoPopup() const { return m_spJpPkoBountyInfoPopup.get(); }
 
@@ -394,6 +399,7 @@ public:
     // The modal stage's tab control in the one window, or its reality check and disconnection indicator in a
     // separate window.
     virtual void CreateWindowModeItems(libzarn::CStage* pStage);
+    virtual void CreateRealityCheckPopup(libzarn::CStage* pStage);
     virtual void ShowCentredNotificationPanel(const Str& strText);
     virtual void HideCentredNotificationPanel();
     // The centred notice, the players-waiting screen and the play-again popup (CKtvPokerTableBaseWaitingScreens.cpp);
@@ -451,6 +457,7 @@ public:
     bool HasFullScreenMsgBox() const { return m_spFullScreenMsgBox != nullptr; }
     bool HasAuxTabControl() const { return m_spAuxTabControl != nullptr; }
     bool HasDisconnectionView() const { return m_spDisconnectionView != nullptr; }
+    bool HasRealityCheckPopup() const { return m_spRealityCheckPopup != nullptr; }
     const std::vector<std::shared_ptr<CKtvPokerTableCIPWidgetCtrl>>& GetCIPWidgets() const { return m_vecCIPWidgets; }
     CKtvPromotionWidgetControl* GetPromotionWidget() const { return m_spPromotionWidget.get(); }
     CKtvPokerLoyaltyWidgetCtrl* GetLoyaltyWidget() const { return m_spLoyaltyWidget.get(); }
@@ -762,6 +769,10 @@ protected:
     // separate window (CKtvPokerTableBaseModalStage.cpp).
     std::shared_ptr<CAppAuxTabControl> m_spAuxTabControl;
     std::shared_ptr<CKtvDisconnectionView> m_spDisconnectionView;
+    // The reality checks of a separate window: the server's trigger, made with the modal stage, and the Dutch
+    // check, made at its first answer (CKtvPokerTableBaseRealityCheck.cpp).
+    std::shared_ptr<CRealityCheckPopup> m_spRealityCheckPopup;
+    std::shared_ptr<CRealityCheckNlOriginPopup> m_spRealityCheckNlPopup;
     // Made at their first call, under the handlers' lock (CKtvPokerTableBaseTilingPopup.cpp).
     std::shared_ptr<CKtvWindowsTilingPopup> m_spTilingPopup;
     std::shared_ptr<CKtvNotificationNudgeCtrl> m_spNotificationNudge;

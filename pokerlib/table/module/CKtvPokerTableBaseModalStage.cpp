@@ -43,8 +43,8 @@ void CKtvPokerTableBase::CreateWindowModeItems(libzarn::CStage* pStage)
         }
         return;
     }
-    // A separate window: the reality check is a feature still to come, then the indicator of a lost connection.
-    FindLayoutObject(pStage, "realityCheckPopupContainer");
+    // A separate window: the server's reality check, then the indicator of a lost connection.
+    CreateRealityCheckPopup(pStage);
     auto spDisconnection = std::make_shared<CKtvDisconnectionView>();
     if (CreateRegisteredView(pStage, "disconnectedIndicator", spDisconnection, spDisconnection, TABLE_STAGE_MODAL))
         m_spDisconnectionView = spDisconnection;

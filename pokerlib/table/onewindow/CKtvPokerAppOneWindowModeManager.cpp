@@ -22,6 +22,8 @@
 #include "pokerlib/table/IKtvPokerTablesManager.h"
 #include "pokerlib/table/onewindow/IKtvTablesTabStrip.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
+#include "pokerlib/ui/compliance/CRealityCheckNlOriginPopup.h"
+#include "pokerlib/ui/compliance/CRealityCheckPopup.h"
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
 #include "pokerlib/ui/status/CKtvDisconnectionView.h"
 #include "pokerlib/ui/tabs/CAdvTablesTabControl.h"
@@ -378,6 +380,16 @@ std::shared_ptr<IKtvTablesTabStrip> CKtvPokerAppOneWindowModeManager::MakeTabStr
 std::shared_ptr<CKtvFullScreenMsgBox> CKtvPokerAppOneWindowModeManager::MakeFullScreenMsgBox()
 {
     return std::make_shared<CKtvFullScreenMsgBox>();
+}
+
+std::shared_ptr<IKtvAppCommonUIView> CKtvPokerAppOneWindowModeManager::MakeRealityCheckPopup()
+{
+    return std::make_shared<CRealityCheckPopup>();
+}
+
+std::shared_ptr<IKtvRealityCheckOriginPopup> CKtvPokerAppOneWindowModeManager::MakeRealityCheckOriginPopup()
+{
+    return std::make_shared<CRealityCheckNlOriginPopup>();
 }
 
 std::shared_ptr<IKtvAppCommonUIView> CKtvPokerAppOneWindowModeManager::MakeDisconnectionView()

@@ -171,10 +171,10 @@ protected:
     // The views, made when the stages are set up (null: the view is not part of this application).
     virtual std::shared_ptr<IKtvTablesTabStrip> MakeTabStrip();
     virtual std::shared_ptr<CKtvFullScreenMsgBox> MakeFullScreenMsgBox();
-    virtual std::shared_ptr<IKtvAppCommonUIView> MakeRealityCheckPopup() { return nullptr; }
+    virtual std::shared_ptr<IKtvAppCommonUIView> MakeRealityCheckPopup();
     virtual std::shared_ptr<IKtvAppCommonUIView> MakeDisconnectionView();
     virtual std::shared_ptr<IKtvAppCommonUIView> MakeComplianceBar() { return nullptr; }
-    virtual std::shared_ptr<IKtvRealityCheckOriginPopup> MakeRealityCheckOriginPopup() { return nullptr; }
+    virtual std::shared_ptr<IKtvRealityCheckOriginPopup> MakeRealityCheckOriginPopup();
     virtual std::shared_ptr<IKtvPriorityErrorsBox> MakePriorityErrorsBox() { return nullptr; }
     // The code of a priority error text; 0 for none.
     virtual int32_t GetPriorityErrorCode(const TKtvString<char>& strErrorCode);

@@ -1,6 +1,6 @@
 #pragma once
-// The NL reality-check origin popup of the one window's modal stage, shown with the session value it reports,
-// from the lobby or from a table.
+// The NL reality-check popup of a host's modal stage: shows the jurisdiction service's answer to a reality-check
+// request, periodic (from the lobby's side) or before a buy-in (from a table's side).
 
 #include <cstdint>
 
@@ -11,7 +11,8 @@ namespace ktvpokerlib {
 class IKtvRealityCheckOriginPopup : public virtual IKtvAppCommonUIView {
 public:
     ~IKtvRealityCheckOriginPopup() override = default;
-    virtual void ShowView(int64_t nValue, bool bFromLobby) = 0;
+    // Shows the answer of the request; false when the service has no answer for it.
+    virtual bool ShowView(int64_t nRequestId, bool bPeriodic) = 0;
 };
 
 } // namespace ktvpokerlib

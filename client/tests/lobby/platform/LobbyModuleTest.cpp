@@ -52,6 +52,7 @@
 #include "pokerlib/services/startup/IKtvPokerValidUserStartupService.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CMessageRecorder.h"
+#include "pokerlib/tests/ui/compliance/support/RealityCheckLayouts.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
 #include "pokerlib/ui/lobby/CKtvPokerLobbyPromoBannersCarousel.h"
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyIdentityQuickSelector.h"
@@ -261,6 +262,10 @@ protected:
                 *ppService = static_cast<ktvpokerlib::IKtvPokerCIPService*>(m_pCasino);
                 return true;
             }
+            if (m_pJurisdiction && std::string(pszIID) == ktvpokerlib::IKtvPokerJurisdictionService::IID) {
+                *ppService = static_cast<ktvpokerlib::IKtvPokerJurisdictionService*>(m_pJurisdiction);
+                return true;
+            }
             if (m_pBanners && std::string(pszIID) == ktvpokerlib::IKtvPokerPromoBannersService::IID) {
                 *ppService = static_cast<ktvpokerlib::IKtvPokerPromoBannersService*>(m_pBanners);
                 return true;
@@ -394,6 +399,8 @@ protected:
     ktvclienttest::CRecordingTablesManager m_tables;
     // The banners service the lookup answers, when a test gives one.
     CTalvekStaticPromoBannersService* m_pBanners = nullptr;
+    // The jurisdiction service the lookup answers, when a test gives one.
+    ktvpokerlib::IKtvPokerJurisdictionService* m_pJurisdiction = nullptr;
     // The casino games service the lookup answers, when a test gives one.
     ktvpokerlib::IKtvPokerCIPService* m_pCasino = nullptr;
     // The start-up messages service the lookup answers, when a test gives one.
@@ -1427,4 +1434,33 @@ TEST_F(LobbyModuleTest, TheHandHistoryCalendarAndTableTypesAreMadeOnRequestAndCl
     EXPECT_TRUE(spCalendar->GetVisible());
     EXPECT_FALSE(spTypes->GetVisible()) << "the calendar shown closes the other popup of the layer";
     EXPECT_EQ(m_spLobby->GetView(ids::CALENDAR_POPUP), spCalendar) << "made once";
+}
+
+// The bundle's reality checks in the lobby: the server's trigger shows its popup until the player answers, and a
+// buy-in popup's request (110280 to the lobby's stage) opens the Dutch check with the jurisdiction service's figures.
+TEST_F(LobbyModuleTest, TheRealityChecksOfTheBundleShowInTheLobby)
+{
+    ktvpokertest::CAnsweringJurisdictionService jurisdiction;
+    jurisdiction.SetAnswer(7, Map({{"rcinfo", Map({{"duration", CKtvVariant(3599)}})},
+                                   {"limits", Map({{"balance", Map({{"amount", CKtvVariant(500)}})}})}}));
+    m_pJurisdiction = &jurisdiction;
+    StartLobby(nullptr);
+    auto spTrigger = std::dynamic_pointer_cast<ktvpokerlib::CRealityCheckPopup>(m_spLobby->GetView(ids::REALITY_CHECK_POPUP));
+    ASSERT_NE(spTrigger, nullptr) << "made with the layouts";
+    EXPECT_EQ(spTrigger->GetCircleRanges().size(), 3u) << "the bundle's colour ranges";
+    Post(ktvpokerlib::CRealityCheckPopup::ZRM_KTVPOKERLIB_REALITY_CHECK_TRIGGERED,
+         Map({{"sessionlength", CKtvVariant(3599)}}));
+    EXPECT_TRUE(spTrigger->GetVisible());
+    EXPECT_EQ(std::string(spTrigger->GetDurationText().c_str()),
+              std::string(FormatStringWithTags(Label("realityCheck.popup.timePlayed").c_str(), "59").c_str()));
+    Post(ktvpokerlib::CRealityCheckPopup::ZRM_KTVPOKERLIB_REALITY_CHECK_CONTINUE);
+    EXPECT_FALSE(spTrigger->GetVisible()) << "an answer in any window closes it";
+
+    PostFromLobby(ids::ZRM_KTVPOKERLIB_REALITY_CHECK_NL, CKtvVariant(7LL));
+    auto spNl = std::dynamic_pointer_cast<ktvpokerlib::CRealityCheckNlOriginPopup>(m_spLobby->GetView(ids::REALITY_CHECK_NL_POPUP));
+    ASSERT_NE(spNl, nullptr);
+    EXPECT_TRUE(spNl->GetVisible());
+    EXPECT_EQ(spNl->GetRequestId(), 7);
+    EXPECT_FALSE(spNl->IsPeriodicMode());
+    EXPECT_EQ(spNl->GetAutoCloseSeconds(false), 3);
 }

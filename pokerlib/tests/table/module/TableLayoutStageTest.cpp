@@ -226,8 +226,8 @@ TEST_F(TableLayoutStageTest, TheMessageBoxIsMadeOnceOnTheModalStage)
     EXPECT_TRUE(table.IsAllowedToShowNotitificationNudge());
 }
 
-// The modal stage's window-level items: the tab control in the one window, the disconnection indicator in a
-// separate window; each container the stage lacks is noted once, the waiting screen's only when neither the layout
+// The modal stage's window-level items: the tab control in the one window, the reality check and the
+// disconnection indicator in a separate window; each container the stage lacks is noted once, the waiting screen's only when neither the layout
 // stage nor the modal stage has it.
 TEST_F(TableLayoutStageTest, TheModalStageHasTheItemsOfItsWindowMode)
 {
@@ -237,15 +237,16 @@ TEST_F(TableLayoutStageTest, TheModalStageHasTheItemsOfItsWindowMode)
         bool bContainers; // the stage has the window items' containers, the hand ranking's and the waiting screen's
         bool bTabs;
         bool bDisconnection;
+        bool bRealityCheck;
         std::vector<const char*> vecMissing;
         std::vector<const char*> vecPresent;
     };
     const SCase aCases[] = {
-        {"one window", true, true, true, false, {}, {"pokerAppAuxTabControl", "disconnectedIndicator"}},
-        {"separate window", false, true, false, true, {}, {"realityCheckPopupContainer", "disconnectedIndicator"}},
-        {"one window without containers", true, false, false, false,
+        {"one window", true, true, true, false, false, {}, {"pokerAppAuxTabControl", "disconnectedIndicator"}},
+        {"separate window", false, true, false, true, true, {}, {"realityCheckPopupContainer", "disconnectedIndicator"}},
+        {"one window without containers", true, false, false, false, false,
          {"pokerAppAuxTabControl", "tableHandRankingPopup", "tablePlayersWaitingScreen"}, {"disconnectedIndicator"}},
-        {"separate window without containers", false, false, false, false,
+        {"separate window without containers", false, false, false, false, false,
          {"realityCheckPopupContainer", "disconnectedIndicator", "tableHandRankingPopup", "tablePlayersWaitingScreen"},
          {"pokerAppAuxTabControl"}},
     };
@@ -270,6 +271,7 @@ TEST_F(TableLayoutStageTest, TheModalStageHasTheItemsOfItsWindowMode)
             m_spStage->Unlock();
             EXPECT_EQ(table.HasAuxTabControl(), c.bTabs);
             EXPECT_EQ(table.HasDisconnectionView(), c.bDisconnection);
+            EXPECT_EQ(table.HasRealityCheckPopup(), c.bRealityCheck);
             const auto& vecMissing = table.GetMissingLayoutIds();
             for (const char* psz : c.vecMissing)
                 EXPECT_EQ(std::count(vecMissing.begin(), vecMissing.end(), TKtvString<char>(psz)), 1) << psz;

@@ -48,10 +48,11 @@ public:
         m_vecCodes.push_back(nCode);
         return nCode != 99;
     }
-    void ShowView(int64_t nValue, bool bFromLobby) override
+    bool ShowView(int64_t nValue, bool bFromLobby) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_vecValues.push_back(bFromLobby ? nValue : -nValue);
+        return true;
     }
     std::vector<int> Orientations() const
     {
