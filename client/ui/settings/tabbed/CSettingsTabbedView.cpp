@@ -8,6 +8,7 @@
 
 #include "client/ui/settings/tabbed/CSettingsTabbedViewPageBase.h"
 #include "client/ui/settings/tabbed/CSettingsTabbedViewPageBetting.h"
+#include "client/ui/settings/tabbed/CSettingsTabbedViewPageCards.h"
 #include "client/ui/settings/tabbed/CSettingsTabbedViewTabCtrlDataProvider.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDevice.h"
@@ -311,6 +312,9 @@ CSettingsTabbedViewPageBase* CSettingsTabbedView::CreateNewPageInstance(const __
     switch (record.type) {
     case SETTINGS_PAGE_BETTING:
         upPage = std::make_unique<CSettingsTabbedViewPageBetting>();
+        break;
+    case SETTINGS_PAGE_CARDS:
+        upPage = std::make_unique<CSettingsTabbedViewPageCards>();
         break;
     default:
         return nullptr;

@@ -1,0 +1,126 @@
+#pragma once
+// Texture services with decks and card backs for the cards page's tests, answering as the real services do: a
+// deck request answers 0 (loading started), 1 (already current), 2 (another deck is loading) or -1 (no such deck);
+// a back request 0, or -1 for an unknown back. Decks with a language part ("-fr") are listed only for that
+// language. Every request is recorded.
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pokerlib/tests/support/CFakeTextureServices.h"
+
+namespace ktvclienttest {
+
+class CDeckTextureServices : public ktvpokertest::CFakeTextureServices {
+public:
+    using Backs = std::vector<std::pair<TKtvString<char>, TKtvString<char>>>;
+
+    void AddDeck(const std::string& strId, Backs vecBacks = {})
+    {
+        m_vecDecks.push_back(strId);
+        m_mapBacks[strId] = std::move(vecBacks);
+    }
+    void SetCurrent(const std::string& strId) { m_strCurrent = strId; }
+    void SetLoading(bool bLoading) { m_bLoading = bLoading; }
+    const std::vector<std::string>& DeckRequests() const { return m_vecDeckRequests; }
+    const std::vector<std::string>& BackRequests() const { return m_vecBackRequests; }
+
+    bool IsCardsDeckLoading() override { return m_bLoading; }
+    TKtvString<char> GetCurrentCardsDeckId() override { return m_strCurrent.c_str(); }
+    int SetCurrentCardsDeckId(const TKtvString<char>& strDeckId) override
+    {
+        m_vecDeckRequests.push_back(strDeckId.c_str());
+        if (m_bLoading)
+            return 2;
+        if (m_strCurrent == strDeckId.c_str())
+            return 1;
+        if (m_mapBacks.find(strDeckId.c_str()) == m_mapBacks.end())
+            return -1;
+        m_strCurrent = strDeckId.c_str();
+        m_bLoading = true;
+        return 0;
+    }
+    bool GetAvailableCardDeckIds(const TKtvString<char>& strLanguage, std::vector<TKtvString<char>>& vecIds) override
+    {
+        vecIds.clear();
+        for (const std::string& strDeck : m_vecDecks) {
+            const size_t nDash = strDeck.rfind('-');
+            const bool bLocalized = nDash != std::string::npos;
+            const bool bForLanguage =
+                bLocalized && TKtvString<char>(strDeck.substr(nDash + 1).c_str()).CompareNoCase(strLanguage) == 0;
+            if (strLanguage.empty() ? !bLocalized : bForLanguage)
+                vecIds.push_back(strDeck.c_str());
+        }
+        return true;
+    }
+    TKtvString<char> GetCurrentDeckCardBackId() override { return m_strBack.c_str(); }
+    int SetCurrentDeckCardBackId(const TKtvString<char>& strBack) override
+    {
+        m_vecBackRequests.push_back(strBack.c_str());
+        for (const auto& back : m_mapBacks[m_strCurrent])
+            if (back.first == strBack) {
+                m_strBack = strBack.c_str();
+                return 0;
+            }
+        return -1;
+    }
+    bool GetAvailableCardBackIdsForTheCurrentDeck(Backs& vecBacks) override
+    {
+        const Backs& own = m_mapBacks[m_strCurrent];
+        vecBacks.insert(vecBacks.end(), own.begin(), own.end());
+        return true;
+    }
+
+private:
+    std::vector<std::string> m_vecDecks;
+    std::map<std::string, Backs> m_mapBacks;
+    std::string m_strCurrent;
+    std::string m_strBack;
+    bool m_bLoading = false;
+    std::vector<std::string> m_vecDeckRequests;
+    std::vector<std::string> m_vecBackRequests;
+};
+
+// The cards page's definition (prefix "cpDef") and its two grids' rows: cells of 50 pixels every 60, each with a
+// selection mark (child 0) and an image (child 1/0).
+inline std::string CardsPageDefinitions()
+{
+    const auto cell = [](int nX) {
+        return R"({"type": "group", "x": )" + std::to_string(nX) + R"(, "y": 0, "width": 50, "height": 40, "children": [
+            {"type": "group", "width": 10, "height": 10}, {"type": "group", "width": 40, "height": 30, "children": [
+            {"type": "image", "width": 40, "height": 30}]}]})";
+    };
+    const auto row = [&cell](int nCells, const char* pszExtraTag) {
+        std::string str = R"({"type": "group", "width": 300, "height": 40, "tag": {"patternRadio": "0",
+            "patternImage": "1/0")" + std::string(pszExtraTag) + R"(}, "children": [)";
+        for (int i = 0; i < nCells; ++i)
+            str += (i ? "," : "") + cell(i * 60);
+        // One decorative child more than the grid's items per row.
+        return str + R"(, {"type": "group", "width": 1, "height": 1}]})";
+    };
+    const std::string strOption = R"({"type": "group", "id": "settingsPopupCardsPageRabbitHuntFeatureOptionContainer%d",
+        "width": 40, "height": 20, "touchable": true, "children": [{"type": "group",
+        "id": "settingsPopupCardsPageRadioButtonRabbitHuntFeature%d", "width": 10, "height": 10, "touchable": true}]})";
+    std::string strOptions;
+    for (int i = 0; i < 3; ++i) {
+        std::string str = strOption;
+        for (size_t n = str.find("%d"); n != std::string::npos; n = str.find("%d"))
+            str.replace(n, 2, std::to_string(i));
+        strOptions += (i ? "," : "") + str;
+    }
+    return R"("cpDefLandscape": {"type": "framelayout", "id": "cp", "layout_size": [320, 200], "children": [
+        {"type": "framelayout", "id": "settingsPopupCardsPageContainerCardDecks", "layout_size": [320, 80], "children": [
+            {"type": "listview", "id": "settingsPopupCardsPageCardDecksListView", "width": 300, "height": 80}]},
+        {"type": "framelayout", "id": "settingsPopupCardsPageContainerCardBacks", "layout_size": [320, 80], "children": [
+            {"type": "listview", "id": "settingsPopupCardsPageCardBacksListView", "width": 300, "height": 80}]},
+        {"type": "framelayout", "id": "settingsPopupCardsPageContainerFrenchDeck", "layout_size": [100, 20], "children": [
+            {"type": "toggle", "id": "settingsPopupCardsPageToggleFrenchDeck", "layout_size": [48, 24]}]},
+        {"type": "framelayout", "id": "settingsPopupCardsPageRabbitHuntFeatureMainContainer", "layout_size": [200, 20],
+         "children": [)" + strOptions + R"(]}]},
+        "defSettingsPopupCardDecksDataProviderRowLandscape": )" + row(3, R"(, "cardDecksThumbTexturePrefix": "thumb-")") +
+           R"(, "defSettingsPopupCardBacksDataProviderRowLandscape": )" + row(4, "");
+}
+
+} // namespace ktvclienttest
