@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "client/ui/settings/tabbed/CSettingsTabbedViewPageBase.h"
+#include "client/ui/settings/tabbed/CSettingsTabbedViewPageBackgrounds.h"
 #include "client/ui/settings/tabbed/CSettingsTabbedViewPageBetting.h"
 #include "client/ui/settings/tabbed/CSettingsTabbedViewPageCards.h"
 #include "client/ui/settings/tabbed/CSettingsTabbedViewTabCtrlDataProvider.h"
@@ -315,6 +316,9 @@ CSettingsTabbedViewPageBase* CSettingsTabbedView::CreateNewPageInstance(const __
         break;
     case SETTINGS_PAGE_CARDS:
         upPage = std::make_unique<CSettingsTabbedViewPageCards>();
+        break;
+    case SETTINGS_PAGE_BACKGROUNDS:
+        upPage = std::make_unique<CSettingsTabbedViewPageBackgrounds>();
         break;
     default:
         return nullptr;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "client/tests/ui/settings/tabbed/support/CDeckTextureServices.h"
+#include "client/tests/ui/settings/tabbed/support/CSettingsTextureServices.h"
 #include "client/tests/ui/settings/tabbed/support/CSettingsPopupFixture.h"
 #include "client/ui/settings/tabbed/CSettingsTabbedViewPageCards.h"
 #include "client/ui/settings/tabbed/CSettingsTabbedViewPageCardsDecksListDataProvider.h"
@@ -17,6 +17,8 @@
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
+
+namespace cardspagetest {
 
 namespace dbread = ktvpokerlib::dbread;
 using ktvpokerlib::CDateTimeUtil;
@@ -108,7 +110,7 @@ protected:
         return vec;
     }
 
-    ktvclienttest::CDeckTextureServices m_textures;
+    ktvclienttest::CSettingsTextureServices m_textures;
 };
 
 TEST(SettingsPageCardsFrenchTarget, AddsOrRemovesOnlyTheFrenchPart)
@@ -286,3 +288,5 @@ TEST_F(SettingsPageCardsTest, RefusedDeckRequestStoresNothing)
 }
 
 } // namespace
+
+} // namespace cardspagetest

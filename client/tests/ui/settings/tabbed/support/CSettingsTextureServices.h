@@ -1,19 +1,20 @@
 #pragma once
-// Texture services with decks and card backs for the cards page's tests, answering as the real services do: a
-// deck request answers 0 (loading started), 1 (already current), 2 (another deck is loading) or -1 (no such deck);
-// a back request 0, or -1 for an unknown back. Decks with a language part ("-fr") are listed only for that
-// language. Every request is recorded.
+// Texture services for the settings pages' tests, answering as the real services do: a deck request answers 0
+// (loading started), 1 (already current), 2 (another deck is loading) or -1 (no such deck); a back request 0, or -1
+// for an unknown back. Decks with a language part ("-fr") are listed only for that language. User textures answer
+// those the test marks loaded; subscriber ids count up from 1. Every request and release is recorded.
 
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/tests/support/CFakeTextureServices.h"
 
 namespace ktvclienttest {
 
-class CDeckTextureServices : public ktvpokertest::CFakeTextureServices {
+class CSettingsTextureServices : public ktvpokertest::CFakeTextureServices {
 public:
     using Backs = std::vector<std::pair<TKtvString<char>, TKtvString<char>>>;
 
@@ -73,7 +74,39 @@ public:
         return true;
     }
 
+    // User textures.
+    struct SUserRequest {
+        std::string strTexture;
+        std::string strFile;
+        int64_t llSubscriber = 0;
+    };
+    void SetUserTextureLoaded(const std::string& strId, const TexturePtr& spTexture) { m_mapUserLoaded[strId] = spTexture; }
+    const std::vector<SUserRequest>& UserRequests() const { return m_vecUserRequests; }
+    const std::vector<int64_t>& ReleasedSubscribers() const { return m_vecReleased; }
+    int64_t GenerateUserTextureRequestSubscriberId() override { return ++m_llLastSubscriber; }
+    TexturePtr RequestUserTexture(const TKtvString<char>& strTextureId, const CKtvVariant& params,
+                                  const TextureCallbackPtr&, int64_t& llSubscriberId) override
+    {
+        if (llSubscriberId == 0)
+            llSubscriberId = GenerateUserTextureRequestSubscriberId();
+        const CKtvVariant* pFile = ktvpokerlib::dbread::Find(params, "file");
+        m_vecUserRequests.push_back(
+            {strTextureId.c_str(), pFile && pFile->GetType() == CKtvVariant::Type::STRING ? pFile->AsString().c_str() : "",
+             llSubscriberId});
+        const auto it = m_mapUserLoaded.find(strTextureId.c_str());
+        return it == m_mapUserLoaded.end() ? TexturePtr() : it->second;
+    }
+    bool RemoveUserTexturesBySubscriberId(int64_t llSubscriberId, bool) override
+    {
+        m_vecReleased.push_back(llSubscriberId);
+        return true;
+    }
+
 private:
+    std::map<std::string, TexturePtr> m_mapUserLoaded;
+    std::vector<SUserRequest> m_vecUserRequests;
+    std::vector<int64_t> m_vecReleased;
+    int64_t m_llLastSubscriber = 0;
     std::vector<std::string> m_vecDecks;
     std::map<std::string, Backs> m_mapBacks;
     std::string m_strCurrent;
