@@ -10,6 +10,7 @@
 #include "client/ui/settings/tabbed/CSettingsTabbedViewPageBackgrounds.h"
 #include "client/ui/settings/tabbed/CSettingsTabbedViewPageBetting.h"
 #include "client/ui/settings/tabbed/CSettingsTabbedViewPageCards.h"
+#include "client/ui/settings/tabbed/CSettingsTabbedViewPageMedia.h"
 #include "client/ui/settings/tabbed/CSettingsTabbedViewTabCtrlDataProvider.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDevice.h"
@@ -319,6 +320,9 @@ CSettingsTabbedViewPageBase* CSettingsTabbedView::CreateNewPageInstance(const __
         break;
     case SETTINGS_PAGE_BACKGROUNDS:
         upPage = std::make_unique<CSettingsTabbedViewPageBackgrounds>();
+        break;
+    case SETTINGS_PAGE_MEDIA:
+        upPage = std::make_unique<CSettingsTabbedViewPageMedia>();
         break;
     default:
         return nullptr;
