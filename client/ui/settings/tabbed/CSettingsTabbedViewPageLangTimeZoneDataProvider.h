@@ -1,0 +1,66 @@
+#pragma once
+// The rows of the language list or of the time-zone list: one text a row from the page's rows (read under the
+// provider's lock), the selected row marked and drawn in its own font and colour, and an optional filler row.
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "framework/app/IDevice.h"
+#include "framework/tools/CKtvListDataProviderBase.h"
+#include "shared/text/TKtvString.h"
+#include "shared/variant/CKtvVariant.h"
+
+class CKtvObject;
+
+class CSettingsTabbedViewPageLangTimeZoneDataProvider : public libzarn::CKtvListDataProviderBase {
+public:
+    // A row's text and the index of its entry in the page's available list.
+    using Row = std::pair<TKtvString<char>, uint32_t>;
+    static constexpr int VIEW_TYPE_ROW = 0;
+    static constexpr int VIEW_TYPE_FILLER = 1;
+
+    CSettingsTabbedViewPageLangTimeZoneDataProvider();
+    ~CSettingsTabbedViewPageLangTimeZoneDataProvider() override;
+
+    int GetCount() override;
+    int GetItemId(int nPosition) override { return nPosition; }
+    bool HasStableIds() override { return true; }
+    std::shared_ptr<libzarn::IDisplayObject> GetDisplayObject(
+        int nPosition, const std::shared_ptr<libzarn::IDisplayObject>& spRecycled) override;
+    int GetViewTypeCount() override;
+    int GetItemViewType(int nPosition) override;
+    bool AreAllItemsEnabled() override { return true; }
+    bool IsEnabled(int) override { return true; }
+
+    // Needs prefix + "ItemObjLandscape" (and "ItemObjPortrait" on a device that is not a desktop).
+    virtual bool Initialize(const CKtvObject* pDefinitions, const TKtvString<char>& strPrefix);
+    // The page's rows, read through the pointer; they must outlive the provider's use.
+    virtual void SetDataVector(const std::vector<Row>* pRows);
+    virtual int GetSelectedItem() const;
+    virtual void SetSelectedItem(int nPosition);
+    virtual void LockData() { m_mutex.lock(); }
+    virtual void UnlockData() { m_mutex.unlock(); }
+    virtual void NotifyOrientationChanged(libzarn::IDevice::eDeviceOrientation eOrientation);
+    // The number of text rows (the filler row not counted).
+    int GetRowsCount() const;
+
+private:
+    bool IsLandscape() const { return m_eOrientation == libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE; }
+    const CKtvVariant& FillerDefinition() const;
+    void FillRow(libzarn::IDisplayObject* pRow, int nPosition);
+
+    mutable std::recursive_mutex m_mutex;
+    CKtvVariant m_varRowPortrait;
+    CKtvVariant m_varRowLandscape;
+    CKtvVariant m_varFillerLandscape;
+    CKtvVariant m_varFillerPortrait;
+    int32_t m_nSelected = -1;
+    const std::vector<Row>* m_pRows = nullptr;
+    libzarn::IDevice::eDeviceOrientation m_eOrientation = libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE;
+    bool m_bPathsCached = false;
+    TKtvString<char> m_strCheckPath;
+    TKtvString<char> m_strLabelPath;
+};
