@@ -10,6 +10,7 @@
 #include "client/ui/settings/tabbed/CSettingsTabbedViewPageBackgrounds.h"
 #include "client/ui/settings/tabbed/CSettingsTabbedViewPageBetting.h"
 #include "client/ui/settings/tabbed/CSettingsTabbedViewPageCards.h"
+#include "client/ui/settings/tabbed/CSettingsTabbedViewPageGeneral.h"
 #include "client/ui/settings/tabbed/CSettingsTabbedViewPageLangTimeZone.h"
 #include "client/ui/settings/tabbed/CSettingsTabbedViewPageMedia.h"
 #include "client/ui/settings/tabbed/CSettingsTabbedViewTabCtrlDataProvider.h"
@@ -327,6 +328,9 @@ CSettingsTabbedViewPageBase* CSettingsTabbedView::CreateNewPageInstance(const __
         break;
     case SETTINGS_PAGE_LANG_TIME_ZONE:
         upPage = std::make_unique<CSettingsTabbedViewPageLangTimeZone>();
+        break;
+    case SETTINGS_PAGE_GENERAL:
+        upPage = std::make_unique<CSettingsTabbedViewPageGeneral>();
         break;
     default:
         return nullptr;
