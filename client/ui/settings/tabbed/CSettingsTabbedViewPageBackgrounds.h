@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "client/ui/settings/tabbed/CSettingsTabbedViewPageBackgroundsListDataProvider.h"
+#include "client/ui/settings/tabbed/providers/CSettingsTabbedViewPageBackgroundsListDataProvider.h"
 #include "client/ui/settings/tabbed/CSettingsTabbedViewPageBase.h"
 
 namespace libzarn {

@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "client/ui/settings/tabbed/CSettingsTabbedViewGridClick.h"
-#include "client/ui/settings/tabbed/CSettingsTabbedViewPageCardsBacksListDataProvider.h"
-#include "client/ui/settings/tabbed/CSettingsTabbedViewPageCardsDecksListDataProvider.h"
+#include "client/ui/settings/tabbed/providers/CSettingsTabbedViewPageCardsBacksListDataProvider.h"
+#include "client/ui/settings/tabbed/providers/CSettingsTabbedViewPageCardsDecksListDataProvider.h"
 #include "framework/app/CDevice.h"
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/displayobj/lists/CListView.h"

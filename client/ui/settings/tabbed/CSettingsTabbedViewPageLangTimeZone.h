@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "client/ui/settings/tabbed/CSettingsTabbedViewPageBase.h"
-#include "client/ui/settings/tabbed/CSettingsTabbedViewPageLangTimeZoneDataProvider.h"
+#include "client/ui/settings/tabbed/providers/CSettingsTabbedViewPageLangTimeZoneDataProvider.h"
 
 namespace libzarn {
 class CListView;

@@ -10,7 +10,7 @@
 #include "client/tests/ui/settings/tabbed/support/CSettingsTextureServices.h"
 #include "client/tests/ui/settings/tabbed/support/CSettingsPopupFixture.h"
 #include "client/ui/settings/tabbed/CSettingsTabbedViewPageCards.h"
-#include "client/ui/settings/tabbed/CSettingsTabbedViewPageCardsDecksListDataProvider.h"
+#include "client/ui/settings/tabbed/providers/CSettingsTabbedViewPageCardsDecksListDataProvider.h"
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/displayobj/CMeasureConstraint.h"
 #include "framework/displayobj/lists/CListView.h"

@@ -1,4 +1,4 @@
-#include "client/ui/settings/tabbed/CSettingsTabbedViewPageBackgroundsListDataProvider.h"
+#include "client/ui/settings/tabbed/providers/CSettingsTabbedViewPageBackgroundsListDataProvider.h"
 
 #include <array>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "client/ui/settings/tabbed/CSettingsTabbedViewPageCardsDecksListDataProvider.h"
+#include "client/ui/settings/tabbed/providers/CSettingsTabbedViewPageCardsDecksListDataProvider.h"
 
 #include "pokerlib/db/DBValueReaders.h"
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/ui/settings/tabbed/CSettingsTabbedViewPageCardsListDataProviderBase.h"
+#include "client/ui/settings/tabbed/providers/CSettingsTabbedViewPageCardsListDataProviderBase.h"
 
 class CSettingsTabbedViewPageCardsBacksListDataProvider : public CSettingsTabbedViewPageCardsListDataProviderBase {
 public:

@@ -1,4 +1,4 @@
-#include "client/ui/settings/tabbed/CSettingsTabbedViewPageCardsBacksListDataProvider.h"
+#include "client/ui/settings/tabbed/providers/CSettingsTabbedViewPageCardsBacksListDataProvider.h"
 
 void CSettingsTabbedViewPageCardsBacksListDataProvider::SetAvailableCardBacksList(std::vector<BackPair>&& vecBacks)
 {

@@ -1,4 +1,4 @@
-#include "client/ui/settings/tabbed/CSettingsTabbedViewPageLangTimeZoneDataProvider.h"
+#include "client/ui/settings/tabbed/providers/CSettingsTabbedViewPageLangTimeZoneDataProvider.h"
 
 #include "framework/app/CDevice.h"
 #include "framework/app/CDisplayObjectsCreator.h"

@@ -1,4 +1,4 @@
-#include "client/ui/settings/tabbed/CSettingsTabbedViewPageCardsListDataProviderBase.h"
+#include "client/ui/settings/tabbed/providers/CSettingsTabbedViewPageCardsListDataProviderBase.h"
 
 #include "framework/app/CBoss.h"
 #include "framework/app/CDevice.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "client/ui/settings/tabbed/CSettingsTabbedViewPageCardsListDataProviderBase.h"
+#include "client/ui/settings/tabbed/providers/CSettingsTabbedViewPageCardsListDataProviderBase.h"
 
 class CSettingsTabbedViewPageCardsDecksListDataProvider : public CSettingsTabbedViewPageCardsListDataProviderBase {
 public:
