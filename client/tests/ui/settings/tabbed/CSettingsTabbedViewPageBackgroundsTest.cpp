@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client/tests/ui/settings/tabbed/support/CSettingsPagesDefinitions.h"
 #include "client/tests/ui/settings/tabbed/support/CSettingsPopupFixture.h"
 #include "client/tests/ui/settings/tabbed/support/CSettingsTextureServices.h"
 #include "client/ui/settings/tabbed/CSettingsTabbedViewPageBackgrounds.h"
@@ -79,30 +80,6 @@ private:
     std::vector<std::string> m_vecSeen;
 };
 
-std::string Cell(int nX)
-{
-    return R"({"type": "group", "x": )" + std::to_string(nX) + R"(, "y": 0, "width": 50, "height": 40, "children": [
-        {"type": "quad", "layout_size": [50, 40]}, {"type": "image", "width": 40, "height": 30},
-        {"type": "group", "width": 10, "height": 10}, {"type": "group", "width": 10, "height": 10}]})";
-}
-
-std::string PageDefinitions(const std::string& strConfigExtra = "")
-{
-    std::string strRow = R"({"type": "group", "width": 300, "height": 40, "children": [)";
-    for (int i = 0; i < 5; ++i)
-        strRow += (i ? "," : "") + Cell(i * 60);
-    strRow += "]}";
-    return R"("bgDefLandscape": {"type": "framelayout", "id": "bgRoot", "layout_size": [320, 200], "children": [
-        {"type": "listview", "id": "stpPagesContainerListView", "width": 300, "height": 160},
-        {"type": "group", "id": "stpPagesContainerCheckApplyToAll", "width": 10, "height": 10, "visible": false},
-        {"type": "group", "id": "stpPagesContainerCheckApplyToOnlyThisTable", "width": 10, "height": 10,
-         "visible": false}]},
-        "bgpDataProviderConfig": {"childrenPatterns": {"landscape": {"frame": "0", "background": "1", "labelNew": "2",
-            "labelLocked": "3"}}, "colors": {"frameNormal": [255, 16, 16, 16], "frameSelected": "red"})" +
-           strConfigExtra + R"(},
-        "bgpItemLandscape": )" + strRow + R"(,
-        "bgpEmptyBottomItemLandscape": {"type": "group", "width": 300, "height": 20})";
-}
 
 class SettingsPageBackgroundsTest : public ktvclienttest::CSettingsPopupSuite {
 protected:
@@ -142,7 +119,7 @@ protected:
                            R"({"pageType": 5, "pageCreationData": {"pageContainerDefPrefix": "bgDef",
                                "defPrefixDataProvider": "bgp")" +
                                strCreationExtra + "}}",
-                           PageDefinitions(strConfigExtra)),
+                           ktvclienttest::BackgroundsPageDefinitions(strConfigExtra)),
                        nLayout))
             return false;
         m_spPopup->m_vecApplicationTypes = {5};
@@ -325,7 +302,7 @@ TEST_F(SettingsPageBackgroundsTest, ThumbnailPathNeedsExactlyOneIntegerConversio
 TEST_F(SettingsPageBackgroundsTest, PageWithoutProviderPrefixIsNotAdded)
 {
     EXPECT_TRUE(MakePopup(ktvclienttest::PopupDefinitions(
-        R"({"pageType": 5, "pageCreationData": {"pageContainerDefPrefix": "bgDef"}})", PageDefinitions())));
+        R"({"pageType": 5, "pageCreationData": {"pageContainerDefPrefix": "bgDef"}})", ktvclienttest::BackgroundsPageDefinitions())));
     m_spPopup->m_vecApplicationTypes = {5};
     Open();
     EXPECT_EQ(BackgroundsPage(), nullptr);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/tests/ui/settings/tabbed/support/CSettingsTextureServices.h"
+#include "client/tests/ui/settings/tabbed/support/CSettingsPagesDefinitions.h"
 #include "client/tests/ui/settings/tabbed/support/CSettingsPopupFixture.h"
 #include "client/ui/settings/tabbed/CSettingsTabbedViewPageCards.h"
 #include "client/ui/settings/tabbed/providers/CSettingsTabbedViewPageCardsDecksListDataProvider.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client/tests/ui/settings/tabbed/support/CSettingsPagesDefinitions.h"
 #include "client/tests/ui/settings/tabbed/support/CSettingsPopupFixture.h"
 #include "client/ui/settings/tabbed/CSettingsTabbedViewPageGeneral.h"
 #include "client/ui/settings/tabbed/IFolderChooser.h"
@@ -79,53 +80,6 @@ private:
     Chosen m_onChosen;
 };
 
-std::string Box(const std::string& strId, const std::string& strChildren = "")
-{
-    return R"({"type": "framelayout", "id": ")" + strId + R"(", "layout_size": [100, 20], "touchable": true,
-        "children": [)" + strChildren + "]}";
-}
-
-std::string Toggle(const char* pszId, const char* pszKey, bool bLocal)
-{
-    return std::string(R"({"type": "toggle", "id": ")") + pszId + R"(", "layout_size": [48, 24], "tag": {"settingId": ")" +
-           pszKey + "\"" + (bLocal ? R"(, "local": true)" : "") + "}}";
-}
-
-std::string Text(const char* pszId)
-{
-    return std::string(R"({"type": "text", "id": ")") + pszId + R"(", "width": 80, "height": 20, "font_size": 10, "text": ""})";
-}
-
-// The page with the extra-button choices given (for instance {0, 1, 2}).
-std::string Definitions(const std::vector<int>& vecChoices)
-{
-    std::string strChoices;
-    for (const int i : vecChoices)
-        strChoices += (strChoices.empty() ? "" : ",") +
-                      Box("settingsPopupGeneralPageSideExtraButtonContainer" + std::to_string(i),
-                          Box("settingsPopupGeneralPageRadioButtonExtraButton" + std::to_string(i)));
-    return R"("gpDefLandscape": {"type": "framelayout", "id": "gp", "layout_size": [320, 200], "tag": {"toggleObjs": [
-        "settingsPopupgeneralPageToggleFingerprint", "settingsPopupgeneralPageToggleStoreHHLocally"]}, "children": [)" +
-           Box("settingsPopupGeneralPageFingerprintContainer",
-               Toggle("settingsPopupgeneralPageToggleFingerprint", "usefingerprintauth", true) + "," +
-                   Text("settingsPopupGeneralTextFingerprint")) +
-           "," + Box("settingsPopupgeneralPageToggleTilingMode1Container") + "," +
-           Box("settingsPopupgeneralPageToggleStoreHHLocallyContainer",
-               Toggle("settingsPopupgeneralPageToggleStoreHHLocally", "settingStoreHHLocally", true)) +
-           "," +
-           Box("settingsPopupGeneralPageSelectHHLocalFolderContainer",
-               Text("settingsPopupGeneralPageSelectHHLocalFolderTextValue") + "," +
-                   Box("settingsPopupGeneralPageSelectHHLocalFolderButton")) +
-           "," +
-           Box("settingsPopupGeneralPageSelectHHExportsLocalFolderContainer",
-               Text("settingsPopupGeneralPageSelectHHExportsLocalFolderTextValue") + "," +
-                   Box("settingsPopupGeneralPageSelectHHExportsLocalFolderButton")) +
-           "," + Box("settingsPopupgeneralPageContainerToggleTableCasinoIcons") + "," +
-           Box("settingsPopupgeneralPageContainerToggleShowHUDIconOnTable") + "," +
-           Box("settingsPopupgeneralPageHeroDealHoleCardsFaceDownContainer") + "," +
-           Box("settingsPopupgeneralPageContainerToggleEnableZentrixExtraFeature") + "," +
-           Box("settingsPopupGeneralPageSideExtraButtonMainContainer", strChoices) + "]}";
-}
 
 class SettingsPageGeneralTest : public ktvclienttest::CSettingsPopupSuite {
 protected:
@@ -148,7 +102,7 @@ protected:
     {
         if (!MakePopup(ktvclienttest::PopupDefinitions(
                            R"({"pageType": 1, "pageCreationData": {"pageContainerDefPrefix": "gpDef"}})",
-                           Definitions(vecChoices)),
+                           ktvclienttest::GeneralPageDefinitions(vecChoices)),
                        nLayout))
             return false;
         m_spPopup->m_vecApplicationTypes = {1};

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "client/tests/ui/settings/tabbed/support/CSettingsPagesDefinitions.h"
 #include "client/tests/ui/settings/tabbed/support/CSettingsPopupFixture.h"
 #include "client/ui/settings/tabbed/CSettingsTabbedViewPageLangTimeZone.h"
 #include "framework/displayobj/lists/CListView.h"
@@ -22,11 +23,6 @@ using ktvpokerlib::CDateTimeUtil;
 using ktvpokertest::Json;
 using Page = CSettingsTabbedViewPageLangTimeZone;
 
-constexpr const char* ZONES =
-    R"({"timezones":{"Europe/Berlin":[["CE%sT","EU",60,253402300799]],"Asia/Kolkata":[["IST","",330,253402300799]],)"
-    R"("America/Sao_Paulo":[["BRT","",-180,253402300799]],"America/St_Johns":[["NST","",-210,253402300799]],)"
-    R"("Etc/UTC":[["UTC","",0,253402300799]]},)"
-    R"("rules":{"EU":[["S",60,1996,9999,2,-1,0,60,true,false,true],["",0,1996,9999,9,-1,0,60,true,false,true]]}})";
 
 int64_t Utc(int nYear, int nMonth, int nDay, int nHour, int nMinute)
 {
@@ -39,35 +35,13 @@ int64_t Utc(int nYear, int nMonth, int nDay, int nHour, int nMinute)
     return static_cast<int64_t>(timegm(&fields));
 }
 
-std::string ListRow()
-{
-    return R"({"type": "framelayout", "layout_size": [200, 20], "tag": {"patternCheck": "0", "patternLabel": "1"},
-        "children": [{"type": "group", "width": 10, "height": 10},
-        {"type": "text", "width": 180, "height": 20, "font_size": 10, "text": "",
-         "tag": {"color_normal": [255, 153, 153, 153], "color_selected": [255, 255, 255, 255]}}]})";
-}
-
-std::string Definitions(const std::string& strExtra)
-{
-    return R"("ltDefLandscape": {"type": "framelayout", "id": "lt", "layout_size": [320, 200], "children": [
-        {"type": "listview", "id": "settingsPopupLangTimeZonePageLangListView", "width": 150, "height": 200},
-        {"type": "listview", "id": "settingsPopupLangTimeZonePageTimeZoneListView", "width": 150, "height": 200}]},
-        "settingsPopupLanguageListItemObjLandscape": )" + ListRow() + R"(,
-        "settingsPopupTimeZoneListItemObjLandscape": )" + ListRow() + R"(,
-        "settingsPopupTimeZoneListEmptyBottomItemLandscape": {"type": "group", "width": 200, "height": 40},
-        "settingsPopupAvailableLanguagesList": [["English", "en"], ["Deutsch", "de"], ["Nederlands", "nl"],
-            ["Dansk", "da"], ["Eesti", "et"]],
-        "settingsPopupAvailableTimeZonesList": [["Berlin", "Europe/Berlin"], ["Kolkata", "Asia/Kolkata"],
-            ["Sao Paulo", "America/Sao_Paulo"], ["UTC", "Etc/UTC"], ["Nowhere", "Mars/Olympus"]])" +
-           strExtra;
-}
 
 class SettingsPageLangTimeZoneTest : public ktvclienttest::CSettingsPopupSuite {
 protected:
     void SetUp() override
     {
         CSettingsPopupSuite::SetUp();
-        ASSERT_TRUE(CDateTimeUtil::InitializeTimeZoneDB(Json(ZONES)));
+        ASSERT_TRUE(CDateTimeUtil::InitializeTimeZoneDB(Json(ktvclienttest::SETTINGS_TIME_ZONES)));
         CDateTimeUtil::SetFixedTime(Utc(2024, 7, 1, 12, 0));
     }
     void TearDown() override
@@ -78,7 +52,7 @@ protected:
     bool MakePage(const std::string& strExtra = "")
     {
         if (!MakePopup(ktvclienttest::PopupDefinitions(
-                R"({"pageType": 6, "pageCreationData": {"pageContainerDefPrefix": "ltDef"}})", Definitions(strExtra))))
+                R"({"pageType": 6, "pageCreationData": {"pageContainerDefPrefix": "ltDef"}})", ktvclienttest::LangTimeZonePageDefinitions(strExtra))))
             return false;
         m_spPopup->m_vecApplicationTypes = {6};
         return Open();
@@ -128,7 +102,7 @@ TEST(SettingsPageLangTimeZoneFilter, IncludesWinEmptyListsKeepEverything)
 
 TEST(SettingsPageLangTimeZoneText, OffsetsAtTheMomentIncludingDaylightSaving)
 {
-    ASSERT_TRUE(CDateTimeUtil::InitializeTimeZoneDB(Json(ZONES)));
+    ASSERT_TRUE(CDateTimeUtil::InitializeTimeZoneDB(Json(ktvclienttest::SETTINGS_TIME_ZONES)));
     struct SCase {
         const char* pszZone;
         int64_t llAt;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "client/tests/ui/settings/tabbed/support/CSettingsPagesDefinitions.h"
 #include "client/tests/ui/settings/tabbed/support/CSettingsPopupFixture.h"
 #include "client/ui/settings/tabbed/CSettingsTabbedViewPageMedia.h"
 #include "pokerlib/db/DBValueReaders.h"
@@ -17,40 +18,6 @@ namespace mediapagetest {
 namespace dbread = ktvpokerlib::dbread;
 using Page = CSettingsTabbedViewPageMedia;
 
-std::string GroupToggle(const char* pszKey, bool bDisableOnMute)
-{
-    return std::string(R"({"type": "toggle", "id": "t_)") + pszKey + R"(", "layout_size": [48, 24], "tag": {"settingId": ")" +
-           pszKey + "\"" + (bDisableOnMute ? R"(, "disableOnMute": true)" : "") + "}}";
-}
-
-std::string MediaPageDefinition(bool bTableSwitch)
-{
-    std::string strIds = R"("settingsPopupMediaPageToggleMute", "settingsPopupMediaPageOnlyPlayAlerts",
-        "settingsPopupMediaPageToggleBlurAvatar")";
-    std::string strToggles;
-    for (size_t i = 0; i < Page::GROUP_KEYS.size(); ++i) {
-        strIds += std::string(", \"t_") + Page::GROUP_KEYS[i] + "\"";
-        // The chip movement group lifts muting.
-        strToggles += "," + GroupToggle(Page::GROUP_KEYS[i], i == 1);
-    }
-    return R"("mpDefLandscape": {"type": "framelayout", "id": "mp", "layout_size": [320, 200], "tag": {"toggleObjs": [)" +
-           strIds + R"(], "sliderObjs": ["settingsPopupMediaPageSliderVolume"]}, "children": [
-        {"type": "toggle", "id": "settingsPopupMediaPageToggleMute", "layout_size": [48, 24], "tag": {"settingId": "soundsMuted"}},
-        {"type": "toggle", "id": "settingsPopupMediaPageOnlyPlayAlerts", "layout_size": [48, 24], "tag": {"settingId": "onlyPlayAlerts"}},
-        {"type": "framelayout", "id": "settingsPopupMediaPageContainerBlurAvatar", "layout_size": [100, 24], "visible": false,
-         "children": [{"type": "toggle", "id": "settingsPopupMediaPageToggleBlurAvatar", "layout_size": [48, 24],
-                       "tag": {"settingId": "blurAvatars"}}]},
-        )" + (bTableSwitch ? R"({"type": "framelayout", "id": "settingsPopupMediaPageContainerTableSwitch", "layout_size": [100, 24]},)"
-                           : "") +
-           R"({"type": "framelayout", "id": "settingsPopupMediaPageContainerVortan", "layout_size": [100, 24]},
-        {"type": "framelayout", "id": "volumeRow", "layout_size": [120, 24], "children": [
-            {"type": "slider", "id": "settingsPopupMediaPageSliderVolume", "layout_size": [100, 24],
-             "tag": {"settingId": "masterVolume", "local": true}}]},
-        {"type": "framelayout", "id": "volumeWebRow", "layout_size": [120, 24], "children": [
-            {"type": "slider", "id": "settingsPopupMediaPageSliderVolumeWeb", "layout_size": [100, 24],
-             "tag": {"settingId": "masterVolumeWeb"}}]})" +
-           strToggles + "]}";
-}
 
 class SettingsPageMediaTest : public ktvclienttest::CSettingsPopupSuite {
 protected:
@@ -58,7 +25,7 @@ protected:
     {
         if (!MakePopup(ktvclienttest::PopupDefinitions(
                 R"({"pageType": 8, "pageCreationData": {"pageContainerDefPrefix": "mpDef"}})",
-                MediaPageDefinition(bTableSwitch))))
+                ktvclienttest::MediaPageDefinitions(bTableSwitch))))
             return false;
         m_spPopup->m_vecApplicationTypes = {8};
         return Open();

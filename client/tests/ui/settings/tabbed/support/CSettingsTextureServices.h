@@ -116,44 +116,4 @@ private:
     std::vector<std::string> m_vecBackRequests;
 };
 
-// The cards page's definition (prefix "cpDef") and its two grids' rows: cells of 50 pixels every 60, each with a
-// selection mark (child 0) and an image (child 1/0).
-inline std::string CardsPageDefinitions()
-{
-    const auto cell = [](int nX) {
-        return R"({"type": "group", "x": )" + std::to_string(nX) + R"(, "y": 0, "width": 50, "height": 40, "children": [
-            {"type": "group", "width": 10, "height": 10}, {"type": "group", "width": 40, "height": 30, "children": [
-            {"type": "image", "width": 40, "height": 30}]}]})";
-    };
-    const auto row = [&cell](int nCells, const char* pszExtraTag) {
-        std::string str = R"({"type": "group", "width": 300, "height": 40, "tag": {"patternRadio": "0",
-            "patternImage": "1/0")" + std::string(pszExtraTag) + R"(}, "children": [)";
-        for (int i = 0; i < nCells; ++i)
-            str += (i ? "," : "") + cell(i * 60);
-        // One decorative child more than the grid's items per row.
-        return str + R"(, {"type": "group", "width": 1, "height": 1}]})";
-    };
-    const std::string strOption = R"({"type": "group", "id": "settingsPopupCardsPageRabbitHuntFeatureOptionContainer%d",
-        "width": 40, "height": 20, "touchable": true, "children": [{"type": "group",
-        "id": "settingsPopupCardsPageRadioButtonRabbitHuntFeature%d", "width": 10, "height": 10, "touchable": true}]})";
-    std::string strOptions;
-    for (int i = 0; i < 3; ++i) {
-        std::string str = strOption;
-        for (size_t n = str.find("%d"); n != std::string::npos; n = str.find("%d"))
-            str.replace(n, 2, std::to_string(i));
-        strOptions += (i ? "," : "") + str;
-    }
-    return R"("cpDefLandscape": {"type": "framelayout", "id": "cp", "layout_size": [320, 200], "children": [
-        {"type": "framelayout", "id": "settingsPopupCardsPageContainerCardDecks", "layout_size": [320, 80], "children": [
-            {"type": "listview", "id": "settingsPopupCardsPageCardDecksListView", "width": 300, "height": 80}]},
-        {"type": "framelayout", "id": "settingsPopupCardsPageContainerCardBacks", "layout_size": [320, 80], "children": [
-            {"type": "listview", "id": "settingsPopupCardsPageCardBacksListView", "width": 300, "height": 80}]},
-        {"type": "framelayout", "id": "settingsPopupCardsPageContainerFrenchDeck", "layout_size": [100, 20], "children": [
-            {"type": "toggle", "id": "settingsPopupCardsPageToggleFrenchDeck", "layout_size": [48, 24]}]},
-        {"type": "framelayout", "id": "settingsPopupCardsPageRabbitHuntFeatureMainContainer", "layout_size": [200, 20],
-         "children": [)" + strOptions + R"(]}]},
-        "defSettingsPopupCardDecksDataProviderRowLandscape": )" + row(3, R"(, "cardDecksThumbTexturePrefix": "thumb-")") +
-           R"(, "defSettingsPopupCardBacksDataProviderRowLandscape": )" + row(4, "");
-}
-
 } // namespace ktvclienttest
