@@ -24,6 +24,20 @@ public:
         m_mapBacks[strId] = std::move(vecBacks);
     }
     void SetCurrent(const std::string& strId) { m_strCurrent = strId; }
+    // No decks, nothing requested, nothing loaded.
+    void Reset()
+    {
+        m_vecDecks.clear();
+        m_mapBacks.clear();
+        m_strCurrent.clear();
+        m_strBack.clear();
+        m_bLoading = false;
+        m_vecDeckRequests.clear();
+        m_vecBackRequests.clear();
+        m_mapUserLoaded.clear();
+        m_vecUserRequests.clear();
+        m_vecReleased.clear();
+    }
     void SetLoading(bool bLoading) { m_bLoading = bLoading; }
     const std::vector<std::string>& DeckRequests() const { return m_vecDeckRequests; }
     const std::vector<std::string>& BackRequests() const { return m_vecBackRequests; }
