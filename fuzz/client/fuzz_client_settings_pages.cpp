@@ -18,7 +18,7 @@
 
 #include "client/factory/CTalvekLibraryFactory.h"
 #include "client/tests/ui/settings/tabbed/support/CSettingsPagesDefinitions.h"
-#include "client/tests/ui/settings/tabbed/support/CSettingsTestDatabase.h"
+#include "client/tests/ui/settings/tabbed/support/CSettingsProfileDatabase.h"
 #include "client/tests/ui/settings/tabbed/support/CSettingsTextureServices.h"
 #include "client/ui/settings/tabbed/CSettingsTabbedViewPageBackgrounds.h"
 #include "client/ui/settings/tabbed/CSettingsTabbedViewPageCards.h"
@@ -50,20 +50,7 @@ constexpr size_t MAX_ENTRIES = 64;
 constexpr size_t MAX_CLICKS = 16;
 constexpr size_t MAX_DECKS = 16;
 
-class CFuzzDatabase : public ktvclienttest::CSettingsTestDatabase {
-public:
-    bool QueryAppDBTable(const char* pszIID, void** ppTable) override
-    {
-        if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerDBPlayerProfileTable::IID) == 0) {
-            *ppTable = static_cast<ktvpokerlib::IKtvPokerDBPlayerProfileTable*>(&m_profile);
-            return true;
-        }
-        return CSettingsTestDatabase::QueryAppDBTable(pszIID, ppTable);
-    }
-    ktvpokerlib::CKtvPokerDBPlayerProfileTable m_profile;
-};
-
-std::shared_ptr<CFuzzDatabase> g_spDatabase;
+std::shared_ptr<ktvclienttest::CSettingsProfileDatabase> g_spDatabase;
 ktvclienttest::CSettingsTextureServices* g_pTextures = nullptr;
 
 CKtvVariant ParseText(const std::string& strText)
@@ -334,7 +321,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (pBoss && !pBoss->GetDisplayObjectsCreator())
         pBoss->SetDisplayObjectsCreator(new libzarn::CDisplayObjectsCreator());
     CTalvekLibraryFactory::RegisterDisplayObjects();
-    g_spDatabase = std::make_shared<CFuzzDatabase>();
+    g_spDatabase = std::make_shared<ktvclienttest::CSettingsProfileDatabase>();
     CKtvPokerLibApplicationFactory::SetAppDatabase(g_spDatabase);
     static ktvclienttest::CSettingsTextureServices s_textures;
     g_pTextures = &s_textures;

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "client/tests/ui/settings/tabbed/support/CSettingsGridClick.h"
 #include "client/tests/ui/settings/tabbed/support/CSettingsPagesDefinitions.h"
+#include "client/tests/ui/settings/tabbed/support/CSettingsProfileDatabase.h"
 #include "client/tests/ui/settings/tabbed/support/CSettingsPopupFixture.h"
 #include "client/tests/ui/settings/tabbed/support/CSettingsTextureServices.h"
 #include "client/ui/settings/tabbed/CSettingsTabbedViewPageBackgrounds.h"
@@ -35,20 +37,6 @@ namespace {
 constexpr const char* LIST = "stpPagesContainerListView";
 constexpr const char* CHECK_ALL = "stpPagesContainerCheckApplyToAll";
 constexpr const char* CHECK_ONLY = "stpPagesContainerCheckApplyToOnlyThisTable";
-
-// The settings database with a real player profile table.
-class CBackgroundsTestDatabase : public ktvclienttest::CSettingsTestDatabase {
-public:
-    bool QueryAppDBTable(const char* pszIID, void** ppTable) override
-    {
-        if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerDBPlayerProfileTable::IID) == 0) {
-            *ppTable = static_cast<ktvpokerlib::IKtvPokerDBPlayerProfileTable*>(&m_profile);
-            return true;
-        }
-        return CSettingsTestDatabase::QueryAppDBTable(pszIID, ppTable);
-    }
-    ktvpokerlib::CKtvPokerDBPlayerProfileTable m_profile;
-};
 
 // Where the choice was announced: to every window (no target), the root window's primary stage or the page's stage.
 class CDestinationRecorder : public libzarn::IWindowMessageCallback {
@@ -86,7 +74,7 @@ protected:
     void SetUp() override
     {
         CSettingsPopupSuite::SetUp();
-        m_spBackgroundsDb = std::make_shared<CBackgroundsTestDatabase>();
+        m_spBackgroundsDb = std::make_shared<ktvclienttest::CSettingsProfileDatabase>();
         m_spDatabase = m_spBackgroundsDb;
         CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDatabase);
         CDateTimeUtil::SetFixedTime(1'700'000'000);
@@ -136,23 +124,7 @@ protected:
     }
     int ClickCell(int nRow, int nCell)
     {
-        auto* pList = dynamic_cast<libzarn::CListView*>(m_upHarness->Find(LIST).get());
-        if (!pList)
-            return -2;
-        libzarn::TRect<int> bounds;
-        {
-            ktvpokerlib::CKtvStageLock lock(m_upHarness->Stage());
-            using MC = libzarn::CMeasureConstraint;
-            pList->Measure(MC::Make(300, MC::EXACTLY), MC::Make(400, MC::EXACTLY));
-            pList->Layout(0, 0, 300, 400);
-            pList->SetSelectedPositionInt(nRow);
-            pList->GetBounds(m_upHarness->Stage(), bounds);
-        }
-        CKtvVariant payload;
-        payload.AddToMap("selection", nRow);
-        payload.AddToMap("x", bounds.left + nCell * 60 + 25);
-        const int nResult = BackgroundsPage()->OnMessage(pList, libzarn::ZRM_ITEM_SELECTED_CLICKED, payload);
-        m_upHarness->Pump();
+        const int nResult = ktvclienttest::ClickGridList(*m_upHarness, BackgroundsPage(), LIST, nRow, nCell * 60 + 25);
         ktvpokertest::CBroadcastWitness().Collect();
         return nResult;
     }
@@ -164,7 +136,7 @@ protected:
         return BackgroundsPage()->GetProvider()->GetDisplayObject(nRow, nullptr);
     }
 
-    std::shared_ptr<CBackgroundsTestDatabase> m_spBackgroundsDb;
+    std::shared_ptr<ktvclienttest::CSettingsProfileDatabase> m_spBackgroundsDb;
     std::shared_ptr<CDestinationRecorder> m_spRecorder;
     ktvclienttest::CSettingsTextureServices m_textures;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/tests/ui/settings/tabbed/support/CSettingsTextureServices.h"
+#include "client/tests/ui/settings/tabbed/support/CSettingsGridClick.h"
 #include "client/tests/ui/settings/tabbed/support/CSettingsPagesDefinitions.h"
 #include "client/tests/ui/settings/tabbed/support/CSettingsPopupFixture.h"
 #include "client/ui/settings/tabbed/CSettingsTabbedViewPageCards.h"
@@ -58,27 +59,10 @@ protected:
     {
         return dynamic_cast<libzarn::CListView*>(m_upHarness->Find(pszId).get());
     }
-    // The player clicks at x pixels right of the list's left edge on the row: the list view's click message.
+    // The player clicks at x pixels right of the list's left edge on the row.
     int ClickAt(const char* pszList, int nRow, int nX)
     {
-        libzarn::CListView* pList = List(pszList);
-        if (!pList || !CardsPage())
-            return -2;
-        libzarn::TRect<int> bounds;
-        {
-            ktvpokerlib::CKtvStageLock lock(m_upHarness->Stage());
-            using MC = libzarn::CMeasureConstraint;
-            pList->Measure(MC::Make(300, MC::EXACTLY), MC::Make(400, MC::EXACTLY));
-            pList->Layout(0, 0, 300, 400);
-            pList->SetSelectedPositionInt(nRow);
-            pList->GetBounds(m_upHarness->Stage(), bounds);
-        }
-        CKtvVariant payload;
-        payload.AddToMap("selection", nRow);
-        payload.AddToMap("x", bounds.left + nX);
-        const int nResult = CardsPage()->OnMessage(pList, libzarn::ZRM_ITEM_SELECTED_CLICKED, payload);
-        m_upHarness->Pump();
-        return nResult;
+        return ktvclienttest::ClickGridList(*m_upHarness, CardsPage(), pszList, nRow, nX);
     }
     int ClickCell(const char* pszList, int nRow, int nCell) { return ClickAt(pszList, nRow, nCell * 60 + 25); }
     void Toggle(bool bOn)

@@ -38,11 +38,6 @@ uint32_t ColorOf(const CKtvVariant* pColors, const char* pszKey, uint32_t uDefau
     return libzarn::CDisplayObject::ParseDefinitionFileColorValue(*pValue).m_uARGB;
 }
 
-bool ReadRow(const CKtvObject& definitions, const TKtvString<char>& strName, CKtvVariant& row)
-{
-    return definitions.GetParameter(strName, row) && dbread::IsMap(&row);
-}
-
 std::shared_ptr<libzarn::IDisplayObject> CellChild(libzarn::IDisplayObject* pRow, int nCell,
                                                    const TKtvString<char>& strPath)
 {
@@ -75,22 +70,13 @@ bool Provider::Initialize(const CKtvObject* pDefinitions, const TKtvString<char>
     if (!pDefinitions || pDefinitions->GetParameters().empty() || strPrefix.empty())
         return false;
     CKtvVariant config;
-    if (!ReadRow(*pDefinitions, strPrefix + "DataProviderConfig", config))
+    if (!pDefinitions->GetParameter(strPrefix + "DataProviderConfig", config) || !dbread::IsMap(&config))
         return false;
     Lock lock(m_mutex);
-    if (!ReadRow(*pDefinitions, strPrefix + "ItemLandscape", m_varItemLandscape))
+    if (!m_rows.Read(*pDefinitions, strPrefix + "ItemLandscape", strPrefix + "ItemPortrait",
+                     strPrefix + "EmptyBottomItemLandscape", strPrefix + "EmptyBottomItemPortrait"))
         return false;
     libzarn::CDevice* pDevice = libzarn::CDevice::GetInstance();
-    const bool bDesktop = !pDevice || pDevice->GetDeviceType() == libzarn::IDevice::DEVICE_TYPE_DESKTOP;
-    if (!ReadRow(*pDefinitions, strPrefix + "ItemPortrait", m_varItemPortrait)) {
-        if (!bDesktop)
-            return false;
-        m_varItemPortrait = CKtvVariant().CopyFrom(m_varItemLandscape);
-    }
-    if (!ReadRow(*pDefinitions, strPrefix + "EmptyBottomItemLandscape", m_varFillerLandscape))
-        m_varFillerLandscape = CKtvVariant();
-    if (!ReadRow(*pDefinitions, strPrefix + "EmptyBottomItemPortrait", m_varFillerPortrait))
-        m_varFillerPortrait = CKtvVariant();
     m_vecOrientationData.assign(2, SItemOrientationSpecificData());
     const CKtvVariant* pPatterns = dbread::Find(config, "childrenPatterns");
     const CKtvVariant* pColors = dbread::Find(config, "colors");
@@ -118,11 +104,6 @@ int Provider::GetImagesPerRow() const
     return IsLandscape() ? 5 : 3;
 }
 
-const CKtvVariant& Provider::FillerDefinition() const
-{
-    return IsLandscape() ? m_varFillerLandscape : m_varFillerPortrait;
-}
-
 int Provider::GetItemRowsCount() const
 {
     Lock lock(m_mutex);
@@ -138,13 +119,13 @@ int Provider::GetCount()
     Lock lock(m_mutex);
     if (!m_pList)
         return 0;
-    return GetItemRowsCount() + (dbread::IsMap(&FillerDefinition()) ? 1 : 0);
+    return GetItemRowsCount() + (m_rows.HasFiller(IsLandscape()) ? 1 : 0);
 }
 
 int Provider::GetItemViewType(int nPosition)
 {
     Lock lock(m_mutex);
-    return dbread::IsMap(&FillerDefinition()) && nPosition >= 0 && nPosition + 1 == GetCount() ? VIEW_TYPE_FILLER
+    return m_rows.HasFiller(IsLandscape()) && nPosition >= 0 && nPosition + 1 == GetCount() ? VIEW_TYPE_FILLER
                                                                                               : VIEW_TYPE_ITEM;
 }
 
@@ -237,14 +218,8 @@ std::shared_ptr<libzarn::IDisplayObject> Provider::GetDisplayObject(int nPositio
         return nullptr;
     const int nType = GetItemViewType(nPosition);
     std::shared_ptr<libzarn::IDisplayObject> spRow = spRecycled;
-    if (!spRow) {
-        const CKtvVariant& definition = nType == VIEW_TYPE_FILLER
-                                            ? FillerDefinition()
-                                            : (IsLandscape() ? m_varItemLandscape : m_varItemPortrait);
-        spRow = pCreator->CreateDisplayObjectFromDefWithChildren(definition);
-        if (!spRow)
-            return nullptr;
-    }
+    if (!spRow && !(spRow = m_rows.Create(pCreator, IsLandscape(), nType == VIEW_TYPE_FILLER)))
+        return nullptr;
     if (nType == VIEW_TYPE_ITEM)
         FillItemRow(spRow.get(), nPosition);
     return spRow;

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "client/ui/settings/tabbed/providers/CSettingsListRowDefinitions.h"
 #include "framework/app/IDevice.h"
 #include "framework/tools/CKtvListDataProviderBase.h"
 #include "shared/text/TKtvString.h"
@@ -76,15 +77,11 @@ public:
 
 private:
     bool IsLandscape() const { return m_eOrientation == libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE; }
-    const CKtvVariant& FillerDefinition() const;
     void FillItemRow(libzarn::IDisplayObject* pRow, int nPosition);
     TKtvString<char> ThumbnailPath(int32_t nId) const;
 
     mutable std::recursive_mutex m_mutex;
-    CKtvVariant m_varItemLandscape;
-    CKtvVariant m_varFillerLandscape;
-    CKtvVariant m_varItemPortrait;
-    CKtvVariant m_varFillerPortrait;
+    CSettingsListRowDefinitions m_rows;
     // Index 0 portrait, 1 landscape.
     std::vector<SItemOrientationSpecificData> m_vecOrientationData;
     TKtvString<char> m_strPathFormat = DEFAULT_THUMB_PATH;

@@ -39,18 +39,11 @@ bool Base::Initialize(const CKtvObject* pDefinitions, const TKtvString<char>& st
 {
     if (!pDefinitions || strPrefix.empty())
         return false;
-    CKtvVariant landscape;
-    if (!pDefinitions->GetParameter(strPrefix + "Landscape", landscape) || !dbread::IsMap(&landscape))
-        return false;
-    CKtvVariant portrait;
-    const bool bPortrait = pDefinitions->GetParameter(strPrefix + "Portrait", portrait) && dbread::IsMap(&portrait);
-    libzarn::CDevice* pDevice = libzarn::CDevice::GetInstance();
-    if (!bPortrait && (!pDevice || pDevice->GetDeviceType() != libzarn::IDevice::DEVICE_TYPE_DESKTOP))
-        return false;
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
     std::lock_guard lock(m_mutex);
-    m_varRowLandscape = CKtvVariant().CopyFrom(landscape);
-    m_varRowPortrait = bPortrait ? CKtvVariant().CopyFrom(portrait) : CKtvVariant().CopyFrom(landscape);
+    if (!m_rows.Read(*pDefinitions, strPrefix + "Landscape", strPrefix + "Portrait"))
+        return false;
+    libzarn::CDevice* pDevice = libzarn::CDevice::GetInstance();
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
     m_eOrientation = pDevice ? pDevice->GetDeviceOrientation() : libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE;
     m_pAssetsManager = pBoss ? pBoss->GetSharedAssetsManager() : nullptr;
     return true;
@@ -125,14 +118,8 @@ std::shared_ptr<libzarn::IDisplayObject> Base::GetDisplayObject(int nPosition,
     if (nPosition < 0 || nPosition >= m_nRows)
         return nullptr;
     std::shared_ptr<libzarn::IDisplayObject> spRow = spRecycled;
-    if (!spRow) {
-        libzarn::CDisplayObjectsCreator* pCreator = GetDisplayObjectsCreator();
-        spRow = pCreator ? pCreator->CreateDisplayObjectFromDefWithChildren(IsLandscape() ? m_varRowLandscape
-                                                                                         : m_varRowPortrait)
-                         : nullptr;
-        if (!spRow)
-            return nullptr;
-    }
+    if (!spRow && !(spRow = m_rows.Create(GetDisplayObjectsCreator(), IsLandscape(), false)))
+        return nullptr;
     SPaths& paths = m_arrPaths[IsLandscape() ? 1 : 0];
     const CKtvVariant& rowTag = spRow->GetTag();
     if (!paths.bParsed) {

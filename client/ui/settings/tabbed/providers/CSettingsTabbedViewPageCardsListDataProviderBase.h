@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "client/ui/settings/tabbed/providers/CSettingsListRowDefinitions.h"
 #include "framework/app/IDevice.h"
 #include "framework/tools/CKtvListDataProviderBase.h"
 #include "shared/text/TKtvString.h"
@@ -65,8 +66,7 @@ private:
     void FillCell(libzarn::IDisplayObject* pCell, const SPaths& paths, const SItem* pItem, const CKtvVariant& rowTag);
 
     mutable std::recursive_mutex m_mutex;
-    CKtvVariant m_varRowLandscape;
-    CKtvVariant m_varRowPortrait;
+    CSettingsListRowDefinitions m_rows;
     TKtvString<char> m_strSelectedId;
     std::vector<SItem> m_vecItems;
     int m_nRows = 0;

@@ -20,11 +20,6 @@ TKtvString<char> StringOf(const CKtvVariant& map, const char* pszKey)
     return pValue && pValue->GetType() == CKtvVariant::Type::STRING ? pValue->AsString() : TKtvString<char>();
 }
 
-bool ReadMap(const CKtvObject& definitions, const TKtvString<char>& strName, CKtvVariant& out)
-{
-    return definitions.GetParameter(strName, out) && dbread::IsMap(&out);
-}
-
 std::shared_ptr<libzarn::IDisplayObject> ChildAt(libzarn::IDisplayObject* pRow, const TKtvString<char>& strPath)
 {
     return strPath.empty() ? nullptr : libzarn::CDisplayObject::GetChildByIndexPattern(pRow, strPath);
@@ -53,24 +48,8 @@ bool Provider::Initialize(const CKtvObject* pDefinitions, const TKtvString<char>
     if (!pDefinitions || pDefinitions->GetParameters().empty())
         return false;
     Lock lock(m_mutex);
-    if (!ReadMap(*pDefinitions, strPrefix + "ItemObjLandscape", m_varRowLandscape))
-        return false;
-    if (!ReadMap(*pDefinitions, strPrefix + "ItemObjPortrait", m_varRowPortrait)) {
-        libzarn::CDevice* pDevice = libzarn::CDevice::GetInstance();
-        if (pDevice && pDevice->GetDeviceType() != libzarn::IDevice::DEVICE_TYPE_DESKTOP)
-            return false;
-        m_varRowPortrait = CKtvVariant().CopyFrom(m_varRowLandscape);
-    }
-    if (!ReadMap(*pDefinitions, strPrefix + "EmptyBottomItemLandscape", m_varFillerLandscape))
-        m_varFillerLandscape = CKtvVariant();
-    if (!ReadMap(*pDefinitions, strPrefix + "EmptyBottomItemPortrait", m_varFillerPortrait))
-        m_varFillerPortrait = CKtvVariant();
-    return true;
-}
-
-const CKtvVariant& Provider::FillerDefinition() const
-{
-    return IsLandscape() ? m_varFillerLandscape : m_varFillerPortrait;
+    return m_rows.Read(*pDefinitions, strPrefix + "ItemObjLandscape", strPrefix + "ItemObjPortrait",
+                       strPrefix + "EmptyBottomItemLandscape", strPrefix + "EmptyBottomItemPortrait");
 }
 
 int Provider::GetRowsCount() const
@@ -84,19 +63,19 @@ int Provider::GetRowsCount() const
 int Provider::GetCount()
 {
     Lock lock(m_mutex);
-    return GetRowsCount() + (dbread::IsMap(&FillerDefinition()) ? 1 : 0);
+    return GetRowsCount() + (m_rows.HasFiller(IsLandscape()) ? 1 : 0);
 }
 
 int Provider::GetViewTypeCount()
 {
     Lock lock(m_mutex);
-    return dbread::IsMap(&FillerDefinition()) ? 2 : 1;
+    return m_rows.HasFiller(IsLandscape()) ? 2 : 1;
 }
 
 int Provider::GetItemViewType(int nPosition)
 {
     Lock lock(m_mutex);
-    return dbread::IsMap(&FillerDefinition()) && nPosition >= 0 && nPosition + 1 == GetCount() ? VIEW_TYPE_FILLER
+    return m_rows.HasFiller(IsLandscape()) && nPosition >= 0 && nPosition + 1 == GetCount() ? VIEW_TYPE_FILLER
                                                                                               : VIEW_TYPE_ROW;
 }
 
@@ -146,13 +125,8 @@ std::shared_ptr<libzarn::IDisplayObject> Provider::GetDisplayObject(int nPositio
         return nullptr;
     const int nType = GetItemViewType(nPosition);
     std::shared_ptr<libzarn::IDisplayObject> spRow = spRecycled;
-    if (!spRow) {
-        const CKtvVariant& definition =
-            nType == VIEW_TYPE_FILLER ? FillerDefinition() : (IsLandscape() ? m_varRowLandscape : m_varRowPortrait);
-        spRow = pCreator->CreateDisplayObjectFromDefWithChildren(definition);
-        if (!spRow)
-            return nullptr;
-    }
+    if (!spRow && !(spRow = m_rows.Create(pCreator, IsLandscape(), nType == VIEW_TYPE_FILLER)))
+        return nullptr;
     if (nType == VIEW_TYPE_ROW)
         FillRow(spRow.get(), nPosition);
     return spRow;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/ui/settings/tabbed/providers/CSettingsListRowDefinitions.h"
 #include "framework/app/IDevice.h"
 #include "framework/tools/CKtvListDataProviderBase.h"
 #include "shared/text/TKtvString.h"
@@ -49,14 +50,10 @@ public:
 
 private:
     bool IsLandscape() const { return m_eOrientation == libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE; }
-    const CKtvVariant& FillerDefinition() const;
     void FillRow(libzarn::IDisplayObject* pRow, int nPosition);
 
     mutable std::recursive_mutex m_mutex;
-    CKtvVariant m_varRowPortrait;
-    CKtvVariant m_varRowLandscape;
-    CKtvVariant m_varFillerLandscape;
-    CKtvVariant m_varFillerPortrait;
+    CSettingsListRowDefinitions m_rows;
     int32_t m_nSelected = -1;
     const std::vector<Row>* m_pRows = nullptr;
     libzarn::IDevice::eDeviceOrientation m_eOrientation = libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE;
