@@ -154,8 +154,9 @@ TKtvString<char> Page::UserString(const char* pszKey) const
     return value.AsString();
 }
 
-int Page::BuildRows(const Entries& vecEntries, const CKtvVariant& byJurisdiction, const TKtvString<char>& strCurrent,
-                    bool bTimeZones, std::vector<Row>& vecRows) const
+int Page::BuildRows(const Entries& vecEntries, const CKtvVariant& byJurisdiction,
+                    const TKtvString<char>& strJurisdiction, const TKtvString<char>& strCurrent, bool bTimeZones,
+                    std::vector<Row>& vecRows)
 {
     vecRows.clear();
     int nSelected = -1;
@@ -164,7 +165,7 @@ int Page::BuildRows(const Entries& vecEntries, const CKtvVariant& byJurisdiction
         TKtvString<char> strName;
         TKtvString<char> strCode;
         if (!ReadEntry(vecEntries[i].get(), strName, strCode) ||
-            !IsKeptByJurisdiction(byJurisdiction, m_strJurisdiction, strCode))
+            !IsKeptByJurisdiction(byJurisdiction, strJurisdiction, strCode))
             continue;
         if (nSelected < 0 && strCode == strCurrent)
             nSelected = static_cast<int>(vecRows.size());
@@ -193,7 +194,7 @@ void Page::PrepareList(libzarn::CListView* pList, Provider* pProvider, const std
     }
     strCurrent = UserString(pszKey);
     pProvider->LockData();
-    const int nSelected = BuildRows(vecEntries, byJurisdiction, strCurrent, bTimeZones, vecRows);
+    const int nSelected = BuildRows(vecEntries, byJurisdiction, m_strJurisdiction, strCurrent, bTimeZones, vecRows);
     pProvider->UnlockData();
     pProvider->SetDataVector(&vecRows);
     Attach(pList, pProvider, spProvider);

@@ -55,10 +55,13 @@ public:
     // The display name and code of a [name, code] entry; false for anything else.
     static bool ReadEntry(const CKtvVariant* pEntry, TKtvString<char>& strName, TKtvString<char>& strCode);
 
+    // Rebuilds the rows of a list for the jurisdiction (zone rows with their offsets now); the first row whose code
+    // is the current one is answered (-1 for none).
+    static int BuildRows(const Entries& vecEntries, const CKtvVariant& byJurisdiction,
+                         const TKtvString<char>& strJurisdiction, const TKtvString<char>& strCurrent, bool bTimeZones,
+                         std::vector<Row>& vecRows);
+
 private:
-    // Rebuilds the rows of the list; the row whose code is the current one becomes selected (-1 for none).
-    int BuildRows(const Entries& vecEntries, const CKtvVariant& byJurisdiction, const TKtvString<char>& strCurrent,
-                  bool bTimeZones, std::vector<Row>& vecRows) const;
     void PrepareList(libzarn::CListView* pList, CSettingsTabbedViewPageLangTimeZoneDataProvider* pProvider,
                      const std::shared_ptr<CSettingsTabbedViewPageLangTimeZoneDataProvider>& spProvider,
                      const Entries& vecEntries, const CKtvVariant& byJurisdiction, const char* pszKey,

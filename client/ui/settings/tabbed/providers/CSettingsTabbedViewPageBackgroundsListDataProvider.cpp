@@ -11,6 +11,7 @@
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/services/textures/IKtvPokerTextureServices.h"
+#include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
 #include "shared/text/KtvStringUtils.h"
 #include "shared/variant/CKtvObject.h"
 
@@ -38,12 +39,22 @@ uint32_t ColorOf(const CKtvVariant* pColors, const char* pszKey, uint32_t uDefau
     return libzarn::CDisplayObject::ParseDefinitionFileColorValue(*pValue).m_uARGB;
 }
 
-std::shared_ptr<libzarn::IDisplayObject> CellChild(libzarn::IDisplayObject* pRow, int nCell,
-                                                   const TKtvString<char>& strPath)
+std::vector<size_t> PathOf(const TKtvString<char>& strPattern)
 {
-    if (strPath.empty())
+    std::vector<uint64_t> vecPath;
+    if (!strPattern.empty())
+        ktvpokerlib::CKtvPokerLibHelpersCollection::ParseStringPathIntoIntArray(strPattern, vecPath);
+    return std::vector<size_t>(vecPath.begin(), vecPath.end());
+}
+
+// The object at the path inside the cell: the cell number followed by the configured path.
+std::shared_ptr<libzarn::IDisplayObject> CellChild(libzarn::IDisplayObject* pRow, int nCell,
+                                                   const std::vector<size_t>& vecPath)
+{
+    if (vecPath.empty())
         return nullptr;
-    return libzarn::CDisplayObject::GetChildByIndexPattern(pRow, KtvFormatString("%d/%s", nCell, strPath.c_str()));
+    const std::shared_ptr<libzarn::IDisplayObject> spCell = pRow->GetChildAt(nCell);
+    return spCell ? libzarn::CDisplayObject::GetChildByIntArrayPattern(spCell.get(), vecPath) : nullptr;
 }
 
 } // namespace
@@ -91,9 +102,19 @@ bool Provider::Initialize(const CKtvObject* pDefinitions, const TKtvString<char>
         data.frameNormal = ColorOf(pColors, "frameNormal", FRAME_NORMAL);
         data.frameSelected = ColorOf(pColors, "frameSelected", FRAME_SELECTED);
     }
+    for (size_t i = 0; i < 2; ++i) {
+        const SItemOrientationSpecificData& data = m_vecOrientationData[i];
+        const TKtvString<char>* apPaths[] = {&data.framePath, &data.backgroundPath, &data.newLabelPath,
+                                             &data.lockedLabelPath};
+        for (size_t k = 0; k < 4; ++k)
+            m_arrCellPaths[i][k] = PathOf(*apPaths[k]);
+    }
     const TKtvString<char> strPath = PathString(&config, "assetsFileLoadingPath");
     if (strPath.size() > MIN_CONFIGURED_PATH && IsUsablePathFormat(strPath))
         m_strPathFormat = strPath;
+    const std::array<libzarn::EKtvPrintfValue, 1> one = {libzarn::EKtvPrintfValue::INTEGER};
+    if (!libzarn::KtvNormalizePrintfPattern(m_strPathFormat, one, &m_strNormalizedFormat))
+        libzarn::KtvNormalizePrintfPattern(DEFAULT_THUMB_PATH, one, &m_strNormalizedFormat);
     m_eOrientation = pDevice ? pDevice->GetDeviceOrientation() : libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE;
     return true;
 }
@@ -177,12 +198,10 @@ void Provider::ReleaseAssets()
 
 TKtvString<char> Provider::ThumbnailPath(int32_t nId) const
 {
-    TKtvString<char> strNormalized;
-    const std::array<libzarn::EKtvPrintfValue, 1> one = {libzarn::EKtvPrintfValue::INTEGER};
-    if (!libzarn::KtvNormalizePrintfPattern(m_strPathFormat, one, &strNormalized))
-        strNormalized = DEFAULT_THUMB_PATH;
+    if (m_strNormalizedFormat.empty())
+        return {};
     char szPath[1024] = {};
-    std::snprintf(szPath, sizeof(szPath), strNormalized.c_str(), static_cast<long long>(nId));
+    std::snprintf(szPath, sizeof(szPath), m_strNormalizedFormat.c_str(), static_cast<long long>(nId));
     return szPath;
 }
 
@@ -229,8 +248,10 @@ void Provider::FillItemRow(libzarn::IDisplayObject* pRow, int nPosition)
 {
     if (m_vecOrientationData.size() != 2 || !m_pList)
         return;
-    const SItemOrientationSpecificData& data = m_vecOrientationData[IsLandscape() ? 1 : 0];
-    if (data.backgroundPath.empty())
+    const size_t nOrientation = IsLandscape() ? 1 : 0;
+    const SItemOrientationSpecificData& data = m_vecOrientationData[nOrientation];
+    const std::vector<size_t>* pPaths = m_arrCellPaths[nOrientation];
+    if (pPaths[1].empty())
         return;
     const int nPerRow = GetImagesPerRow();
     for (int j = 0; j < nPerRow; ++j) {
@@ -238,7 +259,7 @@ void Provider::FillItemRow(libzarn::IDisplayObject* pRow, int nPosition)
         if (!spCell)
             continue;
         const size_t nIndex = static_cast<size_t>(nPosition) * static_cast<size_t>(nPerRow) + static_cast<size_t>(j);
-        const std::shared_ptr<libzarn::IDisplayObject> spImage = CellChild(pRow, j, data.backgroundPath);
+        const std::shared_ptr<libzarn::IDisplayObject> spImage = CellChild(pRow, j, pPaths[1]);
         if (nIndex >= m_pList->size()) {
             if (auto* pImage = dynamic_cast<libzarn::CImage*>(spImage.get()))
                 pImage->ClearTexture();
@@ -247,11 +268,11 @@ void Provider::FillItemRow(libzarn::IDisplayObject* pRow, int nPosition)
         }
         const _SBackgroundDataRecord_& record = (*m_pList)[nIndex];
         SetupBackgroundThumbnail(record.id, spImage);
-        if (const auto spNew = CellChild(pRow, j, data.newLabelPath))
+        if (const auto spNew = CellChild(pRow, j, pPaths[2]))
             spNew->SetVisible(record.isNew);
-        if (const auto spLocked = CellChild(pRow, j, data.lockedLabelPath))
+        if (const auto spLocked = CellChild(pRow, j, pPaths[3]))
             spLocked->SetVisible(record.locked);
-        if (const auto spFrame = CellChild(pRow, j, data.framePath))
+        if (const auto spFrame = CellChild(pRow, j, pPaths[0]))
             spFrame->SetColor(libzarn::SColor(record.id == m_nCurrentId ? data.frameSelected : data.frameNormal));
         spCell->SetVisible(true);
     }

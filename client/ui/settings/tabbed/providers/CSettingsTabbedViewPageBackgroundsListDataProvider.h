@@ -85,6 +85,11 @@ private:
     // Index 0 portrait, 1 landscape.
     std::vector<SItemOrientationSpecificData> m_vecOrientationData;
     TKtvString<char> m_strPathFormat = DEFAULT_THUMB_PATH;
+    // The format with its one conversion sized for long long.
+    TKtvString<char> m_strNormalizedFormat;
+    // Per orientation (0 portrait, 1 landscape): the paths inside a cell as child indexes (frame, background, new,
+    // locked).
+    std::vector<size_t> m_arrCellPaths[2][4];
     ktvpokerlib::IKtvPokerTextureServices* m_pTextures = nullptr;
     int64_t m_llSubscriberId = 0;
     const std::vector<_SBackgroundDataRecord_>* m_pList = nullptr;

@@ -6,6 +6,7 @@
 #include "framework/displayobj/DisplayObjectInterfaces.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
 #include "shared/variant/CKtvObject.h"
 
 namespace dbread = ktvpokerlib::dbread;
@@ -20,21 +21,18 @@ TKtvString<char> StringOf(const CKtvVariant& map, const char* pszKey)
     return pValue && pValue->GetType() == CKtvVariant::Type::STRING ? pValue->AsString() : TKtvString<char>();
 }
 
-std::shared_ptr<libzarn::IDisplayObject> ChildAt(libzarn::IDisplayObject* pRow, const TKtvString<char>& strPath)
+std::vector<size_t> PathOf(const CKtvVariant& tag, const char* pszKey)
 {
-    return strPath.empty() ? nullptr : libzarn::CDisplayObject::GetChildByIndexPattern(pRow, strPath);
+    std::vector<uint64_t> vecPath;
+    const TKtvString<char> strPattern = StringOf(tag, pszKey);
+    if (!strPattern.empty())
+        ktvpokerlib::CKtvPokerLibHelpersCollection::ParseStringPathIntoIntArray(strPattern, vecPath);
+    return std::vector<size_t>(vecPath.begin(), vecPath.end());
 }
 
-// The label's font and colour for its state, from its own tag.
-void StyleLabel(libzarn::ITextField& label, const CKtvVariant& tag, bool bSelected)
+std::shared_ptr<libzarn::IDisplayObject> ChildAt(libzarn::IDisplayObject* pRow, const std::vector<size_t>& path)
 {
-    const TKtvString<char> strFont = StringOf(tag, bSelected ? "font_selected" : "font_normal");
-    if (!strFont.empty())
-        label.SetFont(strFont);
-    const CKtvVariant* pColor = dbread::Find(tag, bSelected ? "color_selected" : "color_normal");
-    if (pColor && (pColor->GetType() == CKtvVariant::Type::INT || pColor->GetType() == CKtvVariant::Type::INT64 ||
-                   pColor->GetType() == CKtvVariant::Type::VECTOR))
-        label.SetFontColor(libzarn::CDisplayObject::ParseDefinitionFileColorValue(*pColor));
+    return path.empty() ? nullptr : libzarn::CDisplayObject::GetChildByIntArrayPattern(pRow, path);
 }
 
 } // namespace
@@ -52,18 +50,34 @@ bool Provider::Initialize(const CKtvObject* pDefinitions, const TKtvString<char>
                        strPrefix + "EmptyBottomItemLandscape", strPrefix + "EmptyBottomItemPortrait");
 }
 
-int Provider::GetRowsCount() const
+int Provider::RowsCountLocked() const
 {
-    Lock lock(m_mutex);
     if (!m_pRows)
         return 0;
     return m_pRows->size() >= static_cast<size_t>(INT32_MAX) ? INT32_MAX - 1 : static_cast<int>(m_pRows->size());
 }
 
+int Provider::CountLocked() const
+{
+    return RowsCountLocked() + (m_rows.HasFiller(IsLandscape()) ? 1 : 0);
+}
+
+int Provider::ViewTypeLocked(int nPosition) const
+{
+    return m_rows.HasFiller(IsLandscape()) && nPosition >= 0 && nPosition + 1 == CountLocked() ? VIEW_TYPE_FILLER
+                                                                                               : VIEW_TYPE_ROW;
+}
+
+int Provider::GetRowsCount() const
+{
+    Lock lock(m_mutex);
+    return RowsCountLocked();
+}
+
 int Provider::GetCount()
 {
     Lock lock(m_mutex);
-    return GetRowsCount() + (m_rows.HasFiller(IsLandscape()) ? 1 : 0);
+    return CountLocked();
 }
 
 int Provider::GetViewTypeCount()
@@ -75,8 +89,7 @@ int Provider::GetViewTypeCount()
 int Provider::GetItemViewType(int nPosition)
 {
     Lock lock(m_mutex);
-    return m_rows.HasFiller(IsLandscape()) && nPosition >= 0 && nPosition + 1 == GetCount() ? VIEW_TYPE_FILLER
-                                                                                              : VIEW_TYPE_ROW;
+    return ViewTypeLocked(nPosition);
 }
 
 void Provider::SetDataVector(const std::vector<Row>* pRows)
@@ -121,9 +134,9 @@ std::shared_ptr<libzarn::IDisplayObject> Provider::GetDisplayObject(int nPositio
 {
     Lock lock(m_mutex);
     libzarn::CDisplayObjectsCreator* pCreator = GetDisplayObjectsCreator();
-    if (nPosition < 0 || nPosition >= GetCount() || !pCreator)
+    if (nPosition < 0 || nPosition >= CountLocked() || !pCreator)
         return nullptr;
-    const int nType = GetItemViewType(nPosition);
+    const int nType = ViewTypeLocked(nPosition);
     std::shared_ptr<libzarn::IDisplayObject> spRow = spRecycled;
     if (!spRow && !(spRow = m_rows.Create(pCreator, IsLandscape(), nType == VIEW_TYPE_FILLER)))
         return nullptr;
@@ -135,19 +148,45 @@ std::shared_ptr<libzarn::IDisplayObject> Provider::GetDisplayObject(int nPositio
 void Provider::FillRow(libzarn::IDisplayObject* pRow, int nPosition)
 {
     if (!m_bPathsCached) {
-        m_strCheckPath = StringOf(pRow->GetTag(), "patternCheck");
-        m_strLabelPath = StringOf(pRow->GetTag(), "patternLabel");
+        m_vecCheckPath = PathOf(pRow->GetTag(), "patternCheck");
+        m_vecLabelPath = PathOf(pRow->GetTag(), "patternLabel");
         m_bPathsCached = true;
     }
     const bool bSelected = nPosition == m_nSelected;
-    if (const auto spCheck = ChildAt(pRow, m_strCheckPath))
+    // A recycled row changes only what differs.
+    if (const auto spCheck = ChildAt(pRow, m_vecCheckPath); spCheck && spCheck->GetVisible() != bSelected)
         spCheck->SetVisible(bSelected);
-    const auto spLabel = ChildAt(pRow, m_strLabelPath);
+    const auto spLabel = ChildAt(pRow, m_vecLabelPath);
     auto* pLabel = spLabel ? static_cast<libzarn::ITextField*>(
                                  spLabel->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
                            : nullptr;
     if (!pLabel || !m_pRows || static_cast<size_t>(nPosition) >= m_pRows->size())
         return;
-    StyleLabel(*pLabel, spLabel->GetTag(), bSelected);
+    if (!m_bStylesCached)
+        CacheStyles(spLabel->GetTag());
+    const SLabelStyle& style = m_arrStyles[bSelected ? 1 : 0];
+    if (style.bHasFont && pLabel->GetFont() != style.strFont)
+        pLabel->SetFont(style.strFont);
+    if (style.bHasColor && pLabel->GetFontColor().m_uARGB != style.uColor)
+        pLabel->SetFontColor(libzarn::SColor(style.uColor));
     pLabel->SetText((*m_pRows)[static_cast<size_t>(nPosition)].first);
+}
+
+// The label's font and colour for each state, from its own tag.
+void Provider::CacheStyles(const CKtvVariant& tag)
+{
+    const char* apszFonts[] = {"font_normal", "font_selected"};
+    const char* apszColors[] = {"color_normal", "color_selected"};
+    for (int i = 0; i < 2; ++i) {
+        SLabelStyle& style = m_arrStyles[i];
+        style.strFont = StringOf(tag, apszFonts[i]);
+        style.bHasFont = !style.strFont.empty();
+        const CKtvVariant* pColor = dbread::Find(tag, apszColors[i]);
+        style.bHasColor = pColor && (pColor->GetType() == CKtvVariant::Type::INT ||
+                                     pColor->GetType() == CKtvVariant::Type::INT64 ||
+                                     pColor->GetType() == CKtvVariant::Type::VECTOR);
+        if (style.bHasColor)
+            style.uColor = libzarn::CDisplayObject::ParseDefinitionFileColorValue(*pColor).m_uARGB;
+    }
+    m_bStylesCached = true;
 }

@@ -51,13 +51,28 @@ public:
 private:
     bool IsLandscape() const { return m_eOrientation == libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE; }
     void FillRow(libzarn::IDisplayObject* pRow, int nPosition);
+    void CacheStyles(const CKtvVariant& tag);
+    // Under the provider's lock already.
+    int RowsCountLocked() const;
+    int CountLocked() const;
+    int ViewTypeLocked(int nPosition) const;
 
     mutable std::recursive_mutex m_mutex;
     CSettingsListRowDefinitions m_rows;
     int32_t m_nSelected = -1;
     const std::vector<Row>* m_pRows = nullptr;
     libzarn::IDevice::eDeviceOrientation m_eOrientation = libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE;
+    // Read from the first row and its label: every row is made from the same definition.
+    struct SLabelStyle {
+        bool bHasFont = false;
+        TKtvString<char> strFont;
+        bool bHasColor = false;
+        uint32_t uColor = 0;
+    };
     bool m_bPathsCached = false;
-    TKtvString<char> m_strCheckPath;
-    TKtvString<char> m_strLabelPath;
+    std::vector<size_t> m_vecCheckPath;
+    std::vector<size_t> m_vecLabelPath;
+    bool m_bStylesCached = false;
+    // Index 0 normal, 1 selected.
+    SLabelStyle m_arrStyles[2];
 };
