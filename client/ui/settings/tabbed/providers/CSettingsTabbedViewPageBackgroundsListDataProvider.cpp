@@ -122,32 +122,45 @@ bool Provider::Initialize(const CKtvObject* pDefinitions, const TKtvString<char>
 int Provider::GetImagesPerRow() const
 {
     Lock lock(m_mutex);
-    return IsLandscape() ? 5 : 3;
+    return PerRowLocked();
+}
+
+int Provider::ItemRowsLocked() const
+{
+    if (!m_pList)
+        return 0;
+    const size_t nPerRow = static_cast<size_t>(PerRowLocked());
+    const size_t nRows = (m_pList->size() + nPerRow - 1) / nPerRow;
+    return nRows >= static_cast<size_t>(INT32_MAX) ? INT32_MAX - 1 : static_cast<int>(nRows);
+}
+
+int Provider::CountLocked() const
+{
+    return m_pList ? ItemRowsLocked() + (m_rows.HasFiller(IsLandscape()) ? 1 : 0) : 0;
+}
+
+int Provider::ViewTypeLocked(int nPosition) const
+{
+    return m_rows.HasFiller(IsLandscape()) && nPosition >= 0 && nPosition + 1 == CountLocked() ? VIEW_TYPE_FILLER
+                                                                                               : VIEW_TYPE_ITEM;
 }
 
 int Provider::GetItemRowsCount() const
 {
     Lock lock(m_mutex);
-    if (!m_pList)
-        return 0;
-    const size_t nPerRow = static_cast<size_t>(GetImagesPerRow());
-    const size_t nRows = (m_pList->size() + nPerRow - 1) / nPerRow;
-    return nRows >= static_cast<size_t>(INT32_MAX) ? INT32_MAX - 1 : static_cast<int>(nRows);
+    return ItemRowsLocked();
 }
 
 int Provider::GetCount()
 {
     Lock lock(m_mutex);
-    if (!m_pList)
-        return 0;
-    return GetItemRowsCount() + (m_rows.HasFiller(IsLandscape()) ? 1 : 0);
+    return CountLocked();
 }
 
 int Provider::GetItemViewType(int nPosition)
 {
     Lock lock(m_mutex);
-    return m_rows.HasFiller(IsLandscape()) && nPosition >= 0 && nPosition + 1 == GetCount() ? VIEW_TYPE_FILLER
-                                                                                              : VIEW_TYPE_ITEM;
+    return ViewTypeLocked(nPosition);
 }
 
 void Provider::SetCurrentBackgroundId(int32_t nId)
@@ -211,18 +224,26 @@ bool Provider::SetupBackgroundThumbnail(int32_t nId, const std::shared_ptr<libza
     Lock lock(m_mutex);
     if (!pImage || !m_pTextures)
         return false;
-    const TKtvString<char> strTexture = KtvFormatString("tableBkgThumb%d", nId);
-    CKtvVariant request;
-    request.AddToMap("id", strTexture);
-    request.AddToMap("file", ThumbnailPath(nId));
-    request.AddToMap("smoothing", true);
+    // A background's request is the same at every fill: made once.
+    auto it = m_mapRequests.find(nId);
+    if (it == m_mapRequests.end()) {
+        const TKtvString<char> strId = KtvFormatString("tableBkgThumb%d", nId);
+        CKtvVariant made;
+        made.AddToMap("id", strId);
+        made.AddToMap("file", ThumbnailPath(nId));
+        made.AddToMap("smoothing", true);
+        it = m_mapRequests.emplace(nId, std::make_pair(strId, std::move(made))).first;
+    }
+    const TKtvString<char>& strTexture = it->second.first;
+    const CKtvVariant& request = it->second.second;
     pImage->DisableLayoutRequests(true);
     if (m_llSubscriberId <= 0)
         m_llSubscriberId = m_pTextures->GenerateUserTextureRequestSubscriberId();
     const auto spTexture = m_pTextures->RequestUserTexture(strTexture, request, nullptr, m_llSubscriberId);
-    if (spTexture)
-        pImage->SetTexture(spTexture);
-    else
+    if (spTexture) {
+        if (pImage->GetTexture() != spTexture)
+            pImage->SetTexture(spTexture);
+    } else
         pImage->SetTexture(std::string(strTexture));
     pImage->DisableLayoutRequests(false);
     return spTexture != nullptr;
@@ -233,9 +254,9 @@ std::shared_ptr<libzarn::IDisplayObject> Provider::GetDisplayObject(int nPositio
 {
     Lock lock(m_mutex);
     libzarn::CDisplayObjectsCreator* pCreator = GetDisplayObjectsCreator();
-    if (nPosition < 0 || nPosition >= GetCount() || !pCreator)
+    if (nPosition < 0 || nPosition >= CountLocked() || !pCreator)
         return nullptr;
-    const int nType = GetItemViewType(nPosition);
+    const int nType = ViewTypeLocked(nPosition);
     std::shared_ptr<libzarn::IDisplayObject> spRow = spRecycled;
     if (!spRow && !(spRow = m_rows.Create(pCreator, IsLandscape(), nType == VIEW_TYPE_FILLER)))
         return nullptr;
@@ -253,7 +274,7 @@ void Provider::FillItemRow(libzarn::IDisplayObject* pRow, int nPosition)
     const std::vector<size_t>* pPaths = m_arrCellPaths[nOrientation];
     if (pPaths[1].empty())
         return;
-    const int nPerRow = GetImagesPerRow();
+    const int nPerRow = PerRowLocked();
     for (int j = 0; j < nPerRow; ++j) {
         const std::shared_ptr<libzarn::IDisplayObject> spCell = pRow->GetChildAt(j);
         if (!spCell)

@@ -4,6 +4,8 @@
 // thumbnails are requested from the texture services under one subscriber id and released together.
 
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -79,6 +81,11 @@ private:
     bool IsLandscape() const { return m_eOrientation == libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE; }
     void FillItemRow(libzarn::IDisplayObject* pRow, int nPosition);
     TKtvString<char> ThumbnailPath(int32_t nId) const;
+    // Under the provider's lock already.
+    int PerRowLocked() const { return IsLandscape() ? 5 : 3; }
+    int ItemRowsLocked() const;
+    int CountLocked() const;
+    int ViewTypeLocked(int nPosition) const;
 
     mutable std::recursive_mutex m_mutex;
     CSettingsListRowDefinitions m_rows;
@@ -92,6 +99,8 @@ private:
     std::vector<size_t> m_arrCellPaths[2][4];
     ktvpokerlib::IKtvPokerTextureServices* m_pTextures = nullptr;
     int64_t m_llSubscriberId = 0;
+    // Each background's texture id and request, made at its first fill.
+    std::map<int32_t, std::pair<TKtvString<char>, CKtvVariant>> m_mapRequests;
     const std::vector<_SBackgroundDataRecord_>* m_pList = nullptr;
     int32_t m_nCurrentId = 0;
     libzarn::IDevice::eDeviceOrientation m_eOrientation = libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE;
