@@ -141,29 +141,47 @@ std::shared_ptr<libzarn::IDisplayObject> Provider::GetDisplayObject(int nPositio
     if (!spRow && !(spRow = m_rows.Create(pCreator, IsLandscape(), nType == VIEW_TYPE_FILLER)))
         return nullptr;
     if (nType == VIEW_TYPE_ROW)
-        FillRow(spRow.get(), nPosition);
+        FillRow(spRow, nPosition);
     return spRow;
 }
 
-void Provider::FillRow(libzarn::IDisplayObject* pRow, int nPosition)
+const Provider::SRowParts& Provider::PartsOf(const std::shared_ptr<libzarn::IDisplayObject>& spRow)
+{
+    constexpr size_t MAX_ROWS_KEPT = 64;
+    SRowParts& parts = m_mapRowParts[spRow.get()];
+    if (parts.wpRow.lock() == spRow)
+        return parts;
+    if (m_mapRowParts.size() > MAX_ROWS_KEPT)
+        std::erase_if(m_mapRowParts, [&spRow](const auto& entry) {
+            return entry.first != spRow.get() && entry.second.wpRow.expired();
+        });
+    SRowParts& fresh = m_mapRowParts[spRow.get()];
+    fresh.wpRow = spRow;
+    fresh.pCheck = ChildAt(spRow.get(), m_vecCheckPath).get();
+    fresh.pLabelObject = ChildAt(spRow.get(), m_vecLabelPath).get();
+    fresh.pLabel = fresh.pLabelObject ? static_cast<libzarn::ITextField*>(fresh.pLabelObject->QueryInterface(
+                                            libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
+                                      : nullptr;
+    return fresh;
+}
+
+void Provider::FillRow(const std::shared_ptr<libzarn::IDisplayObject>& spRow, int nPosition)
 {
     if (!m_bPathsCached) {
-        m_vecCheckPath = PathOf(pRow->GetTag(), "patternCheck");
-        m_vecLabelPath = PathOf(pRow->GetTag(), "patternLabel");
+        m_vecCheckPath = PathOf(spRow->GetTag(), "patternCheck");
+        m_vecLabelPath = PathOf(spRow->GetTag(), "patternLabel");
         m_bPathsCached = true;
     }
     const bool bSelected = nPosition == m_nSelected;
+    const SRowParts& parts = PartsOf(spRow);
     // A recycled row changes only what differs.
-    if (const auto spCheck = ChildAt(pRow, m_vecCheckPath); spCheck && spCheck->GetVisible() != bSelected)
-        spCheck->SetVisible(bSelected);
-    const auto spLabel = ChildAt(pRow, m_vecLabelPath);
-    auto* pLabel = spLabel ? static_cast<libzarn::ITextField*>(
-                                 spLabel->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
-                           : nullptr;
+    if (parts.pCheck && parts.pCheck->GetVisible() != bSelected)
+        parts.pCheck->SetVisible(bSelected);
+    libzarn::ITextField* pLabel = parts.pLabel;
     if (!pLabel || !m_pRows || static_cast<size_t>(nPosition) >= m_pRows->size())
         return;
     if (!m_bStylesCached)
-        CacheStyles(spLabel->GetTag());
+        CacheStyles(parts.pLabelObject->GetTag());
     const SLabelStyle& style = m_arrStyles[bSelected ? 1 : 0];
     if (style.bHasFont && pLabel->GetFont() != style.strFont)
         pLabel->SetFont(style.strFont);

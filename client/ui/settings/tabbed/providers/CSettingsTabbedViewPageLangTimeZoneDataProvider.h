@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,10 @@
 #include "shared/variant/CKtvVariant.h"
 
 class CKtvObject;
+
+namespace libzarn {
+class ITextField;
+}
 
 class CSettingsTabbedViewPageLangTimeZoneDataProvider : public libzarn::CKtvListDataProviderBase {
 public:
@@ -50,7 +55,7 @@ public:
 
 private:
     bool IsLandscape() const { return m_eOrientation == libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE; }
-    void FillRow(libzarn::IDisplayObject* pRow, int nPosition);
+    void FillRow(const std::shared_ptr<libzarn::IDisplayObject>& spRow, int nPosition);
     void CacheStyles(const CKtvVariant& tag);
     // Under the provider's lock already.
     int RowsCountLocked() const;
@@ -72,6 +77,16 @@ private:
     bool m_bPathsCached = false;
     std::vector<size_t> m_vecCheckPath;
     std::vector<size_t> m_vecLabelPath;
+    // The mark and label of each row object seen, so that a recycled row is not searched again; both belong to
+    // the row, which the entry checks is still the same live object (an entry of a row that went is dropped).
+    struct SRowParts {
+        std::weak_ptr<libzarn::IDisplayObject> wpRow;
+        libzarn::IDisplayObject* pCheck = nullptr;
+        libzarn::IDisplayObject* pLabelObject = nullptr;
+        libzarn::ITextField* pLabel = nullptr;
+    };
+    const SRowParts& PartsOf(const std::shared_ptr<libzarn::IDisplayObject>& spRow);
+    std::unordered_map<const libzarn::IDisplayObject*, SRowParts> m_mapRowParts;
     bool m_bStylesCached = false;
     // Index 0 normal, 1 selected.
     SLabelStyle m_arrStyles[2];
