@@ -9,7 +9,10 @@
 #include "client/tests/ui/settings/tabbed/support/CSettingsPagesDefinitions.h"
 #include "client/tests/ui/settings/tabbed/support/CSettingsPopupFixture.h"
 #include "client/ui/settings/tabbed/CSettingsTabbedViewPageMedia.h"
+#include "framework/app/CBoss.h"
+#include "framework/tests/support/CFakeSoundsManager.h"
 #include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/services/sounds/CKtvPokerSoundsManager.h"
 #include "pokerlib/displayobject/sliders/CSlider.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 
@@ -181,6 +184,51 @@ TEST_F(SettingsPageMediaTest, DisplayRowsFollowTheConfiguration)
     ASSERT_TRUE(MakeMediaPopup(false));
     EXPECT_TRUE(m_upHarness->Find("settingsPopupMediaPageContainerVortan")->GetVisible());
     EXPECT_EQ(Bit("blurAvatars"), "-");
+}
+
+// The table sounds manager reading what the page wrote: muted plays nothing, only alerts plays the alert alone,
+// restored plays again, and the volume 40 is the framework's 0.4.
+TEST_F(SettingsPageMediaTest, TheSoundsManagerFollowsThePage)
+{
+    ktvtest::CFakeSoundsManager sounds;
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    libzarn::ISoundsManager* pPrevious = pBoss->GetSoundsManager();
+    pBoss->SetSoundsManager(&sounds);
+    ktvpokerlib::CKtvPokerSoundsManager manager;
+    ASSERT_TRUE(manager.InitializeService(CKtvVariant()));
+    ASSERT_TRUE(MakeMediaPopup());
+    const auto played = [&] {
+        manager.ReadSoundsSettings(nullptr);
+        manager.ReadLocalSoundsSettings(nullptr);
+        const size_t nBefore = sounds.Plays().size();
+        manager.PlayClickSound();
+        manager.PlayChipsMoveSound(nullptr);
+        manager.PlayAlertSound();
+        std::string str;
+        for (size_t i = nBefore; i < sounds.Plays().size(); ++i)
+            str += (str.empty() ? "" : " ") + sounds.Plays()[i].assetId;
+        return str;
+    };
+    EXPECT_EQ(played(), "click chipsmove alert");
+    Mute(true);
+    EXPECT_EQ(played(), "");
+    EXPECT_TRUE(manager.IsSoundsMuted());
+    Mute(false);
+    OnlyAlerts(true);
+    EXPECT_EQ(played(), "alert");
+    OnlyAlerts(false);
+    EXPECT_EQ(played(), "click chipsmove alert");
+    ktvpokerlib::CSlider* pSlider = Slider("settingsPopupMediaPageSliderVolume");
+    ASSERT_NE(pSlider, nullptr);
+    {
+        ktvpokerlib::CKtvStageLock lock(m_upHarness->Stage());
+        pSlider->SetValue(40);
+    }
+    m_upHarness->Pump();
+    played();
+    EXPECT_FLOAT_EQ(sounds.MasterVolume(), 0.4f);
+    manager.DestroyService();
+    pBoss->SetSoundsManager(pPrevious);
 }
 
 } // namespace mediapagetest
