@@ -73,17 +73,17 @@ TEST(SettingsPopupSandbox, TheSettingsButtonOpensTheBettingPageWhoseToggleReache
         ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(ids::SETTINGS_BUTTON));
         ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById(ids::SETTINGS_BUTTON)));
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "settingsPopupBettingPage"); }))
-            << "the popup opens on its one page" << run.LogTail();
+            << "the popup opens on its first page, the betting page" << run.LogTail();
         EXPECT_EQ(TextOn(pMain, "lobbySettingsTabbedViewTextPageTitle"), "Betting");
         EXPECT_TRUE(ClientRun::WaitUntil([&] {
             pMain->Lock();
             const auto spStrip = std::dynamic_pointer_cast<ktvpokerlib::CPromoViewTabControl>(
                 pMain->GetDisplayObjectPtr(std::string("lobbySettingsTabbedViewTabCtrl")));
-            const bool bTab = spStrip && spStrip->GetItemsCount() == 1 && spStrip->GetChildrenCount() >= 1 &&
+            const bool bTab = spStrip && spStrip->GetItemsCount() == 6 && spStrip->GetChildrenCount() >= 1 &&
                               spStrip->GetChildAt(0)->GetVisible() && spStrip->GetChildAt(0)->GetWidth() > 0;
             pMain->Unlock();
             return bTab;
-        }, std::chrono::seconds(5))) << "the strip shows the page's tab";
+        }, std::chrono::seconds(5))) << "the strip shows the pages' tabs";
         ASSERT_TRUE(ClientRun::WaitUntil(
             [&] { return ShownOnStage(pMain, "settingsPopupBettingPageUserDefinedBetButtonsContainer"); }))
             << "the sandbox's configuration gives the default bet buttons";
