@@ -22,6 +22,13 @@ public:
               const TKtvString<char>& strItemPortrait, const TKtvString<char>& strFillerLandscape = {},
               const TKtvString<char>& strFillerPortrait = {});
     bool HasFiller(bool bLandscape) const;
+    // The list's rows: the item rows and, when the orientation has one, the filler row after them.
+    int CountWith(int nItemRows, bool bLandscape) const { return nItemRows + (HasFiller(bLandscape) ? 1 : 0); }
+    // 1 for the filler row (the last of nCount rows when there is one), 0 for an item row.
+    int ViewTypeOf(int nPosition, int nCount, bool bLandscape) const
+    {
+        return HasFiller(bLandscape) && nPosition >= 0 && nPosition + 1 == nCount ? 1 : 0;
+    }
     // A new row of the orientation, the filler row when asked; null when it cannot be made.
     std::shared_ptr<libzarn::IDisplayObject> Create(libzarn::CDisplayObjectsCreator* pCreator, bool bLandscape,
                                                     bool bFiller) const;

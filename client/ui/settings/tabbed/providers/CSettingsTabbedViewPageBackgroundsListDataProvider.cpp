@@ -136,13 +136,12 @@ int Provider::ItemRowsLocked() const
 
 int Provider::CountLocked() const
 {
-    return m_pList ? ItemRowsLocked() + (m_rows.HasFiller(IsLandscape()) ? 1 : 0) : 0;
+    return m_pList ? m_rows.CountWith(ItemRowsLocked(), IsLandscape()) : 0;
 }
 
 int Provider::ViewTypeLocked(int nPosition) const
 {
-    return m_rows.HasFiller(IsLandscape()) && nPosition >= 0 && nPosition + 1 == CountLocked() ? VIEW_TYPE_FILLER
-                                                                                               : VIEW_TYPE_ITEM;
+    return m_rows.ViewTypeOf(nPosition, CountLocked(), IsLandscape());
 }
 
 int Provider::GetItemRowsCount() const

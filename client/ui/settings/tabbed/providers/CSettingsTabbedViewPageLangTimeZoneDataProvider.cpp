@@ -59,13 +59,12 @@ int Provider::RowsCountLocked() const
 
 int Provider::CountLocked() const
 {
-    return RowsCountLocked() + (m_rows.HasFiller(IsLandscape()) ? 1 : 0);
+    return m_rows.CountWith(RowsCountLocked(), IsLandscape());
 }
 
 int Provider::ViewTypeLocked(int nPosition) const
 {
-    return m_rows.HasFiller(IsLandscape()) && nPosition >= 0 && nPosition + 1 == CountLocked() ? VIEW_TYPE_FILLER
-                                                                                               : VIEW_TYPE_ROW;
+    return m_rows.ViewTypeOf(nPosition, CountLocked(), IsLandscape());
 }
 
 int Provider::GetRowsCount() const
