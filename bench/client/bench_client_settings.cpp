@@ -5,9 +5,17 @@
 // built once and kept, so a switch rebuilds nothing.
 // Settings re-sync: a visible page of 20 generic toggles following a change message of the user settings (each
 // toggle's setting looked up and applied) against 20 bare SetSelectedState calls on the same toggles (goal 2x).
+// Time-zone scroll: the time-zone list's provider filling a recycled row for each of 400 zone rows against setting
+// the same text, font and colour on a bare text field (goal 1.3x).
+// Time-zone rows: building the 400 rows (filter, offset at now, "(UTC+hh:mm) Name") against a bare loop of the
+// zone lookup and the same formatting (goal 1.5x).
+// Background rows: the backgrounds provider filling a recycled row of five thumbnails already loaded against the
+// same fill done by hand on the same row (goal 1.3x).
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +23,18 @@
 #include "bench/PairedRatio.h"
 #include "client/factory/CTalvekLibraryFactory.h"
 #include "client/factory/CTalvekPagedNavigationFactories.h"
+#include "client/tests/ui/settings/tabbed/support/CSettingsPagesDefinitions.h"
 #include "client/tests/ui/settings/tabbed/support/CSettingsTestDatabase.h"
+#include "client/tests/ui/settings/tabbed/support/CSettingsTextureServices.h"
+#include "client/ui/settings/tabbed/CSettingsTabbedViewPageLangTimeZone.h"
+#include "client/ui/settings/tabbed/providers/CSettingsTabbedViewPageBackgroundsListDataProvider.h"
+#include "client/ui/settings/tabbed/providers/CSettingsTabbedViewPageLangTimeZoneDataProvider.h"
+#include "framework/displayobj/CDisplayObject.h"
+#include "framework/displayobj/DisplayObjectInterfaces.h"
+#include "framework/displayobj/images/CImage.h"
+#include "framework/displayobj/text/ITextField.h"
+#include "pokerlib/tests/support/CBroadcastWitness.h"
+#include "pokerlib/utils/CDateTimeUtil.h"
 #include "client/tests/ui/settings/tabbed/support/CTestSettingsPopup.h"
 #include "framework/stage/CStage.h"
 #include "pokerlib/app/CKtvPokerLibApp.h"
@@ -30,7 +49,11 @@ using ktvpokertest::CViewHarnessModule;
 
 constexpr const char* SWITCH_NAME = "client_settings_page_switch";
 constexpr const char* RESYNC_NAME = "client_settings_toggles_resync";
+constexpr const char* SCROLL_NAME = "client_settings_time_zone_scroll";
+constexpr const char* BUILD_NAME = "client_settings_time_zone_rows";
+constexpr const char* BACKGROUNDS_NAME = "client_settings_background_rows";
 constexpr int TOGGLES = 20;
+constexpr int ZONES = 400;
 constexpr int USER_SETTINGS_UPDATED = 108694;
 
 class CBenchApp : public ktvpokerlib::CKtvPokerLibApp {
@@ -151,8 +174,196 @@ void TogglesResync(benchmark::State& state)
         });
 }
 
+// 400 zones of whole and half-hour offsets, every fourth with the European summer time.
+std::string ZoneDatabase()
+{
+    std::string str = R"({"timezones":{)";
+    for (int i = 0; i < ZONES; ++i)
+        str += (i ? "," : "") + std::string("\"Bench/Zone") + std::to_string(i) + "\":[[\"Z%sT\",\"" +
+               (i % 4 == 0 ? "EU" : "") + "\"," + std::to_string((i % 52) * 30 - 720) + ",253402300799]]";
+    return str + R"(},"rules":{"EU":[["S",60,1996,9999,2,-1,0,60,true,false,true],)"
+                 R"(["",0,1996,9999,9,-1,0,60,true,false,true]]}})";
+}
+
+CSettingsTabbedViewPageLangTimeZone::Entries ZoneEntries()
+{
+    CSettingsTabbedViewPageLangTimeZone::Entries vecEntries;
+    for (int i = 0; i < ZONES; ++i) {
+        CKtvVariant::VariantVector vecEntry;
+        vecEntry.push_back(std::make_shared<CKtvVariant>("Zone number " + std::to_string(i)));
+        vecEntry.push_back(std::make_shared<CKtvVariant>("Bench/Zone" + std::to_string(i)));
+        vecEntries.push_back(std::make_shared<CKtvVariant>(std::move(vecEntry)));
+    }
+    return vecEntries;
+}
+
+struct SZones {
+    SZones()
+    {
+        CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
+        ktvpokerlib::CDateTimeUtil::InitializeTimeZoneDB(ktvpokertest::Json(ZoneDatabase().c_str()));
+        ktvpokerlib::CDateTimeUtil::SetFixedTime(1'720'000'000);
+    }
+    ~SZones()
+    {
+        ktvpokerlib::CDateTimeUtil::Reset();
+        CKtvPokerLibApplicationFactory::Reset();
+    }
+    std::shared_ptr<ktvclienttest::CSettingsTestDatabase> spDatabase =
+        std::make_shared<ktvclienttest::CSettingsTestDatabase>();
+    CSettingsTabbedViewPageLangTimeZone::Entries vecEntries = ZoneEntries();
+};
+
+libzarn::ITextField* TextOf(libzarn::IDisplayObject* pObject)
+{
+    return pObject ? static_cast<libzarn::ITextField*>(pObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
+                   : nullptr;
+}
+
+void TimeZoneScroll(benchmark::State& state)
+{
+    SZones zones;
+    CViewHarnessModule harness;
+    const CKtvObject definitions =
+        CViewHarnessModule::Definitions("{" + ktvclienttest::LangTimeZonePageDefinitions() + "}");
+    auto spProvider = std::make_shared<CSettingsTabbedViewPageLangTimeZoneDataProvider>();
+    std::vector<CSettingsTabbedViewPageLangTimeZone::Row> vecRows;
+    CSettingsTabbedViewPageLangTimeZone::BuildRows(zones.vecEntries, CKtvVariant(), "", "", true, vecRows);
+    if (!harness.IsUp() || !spProvider->Initialize(&definitions, "settingsPopupTimeZoneList")) {
+        state.SkipWithError("the provider did not initialise");
+        return;
+    }
+    spProvider->SetDataVector(&vecRows);
+    spProvider->SetSelectedItem(7);
+    libzarn::CStage* pStage = harness.Stage();
+    pStage->Lock();
+    const auto spRow = spProvider->GetDisplayObject(0, nullptr);
+    pStage->Unlock();
+    libzarn::IDisplayObject* pLabel = spRow ? libzarn::CDisplayObject::GetChildByIndexPattern(spRow.get(), "1").get() : nullptr;
+    libzarn::ITextField* pBare = TextOf(pLabel);
+    if (!pBare) {
+        state.SkipWithError("no row");
+        return;
+    }
+    const TKtvString<char> strFont = pBare->GetFont();
+    int nSubject = 0;
+    int nBare = 0;
+    ktvbench::RunPaired(
+        state,
+        [&] {
+            pStage->Lock();
+            for (int i = 0; i < ZONES; ++i)
+                spProvider->GetDisplayObject((nSubject + i) % ZONES, spRow);
+            pStage->Unlock();
+            ++nSubject;
+        },
+        [&] {
+            pStage->Lock();
+            for (int i = 0; i < ZONES; ++i) {
+                const int n = (nBare + i) % ZONES;
+                pBare->SetFont(strFont);
+                pBare->SetFontColor(libzarn::SColor(n == 7 ? 0xFFFFFFFFu : 0xFF999999u));
+                pBare->SetText(vecRows[static_cast<size_t>(n)].first);
+            }
+            pStage->Unlock();
+            ++nBare;
+        });
+}
+
+void TimeZoneRows(benchmark::State& state)
+{
+    SZones zones;
+    std::vector<CSettingsTabbedViewPageLangTimeZone::Row> vecRows;
+    std::vector<std::string> vecBare;
+    ktvbench::RunPaired(
+        state,
+        [&] {
+            CSettingsTabbedViewPageLangTimeZone::BuildRows(zones.vecEntries, CKtvVariant(), "NL", "Bench/Zone9", true,
+                                                           vecRows);
+            benchmark::DoNotOptimize(vecRows.data());
+        },
+        [&] {
+            vecBare.clear();
+            const int64_t llNow = ktvpokerlib::CDateTimeUtil::GetTimestamp();
+            for (int i = 0; i < ZONES; ++i) {
+                int32_t nOffset = 0;
+                TKtvString<char> strAbbreviation;
+                ktvpokerlib::CDateTimeUtil::GetTimeZoneDataByTimestamp("Bench/Zone" + std::to_string(i), llNow,
+                                                                       nOffset, strAbbreviation);
+                char szText[96];
+                const int nMinutes = std::abs(nOffset);
+                std::snprintf(szText, sizeof(szText), "(UTC%c%02d:%02d) %s", nOffset < 0 ? '-' : '+', nMinutes / 60,
+                              nMinutes % 60, ("Zone number " + std::to_string(i)).c_str());
+                vecBare.emplace_back(szText);
+            }
+            benchmark::DoNotOptimize(vecBare.data());
+        });
+}
+
+void BackgroundRows(benchmark::State& state)
+{
+    SZones zones;
+    ktvclienttest::CSettingsTextureServices textures;
+    CViewHarnessModule harness;
+    const CKtvObject definitions =
+        CViewHarnessModule::Definitions("{" + ktvclienttest::BackgroundsPageDefinitions() + "}");
+    std::vector<CSettingsTabbedViewPageBackgroundsListDataProvider::_SBackgroundDataRecord_> vecList;
+    for (int i = 1; i <= 10; ++i)
+        vecList.push_back({i, i % 3 == 0, false});
+    auto spProvider = std::make_shared<CSettingsTabbedViewPageBackgroundsListDataProvider>();
+    if (!harness.IsUp() || !spProvider->Initialize(&definitions, "bgp")) {
+        state.SkipWithError("the provider did not initialise");
+        return;
+    }
+    spProvider->SetBackgroundsList(&vecList);
+    spProvider->SetCurrentBackgroundId(2);
+    libzarn::CStage* pStage = harness.Stage();
+    pStage->Lock();
+    const auto spRow = spProvider->GetDisplayObject(0, nullptr);
+    pStage->Unlock();
+    if (!spRow) {
+        state.SkipWithError("no row");
+        return;
+    }
+    // The thumbnails loaded: the first row's images got their textures by name; they are answered from now on.
+    for (int i = 0; i < 5; ++i) {
+        auto* pImage = dynamic_cast<libzarn::CImage*>(spRow->GetChildAt(i)->GetChildAt(1).get());
+        textures.SetUserTextureLoaded("tableBkgThumb" + std::to_string(i + 1), pImage ? pImage->GetTexture() : nullptr);
+    }
+    int nRow = 0;
+    ktvbench::RunPaired(
+        state,
+        [&] {
+            pStage->Lock();
+            spProvider->GetDisplayObject(nRow, spRow);
+            pStage->Unlock();
+            nRow = 1 - nRow;
+        },
+        [&] {
+            pStage->Lock();
+            for (int j = 0; j < 5; ++j) {
+                const auto spCell = spRow->GetChildAt(j);
+                const auto& record = vecList[static_cast<size_t>(nRow * 5 + j)];
+                if (auto* pImage = dynamic_cast<libzarn::CImage*>(libzarn::CDisplayObject::GetChildByIndexPattern(
+                                                                      spRow.get(), std::to_string(j) + "/1")
+                                                                      .get()))
+                    pImage->SetTexture(pImage->GetTexture());
+                libzarn::CDisplayObject::GetChildByIndexPattern(spRow.get(), std::to_string(j) + "/2")->SetVisible(record.isNew);
+                libzarn::CDisplayObject::GetChildByIndexPattern(spRow.get(), std::to_string(j) + "/3")->SetVisible(false);
+                libzarn::CDisplayObject::GetChildByIndexPattern(spRow.get(), std::to_string(j) + "/0")
+                    ->SetColor(libzarn::SColor(record.id == 2 ? 0xFFE53212u : 0xFF464646u));
+                spCell->SetVisible(true);
+            }
+            pStage->Unlock();
+            nRow = 1 - nRow;
+        });
+}
+
 } // namespace
 
+BENCHMARK(TimeZoneScroll)->Name(SCROLL_NAME)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(TimeZoneRows)->Name(BUILD_NAME)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BackgroundRows)->Name(BACKGROUNDS_NAME)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(PageSwitch)->Name(SWITCH_NAME)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(TogglesResync)->Name(RESYNC_NAME)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -162,5 +373,6 @@ int main(int argc, char** argv)
     ktvpokertest::CHeadlessFramework framework;
     if (!framework.IsUp())
         return 1;
-    return ktvbench::RunAndReport(argc, argv, {{SWITCH_NAME, 1.5}, {RESYNC_NAME, 2.0}});
+    return ktvbench::RunAndReport(argc, argv, {{SWITCH_NAME, 1.5}, {RESYNC_NAME, 2.0}, {SCROLL_NAME, 1.3},
+                                               {BUILD_NAME, 1.5}, {BACKGROUNDS_NAME, 1.3}});
 }

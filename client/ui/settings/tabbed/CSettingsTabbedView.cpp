@@ -7,7 +7,12 @@
 #include <algorithm>
 
 #include "client/ui/settings/tabbed/CSettingsTabbedViewPageBase.h"
+#include "client/ui/settings/tabbed/CSettingsTabbedViewPageBackgrounds.h"
 #include "client/ui/settings/tabbed/CSettingsTabbedViewPageBetting.h"
+#include "client/ui/settings/tabbed/CSettingsTabbedViewPageCards.h"
+#include "client/ui/settings/tabbed/CSettingsTabbedViewPageGeneral.h"
+#include "client/ui/settings/tabbed/CSettingsTabbedViewPageLangTimeZone.h"
+#include "client/ui/settings/tabbed/CSettingsTabbedViewPageMedia.h"
 #include "client/ui/settings/tabbed/CSettingsTabbedViewTabCtrlDataProvider.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDevice.h"
@@ -311,6 +316,21 @@ CSettingsTabbedViewPageBase* CSettingsTabbedView::CreateNewPageInstance(const __
     switch (record.type) {
     case SETTINGS_PAGE_BETTING:
         upPage = std::make_unique<CSettingsTabbedViewPageBetting>();
+        break;
+    case SETTINGS_PAGE_CARDS:
+        upPage = std::make_unique<CSettingsTabbedViewPageCards>();
+        break;
+    case SETTINGS_PAGE_BACKGROUNDS:
+        upPage = std::make_unique<CSettingsTabbedViewPageBackgrounds>();
+        break;
+    case SETTINGS_PAGE_MEDIA:
+        upPage = std::make_unique<CSettingsTabbedViewPageMedia>();
+        break;
+    case SETTINGS_PAGE_LANG_TIME_ZONE:
+        upPage = std::make_unique<CSettingsTabbedViewPageLangTimeZone>();
+        break;
+    case SETTINGS_PAGE_GENERAL:
+        upPage = std::make_unique<CSettingsTabbedViewPageGeneral>();
         break;
     default:
         return nullptr;

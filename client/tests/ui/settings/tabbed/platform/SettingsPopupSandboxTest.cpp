@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "client/lobby/CTalvekLobby.h"
 #include "client/lobby/TalvekLobbyIds.h"
@@ -15,7 +16,9 @@
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/IStage.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/displayobject/navigation/CPromoViewTabControl.h"
+#include "pokerlib/services/textures/IKtvPokerTextureServices.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
 #include "sandbox/support/CSandboxControl.h"
 
@@ -28,8 +31,9 @@ namespace ids = talveklobby;
 
 const std::string REFERENCE_DIR = std::string(KTV_SOURCE_DIR) + "/client/tests/ui/settings/tabbed/platform/reference";
 
-// Player 25: no other test logs in with it (client/tests/support/README.md).
+// Players 25 and 30: no other test logs in with them (client/tests/support/README.md).
 constexpr size_t USER_INDEX = 24;
+constexpr size_t CARDS_USER_INDEX = 29;
 
 bool ViewVisible(const CTalvekLobby& lobby, const char* pszId)
 {
@@ -73,17 +77,17 @@ TEST(SettingsPopupSandbox, TheSettingsButtonOpensTheBettingPageWhoseToggleReache
         ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(ids::SETTINGS_BUTTON));
         ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById(ids::SETTINGS_BUTTON)));
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "settingsPopupBettingPage"); }))
-            << "the popup opens on its one page" << run.LogTail();
+            << "the popup opens on its first page, the betting page" << run.LogTail();
         EXPECT_EQ(TextOn(pMain, "lobbySettingsTabbedViewTextPageTitle"), "Betting");
         EXPECT_TRUE(ClientRun::WaitUntil([&] {
             pMain->Lock();
             const auto spStrip = std::dynamic_pointer_cast<ktvpokerlib::CPromoViewTabControl>(
                 pMain->GetDisplayObjectPtr(std::string("lobbySettingsTabbedViewTabCtrl")));
-            const bool bTab = spStrip && spStrip->GetItemsCount() == 1 && spStrip->GetChildrenCount() >= 1 &&
+            const bool bTab = spStrip && spStrip->GetItemsCount() == 6 && spStrip->GetChildrenCount() >= 1 &&
                               spStrip->GetChildAt(0)->GetVisible() && spStrip->GetChildAt(0)->GetWidth() > 0;
             pMain->Unlock();
             return bTab;
-        }, std::chrono::seconds(5))) << "the strip shows the page's tab";
+        }, std::chrono::seconds(5))) << "the strip shows the pages' tabs";
         ASSERT_TRUE(ClientRun::WaitUntil(
             [&] { return ShownOnStage(pMain, "settingsPopupBettingPageUserDefinedBetButtonsContainer"); }))
             << "the sandbox's configuration gives the default bet buttons";
@@ -135,6 +139,63 @@ TEST(SettingsPopupSandbox, TheSettingsButtonOpensTheBettingPageWhoseToggleReache
 
         ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById("lobbySettingsTabbedViewButtonClose")));
         EXPECT_TRUE(ClientRun::WaitUntil([&] { return !ShownOnStage(pMain, "lobbySettingsTabbedView"); }));
+    });
+    EXPECT_EQ(0, nResult);
+}
+
+// The child of a shown object, found when the click is made.
+ClientRun::FnFind ChildOf(const std::string& strId, const std::vector<int>& vecPath)
+{
+    return [strId, vecPath](libzarn::IStage* pStage) {
+        ClientRun::Object spObject = pStage->GetDisplayObjectPtr(strId);
+        for (const int i : vecPath)
+            spObject = spObject && i < spObject->GetChildrenCount() ? spObject->GetChildAt(i) : nullptr;
+        return spObject;
+    };
+}
+
+std::string CurrentDeck()
+{
+    void* pService = nullptr;
+    if (!CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(ktvpokerlib::IKtvPokerTextureServices::IID, &pService))
+        return "<no texture services>";
+    return static_cast<ktvpokerlib::IKtvPokerTextureServices*>(pService)->GetCurrentCardsDeckId().c_str();
+}
+
+// The popup's third tab, clicked with the mouse, shows the cards page with the bundle's decks of the player's
+// language side by side and the current deck marked.
+TEST(SettingsPopupSandbox, TheCardsTabShowsTheDecksOfTheBundle)
+{
+    ClientRun run(CARDS_USER_INDEX, "settings-popup-cards");
+    const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
+        const std::shared_ptr<CTalvekLobby>& spLobby = client.spLobby;
+        libzarn::IStage* pMain = client.pMainStage;
+        ASSERT_TRUE(ClientRun::WaitUntil(
+            [&] { return spLobby->IsLoggedIn() && ViewVisible(*spLobby, ids::SETTINGS_BUTTON); }));
+        ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(ids::SETTINGS_BUTTON));
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById(ids::SETTINGS_BUTTON)));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "settingsPopupBettingPage"); }));
+        const ClientRun::FnFind fnTab = ChildOf("lobbySettingsTabbedViewTabCtrl", {2});
+        ClientRun::SettledBounds(client.pNative, pMain, fnTab);
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, fnTab));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "settingsPopupCardsPage"); }))
+            << "the tab shows the cards page; title: " << TextOn(pMain, "lobbySettingsTabbedViewTextPageTitle");
+        EXPECT_EQ(TextOn(pMain, "lobbySettingsTabbedViewTextPageTitle"), "Cards");
+        EXPECT_FALSE(ShownOnStage(pMain, "settingsPopupBettingPage"));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "settingsPopupCardsPageCardDecksListView"); }));
+        EXPECT_EQ(CurrentDeck(), "classic");
+        // One row: the classic and the four-colour deck, the classic one marked; the third cell stays empty.
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            pMain->Lock();
+            const ClientRun::Object spRow = ChildOf("settingsPopupCardsPageCardDecksListView", {0})(pMain);
+            const bool bRow = spRow && spRow->GetChildrenCount() == 3 && spRow->GetChildAt(0)->GetVisible() &&
+                              spRow->GetChildAt(1)->GetVisible() && !spRow->GetChildAt(2)->GetVisible() &&
+                              spRow->GetChildAt(0)->GetChildAt(0)->GetSelectedState() &&
+                              !spRow->GetChildAt(1)->GetChildAt(0)->GetSelectedState();
+            pMain->Unlock();
+            return bRow;
+        })) << "the decks' row";
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById("lobbySettingsTabbedViewButtonClose")));
     });
     EXPECT_EQ(0, nResult);
 }

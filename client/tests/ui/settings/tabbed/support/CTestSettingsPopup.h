@@ -3,8 +3,10 @@
 // plain page of the base for the others, whose own classes are not part of these tests), its frame ("stp" and its
 // suffixed objects, the real tab strip) and the builders of its configuration.
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "client/ui/settings/tabbed/CSettingsTabbedView.h"
 #include "client/ui/settings/tabbed/CSettingsTabbedViewPageBase.h"
@@ -15,7 +17,9 @@ class CTestSettingsPopup : public CSettingsTabbedView {
 public:
     CSettingsTabbedViewPageBase* CreateNewPageInstance(const __SSupportedPageData__& record) override
     {
-        if (record.type == SETTINGS_PAGE_BETTING || record.type == 3 || record.type == 4)
+        if (record.type == SETTINGS_PAGE_BETTING || record.type == 3 || record.type == 4 ||
+            std::find(m_vecApplicationTypes.begin(), m_vecApplicationTypes.end(), record.type) !=
+                m_vecApplicationTypes.end())
             return CSettingsTabbedView::CreateNewPageInstance(record);
         auto upPage = std::make_unique<CSettingsTabbedViewPageBase>();
         upPage->SetCreationParams(record.creationData);
@@ -25,6 +29,8 @@ public:
             return nullptr;
         return upPage.release();
     }
+    // The page types made by the application's own classes too (the tests of those pages).
+    std::vector<int> m_vecApplicationTypes;
 };
 
 inline constexpr const char* POPUP_FRAME = R"({"type": "framelayout", "id": "stp", "width": 320, "height": 240,

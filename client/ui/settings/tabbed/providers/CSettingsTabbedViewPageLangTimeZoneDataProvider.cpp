@@ -1,0 +1,209 @@
+#include "client/ui/settings/tabbed/providers/CSettingsTabbedViewPageLangTimeZoneDataProvider.h"
+
+#include "framework/app/CDevice.h"
+#include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/displayobj/CDisplayObject.h"
+#include "framework/displayobj/DisplayObjectInterfaces.h"
+#include "framework/displayobj/text/ITextField.h"
+#include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
+#include "shared/variant/CKtvObject.h"
+
+namespace dbread = ktvpokerlib::dbread;
+using Provider = CSettingsTabbedViewPageLangTimeZoneDataProvider;
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+namespace {
+
+TKtvString<char> StringOf(const CKtvVariant& map, const char* pszKey)
+{
+    const CKtvVariant* pValue = dbread::Find(map, pszKey);
+    return pValue && pValue->GetType() == CKtvVariant::Type::STRING ? pValue->AsString() : TKtvString<char>();
+}
+
+std::vector<size_t> PathOf(const CKtvVariant& tag, const char* pszKey)
+{
+    std::vector<uint64_t> vecPath;
+    const TKtvString<char> strPattern = StringOf(tag, pszKey);
+    if (!strPattern.empty())
+        ktvpokerlib::CKtvPokerLibHelpersCollection::ParseStringPathIntoIntArray(strPattern, vecPath);
+    return std::vector<size_t>(vecPath.begin(), vecPath.end());
+}
+
+std::shared_ptr<libzarn::IDisplayObject> ChildAt(libzarn::IDisplayObject* pRow, const std::vector<size_t>& path)
+{
+    return path.empty() ? nullptr : libzarn::CDisplayObject::GetChildByIntArrayPattern(pRow, path);
+}
+
+} // namespace
+
+Provider::CSettingsTabbedViewPageLangTimeZoneDataProvider() = default;
+
+Provider::~CSettingsTabbedViewPageLangTimeZoneDataProvider() = default;
+
+bool Provider::Initialize(const CKtvObject* pDefinitions, const TKtvString<char>& strPrefix)
+{
+    if (!pDefinitions || pDefinitions->GetParameters().empty())
+        return false;
+    Lock lock(m_mutex);
+    return m_rows.Read(*pDefinitions, strPrefix + "ItemObjLandscape", strPrefix + "ItemObjPortrait",
+                       strPrefix + "EmptyBottomItemLandscape", strPrefix + "EmptyBottomItemPortrait");
+}
+
+int Provider::RowsCountLocked() const
+{
+    if (!m_pRows)
+        return 0;
+    return m_pRows->size() >= static_cast<size_t>(INT32_MAX) ? INT32_MAX - 1 : static_cast<int>(m_pRows->size());
+}
+
+int Provider::CountLocked() const
+{
+    return m_rows.CountWith(RowsCountLocked(), IsLandscape());
+}
+
+int Provider::ViewTypeLocked(int nPosition) const
+{
+    return m_rows.ViewTypeOf(nPosition, CountLocked(), IsLandscape());
+}
+
+int Provider::GetRowsCount() const
+{
+    Lock lock(m_mutex);
+    return RowsCountLocked();
+}
+
+int Provider::GetCount()
+{
+    Lock lock(m_mutex);
+    return CountLocked();
+}
+
+int Provider::GetViewTypeCount()
+{
+    Lock lock(m_mutex);
+    return m_rows.HasFiller(IsLandscape()) ? 2 : 1;
+}
+
+int Provider::GetItemViewType(int nPosition)
+{
+    Lock lock(m_mutex);
+    return ViewTypeLocked(nPosition);
+}
+
+void Provider::SetDataVector(const std::vector<Row>* pRows)
+{
+    {
+        Lock lock(m_mutex);
+        m_pRows = pRows;
+    }
+    NotifyObserversOnChanged();
+}
+
+int Provider::GetSelectedItem() const
+{
+    Lock lock(m_mutex);
+    return m_nSelected;
+}
+
+void Provider::SetSelectedItem(int nPosition)
+{
+    {
+        Lock lock(m_mutex);
+        if (m_nSelected == nPosition)
+            return;
+        m_nSelected = nPosition;
+    }
+    NotifyObserversOnChanged();
+}
+
+void Provider::NotifyOrientationChanged(libzarn::IDevice::eDeviceOrientation eOrientation)
+{
+    {
+        Lock lock(m_mutex);
+        if (m_eOrientation == eOrientation)
+            return;
+        m_eOrientation = eOrientation;
+    }
+    NotifyObserversOnChanged();
+}
+
+std::shared_ptr<libzarn::IDisplayObject> Provider::GetDisplayObject(int nPosition,
+                                                                    const std::shared_ptr<libzarn::IDisplayObject>& spRecycled)
+{
+    Lock lock(m_mutex);
+    libzarn::CDisplayObjectsCreator* pCreator = GetDisplayObjectsCreator();
+    if (nPosition < 0 || nPosition >= CountLocked() || !pCreator)
+        return nullptr;
+    const int nType = ViewTypeLocked(nPosition);
+    std::shared_ptr<libzarn::IDisplayObject> spRow = spRecycled;
+    if (!spRow && !(spRow = m_rows.Create(pCreator, IsLandscape(), nType == VIEW_TYPE_FILLER)))
+        return nullptr;
+    if (nType == VIEW_TYPE_ROW)
+        FillRow(spRow, nPosition);
+    return spRow;
+}
+
+const Provider::SRowParts& Provider::PartsOf(const std::shared_ptr<libzarn::IDisplayObject>& spRow)
+{
+    constexpr size_t MAX_ROWS_KEPT = 64;
+    SRowParts& parts = m_mapRowParts[spRow.get()];
+    if (parts.wpRow.lock() == spRow)
+        return parts;
+    if (m_mapRowParts.size() > MAX_ROWS_KEPT)
+        std::erase_if(m_mapRowParts, [&spRow](const auto& entry) {
+            return entry.first != spRow.get() && entry.second.wpRow.expired();
+        });
+    SRowParts& fresh = m_mapRowParts[spRow.get()];
+    fresh.wpRow = spRow;
+    fresh.pCheck = ChildAt(spRow.get(), m_vecCheckPath).get();
+    fresh.pLabelObject = ChildAt(spRow.get(), m_vecLabelPath).get();
+    fresh.pLabel = fresh.pLabelObject ? static_cast<libzarn::ITextField*>(fresh.pLabelObject->QueryInterface(
+                                            libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
+                                      : nullptr;
+    return fresh;
+}
+
+void Provider::FillRow(const std::shared_ptr<libzarn::IDisplayObject>& spRow, int nPosition)
+{
+    if (!m_bPathsCached) {
+        m_vecCheckPath = PathOf(spRow->GetTag(), "patternCheck");
+        m_vecLabelPath = PathOf(spRow->GetTag(), "patternLabel");
+        m_bPathsCached = true;
+    }
+    const bool bSelected = nPosition == m_nSelected;
+    const SRowParts& parts = PartsOf(spRow);
+    // A recycled row changes only what differs.
+    if (parts.pCheck && parts.pCheck->GetVisible() != bSelected)
+        parts.pCheck->SetVisible(bSelected);
+    libzarn::ITextField* pLabel = parts.pLabel;
+    if (!pLabel || !m_pRows || static_cast<size_t>(nPosition) >= m_pRows->size())
+        return;
+    if (!m_bStylesCached)
+        CacheStyles(parts.pLabelObject->GetTag());
+    const SLabelStyle& style = m_arrStyles[bSelected ? 1 : 0];
+    if (style.bHasFont && pLabel->GetFont() != style.strFont)
+        pLabel->SetFont(style.strFont);
+    if (style.bHasColor && pLabel->GetFontColor().m_uARGB != style.uColor)
+        pLabel->SetFontColor(libzarn::SColor(style.uColor));
+    pLabel->SetText((*m_pRows)[static_cast<size_t>(nPosition)].first);
+}
+
+// The label's font and colour for each state, from its own tag.
+void Provider::CacheStyles(const CKtvVariant& tag)
+{
+    const char* apszFonts[] = {"font_normal", "font_selected"};
+    const char* apszColors[] = {"color_normal", "color_selected"};
+    for (int i = 0; i < 2; ++i) {
+        SLabelStyle& style = m_arrStyles[i];
+        style.strFont = StringOf(tag, apszFonts[i]);
+        style.bHasFont = !style.strFont.empty();
+        const CKtvVariant* pColor = dbread::Find(tag, apszColors[i]);
+        style.bHasColor = pColor && (pColor->GetType() == CKtvVariant::Type::INT ||
+                                     pColor->GetType() == CKtvVariant::Type::INT64 ||
+                                     pColor->GetType() == CKtvVariant::Type::VECTOR);
+        if (style.bHasColor)
+            style.uColor = libzarn::CDisplayObject::ParseDefinitionFileColorValue(*pColor).m_uARGB;
+    }
+    m_bStylesCached = true;
+}
