@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -48,10 +49,19 @@ protected:
     {
         const fs::path file = m_folder / strName;
         fs::create_directories(file.parent_path());
+        // A build folder deep enough makes the whole path longer than a socket address holds: the socket is then
+        // bound through an open handle of its folder.
+        std::string strPath = file.string();
         sockaddr_un address{};
+        if (strPath.size() >= sizeof address.sun_path) {
+            const int fdFolder = open(file.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            ASSERT_GE(fdFolder, 0);
+            m_sockets.push_back(fdFolder);
+            strPath = "/proc/self/fd/" + std::to_string(fdFolder) + "/" + file.filename().string();
+        }
         address.sun_family = AF_UNIX;
-        ASSERT_LT(file.string().size(), sizeof address.sun_path);
-        std::strcpy(address.sun_path, file.c_str());
+        ASSERT_LT(strPath.size(), sizeof address.sun_path);
+        std::strcpy(address.sun_path, strPath.c_str());
         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
         ASSERT_GE(fd, 0);
         m_sockets.push_back(fd);
