@@ -333,12 +333,14 @@ std::string CSandboxClientViewsRun::MatchReference(libzarn::ZarneloWindow* pNati
         !bUpdate && ktvbundletest::CReferenceImage::Read(strReference, nRefWidth, nRefHeight, vecExpected);
     std::string strDiff = bHaveReference || bUpdate ? "" : "no reference image " + strReference;
     // A view that has just opened may still be drawing its texts: frames are read until one matches.
+    std::optional<standin::headless::Frame> last;
     WaitUntil([&] {
         const auto frame = FreshFrame(pNative);
         if (!frame) {
             strDiff = "no frame presented";
             return true;
         }
+        last = frame;
         const std::vector<uint8_t> vecActual = RegionRgba(*frame, region);
         ktvbundletest::CReferenceImage::Write(review.string(), nWidth, nHeight, vecActual);
         if (bUpdate) {
@@ -353,6 +355,11 @@ std::string CSandboxClientViewsRun::MatchReference(libzarn::ZarneloWindow* pNati
                       : ktvbundletest::CReferenceImage::Compare(nWidth, nHeight, vecActual, vecExpected, TOLERANCE);
         return strDiff.empty();
     }, 20s);
+    // A mismatch keeps the whole window beside the region, under a name a later passing run does not overwrite.
+    if (!strDiff.empty() && last)
+        ktvbundletest::CReferenceImage::Write((review.parent_path() / (strName + "-failed-window.png")).string(),
+                                              last->width, last->height,
+                                              RegionRgba(*last, libzarn::TRect<int>(0, 0, last->width, last->height)));
     return strDiff;
 }
 
