@@ -1,0 +1,165 @@
+// Protocol messages of the chromium backend: decoding, typed reads, screencast frames and string literals.
+
+#include <standin/cdp.h>
+
+#include <cJSON.h>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <png.h>
+
+namespace standin::cef::chromium {
+namespace {
+
+int Base64Value(unsigned char c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '+')
+        return 62;
+    if (c == '/')
+        return 63;
+    return -1;
+}
+
+// Lenient: characters outside the alphabet are skipped, decoding stops at the first '='.
+std::vector<uint8_t> DecodeBase64(const std::string& strText)
+{
+    std::vector<uint8_t> vecOut;
+    vecOut.reserve(strText.size() / 4 * 3);
+    uint32_t nBits = 0;
+    int nCount = 0;
+    for (unsigned char c : strText) {
+        if (c == '=')
+            break;
+        const int nValue = Base64Value(c);
+        if (nValue < 0)
+            continue;
+        nBits = (nBits << 6) | static_cast<uint32_t>(nValue);
+        nCount += 6;
+        if (nCount >= 8) {
+            nCount -= 8;
+            vecOut.push_back(static_cast<uint8_t>(nBits >> nCount));
+        }
+    }
+    return vecOut;
+}
+
+} // namespace
+
+void CCdpMessage::SDelete::operator()(cJSON* p) const
+{
+    cJSON_Delete(p);
+}
+
+bool CCdpMessage::Decode(const std::string& strText)
+{
+    m_spRoot.reset(cJSON_ParseWithLength(strText.data(), strText.size()));
+    m_pPayload = nullptr;
+    m_nId = -1;
+    m_bError = false;
+    m_strMethod.clear();
+    m_strSessionId.clear();
+    if (!cJSON_IsObject(m_spRoot.get())) {
+        m_spRoot.reset();
+        return false;
+    }
+    const cJSON* pId = cJSON_GetObjectItemCaseSensitive(m_spRoot.get(), "id");
+    if (cJSON_IsNumber(pId) && pId->valuedouble >= 0 && pId->valuedouble <= 2147483647.0)
+        m_nId = static_cast<int>(pId->valuedouble);
+    const cJSON* pMethod = cJSON_GetObjectItemCaseSensitive(m_spRoot.get(), "method");
+    if (cJSON_IsString(pMethod))
+        m_strMethod = pMethod->valuestring;
+    const cJSON* pSession = cJSON_GetObjectItemCaseSensitive(m_spRoot.get(), "sessionId");
+    if (cJSON_IsString(pSession))
+        m_strSessionId = pSession->valuestring;
+    m_bError = cJSON_GetObjectItemCaseSensitive(m_spRoot.get(), "error") != nullptr;
+    m_pPayload = cJSON_GetObjectItemCaseSensitive(m_spRoot.get(), m_nId >= 0 ? "result" : "params");
+    return true;
+}
+
+const cJSON* CCdpMessage::Find(std::initializer_list<const char*> path) const
+{
+    const cJSON* p = m_pPayload;
+    for (const char* pszName : path) {
+        if (!cJSON_IsObject(p))
+            return nullptr;
+        p = cJSON_GetObjectItemCaseSensitive(p, pszName);
+    }
+    return p;
+}
+
+std::string CCdpMessage::Text(std::initializer_list<const char*> path) const
+{
+    const cJSON* p = Find(path);
+    return cJSON_IsString(p) ? std::string(p->valuestring) : std::string();
+}
+
+double CCdpMessage::Number(std::initializer_list<const char*> path) const
+{
+    const cJSON* p = Find(path);
+    return cJSON_IsNumber(p) && std::isfinite(p->valuedouble) ? p->valuedouble : 0.0;
+}
+
+bool CCdpMessage::Flag(std::initializer_list<const char*> path) const
+{
+    return cJSON_IsTrue(Find(path));
+}
+
+size_t CCdpMessage::Count(std::initializer_list<const char*> path) const
+{
+    const cJSON* p = Find(path);
+    return cJSON_IsArray(p) ? static_cast<size_t>(cJSON_GetArraySize(p)) : 0;
+}
+
+bool CCdpMessage::DecodeFrame(const std::string& strBase64, int nMaxWidth, int nMaxHeight,
+                              std::vector<uint8_t>& vecBgra, int& nWidth, int& nHeight)
+{
+    const std::vector<uint8_t> vecPng = DecodeBase64(strBase64);
+    if (vecPng.empty() || nMaxWidth <= 0 || nMaxHeight <= 0)
+        return false;
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, vecPng.data(), vecPng.size()))
+        return false;
+    if (image.width == 0 || image.height == 0 || image.width > static_cast<png_uint_32>(nMaxWidth) ||
+        image.height > static_cast<png_uint_32>(nMaxHeight)) {
+        png_image_free(&image);
+        return false;
+    }
+    image.format = PNG_FORMAT_BGRA;
+    vecBgra.assign(PNG_IMAGE_SIZE(image), 0);
+    if (!png_image_finish_read(&image, nullptr, vecBgra.data(), 0, nullptr)) {
+        png_image_free(&image);
+        vecBgra.clear();
+        return false;
+    }
+    nWidth = static_cast<int>(image.width);
+    nHeight = static_cast<int>(image.height);
+    return true;
+}
+
+std::string CCdpMessage::Quote(const std::string& strText)
+{
+    std::string strOut = "\"";
+    for (unsigned char c : strText) {
+        if (c == '"' || c == '\\') {
+            strOut += '\\';
+            strOut += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char sz[8];
+            std::snprintf(sz, sizeof sz, "\\u%04x", c);
+            strOut += sz;
+        } else {
+            strOut += static_cast<char>(c);
+        }
+    }
+    return strOut + "\"";
+}
+
+} // namespace standin::cef::chromium

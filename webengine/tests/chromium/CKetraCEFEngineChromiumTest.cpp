@@ -1,0 +1,186 @@
+// The browser engine on the real headless browser: one engine for the program, ready once; a browser of the
+// requested size whose page paints reach the listener (created only inside a later Update), its background
+// transparent or opaque, its destruction, and no browser process left once the engine and the backend ended.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <thread>
+#include <array>
+#include <algorithm>
+
+#include "support/BrowserInfo.h"
+#include "support/CRecordingBrowserListener.h"
+#include "webengine/KetraCEFEngine.h"
+#include "webengine/platform/CKetraCEFEngineImpl.h"
+
+namespace KetraGaming::CEFEngine {
+namespace {
+
+using CEFBrowser::SCEFBrowserInfo;
+using CEFBrowser::test::CRecordingBrowserListener;
+using CEFBrowser::test::MakeBrowserInfo;
+
+// A 200x100 block of #FF0000 at (10, 10) on a page without a background of its own.
+constexpr const char* kRedBlockPage =
+    "data:text/html,<html><body style='margin:0'><div style='position:absolute;left:10px;top:10px;"
+    "width:200px;height:100px;background:%23FF0000'></div></body></html>";
+
+class CReadyCounter : public IKetraCEFEngineListener {
+public:
+    int nReady = 0;
+    void OnKetraCEFEngineReady() override { ++nReady; }
+};
+
+// The processes whose command line names the profile folder.
+int CountBrowserProcesses(const std::string& strProfile)
+{
+    int nCount = 0;
+    DIR* pDir = opendir("/proc");
+    if (!pDir)
+        return 0;
+    while (const dirent* pEntry = readdir(pDir)) {
+        if (pEntry->d_name[0] < '0' || pEntry->d_name[0] > '9')
+            continue;
+        std::ifstream file(std::string("/proc/") + pEntry->d_name + "/cmdline", std::ios::binary);
+        const std::string strLine((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (strLine.find(strProfile) != std::string::npos)
+            ++nCount;
+    }
+    closedir(pDir);
+    return nCount;
+}
+
+class ChromiumEngineTest : public ::testing::Test {
+protected:
+    static inline CReadyCounter s_owner;
+    static inline CKetraCEFEngineImpl* s_pEngine = nullptr;
+    static inline std::string s_strProfile;
+    static inline std::string s_strSkip;
+
+    static void SetUpTestSuite()
+    {
+        if (!chromium::IsBrowserPresent()) {
+            s_strSkip = "the headless browser is not installed (chromium-headless-shell, or KTV_CHROMIUM)";
+            return;
+        }
+        s_strProfile = (std::filesystem::current_path() / "chromium-engine-profile").string();
+        std::filesystem::remove_all(s_strProfile);
+        SKetraCEFEngineInitInfo info;
+        info.m_strRootCachePath = TKtvString<char>(s_strProfile.c_str());
+        info.m_strLogFile = "browser.log";
+        s_pEngine = static_cast<CKetraCEFEngineImpl*>(CreateKetraCEFEngineInstance(info, &s_owner));
+        if (s_pEngine)
+            PumpUntil([] { return s_owner.nReady > 0; });
+    }
+
+    static void TearDownTestSuite()
+    {
+        if (!s_pEngine)
+            return;
+        s_pEngine->Destroy();
+        CefShutdown();
+        s_pEngine = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (!s_strSkip.empty()) {
+            if (std::getenv("CI"))
+                FAIL() << s_strSkip;
+            GTEST_SKIP() << s_strSkip;
+        }
+        ASSERT_NE(s_pEngine, nullptr) << "the headless browser did not start";
+        ASSERT_EQ(s_owner.nReady, 1);
+    }
+
+    // Pumps the engine until the condition holds or a generous bound passed; the answer is the condition's.
+    static bool PumpUntil(const std::function<bool()>& fnDone)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!fnDone() && std::chrono::steady_clock::now() < deadline) {
+            s_pEngine->Update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return fnDone();
+    }
+
+
+    static std::array<unsigned char, 4> Pixel(const CRecordingBrowserListener& listener, int nWidth, int nX, int nY)
+    {
+        const size_t n = (static_cast<size_t>(nY) * nWidth + nX) * 4;
+        return {listener.vecLastPixels[n], listener.vecLastPixels[n + 1], listener.vecLastPixels[n + 2],
+                listener.vecLastPixels[n + 3]};
+    }
+
+    static bool HasEvent(const CRecordingBrowserListener& listener, const std::string& strEvent)
+    {
+        return std::find(listener.vecEvents.begin(), listener.vecEvents.end(), strEvent) != listener.vecEvents.end();
+    }
+
+    // Destroys the listener's client and pumps until the engine let go of it.
+    static void DestroyClient(CRecordingBrowserListener& listener)
+    {
+        ASSERT_NE(listener.pClient, nullptr);
+        listener.pClient->Destroy();
+        EXPECT_TRUE(PumpUntil([] { return s_pEngine->GetBrowserClientCount() == 0; }));
+    }
+};
+
+TEST_F(ChromiumEngineTest, TheRedBlockPageReachesThePaintAtTheRequestedSize)
+{
+    CRecordingBrowserListener listener;
+    s_pEngine->CreateBrowser(MakeBrowserInfo(320, 200, false), kRedBlockPage, &listener);
+    EXPECT_TRUE(listener.vecEvents.empty()) << "the client is created in a later Update, not inside CreateBrowser";
+    EXPECT_EQ(s_pEngine->GetBrowserClientCount(), 1u);
+
+    const std::array<unsigned char, 4> red{0x00, 0x00, 0xFF, 0xFF};
+    ASSERT_TRUE(PumpUntil([&] {
+        return HasEvent(listener, "Paint 320x200") && listener.vecLastPixels.size() == 320u * 200 * 4 &&
+               Pixel(listener, 320, 20, 20) == red;
+    })) << "no paint of the red block arrived";
+    EXPECT_EQ(listener.vecEvents.front(), "Created");
+    EXPECT_EQ(Pixel(listener, 320, 250, 150), (std::array<unsigned char, 4>{0xFF, 0xFF, 0xFF, 0xFF}));
+
+    DestroyClient(listener);
+}
+
+TEST_F(ChromiumEngineTest, TheBackgroundIsTransparentOrOpaqueAsAsked)
+{
+    struct SCase {
+        bool bTransparent;
+        unsigned char nAlpha;
+    };
+    for (const SCase& c : {SCase{true, 0x00}, SCase{false, 0xFF}}) {
+        SCOPED_TRACE(c.bTransparent ? "transparent" : "opaque");
+        CRecordingBrowserListener listener;
+        s_pEngine->CreateBrowser(MakeBrowserInfo(240, 160, c.bTransparent), kRedBlockPage, &listener);
+        // The block painted shows the page has loaded; the pixel beside it is the background.
+        ASSERT_TRUE(PumpUntil([&] {
+            return listener.vecLastPixels.size() == 240u * 160 * 4 && Pixel(listener, 240, 20, 20)[2] == 0xFF &&
+                   Pixel(listener, 240, 20, 20)[3] == 0xFF;
+        }));
+        EXPECT_EQ(Pixel(listener, 240, 230, 150)[3], c.nAlpha);
+        DestroyClient(listener);
+    }
+}
+
+// Runs last in the program's one suite: the engine's end leaves no browser process behind.
+TEST_F(ChromiumEngineTest, ZzTheEngineEndLeavesNoBrowserProcess)
+{
+    EXPECT_GT(CountBrowserProcesses(s_strProfile), 0);
+    s_pEngine->Destroy();
+    CefShutdown();
+    s_pEngine = nullptr;
+    EXPECT_FALSE(chromium::IsBrowserRunning());
+    EXPECT_EQ(CountBrowserProcesses(s_strProfile), 0);
+}
+
+} // namespace
+} // namespace KetraGaming::CEFEngine
