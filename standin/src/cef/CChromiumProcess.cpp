@@ -180,27 +180,7 @@ bool CChromiumProcess::Read(std::vector<std::string>& vecMessages)
             m_fdFromChild = -1;
             return false;
         }
-        const char* p = buffer;
-        const char* pEnd = buffer + n;
-        while (p < pEnd) {
-            const char* pNul = static_cast<const char*>(std::memchr(p, '\0', static_cast<size_t>(pEnd - p)));
-            const char* pStop = pNul ? pNul : pEnd;
-            if (!m_bSkipping)
-                m_strIn.append(p, pStop);
-            // An oversized message is dropped whole, up to its end.
-            if (!m_bSkipping && m_strIn.size() > kMaxMessageBytes) {
-                std::fprintf(stderr, "browser: a protocol message over %zu bytes was dropped\n", kMaxMessageBytes);
-                std::string().swap(m_strIn);
-                m_bSkipping = true;
-            }
-            if (pNul) {
-                if (!m_bSkipping)
-                    vecMessages.push_back(std::move(m_strIn));
-                m_strIn.clear();
-                m_bSkipping = false;
-            }
-            p = pNul ? pNul + 1 : pEnd;
-        }
+        m_framer.Feed(buffer, static_cast<size_t>(n), vecMessages);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The headless browser child of the chromium backend: started with its debugging protocol on a pipe (its fds 3 and
-// 4), read without blocking in NUL-separated messages of at most kMaxMessageBytes, and ended within a bounded wait.
+// 4), read without blocking in NUL-separated messages of a bounded size, and ended within a bounded wait.
 
 #include <chrono>
 #include <cstddef>
@@ -8,12 +8,12 @@
 #include <sys/types.h>
 #include <vector>
 
+#include <standin/cdp_framer.h>
+
 namespace standin::cef::chromium {
 
 class CChromiumProcess {
 public:
-    static constexpr size_t kMaxMessageBytes = size_t{64} << 20;
-
     CChromiumProcess() = default;
     ~CChromiumProcess();
     CChromiumProcess(const CChromiumProcess&) = delete;
@@ -43,8 +43,7 @@ private:
     int m_fdToChild = -1;
     int m_fdFromChild = -1;
     bool m_bEnded = false;
-    bool m_bSkipping = false;
-    std::string m_strIn;
+    CCdpFramer m_framer;
     std::string m_strOut;
 };
 
