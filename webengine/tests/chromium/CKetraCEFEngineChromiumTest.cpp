@@ -1,5 +1,5 @@
-// The browser engine on the real headless browser: one engine for the program, ready once; a browser of the
-// requested size whose page paints reach the listener (created only inside a later Update), its background
+// The browser engine on the real headless browser, with pages from the sandbox over HTTPS: one engine for the
+// program, ready once; a browser of the requested size whose page paints reach the listener (created only inside a later Update), its background
 // transparent or opaque, its destruction, and no browser process left once the engine and the backend ended.
 
 #include <gtest/gtest.h>
@@ -11,10 +11,12 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <stdexcept>
 #include <thread>
 #include <array>
 #include <algorithm>
 
+#include "sandbox/support/CSandboxState.h"
 #include "support/BrowserInfo.h"
 #include "support/CRecordingBrowserListener.h"
 #include "webengine/KetraCEFEngine.h"
@@ -27,10 +29,6 @@ using CEFBrowser::SCEFBrowserInfo;
 using CEFBrowser::test::CRecordingBrowserListener;
 using CEFBrowser::test::MakeBrowserInfo;
 
-// A 200x100 block of #FF0000 at (10, 10) on a page without a background of its own.
-constexpr const char* kRedBlockPage =
-    "data:text/html,<html><body style='margin:0'><div style='position:absolute;left:10px;top:10px;"
-    "width:200px;height:100px;background:%23FF0000'></div></body></html>";
 
 class CReadyCounter : public IKetraCEFEngineListener {
 public:
@@ -63,11 +61,23 @@ protected:
     static inline CKetraCEFEngineImpl* s_pEngine = nullptr;
     static inline std::string s_strProfile;
     static inline std::string s_strSkip;
+    static inline std::string s_strFailure;
+    // A 200x100 block of #FF0000 at (10, 10) on a page without a background of its own, from the sandbox.
+    static inline std::string s_strRedBlockPage;
 
     static void SetUpTestSuite()
     {
         if (!chromium::IsBrowserPresent()) {
             s_strSkip = "the headless browser is not installed (chromium-headless-shell, or KTV_CHROMIUM)";
+            return;
+        }
+        // The browser trusts the sandbox's server by its key alone.
+        try {
+            const ktvsandbox::CSandboxState sandbox = ktvsandbox::CSandboxState::Load();
+            s_strRedBlockPage = sandbox.httpsBase + "/web/red-block.html";
+            chromium::AddLaunchSwitch("ignore-certificate-errors-spki-list", sandbox.serverSpki);
+        } catch (const std::exception& e) {
+            s_strFailure = e.what();
             return;
         }
         s_strProfile = (std::filesystem::current_path() / "chromium-engine-profile").string();
@@ -96,6 +106,7 @@ protected:
                 FAIL() << s_strSkip;
             GTEST_SKIP() << s_strSkip;
         }
+        ASSERT_TRUE(s_strFailure.empty()) << s_strFailure;
         ASSERT_NE(s_pEngine, nullptr) << "the headless browser did not start";
         ASSERT_EQ(s_owner.nReady, 1);
     }
@@ -136,7 +147,7 @@ protected:
 TEST_F(ChromiumEngineTest, TheRedBlockPageReachesThePaintAtTheRequestedSize)
 {
     CRecordingBrowserListener listener;
-    s_pEngine->CreateBrowser(MakeBrowserInfo(320, 200, false), kRedBlockPage, &listener);
+    s_pEngine->CreateBrowser(MakeBrowserInfo(320, 200, false), s_strRedBlockPage.c_str(), &listener);
     EXPECT_TRUE(listener.vecEvents.empty()) << "the client is created in a later Update, not inside CreateBrowser";
     EXPECT_EQ(s_pEngine->GetBrowserClientCount(), 1u);
 
@@ -160,7 +171,7 @@ TEST_F(ChromiumEngineTest, TheBackgroundIsTransparentOrOpaqueAsAsked)
     for (const SCase& c : {SCase{true, 0x00}, SCase{false, 0xFF}}) {
         SCOPED_TRACE(c.bTransparent ? "transparent" : "opaque");
         CRecordingBrowserListener listener;
-        s_pEngine->CreateBrowser(MakeBrowserInfo(240, 160, c.bTransparent), kRedBlockPage, &listener);
+        s_pEngine->CreateBrowser(MakeBrowserInfo(240, 160, c.bTransparent), s_strRedBlockPage.c_str(), &listener);
         // The block painted shows the page has loaded; the pixel beside it is the background.
         ASSERT_TRUE(PumpUntil([&] {
             return listener.vecLastPixels.size() == 240u * 160 * 4 && Pixel(listener, 240, 20, 20)[2] == 0xFF &&
