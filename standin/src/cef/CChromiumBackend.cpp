@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "cef/CChromiumBrowser.h"
+#include "cef/CChromiumCookieManager.h"
 
 namespace standin::cef::chromium {
 namespace {
@@ -201,6 +202,36 @@ void CChromiumBackend::Forget(CChromiumBrowser* pBrowser)
     std::erase_if(m_vecBrowsers, [pBrowser](const auto& sp) { return sp.get() == pBrowser; });
 }
 
+CefRefPtr<CefCookieManager> CChromiumBackend::CookieManager()
+{
+    if (!m_spCookies)
+        m_spCookies = new CChromiumCookieManager(*this);
+    return m_spCookies;
+}
+
+void CChromiumBackend::WriteCookies(const std::string& strParams, std::function<void()> fnDone)
+{
+    ++m_nCookieWrites;
+    Call("Storage.setCookies", strParams, {}, [this, fnDone](const CCdpMessage&) {
+        if (fnDone)
+            fnDone();
+        if (--m_nCookieWrites > 0)
+            return;
+        std::vector<std::function<void()>> vecWork;
+        vecWork.swap(m_vecAfterCookies);
+        for (auto& fnWork : vecWork)
+            fnWork();
+    });
+}
+
+void CChromiumBackend::AfterCookieWrites(std::function<void()> fnWork)
+{
+    if (m_nCookieWrites == 0)
+        fnWork();
+    else
+        m_vecAfterCookies.push_back(std::move(fnWork));
+}
+
 void CChromiumBackend::Pump()
 {
     std::vector<std::string> vecMessages;
@@ -253,6 +284,8 @@ void CChromiumBackend::Stop()
 {
     CloseEveryBrowser();
     m_mapReplies.clear();
+    m_vecAfterCookies.clear();
+    m_nCookieWrites = 0;
     if (m_process.IsRunning()) {
         Call("Browser.close", "{}");
         m_process.Flush(std::chrono::milliseconds(200));

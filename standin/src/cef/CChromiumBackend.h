@@ -36,6 +36,11 @@ public:
     int Call(const std::string& strMethod, const std::string& strParams, const std::string& strSession = {},
              FnReply fnReply = {});
     void Forget(CChromiumBrowser* pBrowser);
+    // Writes cookies (Storage.setCookies parameters); fnDone runs on the answer.
+    void WriteCookies(const std::string& strParams, std::function<void()> fnDone);
+    // Runs the work now, or once every cookie write asked for so far has been answered.
+    void AfterCookieWrites(std::function<void()> fnWork);
+    CefRefPtr<CefCookieManager> CookieManager();
     bool IsRunning() const { return m_process.IsRunning(); }
 
     ~CChromiumBackend();
@@ -59,6 +64,9 @@ private:
     int m_nNextBrowserId = 1;
     std::map<int, FnReply> m_mapReplies;
     std::vector<CefRefPtr<CChromiumBrowser>> m_vecBrowsers;
+    CefRefPtr<CefCookieManager> m_spCookies;
+    int m_nCookieWrites = 0;
+    std::vector<std::function<void()>> m_vecAfterCookies;
 };
 
 } // namespace standin::cef::chromium

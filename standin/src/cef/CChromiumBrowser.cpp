@@ -95,10 +95,7 @@ public:
     CefString GetIdentifier() override { return m_browser.TargetId(); }
     CefString GetURL() override { return m_strUrl; }
     CefRefPtr<CefBrowser> GetBrowser() override { return &m_browser; }
-    void LoadURL(const CefString& strUrl) override
-    {
-        m_browser.Command("Page.navigate", "{\"url\":" + CCdpMessage::Quote(strUrl.ToString()) + "}");
-    }
+    void LoadURL(const CefString& strUrl) override { m_browser.Navigate(strUrl.ToString()); }
     void ExecuteJavaScript(const CefString& strCode, const CefString&, int) override
     {
         m_browser.Evaluate(strCode.ToString());
@@ -148,12 +145,24 @@ CefRefPtr<CefFrame> CChromiumBrowser::GetFrameByIdentifier(const CefString& strI
 
 void CChromiumBrowser::Reload()
 {
-    Command("Page.reload", "{}");
+    AfterCookies("Page.reload", "{}");
 }
 
 void CChromiumBrowser::ReloadIgnoreCache()
 {
-    Command("Page.reload", "{\"ignoreCache\":true}");
+    AfterCookies("Page.reload", "{\"ignoreCache\":true}");
+}
+
+void CChromiumBrowser::Navigate(const std::string& strUrl)
+{
+    AfterCookies("Page.navigate", "{\"url\":" + CCdpMessage::Quote(strUrl) + "}");
+}
+
+void CChromiumBrowser::AfterCookies(const std::string& strMethod, const std::string& strParams)
+{
+    // A cookie set before a load goes with it.
+    CefRefPtr<CChromiumBrowser> spSelf(this);
+    m_backend.AfterCookieWrites([spSelf, strMethod, strParams] { spSelf->Command(strMethod, strParams); });
 }
 
 void CChromiumBrowser::Command(const std::string& strMethod, const std::string& strParams)
@@ -175,7 +184,7 @@ void CChromiumBrowser::Open(const std::string& strUrl)
     m_backend.Call("Target.createTarget", strParams, {}, [spSelf, strUrl](const CCdpMessage& reply) {
         spSelf->m_strTargetId = reply.Text({"targetId"});
         if (reply.IsError() || spSelf->m_strTargetId.empty() || spSelf->m_bCloseRequested) {
-            spSelf->FinishClose();
+            spSelf->FailCreation();
             return;
         }
         const std::string strAttach = "{\"targetId\":" + CCdpMessage::Quote(spSelf->m_strTargetId) +
@@ -183,12 +192,21 @@ void CChromiumBrowser::Open(const std::string& strUrl)
         spSelf->m_backend.Call("Target.attachToTarget", strAttach, {}, [spSelf, strUrl](const CCdpMessage& attached) {
             const std::string strSession = attached.Text({"sessionId"});
             if (attached.IsError() || strSession.empty()) {
-                spSelf->FinishClose();
+                spSelf->FailCreation();
                 return;
             }
             spSelf->OnAttached(strSession, strUrl);
         });
     });
+}
+
+void CChromiumBrowser::FailCreation()
+{
+    // The request was taken: the client hears of a browser that closed at once, so that its owner may ask again.
+    if (!m_bCloseRequested)
+        if (CefRefPtr<CefLifeSpanHandler> spLife = m_spClient ? m_spClient->GetLifeSpanHandler() : nullptr)
+            spLife->OnAfterCreated(this);
+    FinishClose();
 }
 
 void CChromiumBrowser::OnAttached(const std::string& strSessionId, const std::string& strUrl)

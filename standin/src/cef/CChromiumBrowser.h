@@ -39,6 +39,7 @@ public:
     void FinishClose();
     void RequestClose();
     void Command(const std::string& strMethod, const std::string& strParams);
+    void Navigate(const std::string& strUrl);
     void Evaluate(const std::string& strExpression);
     void Resize();
     void CaptureFrame();
@@ -48,9 +49,11 @@ public:
 
 private:
     void OnAttached(const std::string& strSessionId, const std::string& strUrl);
+    void FailCreation();
     void StartScreencast();
     void Paint(const std::string& strBase64);
     void OnLoading(bool bLoading);
+    void AfterCookies(const std::string& strMethod, const std::string& strParams);
 
     CChromiumBackend& m_backend;
     CefRefPtr<CefClient> m_spClient;

@@ -11,11 +11,13 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 #include <array>
 #include <algorithm>
 
+#include "sandbox/support/CSandboxControl.h"
 #include "sandbox/support/CSandboxState.h"
 #include "support/BrowserInfo.h"
 #include "support/CRecordingBrowserListener.h"
@@ -64,6 +66,7 @@ protected:
     static inline std::string s_strFailure;
     // A 200x100 block of #FF0000 at (10, 10) on a page without a background of its own, from the sandbox.
     static inline std::string s_strRedBlockPage;
+    static inline std::unique_ptr<ktvsandbox::CSandboxState> s_spSandbox;
 
     static void SetUpTestSuite()
     {
@@ -73,9 +76,9 @@ protected:
         }
         // The browser trusts the sandbox's server by its key alone.
         try {
-            const ktvsandbox::CSandboxState sandbox = ktvsandbox::CSandboxState::Load();
-            s_strRedBlockPage = sandbox.httpsBase + "/web/red-block.html";
-            chromium::AddLaunchSwitch("ignore-certificate-errors-spki-list", sandbox.serverSpki);
+            s_spSandbox = std::make_unique<ktvsandbox::CSandboxState>(ktvsandbox::CSandboxState::Load());
+            s_strRedBlockPage = s_spSandbox->httpsBase + "/web/red-block.html";
+            chromium::AddLaunchSwitch("ignore-certificate-errors-spki-list", s_spSandbox->serverSpki);
         } catch (const std::exception& e) {
             s_strFailure = e.what();
             return;
@@ -180,6 +183,46 @@ TEST_F(ChromiumEngineTest, TheBackgroundIsTransparentOrOpaqueAsAsked)
         EXPECT_EQ(Pixel(listener, 240, 230, 150)[3], c.nAlpha);
         DestroyClient(listener);
     }
+}
+
+// The Cookie header of the sandbox's latest request for the path with the query; empty when none came.
+std::string LatestCookieHeader(ktvsandbox::CSandboxControl& control, const std::string& strPath,
+                               const std::string& strQuery)
+{
+    std::string strCookie;
+    bool bSeen = false;
+    for (const auto& record : control.HttpRequests({{"path", strPath}})) {
+        if (record.query != strQuery)
+            continue;
+        bSeen = true;
+        strCookie.clear();
+        for (const auto& [strName, strValue] : record.headers)
+            if (strName == "Cookie" || strName == "cookie")
+                strCookie = strValue;
+    }
+    return bSeen ? strCookie : "(no request)";
+}
+
+TEST_F(ChromiumEngineTest, ACookieSetGoesWithTheNextRequestAndADeletedOneDoesNot)
+{
+    ktvsandbox::CSandboxControl control(*s_spSandbox);
+    CRecordingBrowserListener listener;
+    s_pEngine->CreateBrowser(MakeBrowserInfo(64, 64, false), "about:blank", &listener);
+    ASSERT_TRUE(PumpUntil([&] { return listener.pClient != nullptr; }));
+
+    const std::string strPath = "/web/red-block.html";
+    EXPECT_TRUE(listener.pClient->SetCookie((s_spSandbox->httpsBase + "/").c_str(), "KtvCookie=abc123; path=/"));
+    listener.pClient->Load((s_strRedBlockPage + "?set").c_str());
+    // The cookie's name is lower-cased on the way in.
+    EXPECT_TRUE(PumpUntil([&] { return LatestCookieHeader(control, strPath, "set") != "(no request)"; }));
+    EXPECT_NE(LatestCookieHeader(control, strPath, "set").find("ktvcookie=abc123"), std::string::npos)
+        << LatestCookieHeader(control, strPath, "set");
+
+    EXPECT_TRUE(listener.pClient->DeleteCookie((s_spSandbox->httpsBase + "/").c_str(), "ktvcookie"));
+    listener.pClient->Load((s_strRedBlockPage + "?deleted").c_str());
+    EXPECT_TRUE(PumpUntil([&] { return LatestCookieHeader(control, strPath, "deleted") != "(no request)"; }));
+    EXPECT_EQ(LatestCookieHeader(control, strPath, "deleted").find("ktvcookie"), std::string::npos);
+    DestroyClient(listener);
 }
 
 // Runs last in the program's one suite: the engine's end leaves no browser process behind.
