@@ -1,7 +1,8 @@
 // Fuzzes the chromium backend's protocol input: the bytes go through the pipe's framing (a small message bound
 // here, so that the oversized path runs) and every message through the decoder and each read the backend makes of
-// replies and events; a screencast frame's or a screenshot's base64 PNG is decoded for a 64x48 view. No crash, no
-// message over the bound, no frame over the view's size, a decoded frame exactly its BGRA size.
+// replies and events; a page's binding call becomes its page-call list, and a screencast frame's or a screenshot's
+// base64 PNG is decoded for a 64x48 view. No crash, no message over the bound, no call list over its bound, no
+// frame over the view's size, a decoded frame exactly its BGRA size.
 
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +44,13 @@ void ReadLikeTheBackend(const CCdpMessage& message)
             Check(nWidth > 0 && nWidth <= kViewWidth && nHeight > 0 && nHeight <= kViewHeight, "frame within view");
             Check(vecBgra.size() == static_cast<size_t>(nWidth) * nHeight * 4, "frame is its BGRA size");
         }
+    }
+    // A page's binding call: its payload is the page's own text.
+    if (message.Method() == "Runtime.bindingCalled") {
+        CefRefPtr<standin::cef::CefProcessMessage> spCall =
+            CCdpMessage::PageCallMessage(message.Text({"payload"}), message.Text({"frameId"}));
+        if (spCall)
+            Check(spCall->GetArgumentList()->GetSize() <= CCdpMessage::kMaxCallArguments + 2, "call list bounded");
     }
     // A quoted text parses back as a string.
     const std::string strQuoted = CCdpMessage::Quote(message.Method());

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <standin/cef.h>
+
 struct cJSON;
 
 namespace standin::cef::chromium {
@@ -33,6 +35,15 @@ public:
     // A screencast frame's base64 PNG decoded into BGRA, when its size is at most the bound (a view's size).
     static bool DecodeFrame(const std::string& strBase64, int nMaxWidth, int nMaxHeight,
                             std::vector<uint8_t>& vecBgra, int& nWidth, int& nHeight);
+    // The page-call message of a page's binding call: its payload is the JSON text the page script builds (see
+    // kPageScript), the frame's identifier goes first in the list, then 0, then at most kMaxCallArguments
+    // arguments. Null for a payload of another shape.
+    static CefRefPtr<CefProcessMessage> PageCallMessage(const std::string& strPayload, const std::string& strFrameId);
+    static constexpr size_t kMaxCallArguments = 256;
+    // The binding every frame gets, and the script that builds the page's engine object over it.
+    static constexpr const char* kBindingName = "__ktvEngineCall";
+    static const char* const kPageScript;
+
     // Text as a JSON string literal, quotes included.
     static std::string Quote(const std::string& strText);
 

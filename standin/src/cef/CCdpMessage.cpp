@@ -5,6 +5,7 @@
 #include <cJSON.h>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <png.h>
 
@@ -142,6 +143,63 @@ bool CCdpMessage::DecodeFrame(const std::string& strBase64, int nMaxWidth, int n
     nWidth = static_cast<int>(image.width);
     nHeight = static_cast<int>(image.height);
     return true;
+}
+
+// Each argument becomes [kind, value] after the page's conversion rule: a boolean, an integral number in the 32-bit
+// range, any other number (as text, so that NaN and the infinities survive), a string, anything else null.
+const char* const CCdpMessage::kPageScript =
+    "(function() {"
+    "var call = function(text) { var f = window.__ktvEngineCall; if (f) f(text); };"
+    "var arg = function(v) {"
+    "  if (typeof v === 'boolean') return ['b', v];"
+    "  if (typeof v === 'number') return (Number.isInteger(v) && v >= -2147483648 && v <= 2147483647)"
+    "    ? ['i', v] : ['d', String(v)];"
+    "  if (typeof v === 'string') return ['s', v];"
+    "  return ['n']; };"
+    "if (!window.engine) window.engine = {};"
+    "window.engine.SendMessage = function() {"
+    "  if (!arguments.length) return;"
+    "  var list = ['m']; for (var i = 0; i < arguments.length; ++i) list.push(arg(arguments[i]));"
+    "  call(JSON.stringify(list)); };"
+    "window.engine.TriggerEvent = function() {};"
+    "window.engine.BindingsReady = function() { call(JSON.stringify(['r'])); };"
+    "})();";
+
+CefRefPtr<CefProcessMessage> CCdpMessage::PageCallMessage(const std::string& strPayload, const std::string& strFrameId)
+{
+    std::unique_ptr<cJSON, SDelete> spRoot(cJSON_ParseWithLength(strPayload.data(), strPayload.size()));
+    const cJSON* pKind = cJSON_IsArray(spRoot.get()) ? cJSON_GetArrayItem(spRoot.get(), 0) : nullptr;
+    if (!cJSON_IsString(pKind))
+        return nullptr;
+    const std::string strKind = pKind->valuestring;
+    const int nCount = cJSON_GetArraySize(spRoot.get());
+    if ((strKind != "m" && strKind != "r") || (strKind == "m" && nCount < 2) ||
+        static_cast<size_t>(nCount - 1) > kMaxCallArguments)
+        return nullptr;
+    CefRefPtr<CefProcessMessage> spMessage =
+        CefProcessMessage::Create(strKind == "m" ? "__sendMessage" : "__bindingsReady");
+    CefRefPtr<CefListValue> spList = spMessage->GetArgumentList();
+    spList->SetString(0, strFrameId);
+    spList->SetInt(1, 0);
+    for (int i = 1; strKind == "m" && i < nCount; ++i) {
+        const size_t nIndex = static_cast<size_t>(i) + 1;
+        const cJSON* pArg = cJSON_GetArrayItem(spRoot.get(), i);
+        const cJSON* pTag = cJSON_IsArray(pArg) ? cJSON_GetArrayItem(pArg, 0) : nullptr;
+        const cJSON* pValue = cJSON_IsArray(pArg) ? cJSON_GetArrayItem(pArg, 1) : nullptr;
+        const std::string strTag = cJSON_IsString(pTag) ? pTag->valuestring : "";
+        if (strTag == "b" && cJSON_IsBool(pValue))
+            spList->SetBool(nIndex, cJSON_IsTrue(pValue));
+        else if (strTag == "i" && cJSON_IsNumber(pValue) && pValue->valuedouble >= -2147483648.0 &&
+                 pValue->valuedouble <= 2147483647.0)
+            spList->SetInt(nIndex, static_cast<int>(pValue->valuedouble));
+        else if (strTag == "d" && cJSON_IsString(pValue))
+            spList->SetDouble(nIndex, std::strtod(pValue->valuestring, nullptr));
+        else if (strTag == "s" && cJSON_IsString(pValue))
+            spList->SetString(nIndex, std::string(pValue->valuestring));
+        else
+            spList->SetNull(nIndex);
+    }
+    return spMessage;
 }
 
 std::string CCdpMessage::Quote(const std::string& strText)

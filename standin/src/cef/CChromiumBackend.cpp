@@ -262,12 +262,15 @@ void CChromiumBackend::Handle(const CCdpMessage& message)
     const std::vector<CefRefPtr<CChromiumBrowser>> vecBrowsers = m_vecBrowsers;
     for (const auto& spBrowser : vecBrowsers) {
         if (!message.SessionId().empty()) {
-            if (message.SessionId() == spBrowser->SessionId())
+            if (spBrowser->OwnsSession(message.SessionId()))
                 spBrowser->Handle(message);
         } else if ((message.Method() == "Target.targetDestroyed" || message.Method() == "Target.detachedFromTarget" ||
                     message.Method() == "Target.targetCrashed") &&
                    !spBrowser->TargetId().empty() && message.Text({"targetId"}) == spBrowser->TargetId()) {
             spBrowser->FinishClose();
+        } else if (message.Method() == "Target.targetInfoChanged" && !spBrowser->TargetId().empty() &&
+                   message.Text({"targetInfo", "targetId"}) == spBrowser->TargetId()) {
+            spBrowser->SetTitle(message.Text({"targetInfo", "title"}));
         }
     }
 }

@@ -87,41 +87,61 @@ private:
     STANDIN_CEF_REFCOUNTING(CChromiumHost)
 };
 
+// The main frame (named by its target) or a frame inside it; script runs in the frame's own context.
 class CChromiumFrame : public CefFrame {
 public:
-    explicit CChromiumFrame(CChromiumBrowser& browser) : m_browser(browser) {}
-    bool IsValid() override { return !m_browser.IsClosed(); }
-    bool IsMain() override { return true; }
-    CefString GetIdentifier() override { return m_browser.TargetId(); }
+    CChromiumFrame(CChromiumBrowser& browser, std::string strId, bool bMain)
+        : m_browser(browser), m_strId(std::move(strId)), m_bMain(bMain) {}
+    bool IsValid() override { return m_bValid && !m_browser.IsClosed(); }
+    bool IsMain() override { return m_bMain; }
+    CefString GetIdentifier() override { return m_bMain ? m_browser.TargetId() : m_strId; }
     CefString GetURL() override { return m_strUrl; }
     CefRefPtr<CefBrowser> GetBrowser() override { return &m_browser; }
-    void LoadURL(const CefString& strUrl) override { m_browser.Navigate(strUrl.ToString()); }
-    void ExecuteJavaScript(const CefString& strCode, const CefString&, int) override
+    void LoadURL(const CefString& strUrl) override
     {
-        m_browser.Evaluate(strCode.ToString());
+        if (m_bMain)
+            m_browser.Navigate(strUrl.ToString());
+        else
+            Run("location.href = " + CCdpMessage::Quote(strUrl.ToString()));
     }
+    void ExecuteJavaScript(const CefString& strCode, const CefString&, int) override { Run(strCode.ToString()); }
     // Messages to render processes cross through the page's bindings, not through a frame of this backend.
     void SendProcessMessage(CefProcessId, CefRefPtr<CefProcessMessage>) override {}
-    void Undo() override { m_browser.Evaluate("document.execCommand('undo')"); }
-    void Redo() override { m_browser.Evaluate("document.execCommand('redo')"); }
-    void Cut() override { m_browser.Evaluate("document.execCommand('cut')"); }
-    void Copy() override { m_browser.Evaluate("document.execCommand('copy')"); }
-    void Paste() override { m_browser.Evaluate("document.execCommand('paste')"); }
-    void SelectAll() override { m_browser.Evaluate("document.execCommand('selectAll')"); }
+    void Undo() override { Run("document.execCommand('undo')"); }
+    void Redo() override { Run("document.execCommand('redo')"); }
+    void Cut() override { Run("document.execCommand('cut')"); }
+    void Copy() override { Run("document.execCommand('copy')"); }
+    void Paste() override { Run("document.execCommand('paste')"); }
+    void SelectAll() override { Run("document.execCommand('selectAll')"); }
     void SetURL(std::string strUrl) { m_strUrl = std::move(strUrl); }
+    void Invalidate() { m_bValid = false; }
 
 private:
+    void Run(const std::string& strCode)
+    {
+        if (IsValid())
+            m_browser.Evaluate(strCode, m_bMain ? std::string() : m_strId);
+    }
+
     CChromiumBrowser& m_browser;
+    std::string m_strId;
+    bool m_bMain;
+    bool m_bValid = true;
     std::string m_strUrl;
     STANDIN_CEF_REFCOUNTING(CChromiumFrame)
 };
+
+CChromiumFrame& AsFrame(const CefRefPtr<CefFrame>& spFrame)
+{
+    return static_cast<CChromiumFrame&>(*spFrame);
+}
 
 } // namespace
 
 CChromiumBrowser::CChromiumBrowser(CChromiumBackend& backend, CefRefPtr<CefClient> spClient, int nId, int nWidth,
                                    int nHeight, bool bTransparent)
     : m_backend(backend), m_spClient(std::move(spClient)), m_spHost(new CChromiumHost(*this)),
-      m_spMainFrame(new CChromiumFrame(*this)), m_nId(nId), m_nWidth(std::max(nWidth, 1)),
+      m_spMainFrame(new CChromiumFrame(*this, {}, true)), m_nId(nId), m_nWidth(std::max(nWidth, 1)),
       m_nHeight(std::max(nHeight, 1)), m_bTransparent(bTransparent)
 {
 }
@@ -140,7 +160,23 @@ CefRefPtr<CefFrame> CChromiumBrowser::GetMainFrame()
 
 CefRefPtr<CefFrame> CChromiumBrowser::GetFrameByIdentifier(const CefString& strIdentifier)
 {
-    return strIdentifier.ToString() == m_strTargetId && !m_bClosed ? m_spMainFrame : nullptr;
+    const std::string strId = strIdentifier.ToString();
+    if (m_bClosed || strId.empty())
+        return nullptr;
+    if (strId == m_strTargetId)
+        return m_spMainFrame;
+    const auto it = m_mapFrames.find(strId);
+    return it != m_mapFrames.end() ? it->second : nullptr;
+}
+
+CefRefPtr<CefFrame> CChromiumBrowser::SubFrame(const std::string& strId)
+{
+    if (strId.empty() || strId == m_strTargetId)
+        return nullptr;
+    CefRefPtr<CefFrame>& spFrame = m_mapFrames[strId];
+    if (!spFrame)
+        spFrame = new CChromiumFrame(*this, strId, false);
+    return spFrame;
 }
 
 void CChromiumBrowser::Reload()
@@ -171,9 +207,20 @@ void CChromiumBrowser::Command(const std::string& strMethod, const std::string& 
         m_backend.Call(strMethod, strParams, m_strSessionId);
 }
 
-void CChromiumBrowser::Evaluate(const std::string& strExpression)
+void CChromiumBrowser::Evaluate(const std::string& strExpression, const std::string& strFrameId)
 {
-    Command("Runtime.evaluate", "{\"expression\":" + CCdpMessage::Quote(strExpression) + "}");
+    std::string strParams = "{\"expression\":" + CCdpMessage::Quote(strExpression);
+    if (strFrameId.empty()) {
+        Command("Runtime.evaluate", strParams + "}");
+        return;
+    }
+    // A frame without a script context (yet) runs nothing.
+    const auto it = std::find_if(m_mapContexts.begin(), m_mapContexts.end(),
+                                 [&](const auto& entry) { return entry.second == strFrameId; });
+    if (it == m_mapContexts.end() || m_bClosed || m_bCloseRequested)
+        return;
+    m_backend.Call("Runtime.evaluate", strParams + ",\"contextId\":" + std::to_string(it->first.second) + "}",
+                   it->first.first);
 }
 
 void CChromiumBrowser::Open(const std::string& strUrl)
@@ -209,20 +256,71 @@ void CChromiumBrowser::FailCreation()
     FinishClose();
 }
 
+void CChromiumBrowser::SetUpSession(const std::string& strSession)
+{
+    // The page's engine object in every frame, over a binding whose calls name their script context; frames of
+    // other sites run in targets of their own, attached here before they start.
+    m_backend.Call("Runtime.addBinding", std::string("{\"name\":\"") + CCdpMessage::kBindingName + "\"}", strSession);
+    m_backend.Call("Page.addScriptToEvaluateOnNewDocument",
+                   "{\"source\":" + CCdpMessage::Quote(CCdpMessage::kPageScript) + "}", strSession);
+    m_backend.Call("Runtime.enable", "{}", strSession);
+    m_backend.Call("Target.setAutoAttach", "{\"autoAttach\":true,\"waitForDebuggerOnStart\":true,\"flatten\":true}",
+                   strSession);
+    m_backend.Call("Runtime.runIfWaitingForDebugger", "{}", strSession);
+}
+
+bool CChromiumBrowser::OwnsSession(const std::string& strSession) const
+{
+    return !strSession.empty() &&
+           (strSession == m_strSessionId ||
+            std::find(m_vecChildSessions.begin(), m_vecChildSessions.end(), strSession) != m_vecChildSessions.end());
+}
+
+void CChromiumBrowser::OnChildAttached(const CCdpMessage& event)
+{
+    const std::string strChild = event.Text({"sessionId"});
+    if (strChild.empty() || OwnsSession(strChild))
+        return;
+    if (event.Text({"targetInfo", "type"}) != "iframe") {
+        // Workers and the like: let them run, unwatched.
+        m_backend.Call("Runtime.runIfWaitingForDebugger", "{}", strChild);
+        return;
+    }
+    m_vecChildSessions.push_back(strChild);
+    m_backend.Call("Page.enable", "{}", strChild);
+    SubFrame(event.Text({"targetInfo", "targetId"}));
+    SetUpSession(strChild);
+}
+
+void CChromiumBrowser::OnChildDetached(const CCdpMessage& event)
+{
+    const std::string strChild = event.Text({"sessionId"});
+    std::erase(m_vecChildSessions, strChild);
+    std::erase_if(m_mapContexts, [&](const auto& entry) { return entry.first.first == strChild; });
+}
+
 void CChromiumBrowser::OnAttached(const std::string& strSessionId, const std::string& strUrl)
 {
     m_strSessionId = strSessionId;
     Command("Page.enable", "{}");
+    SetUpSession(m_strSessionId);
     Command("Emulation.setDeviceMetricsOverride", "{\"width\":" + std::to_string(m_nWidth) + ",\"height\":" +
                                                       std::to_string(m_nHeight) +
                                                       ",\"deviceScaleFactor\":1,\"mobile\":false}");
     if (m_bTransparent)
         Command("Emulation.setDefaultBackgroundColorOverride", "{\"color\":{\"r\":0,\"g\":0,\"b\":0,\"a\":0}}");
     StartScreencast();
-    if (!strUrl.empty())
-        m_spMainFrame->LoadURL(strUrl);
-    if (CefRefPtr<CefLifeSpanHandler> spLife = m_spClient ? m_spClient->GetLifeSpanHandler() : nullptr)
-        spLife->OnAfterCreated(this);
+    // The page's script set-up takes effect in the browser only once answered: the first load waits for it.
+    CefRefPtr<CChromiumBrowser> spSelf(this);
+    m_backend.Call("Runtime.evaluate", "{\"expression\":\"0\"}", m_strSessionId, [spSelf, strUrl](const CCdpMessage&) {
+        if (spSelf->m_bClosed)
+            return;
+        if (!strUrl.empty())
+            spSelf->m_spMainFrame->LoadURL(strUrl);
+        CefRefPtr<CefClient> spClient = spSelf->m_spClient;
+        if (CefRefPtr<CefLifeSpanHandler> spLife = spClient ? spClient->GetLifeSpanHandler() : nullptr)
+            spLife->OnAfterCreated(spSelf.get());
+    });
 }
 
 void CChromiumBrowser::StartScreencast()
@@ -301,12 +399,25 @@ void CChromiumBrowser::FinishClose()
     CefRefPtr<CChromiumBrowser> spSelf(this);
     m_bCloseRequested = true;
     m_bClosed = true;
+    for (const auto& [strId, spFrame] : m_mapFrames)
+        AsFrame(spFrame).Invalidate();
+    m_mapFrames.clear();
+    m_mapContexts.clear();
     CefRefPtr<CefLifeSpanHandler> spLife = m_spClient ? m_spClient->GetLifeSpanHandler() : nullptr;
     if (spLife) {
         spLife->DoClose(this);
         spLife->OnBeforeClose(this);
     }
     m_backend.Forget(this);
+}
+
+void CChromiumBrowser::SetTitle(const std::string& strTitle)
+{
+    if (m_bClosed || strTitle == m_strTitle)
+        return;
+    m_strTitle = strTitle;
+    if (CefRefPtr<CefDisplayHandler> spDisplay = m_spClient ? m_spClient->GetDisplayHandler() : nullptr)
+        spDisplay->OnTitleChange(this, strTitle);
 }
 
 void CChromiumBrowser::OnLoading(bool bLoading)
@@ -336,10 +447,32 @@ void CChromiumBrowser::Paint(const std::string& strBase64)
                       m_nHeight);
 }
 
+void CChromiumBrowser::HandleRuntime(const CCdpMessage& event)
+{
+    const std::string& strMethod = event.Method();
+    if (strMethod == "Runtime.executionContextCreated") {
+        if (event.Flag({"context", "auxData", "isDefault"}))
+            m_mapContexts[{event.SessionId(), static_cast<int>(event.Number({"context", "id"}))}] =
+                event.Text({"context", "auxData", "frameId"});
+    } else if (strMethod == "Runtime.executionContextDestroyed") {
+        m_mapContexts.erase({event.SessionId(), static_cast<int>(event.Number({"executionContextId"}))});
+    } else if (strMethod == "Runtime.executionContextsCleared") {
+        std::erase_if(m_mapContexts, [&](const auto& entry) { return entry.first.first == event.SessionId(); });
+    } else if (strMethod == "Runtime.bindingCalled" && event.Text({"name"}) == CCdpMessage::kBindingName) {
+        const auto it = m_mapContexts.find({event.SessionId(), static_cast<int>(event.Number({"executionContextId"}))});
+        CefRefPtr<CefFrame> spFrame = it != m_mapContexts.end() ? GetFrameByIdentifier(it->second) : nullptr;
+        CefRefPtr<CefProcessMessage> spMessage =
+            spFrame ? CCdpMessage::PageCallMessage(event.Text({"payload"}), it->second) : nullptr;
+        if (spMessage && m_spClient)
+            m_spClient->OnProcessMessageReceived(this, spFrame, PID_RENDERER, spMessage);
+    }
+}
+
 void CChromiumBrowser::Handle(const CCdpMessage& event)
 {
     const std::string& strMethod = event.Method();
-    if (strMethod == "Page.screencastFrame") {
+    const bool bMainSession = event.SessionId() == m_strSessionId;
+    if (strMethod == "Page.screencastFrame" && bMainSession) {
         m_backend.Call("Page.screencastFrameAck",
                        "{\"sessionId\":" + Number(event.Number({"sessionId"})) + "}", m_strSessionId);
         Paint(event.Text({"data"}));
@@ -350,14 +483,30 @@ void CChromiumBrowser::Handle(const CCdpMessage& event)
         if (event.Text({"frameId"}) == m_strTargetId)
             OnLoading(false);
     } else if (strMethod == "Page.frameNavigated") {
-        if (event.Text({"frame", "parentId"}).empty())
-            static_cast<CChromiumFrame*>(m_spMainFrame.get())->SetURL(event.Text({"frame", "url"}));
-    } else if (strMethod == "Page.loadEventFired") {
+        const std::string strUrl = event.Text({"frame", "url"});
+        if (event.Text({"frame", "parentId"}).empty() && bMainSession)
+            AsFrame(m_spMainFrame).SetURL(strUrl);
+        else if (CefRefPtr<CefFrame> spFrame = SubFrame(event.Text({"frame", "id"})))
+            AsFrame(spFrame).SetURL(strUrl);
+    } else if (strMethod == "Page.frameAttached") {
+        SubFrame(event.Text({"frameId"}));
+    } else if (strMethod == "Page.frameDetached") {
+        if (const auto it = m_mapFrames.find(event.Text({"frameId"})); it != m_mapFrames.end()) {
+            AsFrame(it->second).Invalidate();
+            m_mapFrames.erase(it);
+        }
+    } else if (strMethod.rfind("Runtime.", 0) == 0) {
+        HandleRuntime(event);
+    } else if (strMethod == "Target.attachedToTarget") {
+        OnChildAttached(event);
+    } else if (strMethod == "Target.detachedFromTarget") {
+        OnChildDetached(event);
+    } else if (strMethod == "Page.loadEventFired" && bMainSession) {
         if (CefRefPtr<CefLoadHandler> spLoad = m_spClient ? m_spClient->GetLoadHandler() : nullptr)
             spLoad->OnLoadEnd(this, m_spMainFrame, 200);
         // A still page may send no screencast frame: one on demand shows what loaded.
         CaptureFrame();
-    } else if (strMethod == "Inspector.targetCrashed" || strMethod == "Inspector.detached") {
+    } else if ((strMethod == "Inspector.targetCrashed" || strMethod == "Inspector.detached") && bMainSession) {
         FinishClose();
     }
 }

@@ -3,6 +3,7 @@
 // Its host and main frame turn the client's operations into protocol commands; its events reach the client's
 // handlers, screencast frames as paints of the view's size.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,13 +35,18 @@ public:
     void Handle(const CCdpMessage& event);
     const std::string& TargetId() const { return m_strTargetId; }
     const std::string& SessionId() const { return m_strSessionId; }
+    // The page's own session or one of its frames of other sites.
+    bool OwnsSession(const std::string& strSession) const;
     bool IsClosed() const { return m_bClosed; }
     // The target went (closed, crashed, or the browser ended): the client hears OnBeforeClose once.
     void FinishClose();
+    // The page's title as the browser reports it; the client hears of a change.
+    void SetTitle(const std::string& strTitle);
     void RequestClose();
     void Command(const std::string& strMethod, const std::string& strParams);
     void Navigate(const std::string& strUrl);
-    void Evaluate(const std::string& strExpression);
+    // Runs the script in the frame's context (the main frame's when none is named).
+    void Evaluate(const std::string& strExpression, const std::string& strFrameId = {});
     void Resize();
     void CaptureFrame();
     void SendKey(const CefKeyEvent& event);
@@ -50,6 +56,12 @@ public:
 private:
     void OnAttached(const std::string& strSessionId, const std::string& strUrl);
     void FailCreation();
+    void HandleRuntime(const CCdpMessage& event);
+    void SetUpSession(const std::string& strSession);
+    void OnChildAttached(const CCdpMessage& event);
+    void OnChildDetached(const CCdpMessage& event);
+    // The frame of the identifier inside the page, made on first sight; null for the main frame's.
+    CefRefPtr<CefFrame> SubFrame(const std::string& strId);
     void StartScreencast();
     void Paint(const std::string& strBase64);
     void OnLoading(bool bLoading);
@@ -68,6 +80,11 @@ private:
     bool m_bLoading = false;
     std::string m_strTargetId;
     std::string m_strSessionId;
+    std::string m_strTitle;
+    std::map<std::string, CefRefPtr<CefFrame>> m_mapFrames;
+    // The default script context of each frame: (session, context id) -> frame identifier.
+    std::map<std::pair<std::string, int>, std::string> m_mapContexts;
+    std::vector<std::string> m_vecChildSessions;
     std::vector<uint8_t> m_vecFrame;
     std::vector<uint8_t> m_vecView;
     STANDIN_CEF_REFCOUNTING(CChromiumBrowser)

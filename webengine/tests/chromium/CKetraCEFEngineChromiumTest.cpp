@@ -1,10 +1,12 @@
 // The browser engine on the real headless browser, with pages from the sandbox over HTTPS: one engine for the
-// program, ready once; a browser of the requested size whose page paints reach the listener (created only inside a later Update), its background
-// transparent or opaque, its destruction, and no browser process left once the engine and the backend ended.
+// program, ready once; a browser of the requested size whose page paints reach the listener (created only inside a
+// later Update), its background transparent or opaque, cookies set and deleted, page calls from the main frame and
+// readiness from a frame of another origin, its destruction, and no browser process left once the engine ended.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <dirent.h>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include "sandbox/support/CSandboxControl.h"
 #include "sandbox/support/CSandboxState.h"
 #include "support/BrowserInfo.h"
+#include "webengine/bindings/CCallbackHandler.h"
 #include "support/CRecordingBrowserListener.h"
 #include "webengine/KetraCEFEngine.h"
 #include "webengine/platform/CKetraCEFEngineImpl.h"
@@ -185,7 +188,8 @@ TEST_F(ChromiumEngineTest, TheBackgroundIsTransparentOrOpaqueAsAsked)
     }
 }
 
-// The Cookie header of the sandbox's latest request for the path with the query; empty when none came.
+// The Cookie header of the sandbox's latest request for the path with the query; empty when it had none, and
+// "(no request)" when none came.
 std::string LatestCookieHeader(ktvsandbox::CSandboxControl& control, const std::string& strPath,
                                const std::string& strQuery)
 {
@@ -222,6 +226,45 @@ TEST_F(ChromiumEngineTest, ACookieSetGoesWithTheNextRequestAndADeletedOneDoesNot
     listener.pClient->Load((s_strRedBlockPage + "?deleted").c_str());
     EXPECT_TRUE(PumpUntil([&] { return LatestCookieHeader(control, strPath, "deleted") != "(no request)"; }));
     EXPECT_EQ(LatestCookieHeader(control, strPath, "deleted").find("ktvcookie"), std::string::npos);
+    DestroyClient(listener);
+}
+
+// What the bridge page's "echo" call reached the program with.
+struct SEchoProgram {
+    std::vector<std::string> vecCalls;
+    std::string Echo(const std::string& strText, double dNumber, bool bFlag)
+    {
+        vecCalls.push_back(strText + " " + std::to_string(dNumber) + (bFlag ? " true" : " false"));
+        return "echo:" + strText;
+    }
+};
+
+TEST_F(ChromiumEngineTest, PageCallsReachTheBoundFunctionAndEveryFrameSaysItIsReady)
+{
+    ktvsandbox::CSandboxControl control(*s_spSandbox);
+    SEchoProgram program;
+    CRecordingBrowserListener listener;
+    s_pEngine->CreateBrowser(MakeBrowserInfo(64, 64, false), "about:blank", &listener);
+    ASSERT_TRUE(PumpUntil([&] { return listener.pClient != nullptr; }));
+    using CEchoHandler = CEFBrowser::CCallbackHandler<decltype(&SEchoProgram::Echo)>;
+    listener.pClient->BindCall("echo", new CEchoHandler(&program, &SEchoProgram::Echo));
+    listener.pClient->Load((s_spSandbox->httpsBase + "/web/bridge.html").c_str());
+
+    const auto countReady = [&](const char* pszEnd) {
+        return std::count_if(listener.vecEvents.begin(), listener.vecEvents.end(), [&](const std::string& str) {
+            return str.rfind("ReadyForBindings ", 0) == 0 && str.size() > std::strlen(pszEnd) &&
+                   str.compare(str.size() - std::strlen(pszEnd), std::string::npos, pszEnd) == 0;
+        });
+    };
+    ASSERT_TRUE(PumpUntil([&] {
+        return countReady("bridge.html main") == 1 && countReady("bridge-frame.html sub") == 1;
+    })) << ::testing::PrintToString(listener.vecEvents);
+    // The reply runs in the main frame, which reports it back to the sandbox.
+    EXPECT_TRUE(PumpUntil([&] {
+        return LatestCookieHeader(control, "/web/red-block.html", "_Result 7 echo:hi") != "(no request)";
+    }));
+    // The page's conversion: a string, a double and a boolean; the frame's own call is refused.
+    EXPECT_EQ(program.vecCalls, (std::vector<std::string>{"hi 2.500000 true"}));
     DestroyClient(listener);
 }
 
