@@ -47,7 +47,7 @@ void ReadLikeTheBackend(const CCdpMessage& message)
     }
     // A page's binding call: its payload is the page's own text.
     if (message.Method() == "Runtime.bindingCalled") {
-        CefRefPtr<standin::cef::CefProcessMessage> spCall =
+        standin::cef::CefRefPtr<standin::cef::CefProcessMessage> spCall =
             CCdpMessage::PageCallMessage(message.Text({"payload"}), message.Text({"frameId"}));
         if (spCall)
             Check(spCall->GetArgumentList()->GetSize() <= CCdpMessage::kMaxCallArguments + 2, "call list bounded");
