@@ -294,6 +294,8 @@ void CChromiumBackend::Stop()
         m_process.Flush(std::chrono::milliseconds(200));
     }
     m_process.Stop(kStopWait);
+    if (m_strOwnProfile.empty() && !m_preferences.WriteInto(m_strProfile))
+        std::fprintf(stderr, "browser: the profile's preferences could not be written in %s\n", m_strProfile.c_str());
     m_spApp = nullptr;
     if (!m_strOwnProfile.empty()) {
         std::error_code ec;

@@ -11,6 +11,7 @@
 #include <standin/cdp.h>
 #include <standin/cef.h>
 
+#include "cef/CChromiumPreferences.h"
 #include "cef/CChromiumProcess.h"
 
 namespace standin::cef::chromium {
@@ -41,6 +42,8 @@ public:
     // Runs the work now, or once every cookie write asked for so far has been answered.
     void AfterCookieWrites(std::function<void()> fnWork);
     CefRefPtr<CefCookieManager> CookieManager();
+    // The profile's preferences, written into it once the browser ended.
+    CChromiumPreferences& Preferences() { return m_preferences; }
     bool IsRunning() const { return m_process.IsRunning(); }
 
     ~CChromiumBackend();
@@ -65,6 +68,7 @@ private:
     std::map<int, FnReply> m_mapReplies;
     std::vector<CefRefPtr<CChromiumBrowser>> m_vecBrowsers;
     CefRefPtr<CefCookieManager> m_spCookies;
+    CChromiumPreferences m_preferences;
     int m_nCookieWrites = 0;
     std::vector<std::function<void()>> m_vecAfterCookies;
 };

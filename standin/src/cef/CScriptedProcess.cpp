@@ -30,6 +30,23 @@ private:
     STANDIN_CEF_REFCOUNTING(CScriptedRequestContext)
 };
 
+// The chromium backend's profile: preferences kept for the profile's file.
+class CChromiumRequestContext : public CefRequestContext {
+public:
+    explicit CChromiumRequestContext(chromium::CChromiumBackend& backend) : m_backend(backend) {}
+    bool SetPreference(const CefString& strName, CefRefPtr<CefValue> spValue, CefString& strError) override
+    {
+        if (spValue && m_backend.Preferences().Set(strName.ToString(), *spValue))
+            return true;
+        strError = "invalid preference";
+        return false;
+    }
+
+private:
+    chromium::CChromiumBackend& m_backend;
+    STANDIN_CEF_REFCOUNTING(CChromiumRequestContext)
+};
+
 } // namespace
 
 CefRefPtr<CefValue> CefValue::Create()
@@ -40,7 +57,11 @@ CefRefPtr<CefValue> CefValue::Create()
 CefRefPtr<CefRequestContext> CefRequestContext::GetGlobalContext()
 {
     scripted::CBackend* pBackend = scripted::CBackend::Current();
-    if (!pBackend || !pBackend->IsInitialized())
+    if (!pBackend) {
+        chromium::CChromiumBackend* pChromium = chromium::CChromiumBackend::Current();
+        return pChromium ? new CChromiumRequestContext(*pChromium) : nullptr;
+    }
+    if (!pBackend->IsInitialized())
         return nullptr;
     return new CScriptedRequestContext(*pBackend);
 }

@@ -268,8 +268,9 @@ TEST_F(ChromiumEngineTest, PageCallsReachTheBoundFunctionAndEveryFrameSaysItIsRe
     DestroyClient(listener);
 }
 
-// Runs last in the program's one suite: the engine's end leaves no browser process behind.
-TEST_F(ChromiumEngineTest, ZzTheEngineEndLeavesNoBrowserProcess)
+// Runs last in the program's one suite: the engine's end leaves no browser process behind, and the profile keeps
+// its preferences.
+TEST_F(ChromiumEngineTest, ZzTheEngineEndLeavesNoBrowserProcessAndKeepsThePreferences)
 {
     EXPECT_GT(CountBrowserProcesses(s_strProfile), 0);
     s_pEngine->Destroy();
@@ -277,6 +278,13 @@ TEST_F(ChromiumEngineTest, ZzTheEngineEndLeavesNoBrowserProcess)
     s_pEngine = nullptr;
     EXPECT_FALSE(chromium::IsBrowserRunning());
     EXPECT_EQ(CountBrowserProcesses(s_strProfile), 0);
+    // The profile's preferences switched off at the ready callback hold from the next start on.
+    std::ifstream file(s_strProfile + "/Default/Preferences", std::ios::binary);
+    const std::string strPreferences((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    for (const char* pszFragment : {R"("credit_card_enabled":false)", R"("profile_enabled":false)",
+                                    R"("can_make_payment_enabled":false)", R"("suggest_enabled":false)",
+                                    R"("url_keyed_anonymized_data_collection":{"enabled":false})"})
+        EXPECT_NE(strPreferences.find(pszFragment), std::string::npos) << pszFragment;
 }
 
 } // namespace
