@@ -44,6 +44,8 @@ public:
     static constexpr const char* kBindingName = "__ktvEngineCall";
     static const char* const kPageScript;
 
+    // The browser's error number of its error text ("net::ERR_CONNECTION_REFUSED" -> -102); -2 for any other text.
+    static int NetErrorCode(const std::string& strErrorText);
     // Text as a JSON string literal, quotes included.
     static std::string Quote(const std::string& strText);
 

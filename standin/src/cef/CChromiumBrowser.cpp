@@ -191,7 +191,49 @@ void CChromiumBrowser::ReloadIgnoreCache()
 
 void CChromiumBrowser::Navigate(const std::string& strUrl)
 {
-    AfterCookies("Page.navigate", "{\"url\":" + CCdpMessage::Quote(strUrl) + "}");
+    // A load that fails at once (no connection, a refused certificate) is reported as the browser's error.
+    CefRefPtr<CChromiumBrowser> spSelf(this);
+    m_backend.AfterCookieWrites([spSelf, strUrl] {
+        if (spSelf->m_bClosed || spSelf->m_bCloseRequested || spSelf->m_strSessionId.empty())
+            return;
+        spSelf->m_backend.Call("Page.navigate", "{\"url\":" + CCdpMessage::Quote(strUrl) + "}", spSelf->m_strSessionId,
+                               [spSelf, strUrl](const CCdpMessage& reply) {
+                                   const std::string strError = reply.Text({"errorText"});
+                                   if (!strError.empty())
+                                       spSelf->ReportLoadError(strError, strUrl);
+                               });
+    });
+}
+
+void CChromiumBrowser::ReportLoadError(const std::string& strErrorText, const std::string& strUrl)
+{
+    CefRefPtr<CefLoadHandler> spLoad = m_spClient ? m_spClient->GetLoadHandler() : nullptr;
+    if (!spLoad || m_bClosed)
+        return;
+    spLoad->OnLoadError(this, m_spMainFrame, CCdpMessage::NetErrorCode(strErrorText), strErrorText, strUrl);
+}
+
+void CChromiumBrowser::OnResponseHeaders(const CCdpMessage& event)
+{
+    // Only what the handler reads: "set-cookie" in lower case, one entry per cookie line.
+    CefRefPtr<CefRequestHandler> spRequest = m_spClient ? m_spClient->GetRequestHandler() : nullptr;
+    const std::string strCookies = event.Text({"headers", "set-cookie"}) + event.Text({"headers", "Set-Cookie"});
+    if (!spRequest || strCookies.empty() || m_bClosed)
+        return;
+    CefResponse::HeaderMap mapHeaders;
+    size_t nStart = 0;
+    while (nStart <= strCookies.size()) {
+        const size_t nEnd = std::min(strCookies.find('\n', nStart), strCookies.size());
+        if (nEnd > nStart)
+            mapHeaders.emplace("set-cookie", strCookies.substr(nStart, nEnd - nStart));
+        nStart = nEnd + 1;
+    }
+    CefRefPtr<CefRequest> spReq = CefRequest::Create(AsFrame(m_spMainFrame).GetURL());
+    bool bDisableDefault = false;
+    CefRefPtr<CefResourceRequestHandler> spResource =
+        spRequest->GetResourceRequestHandler(this, m_spMainFrame, spReq, false, false, {}, bDisableDefault);
+    if (spResource)
+        spResource->OnResourceResponse(this, m_spMainFrame, spReq, CefResponse::Create(200, std::move(mapHeaders)));
 }
 
 void CChromiumBrowser::AfterCookies(const std::string& strMethod, const std::string& strParams)
@@ -304,6 +346,7 @@ void CChromiumBrowser::OnAttached(const std::string& strSessionId, const std::st
     m_strSessionId = strSessionId;
     Command("Page.enable", "{}");
     SetUpSession(m_strSessionId);
+    Command("Network.enable", "{}");
     Command("Emulation.setDeviceMetricsOverride", "{\"width\":" + std::to_string(m_nWidth) + ",\"height\":" +
                                                       std::to_string(m_nHeight) +
                                                       ",\"deviceScaleFactor\":1,\"mobile\":false}");
@@ -497,6 +540,8 @@ void CChromiumBrowser::Handle(const CCdpMessage& event)
         }
     } else if (strMethod.rfind("Runtime.", 0) == 0) {
         HandleRuntime(event);
+    } else if (strMethod == "Network.responseReceivedExtraInfo") {
+        OnResponseHeaders(event);
     } else if (strMethod == "Target.attachedToTarget") {
         OnChildAttached(event);
     } else if (strMethod == "Target.detachedFromTarget") {

@@ -56,6 +56,8 @@ public:
 private:
     void OnAttached(const std::string& strSessionId, const std::string& strUrl);
     void FailCreation();
+    void ReportLoadError(const std::string& strErrorText, const std::string& strUrl);
+    void OnResponseHeaders(const CCdpMessage& event);
     void HandleRuntime(const CCdpMessage& event);
     void SetUpSession(const std::string& strSession);
     void OnChildAttached(const CCdpMessage& event);

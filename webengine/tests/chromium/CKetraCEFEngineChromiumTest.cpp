@@ -8,7 +8,11 @@
 #include <chrono>
 #include <cstring>
 #include <cstdlib>
+#include <arpa/inet.h>
 #include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -226,6 +230,48 @@ TEST_F(ChromiumEngineTest, ACookieSetGoesWithTheNextRequestAndADeletedOneDoesNot
     listener.pClient->Load((s_strRedBlockPage + "?deleted").c_str());
     EXPECT_TRUE(PumpUntil([&] { return LatestCookieHeader(control, strPath, "deleted") != "(no request)"; }));
     EXPECT_EQ(LatestCookieHeader(control, strPath, "deleted").find("ktvcookie"), std::string::npos);
+    DestroyClient(listener);
+}
+
+// A loopback port nothing listens on: one the system just handed out and took back.
+int ClosedPort()
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t nLength = sizeof address;
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &nLength);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+TEST_F(ChromiumEngineTest, ResponseCookiesReachTheCacheAndAFailedLoadIsReported)
+{
+    ktvsandbox::CSandboxControl control(*s_spSandbox);
+    const std::string strOwner = "chromium-engine-cookies";
+    control.AddHttpRoutes("[{\"owner\":\"" + strOwner + "\",\"path\":\"/t/" + strOwner +
+                          "/page\",\"headers\":{\"Content-Type\":\"text/html\",\"Set-Cookie\":\"t=abc; Path=/\"},"
+                          "\"body\":\"<p>cookie</p>\"}]");
+    CRecordingBrowserListener listener;
+    s_pEngine->CreateBrowser(MakeBrowserInfo(64, 64, false), "about:blank", &listener);
+    ASSERT_TRUE(PumpUntil([&] { return listener.pClient != nullptr; }));
+
+    listener.pClient->Load((s_spSandbox->httpsBase + "/t/" + strOwner + "/page").c_str());
+    TKtvString<char> strValue;
+    EXPECT_TRUE(PumpUntil([&] { return listener.pClient->FindCookie("t", strValue); }));
+    EXPECT_EQ(std::string(strValue.c_str()), "abc");
+
+    listener.pClient->Load(("https://127.0.0.1:" + std::to_string(ClosedPort()) + "/").c_str());
+    const auto failed = [&] {
+        return std::any_of(listener.vecEvents.begin(), listener.vecEvents.end(), [](const std::string& str) {
+            return str.rfind("LoadFailed ", 0) == 0 &&
+                   str.find(" main -102 net::ERR_CONNECTION_REFUSED") != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(PumpUntil(failed)) << ::testing::PrintToString(listener.vecEvents);
+    control.RemoveHttpRoutes(strOwner);
     DestroyClient(listener);
 }
 
