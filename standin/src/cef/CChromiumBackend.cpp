@@ -240,9 +240,12 @@ void CChromiumBackend::Pump()
     for (const std::string& strText : vecMessages)
         if (message.Decode(strText))
             Handle(message);
-    if (!bOpen && !m_vecBrowsers.empty()) {
+    if (!bOpen && m_process.IsRunning()) {
+        // The browser ended (crashed, killed): every browser closes, and no new one is taken.
         std::fputs("browser: the browser process ended\n", stderr);
         CloseEveryBrowser();
+        m_mapReplies.clear();
+        m_process.Stop(std::chrono::milliseconds(0));
     }
 }
 

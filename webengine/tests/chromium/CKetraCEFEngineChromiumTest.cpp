@@ -1,11 +1,13 @@
 // The browser engine on the real headless browser, with pages from the sandbox over HTTPS: one engine for the
 // program, ready once; a browser of the requested size whose page paints reach the listener (created only inside a
 // later Update), its background transparent or opaque, cookies set and deleted, page calls from the main frame and
-// readiness from a frame of another origin, its destruction, and no browser process left once the engine ended.
+// readiness from a frame of another origin, its destruction, a browser process that dies under the engine, and no
+// browser process left once the engine ended.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <cstdlib>
 #include <arpa/inet.h>
@@ -45,7 +47,25 @@ public:
     void OnKetraCEFEngineReady() override { ++nReady; }
 };
 
-// The processes whose command line names the profile folder.
+// The processes whose command line names the profile folder (the browser first: it was started first).
+std::vector<pid_t> BrowserProcesses(const std::string& strProfile)
+{
+    std::vector<pid_t> vecPids;
+    DIR* pDir = opendir("/proc");
+    if (!pDir)
+        return vecPids;
+    while (const dirent* pEntry = readdir(pDir)) {
+        if (pEntry->d_name[0] < '0' || pEntry->d_name[0] > '9')
+            continue;
+        std::ifstream file(std::string("/proc/") + pEntry->d_name + "/cmdline", std::ios::binary);
+        const std::string strLine((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (strLine.find(strProfile) != std::string::npos && strLine.find("--type=") == std::string::npos)
+            vecPids.push_back(static_cast<pid_t>(std::atoi(pEntry->d_name)));
+    }
+    closedir(pDir);
+    return vecPids;
+}
+
 int CountBrowserProcesses(const std::string& strProfile)
 {
     int nCount = 0;
@@ -314,11 +334,27 @@ TEST_F(ChromiumEngineTest, PageCallsReachTheBoundFunctionAndEveryFrameSaysItIsRe
     DestroyClient(listener);
 }
 
+// Runs next to last: the browser process ends under the engine; its browsers close, and no new one is taken.
+TEST_F(ChromiumEngineTest, ZyABrowserProcessThatEndsClosesEveryBrowser)
+{
+    CRecordingBrowserListener open;
+    s_pEngine->CreateBrowser(MakeBrowserInfo(64, 64, false), "about:blank", &open);
+    ASSERT_TRUE(PumpUntil([&] { return open.pClient != nullptr; }));
+    const std::vector<pid_t> vecBrowser = BrowserProcesses(s_strProfile);
+    ASSERT_EQ(vecBrowser.size(), 1u);
+    kill(vecBrowser.front(), SIGKILL);
+    EXPECT_TRUE(PumpUntil([&] { return HasEvent(open, "Destroyed") && s_pEngine->GetBrowserClientCount() == 0; }));
+
+    CRecordingBrowserListener late;
+    s_pEngine->CreateBrowser(MakeBrowserInfo(64, 64, false), "about:blank", &late);
+    EXPECT_EQ(late.vecEvents, (std::vector<std::string>{"CreationFailed"}));
+    EXPECT_FALSE(chromium::IsBrowserRunning());
+}
+
 // Runs last in the program's one suite: the engine's end leaves no browser process behind, and the profile keeps
 // its preferences.
 TEST_F(ChromiumEngineTest, ZzTheEngineEndLeavesNoBrowserProcessAndKeepsThePreferences)
 {
-    EXPECT_GT(CountBrowserProcesses(s_strProfile), 0);
     s_pEngine->Destroy();
     CefShutdown();
     s_pEngine = nullptr;
