@@ -34,6 +34,8 @@ packages=(
   libsecret-1-dev gnome-keyring dbus dbus-daemon dbus-bin
   # the desktop entry's check, and the README's registration of the client's URI scheme
   desktop-file-utils xdg-utils
+  # the embedded browser's engine: a headless browser driven over its debugging protocol on a pipe
+  chromium-headless-shell
 )
 
 missing=()

@@ -11,6 +11,7 @@ Each entry is a dict:
   and one of
   json     any JSON value, sent compactly as application/json
   body     text, sent exactly as given (text/plain unless headers say otherwise)
+  dir      (with a prefix) an absolute folder whose file below it, the rest of the path, is sent as "file" is
   file     an absolute file path whose bytes are sent, with range requests (206; 416 past the end); a
            missing file answers 404
   handler  (table entries only) a function handler(request, sandbox) -> dict with status, headers and
@@ -18,6 +19,8 @@ Each entry is a dict:
            sandbox the sandbox's description (ports, accounts, service addresses; see sandbox/start)
   delayMs  milliseconds to wait before answering
 """
+
+import os
 
 import handhistory_route
 import settings_route
@@ -29,3 +32,6 @@ ROUTES += handhistory_route.ROUTES
 
 # The reachability address of the client's default operator profile: any method, no body needed.
 ROUTES += [{'method': '*', 'path': '/ping', 'body': 'ok'}]
+
+# The browser's test pages (sandbox/web/): a fixed folder, served below "/web/".
+ROUTES += [{'prefix': '/web/', 'dir': os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), 'web')}]

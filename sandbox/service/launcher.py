@@ -4,8 +4,10 @@ its state folder: run/ (certificates, server data, configuration, logs) and stat
 and tools the ports, the CA file, the accounts, the service addresses and the PIDs. stop ends exactly
 the processes a start recorded there, by PID."""
 
+import base64
 import contextlib
 import fcntl
+import hashlib
 import json
 import os
 import secrets
@@ -259,6 +261,7 @@ class Launch:
                       for n in range(1, users + 1)]
         self.pids = {}
         self.ports = {}
+        self.server_spki = None
         self.deadline = time.monotonic() + START_SECONDS
 
     def run(self):
@@ -266,6 +269,7 @@ class Launch:
         os.makedirs(os.path.join(self.run_dir, 'data'))
         if subprocess.run([os.path.join(SANDBOX_DIR, 'certs'), self.certs], stdin=subprocess.DEVNULL).returncode:
             raise SandboxError('could not make the certificates')
+        self.server_spki = spki_hash(os.path.join(self.certs, 'server.crt'))
         self._write_prosody_config(*free_ports(2))
         accounts = [(u['username'], MASTER_DOMAIN, u['password']) for u in self.users]
         accounts += [(u['username'], MONITOR_DOMAIN, self.monitor_password) for u in self.users]
@@ -338,6 +342,8 @@ class Launch:
             extra['cdnDir'] = self.cdn_dir
         if self.world_file:
             extra['worldFile'] = self.world_file
+        if self.server_spki:
+            extra['serverSpki'] = self.server_spki
         return dict(extra, **{
             'host': '127.0.0.1',
             'xmppPort': self.ports.get('xmpp'), 'componentPort': self.ports.get('component'),
@@ -360,6 +366,15 @@ class Launch:
                      logs={'prosody': os.path.join(self.run_dir, 'prosody.log'),
                            'services': os.path.join(self.run_dir, 'services.log')})
         write_file(state_path(self.state_dir), json.dumps(state, indent=1) + '\n')
+
+
+def spki_hash(cert_file):
+    """The base64 SHA-256 of a certificate's public key (its DER SubjectPublicKeyInfo): what a browser is told to
+    trust one server by, in place of the CA."""
+    key = subprocess.run(['openssl', 'x509', '-in', cert_file, '-noout', '-pubkey'], capture_output=True, check=True)
+    der = subprocess.run(['openssl', 'pkey', '-pubin', '-outform', 'DER'], input=key.stdout, capture_output=True,
+                         check=True)
+    return base64.b64encode(hashlib.sha256(der.stdout).digest()).decode('ascii')
 
 
 def start_prosody(run_dir, config_file, xmpp_port, deadline, note_pid):

@@ -73,6 +73,7 @@ CSandboxState CSandboxState::Load(const std::string& path) {
   state.monitorPassword = Text(json, "monitorPassword", path);
   state.stateDir = Text(json, "stateDir", path);
   state.runDir = Text(json, "runDir", path);
+  state.serverSpki = Text(json, "serverSpki", path);
   auto text = [](const cJSON* item) { return std::string(cJSON_IsString(item) ? item->valuestring : ""); };
   state.certs = Map<std::string>(json, "certs", path, text);
   state.domains = Map<std::string>(json, "domains", path, text);

@@ -34,6 +34,7 @@ class CSandboxState {
   std::string monitorPassword;
   std::string stateDir;
   std::string runDir;
+  std::string serverSpki;  // base64 SHA-256 of the server certificate's public key, for a browser to trust it by
   std::map<std::string, std::string> certs;    // ca, server, wrongHost, expired, unrelatedCa, untrusted
   std::map<std::string, std::string> domains;  // master, monitor, game, expired, wrongHost, untrusted
   std::map<std::string, std::string> jids;     // logical service key ("statusjid") -> service JID

@@ -675,6 +675,20 @@ public:
 };
 
 // ---------------------------------------------------------------------------------------------------------------
+// The chromium backend: the browser process when no scripted backend is current. CefInitialize starts the headless
+// browser (KTV_CHROMIUM or the Debian package's binary) with its debugging protocol on a pipe; CefDoMessageLoopWork
+// handles what the pipe holds without blocking; CefShutdown ends the child within a bounded wait.
+namespace chromium {
+// A switch for the browsers started from now on (a test's trust of its server's key, say); false for a switch
+// that would switch a safety check off for every site, or one the backend sets itself.
+bool AddLaunchSwitch(const std::string& strName, const std::string& strValue = {});
+// Whether a browser binary is there to start.
+bool IsBrowserPresent();
+// Whether a browser process of this backend runs.
+bool IsBrowserRunning();
+} // namespace chromium
+
+// ---------------------------------------------------------------------------------------------------------------
 // The scripted backend.
 namespace scripted {
 

@@ -3,6 +3,8 @@
 
 #include <standin/cef.h>
 
+#include "cef/CChromiumBackend.h"
+
 namespace standin::cef {
 namespace {
 
@@ -81,11 +83,14 @@ bool FindPageFunction(const std::string& strCode, const std::string& strFunction
 CefRefPtr<CefCookieManager> CefCookieManager::GetGlobalManager(CefRefPtr<CefCompletionCallback> spCallback)
 {
     scripted::CBackend* pBackend = g_pCurrentBackend.load();
-    if (!pBackend)
-        return nullptr;
-    if (spCallback)
+    CefRefPtr<CefCookieManager> spManager;
+    if (pBackend)
+        spManager = pBackend->m_spCookies;
+    else if (chromium::CChromiumBackend* pChromium = chromium::CChromiumBackend::Current())
+        spManager = pChromium->CookieManager();
+    if (spManager && spCallback)
         spCallback->OnComplete();
-    return pBackend->m_spCookies;
+    return spManager;
 }
 
 CefRefPtr<CefV8Context> CefV8Context::GetCurrentContext()

@@ -7,6 +7,8 @@
 
 #include <standin/cef.h>
 
+#include "cef/CChromiumBackend.h"
+
 namespace standin::cef {
 namespace {
 
@@ -28,6 +30,23 @@ private:
     STANDIN_CEF_REFCOUNTING(CScriptedRequestContext)
 };
 
+// The chromium backend's profile: preferences kept for the profile's file.
+class CChromiumRequestContext : public CefRequestContext {
+public:
+    explicit CChromiumRequestContext(chromium::CChromiumBackend& backend) : m_backend(backend) {}
+    bool SetPreference(const CefString& strName, CefRefPtr<CefValue> spValue, CefString& strError) override
+    {
+        if (spValue && m_backend.Preferences().Set(strName.ToString(), *spValue))
+            return true;
+        strError = "invalid preference";
+        return false;
+    }
+
+private:
+    chromium::CChromiumBackend& m_backend;
+    STANDIN_CEF_REFCOUNTING(CChromiumRequestContext)
+};
+
 } // namespace
 
 CefRefPtr<CefValue> CefValue::Create()
@@ -38,27 +57,36 @@ CefRefPtr<CefValue> CefValue::Create()
 CefRefPtr<CefRequestContext> CefRequestContext::GetGlobalContext()
 {
     scripted::CBackend* pBackend = scripted::CBackend::Current();
-    if (!pBackend || !pBackend->IsInitialized())
+    if (!pBackend) {
+        chromium::CChromiumBackend* pChromium = chromium::CChromiumBackend::Current();
+        return pChromium ? new CChromiumRequestContext(*pChromium) : nullptr;
+    }
+    if (!pBackend->IsInitialized())
         return nullptr;
     return new CScriptedRequestContext(*pBackend);
 }
 
 bool CefInitialize(const CefMainArgs& args, const CefSettings& settings, CefRefPtr<CefApp> spApp, void*)
 {
-    scripted::CBackend* pBackend = scripted::CBackend::Current();
-    return pBackend && pBackend->Initialize(args, settings, spApp);
+    if (scripted::CBackend* pBackend = scripted::CBackend::Current())
+        return pBackend->Initialize(args, settings, spApp);
+    return chromium::CChromiumBackend::Initialize(settings, spApp);
 }
 
 void CefDoMessageLoopWork()
 {
     if (scripted::CBackend* pBackend = scripted::CBackend::Current())
         pBackend->DoMessageLoopWork();
+    else if (chromium::CChromiumBackend* pChromium = chromium::CChromiumBackend::Current())
+        pChromium->Pump();
 }
 
 void CefShutdown()
 {
     if (scripted::CBackend* pBackend = scripted::CBackend::Current())
         pBackend->Shutdown();
+    else
+        chromium::CChromiumBackend::Shutdown();
 }
 
 int CefExecuteProcess(const CefMainArgs& args, CefRefPtr<CefApp> spApp, void*)
@@ -76,7 +104,7 @@ int CefExecuteProcess(const CefMainArgs& args, CefRefPtr<CefApp> spApp, void*)
 bool CefScopedLibraryLoader::LoadInMain()
 {
     scripted::CBackend* pBackend = scripted::CBackend::Current();
-    m_bLoaded = pBackend && pBackend->IsLibraryPresent();
+    m_bLoaded = pBackend ? pBackend->IsLibraryPresent() : chromium::CChromiumBackend::IsBinaryPresent();
     if (!m_bLoaded)
         std::fputs("Failed to load the CEF framework.\n", stderr);
     return m_bLoaded;
@@ -92,9 +120,11 @@ bool CefBrowserHost::CreateBrowser(const CefWindowInfo& windowInfo, CefRefPtr<Ce
                                    CefRefPtr<CefDictionaryValue> spExtraInfo,
                                    CefRefPtr<CefRequestContext> spRequestContext)
 {
-    scripted::CBackend* pBackend = scripted::CBackend::Current();
-    return pBackend && pBackend->RequestBrowser(windowInfo, spClient, strUrl.ToString(), settings,
-                                                static_cast<bool>(spExtraInfo), static_cast<bool>(spRequestContext));
+    if (scripted::CBackend* pBackend = scripted::CBackend::Current())
+        return pBackend->RequestBrowser(windowInfo, spClient, strUrl.ToString(), settings,
+                                        static_cast<bool>(spExtraInfo), static_cast<bool>(spRequestContext));
+    chromium::CChromiumBackend* pChromium = chromium::CChromiumBackend::Current();
+    return pChromium && pChromium->RequestBrowser(windowInfo, spClient, strUrl.ToString(), settings);
 }
 
 namespace scripted {

@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "support/BrowserInfo.h"
 #include "support/CRecordingBrowserListener.h"
 #include "webengine/KetraCEFEngine.h"
 #include "webengine/platform/CKetraCEFEngineImpl.h"
@@ -15,6 +16,7 @@ namespace {
 
 using CEFBrowser::SCEFBrowserInfo;
 using CEFBrowser::test::CRecordingBrowserListener;
+using CEFBrowser::test::MakeBrowserInfo;
 
 class CReadyCounter : public IKetraCEFEngineListener {
 public:
@@ -36,15 +38,6 @@ protected:
     CKetraCEFEngineImpl* Create(const SKetraCEFEngineInitInfo& info = {})
     {
         return static_cast<CKetraCEFEngineImpl*>(CreateKetraCEFEngineInstance(info, &owner));
-    }
-    static SCEFBrowserInfo Info(int nWidth, int nHeight, bool bTransparent)
-    {
-        SCEFBrowserInfo info;
-        info.m_nWidth = nWidth;
-        info.m_nHeight = nHeight;
-        info.m_bTransparent = bTransparent;
-        info.m_nFrameRate = 30;
-        return info;
     }
 };
 
@@ -142,8 +135,8 @@ TEST_F(EngineTest, ABrowserExistsOnlyFromALaterUpdateWithItsWindowAndSettings)
     pEngine->Update();
     CRecordingBrowserListener opaque;
     CRecordingBrowserListener transparent;
-    pEngine->CreateBrowser(Info(200, 100, false), "https://page.test/red", &opaque);
-    pEngine->CreateBrowser(Info(64, 32, true), "https://page.test/clear", &transparent);
+    pEngine->CreateBrowser(MakeBrowserInfo(200, 100, false), "https://page.test/red", &opaque);
+    pEngine->CreateBrowser(MakeBrowserInfo(64, 32, true), "https://page.test/clear", &transparent);
     EXPECT_TRUE(opaque.vecEvents.empty()) << "never inside CreateBrowser";
     EXPECT_EQ(pEngine->GetBrowserClientCount(), 2u);
 
@@ -191,11 +184,11 @@ TEST_F(EngineTest, AFailedCreationReachesTheListenerSoItMayAskAgain)
     pEngine->Update();
     CRecordingBrowserListener listener;
     backend.SetCreateBrowserFails(true);
-    pEngine->CreateBrowser(Info(10, 10, false), "https://page.test/", &listener);
+    pEngine->CreateBrowser(MakeBrowserInfo(10, 10, false), "https://page.test/", &listener);
     EXPECT_EQ(listener.vecEvents, std::vector<std::string>{"CreationFailed"});
     EXPECT_EQ(pEngine->GetBrowserClientCount(), 0u);
     backend.SetCreateBrowserFails(false);
-    pEngine->CreateBrowser(Info(10, 10, false), "https://page.test/", &listener);
+    pEngine->CreateBrowser(MakeBrowserInfo(10, 10, false), "https://page.test/", &listener);
     pEngine->Update();
     EXPECT_EQ(listener.vecEvents.back(), "Created");
 }
@@ -206,8 +199,8 @@ TEST_F(EngineTest, DestroyPumpsUntilEveryBrowserClosedAndEndsOneThatNeverDoes)
     pEngine->Update();
     CRecordingBrowserListener closing;
     CRecordingBrowserListener stubborn;
-    pEngine->CreateBrowser(Info(10, 10, false), "https://page.test/a", &closing);
-    pEngine->CreateBrowser(Info(10, 10, false), "https://page.test/b", &stubborn);
+    pEngine->CreateBrowser(MakeBrowserInfo(10, 10, false), "https://page.test/a", &closing);
+    pEngine->CreateBrowser(MakeBrowserInfo(10, 10, false), "https://page.test/b", &stubborn);
     pEngine->Update();
     backend.Browsers()[1]->SetIgnoresClose(true);
     closing.pClient->Destroy();

@@ -1,0 +1,373 @@
+// The browser engine on the real headless browser, with pages from the sandbox over HTTPS: one engine for the
+// program, ready once; a browser of the requested size whose page paints reach the listener (created only inside a
+// later Update), its background transparent or opaque, cookies set and deleted, page calls from the main frame and
+// readiness from a frame of another origin, its destruction, a browser process that dies under the engine, and no
+// browser process left once the engine ended.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <cstdlib>
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+#include <array>
+#include <algorithm>
+
+#include "sandbox/support/CSandboxControl.h"
+#include "sandbox/support/CSandboxState.h"
+#include "support/BrowserInfo.h"
+#include "webengine/bindings/CCallbackHandler.h"
+#include "support/CRecordingBrowserListener.h"
+#include "webengine/KetraCEFEngine.h"
+#include "webengine/platform/CKetraCEFEngineImpl.h"
+
+namespace KetraGaming::CEFEngine {
+namespace {
+
+using CEFBrowser::SCEFBrowserInfo;
+using CEFBrowser::test::CRecordingBrowserListener;
+using CEFBrowser::test::MakeBrowserInfo;
+
+
+class CReadyCounter : public IKetraCEFEngineListener {
+public:
+    int nReady = 0;
+    void OnKetraCEFEngineReady() override { ++nReady; }
+};
+
+// The processes whose command line names the profile folder (the browser first: it was started first).
+std::vector<pid_t> BrowserProcesses(const std::string& strProfile)
+{
+    std::vector<pid_t> vecPids;
+    DIR* pDir = opendir("/proc");
+    if (!pDir)
+        return vecPids;
+    while (const dirent* pEntry = readdir(pDir)) {
+        if (pEntry->d_name[0] < '0' || pEntry->d_name[0] > '9')
+            continue;
+        std::ifstream file(std::string("/proc/") + pEntry->d_name + "/cmdline", std::ios::binary);
+        const std::string strLine((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (strLine.find(strProfile) != std::string::npos && strLine.find("--type=") == std::string::npos)
+            vecPids.push_back(static_cast<pid_t>(std::atoi(pEntry->d_name)));
+    }
+    closedir(pDir);
+    return vecPids;
+}
+
+int CountBrowserProcesses(const std::string& strProfile)
+{
+    int nCount = 0;
+    DIR* pDir = opendir("/proc");
+    if (!pDir)
+        return 0;
+    while (const dirent* pEntry = readdir(pDir)) {
+        if (pEntry->d_name[0] < '0' || pEntry->d_name[0] > '9')
+            continue;
+        std::ifstream file(std::string("/proc/") + pEntry->d_name + "/cmdline", std::ios::binary);
+        const std::string strLine((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (strLine.find(strProfile) != std::string::npos)
+            ++nCount;
+    }
+    closedir(pDir);
+    return nCount;
+}
+
+class ChromiumEngineTest : public ::testing::Test {
+protected:
+    static inline CReadyCounter s_owner;
+    static inline CKetraCEFEngineImpl* s_pEngine = nullptr;
+    static inline std::string s_strProfile;
+    static inline std::string s_strSkip;
+    static inline std::string s_strFailure;
+    // A 200x100 block of #FF0000 at (10, 10) on a page without a background of its own, from the sandbox.
+    static inline std::string s_strRedBlockPage;
+    static inline std::unique_ptr<ktvsandbox::CSandboxState> s_spSandbox;
+
+    static void SetUpTestSuite()
+    {
+        if (!chromium::IsBrowserPresent()) {
+            s_strSkip = "the headless browser is not installed (chromium-headless-shell, or KTV_CHROMIUM)";
+            return;
+        }
+        // The browser trusts the sandbox's server by its key alone.
+        try {
+            s_spSandbox = std::make_unique<ktvsandbox::CSandboxState>(ktvsandbox::CSandboxState::Load());
+            s_strRedBlockPage = s_spSandbox->httpsBase + "/web/red-block.html";
+            chromium::AddLaunchSwitch("ignore-certificate-errors-spki-list", s_spSandbox->serverSpki);
+        } catch (const std::exception& e) {
+            s_strFailure = e.what();
+            return;
+        }
+        s_strProfile = (std::filesystem::current_path() / "chromium-engine-profile").string();
+        std::filesystem::remove_all(s_strProfile);
+        SKetraCEFEngineInitInfo info;
+        info.m_strRootCachePath = TKtvString<char>(s_strProfile.c_str());
+        info.m_strLogFile = "browser.log";
+        s_pEngine = static_cast<CKetraCEFEngineImpl*>(CreateKetraCEFEngineInstance(info, &s_owner));
+        if (s_pEngine)
+            PumpUntil([] { return s_owner.nReady > 0; });
+    }
+
+    static void TearDownTestSuite()
+    {
+        if (!s_pEngine)
+            return;
+        s_pEngine->Destroy();
+        CefShutdown();
+        s_pEngine = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (!s_strSkip.empty()) {
+            if (std::getenv("CI"))
+                FAIL() << s_strSkip;
+            GTEST_SKIP() << s_strSkip;
+        }
+        ASSERT_TRUE(s_strFailure.empty()) << s_strFailure;
+        ASSERT_NE(s_pEngine, nullptr) << "the headless browser did not start";
+        ASSERT_EQ(s_owner.nReady, 1);
+    }
+
+    // Pumps the engine until the condition holds or a generous bound passed; the answer is the condition's.
+    static bool PumpUntil(const std::function<bool()>& fnDone)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!fnDone() && std::chrono::steady_clock::now() < deadline) {
+            s_pEngine->Update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return fnDone();
+    }
+
+
+    static std::array<unsigned char, 4> Pixel(const CRecordingBrowserListener& listener, int nWidth, int nX, int nY)
+    {
+        const size_t n = (static_cast<size_t>(nY) * nWidth + nX) * 4;
+        return {listener.vecLastPixels[n], listener.vecLastPixels[n + 1], listener.vecLastPixels[n + 2],
+                listener.vecLastPixels[n + 3]};
+    }
+
+    static bool HasEvent(const CRecordingBrowserListener& listener, const std::string& strEvent)
+    {
+        return std::find(listener.vecEvents.begin(), listener.vecEvents.end(), strEvent) != listener.vecEvents.end();
+    }
+
+    // Destroys the listener's client and pumps until the engine let go of it.
+    static void DestroyClient(CRecordingBrowserListener& listener)
+    {
+        ASSERT_NE(listener.pClient, nullptr);
+        listener.pClient->Destroy();
+        EXPECT_TRUE(PumpUntil([] { return s_pEngine->GetBrowserClientCount() == 0; }));
+    }
+};
+
+TEST_F(ChromiumEngineTest, TheRedBlockPageReachesThePaintAtTheRequestedSize)
+{
+    CRecordingBrowserListener listener;
+    s_pEngine->CreateBrowser(MakeBrowserInfo(320, 200, false), s_strRedBlockPage.c_str(), &listener);
+    EXPECT_TRUE(listener.vecEvents.empty()) << "the client is created in a later Update, not inside CreateBrowser";
+    EXPECT_EQ(s_pEngine->GetBrowserClientCount(), 1u);
+
+    const std::array<unsigned char, 4> red{0x00, 0x00, 0xFF, 0xFF};
+    ASSERT_TRUE(PumpUntil([&] {
+        return HasEvent(listener, "Paint 320x200") && listener.vecLastPixels.size() == 320u * 200 * 4 &&
+               Pixel(listener, 320, 20, 20) == red;
+    })) << "no paint of the red block arrived";
+    EXPECT_EQ(listener.vecEvents.front(), "Created");
+    EXPECT_EQ(Pixel(listener, 320, 250, 150), (std::array<unsigned char, 4>{0xFF, 0xFF, 0xFF, 0xFF}));
+
+    DestroyClient(listener);
+}
+
+TEST_F(ChromiumEngineTest, TheBackgroundIsTransparentOrOpaqueAsAsked)
+{
+    struct SCase {
+        bool bTransparent;
+        unsigned char nAlpha;
+    };
+    for (const SCase& c : {SCase{true, 0x00}, SCase{false, 0xFF}}) {
+        SCOPED_TRACE(c.bTransparent ? "transparent" : "opaque");
+        CRecordingBrowserListener listener;
+        s_pEngine->CreateBrowser(MakeBrowserInfo(240, 160, c.bTransparent), s_strRedBlockPage.c_str(), &listener);
+        // The block painted shows the page has loaded; the pixel beside it is the background.
+        ASSERT_TRUE(PumpUntil([&] {
+            return listener.vecLastPixels.size() == 240u * 160 * 4 && Pixel(listener, 240, 20, 20)[2] == 0xFF &&
+                   Pixel(listener, 240, 20, 20)[3] == 0xFF;
+        }));
+        EXPECT_EQ(Pixel(listener, 240, 230, 150)[3], c.nAlpha);
+        DestroyClient(listener);
+    }
+}
+
+// The Cookie header of the sandbox's latest request for the path with the query; empty when it had none, and
+// "(no request)" when none came.
+std::string LatestCookieHeader(ktvsandbox::CSandboxControl& control, const std::string& strPath,
+                               const std::string& strQuery)
+{
+    std::string strCookie;
+    bool bSeen = false;
+    for (const auto& record : control.HttpRequests({{"path", strPath}})) {
+        if (record.query != strQuery)
+            continue;
+        bSeen = true;
+        strCookie.clear();
+        for (const auto& [strName, strValue] : record.headers)
+            if (strName == "Cookie" || strName == "cookie")
+                strCookie = strValue;
+    }
+    return bSeen ? strCookie : "(no request)";
+}
+
+TEST_F(ChromiumEngineTest, ACookieSetGoesWithTheNextRequestAndADeletedOneDoesNot)
+{
+    ktvsandbox::CSandboxControl control(*s_spSandbox);
+    CRecordingBrowserListener listener;
+    s_pEngine->CreateBrowser(MakeBrowserInfo(64, 64, false), "about:blank", &listener);
+    ASSERT_TRUE(PumpUntil([&] { return listener.pClient != nullptr; }));
+
+    const std::string strPath = "/web/red-block.html";
+    EXPECT_TRUE(listener.pClient->SetCookie((s_spSandbox->httpsBase + "/").c_str(), "KtvCookie=abc123; path=/"));
+    listener.pClient->Load((s_strRedBlockPage + "?set").c_str());
+    // The cookie's name is lower-cased on the way in.
+    EXPECT_TRUE(PumpUntil([&] { return LatestCookieHeader(control, strPath, "set") != "(no request)"; }));
+    EXPECT_NE(LatestCookieHeader(control, strPath, "set").find("ktvcookie=abc123"), std::string::npos)
+        << LatestCookieHeader(control, strPath, "set");
+
+    EXPECT_TRUE(listener.pClient->DeleteCookie((s_spSandbox->httpsBase + "/").c_str(), "ktvcookie"));
+    listener.pClient->Load((s_strRedBlockPage + "?deleted").c_str());
+    EXPECT_TRUE(PumpUntil([&] { return LatestCookieHeader(control, strPath, "deleted") != "(no request)"; }));
+    EXPECT_EQ(LatestCookieHeader(control, strPath, "deleted").find("ktvcookie"), std::string::npos);
+    DestroyClient(listener);
+}
+
+// A loopback port nothing listens on: one the system just handed out and took back.
+int ClosedPort()
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t nLength = sizeof address;
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &nLength);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+TEST_F(ChromiumEngineTest, ResponseCookiesReachTheCacheAndAFailedLoadIsReported)
+{
+    ktvsandbox::CSandboxControl control(*s_spSandbox);
+    const std::string strOwner = "chromium-engine-cookies";
+    control.AddHttpRoutes("[{\"owner\":\"" + strOwner + "\",\"path\":\"/t/" + strOwner +
+                          "/page\",\"headers\":{\"Content-Type\":\"text/html\",\"Set-Cookie\":\"t=abc; Path=/\"},"
+                          "\"body\":\"<p>cookie</p>\"}]");
+    CRecordingBrowserListener listener;
+    s_pEngine->CreateBrowser(MakeBrowserInfo(64, 64, false), "about:blank", &listener);
+    ASSERT_TRUE(PumpUntil([&] { return listener.pClient != nullptr; }));
+
+    listener.pClient->Load((s_spSandbox->httpsBase + "/t/" + strOwner + "/page").c_str());
+    TKtvString<char> strValue;
+    EXPECT_TRUE(PumpUntil([&] { return listener.pClient->FindCookie("t", strValue); }));
+    EXPECT_EQ(std::string(strValue.c_str()), "abc");
+
+    listener.pClient->Load(("https://127.0.0.1:" + std::to_string(ClosedPort()) + "/").c_str());
+    const auto failed = [&] {
+        return std::any_of(listener.vecEvents.begin(), listener.vecEvents.end(), [](const std::string& str) {
+            return str.rfind("LoadFailed ", 0) == 0 &&
+                   str.find(" main -102 net::ERR_CONNECTION_REFUSED") != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(PumpUntil(failed)) << ::testing::PrintToString(listener.vecEvents);
+    control.RemoveHttpRoutes(strOwner);
+    DestroyClient(listener);
+}
+
+// What the bridge page's "echo" call reached the program with.
+struct SEchoProgram {
+    std::vector<std::string> vecCalls;
+    std::string Echo(const std::string& strText, double dNumber, bool bFlag)
+    {
+        vecCalls.push_back(strText + " " + std::to_string(dNumber) + (bFlag ? " true" : " false"));
+        return "echo:" + strText;
+    }
+};
+
+TEST_F(ChromiumEngineTest, PageCallsReachTheBoundFunctionAndEveryFrameSaysItIsReady)
+{
+    ktvsandbox::CSandboxControl control(*s_spSandbox);
+    SEchoProgram program;
+    CRecordingBrowserListener listener;
+    s_pEngine->CreateBrowser(MakeBrowserInfo(64, 64, false), "about:blank", &listener);
+    ASSERT_TRUE(PumpUntil([&] { return listener.pClient != nullptr; }));
+    using CEchoHandler = CEFBrowser::CCallbackHandler<decltype(&SEchoProgram::Echo)>;
+    listener.pClient->BindCall("echo", new CEchoHandler(&program, &SEchoProgram::Echo));
+    listener.pClient->Load((s_spSandbox->httpsBase + "/web/bridge.html").c_str());
+
+    const auto countReady = [&](const char* pszEnd) {
+        return std::count_if(listener.vecEvents.begin(), listener.vecEvents.end(), [&](const std::string& str) {
+            return str.rfind("ReadyForBindings ", 0) == 0 && str.size() > std::strlen(pszEnd) &&
+                   str.compare(str.size() - std::strlen(pszEnd), std::string::npos, pszEnd) == 0;
+        });
+    };
+    ASSERT_TRUE(PumpUntil([&] {
+        return countReady("bridge.html main") == 1 && countReady("bridge-frame.html sub") == 1;
+    })) << ::testing::PrintToString(listener.vecEvents);
+    // The reply runs in the main frame, which reports it back to the sandbox.
+    EXPECT_TRUE(PumpUntil([&] {
+        return LatestCookieHeader(control, "/web/red-block.html", "_Result 7 echo:hi") != "(no request)";
+    }));
+    // The page's conversion: a string, a double and a boolean; the frame's own call is refused.
+    EXPECT_EQ(program.vecCalls, (std::vector<std::string>{"hi 2.500000 true"}));
+    DestroyClient(listener);
+}
+
+// Runs next to last: the browser process ends under the engine; its browsers close, and no new one is taken.
+TEST_F(ChromiumEngineTest, ZyABrowserProcessThatEndsClosesEveryBrowser)
+{
+    CRecordingBrowserListener open;
+    s_pEngine->CreateBrowser(MakeBrowserInfo(64, 64, false), "about:blank", &open);
+    ASSERT_TRUE(PumpUntil([&] { return open.pClient != nullptr; }));
+    const std::vector<pid_t> vecBrowser = BrowserProcesses(s_strProfile);
+    ASSERT_EQ(vecBrowser.size(), 1u);
+    kill(vecBrowser.front(), SIGKILL);
+    EXPECT_TRUE(PumpUntil([&] { return HasEvent(open, "Destroyed") && s_pEngine->GetBrowserClientCount() == 0; }));
+
+    CRecordingBrowserListener late;
+    s_pEngine->CreateBrowser(MakeBrowserInfo(64, 64, false), "about:blank", &late);
+    EXPECT_EQ(late.vecEvents, (std::vector<std::string>{"CreationFailed"}));
+    EXPECT_FALSE(chromium::IsBrowserRunning());
+}
+
+// Runs last in the program's one suite: the engine's end leaves no browser process behind, and the profile keeps
+// its preferences.
+TEST_F(ChromiumEngineTest, ZzTheEngineEndLeavesNoBrowserProcessAndKeepsThePreferences)
+{
+    s_pEngine->Destroy();
+    CefShutdown();
+    s_pEngine = nullptr;
+    EXPECT_FALSE(chromium::IsBrowserRunning());
+    EXPECT_EQ(CountBrowserProcesses(s_strProfile), 0);
+    // The profile's preferences switched off at the ready callback hold from the next start on.
+    std::ifstream file(s_strProfile + "/Default/Preferences", std::ios::binary);
+    const std::string strPreferences((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    for (const char* pszFragment : {R"("credit_card_enabled":false)", R"("profile_enabled":false)",
+                                    R"("can_make_payment_enabled":false)", R"("suggest_enabled":false)",
+                                    R"("url_keyed_anonymized_data_collection":{"enabled":false})"})
+        EXPECT_NE(strPreferences.find(pszFragment), std::string::npos) << pszFragment;
+}
+
+} // namespace
+} // namespace KetraGaming::CEFEngine
