@@ -102,15 +102,7 @@ CSandboxClientViewsRun::CSandboxClientViewsRun(const ktvsandbox::CSandboxState& 
     m_root = fs::path(KTV_CLIENT_TEST_SCRATCH_DIR) / (strName + "-" + std::to_string(getpid()));
     fs::remove_all(m_root);
     fs::create_directories(m_root);
-    const fs::path profile = m_root / "operator.json";
-    std::ofstream(profile) << "{\"name\":\"test\",\"configServiceBase\":"
-                           << ktvsandbox::CSandboxControl::Quote(m_state.httpsBase) << ",\"reachabilityUrl\":"
-                           << ktvsandbox::CSandboxControl::Quote(m_state.httpsBase + "/ping")
-                           << ",\"caFile\":" << ktvsandbox::CSandboxControl::Quote(m_state.caFile)
-                           << ",\"monitorPassword\":" << ktvsandbox::CSandboxControl::Quote(m_state.monitorPassword)
-                           << "}";
-    chmod(profile.c_str(), 0600);
-    setenv("KTV_OPERATOR_FILE", profile.c_str(), 1);
+    SetConfigServiceBase(m_state.httpsBase);
     setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
     setenv("XDG_CACHE_HOME", (m_root / "cache").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
@@ -124,6 +116,19 @@ CSandboxClientViewsRun::CSandboxClientViewsRun(const ktvsandbox::CSandboxState& 
     m_strOwner = strName + "-" + std::to_string(getpid());
     for (const char* pszProfile : {"lobby-default", "client-default"})
         InstallRules(pszProfile);
+}
+
+void CSandboxClientViewsRun::SetConfigServiceBase(const std::string& strBase) const
+{
+    const fs::path profile = m_root / "operator.json";
+    std::ofstream(profile) << "{\"name\":\"test\",\"configServiceBase\":"
+                           << ktvsandbox::CSandboxControl::Quote(strBase) << ",\"reachabilityUrl\":"
+                           << ktvsandbox::CSandboxControl::Quote(m_state.httpsBase + "/ping")
+                           << ",\"caFile\":" << ktvsandbox::CSandboxControl::Quote(m_state.caFile)
+                           << ",\"monitorPassword\":" << ktvsandbox::CSandboxControl::Quote(m_state.monitorPassword)
+                           << "}";
+    chmod(profile.c_str(), 0600);
+    setenv("KTV_OPERATOR_FILE", profile.c_str(), 1);
 }
 
 std::string CSandboxClientViewsRun::LogTail(size_t nLines) const

@@ -53,6 +53,9 @@ public:
     // holds the one-client lock of its own runtime folder, so that a later start hands its links over to it.
     int Run(const std::vector<std::string>& vecArguments, const std::function<void(const SClient&)>& fnDrive);
     const ktvsandbox::CSandboxState& State() const { return m_state; }
+    // The operator profile's configuration service, for a run against another configuration document (a
+    // CSandboxBundleCdn's); the sandbox's own base unless set.
+    void SetConfigServiceBase(const std::string& strBase) const;
     // The ticket's letter before the player's number ("T" unless set; "L" gives the token of the newer loyalty
     // programme).
     void SetTicketPrefix(const std::string& strPrefix) { m_strTicketPrefix = strPrefix; }

@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "client/lobby/CTalvekLobby.h"
 #include "client/lobby/TalvekLobbyIds.h"
+#include "client/tests/support/CSandboxBundleCdn.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/text/ITextField.h"
@@ -63,6 +66,25 @@ std::string TextOn(libzarn::IStage* pStage, const std::string& strId)
     const std::string strText = pField ? std::string(pField->GetText()) : "";
     pStage->Unlock();
     return strText;
+}
+
+// Whether an upload of the player's settings gave the key that value; the uploads' bodies for a failure's message.
+bool SettingUploaded(ktvsandbox::CSandboxControl& control, const std::string& strKey, const std::string& strValue,
+                     std::string& strUploads)
+{
+    strUploads.clear();
+    bool bUploaded = false;
+    const std::string strQuotedKey = "\"" + strKey + "\"";
+    for (const auto& record : control.HttpRequests({{"method", "POST"}})) {
+        if (!record.path.ends_with("/platform/setsettings"))
+            continue;
+        strUploads += record.body + "\n";
+        const size_t nKey = record.body.find(strQuotedKey);
+        const size_t nValue = nKey == std::string::npos ? nKey : record.body.find(strValue, nKey);
+        bUploaded = bUploaded || (nValue != std::string::npos &&
+                                  record.body.find_first_not_of(" :", nKey + strQuotedKey.size()) == nValue);
+    }
+    return bUploaded;
 }
 
 TEST(SettingsPopupSandbox, TheSettingsButtonOpensTheBettingPageWhoseToggleReachesTheSettingsService)
@@ -123,19 +145,7 @@ TEST(SettingsPopupSandbox, TheSettingsButtonOpensTheBettingPageWhoseToggleReache
             return bOn;
         })) << "the click switches the toggle on";
         std::string strUploads;
-        ASSERT_TRUE(ClientRun::WaitUntil([&] {
-            strUploads.clear();
-            bool bUploaded = false;
-            for (const auto& record : control.HttpRequests({{"method", "POST"}})) {
-                if (!record.path.ends_with("/platform/setsettings"))
-                    continue;
-                strUploads += record.body + "\n";
-                const size_t nKey = record.body.find("\"playInCents\"");
-                bUploaded = bUploaded || (nKey != std::string::npos &&
-                                          record.body.find_first_not_of(" :", nKey + 13) == record.body.find("true", nKey));
-            }
-            return bUploaded;
-        })) << "the switched setting reaches the settings service; uploads:\n" << strUploads << run.LogTail();
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return SettingUploaded(control, "playInCents", "true", strUploads); })) << "the switched setting reaches the settings service; uploads:\n" << strUploads << run.LogTail();
 
         ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById("lobbySettingsTabbedViewButtonClose")));
         EXPECT_TRUE(ClientRun::WaitUntil([&] { return !ShownOnStage(pMain, "lobbySettingsTabbedView"); }));
@@ -163,10 +173,15 @@ std::string CurrentDeck()
 }
 
 // The popup's third tab, clicked with the mouse, shows the cards page with the bundle's decks of the player's
-// language side by side and the current deck marked.
+// language side by side and the current deck marked; a click on the other deck loads it and makes it current.
 TEST(SettingsPopupSandbox, TheCardsTabShowsTheDecksOfTheBundle)
 {
     ClientRun run(CARDS_USER_INDEX, "settings-popup-cards");
+    // As an operator with a CDN: without one the file cache does not start and neither do the texture services.
+    ktvsandbox::CSandboxControl control(run.State());
+    const ktvclienttest::CSandboxBundleCdn cdn(control, run.State(), "settings-popup-cards-cdn-" + std::to_string(getpid()),
+                                               KTV_CLIENT_BUNDLE_DIR);
+    run.SetConfigServiceBase(cdn.ConfigServiceBase());
     const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
         const std::shared_ptr<CTalvekLobby>& spLobby = client.spLobby;
         libzarn::IStage* pMain = client.pMainStage;
@@ -195,6 +210,26 @@ TEST(SettingsPopupSandbox, TheCardsTabShowsTheDecksOfTheBundle)
             pMain->Unlock();
             return bRow;
         })) << "the decks' row";
+
+        // The four-colour deck, clicked, is loaded and becomes the current deck, marked in the row and stored in
+        // the player's settings on the server.
+        const ClientRun::FnFind fnFourColour = ChildOf("settingsPopupCardsPageCardDecksListView", {0, 1});
+        ClientRun::SettledBounds(client.pNative, pMain, fnFourColour);
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, fnFourColour));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return CurrentDeck() == "fourcolor"; }))
+            << "the clicked deck becomes the current one; current: " << CurrentDeck() << run.LogTail();
+        EXPECT_TRUE(ClientRun::WaitUntil([&] {
+            pMain->Lock();
+            const ClientRun::Object spRow = ChildOf("settingsPopupCardsPageCardDecksListView", {0})(pMain);
+            const bool bMarked = spRow && spRow->GetChildrenCount() == 3 &&
+                                 !spRow->GetChildAt(0)->GetChildAt(0)->GetSelectedState() &&
+                                 spRow->GetChildAt(1)->GetChildAt(0)->GetSelectedState();
+            pMain->Unlock();
+            return bMarked;
+        })) << "the new deck is the marked one";
+        std::string strUploads;
+        EXPECT_TRUE(ClientRun::WaitUntil(
+            [&] { return SettingUploaded(control, "userCardDeckId", "\"fourcolor\"", strUploads); })) << "the chosen deck reaches the settings service; uploads:\n" << strUploads;
         ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById("lobbySettingsTabbedViewButtonClose")));
     });
     EXPECT_EQ(0, nResult);
