@@ -166,6 +166,8 @@ void CKtvPokerTablePlayerContainer::TweenAvatarProperty(const TKtvString<char>& 
         else if (bRestart)
             m_spAvatarTween->Reset(m_pObjects->m_spAvatar, nDurationMs, libzarn::CTweenTransitions::LINEAR.c_str());
         m_spAvatarTween->Animate(strName, value);
+        // The avatar's texture arrives on another thread under the avatar's stage lock: the tween writes under it.
+        m_spAvatarTween->SetWriteLock(m_pStage);
         if (libzarn::IJuggler* pJuggler = Juggler())
             pJuggler->Add(m_spAvatarTween);
         return;
