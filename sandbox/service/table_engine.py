@@ -197,7 +197,10 @@ class Scenario:
         """Offers the one-step buy-in and waits until the hero has bought in."""
         self.waiting = 'buyin'
         self._changed()
-        self.event(['onestep', 'buyin'], realbuyrange=list(self.buy_in_range()))
+        offer = {'realbuyrange': list(self.buy_in_range())}
+        if self.script['join'].get('tickets'):
+            offer['tickets'] = self.script['join']['tickets']
+        self.event(['onestep', 'buyin'], **offer)
         await self.bought
         self.waiting = 'none'
         self._changed()

@@ -224,6 +224,10 @@ def validate(script):
     return out
 
 
+def _whole_id(value):
+    return isinstance(value, int) and not isinstance(value, bool) and 0 < value < (1 << 63)
+
+
 def _join(item, kind, tournament):
     j = _obj(item, 'join')
     if kind == 'cash':
@@ -233,6 +237,12 @@ def _join(item, kind, tournament):
             if len(limits) != 2 or limits[0] > limits[1]:
                 raise ScriptError('join.buyIn must be [least, most] of a buy-in')
             out['buyIn'] = limits
+        if 'tickets' in j:
+            # The cash tickets the one-step buy-in offers, as the server lists them: objects with a "ticketid".
+            tickets = _list(j['tickets'], 'join.tickets')
+            if 'buyIn' not in out or not all(isinstance(t, dict) and _whole_id(t.get('ticketid')) for t in tickets):
+                raise ScriptError('join.tickets lists objects with a whole "ticketid" and needs join.buyIn')
+            out['tickets'] = tickets
         if out['autoSeat'] == ('buyIn' in out):
             raise ScriptError('a cash scenario seats its hero by a buy-in (join.buyIn) or without one '
                               '(join.autoSeat true), one of the two')

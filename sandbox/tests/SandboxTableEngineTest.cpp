@@ -836,6 +836,12 @@ TEST_F(SandboxTableEngineTest, ACashHeroPlaysWithWhatItBuysInFor) {
   EXPECT_THROW(Start(Replace(cash, {{"\"buyIn\":[2000,10000]", "\"buyIn\":[2000,10000],\"autoSeat\":true"}})),
                std::runtime_error);
   EXPECT_THROW(Start(Replace(cash, {{"\"buyIn\":[2000,10000]", "\"buyIn\":[10000,2000]"}})), std::runtime_error);
+  // The tickets a buy-in offers are objects with a whole ticket id.
+  for (const char* tickets : {R"("tickets":[{"ticketid":0}])", R"("tickets":[{"ticketid":"7"}])", R"("tickets":[7])",
+                              R"("tickets":{"ticketid":7})"})
+    EXPECT_THROW(Start(Replace(cash, {{"\"buyIn\":[2000,10000]", std::string("\"buyIn\":[2000,10000],") + tickets}})),
+                 std::runtime_error)
+        << tickets;
   const std::string id = Start(cash);
   instances.insert("cg2022");
   hero->Send(state.jids.at("cgctrljid"), R"({"action":"jointables","params":{"games":[2022],"instance":"cg2022"}})");

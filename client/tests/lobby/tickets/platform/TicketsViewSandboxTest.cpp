@@ -4,6 +4,8 @@
 // switches the category selector (the view compared with its reference frame); a ticket the server pushes while the
 // view is hidden shows only at the next showing, which keeps the category. Two sit-and-go tickets of one buy-in
 // show as one stack on the sit-and-go page; a click on it shows them apart, and a click on one opens its details.
+// A cash ticket fitting one game of the engine opens that game's table from its cell, and the table's one-step
+// buy-in pays with the ticket.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,8 @@
 #include "client/lobby/CTalvekLobby.h"
 #include "client/lobby/TalvekLobbyIds.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
+#include "client/tests/support/platform/CSandboxLobbyPlayer.h"
+#include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/IStage.h"
@@ -218,6 +222,111 @@ TEST(TicketPagesSandbox, ASitAndGoStackExpandsAndItsTicketOpensItsDetails)
                     ClientRun::WaitUntil([&] { return !ShownOnStage(pMain, "lobbySngTicketDetailsView"); }, 5s));
         })) << "the details' close button closes them";
     });
+    EXPECT_EQ(0, nResult);
+}
+
+// Player 28: the playthrough-bonus page's and this test's own (client/tests/support/README.md).
+constexpr size_t CASH_USER_INDEX = 27;
+constexpr int CASH_GAME = 2801;
+constexpr int CASH_TICKET = 2802;
+
+// A cash table of the engine at 5/10 (its least buy-in 20 big blinds, $2), sold from $2 to $10 and offering the
+// cash ticket at the one-step buy-in; heads-up, the hand waits at its deal.
+std::string TicketTableScript(const std::string& strOwner, const std::string& strJid)
+{
+    const std::string strGame = std::to_string(CASH_GAME);
+    return R"({"owner":)" + ktvsandbox::CSandboxControl::Quote(strOwner) + R"(,"script":{"hero":)" +
+           ktvsandbox::CSandboxControl::Quote(strJid) + R"(,"kind":"cash","instance":null,"seed":5,"join":{"cashGameId":)" +
+           strGame + R"(,"buyIn":[200,1000],"tickets":[{"ticketid":)" + std::to_string(CASH_TICKET) +
+           R"(,"currentvalue":500,"startvalue":500,"campaigndesc":"Cash ticket"}]},"table":{"tableId":)" + strGame +
+           R"(,"jid":"t)" + strGame + R"(@game.localhost/1","handJid":"h{hid}@game.localhost/)" + strGame +
+           R"(","firstHid":)" + strGame + R"(001,"heroSeat":1,"actSec":60,"blinds":[5,10],"name":"Ticketed"},)"
+           R"("players":[{"seat":0,"name":"Alva","stack":1000},{"seat":1,"hero":true,"stack":1000}],)"
+           R"("pacing":{"stepMs":0,"handEndMs":0,"heroTimeoutMs":600000},)"
+           R"("hands":[{"dealer":0,"pre":["0:fold"],"pause":["deal"]}],"afterScript":"end"}})";
+}
+
+// The cash ticket for games of 1 to 2 dollars' least buy-in, as the server pushes it.
+std::string CashTicketPush()
+{
+    return R"({"tags":["getcgtickets","ok"],"payLoad":{"cgtickets":[[)" + std::to_string(CASH_TICKET) +
+           R"(,"Cash ticket",100,200,4102444800,500,0,10,{"variant":"trad"},"active",1735689600,0]]}})";
+}
+
+// Cell n of the first row of the cash-game grid.
+ClientRun::FnFind CashCell(int nCell)
+{
+    return [nCell](libzarn::IStage* pStage) -> ClientRun::Object {
+        const ClientRun::Object spList = pStage->GetDisplayObjectPtr(std::string("lobbyCashGamesTicketsPageTicketsListView"));
+        const ClientRun::Object spRow = spList && spList->GetChildrenCount() > 0 ? spList->GetChildAt(0) : nullptr;
+        const ClientRun::Object spCell = spRow ? spRow->GetChildAt(nCell) : nullptr;
+        return spCell && spCell->GetVisible() ? spCell : nullptr;
+    };
+}
+
+TEST(CashTicketsSandbox, ACashTicketOpensItsTableAndBuysInWithTheTicket)
+{
+    using Player = ktvclienttest::CSandboxLobbyPlayer;
+    ClientRun run(CASH_USER_INDEX, "cash-tickets");
+    ktvsandbox::CSandboxControl control(run.State());
+    const std::string strJid = run.State().users.at(CASH_USER_INDEX).jid;
+    const std::string strOwner = "cash-tickets-" + std::to_string(CASH_GAME);
+    control.StopTables(strOwner);
+    ASSERT_FALSE(control.StartTable(TicketTableScript(strOwner, strJid)).empty());
+    const auto fnRequests = [&](const char* pszAction) {
+        return control.GameRequests({{"from", strJid}, {"action", pszAction}});
+    };
+    const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
+        libzarn::IStage* pMain = client.pMainStage;
+        Player player(client, control, strJid);
+        ASSERT_TRUE(player.WaitLoggedIn());
+        ASSERT_TRUE(player.ShowCashGames({"Ticketed"})) << "the lobby lists the engine's cash game";
+        control.PushMessage(strJid, "status", CashTicketPush());
+        ASSERT_TRUE(OpenTicketsFromTheSlideMenu(client));
+        const std::string strCategory = "lobbyTicketsViewTextFilterCategorySelector";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return TextOn(pMain, strCategory) == "Cash games (1)"; }))
+            << "the view opens on the cash games with the ticket: " << TextOn(pMain, strCategory);
+        // Each showing opens the category selector over the page: its cash games row closes it on that page.
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return !ViewVisible(*client.spLobby, ids::MAIN_SLIDE_MENU); }, 10s));
+        const ClientRun::FnFind cash = TextIn("ticketsViewFilterSelectorPopup", "Cash games (1)");
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "ticketsViewFilterSelectorPopup"); }, 10s))
+            << "the view opens with its category selector";
+        ClientRun::SettledBounds(client.pNative, pMain, cash);
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, cash));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ClientRun::IsEmpty(ClientRun::BoundsOf(pMain, cash)) ||
+                                                       !ShownOnStage(pMain, "ticketsViewFilterSelectorPopup"); }, 10s))
+            << "the selector's cash games row closes it";
+        EXPECT_EQ(TextOn(pMain, strCategory), "Cash games (1)");
+        // One game fits the ticket: a click on its cell opens that game's table, clicked again only while no join
+        // was sent (two joins would open two tables).
+        ClientRun::SettledBounds(client.pNative, pMain, CashCell(0));
+        bool bJoined = false;
+        for (int nTry = 0; nTry < 3 && !bJoined; ++nTry) {
+            ClientRun::ClickOn(client.pNative, pMain, CashCell(0));
+            bJoined = ClientRun::WaitUntil([&] { return !fnRequests("jointables").empty(); }, 10s);
+        }
+        ASSERT_TRUE(bJoined) << "the cell's click joins the ticket's game\n" << run.LogTail();
+        EXPECT_NE(fnRequests("jointables").front().body.find("[" + std::to_string(CASH_GAME) + "]"), std::string::npos)
+            << fnRequests("jointables").front().body;
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            const auto vecTables = Player::CashTables(CASH_GAME);
+            return !vecTables.empty() && Player::Shown(Player::ModalOf(vecTables.front()), "cashGameBuyInPopup");
+        })) << "the table opens with its buy-in popup\n" << run.LogTail();
+        const Player::Table spTable = Player::CashTables(CASH_GAME).front();
+        EXPECT_EQ(spTable->GetTableParameters().m_varSpecific.GetFromMap("ticket")
+                      ? spTable->GetTableParameters().m_varSpecific.GetFromMap("ticket")->AsInt64()
+                      : 0,
+                  CASH_TICKET)
+            << "the table carries the ticket";
+        libzarn::IStage* pModal = Player::ModalOf(spTable);
+        const Player::FnFind buyIn = Player::ById("cashGameBuyInPopupButtonBuyIn");
+        ASSERT_TRUE(Player::ClickUntil(pModal, buyIn, [&] { return !fnRequests("onestep").empty(); }))
+            << "the popup's Buy in sends the one-step buy-in";
+        const std::string strBody = fnRequests("onestep").front().body;
+        EXPECT_NE(strBody.find(R"("option":"cgticket")"), std::string::npos) << strBody;
+        EXPECT_NE(strBody.find(R"("ticketid":)" + std::to_string(CASH_TICKET)), std::string::npos) << strBody;
+    });
+    control.StopTables(strOwner);
     EXPECT_EQ(0, nResult);
 }
 
