@@ -12,6 +12,7 @@
 
 #include "client/lobby/CTalvekLobby.h"
 #include "client/lobby/TalvekLobbyIds.h"
+#include "client/tests/lobby/bonusShop/platform/support/BonusShopSandboxSteps.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/text/ITextField.h"
@@ -28,50 +29,12 @@ namespace {
 using ktvclienttest::CSandboxClientViewsRun;
 using ClientRun = CSandboxClientViewsRun;
 namespace ids = talveklobby;
+using namespace ktvclienttest::bonusshopsteps;
 using namespace std::chrono_literals;
 
 const std::string REFERENCE_DIR = std::string(KTV_SOURCE_DIR) + "/client/tests/lobby/bonusShop/platform/reference";
 // Player 23: no other test logs in with it (client/tests/support/README.md).
 constexpr size_t USER_INDEX = 22;
-
-bool ShownOnStage(libzarn::IStage* pStage, const std::string& strId)
-{
-    pStage->Lock();
-    const ClientRun::Object spObject = pStage->GetDisplayObjectPtr(strId);
-    bool bShown = spObject != nullptr;
-    for (libzarn::IDisplayObject* pObject = spObject.get(); bShown && pObject; pObject = pObject->GetParent())
-        bShown = pObject->GetVisible();
-    pStage->Unlock();
-    return bShown;
-}
-
-std::string TextOf(libzarn::IDisplayObject* pObject)
-{
-    auto* pField = pObject ? static_cast<libzarn::ITextField*>(
-                                 pObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
-                           : nullptr;
-    return pField ? std::string(pField->GetText()) : "";
-}
-
-std::string TextOn(libzarn::IStage* pStage, const std::string& strId)
-{
-    pStage->Lock();
-    const std::string strText = TextOf(pStage->GetDisplayObjectPtr(strId).get());
-    pStage->Unlock();
-    return strText;
-}
-
-ClientRun::Object FindByText(const ClientRun::Object& spRoot, const std::string& strText)
-{
-    if (!spRoot)
-        return nullptr;
-    if (TextOf(spRoot.get()) == strText)
-        return spRoot;
-    for (int i = 0; i < spRoot->GetChildrenCount(); ++i)
-        if (ClientRun::Object spFound = FindByText(spRoot->GetChildAt(i), strText))
-            return spFound;
-    return nullptr;
-}
 
 ClientRun::FnFind TextIn(const std::string& strId, const std::string& strText)
 {
@@ -98,29 +61,6 @@ std::string AllTexts(libzarn::IStage* pStage, const std::string& strId)
     CollectTexts(pStage->GetDisplayObjectPtr(strId).get(), str);
     pStage->Unlock();
     return str;
-}
-
-bool ViewVisible(const CTalvekLobby& lobby, const char* pszId)
-{
-    const auto spView = lobby.GetView(pszId);
-    return spView && spView->GetVisible();
-}
-
-// The slide menu opened by its button, then its "Bonus shop" row clicked until the shop shows.
-bool OpenTheShopFromTheSlideMenu(const ClientRun::SClient& client)
-{
-    return ClientRun::WaitUntil([&] {
-        if (ShownOnStage(client.pMainStage, "lobbyBonusShopView"))
-            return true;
-        if (!ViewVisible(*client.spLobby, ids::MAIN_SLIDE_MENU)) {
-            ClientRun::ClickOn(client.pNative, client.pMainStage, ClientRun::ById(ids::MAIN_MENU_BUTTON));
-            ClientRun::WaitUntil([&] { return ViewVisible(*client.spLobby, ids::MAIN_SLIDE_MENU); }, 10s);
-        }
-        const ClientRun::FnFind row = TextIn("lobbyMainSlideMenuContainer", "Bonus shop");
-        ClientRun::SettledBounds(client.pNative, client.pModalStage, row);
-        ClientRun::ClickOn(client.pNative, client.pModalStage, row);
-        return ClientRun::WaitUntil([&] { return ShownOnStage(client.pMainStage, "lobbyBonusShopView"); }, 10s);
-    });
 }
 
 // A row of the filter list clicked until the text shows.
