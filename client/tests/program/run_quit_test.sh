@@ -37,7 +37,13 @@ trap cleanup EXIT
 
 fail() {
   echo "run_quit_test: $*" >&2
-  [ ! -f "$work/run.out" ] || { echo "--- run.sh's output:" >&2; tail -n 30 "$work/run.out" >&2; }
+  # A checker's report is shown whole from its first warning: its first frames say where the fault is.
+  if [ -f "$work/run.out" ] && grep -q 'WARNING: \(Thread\|Address\|Leak\)Sanitizer\|ERROR: \(Address\|Leak\)Sanitizer' "$work/run.out"; then
+    echo "--- run.sh's output from the checker's first report:" >&2
+    sed -n '/\(WARNING\|ERROR\): [A-Za-z]*Sanitizer/,$p' "$work/run.out" | head -n 400 >&2
+  elif [ -f "$work/run.out" ]; then
+    echo "--- run.sh's output:" >&2; tail -n 30 "$work/run.out" >&2
+  fi
   [ ! -f "$log" ] || { echo "--- the end of the client's log:" >&2; tail -n 20 "$log" >&2; }
   exit 1
 }

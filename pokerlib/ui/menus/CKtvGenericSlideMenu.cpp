@@ -262,16 +262,19 @@ void CKtvGenericSlideMenu::StartTween(bool bShow)
                                                      std::string(libzarn::CTweenTransitions::LINEAR.c_str()));
     libzarn::IStage* pStage = m_pStage;
     std::weak_ptr<SLifeline> wpLifeline = m_spLifeline;
+    // The notice is chosen now, on the message thread: the render thread ends the slide without a virtual call,
+    // as a derived menu may already be gone while the base waits for the lifeline.
+    const int nNotificationId = bShow ? GetOpenedNotificationMessageId() : GetClosedNotificationMessageId();
     // The stage lock comes first, as everywhere in the views: the message thread holds it while it adds tweens.
     spTween->RegisterCompleteCallback(
-        [wpLifeline, pStage](const CKtvVariant& flag) {
+        [wpLifeline, pStage, nNotificationId](const CKtvVariant& flag) {
             const std::shared_ptr<SLifeline> spLifeline = wpLifeline.lock();
             if (!spLifeline)
                 return;
             CKtvStageLock stageLock(pStage);
             std::lock_guard<std::mutex> lock(spLifeline->mutex);
             if (spLifeline->pMenu)
-                spLifeline->pMenu->OnTweenComplete(flag);
+                spLifeline->pMenu->CompleteSlide(flag.AsBool(), nNotificationId);
         },
         CKtvVariant(bShow));
     spTween->Animate(MarginPropertyOfSide(pSet->nSide), CKtvVariant(bShow ? pSet->fOpenMargin : pSet->fClosedMargin));
@@ -285,16 +288,20 @@ void CKtvGenericSlideMenu::StartTween(bool bShow)
 
 void CKtvGenericSlideMenu::OnTweenComplete(const CKtvVariant& flag)
 {
-    CKtvStageLock stageLock(m_pStage);
     const bool bShow = flag.AsBool();
+    CompleteSlide(bShow, bShow ? GetOpenedNotificationMessageId() : GetClosedNotificationMessageId());
+}
+
+void CKtvGenericSlideMenu::CompleteSlide(bool bShow, int nNotificationId)
+{
+    CKtvStageLock stageLock(m_pStage);
     m_spTween.reset();
     m_bVisible = bShow;
     const __SDisplayObjectsSet__* pSet = m_records.Current();
     if (const Object spContainer = pSet ? pSet->wpContainer.lock() : nullptr)
         spContainer->SetVisible(bShow);
     if (libzarn::IStage* pStage = m_pStage)
-        pStage->PostFrameworkMessage(bShow ? GetOpenedNotificationMessageId() : GetClosedNotificationMessageId(),
-                                     CKtvVariant());
+        pStage->PostFrameworkMessage(nNotificationId, CKtvVariant());
 }
 
 void CKtvGenericSlideMenu::OnBeforeOrientationChanged(libzarn::IDevice::eDeviceOrientation)

@@ -120,6 +120,8 @@ private:
     void ReadTag(const CKtvVariant& tag, __SDisplayObjectsSet__& set);
     void AttachProviderLocked(libzarn::IDevice::eDeviceOrientation eOrientation);
     void DetachProviderLocked();
+    // The end of a slide as the render thread runs it: no virtual call, since the menu may be mid-destruction.
+    void CompleteSlide(bool bShow, int nNotificationId);
 
     // Replaced on an orientation change; read by GetVisible on any thread.
     std::atomic<libzarn::IStage*> m_pStage{nullptr};
