@@ -21,12 +21,25 @@ void CWindowMessageDeliveries::Begin(const IWindowMessageCallback* callback)
 
 void CWindowMessageDeliveries::End()
 {
+    std::vector<std::shared_ptr<void>> vecRetained;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_pDelivering = nullptr;
         m_idDelivering = std::thread::id();
+        vecRetained.swap(m_vecRetained);
     }
     m_cvEnded.notify_all();
+    // Let go of here, with no lock held: what was kept may dispatch its own destruction.
+    vecRetained.clear();
+}
+
+bool CWindowMessageDeliveries::RetainUntilDeliveryEnds(std::shared_ptr<void> spObject)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_pDelivering)
+        return false;
+    m_vecRetained.push_back(std::move(spObject));
+    return true;
 }
 
 void CWindowMessageDeliveries::WaitUntilNotDelivering(const IWindowMessageCallback* callback)

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -23,6 +24,9 @@ public:
     // (a callback destroying itself) is not waited for, nor is anything waited for on the main application thread,
     // whose main loop makes the windows that a delivery may wait for.
     void WaitUntilNotDelivering(const IWindowMessageCallback* callback);
+    // While a delivery is under way, keeps the object until it has ended (and answers true): a callback that the
+    // delivery holds the last reference to may still use it as it goes. False with no delivery under way.
+    bool RetainUntilDeliveryEnds(std::shared_ptr<void> spObject);
     // The window's frame routine (input, animations and drawing, under stage locks) on the calling thread; End
     // hands back the calls the frame's code left for its end.
     void BeginFrame();
@@ -38,6 +42,7 @@ private:
     std::condition_variable m_cvEnded;
     const IWindowMessageCallback* m_pDelivering = nullptr;
     std::thread::id m_idDelivering;
+    std::vector<std::shared_ptr<void>> m_vecRetained;
     std::atomic<std::thread::id> m_idFrame{};
     std::mutex m_mutexAfterFrame;
     std::vector<std::function<void()>> m_vecAfterFrame;

@@ -302,8 +302,12 @@ std::shared_ptr<CStage> CWindowStub::TakeStage(IStage* stage)
 
 void CWindowStub::RemoveStage(IStage* stage)
 {
-    // The stage is released outside the lock: its destruction dispatches "destroy" to its own listeners.
+    // The stage is released outside the lock: its destruction dispatches "destroy" to its own listeners. A module
+    // let go of during a delivery to it dies at the delivery's end, and its stage must outlive it: the stage is
+    // then released by the message thread once the delivery has ended.
     std::shared_ptr<CStage> spRemoved = TakeStage(stage);
+    if (spRemoved && m_spDeliveries && m_spDeliveries->RetainUntilDeliveryEnds(spRemoved))
+        return;
     spRemoved.reset();
 }
 

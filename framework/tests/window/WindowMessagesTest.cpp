@@ -12,6 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "framework/events/CEvent.h"
+#include "framework/events/CEventListener.h"
+#include "framework/stage/IStage.h"
 #include "framework/tests/window/support/CRoutingProbe.h"
 #include "framework/tests/window/support/CRecordingCallback.h"
 #include "framework/tests/window/support/CTestStubWindow.h"
@@ -283,6 +286,72 @@ TEST(WindowMessagesFlowTest, CallbacksComeAndGoWhileMessagesFlow)
         EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()) &&
                     std::adjacent_find(ids.begin(), ids.end()) == ids.end());
     }
+}
+
+// A callback whose owner lets go of it, and removes its stage, while the message thread delivers to it dies at the
+// delivery's end; its stage must still exist then, as a module's destruction takes its listeners off its stage.
+class CStageUsingCallback final : public CRecordingCallback {
+public:
+    CStageUsingCallback(IStage* pStage, std::shared_ptr<SDeliveryLog> spLog)
+        : CRecordingCallback("user", spLog), m_pStage(pStage), m_spLog(std::move(spLog)),
+          m_spListener(CEventListener::Create("probe", [](IEvent*) {}))
+    {
+        m_pStage->AddEventListener(m_spListener);
+    }
+    ~CStageUsingCallback() override
+    {
+        m_pStage->RemoveEventListener(m_spListener);
+        std::lock_guard<std::mutex> lock(m_spLog->mutex);
+        m_spLog->entries.emplace_back("callback gone", 0);
+    }
+
+private:
+    IStage* m_pStage;
+    std::shared_ptr<SDeliveryLog> m_spLog;
+    std::shared_ptr<CEventListener> m_spListener;
+};
+
+TEST_F(WindowMessagesTest, AStageRemovedDuringADeliveryOutlivesTheCallbackThatDeliveryHeldLast)
+{
+    IStage* pStage = m_window.CreateWindowStage();
+    ASSERT_NE(pStage, nullptr);
+    // Dispatchers hold their listeners weakly: the test keeps its own.
+    const auto spGoneListener = CEventListener::Create(CEvent::EVENT_DESTROY, [log = m_spLog](IEvent*) {
+        std::lock_guard<std::mutex> lock(log->mutex);
+        log->entries.emplace_back("stage gone", 0);
+    });
+    pStage->AddEventListener(spGoneListener);
+    auto spCallback = std::make_shared<CStageUsingCallback>(pStage, m_spLog);
+    std::promise<void> inside;
+    std::promise<void> released;
+    std::shared_future<void> releasedFuture = released.get_future().share();
+    spCallback->SetAction([&inside, releasedFuture](int) {
+        inside.set_value();
+        releasedFuture.wait();
+    });
+    m_window.RegisterWindowMessageCallback(spCallback);
+    Post(1);
+    inside.get_future().wait();
+    // The owner's reference and the window's stage go while the delivery still runs.
+    std::weak_ptr<CStageUsingCallback> wpCallback = spCallback;
+    spCallback.reset();
+    m_window.RemoveStage(pStage);
+    released.set_value();
+    ASSERT_TRUE(Eventually([&] { return wpCallback.expired(); }));
+    ASSERT_TRUE(Eventually([&] { return m_spLog->Entries().size() >= 3; }));
+    EXPECT_EQ(m_spLog->Entries(), (std::vector<Delivery>{{"user", 1}, {"callback gone", 0}, {"stage gone", 0}}));
+}
+
+TEST_F(WindowMessagesTest, AStageRemovedWithNoDeliveryUnderWayGoesAtOnce)
+{
+    IStage* pStage = m_window.CreateWindowStage();
+    ASSERT_NE(pStage, nullptr);
+    auto spGone = std::make_shared<std::atomic<bool>>(false);
+    const auto spGoneListener = CEventListener::Create(CEvent::EVENT_DESTROY, [spGone](IEvent*) { spGone->store(true); });
+    pStage->AddEventListener(spGoneListener);
+    m_window.RemoveStage(pStage);
+    // No message is posted: the stage does not wait for one (a frame being drawn may hold it a moment).
+    EXPECT_TRUE(Eventually([&] { return spGone->load(); }));
 }
 
 } // namespace
