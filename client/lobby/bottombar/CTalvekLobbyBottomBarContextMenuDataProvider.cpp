@@ -170,7 +170,7 @@ std::shared_ptr<libzarn::IDisplayObject> CTalvekLobbyBottomBarContextMenuDataPro
 {
     std::lock_guard<std::recursive_mutex> lock(Mutex());
     std::shared_ptr<libzarn::IDisplayObject> spView =
-        CKtvGenericSlideMenuDataProvider::GetDisplayObject(nPosition, recycled);
+        GetDisplayObjectLocked(nPosition, recycled);
     const int nIndex = ConfiguredIndexLocked(nPosition);
     if (spView && nIndex >= 0 && static_cast<size_t>(nIndex) < m_vecItemViews.size())
         FillExtras(spView, m_vecItemViews[static_cast<size_t>(nIndex)], nPosition);

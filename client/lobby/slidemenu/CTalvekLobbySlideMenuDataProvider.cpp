@@ -3,6 +3,7 @@
 #include "client/lobby/slidemenu/CTalvekLobbySlideMenuDataProvider.h"
 
 #include <string>
+#include <string_view>
 
 #include "client/lobby/slidemenu/CTalvekLobbySlideMenu.h"
 #include "framework/app/CBoss.h"
@@ -119,7 +120,7 @@ bool CTalvekLobbySlideMenuDataProvider::Initialize(const CKtvObject& definitions
     return true;
 }
 
-Str CTalvekLobbySlideMenuDataProvider::VersionTextLocked(const Str& strLabel)
+const Str& CTalvekLobbySlideMenuDataProvider::VersionTextLocked(const Str& strLabel)
 {
     // The text is made again only when the localized pattern changed (another language).
     const Str strPattern = LocalizedText(strLabel);
@@ -179,7 +180,7 @@ std::shared_ptr<libzarn::IDisplayObject> CTalvekLobbySlideMenuDataProvider::GetD
 {
     std::lock_guard<std::recursive_mutex> lock(Mutex());
     std::shared_ptr<libzarn::IDisplayObject> spView =
-        CKtvGenericSlideMenuDataProvider::GetDisplayObject(nPosition, recycled);
+        GetDisplayObjectLocked(nPosition, recycled);
     const int nIndex = ConfiguredIndexLocked(nPosition);
     if (!spView || nIndex < 0 || static_cast<size_t>(nIndex) >= m_vecItemViews.size())
         return spView;
@@ -222,13 +223,20 @@ void CTalvekLobbySlideMenuDataProvider::FillItemView(const Object& spView, const
 
 void CTalvekLobbySlideMenuDataProvider::FillSpecialLine(libzarn::IDisplayObject* pLine, const SItemView& item)
 {
+    // Most items have no special line: one already hidden, untouchable and without an id or action is left alone.
+    if (!item.bVersion && !item.bLastLogin && !pLine->GetVisible() && !pLine->GetTouchable()) {
+        const char* pszId = pLine->GetID();
+        if ((!pszId || !*pszId) && !dbread::Find(pLine->GetTag(), "actionId"))
+            return;
+    }
     auto* pField =
         static_cast<libzarn::ITextField*>(pLine->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD));
-    Str strText;
+    static const Str s_strNone;
+    const Str* pText = &s_strNone;
     Str strId;
     bool bVisible = false;
     if (item.bVersion) {
-        strText = VersionTextLocked(item.strVersionTextId);
+        pText = &VersionTextLocked(item.strVersionTextId);
         if (item.nVersionAction >= 1 && m_pMenu)
             strId = m_pMenu->GetContainerId() + CTalvekLobbySlideMenu::SUFFIX_MENU_ITEM_ACTION;
         bVisible = true;
@@ -236,12 +244,14 @@ void CTalvekLobbySlideMenuDataProvider::FillSpecialLine(libzarn::IDisplayObject*
         CKtvVariant lastLogin;
         bVisible = m_pTokenData->GetParameter(TOKEN_LAST_LOGIN, lastLogin) && dbread::IsNumber(&lastLogin);
         if (bVisible)
-            strText = LastLoginText(dbread::Int64(&lastLogin));
+            pText = &LastLoginText(dbread::Int64(&lastLogin));
     }
     const bool bClickable = !strId.empty();
     const int nAction = bClickable ? item.nVersionAction : 0;
     // A recycled line keeps what it had: only what changes is written.
-    if (bClickable != pLine->GetTouchable() || strId != Str(pLine->GetID() ? pLine->GetID() : "") ||
+    const char* pszLineId = pLine->GetID();
+    if (bClickable != pLine->GetTouchable() ||
+        std::string_view(pszLineId ? pszLineId : "") != std::string_view(strId.c_str(), strId.size()) ||
         dbread::Int(dbread::Find(pLine->GetTag(), "actionId"), 0) != nAction) {
         CKtvVariant tag;
         if (bClickable)
@@ -250,14 +260,14 @@ void CTalvekLobbySlideMenuDataProvider::FillSpecialLine(libzarn::IDisplayObject*
         pLine->SetID(std::string(strId.c_str()));
         pLine->SetTouchable(bClickable);
     }
-    if (bVisible && (pField->GetText() != strText || !pField->GetTextLangId().empty())) {
+    if (bVisible && (pField->GetText() != *pText || !pField->GetTextLangId().empty())) {
         pField->SetTextLangId("");
-        pField->SetText(strText);
+        pField->SetText(*pText);
     }
     SetVisibleIfChanged(pLine, bVisible);
 }
 
-Str CTalvekLobbySlideMenuDataProvider::LastLoginText(int64_t llUnixSeconds)
+const Str& CTalvekLobbySlideMenuDataProvider::LastLoginText(int64_t llUnixSeconds)
 {
     // The texts of one moment change only with the zone: the last one is kept with the zone it was made in.
     const ktvpokerlib::CDateTimeUtil::SZoneSnapshot zone = ktvpokerlib::CDateTimeUtil::GetCurrentZone();

@@ -58,13 +58,13 @@ private:
         bool bHighlight = false;
     };
     static SItemView ReadItemView(const CKtvVariant& item);
-    TKtvString<char> VersionTextLocked(const TKtvString<char>& strLabel);
+    const TKtvString<char>& VersionTextLocked(const TKtvString<char>& strLabel);
 
     void ReadPatternsLocked(const CKtvVariant& tag);
     void FillItemView(const std::shared_ptr<libzarn::IDisplayObject>& spView, const SItemView& item);
     void FillSpecialLine(libzarn::IDisplayObject* pLine, const SItemView& item);
     // FormatLastLogin of the moment, made again only when the moment or the zone changed; under the lock.
-    TKtvString<char> LastLoginText(int64_t llUnixSeconds);
+    const TKtvString<char>& LastLoginText(int64_t llUnixSeconds);
 
     CTalvekLobbySlideMenu* m_pMenu;
     ktvpokerlib::IKtvPokerTokenData* m_pTokenData = nullptr;

@@ -139,10 +139,16 @@ CKtvVariant CKtvGenericSlideMenuDataProvider::GetItem(int nPosition)
 std::shared_ptr<libzarn::IDisplayObject> CKtvGenericSlideMenuDataProvider::GetDisplayObject(
     int nPosition, const std::shared_ptr<libzarn::IDisplayObject>& recycled)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return GetDisplayObjectLocked(nPosition, recycled);
+}
+
+std::shared_ptr<libzarn::IDisplayObject> CKtvGenericSlideMenuDataProvider::GetDisplayObjectLocked(
+    int nPosition, const std::shared_ptr<libzarn::IDisplayObject>& recycled)
+{
     libzarn::CDisplayObjectsCreator* pCreator = GetDisplayObjectsCreator();
     if (!pCreator)
         return {};
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     // The faces follow the configured list one to one; a shown position is never an empty entry.
     const int nIndex = ConfiguredIndexLocked(nPosition);
     if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_vecItemFaces.size())

@@ -73,6 +73,9 @@ protected:
     // The index in the configured items list of the shown item at a position, or -1; call under the lock.
     int ConfiguredIndexLocked(int nPosition) const;
     std::recursive_mutex& Mutex() const { return m_mutex; }
+    // GetDisplayObject's work for a caller already holding the lock.
+    std::shared_ptr<libzarn::IDisplayObject> GetDisplayObjectLocked(
+        int nPosition, const std::shared_ptr<libzarn::IDisplayObject>& recycled);
     void ClearFilterValuesLocked() { m_varFilterValues = CKtvVariant(); }
 
 private:

@@ -9,9 +9,14 @@ namespace ktvpokerlib {
 const std::vector<CKtvRecycledViewChildren::Object>& CKtvRecycledViewChildren::Of(
     const Object& spView, std::initializer_list<const Path*> paths)
 {
-    for (const SEntry& entry : m_vecEntries) {
-        if (!entry.wpView.owner_before(spView) && !spView.owner_before(entry.wpView))
+    const size_t nEntries = m_vecEntries.size();
+    for (size_t n = 0; n < nEntries; ++n) {
+        const size_t nAt = (m_nHint + n) % nEntries;
+        const SEntry& entry = m_vecEntries[nAt];
+        if (!entry.wpView.owner_before(spView) && !spView.owner_before(entry.wpView)) {
+            m_nHint = (nAt + 1) % nEntries;
             return entry.vecChildren;
+        }
     }
     SEntry entry;
     entry.wpView = spView;

@@ -34,6 +34,8 @@ private:
     size_t m_nViews;
     std::vector<SEntry> m_vecEntries;
     size_t m_nNext = 0;
+    // Where the search starts: the entry after the last one found, as a list walks its views in order.
+    size_t m_nHint = 0;
 };
 
 } // namespace ktvpokerlib
