@@ -455,6 +455,18 @@ def restart_xmpp(state_dir, graceful=False):
         return state
 
 
+def watch_owner(state_dir, owner_pid):
+    """Starts a detached watch that stops this sandbox once owner_pid has gone (see owner_watch.py)."""
+    services_pid = (read_state(state_dir) or {}).get('pids', {}).get('services')
+    if services_pid is None:
+        return
+    watch = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'owner_watch.py')
+    # Detached and holding none of the caller's pipes: whoever waits for the start's output is not kept waiting.
+    subprocess.Popen([sys.executable, watch, str(owner_pid), state_dir, str(services_pid)],
+                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                     start_new_session=True, close_fds=True)
+
+
 def stop(state_dir):
     with locked(state_dir):
         return stop_recorded(state_dir)

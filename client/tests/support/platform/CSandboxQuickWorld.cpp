@@ -71,7 +71,8 @@ bool CSandboxQuickWorld::Start(int nHandEndMs)
     const fs::path file = m_dir / "world.json";
     std::ofstream(file) << text.get();
     return std::system(SandboxCommand("start", m_dir,
-                              "--users 1 --world '" + file.string() + "' >'" + (m_dir / "start.out").string() +
+                              "--users 1 --owner-pid " + std::to_string(getpid()) +
+                                  " --world '" + file.string() + "' >'" + (m_dir / "start.out").string() +
                                   "' 2>&1")
                            .c_str()) == 0;
 }

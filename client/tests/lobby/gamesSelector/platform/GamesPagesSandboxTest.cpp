@@ -54,12 +54,18 @@ std::string Sandbox(const std::string& strScript, const fs::path& stateDir, cons
            "' " + strExtra + " >/dev/null 2>&1";
 }
 
+// Stops this sandbox by itself should the test process die before its end.
+std::string OwnerArgument()
+{
+    return "--users 1 --owner-pid " + std::to_string(getpid()) + " ";
+}
+
 // A sandbox of this test's own below the build folder serving a world of sandbox/world/ (the fixture's serves none,
 // and a world answers every player of its sandbox), stopped at the end.
 struct SWorldSandbox {
     explicit SWorldSandbox(const std::string& strWorld = "default.json")
         : bStarted(std::system(Sandbox("start", stateDir,
-                                       "--users 1 --world '" + std::string(KTV_SOURCE_DIR) + "/sandbox/world/" +
+                                       OwnerArgument() + "--world '" + std::string(KTV_SOURCE_DIR) + "/sandbox/world/" +
                                            strWorld + "'")
                                    .c_str()) == 0)
     {

@@ -42,11 +42,17 @@ std::string Sandbox(const std::string& strScript, const fs::path& stateDir, cons
            "' " + strExtra + " >/dev/null 2>&1";
 }
 
+// Stops this sandbox by itself should the test process die before its end.
+std::string OwnerArgument()
+{
+    return "--users 1 --owner-pid " + std::to_string(getpid()) + " ";
+}
+
 // A sandbox of this test's own below the build folder serving the default world, stopped at the end.
 struct SWorldSandbox {
     fs::path stateDir = fs::path(KTV_CLIENT_TEST_SCRATCH_DIR) / ("mtt-detached-world-" + std::to_string(getpid()));
     bool bStarted = std::system(Sandbox("start", stateDir,
-                                        "--users 1 --world '" + std::string(KTV_SOURCE_DIR) +
+                                        OwnerArgument() + "--world '" + std::string(KTV_SOURCE_DIR) +
                                             "/sandbox/world/default.json'")
                                     .c_str()) == 0;
     ~SWorldSandbox()
