@@ -22,8 +22,8 @@ using Zentrix21 = CDashboardWidgetProviderZentrix21Promo;
 
 namespace {
 
-constexpr int OPT_IN_CHANGED = ktvpokerlib::ZRM_KTVPOKERLIB_PROMOTIONS_DYNAMIC_ACTIVATION_CHANGED;
-constexpr int GAMES_UPDATED = ktvpokerlib::IKtvPokerDBPromoGamesContainerTable::ZRM_KTVPOKERLIB_PROMO_GAMES_LIST_UPDATED;
+constexpr int TOKENS_OPT_IN_CHANGED = ktvpokerlib::ZRM_KTVPOKERLIB_PROMOTIONS_DYNAMIC_ACTIVATION_CHANGED;
+constexpr int TOKENS_GAMES_UPDATED = ktvpokerlib::IKtvPokerDBPromoGamesContainerTable::ZRM_KTVPOKERLIB_PROMO_GAMES_LIST_UPDATED;
 constexpr int ZENTRIX21_UPDATED = ktvpokerlib::ZRM_KTVPOKERLIB_ZENTRIX21_PROMO_UPDATED;
 
 class DashboardWidgetProviderTokensTiersPromoGamesTest : public CDashboardTablesSuite {
@@ -142,7 +142,7 @@ TEST_F(DashboardWidgetProviderTokensTiersPromoGamesTest, AClosedTierCountsMinusO
     EXPECT_EQ(TokensOf(*pProvider), (std::vector<int>{4, -1, 7}));
     Promotion().vecItems.clear();
     Item("without campaign");
-    pProvider->OnMessage(nullptr, GAMES_UPDATED, CKtvVariant());
+    pProvider->OnMessage(nullptr, TOKENS_GAMES_UPDATED, CKtvVariant());
     EXPECT_FALSE(pProvider->IsActive());
     std::vector<int> vecUntouched{9};
     EXPECT_FALSE(pProvider->GetActivePromoGameTokensCount(vecUntouched));
@@ -169,7 +169,7 @@ TEST_F(DashboardWidgetProviderTokensTiersPromoGamesTest, ViewDataIsReadWhenTheIt
 
     item.customData = ktvpokertest::Json(R"({"view": {"tierIcon": "changed"}})");
     Route(R"({"tags":["promogameupdate","x"],"payLoad":{"a":{"tokensAvailable":[8,9]}}})", true);
-    pProvider->OnMessage(nullptr, GAMES_UPDATED, CKtvVariant());
+    pProvider->OnMessage(nullptr, TOKENS_GAMES_UPDATED, CKtvVariant());
     EXPECT_EQ(Reports(), std::vector<std::string>{"data"}) << "an update of the same item reports";
     EXPECT_EQ(TokensOf(*pProvider), (std::vector<int>{8, 9})) << "and re-reads the tokens";
     ASSERT_TRUE(pProvider->GetActivePromoGameTierIndicatorTextureId(strIcon));
@@ -181,14 +181,14 @@ TEST_F(DashboardWidgetProviderTokensTiersPromoGamesTest, UpdatesReportWhileACamp
     Promotion();
     Tokens* pProvider = Start();
     ASSERT_TRUE(pProvider);
-    pProvider->OnMessage(nullptr, OPT_IN_CHANGED, CKtvVariant());
+    pProvider->OnMessage(nullptr, TOKENS_OPT_IN_CHANGED, CKtvVariant());
     EXPECT_EQ(Reports(), std::vector<std::string>{}) << "nothing shown before or after";
     Item("a");
     Campaign("a", "[[1]]", "[1]");
-    pProvider->OnMessage(nullptr, GAMES_UPDATED, CKtvVariant());
+    pProvider->OnMessage(nullptr, TOKENS_GAMES_UPDATED, CKtvVariant());
     EXPECT_EQ(Reports(), std::vector<std::string>{"data"});
     Promotion().vecItems.clear();
-    pProvider->OnMessage(nullptr, OPT_IN_CHANGED, CKtvVariant());
+    pProvider->OnMessage(nullptr, TOKENS_OPT_IN_CHANGED, CKtvVariant());
     EXPECT_EQ(Reports(), std::vector<std::string>{"data"}) << "the campaign shown before leaves";
     EXPECT_FALSE(pProvider->IsActive());
     TKtvString<char> strIcon;
@@ -277,7 +277,7 @@ TEST_F(DashboardWidgetProviderZentrix21PromoTest, OnlyItsOwnUpdatesRefreshIt)
     Zentrix21* pProvider = StartZentrix21();
     ASSERT_TRUE(pProvider);
     item.vecTiers = {9, 9, 9};
-    pProvider->OnMessage(nullptr, OPT_IN_CHANGED, CKtvVariant());
+    pProvider->OnMessage(nullptr, TOKENS_OPT_IN_CHANGED, CKtvVariant());
     EXPECT_EQ(TokensOf(*pProvider), (std::vector<int>{1, 2, 3}));
     EXPECT_TRUE(Reports().empty());
     pProvider->OnMessage(nullptr, ZENTRIX21_UPDATED, CKtvVariant());
