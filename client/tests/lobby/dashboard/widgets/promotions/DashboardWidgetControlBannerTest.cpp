@@ -11,8 +11,7 @@
 #include "client/lobby/dashboard/widgets/promotions/CDashboardWidgetControlBanner.h"
 #include "client/lobby/dashboard/widgets/promotions/CDashboardWidgetControlOptInBanner.h"
 #include "client/services/dashboard/providers/promotions/CDashboardWidgetProviderOptInBanner.h"
-#include "client/tests/lobby/dashboard/widgets/support/CDashboardWidgetSuite.h"
-#include "client/tests/services/dashboard/support/CFakePromotionItems.h"
+#include "client/tests/lobby/dashboard/widgets/support/CPromotionTileSuite.h"
 #include "framework/app/CBoss.h"
 #include "framework/assets/CLangLocalizer.h"
 #include "pokerlib/services/promotions/PromotionsMessageIds.h"
@@ -85,25 +84,14 @@ TEST_F(DashboardWidgetControlBannerTest, APageWithoutTheCarouselContainerShowsWi
     EXPECT_TRUE(Visible("banText"));
 }
 
-class DashboardWidgetControlOptInBannerTest : public CDashboardWidgetSuite {
+class DashboardWidgetControlOptInBannerTest : public CPromotionTileSuite {
 protected:
     void SetUp() override
     {
-        CDashboardWidgetSuite::SetUp();
-        m_upWorld = std::make_unique<SPromotionsWorld>();
-        libzarn::CLangLocalizer* pLocalizer =
-            libzarn::CBoss::GetInstance()->GetLangLocalizer(libzarn::CBoss::DEFAULT_LANGUAGE_LOCALIZER_ID);
-        ASSERT_TRUE(pLocalizer && pLocalizer->LoadBuffer(R"({"dashboardView": {"widget": {"optInBanner": {
+        CPromotionTileSuite::SetUp();
+        ASSERT_TRUE(LoadTexts(R"({"dashboardView": {"widget": {"optInBanner": {
             "textDescriptionPlural": "{0} promotions wait", "textDescriptionSingular": "A promotion waits"}}},
-            "own": {"plural": "{0} offers"}})",
-                                                         "en_TEST", true));
-    }
-    void TearDown() override
-    {
-        m_upControl.reset();
-        m_upProvider.reset();
-        m_upWorld.reset();
-        CDashboardWidgetSuite::TearDown();
+            "own": {"plural": "{0} offers"}})"));
     }
     void Waiting(int n)
     {
@@ -130,7 +118,6 @@ protected:
         return pControl;
     }
 
-    std::unique_ptr<SPromotionsWorld> m_upWorld;
 };
 
 TEST_F(DashboardWidgetControlOptInBannerTest, TheTextIsSingularBelowTwoElsePluralWithTheCount)

@@ -11,8 +11,7 @@
 #include "client/lobby/dashboard/widgets/promotions/ThemedTextures.h"
 #include "client/services/dashboard/providers/promotions/CDashboardWidgetProviderBonusTime.h"
 #include "client/services/dashboard/providers/promotions/CDashboardWidgetProviderSportsPredictor.h"
-#include "client/tests/lobby/dashboard/widgets/support/CDashboardWidgetSuite.h"
-#include "client/tests/services/dashboard/support/CFakePromotionItems.h"
+#include "client/tests/lobby/dashboard/widgets/support/CPromotionTileSuite.h"
 #include "framework/displayobj/text/CTextField.h"
 #include "pokerlib/db/DBValueReaders.h"
 
@@ -62,20 +61,8 @@ public:
 constexpr const char* TEXTURES = R"("textures": {"halloween": [{"id": "dashHalloween"}], "winter": [{"id": "dashWinter"}],
     "football": [{"id": "dashFootball"}]})";
 
-class DashboardWidgetControlBonusTimeTest : public CDashboardWidgetSuite {
+class DashboardWidgetControlBonusTimeTest : public CPromotionTileSuite {
 protected:
-    void SetUp() override
-    {
-        CDashboardWidgetSuite::SetUp();
-        m_upWorld = std::make_unique<SPromotionsWorld>();
-    }
-    void TearDown() override
-    {
-        m_upControl.reset();
-        m_upProvider.reset();
-        m_upWorld.reset();
-        CDashboardWidgetSuite::TearDown();
-    }
     CFakePromotionItem& Item(const char* pszProvider)
     {
         CFakePromotionItem& item = m_upWorld->service.mapProviders[pszProvider].Add();
@@ -102,7 +89,6 @@ protected:
         return spText ? spText->GetTextLangId().c_str() : "<missing>";
     }
 
-    std::unique_ptr<SPromotionsWorld> m_upWorld;
 };
 
 TEST_F(DashboardWidgetControlBonusTimeTest, TheThemeChoosesTheTexturesAtEachShowingAndTheTitle)
@@ -159,9 +145,7 @@ TEST_F(DashboardWidgetControlBonusTimeTest, TheSportsPredictorTileHidesTheOptInM
     EXPECT_FALSE(Visible("btOptInContentContainer"));
     m_upWorld->service.mapProviders["sports"].vecItems.front()->bWaitsForOptIn = true;
     static_cast<CDashboardWidgetProviderSportsPredictor*>(m_upProvider.get())->OnPromoDataUpdate();
-    CKtvVariant report;
-    report.AddToMap("id", 1);
-    Message(::dashboard::ZRM_TALVEK_DASHBOARD_WIDGET_DATA_UPDATED, report);
+    Report();
     EXPECT_TRUE(Visible("btOptInContentContainer"));
 }
 

@@ -12,8 +12,7 @@
 #include "client/lobby/dashboard/widgets/promotions/CDashboardWidgetControlMissions.h"
 #include "client/services/dashboard/providers/promotions/CDashboardWidgetProviderLeaderboard.h"
 #include "client/services/dashboard/providers/promotions/CDashboardWidgetProviderMissions.h"
-#include "client/tests/lobby/dashboard/widgets/support/CDashboardWidgetSuite.h"
-#include "client/tests/services/dashboard/support/CFakePromotionItems.h"
+#include "client/tests/lobby/dashboard/widgets/support/CPromotionTileSuite.h"
 #include "framework/app/CBoss.h"
 #include "framework/assets/CLangLocalizer.h"
 #include "framework/displayobj/images/CImage.h"
@@ -29,36 +28,18 @@ constexpr const char* MISSION_PAGE = R"({"misLandscape": {"type": "framelayout",
                  {"type": "text", "id": "misTextReward", "width": 200, "height": 20, "text": "-"},
                  {"type": "image", "id": "misImageMissionIcon", "width": 20, "height": 20}]}})";
 
-class CPromotionTileSuite : public CDashboardWidgetSuite {
+// The texts of the missions and leaderboard tiles' keys.
+class CMissionAndBoardTileSuite : public CPromotionTileSuite {
 protected:
     void SetUp() override
     {
-        CDashboardWidgetSuite::SetUp();
-        m_upWorld = std::make_unique<SPromotionsWorld>();
-        libzarn::CLangLocalizer* pLocalizer =
-            libzarn::CBoss::GetInstance()->GetLangLocalizer(libzarn::CBoss::DEFAULT_LANGUAGE_LOCALIZER_ID);
-        ASSERT_TRUE(pLocalizer && pLocalizer->LoadBuffer(R"({"srv": {"mission": {"phase": {"prize": {"12": "A free spin"}}}},
-            "common": {"text": {"notAvailableAbbrev": "n/a"}}})",
-                                                         "en_TEST", true));
+        CPromotionTileSuite::SetUp();
+        ASSERT_TRUE(LoadTexts(R"({"srv": {"mission": {"phase": {"prize": {"12": "A free spin"}}}},
+            "common": {"text": {"notAvailableAbbrev": "n/a"}}})"));
     }
-    void TearDown() override
-    {
-        m_upControl.reset();
-        m_upProvider.reset();
-        m_upWorld.reset();
-        CDashboardWidgetSuite::TearDown();
-    }
-    void Report()
-    {
-        CKtvVariant report;
-        report.AddToMap("id", 1);
-        Message(::dashboard::ZRM_TALVEK_DASHBOARD_WIDGET_DATA_UPDATED, report);
-    }
-
-    std::unique_ptr<SPromotionsWorld> m_upWorld;
 };
 
-class DashboardWidgetControlMissionsTest : public CPromotionTileSuite {
+class DashboardWidgetControlMissionsTest : public CMissionAndBoardTileSuite {
 protected:
     CDashboardWidgetControlMissions* Tile(int nClickId = CLICK_ID)
     {
@@ -129,7 +110,7 @@ TEST_F(DashboardWidgetControlMissionsTest, AClickOpensTheMissionAndIsAlwaysTaken
     EXPECT_TRUE(Click("mis").empty()) << "no mission: nothing posted, the click still taken";
 }
 
-class DashboardWidgetControlLeaderboardTest : public CPromotionTileSuite {
+class DashboardWidgetControlLeaderboardTest : public CMissionAndBoardTileSuite {
 protected:
     static std::string Page(int nRows)
     {

@@ -9,8 +9,7 @@
 
 #include "client/lobby/dashboard/widgets/promotions/CDashboardWidgetControlTokensTiersPromoGames.h"
 #include "client/services/dashboard/providers/promotions/CDashboardWidgetProviderTokensTiersPromoGames.h"
-#include "client/tests/lobby/dashboard/widgets/support/CDashboardWidgetSuite.h"
-#include "client/tests/services/dashboard/support/CFakePromotionItems.h"
+#include "client/tests/lobby/dashboard/widgets/support/CPromotionTileSuite.h"
 #include "framework/app/CBoss.h"
 #include "framework/assets/CLangLocalizer.h"
 #include "framework/displayobj/images/CImage.h"
@@ -41,24 +40,13 @@ std::string TokensPage(int nRows)
            strRows + "]}}";
 }
 
-class DashboardWidgetControlTokensTiersPromoGamesTest : public CDashboardWidgetSuite {
+class DashboardWidgetControlTokensTiersPromoGamesTest : public CPromotionTileSuite {
 protected:
     void SetUp() override
     {
-        CDashboardWidgetSuite::SetUp();
-        m_upWorld = std::make_unique<SPromotionsWorld>();
-        libzarn::CLangLocalizer* pLocalizer =
-            libzarn::CBoss::GetInstance()->GetLangLocalizer(libzarn::CBoss::DEFAULT_LANGUAGE_LOCALIZER_ID);
-        ASSERT_TRUE(pLocalizer && pLocalizer->LoadBuffer(R"({"dashboardView": {"widget": {"tokenTier": {
-            "promoSpecificTitleText": "{0}: your tokens", "titleText": "Your tokens"}}}})",
-                                                         "en_TEST", true));
-    }
-    void TearDown() override
-    {
-        m_upControl.reset();
-        m_upProvider.reset();
-        m_upWorld.reset();
-        CDashboardWidgetSuite::TearDown();
+        CPromotionTileSuite::SetUp();
+        ASSERT_TRUE(LoadTexts(R"({"dashboardView": {"widget": {"tokenTier": {
+            "promoSpecificTitleText": "{0}: your tokens", "titleText": "Your tokens"}}}})"));
     }
     CFakePromotionItem& Item()
     {
@@ -98,7 +86,6 @@ protected:
         return strName;
     }
 
-    std::unique_ptr<SPromotionsWorld> m_upWorld;
 };
 
 TEST_F(DashboardWidgetControlTokensTiersPromoGamesTest, RowsShowOpenTiersWithTheirNamesAndCounts)

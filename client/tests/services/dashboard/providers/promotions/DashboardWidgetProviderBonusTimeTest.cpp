@@ -9,8 +9,7 @@
 
 #include "client/services/dashboard/providers/promotions/CDashboardWidgetProviderBonusTime.h"
 #include "client/services/dashboard/providers/promotions/CDashboardWidgetProviderSportsPredictor.h"
-#include "client/tests/services/dashboard/support/CDashboardTablesSuite.h"
-#include "client/tests/services/dashboard/support/CFakePromotionItems.h"
+#include "client/tests/services/dashboard/support/CPromotionsTablesSuite.h"
 
 using namespace ktvclienttest::dashboard;
 using BonusTime = CDashboardWidgetProviderBonusTime;
@@ -18,18 +17,8 @@ using SportsPredictor = CDashboardWidgetProviderSportsPredictor;
 
 namespace {
 
-class DashboardWidgetProviderBonusTimeTest : public CDashboardTablesSuite {
+class DashboardWidgetProviderBonusTimeTest : public TPromotionsTablesSuite<CDashboardWidgetProviderBase> {
 protected:
-    void SetUp() override
-    {
-        CDashboardTablesSuite::SetUp();
-        m_upWorld = std::make_unique<SPromotionsWorld>();
-    }
-    void TearDown() override
-    {
-        m_upWorld.reset();
-        CDashboardTablesSuite::TearDown();
-    }
     CFakePromotionProvider& Promotion(const char* pszId) { return m_upWorld->service.mapProviders[pszId]; }
     template <typename T>
     std::unique_ptr<T> Start(int nType, const char* pszProvider)
@@ -43,7 +32,6 @@ protected:
         return upProvider;
     }
 
-    std::unique_ptr<SPromotionsWorld> m_upWorld;
 };
 
 TEST_F(DashboardWidgetProviderBonusTimeTest, AnEntryNeedsAKnownPromotionProvider)

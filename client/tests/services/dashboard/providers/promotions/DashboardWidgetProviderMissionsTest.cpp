@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "client/services/dashboard/providers/promotions/CDashboardWidgetProviderMissions.h"
-#include "client/tests/services/dashboard/support/CDashboardTablesSuite.h"
-#include "client/tests/services/dashboard/support/CFakePromotionItems.h"
+#include "client/tests/services/dashboard/support/CPromotionsTablesSuite.h"
 #include "pokerlib/services/promotions/PromotionsMessageIds.h"
 
 using namespace ktvclienttest::dashboard;
@@ -21,19 +20,12 @@ constexpr int MISSIONS_UPDATED = Missions::ZRM_KTVPOKERLIB_MISSIONS_UPDATED;
 constexpr uint64_t TOMORROW = CDashboardTablesSuite::SUNDAY_NOON + CDashboardTablesSuite::DAY;
 constexpr uint64_t NEXT_WEEK = CDashboardTablesSuite::SUNDAY_NOON + 7 * CDashboardTablesSuite::DAY;
 
-class DashboardWidgetProviderMissionsTest : public CDashboardTablesSuite {
+class DashboardWidgetProviderMissionsTest : public TPromotionsTablesSuite<Missions> {
 protected:
     void SetUp() override
     {
-        CDashboardTablesSuite::SetUp();
-        m_upWorld = std::make_unique<SPromotionsWorld>();
+        TPromotionsTablesSuite::SetUp();
         Promotion();
-    }
-    void TearDown() override
-    {
-        m_upProvider.reset();
-        m_upWorld.reset();
-        CDashboardTablesSuite::TearDown();
     }
     CFakePromotionProvider& Promotion() { return m_upWorld->service.mapProviders["missions"]; }
     CFakePromotionItem& Item(const std::string& strNativeId, int32_t nPriority = 1000, bool bWaits = false)
@@ -72,8 +64,6 @@ protected:
         return m_upProvider->GetActiveMissionWidgetData(data) ? data.item.strNativeId.c_str() : "<none>";
     }
 
-    std::unique_ptr<SPromotionsWorld> m_upWorld;
-    std::unique_ptr<Missions> m_upProvider;
 };
 
 TEST_F(DashboardWidgetProviderMissionsTest, AnEntryNeedsAKnownPromotionProvider)

@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "client/services/dashboard/providers/promotions/CDashboardWidgetProviderOptInBanner.h"
-#include "client/tests/services/dashboard/support/CDashboardTablesSuite.h"
-#include "client/tests/services/dashboard/support/CFakePromotionItems.h"
+#include "client/tests/services/dashboard/support/CPromotionsTablesSuite.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/services/promotions/PromotionsMessageIds.h"
 
@@ -21,19 +20,8 @@ namespace {
 constexpr int BANNER_OPT_IN_CHANGED = ktvpokerlib::ZRM_KTVPOKERLIB_PROMOTIONS_DYNAMIC_ACTIVATION_CHANGED;
 constexpr int BANNER_ACTIVE_CHANGED = ktvpokerlib::ZRM_KTVPOKERLIB_PROMOTION_ACTIVE_STATUS_CHANGED;
 
-class DashboardWidgetProviderOptInBannerTest : public CDashboardTablesSuite {
+class DashboardWidgetProviderOptInBannerTest : public TPromotionsTablesSuite<OptInBanner> {
 protected:
-    void SetUp() override
-    {
-        CDashboardTablesSuite::SetUp();
-        m_upWorld = std::make_unique<SPromotionsWorld>();
-    }
-    void TearDown() override
-    {
-        m_upProvider.reset();
-        m_upWorld.reset();
-        CDashboardTablesSuite::TearDown();
-    }
     CFakePromotionItem& Waiting(const char* pszProvider, const std::string& strId, int32_t nPriority, int64_t llDays)
     {
         CFakePromotionItem& item = m_upWorld->service.mapProviders[pszProvider].Add();
@@ -58,8 +46,6 @@ protected:
         return m_upProvider->GetActivePromoProviderItemId(strId) ? strId.c_str() : "<none>";
     }
 
-    std::unique_ptr<SPromotionsWorld> m_upWorld;
-    std::unique_ptr<OptInBanner> m_upProvider;
 };
 
 TEST_F(DashboardWidgetProviderOptInBannerTest, ItNeedsThePromotionsService)

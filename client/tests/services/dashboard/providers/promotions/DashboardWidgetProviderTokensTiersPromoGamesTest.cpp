@@ -11,8 +11,7 @@
 
 #include "client/services/dashboard/providers/promotions/CDashboardWidgetProviderTokensTiersPromoGames.h"
 #include "client/services/dashboard/providers/promotions/CDashboardWidgetProviderZentrix21Promo.h"
-#include "client/tests/services/dashboard/support/CDashboardTablesSuite.h"
-#include "client/tests/services/dashboard/support/CFakePromotionItems.h"
+#include "client/tests/services/dashboard/support/CPromotionsTablesSuite.h"
 #include "pokerlib/db/tables/promogames/IKtvPokerDBPromoGamesContainerTable.h"
 #include "pokerlib/services/promotions/PromotionsMessageIds.h"
 
@@ -26,19 +25,8 @@ constexpr int TOKENS_OPT_IN_CHANGED = ktvpokerlib::ZRM_KTVPOKERLIB_PROMOTIONS_DY
 constexpr int TOKENS_GAMES_UPDATED = ktvpokerlib::IKtvPokerDBPromoGamesContainerTable::ZRM_KTVPOKERLIB_PROMO_GAMES_LIST_UPDATED;
 constexpr int ZENTRIX21_UPDATED = ktvpokerlib::ZRM_KTVPOKERLIB_ZENTRIX21_PROMO_UPDATED;
 
-class DashboardWidgetProviderTokensTiersPromoGamesTest : public CDashboardTablesSuite {
+class DashboardWidgetProviderTokensTiersPromoGamesTest : public TPromotionsTablesSuite<Tokens> {
 protected:
-    void SetUp() override
-    {
-        CDashboardTablesSuite::SetUp();
-        m_upWorld = std::make_unique<SPromotionsWorld>();
-    }
-    void TearDown() override
-    {
-        m_upProvider.reset();
-        m_upWorld.reset();
-        CDashboardTablesSuite::TearDown();
-    }
     CFakePromotionProvider& Promotion() { return m_upWorld->service.mapProviders["promogames"]; }
     CFakePromotionItem& Item(const std::string& strId)
     {
@@ -81,8 +69,6 @@ protected:
         return provider.GetActivePromoGameProviderItemId(strId) ? strId.c_str() : "<none>";
     }
 
-    std::unique_ptr<SPromotionsWorld> m_upWorld;
-    std::unique_ptr<Tokens> m_upProvider;
 };
 
 TEST_F(DashboardWidgetProviderTokensTiersPromoGamesTest, AnEntryNeedsAKnownPromotionProvider)
