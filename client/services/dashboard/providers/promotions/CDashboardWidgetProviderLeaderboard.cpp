@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "client/services/dashboard/providers/promotions/DashboardPromotionLookups.h"
@@ -16,6 +17,18 @@
 namespace dbread = ktvpokerlib::dbread;
 using Lock = std::lock_guard<std::recursive_mutex>;
 using ktvpokerlib::IKtvPokerDBLeaderboardsTable;
+
+namespace {
+
+// The player's position counted from 1 (0 without one); the table's last position stays the last, never wraps.
+int32_t ShownPosition(int32_t nTablePosition)
+{
+    if (nTablePosition < 0)
+        return 0;
+    return nTablePosition == std::numeric_limits<int32_t>::max() ? nTablePosition : nTablePosition + 1;
+}
+
+} // namespace
 
 const TKtvString<char> CDashboardWidgetProviderLeaderboard::ms_strLeaderboardSubscriberId =
     "dashboardWidgetProviderLeaderboard";
@@ -119,12 +132,12 @@ void CDashboardWidgetProviderLeaderboard::UpdateLeaderboardsDataInt()
             vecWaiting.push_back(&board);
         if (nStatus != 0 || board.m_iPosition < 0)
             continue;
-        vecRecords.push_back({board.m_strId, board.m_strName, TKtvString<char>(), board.m_iPosition + 1});
+        vecRecords.push_back({board.m_strId, board.m_strName, TKtvString<char>(), ShownPosition(board.m_iPosition)});
     }
     if (vecRecords.empty())
         for (const auto* pBoard : vecWaiting)
             vecRecords.push_back({pBoard->m_strId, pBoard->m_strName, pBoard->m_strOptInCategory,
-                                  pBoard->m_iPosition < 0 ? 0 : pBoard->m_iPosition + 1});
+                                  ShownPosition(pBoard->m_iPosition)});
     // Stable: rows of equal position keep the table's order, so they do not swap between updates.
     std::stable_sort(vecRecords.begin(), vecRecords.end(),
                      [](const SLeaderboardRecord& a, const SLeaderboardRecord& b) { return a.nPosition < b.nPosition; });

@@ -239,3 +239,19 @@ TEST_F(DashboardWidgetProviderLeaderboardTest, TheListSubscriptionFollowsVisibil
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DashboardWidgetProviderLeaderboardTest, AHugePositionStaysPositiveAndLast)
+{
+    ASSERT_TRUE(List(R"({"id":"h","name":"H","position":99999999999,"size":99999999999,"endVisibility":4102444800},)" +
+                     Board("a", 3)));
+    ASSERT_TRUE(Start());
+    Standings();
+    const std::vector<int32_t> vecPositions = Positions();
+    ASSERT_EQ(vecPositions.size(), 2u);
+    EXPECT_EQ(vecPositions[0], 3);
+    EXPECT_GT(vecPositions[1], 3) << "no wrap to a negative position";
+}
+
+} // namespace
