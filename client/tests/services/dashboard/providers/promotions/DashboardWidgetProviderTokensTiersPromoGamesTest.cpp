@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "client/services/dashboard/providers/promotions/CDashboardWidgetProviderTokensTiersPromoGames.h"
@@ -209,6 +211,34 @@ TEST_F(DashboardWidgetProviderTokensTiersPromoGamesTest, StoppingForgetsEverythi
     EXPECT_TRUE(pProvider->IsActive());
     TKtvString<char> strIcon;
     EXPECT_TRUE(pProvider->GetActivePromoGameTierIndicatorTextureId(strIcon)) << "read again at the new start";
+}
+
+TEST_F(DashboardWidgetProviderTokensTiersPromoGamesTest, ATileReadsWhatTheUpdatesWriteFromItsOwnThread)
+{
+    CFakePromotionItem& item = Item("a");
+    item.customData = ktvpokertest::Json(R"({"view": {"tierIcon": "icon"}})");
+    Campaign("a", "[[1],[2]]", "[1,2]");
+    Tokens* pProvider = Start();
+    ASSERT_TRUE(pProvider);
+    std::atomic<bool> bDone{false};
+    std::thread reader([&] {
+        while (!bDone) {
+            std::vector<int> vecTokens;
+            TKtvString<char> strText;
+            if (pProvider->GetActivePromoGameTokensCount(vecTokens)) {
+                EXPECT_EQ(vecTokens.size(), 2u);
+            }
+            pProvider->GetActivePromoGameTitle(strText);
+            pProvider->GetActivePromoGameTierIndicatorTextureId(strText);
+            pProvider->GetWidgetPriority();
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        item.bListed = i % 2 == 0;
+        pProvider->OnMessage(nullptr, TOKENS_GAMES_UPDATED, CKtvVariant());
+    }
+    bDone = true;
+    reader.join();
 }
 
 class DashboardWidgetProviderZentrix21PromoTest : public DashboardWidgetProviderTokensTiersPromoGamesTest {
