@@ -449,6 +449,8 @@ TEST(BundleLint, TheObjectsTheCodeFindsByIdExistWithTheirTypes)
         {LOBBY, "lobbyDashboardWidgetPlaythroughBonusLandscape", "lobbyDashboardWidgetPlaythroughBonusTextTotalReward", "text"},
         {LOBBY, "lobbyDashboardWidgetPlaythroughBonusLandscape", "lobbyDashboardWidgetPlaythroughBonusTextCompletedSteps", "text"},
         {LOBBY, "lobbyDashboardWidgetPlaythroughBonusLandscape", "lobbyDashboardWidgetPlaythroughBonusTextTotalSteps", "text"},
+        {LOBBY, "lobbyDashboardWidgetLeaderboardLandscape", "lobbyDashboardWidgetLeaderboardOptInContentContainer", "text"},
+        {LOBBY, "lobbyDashboardWidgetLeaderboardLandscape", "lobbyDashboardWidgetLeaderboardLBRecordContainer2", "framelayout"},
         {LOBBY, "lobbyDashboardWidgetLoyaltyPortrait", "lobbyDashboardWidgetLoyalty", "framelayout"},
         {LOBBY, "defLobbyFirstLoginViewLandscape", "lobbyFirstLoginView", "framelayout"},
         {LOBBY, "defLobbyFirstLoginViewLandscape", "lobbyFirstLoginViewNormalWelcomeText", "text"},

@@ -10,7 +10,8 @@
 // controls' fills. Never a crash or undefined behaviour; provider ids are 1..n without gaps; a chosen provider is
 // ready, active and in its area; a chosen game exists in its table; the schedule respects "maxRecords" and no row
 // is filled beyond the records. Selectors "loyalty" and "playthrough": the loyalty, Game Lab and playthrough-bonus
-// widgets (fuzz/client/support/CDashboardLoyaltyFuzzRun.h).
+// widgets (fuzz/client/support/CDashboardLoyaltyFuzzRun.h). Selector "promotions": the promotion widgets
+// (fuzz/client/support/CDashboardPromotionsFuzzRun.h).
 
 #include <algorithm>
 #include <cstddef>
@@ -38,6 +39,7 @@
 #include "framework/stage/CStage.h"
 #include "framework/tests/displayobj/support/CRecordingWindow.h"
 #include "fuzz/client/support/CDashboardLoyaltyFuzzRun.h"
+#include "fuzz/client/support/CDashboardPromotionsFuzzRun.h"
 #include "fuzz/support/CFuzzCheck.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/lobby/CKtvPokerDBCashGamesTable.h"
@@ -400,5 +402,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         CDashboardLoyaltyFuzzRun::RunLoyalty(*pLoyalty);
     if (const CKtvVariant* pPlaythrough = dbread::Find(input, "playthrough"); dbread::IsMap(pPlaythrough))
         CDashboardLoyaltyFuzzRun::RunPlaythrough(*pPlaythrough);
+    // The promotion widgets.
+    if (const CKtvVariant* pPromotions = dbread::Find(input, "promotions"); dbread::IsMap(pPromotions))
+        CDashboardPromotionsFuzzRun::Run(*pPromotions);
     return 0;
 }

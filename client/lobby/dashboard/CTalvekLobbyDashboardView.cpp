@@ -22,6 +22,7 @@
 #include "client/lobby/dashboard/widgets/CDashboardWidgetControlGameLab.h"
 #include "client/lobby/dashboard/widgets/CDashboardWidgetControlLoyalty.h"
 #include "client/lobby/dashboard/widgets/CDashboardWidgetControlPlaythroughBonus.h"
+#include "client/lobby/dashboard/widgets/promotions/DashboardPromotionControlFactories.h"
 #include "client/services/dashboard/DashboardMessageIds.h"
 #include "client/services/dashboard/DashboardWidgetTypes.h"
 #include "client/services/dashboard/IKtvPokerDashboardViewHelperService.h"
@@ -83,6 +84,8 @@ void FillDefaultFactories(std::map<int32_t, CTalvekLobbyDashboardView::ControlFa
     map[dashboard::DASHBOARD_WIDGET_LOYALTY] = MakeControl<CDashboardWidgetControlLoyalty>;
     map[dashboard::DASHBOARD_WIDGET_GAME_LAB] = MakeControl<CDashboardWidgetControlGameLab>;
     map[dashboard::DASHBOARD_WIDGET_PLAYTHROUGH_BONUS] = MakeControl<CDashboardWidgetControlPlaythroughBonus>;
+    // The promotion tiles.
+    dashboard::AddPromotionControlFactories(map);
 }
 
 SFactories& Factories()

@@ -16,6 +16,7 @@
 #include "client/services/dashboard/providers/CDashboardWidgetProviderTicketsToExpire.h"
 #include "client/services/dashboard/providers/CDashboardWidgetProviderGameLab.h"
 #include "client/services/dashboard/providers/CDashboardWidgetProviderPlaythroughBonus.h"
+#include "client/services/dashboard/providers/promotions/DashboardPromotionProviderFactories.h"
 #include "framework/app/CBoss.h"
 #include "pokerlib/app/CKtvPokerLibApp.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
@@ -59,6 +60,8 @@ void FillDefaultFactories(std::map<int32_t, CKtvPokerDashboardViewHelperService:
     map[dashboard::DASHBOARD_WIDGET_PLAYTHROUGH_BONUS] = [] {
         return std::make_unique<CDashboardWidgetProviderPlaythroughBonus>();
     };
+    // The promotion widgets.
+    dashboard::AddPromotionProviderFactories(map);
 }
 
 SFactories& Factories()

@@ -43,6 +43,8 @@ public:
     virtual bool IsPromotionNeedsDynamicActivationByUser(const TKtvString<char>& strSubItemId, bool bFlag) = 0;
     // True when an opt-in request was sent.
     virtual bool ActivatePromotionByUser(const TKtvString<char>& strSubItemId) = 0;
+    // Whether the item offers the player an activation of their own (most do).
+    virtual bool CanPromotionBeActivatedByUser() { return true; }
     virtual bool IsRequiredDynamicActivationProcedure() { return true; }
     virtual bool IsPromotionProviderItemMission() { return false; }
 
