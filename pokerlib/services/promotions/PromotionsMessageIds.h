@@ -38,4 +38,14 @@ inline constexpr int ZRM_KTVPOKERLIB_JPSNG_QUEUES_BATCH_UPDATED = 108758;
 // The boost promotion's theme textures are in the assets manager (empty payload).
 inline constexpr int ZRM_KTVPOKERLIB_ZENTBOOST_PROMO_ASSETS_LOADED = 108734;
 
+// The daily specials. Handled: the cash games changed. Broadcast: the promotion became active with its data and
+// textures (empty payload); the week textures asked for are loaded (empty payload); an event's leader changed
+// ({"eventId": int}); show a notification nudge ({"id", "textureId", "text", "clickMsgId", "postMessage",
+// "clickMsgParam", "deeplinkId"}). Today's event changed is 109033, with the library's own ids.
+inline constexpr int ZRM_KTVPOKERLIB_CASH_GAMES_LIST_UPDATED = 108713;
+inline constexpr int ZRM_KTVPOKERLIB_DAILY_SPECIALS_EVENT_STARTED = 109032;
+inline constexpr int ZRM_KTVPOKERLIB_DAILY_SPECIALS_VIEW_UPDATE = 109035;
+inline constexpr int ZRM_KTVPOKERLIB_DAILY_SPECIALS_CURRENT_LEADER_UPDATED = 109036;
+inline constexpr int ZRM_KTVPOKERLIB_NOTIFICATION_NUDGE_SHOW = 110295;
+
 } // namespace ktvpokerlib
