@@ -23,6 +23,8 @@ namespace ktvpokertest {
 inline constexpr int64_t DS_MONDAY = 1773014400; // 2026-03-09 00:00:00 UTC
 inline constexpr int64_t DS_DAY = 86400;
 inline constexpr int64_t DS_HOUR = 3600;
+// Today's event of most tests: Monday 20:00 UTC.
+inline constexpr int64_t DS_EVENT_START = DS_MONDAY + 20 * DS_HOUR;
 
 // One day of a schedule: an event from start to end of a table type with games, tags and backgrounds (JSON texts).
 inline std::string DayJson(int nId, int nType, int64_t nStart, int64_t nEnd, const char* pszGames = "[]",
