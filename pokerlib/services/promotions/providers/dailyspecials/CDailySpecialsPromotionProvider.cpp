@@ -163,6 +163,7 @@ bool CDailySpecialsPromotionProvider::StopPromotionProvider()
     m_bWaitingForGameData = false;
     m_bEventChanged = false;
     m_spTodayRecord.reset();
+    PublishTodayRecord();
     m_nextRequestCall.Cancel();
     DestroyAssetsLoaderHelper();
     m_loadInFlight = SLoadPurposes();
@@ -298,6 +299,7 @@ void CDailySpecialsPromotionProvider::HandleDailySpecialsDataUpdate()
         if (m_pAssetsManager)
             m_pAssetsManager->RemoveGroupResources(m_strAssetsGroupName, false);
     }
+    PublishTodayRecord();
     m_bWaitingForGameData = !IsDataExistsForTheCurrentEvent();
     const bool bLastActive = GetLastActiveStatus();
     if ((bHasData != bLastActive && !bHasData) || (!bHasData && !bLastActive && m_bFirstUpdate)) {
@@ -318,6 +320,13 @@ void CDailySpecialsPromotionProvider::HandleDailySpecialsDataUpdate()
         ScheduleNextNotificationNudge();
     UpdateCPViewBannerTexturesDataByCurrentEvent();
     m_bFirstUpdate = false;
+}
+
+void CDailySpecialsPromotionProvider::PublishTodayRecord()
+{
+    if (m_spTodayRecord && (m_vecTodaySnapshots.empty() || m_vecTodaySnapshots.back() != m_spTodayRecord))
+        m_vecTodaySnapshots.push_back(m_spTodayRecord);
+    m_pTodaySnapshot.store(m_spTodayRecord.get(), std::memory_order_release);
 }
 
 libzarn::IDisplayObject* CDailySpecialsPromotionProvider::LoaderOwnerStage() const

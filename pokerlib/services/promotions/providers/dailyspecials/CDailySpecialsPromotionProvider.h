@@ -4,6 +4,7 @@
 // nudges and the events' weekly leaders. Every field is guarded by the provider's recursive lock, which the delayed
 // calls take too; loads of the one assets helper are queued, and every purpose waiting on it is served at its end.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -175,12 +176,13 @@ private:
     int64_t UserZoneOffsetSeconds();
     bool NudgeIconNeedsTextures(int64_t llCode, int32_t nEventId, const CKtvVariant& entry, const CKtvVariant& row);
     uint64_t RandomIn(uint64_t ullLo, uint64_t ullHi);
-    bool TagsMatch(const std::vector<TKtvString<char>>& vecEventTags, const std::vector<TKtvString<char>>& vecGiven) const;
     void HandleLeaderboardsRefreshed();
     void Unsubscribe(const TKtvString<char>& strId);
     void RetireDetailsCall(__SEventActiveLeaderboardData__& entry);
     void ScheduleDetailsCall(int32_t nEventId, __SEventActiveLeaderboardData__& entry, uint64_t ullDelaySeconds);
     int GetDeviceType() const;
+    // Publishes today's record for the per-row tests, which read it without the lock.
+    void PublishTodayRecord();
 
     mutable std::recursive_mutex m_mutex;
     TKtvString<char> m_strAssetsGroupName{"groupDailySpecials"};
@@ -201,6 +203,10 @@ private:
     CPromoDelayedCall m_eventStartCall;
     int32_t m_nCurrentEventId = 0;
     std::shared_ptr<EventRecord> m_spTodayRecord;
+    // Today's record as the per-row tests read it; every record published stays alive with the provider (one per
+    // handled schedule), so a reader on another thread never sees a freed one.
+    std::atomic<const EventRecord*> m_pTodaySnapshot{nullptr};
+    std::vector<std::shared_ptr<EventRecord>> m_vecTodaySnapshots;
     bool m_bCommonAssetsLoaded = false;
     bool m_bDayTexturesPending = false;
     bool m_bWaitingForGameData = false;

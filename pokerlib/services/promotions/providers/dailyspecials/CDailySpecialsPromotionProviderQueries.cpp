@@ -12,6 +12,15 @@ namespace ktvpokerlib {
 
 namespace {
 
+// Every tag of the event is among the given ones (a given tag may match several of the event's).
+inline bool TagsMatch(const std::vector<TKtvString<char>>& vecEventTags, const std::vector<TKtvString<char>>& vecGiven)
+{
+    for (const TKtvString<char>& strTag : vecEventTags)
+        if (std::find(vecGiven.begin(), vecGiven.end(), strTag) == vecGiven.end())
+            return false;
+    return true;
+}
+
 bool SameCashKind(const __SCashGameDBTableRecord__& a, const __SCashGameDBTableRecord__& b)
 {
     return a.m_strGame == b.m_strGame && a.m_strType == b.m_strType && a.m_strVariant == b.m_strVariant;
@@ -115,11 +124,11 @@ int32_t CDailySpecialsPromotionProvider::GetTodayTournamentBackgroundId(const CK
 
 bool CDailySpecialsPromotionProvider::IsActivePromoGameTodayById(int32_t nGameId, int32_t nTableType)
 {
-    std::lock_guard lock(m_mutex);
-    if (nGameId <= 0 || !m_spTodayRecord || m_spTodayRecord->nEventTableType != nTableType)
+    // Asked per lobby row: the published record, read without the lock (a record is never changed once published).
+    const EventRecord* pToday = m_pTodaySnapshot.load(std::memory_order_acquire);
+    if (nGameId <= 0 || !pToday || pToday->nEventTableType != nTableType)
         return false;
-    const std::vector<int32_t>& vecGames = m_spTodayRecord->vecGameIds;
-    return std::find(vecGames.begin(), vecGames.end(), nGameId) != vecGames.end();
+    return std::find(pToday->vecGameIds.begin(), pToday->vecGameIds.end(), nGameId) != pToday->vecGameIds.end();
 }
 
 bool CDailySpecialsPromotionProvider::IsCashGameTypeTodayPromo(const TKtvString<char>& strGame,
@@ -148,19 +157,10 @@ bool CDailySpecialsPromotionProvider::IsCashGameTypeTodayPromo(const CKtvVariant
 bool CDailySpecialsPromotionProvider::HasActivePromoTodayByGameTags(const std::vector<TKtvString<char>>& vecTags,
                                                                     int32_t nTableType)
 {
-    std::lock_guard lock(m_mutex);
-    if (!m_spTodayRecord || (nTableType != -1 && nTableType != m_spTodayRecord->nEventTableType))
+    const EventRecord* pToday = m_pTodaySnapshot.load(std::memory_order_acquire);
+    if (!pToday || (nTableType != -1 && nTableType != pToday->nEventTableType))
         return false;
-    return !m_spTodayRecord->vecTags.empty() && TagsMatch(m_spTodayRecord->vecTags, vecTags);
-}
-
-bool CDailySpecialsPromotionProvider::TagsMatch(const std::vector<TKtvString<char>>& vecEventTags,
-                                                const std::vector<TKtvString<char>>& vecGiven) const
-{
-    for (const TKtvString<char>& strTag : vecEventTags)
-        if (std::find(vecGiven.begin(), vecGiven.end(), strTag) == vecGiven.end())
-            return false;
-    return true;
+    return !pToday->vecTags.empty() && TagsMatch(pToday->vecTags, vecTags);
 }
 
 } // namespace ktvpokerlib
