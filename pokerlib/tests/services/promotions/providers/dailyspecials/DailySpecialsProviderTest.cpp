@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "framework/app/CDevice.h"
 
 #include "pokerlib/tests/services/promotions/providers/dailyspecials/support/CDailySpecialsSuite.h"
@@ -215,6 +218,33 @@ TEST_F(DailySpecialsProviderTest, PriorityFromTheTokenAndOptInByTheProviderId)
     ASSERT_TRUE(m_upProvider->QueryInterface(ktvpokerlib::IDailySpecialsPromotionProviderItem::IID, &pFace));
     EXPECT_EQ(pFace, static_cast<ktvpokerlib::IDailySpecialsPromotionProviderItem*>(m_upProvider.get()));
     EXPECT_FALSE(m_upProvider->ActivatePromotionByUser("")) << "no service: nothing to opt in to";
+}
+
+TEST_F(DailySpecialsProviderTest, ViewsMayAskFromTheirThreadsWhileSchedulesArrive)
+{
+    m_spDb->cash.Add(101, "Holdem", "NL", "trad", 0);
+    Start(R"({"17":{"prefixLeaderboardId":"dsLb","readMoreLinkId":"r17"},"18":{}})");
+    std::atomic<bool> bStop{false};
+    std::thread view([this, &bStop] {
+        const std::vector<TKtvString<char>> vecTags{"a"};
+        while (!bStop.load()) {
+            const auto spToday = m_upProvider->GetTodayEventRecordPtr();
+            if (spToday)
+                EXPECT_TRUE(spToday->nId == 17 || spToday->nId == 18);
+            m_upProvider->IsActivePromoGameTodayById(101, 0);
+            m_upProvider->HasActivePromoTodayByGameTags(vecTags, -1);
+            m_upProvider->GetTodayCashGameBackgroundId(101);
+            m_upProvider->GetTodayEventReadMoreLink();
+            TKtvString<char> strName;
+            int64_t llAmount = 0;
+            m_upProvider->GetTodayEventLeaderData(strName, llAmount);
+        }
+    });
+    for (int n = 0; n < 50; ++n)
+        Schedule(WeekJson({{0, DayJson(17 + n % 2, 0, DS_EVENT_START, DS_EVENT_START + 60, "[101]", R"(["a"])")}}));
+    bStop.store(true);
+    view.join();
+    EXPECT_EQ(m_upProvider->GetCurrentlyActiveEventId(), 18);
 }
 
 } // namespace
