@@ -67,6 +67,7 @@
 #include "pokerlib/displayobject/controls/CCheckBox2Frame.h"
 #include "pokerlib/displayobject/accordion/CGameLabSectionPagesAccordion.h"
 #include "pokerlib/services/promotions/IDailySpecialsPromotionProviderItem.h"
+#include "pokerlib/tests/support/CStubPromotionProviderItem.h"
 #include "pokerlib/services/promotions/IPromotionsHelperService.h"
 #include "pokerlib/tests/support/CStubAppDatabase.h"
 #include "pokerlib/ui/menus/CKtvGenericSlideMenuDataProvider.h"
@@ -175,12 +176,12 @@ constexpr uint8_t WELCOME_SETTINGS_SELECTOR = 0xFE;
 constexpr uint8_t WELCOME_EVENT_SELECTOR = 0xFF;
 constexpr size_t MAX_TOURNAMENTS = 64;
 
-class CFuzzDailyItem : public ktvpokerlib::IDailySpecialsPromotionProviderItem {
+class CFuzzDailyItem : public ktvpokertest::TStubPromotionProviderItem<ktvpokerlib::IDailySpecialsPromotionProviderItem> {
 public:
     int32_t GetCurrentlyActiveEventId() override { return nEvent; }
-    const std::shared_ptr<EventRecord>& GetTodayEventRecordPtr() override { return spToday; }
+    const std::shared_ptr<EventRecord>& GetTodayEventRecordPtr() const override { return spToday; }
     bool HasActivePromoTodayByGameTags(const std::vector<TKtvString<char>>&, int32_t) override { return false; }
-    bool IsActivePromoGameTodayById(uint32_t, int32_t) override { return false; }
+    bool IsActivePromoGameTodayById(int32_t, int32_t) override { return false; }
     int32_t nEvent = 0;
     std::shared_ptr<EventRecord> spToday;
 };

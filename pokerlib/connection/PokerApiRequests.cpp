@@ -153,6 +153,13 @@ bool CashLobbyUnsubscribe() { return SendAction("lobby_unsubscribe", JID::CASHMO
 bool GetGameLabAvailableData() { return SendAction("labgetavailabledata", JID::GAMELAB); }
 bool GetTopStackList() { return SendAction("gettopstacklist", JID::STATUS); }
 bool GetBingoPromoHistory() { return SendAction("getbingopromohistory", JID::ACH); }
+bool GetDailySpecials(bool bNextWeek)
+{
+    CKtvObject params;
+    if (bNextWeek)
+        params.SetParameter("weeks", 1);
+    return SendAction("getdailyspecials", JID::STATUS, params);
+}
 
 bool JoinTables(const VariantVector& games, const Str& strInstance)
 {

@@ -39,6 +39,8 @@ bool GetGameLabAvailableData();
 bool GetTopStackList();
 // The bingo promotion's finished boards.
 bool GetBingoPromoHistory();
+// The daily-specials schedule; with the next week too ({"weeks": 1}) when asked.
+bool GetDailySpecials(bool bNextWeek);
 
 // With parameters.
 bool JoinTables(const VariantVector& games, const TKtvString<char>& strInstance);

@@ -21,6 +21,7 @@
 #include "client/lobby/welcome/CTalvekWelcomeScreen.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/services/promotions/IDailySpecialsPromotionProviderItem.h"
+#include "pokerlib/tests/support/CStubPromotionProviderItem.h"
 #include "pokerlib/services/promotions/IPromotionsHelperService.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 #include "framework/app/CBoss.h"
@@ -228,7 +229,7 @@ TEST(ReferenceFrames, WelcomeScreen)
 }
 
 // Today's cash-game event 1 of the daily specials, from 14:00 to 18:00 UTC, for the daily-specials page.
-class CFrameDailySpecials : public ktvpokerlib::IDailySpecialsPromotionProviderItem,
+class CFrameDailySpecials : public ktvpokertest::TStubPromotionProviderItem<ktvpokerlib::IDailySpecialsPromotionProviderItem>,
                             public ktvpokerlib::IPromotionsHelperService {
 public:
     CFrameDailySpecials()
@@ -239,9 +240,9 @@ public:
         m_spToday->ullEnd = 1798480800;
     }
     int32_t GetCurrentlyActiveEventId() override { return 1; }
-    const std::shared_ptr<EventRecord>& GetTodayEventRecordPtr() override { return m_spToday; }
+    const std::shared_ptr<EventRecord>& GetTodayEventRecordPtr() const override { return m_spToday; }
     bool HasActivePromoTodayByGameTags(const std::vector<TKtvString<char>>&, int32_t) override { return false; }
-    bool IsActivePromoGameTodayById(uint32_t, int32_t) override { return false; }
+    bool IsActivePromoGameTodayById(int32_t, int32_t) override { return false; }
     bool IsJurisdicitonMonetary(const TKtvString<char>&) override { return true; }
     bool QueryProviderItem(const char*, bool, void** ppItem) override
     {

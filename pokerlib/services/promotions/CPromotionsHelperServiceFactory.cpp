@@ -9,6 +9,7 @@
 #include "pokerlib/services/promotions/providers/CPromotionProviderTokensTiersPromoGames.h"
 #include "pokerlib/services/promotions/providers/CPromotionProviderZentrixPromo.h"
 #include "pokerlib/services/promotions/providers/zentboost/CPromotionProviderZentBoost.h"
+#include "pokerlib/services/promotions/providers/dailyspecials/CDailySpecialsPromotionProvider.h"
 
 namespace ktvpokerlib {
 
@@ -52,7 +53,10 @@ IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderFrenchCup()
 {
     return new CPromotionProviderFrenchCup();
 }
-IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderDailySpecials() { return nullptr; }
+IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderDailySpecials()
+{
+    return new CDailySpecialsPromotionProvider();
+}
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderGenericVirtualPromo() { return nullptr; }
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderSportsPredictorPromo() { return nullptr; }
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderBonusTimePromo() { return nullptr; }

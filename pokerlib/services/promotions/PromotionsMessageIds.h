@@ -3,6 +3,7 @@
 // configuration name them). The active-status broadcast 111243 lives with the library's own ids.
 
 #include "pokerlib/app/PokerLibMessageIds.h"
+#include "pokerlib/table/cash/CashTableMessageIds.h"
 
 namespace ktvpokerlib {
 
@@ -37,5 +38,14 @@ inline constexpr int ZRM_KTVPOKERLIB_JPSNG_QUEUE_UPDATED = 108697;
 inline constexpr int ZRM_KTVPOKERLIB_JPSNG_QUEUES_BATCH_UPDATED = 108758;
 // The boost promotion's theme textures are in the assets manager (empty payload).
 inline constexpr int ZRM_KTVPOKERLIB_ZENTBOOST_PROMO_ASSETS_LOADED = 108734;
+
+// The daily specials. Handled: the cash games changed. Broadcast: the promotion became active with its data and
+// textures (empty payload); the week textures asked for are loaded (empty payload); show a notification nudge
+// ({"id", "textureId", "text", "clickMsgId", "postMessage", "clickMsgParam", "deeplinkId"}). Today's event changed
+// is 109033, with the library's own ids; an event's leader changed is 109036, with the cash table's.
+inline constexpr int ZRM_KTVPOKERLIB_CASH_GAMES_LIST_UPDATED = 108713;
+inline constexpr int ZRM_KTVPOKERLIB_DAILY_SPECIALS_EVENT_STARTED = 109032;
+inline constexpr int ZRM_KTVPOKERLIB_DAILY_SPECIALS_VIEW_UPDATE = 109035;
+inline constexpr int ZRM_KTVPOKERLIB_NOTIFICATION_NUDGE_SHOW = 110295;
 
 } // namespace ktvpokerlib

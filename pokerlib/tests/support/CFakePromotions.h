@@ -25,17 +25,18 @@ namespace ktvpokertest {
 // Today's event, the active event and the read-more link as set; the games of today's event by table type; the
 // cash-game filter it covers (game, type, variant); today's leader and the leaders by event, and how often each was
 // asked.
-class CFakeDailySpecialsItem : public ktvpokerlib::IDailySpecialsPromotionProviderItem {
+class CFakeDailySpecialsItem : public TStubPromotionProviderItem<ktvpokerlib::IDailySpecialsPromotionProviderItem> {
 public:
     int32_t GetCurrentlyActiveEventId() override { return nActiveEventId; }
-    TKtvString<char> GetTodayEventReadMoreLink() override { return strReadMore; }
-    const std::shared_ptr<EventRecord>& GetTodayEventRecordPtr() override { return spToday; }
+    const TKtvString<char>& GetTodayEventReadMoreLink() const override { return strReadMore; }
+    const std::shared_ptr<EventRecord>& GetTodayEventRecordPtr() const override { return spToday; }
     bool HasActivePromoTodayByGameTags(const std::vector<TKtvString<char>>&, int32_t) override { return false; }
-    bool IsActivePromoGameTodayById(uint32_t uId, int32_t nTableType) override
+    bool IsActivePromoGameTodayById(int32_t uId, int32_t nTableType) override
     {
         auto it = mapTodayGames.find(nTableType);
         return it != mapTodayGames.end() && it->second.count(uId) != 0;
     }
+    using IDailySpecialsPromotionProviderItem::IsCashGameTypeTodayPromo;
     bool IsCashGameTypeTodayPromo(const CKtvVariant& filter) override
     {
         ++nFilterQuestions;

@@ -15,6 +15,8 @@
 #include "framework/displayobj/DisplayObjectInterfaces.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/text/ITextField.h"
+#include "pokerlib/services/promotions/providers/dailyspecials/CDailySpecialsPromotionProvider.h"
+#include "pokerlib/tests/services/promotions/providers/dailyspecials/support/CDailySpecialsSuite.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
@@ -274,3 +276,47 @@ TEST_F(WelcomeScreenDailySpecialsPageTest, TheReadMoreLinkOpensTodaysLinkAsAnApp
 }
 
 } // namespace
+
+// The promotions service of the application: the daily-specials item is the real provider.
+class CRealDailySpecialsHelper : public CFakePromotionsHelper {
+public:
+    bool QueryProviderItem(const char* pszIID, bool bOnlyActive, void** ppItem) override
+    {
+        if (pProvider && std::strcmp(pszIID, ktvpokerlib::IDailySpecialsPromotionProviderItem::IID) == 0) {
+            *ppItem = static_cast<ktvpokerlib::IDailySpecialsPromotionProviderItem*>(pProvider);
+            return true;
+        }
+        return CFakePromotionsHelper::QueryProviderItem(pszIID, bOnlyActive, ppItem);
+    }
+    ktvpokerlib::CDailySpecialsPromotionProvider* pProvider = nullptr;
+};
+
+TEST_F(WelcomeScreenDailySpecialsPageTest, TheRealProvidersEventOfTheServersScheduleIsShown)
+{
+    m_upServices.reset();
+    auto spDailyDatabase = std::make_shared<ktvpokertest::CDailySpecialsTestDatabase>();
+    spDailyDatabase->cash.Add(101, "Holdem", "NL", "trad", 0);
+    CKtvPokerLibApplicationFactory::SetAppDatabase(spDailyDatabase);
+    ktvpokertest::CRequestRecorder requests;
+    auto upProvider = std::make_unique<ktvpokerlib::CDailySpecialsPromotionProvider>();
+    ASSERT_TRUE(upProvider->InitializePromotionProvider(
+        ktvpokertest::Json(R"({"id": "dailyspecials", "icon": "ds", "promoTitle": "Daily", "events": {"17": {}}})")));
+    ASSERT_TRUE(upProvider->StartPromotionProvider());
+    // 28 December 2026 is a Monday: the first day of the week.
+    spDailyDatabase->daily.Update(ktvpokertest::Json(
+        ("{\"events\":[" + ktvpokertest::WeekJson({{0, ktvpokertest::DayJson(17, 0, At(14), At(18), "[101]")}}) + "]}")
+            .c_str()));
+    upProvider->OnMessage(nullptr, ktvpokerlib::CKtvPokerDBDailySpecialsPromo::ZRM_KTVPOKERLIB_DAILY_SPECIALS_PROMO_UPDATED,
+                          CKtvVariant());
+    ASSERT_TRUE(upProvider->IsPromotionProviderItemActive(nullptr));
+    CRealDailySpecialsHelper helper;
+    helper.pProvider = upProvider.get();
+    m_upServices = std::make_unique<CScopedWelcomeServices>(m_spDatabase, &helper);
+    Shown();
+    EXPECT_EQ(LangId(0), std::string(LANG) + "nameEvent17");
+    EXPECT_EQ(Text(4), Time(14));
+    EXPECT_EQ(Text(6), Time(18));
+    m_upPage.reset();
+    upProvider->StopPromotionProvider();
+    upProvider.reset();
+}

@@ -11,6 +11,7 @@
 
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/services/promotions/IDailySpecialsPromotionProviderItem.h"
+#include "pokerlib/tests/support/CStubPromotionProviderItem.h"
 #include "pokerlib/services/promotions/IPromotionsHelperService.h"
 #include "pokerlib/table/background/CKtvPokerTableBackgroundCtrl.h"
 #include "pokerlib/tests/support/CFakeHelpersDatabase.h"
@@ -33,11 +34,11 @@ public:
 };
 
 // Today's specials with the backgrounds the test sets; what they were asked is kept ("tournament a b", "cash 11").
-class CDailySpecials : public IDailySpecialsPromotionProviderItem {
+class CDailySpecials : public ktvpokertest::TStubPromotionProviderItem<IDailySpecialsPromotionProviderItem> {
 public:
-    const std::shared_ptr<EventRecord>& GetTodayEventRecordPtr() override { return m_spNone; }
+    const std::shared_ptr<EventRecord>& GetTodayEventRecordPtr() const override { return m_spNone; }
     bool HasActivePromoTodayByGameTags(const std::vector<TKtvString<char>>&, int32_t) override { return false; }
-    bool IsActivePromoGameTodayById(uint32_t, int32_t) override { return false; }
+    bool IsActivePromoGameTodayById(int32_t, int32_t) override { return false; }
     int32_t GetTodayCashGameBackgroundId(int32_t nCashGameId) override
     {
         vecAsked.push_back("cash " + std::to_string(nCashGameId));

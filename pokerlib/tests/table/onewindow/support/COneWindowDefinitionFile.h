@@ -39,10 +39,12 @@ inline std::string OneWindowDefinition(const char* pszExtra = "", const char* ps
 
 class COneWindowDefinitionFile {
 public:
-    explicit COneWindowDefinitionFile(const char* pszJson)
+    // The folder defaults to one under the working folder; a process run from elsewhere names its own.
+    explicit COneWindowDefinitionFile(const char* pszJson, std::filesystem::path folder = {})
     {
         static std::atomic<int> s_nNext{0};
-        const std::filesystem::path folder = std::filesystem::current_path() / "one-window-definitions";
+        if (folder.empty())
+            folder = std::filesystem::current_path() / "one-window-definitions";
         std::filesystem::create_directories(folder);
         m_strPath = (folder / ("appManager-" + std::to_string(::getpid()) + "-" + std::to_string(s_nNext++) +
                                ".rdf.bin"))
