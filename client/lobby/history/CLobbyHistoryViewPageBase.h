@@ -36,7 +36,8 @@ public:
     // Deletes the tab views and the display sets; the display objects stay with the display tree.
     ~CLobbyHistoryViewPageBase() override;
 
-    // A click on a tab button of the current set (consumed), else what the tab views answer; -1 while hidden.
+    // A click on a tab button of the current set (consumed), else what the tab views answer; -1 while hidden, when
+    // only a disconnection (108992) and a user-settings change (108694) reach the tabs.
     int OnMessage(libzarn::IDisplayObject* pTarget, int nMessageId, const CKtvVariant& payload) override;
     libzarn::IDisplayObject* GetPageContainerDispObject() override;
     const TKtvString<char>& GetPageTitle() override { return m_strEmpty; }
