@@ -29,21 +29,6 @@ using Provider = CLobbyHistoryPageHandsListDataProvider;
 
 namespace {
 
-CKtvVariant ParseAnswer(const std::vector<unsigned char>& vecBody)
-{
-    CKtvVariant value;
-    if (vecBody.empty())
-        return value;
-    try {
-        ktvdefparser::CKtvDefinitionParser2 parser(reinterpret_cast<const char*>(vecBody.data()),
-                                                   static_cast<int>(vecBody.size()), {}, {});
-        parser.ParseJson(value);
-    } catch (...) {
-        return CKtvVariant();
-    }
-    return value.GetType() == CKtvVariant::Type::MAP ? value : CKtvVariant();
-}
-
 TKtvString<char> GetLocale()
 {
     CKtvVariant language;
@@ -83,6 +68,21 @@ bool Provider::SHandHistoryRecord::Fill(const CKtvVariant& entry)
     for (size_t i = 0; i < strAll.size(); i += 2)
         m_vecCards.emplace_back(strAll.substr(i, 2).c_str());
     return true;
+}
+
+CKtvVariant Provider::ParseAnswer(const std::vector<unsigned char>& vecBody)
+{
+    CKtvVariant value;
+    if (vecBody.empty())
+        return value;
+    try {
+        ktvdefparser::CKtvDefinitionParser2 parser(reinterpret_cast<const char*>(vecBody.data()),
+                                                   static_cast<int>(vecBody.size()), {}, {});
+        parser.ParseJson(value);
+    } catch (...) {
+        return CKtvVariant();
+    }
+    return value.GetType() == CKtvVariant::Type::MAP ? value : CKtvVariant();
 }
 
 Provider::CLobbyHistoryPageHandsListDataProvider(ILobbyHistoryHandsListOwner* pOwner) : m_pOwner(pOwner) {}

@@ -106,6 +106,8 @@ public:
     int32_t GetTableType();
     // The held hands, in held order.
     std::vector<const SHandHistoryRecord*> GetHeldRecords();
+    // A web answer's bytes as a JSON map; empty for anything else or on a parse error.
+    static CKtvVariant ParseAnswer(const std::vector<unsigned char>& vecBody);
     // Today's local midnight in the player's zone, as the requests send it.
     static uint64_t GetTodayStart();
     // The texture of a card code: lower-cased "deck/card-xy"; empty for anything but a rank and a suit.

@@ -63,6 +63,27 @@ libzarn::IDisplayObject* Page::GetPagesContainerObj()
     return m_pDisplayObjectsSet ? m_pDisplayObjectsSet->m_pTabViewsContainer : nullptr;
 }
 
+std::shared_ptr<libzarn::IDisplayObject> Page::CreateTabRoot(const CKtvObject* pDefinitions,
+                                                             const TKtvString<char>& strPrefix,
+                                                             libzarn::IDevice::eDeviceOrientation eOrientation)
+{
+    const std::string strDef =
+        std::string(strPrefix.c_str()) + (static_cast<int>(eOrientation) == 2 ? "Landscape" : "Portrait");
+    CKtvVariant definition;
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    libzarn::CDisplayObjectsCreator* pCreator = pBoss ? pBoss->GetDisplayObjectsCreator() : nullptr;
+    libzarn::IDisplayObject* pContainer = GetPagesContainerObj();
+    if (!pDefinitions || !pDefinitions->GetParameter(strDef.c_str(), definition) || !dbread::IsMap(&definition) ||
+        definition.AsMap().empty() || !pContainer || !pCreator)
+        return nullptr;
+    std::shared_ptr<libzarn::IDisplayObject> spRoot = pCreator->CreateDisplayObjectFromDefWithChildren(definition);
+    if (!spRoot)
+        return nullptr;
+    spRoot->SetVisible(false);
+    pContainer->AddChild(spRoot, true);
+    return spRoot;
+}
+
 TKtvString<char> Page::GetTabIdentifierString(int eTab)
 {
     switch (eTab) {

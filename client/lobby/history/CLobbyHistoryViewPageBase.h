@@ -57,6 +57,10 @@ public:
 
     // The tab views' container of the current set, or null.
     virtual libzarn::IDisplayObject* GetPagesContainerObj();
+    // A tab's root from the definition prefix + "Landscape" (orientation 2) or + "Portrait", hidden and added to the
+    // tab views' container; null without a non-empty map definition or without the container.
+    std::shared_ptr<libzarn::IDisplayObject> CreateTabRoot(const CKtvObject* pDefinitions, const TKtvString<char>& strPrefix,
+                                                           libzarn::IDevice::eDeviceOrientation eOrientation);
     virtual TKtvString<char> GetTabIdentifierString(int eTab);
     virtual void CreateTabObject(int eTab, const std::shared_ptr<libzarn::IDisplayObject>& spContainer);
     virtual void SetActiveTab(int eTab);

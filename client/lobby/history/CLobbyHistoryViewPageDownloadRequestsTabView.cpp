@@ -117,22 +117,12 @@ void Tab::AssignObjects(libzarn::IStage* pStage, libzarn::IDevice::eDeviceOrient
         return;
     }
     m_pDisplayObjectsSet = nullptr;
-    const std::string strDef =
-        std::string(m_strContainerDefPrefix.c_str()) + (static_cast<int>(eOrientation) == 2 ? "Landscape" : "Portrait");
-    CKtvVariant definition;
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
-    libzarn::CDisplayObjectsCreator* pCreator = pBoss ? pBoss->GetDisplayObjectsCreator() : nullptr;
-    libzarn::IDisplayObject* pContainer = m_pPage ? m_pPage->GetPagesContainerObj() : nullptr;
-    if (!m_pDefinitions || !m_pDefinitions->GetParameter(strDef.c_str(), definition) || !dbread::IsMap(&definition) ||
-        definition.AsMap().empty() || !pContainer || !pCreator)
-        return;
-    std::shared_ptr<libzarn::IDisplayObject> spRoot = pCreator->CreateDisplayObjectFromDefWithChildren(definition);
+    std::shared_ptr<libzarn::IDisplayObject> spRoot =
+        m_pPage ? m_pPage->CreateTabRoot(m_pDefinitions, m_strContainerDefPrefix, eOrientation) : nullptr;
     if (!spRoot)
         return;
     if (m_strTabRootId.empty() && spRoot->GetID())
         m_strTabRootId = spRoot->GetID();
-    spRoot->SetVisible(false);
-    pContainer->AddChild(spRoot, true);
     auto upSet = std::make_unique<__SDisplayObjectsSet__>();
     __SDisplayObjectsSet__& set = *upSet;
     const std::string n = m_strTabRootId.c_str();

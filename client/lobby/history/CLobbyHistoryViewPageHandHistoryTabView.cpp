@@ -133,22 +133,12 @@ void Tab::AssignObjects(libzarn::IStage* pStage, libzarn::IDevice::eDeviceOrient
 Tab::__SDisplayObjectsSet__* Tab::BuildObjectsSet(libzarn::IStage* pStage,
                                                    libzarn::IDevice::eDeviceOrientation eOrientation)
 {
-    const std::string strDef =
-        std::string(m_strContainerPrefix.c_str()) + (static_cast<int>(eOrientation) == 2 ? "Landscape" : "Portrait");
-    CKtvVariant definition;
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
-    libzarn::CDisplayObjectsCreator* pCreator = pBoss ? pBoss->GetDisplayObjectsCreator() : nullptr;
-    libzarn::IDisplayObject* pContainer = m_pPage ? m_pPage->GetPagesContainerObj() : nullptr;
-    if (!m_pDefinitions || !m_pDefinitions->GetParameter(strDef.c_str(), definition) || !dbread::IsMap(&definition) ||
-        definition.AsMap().empty() || !pContainer || !pCreator)
-        return nullptr;
-    std::shared_ptr<libzarn::IDisplayObject> spRoot = pCreator->CreateDisplayObjectFromDefWithChildren(definition);
+    std::shared_ptr<libzarn::IDisplayObject> spRoot =
+        m_pPage ? m_pPage->CreateTabRoot(m_pDefinitions, m_strContainerPrefix, eOrientation) : nullptr;
     if (!spRoot)
         return nullptr;
     if (m_strObjectNamePrefix.empty() && spRoot->GetID())
         m_strObjectNamePrefix = spRoot->GetID();
-    spRoot->SetVisible(false);
-    pContainer->AddChild(spRoot, true);
     auto upSet = std::make_unique<__SDisplayObjectsSet__>();
     upSet->m_pRoot = spRoot.get();
     FindObjects(*upSet, pStage);
@@ -214,45 +204,61 @@ bool Tab::Show(bool bShow)
 {
     if (bShow == m_bVisible || !m_pStage)
         return false;
-    ktvpokerlib::CKtvStageLock lock(m_pStage);
-    if (bShow) {
-        const libzarn::IDevice::eDeviceOrientation eOrientation = DeviceOrientation();
-        AssignObjects(m_pStage, eOrientation);
-        SubscribeToStageLayoutRecalculatedEvent(m_pStage);
-        if (m_uSelectedDate == 0)
-            m_uSelectedDate = CLobbyHistoryPageHandsListDataProvider::GetTodayStart();
-        if (const CKtvVariant* pType = dbread::Find(m_varShowParams, "tableType"); dbread::IsNumber(pType))
-            m_nTableType = dbread::Int(pType);
-        UpdateFilterLabels();
-        SetupSortByColumn(GetSortByColumnIndexByInternalValue(m_nSortValue));
-        if (m_pCurrentSet && m_pCurrentSet->m_pHandsList && m_spProvider) {
-            m_spProvider->SetSortParameters(m_nSortValue, m_bSortReversed);
-            RequestHandsList();
-            if (!m_spProvider->NotifyOrientationChanged(static_cast<int>(eOrientation)))
-                m_spProvider->NotifyObserversOnChanged();
-            m_pCurrentSet->m_pHandsList->SetDataProvider(m_spProvider);
-            m_pCurrentSet->m_pHandsList->SetVisible(true);
-        }
-        ShowStoredDetailsText();
-        SetVisible(m_pCurrentSet ? m_pCurrentSet->m_pRoot : nullptr, true);
-    } else {
-        SetVisible(m_pCurrentSet ? m_pCurrentSet->m_pRoot : nullptr, false);
-        AbortDetailsRequest();
-        m_spLayoutListener.reset();
-        HideHandDetailsView();
-        if (m_pCurrentSet && m_pCurrentSet->m_pHandIdInput)
-            m_pCurrentSet->m_pHandIdInput->SetText("");
-        if (m_spProvider)
-            m_spProvider->CancelActivities();
-        if (m_pCurrentSet && m_pCurrentSet->m_pHandsList)
-            m_pCurrentSet->m_pHandsList->SetDataProvider(nullptr);
-        if (m_upGamesPopup) {
-            m_upGamesPopup->Show(false);
-            ResetGameFilter();
-        }
+    bool bRequest = false;
+    {
+        ktvpokerlib::CKtvStageLock lock(m_pStage);
+        if (bShow)
+            bRequest = ShowObjects();
+        else
+            HideObjects();
+        m_bVisible = bShow;
     }
-    m_bVisible = bShow;
+    // The list asks for its pages with the stage unlocked: lending a listener may wait for an answer that needs it.
+    if (bRequest)
+        RequestHandsList();
     return true;
+}
+
+bool Tab::ShowObjects()
+{
+    const libzarn::IDevice::eDeviceOrientation eOrientation = DeviceOrientation();
+    AssignObjects(m_pStage, eOrientation);
+    SubscribeToStageLayoutRecalculatedEvent(m_pStage);
+    if (m_uSelectedDate == 0)
+        m_uSelectedDate = CLobbyHistoryPageHandsListDataProvider::GetTodayStart();
+    if (const CKtvVariant* pType = dbread::Find(m_varShowParams, "tableType"); dbread::IsNumber(pType))
+        m_nTableType = dbread::Int(pType);
+    UpdateFilterLabels();
+    SetupSortByColumn(GetSortByColumnIndexByInternalValue(m_nSortValue));
+    const bool bList = m_pCurrentSet && m_pCurrentSet->m_pHandsList && m_spProvider;
+    if (bList) {
+        m_spProvider->SetSortParameters(m_nSortValue, m_bSortReversed);
+        if (!m_spProvider->NotifyOrientationChanged(static_cast<int>(eOrientation)))
+            m_spProvider->NotifyObserversOnChanged();
+        m_pCurrentSet->m_pHandsList->SetDataProvider(m_spProvider);
+        m_pCurrentSet->m_pHandsList->SetVisible(true);
+    }
+    ShowStoredDetailsText();
+    SetVisible(m_pCurrentSet ? m_pCurrentSet->m_pRoot : nullptr, true);
+    return bList;
+}
+
+void Tab::HideObjects()
+{
+    SetVisible(m_pCurrentSet ? m_pCurrentSet->m_pRoot : nullptr, false);
+    AbortDetailsRequest();
+    m_spLayoutListener.reset();
+    HideHandDetailsView();
+    if (m_pCurrentSet && m_pCurrentSet->m_pHandIdInput)
+        m_pCurrentSet->m_pHandIdInput->SetText("");
+    if (m_spProvider)
+        m_spProvider->CancelActivities();
+    if (m_pCurrentSet && m_pCurrentSet->m_pHandsList)
+        m_pCurrentSet->m_pHandsList->SetDataProvider(nullptr);
+    if (m_upGamesPopup) {
+        m_upGamesPopup->Show(false);
+        ResetGameFilter();
+    }
 }
 
 void Tab::ResetGameFilter()
@@ -277,7 +283,6 @@ void Tab::RequestHandsList()
         payload.AddToMap("buyIn", static_cast<int>(m_nGameFilter));
     payload.AddToMap("tableType", static_cast<int>(m_nTableType));
     payload.AddToMap("selectedDate", static_cast<unsigned long long>(m_uSelectedDate));
-    ktvpokerlib::CKtvStageLock lock(m_pStage);
     if (m_spProvider->RequestData(payload))
         ShowWaitingScreen(Localized("lobby.historyView.retrievingHandsData"), true);
 }

@@ -93,6 +93,7 @@ public:
 
     virtual void AssignObjects(libzarn::IStage* pStage, libzarn::IDevice::eDeviceOrientation eOrientation);
     virtual void UpdateFilterLabels();
+    // Never with the stage lock held: the list lends a listener, which may wait for an answer that needs the lock.
     virtual void RequestHandsList();
     // A list position (0 or more) opens that row's hand; a negative one searches the typed hand id.
     virtual void RetrieveHandDetails(int nPosition);
@@ -143,7 +144,10 @@ private:
     void SetFiltersTouchable(bool bTouchable);
     void SetListVisible(bool bVisible);
     void ResetGameFilter();
-    void CommonRefresh();
+    // The common part of a filter change; true when the list is to ask for its hands (with the stage unlocked).
+    bool CommonRefresh();
+    bool ShowObjects();
+    void HideObjects();
     void OnSortHeaderClick(uint64_t uColumn);
     void SetIndicator(uint64_t uColumn, bool bVisible);
     int OnClick(libzarn::IDisplayObject* pSender);
@@ -165,6 +169,7 @@ private:
     bool IsStoredHandInHistoryTable() const;
     TKtvString<char> Localized(const char* pszKey) const;
     TKtvString<char> ErrorText() const;
+    TKtvString<char> NotFoundText() const;
     static libzarn::IDevice::eDeviceOrientation DeviceOrientation();
 
     CLobbyHistoryViewPageBase* m_pPage = nullptr;

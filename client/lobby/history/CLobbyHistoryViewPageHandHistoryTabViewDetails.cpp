@@ -41,21 +41,6 @@ namespace {
 
 constexpr int TRANSFER_ABORTED = 42;
 
-CKtvVariant ParseAnswer(const std::vector<unsigned char>& vecBody)
-{
-    CKtvVariant value;
-    if (vecBody.empty())
-        return value;
-    try {
-        ktvdefparser::CKtvDefinitionParser2 parser(reinterpret_cast<const char*>(vecBody.data()),
-                                                   static_cast<int>(vecBody.size()), {}, {});
-        parser.ParseJson(value);
-    } catch (...) {
-        return CKtvVariant();
-    }
-    return value.GetType() == CKtvVariant::Type::MAP ? value : CKtvVariant();
-}
-
 TKtvString<char> GetLocale()
 {
     if (std::shared_ptr<ktvpokerlib::IKtvCommonDBUserSettingsTable> spSettings =
@@ -126,7 +111,7 @@ CKtvVariant Tab::BuildDetailsRequestBody(uint64_t uHandId, uint64_t uTime, const
 Tab::eDetailsAnswer Tab::ApplyDetailsAnswer(const std::vector<unsigned char>& vecBody, SHandHistoryRecord& record,
                                            TKtvString<char>& strDetailsText)
 {
-    const CKtvVariant answer = ParseAnswer(vecBody);
+    const CKtvVariant answer = CLobbyHistoryPageHandsListDataProvider::ParseAnswer(vecBody);
     const CKtvVariant* pStatus = dbread::Find(answer, "status");
     if (!pStatus || pStatus->GetType() != CKtvVariant::Type::STRING)
         return eDetailsAnswer::Nothing;
@@ -169,50 +154,60 @@ void Tab::RetrieveHandDetails(int nPosition)
 {
     if (!m_pCurrentSet)
         return;
-    if (nPosition < 0) {
-        const TKtvString<char> strTyped =
-            m_pCurrentSet->m_pHandIdInput ? m_pCurrentSet->m_pHandIdInput->GetText() : TKtvString<char>();
-        if (strTyped.size() < 2)
-            return;
+    CKtvVariant body;
+    const char* pszWaitingKey = nullptr;
+    {
         ktvpokerlib::CKtvStageLock lock(m_pStage);
-        AbortDetailsRequest();
-        m_nSelectedPosition = -1;
-        m_storedHand.Reset();
-        m_strDetailsText.clear();
-        HideHandDetailsView();
-        if (m_pCurrentSet->m_pHandIdInput)
-            m_pCurrentSet->m_pHandIdInput->SetFocusedState(false);
-        const TKtvString<char> strHandId = GetSearchableHandId(strTyped);
-        if (strHandId.empty()) {
-            // Not a hand id: the server is not asked, the player is told at once.
-            m_strSearchedHandId = strTyped;
-            ShowWaitingScreen(FormatStringWithTags(Localized("lobby.historyView.handIdNotFound").c_str(),
-                                                   strTyped.c_str()) +
-                                  "\n" + Localized("lobby.historyView.tapMessageToContinue"),
-                              false);
-        } else {
-            m_strSearchedHandId = strHandId;
-            SendDetailsRequest(BuildDetailsRequestBody(0, 0, strHandId), "lobby.historyView.searchingHandId");
-        }
-    } else if (const SHandHistoryRecord* pRecord = m_spProvider ? m_spProvider->GetHandRecordData(nPosition) : nullptr) {
-        ktvpokerlib::CKtvStageLock lock(m_pStage);
-        m_nSelectedPosition = nPosition;
-        if (pRecord->m_uHandId == m_storedHand.m_uHandId && !m_strDetailsText.empty()) {
-            ShowHandDetailsView();
-        } else {
-            m_storedHand = *pRecord;
+        if (nPosition < 0) {
+            const TKtvString<char> strTyped =
+                m_pCurrentSet->m_pHandIdInput ? m_pCurrentSet->m_pHandIdInput->GetText() : TKtvString<char>();
+            if (strTyped.size() < 2)
+                return;
+            AbortDetailsRequest();
+            m_nSelectedPosition = -1;
+            m_storedHand.Reset();
             m_strDetailsText.clear();
-            m_strSearchedHandId = std::to_string(pRecord->m_uHandId).c_str();
-            SendDetailsRequest(BuildDetailsRequestBody(pRecord->m_uHandId, pRecord->m_uTime, {}),
-                               "lobby.historyView.retrievingHandsDetailsData");
+            HideHandDetailsView();
+            if (m_pCurrentSet->m_pHandIdInput)
+                m_pCurrentSet->m_pHandIdInput->SetFocusedState(false);
+            const TKtvString<char> strHandId = GetSearchableHandId(strTyped);
+            m_strSearchedHandId = strHandId.empty() ? strTyped : strHandId;
+            if (strHandId.empty()) {
+                // Not a hand id: the server is not asked, the player is told at once.
+                ShowWaitingScreen(NotFoundText(), false);
+            } else {
+                body = BuildDetailsRequestBody(0, 0, strHandId);
+                pszWaitingKey = "lobby.historyView.searchingHandId";
+            }
+        } else if (const SHandHistoryRecord* pRecord =
+                       m_spProvider ? m_spProvider->GetHandRecordData(nPosition) : nullptr) {
+            m_nSelectedPosition = nPosition;
+            if (pRecord->m_uHandId == m_storedHand.m_uHandId && !m_strDetailsText.empty()) {
+                ShowHandDetailsView();
+            } else {
+                m_storedHand = *pRecord;
+                m_strDetailsText.clear();
+                m_strSearchedHandId = std::to_string(pRecord->m_uHandId).c_str();
+                body = BuildDetailsRequestBody(pRecord->m_uHandId, pRecord->m_uTime, {});
+                pszWaitingKey = "lobby.historyView.retrievingHandsDetailsData";
+            }
+        } else {
+            return;
         }
-    } else {
-        return;
+        if (m_spProvider)
+            m_spProvider->SetSelectedRow(m_nSelectedPosition);
     }
-    if (m_spProvider)
-        m_spProvider->SetSelectedRow(m_nSelectedPosition);
+    if (pszWaitingKey)
+        SendDetailsRequest(body, pszWaitingKey);
 }
 
+TKtvString<char> Tab::NotFoundText() const
+{
+    return FormatStringWithTags(Localized("lobby.historyView.handIdNotFound").c_str(), m_strSearchedHandId.c_str()) +
+           "\n" + Localized("lobby.historyView.tapMessageToContinue");
+}
+
+// Called with the stage unlocked: the pool may wait for a lent listener's answer, which takes the stage lock.
 void Tab::SendDetailsRequest(const CKtvVariant& body, const char* pszWaitingKey)
 {
     AbortDetailsRequest();
@@ -224,10 +219,11 @@ void Tab::SendDetailsRequest(const CKtvVariant& body, const char* pszWaitingKey)
         static_cast<ktvpokerlib::IHttpListenerPoolService*>(pService)->GetHttpListener();
     if (!spListener)
         return;
-    ShowWaitingScreen(Localized(pszWaitingKey), true);
     uint64_t uGeneration = 0;
     {
-        std::lock_guard<std::mutex> lock(m_mutexDetails);
+        ktvpokerlib::CKtvStageLock lock(m_pStage);
+        ShowWaitingScreen(Localized(pszWaitingKey), true);
+        std::lock_guard<std::mutex> guard(m_mutexDetails);
         uGeneration = ++m_uDetailsGeneration;
         m_spDetailsListener = spListener;
         m_bDetailsInProgress = true;
@@ -298,10 +294,7 @@ void Tab::OnHttpOperationCompleted(CKtvHttpListener2* pListener, int nHttpCode)
             HideWaitingScreen();
             break;
         case eDetailsAnswer::HandNotFound:
-            ShowWaitingScreen(FormatStringWithTags(Localized("lobby.historyView.handIdNotFound").c_str(),
-                                                   m_strSearchedHandId.c_str()) +
-                                  "\n" + Localized("lobby.historyView.tapMessageToContinue"),
-                              false);
+            ShowWaitingScreen(NotFoundText(), false);
             break;
         case eDetailsAnswer::Error:
             ShowWaitingScreen(ErrorText(), false);

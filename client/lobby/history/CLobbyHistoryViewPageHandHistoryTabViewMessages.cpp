@@ -164,53 +164,66 @@ void Tab::OpenGamesPopup()
     m_upGamesPopup->Show(true);
 }
 
-void Tab::CommonRefresh()
+bool Tab::CommonRefresh()
 {
     if (m_pCurrentSet->m_pHandIdInput)
         m_pCurrentSet->m_pHandIdInput->SetText("");
     SetListVisible(true);
-    if (m_spProvider && m_pCurrentSet->m_pHandsList)
-        RequestHandsList();
     UpdateFilterLabels();
+    return m_spProvider && m_pCurrentSet->m_pHandsList;
 }
 
 void Tab::OnDaySelected(uint64_t uDate)
 {
-    ktvpokerlib::CKtvStageLock lock(m_pStage);
-    HideHandDetailsView();
-    m_uSelectedDate = uDate;
-    if (m_upGamesPopup)
-        ResetGameFilter();
-    if (m_pCurrentSet->m_pHandIdInput)
-        m_pCurrentSet->m_pHandIdInput->SetText("");
-    SetIndicator(m_uSortColumnIndex, false);
-    m_bSortReversed = false;
-    SetupSortByColumn(0);
-    SetListVisible(true);
-    if (m_spProvider && m_pCurrentSet->m_pHandsList) {
-        m_spProvider->SetSortParameters(m_nSortValue, false);
-        RequestHandsList();
+    bool bRequest = false;
+    {
+        ktvpokerlib::CKtvStageLock lock(m_pStage);
+        HideHandDetailsView();
+        m_uSelectedDate = uDate;
+        if (m_upGamesPopup)
+            ResetGameFilter();
+        if (m_pCurrentSet->m_pHandIdInput)
+            m_pCurrentSet->m_pHandIdInput->SetText("");
+        SetIndicator(m_uSortColumnIndex, false);
+        m_bSortReversed = false;
+        SetupSortByColumn(0);
+        SetListVisible(true);
+        bRequest = m_spProvider && m_pCurrentSet->m_pHandsList;
+        if (bRequest)
+            m_spProvider->SetSortParameters(m_nSortValue, false);
+        UpdateFilterLabels();
     }
-    UpdateFilterLabels();
+    if (bRequest)
+        RequestHandsList();
 }
 
 void Tab::OnGameFilterSelected()
 {
-    ktvpokerlib::CKtvStageLock lock(m_pStage);
-    HideHandDetailsView();
-    m_nGameFilter = m_upGamesPopup ? m_upGamesPopup->GetSelectedFilterValue() : 0;
-    CommonRefresh();
+    bool bRequest = false;
+    {
+        ktvpokerlib::CKtvStageLock lock(m_pStage);
+        HideHandDetailsView();
+        m_nGameFilter = m_upGamesPopup ? m_upGamesPopup->GetSelectedFilterValue() : 0;
+        bRequest = CommonRefresh();
+    }
+    if (bRequest)
+        RequestHandsList();
 }
 
 void Tab::OnTableTypeSelected(int32_t nTableType)
 {
-    ktvpokerlib::CKtvStageLock lock(m_pStage);
-    HideHandDetailsView();
-    if (nTableType != m_nTableType) {
-        ResetGameFilter();
-        m_nTableType = nTableType;
+    bool bRequest = false;
+    {
+        ktvpokerlib::CKtvStageLock lock(m_pStage);
+        HideHandDetailsView();
+        if (nTableType != m_nTableType) {
+            ResetGameFilter();
+            m_nTableType = nTableType;
+        }
+        bRequest = CommonRefresh();
     }
-    CommonRefresh();
+    if (bRequest)
+        RequestHandsList();
 }
 
 void Tab::OnDisconnected()

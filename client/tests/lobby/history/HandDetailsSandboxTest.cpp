@@ -31,29 +31,9 @@ namespace handdetailssandboxtest {
 namespace {
 
 using namespace std::chrono_literals;
+using handhistorytest::WaitUntil;
 using Tab = CLobbyHistoryViewPageHandHistoryTabView;
 constexpr unsigned long long DAY = 1704150000;
-
-bool WaitUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds timeout = 30s)
-{
-    const auto tpEnd = std::chrono::steady_clock::now() + timeout;
-    while (!fnDone() && std::chrono::steady_clock::now() < tpEnd)
-        std::this_thread::sleep_for(5ms);
-    return fnDone();
-}
-
-class CSandboxDatabase : public handhistorytest::CTabsDatabase {
-public:
-    bool QueryAppDBTable(const char* pszIID, void** ppTable) override
-    {
-        if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerTokenData::IID) == 0) {
-            *ppTable = static_cast<ktvpokerlib::IKtvPokerTokenData*>(&m_realToken);
-            return true;
-        }
-        return CTabsDatabase::QueryAppDBTable(pszIID, ppTable);
-    }
-    ktvpokerlib::CKtvPokerTokenData m_realToken;
-};
 
 std::string Hand(int nId)
 {
@@ -144,7 +124,8 @@ protected:
     ktvsandbox::CSandboxState m_state = ktvsandbox::CSandboxState::Load();
     ktvsandbox::CSandboxControl m_control{m_state};
     ktvpokertest::CScopedDefaultLocalizer m_localizer;
-    std::shared_ptr<CSandboxDatabase> m_spDb = std::make_shared<CSandboxDatabase>();
+    std::shared_ptr<handhistorytest::CSandboxTokenDatabase> m_spDb =
+        std::make_shared<handhistorytest::CSandboxTokenDatabase>();
     ktvpokerlib::CHttpListenerPoolService m_pool;
     CKtvObject m_definitions;
     std::unique_ptr<ktvpokertest::CViewHarnessModule> m_upHarness;

@@ -3,7 +3,10 @@
 // a scripted listener pool) plus a hand-history table that holds the hands a test names and, when a test asks,
 // an export service fake with records, progress, a download folder under the build folder and its calls recorded.
 
+#include <chrono>
 #include <cstring>
+#include <functional>
+#include <thread>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "client/tests/lobby/history/support/CHandsListTestRig.h"
+#include "pokerlib/db/tables/account/CKtvPokerTokenData.h"
 #include "pokerlib/db/tables/tournaments/IKtvPokerDBHandHistoryTable.h"
 #include "pokerlib/services/export/IKtvPokerHandHistoryExportService.h"
 
@@ -51,6 +55,30 @@ public:
     }
     CHeldHandsTable m_handHistory;
 };
+
+// The tabs' database with the token data of a sandbox login, for the tests that talk to the sandbox.
+class CSandboxTokenDatabase : public CTabsDatabase {
+public:
+    bool QueryAppDBTable(const char* pszIID, void** ppTable) override
+    {
+        if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerTokenData::IID) == 0) {
+            *ppTable = static_cast<ktvpokerlib::IKtvPokerTokenData*>(&m_realToken);
+            return true;
+        }
+        return CTabsDatabase::QueryAppDBTable(pszIID, ppTable);
+    }
+    ktvpokerlib::CKtvPokerTokenData m_realToken;
+};
+
+// Polls until the condition holds or the time is up; the condition's last answer.
+inline bool WaitUntil(const std::function<bool()>& fnDone,
+                      std::chrono::milliseconds timeout = std::chrono::milliseconds(30000))
+{
+    const auto tpEnd = std::chrono::steady_clock::now() + timeout;
+    while (!fnDone() && std::chrono::steady_clock::now() < tpEnd)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return fnDone();
+}
 
 class CFakeExportService : public ktvpokerlib::IKtvPokerHandHistoryExportService {
 public:
