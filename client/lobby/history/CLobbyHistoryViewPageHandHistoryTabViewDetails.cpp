@@ -129,7 +129,7 @@ Tab::eDetailsAnswer Tab::ApplyDetailsAnswer(const std::vector<unsigned char>& ve
         const std::string strAll(strCards.c_str(), strCards.size());
         record.m_vecCards.clear();
         for (size_t i = 0; i < strAll.size(); i += 2)
-            record.m_vecCards.emplace_back(strAll.substr(i, 2).c_str());
+            record.m_vecCards.emplace_back(strAll.substr(i, 2));
     }
     if (const CKtvVariant* p = dbread::Find(answer, "hid"))
         record.m_uHandId = dbread::UInt64(p);
