@@ -82,7 +82,9 @@ CKtvVariant Provider::ParseAnswer(const std::vector<unsigned char>& vecBody)
     } catch (...) {
         return CKtvVariant();
     }
-    return value.GetType() == CKtvVariant::Type::MAP ? value : CKtvVariant();
+    if (value.GetType() != CKtvVariant::Type::MAP)
+        return CKtvVariant();
+    return value;
 }
 
 Provider::CLobbyHistoryPageHandsListDataProvider(ILobbyHistoryHandsListOwner* pOwner) : m_pOwner(pOwner) {}

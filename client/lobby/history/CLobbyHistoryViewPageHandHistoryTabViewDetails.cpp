@@ -146,7 +146,10 @@ Tab::eDetailsAnswer Tab::ApplyDetailsAnswer(const std::vector<unsigned char>& ve
     const CKtvVariant* pText = dbread::Find(answer, "hh");
     if (!pText)
         return eDetailsAnswer::Nothing;
-    strDetailsText = dbread::String(pText);
+    if (pText->GetType() == CKtvVariant::Type::STRING)
+        strDetailsText = pText->AsString();
+    else
+        strDetailsText = dbread::String(pText);
     return eDetailsAnswer::Show;
 }
 
