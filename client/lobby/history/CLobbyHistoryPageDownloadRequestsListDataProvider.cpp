@@ -78,12 +78,20 @@ Provider::~CLobbyHistoryPageDownloadRequestsListDataProvider() = default;
 
 libzarn::IStage* Provider::GetStage() const
 {
-    return m_pTabView ? m_pTabView->GetStage() : nullptr;
+    CLobbyHistoryViewPageDownloadRequestsTabView* pTab = m_pTabView.load();
+    return pTab ? pTab->GetStage() : nullptr;
+}
+
+void Provider::DetachTabView()
+{
+    ktvpokerlib::CKtvStageLock lock(GetStage());
+    m_pContainer = nullptr;
+    m_pTabView.store(nullptr);
 }
 
 bool Provider::Initialize(const CKtvObject* pDefinitions, const TKtvString<char>& strPrefix)
 {
-    if (!pDefinitions || !m_pTabView)
+    if (!pDefinitions || !m_pTabView.load())
         return false;
     CKtvVariant config;
     if (!pDefinitions->GetParameter(strPrefix + "DataProviderConfig", config) || !dbread::IsMap(&config))
@@ -183,7 +191,8 @@ void Provider::SetItemState(libzarn::IDisplayObject* pItem)
     const bool bDownloading = m_pExportService && m_pExportService->GetDownloadProgressData(iId, progress);
     const libzarn::SColor& clrText = bReady ? m_clrCompletedText : m_clrPendingText;
     if (auto* pDate = dynamic_cast<libzarn::CTextField*>(Child(pItem, m_vecDateTextPath))) {
-        const int64_t nLocal = static_cast<int64_t>(record.m_uCreated) + (m_pTabView ? m_pTabView->GetTimeZoneOffsetSec() : 0);
+        CLobbyHistoryViewPageDownloadRequestsTabView* pTab = m_pTabView.load();
+        const int64_t nLocal = static_cast<int64_t>(record.m_uCreated) + (pTab ? pTab->GetTimeZoneOffsetSec() : 0);
         pDate->SetText(ktvpokerlib::CDateTimeUtil::FormatTimestamp(nLocal, "%Y-%m-%d %H:%M", false, false, false));
         pDate->SetFontColor(clrText);
     }

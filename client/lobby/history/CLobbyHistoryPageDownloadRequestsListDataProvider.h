@@ -2,6 +2,7 @@
 // The hand-history export requests of the export service as the rows of the download-requests list, newest
 // first: their time, table type and status, the buttons of a finished export and the progress of its download.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -42,6 +43,8 @@ public:
     // Prefix + "DataProviderConfig" (colours, child paths) and prefix + "ItemLandscape"; false when either is missing.
     virtual bool Initialize(const CKtvObject* pDefinitions, const TKtvString<char>& strPrefix);
     virtual void SetContainer(libzarn::CListView* pContainer) { m_pContainer = pContainer; }
+    // Forgets the tab (and the list): a list view that outlives the tab asks nothing of it.
+    void DetachTabView();
     // Progress messages and clicks on an item's buttons (0); -1 for anything else.
     virtual int OnMessage(libzarn::IDisplayObject* pTarget, int nMessageId, const CKtvVariant& payload);
     // The service's requests, listed last first.
@@ -63,7 +66,8 @@ private:
     void PostInfoLine(bool bVisible, const char* pszLangId);
     libzarn::IStage* GetStage() const;
 
-    CLobbyHistoryViewPageDownloadRequestsTabView* m_pTabView = nullptr;
+    // Read by the list view on the render thread.
+    std::atomic<CLobbyHistoryViewPageDownloadRequestsTabView*> m_pTabView{nullptr};
     ktvpokerlib::IKtvPokerHandHistoryExportService* m_pExportService = nullptr;
     libzarn::CListView* m_pContainer = nullptr;
     CKtvVariant m_varItemDefinition;

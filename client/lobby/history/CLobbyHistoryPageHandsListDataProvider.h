@@ -80,6 +80,8 @@ public:
     // the held hands were cleared for a new selection.
     virtual bool RequestData(const CKtvVariant& payload);
     virtual bool NotifyOrientationChanged(int nOrientation);
+    // Cancels, then forgets the owner: a list view that outlives it asks nothing of it.
+    virtual void DetachOwner();
     // Aborts the running request; an answer still under way changes nothing.
     virtual void CancelActivities();
     // Cancels, then forgets the day's hands and game names (the record objects are kept for reuse).
@@ -139,7 +141,12 @@ private:
     const std::shared_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter>& GetFormatter();
     void ReadConfiguration(const CKtvVariant& config);
 
-    ILobbyHistoryHandsListOwner* m_pOwner = nullptr;
+    // Read by the list view on the render thread: an owner going away detaches itself first.
+    std::atomic<ILobbyHistoryHandsListOwner*> m_pOwner{nullptr};
+    ILobbyHistoryHandsListOwner* Owner() const { return m_pOwner.load(); }
+    libzarn::IStage* OwnerStage() const;
+    // -1 without an owner.
+    int OwnerTableType() const;
     CKtvVariant m_varLandscapeRowDef;
     CKtvVariant m_varLandscapeFillerDef;
     CKtvVariant m_varPortraitRowDef;

@@ -57,7 +57,7 @@ Tab::CLobbyHistoryViewPageDownloadRequestsTabView(CLobbyHistoryViewPageBase* pPa
 Tab::~CLobbyHistoryViewPageDownloadRequestsTabView()
 {
     if (m_spListDataProvider)
-        m_spListDataProvider->SetContainer(nullptr);
+        m_spListDataProvider->DetachTabView();
 }
 
 libzarn::CLangLocalizer* Tab::GetLangLocalizer() const

@@ -74,8 +74,9 @@ Tab::~CLobbyHistoryViewPageHandHistoryTabView()
     AbortDetailsRequest();
     m_life.End();
     m_spLayoutListener.reset();
+    // The list view may hold the provider longer than the tab lives.
     if (m_spProvider)
-        m_spProvider->CancelActivities();
+        m_spProvider->DetachOwner();
 }
 
 libzarn::IDevice::eDeviceOrientation Tab::DeviceOrientation()
