@@ -2,16 +2,36 @@
 // refresh) and the table type, the rest is up to four answers split at 0x01, each given to the request under way.
 // Then every sort column and both directions. Never a crash or undefined behaviour; the held hands are the filled
 // slots; the shown hands are held ones; the sort order holds; a continuation that is not a number sends nothing.
+// A first byte of 0xFD gives the rest to the hand details as a gethanddetails answer: only an "ok" answer with
+// "hh" shows the hand, with that text, and cards of at most two characters. A first byte of 0xFE reads the rest
+// as export requests ({"records": [...], "progress": {id: [received, total]}, "messages": [id...]}) listed in the
+// download-requests list, whose items are filled and whose progress messages are applied: a shown bar holds a
+// ratio from 0 to 1, and the list is rebuilt at most once per request.
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <cstddef>
 #include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "client/lobby/history/CLobbyHistoryPageDownloadRequestsListDataProvider.h"
 #include "client/lobby/history/CLobbyHistoryPageHandsListDataProvider.h"
+#include "client/lobby/history/CLobbyHistoryViewPageDownloadRequestsTabView.h"
+#include "client/lobby/history/CLobbyHistoryViewPageHandHistoryTabView.h"
 #include "client/tests/lobby/history/support/CHandsListTestRig.h"
+#include "client/tests/lobby/history/support/CHistoryTabsTestRig.h"
+#include "framework/app/CBoss.h"
+#include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/base/IDataObserver.h"
+#include "framework/displayobj/CMeasureConstraint.h"
+#include "framework/displayobj/DisplayObjectInterfaces.h"
+#include "framework/displayobj/images/IProgressBar.h"
+#include "framework/displayobj/lists/CListView.h"
+#include "framework/stage/CStage.h"
+#include "framework/tests/displayobj/support/CRecordingWindow.h"
 #include "fuzz/support/CFuzzCheck.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
@@ -108,12 +128,128 @@ void Run(const uint8_t* pData, size_t nSize)
     ktvpokerlib::CDateTimeUtil::SetFixedTime(0);
 }
 
+void RunDetails(const uint8_t* pData, size_t nSize)
+{
+    using Tab = CLobbyHistoryViewPageHandHistoryTabView;
+    const std::vector<unsigned char> vecBody(pData, pData + nSize);
+    Tab::SHandHistoryRecord record;
+    TKtvString<char> strText("before");
+    const Tab::eDetailsAnswer eAnswer = Tab::ApplyDetailsAnswer(vecBody, record, strText);
+    const CKtvVariant answer = Parse(std::string(vecBody.begin(), vecBody.end()));
+    const CKtvVariant* pStatus = dbread::Find(answer, "status");
+    const bool bOk = pStatus && pStatus->GetType() == CKtvVariant::Type::STRING && dbread::String(pStatus) == "ok";
+    Check((eAnswer == Tab::eDetailsAnswer::Show) == (bOk && dbread::Find(answer, "hh")), "only an ok answer with a text shows");
+    if (eAnswer == Tab::eDetailsAnswer::Show)
+        Check(strText == dbread::String(dbread::Find(answer, "hh")), "the shown text is the answer's");
+    else
+        Check(strText == "before", "the text stays unless the hand is shown");
+    for (const auto& strCard : record.m_vecCards)
+        Check(!strCard.empty() && strCard.size() <= 2, "cards are one or two characters");
+}
+
+struct SCountingObserver : libzarn::IDataObserver {
+    void OnChanged() override { ++nChanged; }
+    void OnInvalidated() override {}
+    size_t nChanged = 0;
+};
+
+ktvpokerlib::IKtvPokerHandHistoryExportService::SDownloadRequestRecord ReadRecord(const CKtvVariant& entry)
+{
+    ktvpokerlib::IKtvPokerHandHistoryExportService::SDownloadRequestRecord record;
+    record.m_iId = dbread::Int(dbread::Find(entry, "id"));
+    record.m_uCreated = dbread::UInt64(dbread::Find(entry, "created"));
+    record.m_uPeriodStart = dbread::UInt64(dbread::Find(entry, "start"));
+    record.m_uPeriodEnd = dbread::UInt64(dbread::Find(entry, "end"));
+    record.m_strGameType = dbread::String(dbread::Find(entry, "game"));
+    record.m_strFileUrl = dbread::String(dbread::Find(entry, "url"));
+    record.m_strStatus = dbread::String(dbread::Find(entry, "status"));
+    return record;
+}
+
+void RunExportRecords(const uint8_t* pData, size_t nSize)
+{
+    const CKtvVariant input = Parse(std::string(reinterpret_cast<const char*>(pData), nSize));
+    handhistorytest::CFakeExportService service;
+    handhistorytest::CHistoryTabsRig rig(&service);
+    if (const CKtvVariant* pRecords = dbread::Find(input, "records"); dbread::IsVector(pRecords))
+        for (size_t i = 0; i < std::min<size_t>(pRecords->AsVector().size(), 64); ++i)
+            if (const CKtvVariant* pEntry = dbread::At(*pRecords, i))
+                service.m_vecRecords.push_back(ReadRecord(*pEntry));
+    if (const CKtvVariant* pProgress = dbread::Find(input, "progress"); dbread::IsMap(pProgress))
+        for (const auto& [strKey, spValue] : pProgress->AsMap()) {
+            if (!spValue || service.m_mapProgress.size() >= 64)
+                continue;
+            service.m_mapProgress[std::atoi(strKey.c_str())] = {dbread::Int64(dbread::At(*spValue, 0)),
+                                                                 dbread::Int64(dbread::At(*spValue, 1))};
+        }
+    CLobbyHistoryViewPageDownloadRequestsTabView tab(nullptr);
+    auto spProvider = std::make_shared<CLobbyHistoryPageDownloadRequestsListDataProvider>(&tab);
+    CKtvObject defs = KtvJsonParse(R"({"fzDataProviderConfig": {"childrenPatterns": {"dateText": "0",
+        "formatText": "1", "statusText": "2", "retryButton": "3", "copyUrlButton": "4", "downloadButton": "5",
+        "textNoResults": "6", "downloadProgressBar": "7"}}, "fzItemLandscape": {"type": "group", "width": 400,
+        "height": 20, "children": [{"type": "text"}, {"type": "text"}, {"type": "text"}, {"type": "group"},
+        {"type": "group"}, {"type": "group"}, {"type": "text"}, {"type": "progressbar", "width": 40, "height": 4}]}})");
+    Check(spProvider->Initialize(&defs, "fz"), "the list initialises");
+    ktvtest::CRecordingWindow window(libzarn::TSize<int>(400, 300));
+    auto spStage = std::make_shared<libzarn::CStage>(&window);
+    libzarn::CDisplayObjectsCreator* pCreator = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator();
+    auto spList = std::dynamic_pointer_cast<libzarn::CListView>(
+        pCreator->CreateDisplayObjectFromDefWithChildren(Parse(R"({"type": "listview", "width": 400, "height": 300})")));
+    Check(spList != nullptr, "the list view is made");
+    spStage->AddChild(spList, true);
+    spList->SetDataProvider(spProvider);
+    spProvider->SetContainer(spList.get());
+    auto spObserver = std::make_shared<SCountingObserver>();
+    spProvider->OnRequestsListUpdated(service.m_vecRecords);
+    spProvider->RegisterDataSetObserver(spObserver);
+    using MC = libzarn::CMeasureConstraint;
+    const auto fnLayOut = [&] {
+        spList->Measure(MC::Make(400, MC::EXACTLY), MC::Make(300, MC::EXACTLY));
+        spList->Layout(0, 0, 400, 300);
+    };
+    fnLayOut();
+    std::set<int32_t> setIds;
+    for (const auto& record : service.m_vecRecords)
+        setIds.insert(record.m_iId);
+    const CKtvVariant* pMessages = dbread::Find(input, "messages");
+    for (size_t i = 0; i < std::min<size_t>(dbread::VectorSize(pMessages), 64); ++i) {
+        spProvider->UpdateDownloadProgress(dbread::Int(dbread::At(*pMessages, i)));
+        fnLayOut();
+    }
+    Check(spObserver->nChanged <= setIds.size(), "the list is rebuilt at most once per request");
+    for (int i = 0; i < spList->GetChildrenCount(); ++i) {
+        std::shared_ptr<libzarn::IDisplayObject> spItem = spList->GetChildAt(i);
+        std::shared_ptr<libzarn::IDisplayObject> spBar = spItem ? spItem->GetChildAt(7) : nullptr;
+        auto* pBar = spBar ? static_cast<libzarn::IProgressBar*>(
+                                 spBar->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_PROGRESS_BAR))
+                           : nullptr;
+        if (pBar && spBar->GetVisible())
+            Check(std::isfinite(pBar->GetProgressRatio()) && pBar->GetProgressRatio() >= 0.0f &&
+                      pBar->GetProgressRatio() <= 1.0f,
+                  "a shown bar holds a ratio from 0 to 1");
+    }
+    spList->SetDataProvider(nullptr);
+    spProvider->SetContainer(nullptr);
+    spStage->RemoveChild(spList.get(), false);
+}
+
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    if (pBoss && !pBoss->GetDisplayObjectsCreator())
+        pBoss->SetDisplayObjectsCreator(new libzarn::CDisplayObjectsCreator());
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
-    if (nSize < 1 || nSize > 65536)
-        return 0;
-    Run(pData, nSize);
+    if (nSize >= 1 && nSize <= (1u << 21) && pData[0] == 0xFD)
+        RunDetails(pData + 1, nSize - 1);
+    else if (nSize >= 1 && nSize <= 65536 && pData[0] == 0xFE)
+        RunExportRecords(pData + 1, nSize - 1);
+    else if (nSize >= 1 && nSize <= 65536)
+        Run(pData, nSize);
     return 0;
 }

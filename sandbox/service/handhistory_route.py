@@ -2,7 +2,8 @@
 (the "stime" of the body) newest first, a page of "pageSize" hands at a time, with "refs" and, while more hands
 follow, "nexthid" (the hand id of the next page's first hand; a text when the seed asks for "nexthidAsText"); a
 body with "hid" continues from the hand of that id. POST /poker/handhistory/gethanddetails answers the seeded
-"hh" text of the body's "hid", else "HAND_NOT_FOUND". The control call POST /_sandbox/handhistory/seed takes
+details of the body's "hid" (a text is the "hh" alone, a map gives every field, "hcards", "instance", "stime"...),
+else "HAND_NOT_FOUND". The control call POST /_sandbox/handhistory/seed takes
 {"playerid", "days": {stime: [hand, ...]}, "refs", "pageSize", "details": {hid: text}, "status",
 "nexthidAsText"} and replaces what the player had. The requests are recorded like every HTTPS request
 (GET /_sandbox/http/requests), so tests read the bodies as sent.
@@ -75,10 +76,12 @@ def get_hand_details(request, sandbox):
     if body is None:
         return {'status': 400, 'json': {'status': 'error', 'errorcode': 'BAD_REQUEST'}}
     player = _player(body) or {'details': {}}
-    text = player['details'].get(str(body.get('hid')))
-    if text is None:
+    details = player['details'].get(str(body.get('hid')))
+    if details is None:
         return {'json': {'status': 'error', 'errorcode': 'HAND_NOT_FOUND'}}
-    return {'json': {'status': 'ok', 'hh': text}}
+    if isinstance(details, dict):
+        return {'json': dict(details, status='ok')}
+    return {'json': {'status': 'ok', 'hh': details}}
 
 
 ROUTES = [{'method': 'POST', 'path': HANDS_PATH, 'handler': get_hands},

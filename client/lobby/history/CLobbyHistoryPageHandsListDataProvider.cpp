@@ -29,21 +29,6 @@ using Provider = CLobbyHistoryPageHandsListDataProvider;
 
 namespace {
 
-CKtvVariant ParseAnswer(const std::vector<unsigned char>& vecBody)
-{
-    CKtvVariant value;
-    if (vecBody.empty())
-        return value;
-    try {
-        ktvdefparser::CKtvDefinitionParser2 parser(reinterpret_cast<const char*>(vecBody.data()),
-                                                   static_cast<int>(vecBody.size()), {}, {});
-        parser.ParseJson(value);
-    } catch (...) {
-        return CKtvVariant();
-    }
-    return value.GetType() == CKtvVariant::Type::MAP ? value : CKtvVariant();
-}
-
 TKtvString<char> GetLocale()
 {
     CKtvVariant language;
@@ -85,7 +70,42 @@ bool Provider::SHandHistoryRecord::Fill(const CKtvVariant& entry)
     return true;
 }
 
+CKtvVariant Provider::ParseAnswer(const std::vector<unsigned char>& vecBody)
+{
+    CKtvVariant value;
+    if (vecBody.empty())
+        return value;
+    try {
+        ktvdefparser::CKtvDefinitionParser2 parser(reinterpret_cast<const char*>(vecBody.data()),
+                                                   static_cast<int>(vecBody.size()), {}, {});
+        parser.ParseJson(value);
+    } catch (...) {
+        return CKtvVariant();
+    }
+    if (value.GetType() != CKtvVariant::Type::MAP)
+        return CKtvVariant();
+    return value;
+}
+
 Provider::CLobbyHistoryPageHandsListDataProvider(ILobbyHistoryHandsListOwner* pOwner) : m_pOwner(pOwner) {}
+
+libzarn::IStage* Provider::OwnerStage() const
+{
+    ILobbyHistoryHandsListOwner* pOwner = Owner();
+    return pOwner ? pOwner->GetHandsListStage() : nullptr;
+}
+
+int Provider::OwnerTableType() const
+{
+    ILobbyHistoryHandsListOwner* pOwner = Owner();
+    return pOwner ? pOwner->GetHandsListTableType() : -1;
+}
+
+void Provider::DetachOwner()
+{
+    CancelActivities();
+    m_pOwner.store(nullptr);
+}
 
 Provider::~CLobbyHistoryPageHandsListDataProvider()
 {
@@ -97,7 +117,7 @@ Provider::~CLobbyHistoryPageHandsListDataProvider()
 
 libzarn::IStage* Provider::LockStage()
 {
-    libzarn::IStage* pStage = m_pOwner ? m_pOwner->GetHandsListStage() : nullptr;
+    libzarn::IStage* pStage = OwnerStage();
     if (pStage)
         pStage->Lock();
     return pStage;
@@ -192,7 +212,7 @@ bool Provider::SendRequest(bool bFollowUp, uint64_t uHid)
     if (uHid != 0)
         body.AddToMap("hid", static_cast<unsigned long long>(uHid));
     const uint64_t uGeneration = m_uGeneration.load();
-    libzarn::IStage* pStage = m_pOwner ? m_pOwner->GetHandsListStage() : nullptr;
+    libzarn::IStage* pStage = OwnerStage();
     std::weak_ptr<libzarn::IStage> wpStage;
     if (auto* pFrameworkStage = dynamic_cast<libzarn::CStage*>(pStage))
         wpStage = pFrameworkStage->weak_from_this();
@@ -262,8 +282,8 @@ void Provider::ReleaseListener()
 
 void Provider::NotifyOwnerOfError()
 {
-    if (m_pOwner)
-        m_pOwner->OnHandsListDataUpdatedAdapterNotify(true);
+    if (ILobbyHistoryHandsListOwner* pOwner = Owner())
+        pOwner->OnHandsListDataUpdatedAdapterNotify(true);
 }
 
 void Provider::OnHttpOperationCompleted(CKtvHttpListener2* pListener, int nHttpCode)
@@ -294,10 +314,10 @@ void Provider::OnHttpOperationCompleted(CKtvHttpListener2* pListener, int nHttpC
             UnlockStage(pStage);
         }
     const bool bNoHands = dbread::VectorSize(pHands) == 0;
-    if ((bNoHands || counts.nTaken > 0 || bRefs) && m_pOwner) {
+    if (ILobbyHistoryHandsListOwner* pOwner = Owner(); (bNoHands || counts.nTaken > 0 || bRefs) && pOwner) {
         UpdateFilteredHandsList();
         libzarn::CKtvListDataProviderBase::NotifyObserversOnChanged();
-        m_pOwner->OnHandsListDataUpdatedAdapterNotify(false);
+        pOwner->OnHandsListDataUpdatedAdapterNotify(false);
     }
     ContinueOrEnd(dbread::Find(answer, "nexthid"), counts);
 }
@@ -522,30 +542,30 @@ std::vector<const Provider::SHandHistoryRecord*> Provider::GetHeldRecords()
 
 uint64_t Provider::GetNextPageId()
 {
-    ktvpokerlib::CKtvStageLock lock(m_pOwner ? m_pOwner->GetHandsListStage() : nullptr);
+    ktvpokerlib::CKtvStageLock lock(OwnerStage());
     return m_uNextPageId;
 }
 
 bool Provider::IsRefreshMode()
 {
-    ktvpokerlib::CKtvStageLock lock(m_pOwner ? m_pOwner->GetHandsListStage() : nullptr);
+    ktvpokerlib::CKtvStageLock lock(OwnerStage());
     return m_bRefreshMode;
 }
 
 bool Provider::IsDayComplete()
 {
-    ktvpokerlib::CKtvStageLock lock(m_pOwner ? m_pOwner->GetHandsListStage() : nullptr);
+    ktvpokerlib::CKtvStageLock lock(OwnerStage());
     return m_bDayComplete;
 }
 
 uint64_t Provider::GetDayStart()
 {
-    ktvpokerlib::CKtvStageLock lock(m_pOwner ? m_pOwner->GetHandsListStage() : nullptr);
+    ktvpokerlib::CKtvStageLock lock(OwnerStage());
     return m_uDayStart;
 }
 
 int32_t Provider::GetTableType()
 {
-    ktvpokerlib::CKtvStageLock lock(m_pOwner ? m_pOwner->GetHandsListStage() : nullptr);
+    ktvpokerlib::CKtvStageLock lock(OwnerStage());
     return m_nTableType;
 }

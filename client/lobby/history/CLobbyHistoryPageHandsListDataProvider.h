@@ -80,6 +80,8 @@ public:
     // the held hands were cleared for a new selection.
     virtual bool RequestData(const CKtvVariant& payload);
     virtual bool NotifyOrientationChanged(int nOrientation);
+    // Cancels, then forgets the owner: a list view that outlives it asks nothing of it.
+    virtual void DetachOwner();
     // Aborts the running request; an answer still under way changes nothing.
     virtual void CancelActivities();
     // Cancels, then forgets the day's hands and game names (the record objects are kept for reuse).
@@ -106,6 +108,8 @@ public:
     int32_t GetTableType();
     // The held hands, in held order.
     std::vector<const SHandHistoryRecord*> GetHeldRecords();
+    // A web answer's bytes as a JSON map; empty for anything else or on a parse error.
+    static CKtvVariant ParseAnswer(const std::vector<unsigned char>& vecBody);
     // Today's local midnight in the player's zone, as the requests send it.
     static uint64_t GetTodayStart();
     // The texture of a card code: lower-cased "deck/card-xy"; empty for anything but a rank and a suit.
@@ -137,7 +141,12 @@ private:
     const std::shared_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter>& GetFormatter();
     void ReadConfiguration(const CKtvVariant& config);
 
-    ILobbyHistoryHandsListOwner* m_pOwner = nullptr;
+    // Read by the list view on the render thread: an owner going away detaches itself first.
+    std::atomic<ILobbyHistoryHandsListOwner*> m_pOwner{nullptr};
+    ILobbyHistoryHandsListOwner* Owner() const { return m_pOwner.load(); }
+    libzarn::IStage* OwnerStage() const;
+    // -1 without an owner.
+    int OwnerTableType() const;
     CKtvVariant m_varLandscapeRowDef;
     CKtvVariant m_varLandscapeFillerDef;
     CKtvVariant m_varPortraitRowDef;

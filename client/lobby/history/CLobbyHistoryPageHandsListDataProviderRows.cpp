@@ -213,7 +213,7 @@ void Provider::FillRow(libzarn::IDisplayObject* pRow, int nPosition, const SHand
         spTime->SetText(ktvpokerlib::CDateTimeUtil::FormatTimestamp(static_cast<int64_t>(record.m_uTime), "%H:%M:%S",
                                                                     true, false, true));
     const std::shared_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter>& spFormatter = GetFormatter();
-    const bool bCash = m_pOwner && m_pOwner->GetHandsListTableType() == 0;
+    const bool bCash = OwnerTableType() == 0;
     auto format = [&](int64_t nAmount) {
         if (!spFormatter)
             return TKtvString<char>();

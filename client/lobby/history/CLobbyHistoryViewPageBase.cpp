@@ -1,5 +1,7 @@
 #include "client/lobby/history/CLobbyHistoryViewPageBase.h"
 
+#include "client/lobby/history/CLobbyHistoryViewPageDownloadRequestsTabView.h"
+#include "client/lobby/history/CLobbyHistoryViewPageHandHistoryTabView.h"
 #include "client/lobby/history/ILobbyHistoryViewPageTabView.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDevice.h"
@@ -8,9 +10,11 @@
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/stage/IStage.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/displayobject/controls/CCheckBox2Frame.h"
 #include "pokerlib/services/export/IKtvPokerHandHistoryExportService.h"
+#include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "shared/variant/CKtvObject.h"
 
@@ -59,6 +63,27 @@ libzarn::IDisplayObject* Page::GetPagesContainerObj()
     return m_pDisplayObjectsSet ? m_pDisplayObjectsSet->m_pTabViewsContainer : nullptr;
 }
 
+std::shared_ptr<libzarn::IDisplayObject> Page::CreateTabRoot(const CKtvObject* pDefinitions,
+                                                             const TKtvString<char>& strPrefix,
+                                                             libzarn::IDevice::eDeviceOrientation eOrientation)
+{
+    const std::string strDef =
+        std::string(strPrefix.c_str()) + (static_cast<int>(eOrientation) == 2 ? "Landscape" : "Portrait");
+    CKtvVariant definition;
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    libzarn::CDisplayObjectsCreator* pCreator = pBoss ? pBoss->GetDisplayObjectsCreator() : nullptr;
+    libzarn::IDisplayObject* pContainer = GetPagesContainerObj();
+    if (!pDefinitions || !pDefinitions->GetParameter(strDef.c_str(), definition) || !dbread::IsMap(&definition) ||
+        definition.AsMap().empty() || !pContainer || !pCreator)
+        return nullptr;
+    std::shared_ptr<libzarn::IDisplayObject> spRoot = pCreator->CreateDisplayObjectFromDefWithChildren(definition);
+    if (!spRoot)
+        return nullptr;
+    spRoot->SetVisible(false);
+    pContainer->AddChild(spRoot, true);
+    return spRoot;
+}
+
 TKtvString<char> Page::GetTabIdentifierString(int eTab)
 {
     switch (eTab) {
@@ -71,10 +96,16 @@ TKtvString<char> Page::GetTabIdentifierString(int eTab)
     }
 }
 
-// The hand-history and download-requests tabs come with the classes of their own; this page builds neither.
-ILobbyHistoryViewPageTabView* Page::CreateTabView(int /*eTab*/)
+ILobbyHistoryViewPageTabView* Page::CreateTabView(int eTab)
 {
-    return nullptr;
+    switch (eTab) {
+    case eLobbyHistoryViewTabHandHistory:
+        return new CLobbyHistoryViewPageHandHistoryTabView(this);
+    case eLobbyHistoryViewTabDownloadRequests:
+        return new CLobbyHistoryViewPageDownloadRequestsTabView(this);
+    default:
+        return nullptr;
+    }
 }
 
 Page::__SDisplayObjectsSet__* Page::CreateDisplayObjectsSet()
@@ -211,8 +242,14 @@ bool Page::Show(bool bShow)
 
 int Page::OnMessage(libzarn::IDisplayObject* pTarget, int nMessageId, const CKtvVariant& payload)
 {
-    if (!m_bVisible || !m_pDisplayObjectsSet)
+    if (!m_bVisible || !m_pDisplayObjectsSet) {
+        // A disconnection and a settings change reach hidden tabs too: they keep state for the next showing.
+        if (nMessageId == ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED ||
+            nMessageId == ktvpokerlib::ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED)
+            for (auto& [eTab, upView] : m_mapTabViews)
+                upView->OnMessage(pTarget, nMessageId, payload);
         return -1;
+    }
     if (nMessageId == libzarn::ZRM_LCLICK_END && pTarget)
         for (const auto& [eTab, pButton] : m_pDisplayObjectsSet->m_mapTabButtons)
             if (pButton == pTarget) {

@@ -36,7 +36,8 @@ public:
     // Deletes the tab views and the display sets; the display objects stay with the display tree.
     ~CLobbyHistoryViewPageBase() override;
 
-    // A click on a tab button of the current set (consumed), else what the tab views answer; -1 while hidden.
+    // A click on a tab button of the current set (consumed), else what the tab views answer; -1 while hidden, when
+    // only a disconnection (108992) and a user-settings change (108694) reach the tabs.
     int OnMessage(libzarn::IDisplayObject* pTarget, int nMessageId, const CKtvVariant& payload) override;
     libzarn::IDisplayObject* GetPageContainerDispObject() override;
     const TKtvString<char>& GetPageTitle() override { return m_strEmpty; }
@@ -56,6 +57,10 @@ public:
 
     // The tab views' container of the current set, or null.
     virtual libzarn::IDisplayObject* GetPagesContainerObj();
+    // A tab's root from the definition prefix + "Landscape" (orientation 2) or + "Portrait", hidden and added to the
+    // tab views' container; null without a non-empty map definition or without the container.
+    std::shared_ptr<libzarn::IDisplayObject> CreateTabRoot(const CKtvObject* pDefinitions, const TKtvString<char>& strPrefix,
+                                                           libzarn::IDevice::eDeviceOrientation eOrientation);
     virtual TKtvString<char> GetTabIdentifierString(int eTab);
     virtual void CreateTabObject(int eTab, const std::shared_ptr<libzarn::IDisplayObject>& spContainer);
     virtual void SetActiveTab(int eTab);

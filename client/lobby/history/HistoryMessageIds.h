@@ -18,4 +18,14 @@ inline constexpr int GM_KTVPOKER_HISTORY_VIEW_FILTER_TABLE_TYPE_SELECTOR_POPUP_S
 inline constexpr int GM_KTVPOKER_HISTORY_VIEW_FILTER_TABLE_TYPE_SELECTOR_POPUP_HIDDEN = 210323;
 inline constexpr int GM_KTVPOKER_HISTORY_TABLE_TYPE_SELECTED = 210324;
 
+// The hand-history tab to its own stage: the hands list took an answer (empty payload).
+inline constexpr int GM_KTVPOKER_HAND_HISTORY_LIST_UPDATED = 210201;
+// The download-requests list to its tab: the information line's "visible" (bool), "text" and "langid_text".
+inline constexpr int GM_KTVPOKER_HISTORY_DOWNLOADS_VISIBLE = 210352;
+// Broadcast by the hand-history export service: its request list changed (no payload), a download progressed
+// (int request id), the request cooldown ended (no payload).
+inline constexpr int ZRM_KTVPOKERLIB_HAND_HISTORY_EXPORT_REQUESTS_UPDATED = 108745;
+inline constexpr int ZRM_KTVPOKERLIB_HAND_HISTORY_EXPORT_DOWNLOAD_PROGRESS = 108746;
+inline constexpr int ZRM_KTVPOKERLIB_HAND_HISTORY_EXPORT_COOLDOWN_RESET = 108748;
+
 } // namespace talveklobby

@@ -16,6 +16,7 @@
 #include "client/lobby/history/CLobbyHistoryPageHandsListDataProvider.h"
 #include "client/lobby/history/ILobbyHistoryHandsListOwner.h"
 #include "client/tests/lobby/history/support/CHandsListTestRig.h"
+#include "client/tests/lobby/history/support/CHistoryTabsTestRig.h"
 #include "pokerlib/db/tables/account/CKtvPokerTokenData.h"
 #include "pokerlib/services/http/CHttpListenerPoolService.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
@@ -30,16 +31,9 @@ namespace handslistsandboxtest {
 namespace {
 
 using namespace std::chrono_literals;
+using handhistorytest::WaitUntil;
 using Provider = CLobbyHistoryPageHandsListDataProvider;
 constexpr unsigned long long DAY = 1704063600;
-
-bool WaitUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds timeout = 30s)
-{
-    const auto tpEnd = std::chrono::steady_clock::now() + timeout;
-    while (!fnDone() && std::chrono::steady_clock::now() < tpEnd)
-        std::this_thread::sleep_for(5ms);
-    return fnDone();
-}
 
 class CStageOwner : public ILobbyHistoryHandsListOwner {
 public:
@@ -50,20 +44,6 @@ public:
     libzarn::IStage* m_pStage = nullptr;
     std::atomic<int> m_nErrors{0};
     std::atomic<int> m_nUpdates{0};
-};
-
-// A database with the configuration pointing at the sandbox, the token data of player 27's login and settings.
-class CSandboxDatabase : public handhistorytest::CRigDatabase {
-public:
-    bool QueryAppDBTable(const char* pszIID, void** ppTable) override
-    {
-        if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerTokenData::IID) == 0) {
-            *ppTable = static_cast<ktvpokerlib::IKtvPokerTokenData*>(&m_realToken);
-            return true;
-        }
-        return CRigDatabase::QueryAppDBTable(pszIID, ppTable);
-    }
-    ktvpokerlib::CKtvPokerTokenData m_realToken;
 };
 
 std::string Hand(int nId)
@@ -135,7 +115,8 @@ protected:
 
     ktvsandbox::CSandboxState m_state = ktvsandbox::CSandboxState::Load();
     ktvsandbox::CSandboxControl m_control{m_state};
-    std::shared_ptr<CSandboxDatabase> m_spDb = std::make_shared<CSandboxDatabase>();
+    std::shared_ptr<handhistorytest::CSandboxTokenDatabase> m_spDb =
+        std::make_shared<handhistorytest::CSandboxTokenDatabase>();
     ktvpokerlib::CHttpListenerPoolService m_pool;
     std::unique_ptr<ktvpokertest::CViewHarnessModule> m_upHarness;
     CStageOwner m_owner;
