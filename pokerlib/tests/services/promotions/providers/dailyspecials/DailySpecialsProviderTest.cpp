@@ -229,8 +229,9 @@ TEST_F(DailySpecialsProviderTest, ViewsMayAskFromTheirThreadsWhileSchedulesArriv
         const std::vector<TKtvString<char>> vecTags{"a"};
         while (!bStop.load()) {
             const auto spToday = m_upProvider->GetTodayEventRecordPtr();
-            if (spToday)
+            if (spToday) {
                 EXPECT_TRUE(spToday->nId == 17 || spToday->nId == 18);
+            }
             m_upProvider->IsActivePromoGameTodayById(101, 0);
             m_upProvider->HasActivePromoTodayByGameTags(vecTags, -1);
             m_upProvider->GetTodayCashGameBackgroundId(101);
