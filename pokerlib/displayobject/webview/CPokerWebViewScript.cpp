@@ -200,13 +200,19 @@ const char* const CPokerWebView::COHERENT_JS = R"js((function (factory) {
     }
     return new Type(id);
   };
+  var readyTriggered = false;
+  function triggerReadyOnce() {
+    if (readyTriggered || !engine._BindingsReady || !engine._WindowLoaded) { return; }
+    readyTriggered = true;
+    engine.trigger('Ready');
+  }
   engine._OnReady = function () {
     engine._BindingsReady = true;
-    if (engine._WindowLoaded) { engine.trigger('Ready'); }
+    triggerReadyOnce();
   };
   engine._OnWindowLoaded = function () {
     engine._WindowLoaded = true;
-    if (engine._BindingsReady) { engine.trigger('Ready'); }
+    triggerReadyOnce();
   };
 
   if (!isAttached) {
