@@ -146,12 +146,12 @@ void* CKtvWebViewBase::QueryInterface(libzarn::eDisplayObjectInterfaces id)
     return CFrameLayout::QueryInterface(id);
 }
 
-bool CKtvWebViewBase::IsBridgeOriginAllowed(const Str& url) const
+bool CKtvWebViewBase::IsBridgeOriginAllowed(const Str& page, const Str& given) const
 {
-    const Str strOrigin = webview::OriginOf(url);
+    const Str strOrigin = webview::OriginOf(page);
     if (strOrigin.empty())
         return false;
-    if (strOrigin == webview::OriginOf(m_strUrl))
+    if (strOrigin == webview::OriginOf(given))
         return true;
     return std::find(m_vecAllowedBridgeOrigins.begin(), m_vecAllowedBridgeOrigins.end(), strOrigin) !=
            m_vecAllowedBridgeOrigins.end();

@@ -74,9 +74,9 @@ public:
     {
         return m_vecUrlsInterceptForSystemBrowser;
     }
-    // Whether a main frame showing the URL may call the page functions: its origin is that of the URL the view
+    // Whether a main frame showing the page may call the page functions: its origin is that of the URL the view
     // was given or one of the definition's "allowedBridgeOrigins".
-    bool IsBridgeOriginAllowed(const TKtvString<char>& url) const;
+    bool IsBridgeOriginAllowed(const TKtvString<char>& page, const TKtvString<char>& given) const;
     size_t PendingDeeplinkRequestsCount() const;
 
 protected:

@@ -41,7 +41,7 @@ CPokerWebView::CPokerWebView()
 
 CPokerWebView::~CPokerWebView()
 {
-    CKetraWebViewService* pService = CKetraWebViewService::GetInstance();
+    CKetraWebViewService* pService = CKetraWebViewService::TryGetInstance();
     IKetraCEFBrowserClient* pClient = nullptr;
     {
         std::lock_guard lock(m_mtxView);
@@ -62,7 +62,7 @@ CPokerWebView::~CPokerWebView()
 
 bool CPokerWebView::HasBrowserEngine()
 {
-    CKetraWebViewService* pService = CKetraWebViewService::GetInstance();
+    CKetraWebViewService* pService = CKetraWebViewService::TryGetInstance();
     return pService && pService->HasEngine();
 }
 
@@ -92,7 +92,7 @@ void CPokerWebView::SetMainFrameUrl(const Str& url)
 
 void CPokerWebView::PushBrowserCommand(std::function<void(CPokerWebView&, IKetraCEFBrowserClient&)> fnCommand)
 {
-    CKetraWebViewService* pService = CKetraWebViewService::GetInstance();
+    CKetraWebViewService* pService = CKetraWebViewService::TryGetInstance();
     if (!pService)
         return;
     // The service holds the view for the command, so the raw pointer is alive when it runs.
@@ -117,7 +117,11 @@ void CPokerWebView::SetUrl(const Str& url)
     }
     if (bLoad) {
         PushBrowserCommand([](CPokerWebView& view, IKetraCEFBrowserClient& client) {
-            const Str strUrl = view.GetUrl();
+            Str strUrl;
+            {
+                std::lock_guard lock(view.m_mtxView);
+                strUrl = view.m_strUrl;
+            }
             if (!strUrl.empty())
                 client.Load(strUrl.c_str());
         });
@@ -145,7 +149,7 @@ void CPokerWebView::CreateView()
         m_bCreatingView = true;
         strUrl = m_strUrl;
     }
-    CKetraWebViewService* pService = CKetraWebViewService::GetInstance();
+    CKetraWebViewService* pService = CKetraWebViewService::TryGetInstance();
     if (!pService || !pService->CreateBrowser(info, strUrl, GetSelfDisplayObjectPtr())) {
         std::lock_guard lock(m_mtxView);
         m_bCreatingView = false;
@@ -162,7 +166,7 @@ void CPokerWebView::DestroyView()
     if (!pClient)
         return;
     // The engine is called from its pump only: the browser is detached now and closed there.
-    if (CKetraWebViewService* pService = CKetraWebViewService::GetInstance()) {
+    if (CKetraWebViewService* pService = CKetraWebViewService::TryGetInstance()) {
         pService->DetachBrowserListener(this);
         pService->DestroyBrowserView(pClient);
     }

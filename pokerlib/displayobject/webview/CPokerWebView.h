@@ -135,7 +135,7 @@ protected:
     std::shared_ptr<libzarn::ITexture> m_spPageTexture;
     std::shared_ptr<libzarn::ITexture> m_spPopupTexture;
     std::atomic<libzarn::IVideoDriver*> m_pVideoDriver{nullptr};
-    // Guards m_pBrowserClient, m_bCreatingView, m_bUrlPending and m_strMainFrameUrl.
+    // Guards m_pBrowserClient, m_bCreatingView, m_bUrlPending, m_strMainFrameUrl and the writes of m_strUrl.
     mutable std::mutex m_mtxView;
     TKtvString<char> m_strMainFrameUrl;
 

@@ -202,8 +202,14 @@ void CPokerWebView::OnBrowserTitleChanged(const char* pszTitle)
 
 bool CPokerWebView::IsBridgeCallAllowed(const char* pszName) const
 {
-    const Str strPage = GetMainFrameUrl();
-    if (IsBridgeOriginAllowed(strPage))
+    Str strPage;
+    Str strGiven;
+    {
+        std::lock_guard lock(m_mtxView);
+        strPage = m_strMainFrameUrl;
+        strGiven = m_strUrl;
+    }
+    if (IsBridgeOriginAllowed(strPage, strGiven))
         return true;
     KtvLogDebug("web view %s: the page shown (%s) may not call %s", GetID(), webview::OriginOf(strPage).c_str(),
                 pszName);

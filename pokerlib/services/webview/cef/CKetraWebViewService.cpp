@@ -22,12 +22,25 @@ using KetraGaming::CEFBrowser::IKetraCEFBrowserListener;
 
 CKetraWebViewService* CKetraWebViewService::ms_pSingleton = nullptr;
 
-CKetraWebViewService* CKetraWebViewService::GetInstance()
+namespace {
+std::mutex& SingletonMutex()
 {
     static std::mutex s_mtx;
-    std::lock_guard lock(s_mtx);
+    return s_mtx;
+}
+} // namespace
+
+CKetraWebViewService* CKetraWebViewService::GetInstance()
+{
+    std::lock_guard lock(SingletonMutex());
     if (!ms_pSingleton)
         new (std::nothrow) CKetraWebViewService();
+    return ms_pSingleton;
+}
+
+CKetraWebViewService* CKetraWebViewService::TryGetInstance()
+{
+    std::lock_guard lock(SingletonMutex());
     return ms_pSingleton;
 }
 
