@@ -16,6 +16,7 @@
 #include "pokerlib/displayobject/sliders/CSlider.h"
 #include "pokerlib/displayobject/sliders/CStepsBetSlider2.h"
 #include "pokerlib/displayobject/controls/CToggle.h"
+#include "pokerlib/displayobject/webview/CPokerWebView.h"
 #include "pokerlib/table/chips/CKtvPokerTableChipStackRenderer.h"
 
 namespace {
@@ -66,4 +67,7 @@ void CTalvekDisplayObjectFactories::RegisterBuiltDisplayObjects()
     CTalvekLibraryFactory::SetDisplayObjectFactory(ktvpokerlib::CStepsBetSlider2::TYPE_NAME,
                                                    ktvpokerlib::CStepsBetSlider2::CreateWithInit);
     CTalvekLibraryFactory::SetDisplayObjectFactory(ktvpokerlib::CToggle::TYPE_NAME, ktvpokerlib::CToggle::CreateWithInit);
+    // The web page view.
+    CTalvekLibraryFactory::SetDisplayObjectFactory(ktvpokerlib::CPokerWebView::TYPE_NAME,
+                                                   ktvpokerlib::CPokerWebView::CreateWithInit);
 }

@@ -937,7 +937,7 @@ bool CTalvekLobby::CreateLoginWebView(bool bVisible)
     // Without a browser the login stage's own placeholder shows what to do.
     if (std::shared_ptr<libzarn::IDisplayObject> spPlaceholder = FindOn(m_spLoginStage.get(), LOGIN_PLACEHOLDER)) {
         m_spLoginStage->Lock();
-        spPlaceholder->SetVisible(!spView->IsViewCreated());
+        spPlaceholder->SetVisible(!ktvpokerlib::CPokerWebView::HasBrowserEngine());
         m_spLoginStage->Unlock();
     }
     m_spStopLoadingListener = libzarn::CEventListener::Create(

@@ -11,7 +11,11 @@
 #include "framework/app/CBoss.h"
 #include "pokerlib/app/CKtvPokerLibApp.h"
 #include "pokerlib/db/tables/settings/IKtvCommonDBAppConfigTable.h"
+#include "pokerlib/displayobject/webview/WebViewUrl.h"
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
+#include "shared/text/KtvStringUtils.h"
+#include "webengine/IKetraCEFBrowserClient.h"
+#include "webengine/bindings/CCallbackHandler.h"
 
 namespace {
 
@@ -96,8 +100,12 @@ CWebLoginUI::CWebLoginUI()
         if (m_strLoginPage.empty())
             CClientLog::GetInstance().Write("The login page is not an https address and is not loaded");
     }
-    if (!m_strLoginPage.empty())
+    // The page's bridge is what the login calls travel on; the login page's origin may always use them.
+    m_bBridgeNeeded = true;
+    if (!m_strLoginPage.empty()) {
         SetUrl(m_strLoginPage);
+        m_vecAllowedBridgeOrigins.push_back(ktvpokerlib::webview::OriginOf(m_strLoginPage));
+    }
     m_fnOpenUrl = [](const Str& strUrl) {
         if (ktvpokerlib::CKtvPokerLibApp* pPokerApp = ktvpokerlib::CKtvPokerLibApp::GetPokerLibApp())
             pPokerApp->openURL(strUrl.c_str());
@@ -242,26 +250,29 @@ void CWebLoginUI::CallAsLogoutURL(const Str& strWelcomeUrl)
 
 void CWebLoginUI::LoadPage(const Str& strUrl)
 {
-    if (ktvpokerlib::IKtvWebBrowser* pBrowser = GetBrowser())
-        pBrowser->LoadUrl(strUrl);
-    else
+    if (!IsViewCreated()) {
         SetUrl(strUrl);
+        return;
+    }
+    PushBrowserCommand([strUrl](CPokerWebView&, KetraGaming::CEFBrowser::IKetraCEFBrowserClient& client) {
+        client.Load(strUrl.c_str());
+    });
 }
 
-void CWebLoginUI::OnBrowserClientLoadFinished(const Str& strUrl, bool bSuccess)
+void CWebLoginUI::OnBrowserClientLoadFinished(const std::string& strFrameId, const wchar_t* pszUrl, bool bMainFrame,
+                                              int nHttpStatus)
 {
-    CPokerWebView::OnBrowserClientLoadFinished(strUrl, bSuccess);
-    if (bSuccess)
-        m_strLastLoadedUrl = strUrl;
-    if (ktvpokerlib::IKtvWebBrowser* pBrowser = GetBrowser())
-        pBrowser->ExecuteScript(COHERENT_JS);
+    if (bMainFrame && pszUrl)
+        m_strLastLoadedUrl = KtvWideString2String(std::wstring(pszUrl));
+    CPokerWebView::OnBrowserClientLoadFinished(strFrameId, pszUrl, bMainFrame, nHttpStatus);
 }
 
-bool CWebLoginUI::OnBrowserClientDenyNavigationTo(const Str& strUrl)
+bool CWebLoginUI::OnBrowserClientDenyNavigationTo(const wchar_t* pszUrl)
 {
+    const Str strUrl = pszUrl ? KtvWideString2String(std::wstring(pszUrl)) : Str();
     const std::string_view url(strUrl.c_str(), strUrl.size());
     if (!StartsWithNoCase(url, "ketrapoker:"))
-        return false;
+        return CPokerWebView::OnBrowserClientDenyNavigationTo(pszUrl);
     // Any address of the client's own scheme stays in the client; only a well-formed registration one logs in.
     if (std::optional<Str> ticket = TicketOfRegistrationUrl(strUrl); ticket && *ticket != m_strRefusedTicket) {
         m_strLastTicket = *ticket;
@@ -270,52 +281,50 @@ bool CWebLoginUI::OnBrowserClientDenyNavigationTo(const Str& strUrl)
     return true;
 }
 
-void CWebLoginUI::OnReadyForBindings()
+void CWebLoginUI::BindJSCallbacks(bool isMainFrame)
 {
-    ktvpokerlib::IKtvWebBrowser* pBrowser = GetBrowser();
-    if (pBrowser) {
-        std::weak_ptr<CWebLoginUI> wpSelf = std::dynamic_pointer_cast<CWebLoginUI>(shared_from_this());
-        auto bind = [&](const char* pszName, void (CWebLoginUI::*pMember)(const Str&)) {
-            pBrowser->BindCall(pszName, [wpSelf, pMember](const Str& strArgument) {
-                if (std::shared_ptr<CWebLoginUI> spSelf = wpSelf.lock())
-                    ((*spSelf).*pMember)(strArgument);
-            });
-        };
-        bind("Login_Trigger", &CWebLoginUI::OnLogin_Trigger);
-        pBrowser->ExecuteScript("window.openUrlInSystemBrowser = engine.call.bind(null, 'openUrlInSystemBrowser');");
-        bind("openUrlInSystemBrowser", &CWebLoginUI::OnOpenURLInSystemBrowser);
-        pBrowser->ExecuteScript(
+    using KetraGaming::CEFBrowser::CCallbackHandler;
+    using Handler = CCallbackHandler<void (CWebLoginUI::*)(std::string)>;
+    KetraGaming::CEFBrowser::IKetraCEFBrowserClient* pClient = isMainFrame ? GetBrowserClient() : nullptr;
+    if (pClient) {
+        BindPageCall("Login_Trigger", new Handler(this, &CWebLoginUI::OnLogin_Trigger));
+        pClient->ExecuteJavaScript("window.openUrlInSystemBrowser = engine.call.bind(null, 'openUrlInSystemBrowser');");
+        BindPageCall("openUrlInSystemBrowser", new Handler(this, &CWebLoginUI::OnOpenURLInSystemBrowser));
+        pClient->ExecuteJavaScript(
             "var ketraPokerLoginWithTicket = engine.call.bind(null, 'ketraPokerLoginWithTicket');");
-        bind("ketraPokerLoginWithTicket", &CWebLoginUI::OnJS_ketraPokerLoginWithTicket);
-        pBrowser->ExecuteScript("var ticketElement = document.getElementById('clientTicket'); if (ticketElement && "
-                                "ticketElement.textContent) { engine.call('Login_Trigger', "
-                                "ticketElement.textContent); }");
+        BindPageCall("ketraPokerLoginWithTicket", new Handler(this, &CWebLoginUI::OnJS_ketraPokerLoginWithTicket));
+        pClient->ExecuteJavaScript("var ticketElement = document.getElementById('clientTicket'); if (ticketElement && "
+                                   "ticketElement.textContent) { engine.call('Login_Trigger', "
+                                   "ticketElement.textContent); }");
     }
     SetFocusable(true);
     SetTouchable(true);
     SetFocusedState(true);
 }
 
-void CWebLoginUI::OnLogin_Trigger(const Str& strTicket)
+void CWebLoginUI::OnLogin_Trigger(std::string strText)
 {
+    const Str strTicket(strText.c_str());
     if (strTicket.empty() || strTicket == m_strLastTicket || strTicket == m_strRefusedTicket)
         return;
     m_strLastTicket = strTicket;
     PostTicket(strTicket);
     Str strCookie;
-    if (ktvpokerlib::IKtvWebBrowser* pBrowser = GetBrowser(); pBrowser && pBrowser->GetCookie("CASTGC", strCookie)) {
+    if (KetraGaming::CEFBrowser::IKetraCEFBrowserClient* pClient = GetBrowserClient();
+        pClient && pClient->FindCookie("CASTGC", strCookie)) {
         if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance())
             pBoss->BroadcastFrameworkMessage(ZRM_KTVPOKERLIB_WEB_LOGIN_COOKIE, CKtvVariant(strCookie));
     }
 }
 
-void CWebLoginUI::OnJS_ketraPokerLoginWithTicket(const Str& strTicket)
+void CWebLoginUI::OnJS_ketraPokerLoginWithTicket(std::string strTicket)
 {
-    OnLogin_Trigger(strTicket);
+    OnLogin_Trigger(std::move(strTicket));
 }
 
-void CWebLoginUI::OnOpenURLInSystemBrowser(const Str& strUrl)
+void CWebLoginUI::OnOpenURLInSystemBrowser(std::string strText)
 {
+    const Str strUrl(strText.c_str());
     if (strUrl.empty())
         return;
     if (!CTalvekPokerManager::IsOpenableUrl(strUrl)) {

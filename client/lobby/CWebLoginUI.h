@@ -6,7 +6,9 @@
 #include <memory>
 #include <optional>
 
-#include "pokerlib/ui/webview/CPokerWebView.h"
+#include <string>
+
+#include "pokerlib/displayobject/webview/CPokerWebView.h"
 #include "shared/text/TKtvString.h"
 
 namespace ktvpokerlib {
@@ -53,13 +55,15 @@ public:
     // Where system-browser addresses go (the application's opener by default).
     void SetSystemUrlOpener(UrlOpener fnOpen);
 
-    void OnBrowserClientLoadFinished(const TKtvString<char>& strUrl, bool bSuccess) override;
-    bool OnBrowserClientDenyNavigationTo(const TKtvString<char>& strUrl) override;
-    void OnReadyForBindings() override;
+    void OnBrowserClientLoadFinished(const std::string& strFrameId, const wchar_t* pszUrl, bool bMainFrame,
+                                     int nHttpStatus) override;
+    bool OnBrowserClientDenyNavigationTo(const wchar_t* pszUrl) override;
+    // The page's login calls, bound once the page's bridge is ready.
+    void BindJSCallbacks(bool isMainFrame) override;
 
-    void OnLogin_Trigger(const TKtvString<char>& strTicket);
-    void OnOpenURLInSystemBrowser(const TKtvString<char>& strUrl);
-    void OnJS_ketraPokerLoginWithTicket(const TKtvString<char>& strTicket);
+    void OnLogin_Trigger(std::string strTicket);
+    void OnOpenURLInSystemBrowser(std::string strUrl);
+    void OnJS_ketraPokerLoginWithTicket(std::string strTicket);
 
 protected:
     CWebLoginUI();

@@ -1,7 +1,8 @@
 // The web login view: the login page address made from the configuration, the registration address and its
-// ticket, the origin of an address and the "app_invoke" address, and, with a recording browser on the headless
-// root window, the page bindings, the login ticket posted once per ticket (from the page, its "clientTicket" or a
-// registration navigation), the session cookie, system-browser addresses and the logout page.
+// ticket, the origin of an address and the "app_invoke" address, and, on the scripted browser engine with the
+// headless root window, the page bindings, the login ticket posted once per ticket (from the page, its
+// "clientTicket" or a registration navigation), the session cookie, system-browser addresses, the logout page and
+// pages of other origins that call nothing.
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,12 @@
 #include <vector>
 
 #include "client/lobby/CWebLoginUI.h"
-#include "client/tests/lobby/support/CRecordingBrowser.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/tests/support/CConfigAppDatabase.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CMessageRecorder.h"
+#include "pokerlib/tests/displayobject/webview/support/CScriptedWebEngine.h"
 
 namespace {
 
@@ -132,26 +133,34 @@ protected:
         CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDatabase);
         m_spRecorder = std::make_shared<ktvpokertest::CMessageRecorder>();
         ktvpokertest::CHeadlessFramework::RootWindow()->RegisterWindowMessageCallback(m_spRecorder);
-        ktvpokerlib::CPokerWebView::SetBrowserFactory([this](ktvpokerlib::CPokerWebView&) { return m_spBrowser; });
+        m_engine.emplace();
+        ASSERT_TRUE(m_engine->IsReady());
     }
     void TearDown() override
     {
         // What the test posted reaches this recorder, not the next test's.
         Drain();
         ktvpokertest::CHeadlessFramework::RootWindow()->UnregisterWindowMessageCallback(m_spRecorder);
-        ktvpokerlib::CPokerWebView::SetBrowserFactory({});
         m_spView.reset();
+        m_engine.reset();
         CKtvPokerLibApplicationFactory::Reset();
     }
-    // The view as the lobby makes it, its browser created and its page ready for the bindings.
+    // The view as the lobby makes it, its browser created, its page loaded and ready for the bindings.
     void MakeView()
     {
         m_spView = std::dynamic_pointer_cast<CWebLoginUI>(CWebLoginUI::Create());
         ASSERT_NE(m_spView, nullptr);
         m_spView->SetSystemUrlOpener([this](const Str& strUrl) { m_vecOpened.push_back(std::string(strUrl)); });
-        ASSERT_TRUE(m_spView->CreateView());
-        m_spView->OnReadyForBindings();
+        m_spView->Layout(0, 0, 320, 200);
+        m_spView->CreateView();
+        m_engine->Pump();
+        ASSERT_TRUE(m_spView->IsViewCreated());
+        m_engine->LastBrowser()->EmitLoadEnd("main", 200);
+        m_engine->BindingsReady();
     }
+    void Call(const std::string& strName, const std::string& strText) { m_engine->PageFunction(strName, strText); }
+    // Whether the browser let the page navigate there.
+    bool Navigate(const std::string& strUrl) { return m_engine->LastBrowser()->Navigate("main", strUrl); }
     // Returns once a marker posted now has arrived: the root window hands its messages out in order.
     void Drain()
     {
@@ -175,7 +184,7 @@ protected:
     static constexpr int MARKER = 990001;
     std::shared_ptr<ktvpokertest::CConfigAppDatabase> m_spDatabase;
     std::shared_ptr<ktvpokertest::CMessageRecorder> m_spRecorder;
-    std::shared_ptr<ktvclienttest::CRecordingBrowser> m_spBrowser = std::make_shared<ktvclienttest::CRecordingBrowser>();
+    std::optional<ktvpokertest::CScriptedWebEngine> m_engine;
     std::shared_ptr<CWebLoginUI> m_spView;
     std::vector<std::string> m_vecOpened;
 };
@@ -184,30 +193,37 @@ TEST_F(WebLoginUITest, BindsThePageCallsAndLoadsTheLoginPage)
 {
     MakeView();
     EXPECT_EQ(std::string(m_spView->GetLoginPageURL()), "https://login.example/page");
-    EXPECT_EQ(m_spBrowser->Loaded(), (std::vector<std::string>{"https://login.example/page"}));
-    EXPECT_EQ(m_spBrowser->Bound(),
-              (std::vector<std::string>{"Login_Trigger", "openUrlInSystemBrowser", "ketraPokerLoginWithTicket"}));
-    const std::vector<std::string> vecScripts = m_spBrowser->Scripts();
-    ASSERT_EQ(vecScripts.size(), 3u);
-    EXPECT_NE(vecScripts[2].find("getElementById('clientTicket')"), std::string::npos) << "the ticket of the page";
+    ASSERT_EQ(m_engine->m_backend.BrowserRequests().size(), 1u);
+    EXPECT_EQ(m_engine->m_backend.BrowserRequests()[0].strUrl, "https://login.example/page");
+    std::vector<std::string> vecScripts = m_engine->Calls("ExecuteJavaScript");
+    ASSERT_EQ(vecScripts.size(), 4u);
+    EXPECT_EQ(vecScripts[0], ktvpokerlib::CPokerWebView::COHERENT_JS) << "the bridge at the load's end";
+    EXPECT_NE(vecScripts[1].find("openUrlInSystemBrowser = engine.call.bind"), std::string::npos);
+    EXPECT_NE(vecScripts[2].find("ketraPokerLoginWithTicket = engine.call.bind"), std::string::npos);
+    EXPECT_NE(vecScripts[3].find("getElementById('clientTicket')"), std::string::npos) << "the ticket of the page";
     EXPECT_TRUE(m_spView->GetFocusable());
 
-    m_spView->OnBrowserClientLoadFinished("https://login.example/page?step=1", true);
+    m_engine->m_backend.ClearCalls();
+    ASSERT_TRUE(Navigate("https://login.example/page?step=1"));
     EXPECT_EQ(std::string(m_spView->GetLastLoadedPageURL()), "https://login.example/page?step=1");
-    EXPECT_EQ(m_spBrowser->Scripts().back(), ktvpokerlib::CPokerWebView::COHERENT_JS);
-    m_spView->OnBrowserClientLoadFinished("https://login.example/error", false);
+    vecScripts = m_engine->Calls("ExecuteJavaScript");
+    ASSERT_FALSE(vecScripts.empty());
+    EXPECT_EQ(vecScripts.back(), ktvpokerlib::CPokerWebView::COHERENT_JS);
+    m_engine->LastBrowser()->EmitLoadError("main", static_cast<KetraGaming::cef_errorcode_t>(-105), "not resolved",
+                                           "https://login.example/error");
     EXPECT_EQ(std::string(m_spView->GetLastLoadedPageURL()), "https://login.example/page?step=1") << "failed loads";
 }
 
 TEST_F(WebLoginUITest, EachTicketIsPostedOnceAndTheSessionCookieGoesWithIt)
 {
     MakeView();
-    m_spBrowser->SetCookie("CASTGC", "TGT-1");
-    ASSERT_TRUE(m_spBrowser->CallFromPage("Login_Trigger", "T9"));
-    ASSERT_TRUE(m_spBrowser->CallFromPage("Login_Trigger", "T9"));
-    ASSERT_TRUE(m_spBrowser->CallFromPage("ketraPokerLoginWithTicket", ""));
+    m_engine->LastBrowser()->EmitResourceResponse("https://login.example/page", 200,
+                                                  {{"set-cookie", "CASTGC=TGT-1; Path=/; Secure"}});
+    Call("Login_Trigger", "T9");
+    Call("Login_Trigger", "T9");
+    Call("ketraPokerLoginWithTicket", "");
     EXPECT_FALSE(m_spView->GetVisible()) << "the view goes once it gave a ticket";
-    ASSERT_TRUE(m_spBrowser->CallFromPage("ketraPokerLoginWithTicket", "T10"));
+    Call("ketraPokerLoginWithTicket", "T10");
     EXPECT_EQ(Tickets(), (std::vector<std::string>{"T9", "T10"}));
     const auto cookies = m_spRecorder->WaitFor(LOGIN_COOKIE, 2);
     ASSERT_EQ(cookies.size(), 2u);
@@ -218,13 +234,14 @@ TEST_F(WebLoginUITest, OnlyAWellFormedRegistrationNavigationLogsInAndTheClientsS
 {
     MakeView();
     const std::string strPrefix = CWebLoginUI::REGISTRATION_PREFIX;
-    EXPECT_TRUE(m_spView->OnBrowserClientDenyNavigationTo((strPrefix + "R1").c_str()));
-    EXPECT_TRUE(m_spView->OnBrowserClientDenyNavigationTo((strPrefix + "bad ticket").c_str())) << "kept inside";
-    EXPECT_FALSE(m_spView->OnBrowserClientDenyNavigationTo("https://login.example/next"));
-    EXPECT_FALSE(m_spView->OnBrowserClientDenyNavigationTo(("https://evil.example/?u=" + strPrefix + "X").c_str()));
+    EXPECT_FALSE(Navigate(strPrefix + "R1"));
+    EXPECT_FALSE(Navigate(strPrefix + "bad ticket")) << "kept inside";
+    EXPECT_TRUE(Navigate("https://login.example/next"));
+    EXPECT_TRUE(Navigate("https://evil.example/?u=" + strPrefix + "X"));
     // The trigger compares with the navigation's ticket; a navigation posts its ticket without that comparison.
-    ASSERT_TRUE(m_spBrowser->CallFromPage("Login_Trigger", "R1"));
-    EXPECT_TRUE(m_spView->OnBrowserClientDenyNavigationTo((strPrefix + "R1").c_str()));
+    ASSERT_TRUE(Navigate("https://login.example/page"));
+    Call("Login_Trigger", "R1");
+    EXPECT_FALSE(Navigate(strPrefix + "R1"));
     EXPECT_EQ(Tickets(), (std::vector<std::string>{"R1", "R1"}));
 }
 
@@ -232,9 +249,9 @@ TEST_F(WebLoginUITest, ARefusedTicketIsNeverPostedAgain)
 {
     MakeView();
     m_spView->SetRefusedTicket("OLD");
-    ASSERT_TRUE(m_spBrowser->CallFromPage("Login_Trigger", "OLD"));
-    EXPECT_TRUE(m_spView->OnBrowserClientDenyNavigationTo((std::string(CWebLoginUI::REGISTRATION_PREFIX) + "OLD").c_str()));
-    ASSERT_TRUE(m_spBrowser->CallFromPage("Login_Trigger", "NEW"));
+    Call("Login_Trigger", "OLD");
+    EXPECT_FALSE(Navigate(std::string(CWebLoginUI::REGISTRATION_PREFIX) + "OLD"));
+    Call("Login_Trigger", "NEW");
     EXPECT_EQ(Tickets(), (std::vector<std::string>{"NEW"}));
 }
 
@@ -243,8 +260,18 @@ TEST_F(WebLoginUITest, TheSystemBrowserGetsOnlyHttpsAddresses)
     MakeView();
     for (const char* pszUrl : {"https://help.example/faq", "http://help.example/faq", "file:///etc/passwd", "",
                                "javascript:alert(1)"})
-        ASSERT_TRUE(m_spBrowser->CallFromPage("openUrlInSystemBrowser", pszUrl));
+        Call("openUrlInSystemBrowser", pszUrl);
     EXPECT_EQ(m_vecOpened, (std::vector<std::string>{"https://help.example/faq"}));
+}
+
+TEST_F(WebLoginUITest, APageOfAnotherOriginCallsNothing)
+{
+    MakeView();
+    ASSERT_TRUE(Navigate("https://evil.example/phish"));
+    Call("Login_Trigger", "STOLEN");
+    Call("openUrlInSystemBrowser", "https://evil.example/more");
+    EXPECT_TRUE(Tickets().empty());
+    EXPECT_TRUE(m_vecOpened.empty());
 }
 
 TEST_F(WebLoginUITest, TheLogoutPageComesFromTheConfigurationOrTheWelcomePagesHost)
@@ -268,14 +295,13 @@ TEST_F(WebLoginUITest, TheLogoutPageComesFromTheConfigurationOrTheWelcomePagesHo
         m_spDatabase->m_mapValues.erase("desktoplogoutpage");
         if (row.pszConfigured)
             m_spDatabase->m_mapValues["desktoplogoutpage"] = CKtvVariant(row.pszConfigured);
-        m_spBrowser = std::make_shared<ktvclienttest::CRecordingBrowser>();
         MakeView();
-        ASSERT_TRUE(m_spBrowser->CallFromPage("Login_Trigger", "T1"));
+        Call("Login_Trigger", "T1");
+        m_engine->m_backend.ClearCalls();
         m_spView->CallAsLogoutURL(row.pszWelcome);
-        std::vector<std::string> vecLoaded = m_spBrowser->Loaded();
-        ASSERT_FALSE(vecLoaded.empty());
-        vecLoaded.erase(vecLoaded.begin()); // the login page
-        EXPECT_EQ(vecLoaded, row.pszLoaded ? std::vector<std::string>{row.pszLoaded} : std::vector<std::string>{});
+        m_engine->Pump();
+        EXPECT_EQ(m_engine->Calls("LoadURL"),
+                  row.pszLoaded ? std::vector<std::string>{row.pszLoaded} : std::vector<std::string>{});
         EXPECT_TRUE(m_spView->GetLastPostedTicket().empty()) << "a new login may use the same ticket";
     }
 }

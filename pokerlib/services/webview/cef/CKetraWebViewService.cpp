@@ -22,12 +22,25 @@ using KetraGaming::CEFBrowser::IKetraCEFBrowserListener;
 
 CKetraWebViewService* CKetraWebViewService::ms_pSingleton = nullptr;
 
-CKetraWebViewService* CKetraWebViewService::GetInstance()
+namespace {
+std::mutex& SingletonMutex()
 {
     static std::mutex s_mtx;
-    std::lock_guard lock(s_mtx);
+    return s_mtx;
+}
+} // namespace
+
+CKetraWebViewService* CKetraWebViewService::GetInstance()
+{
+    std::lock_guard lock(SingletonMutex());
     if (!ms_pSingleton)
         new (std::nothrow) CKetraWebViewService();
+    return ms_pSingleton;
+}
+
+CKetraWebViewService* CKetraWebViewService::TryGetInstance()
+{
+    std::lock_guard lock(SingletonMutex());
     return ms_pSingleton;
 }
 
@@ -140,19 +153,28 @@ void CKetraWebViewService::ProceedDestroyBrowsers()
     // The proxies change on the main thread only, where this runs.
     if (m_nDestroyRequests.load(std::memory_order_acquire) == 0 && m_vecProxies.empty())
         return;
-    std::lock_guard lock(m_mtxBrowserQueues);
-    m_nDestroyRequests.store(0, std::memory_order_release);
-    while (!m_dqDestroyClients.empty()) {
-        IKetraCEFBrowserClient* pClient = m_dqDestroyClients.front();
-        m_dqDestroyClients.pop_front();
-        // Only a client that still exists: one that closed by itself, or was destroyed already, is gone.
-        const auto it = std::find_if(m_vecProxies.begin(), m_vecProxies.end(),
-                                     [pClient](const auto& spProxy) { return spProxy->GetLiveClient() == pClient; });
-        if (it == m_vecProxies.end())
-            continue;
-        (*it)->MarkClientDestroyed();
-        pClient->Destroy();
+    std::vector<IKetraCEFBrowserClient*> vecDestroy;
+    {
+        std::lock_guard lock(m_mtxBrowserQueues);
+        m_nDestroyRequests.store(0, std::memory_order_release);
+        while (!m_dqDestroyClients.empty()) {
+            IKetraCEFBrowserClient* pClient = m_dqDestroyClients.front();
+            m_dqDestroyClients.pop_front();
+            // Only a client that still exists: one that closed by itself, or was destroyed already, is gone.
+            const auto it = std::find_if(m_vecProxies.begin(), m_vecProxies.end(), [pClient](const auto& spProxy) {
+                return spProxy->GetLiveClient() == pClient;
+            });
+            if (it == m_vecProxies.end())
+                continue;
+            (*it)->MarkClientDestroyed();
+            vecDestroy.push_back(pClient);
+        }
     }
+    // Outside the queues' lock: a page call that runs under the client's own lock may queue a destruction, so the
+    // two locks are never taken in the other order.
+    for (IKetraCEFBrowserClient* pClient : vecDestroy)
+        pClient->Destroy();
+    std::lock_guard lock(m_mtxBrowserQueues);
     std::erase_if(m_vecProxies, [](const auto& spProxy) { return spProxy->IsFinished(); });
 }
 

@@ -28,6 +28,8 @@ public:
 
     // The one service, created on first use; null when it cannot be allocated.
     static CKetraWebViewService* GetInstance();
+    // The service when one exists, never making one (what display objects use: without a service they show nothing).
+    static CKetraWebViewService* TryGetInstance();
 
     void OnKetraCEFEngineReady() override;
     // Stops the pump, closes the browsers it still knows, ends the engine and deletes the service.

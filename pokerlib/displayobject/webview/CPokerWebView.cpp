@@ -1,0 +1,222 @@
+// The off-screen web view: creation, the owner's operations and the commands it queues for the main thread.
+
+#include "pokerlib/displayobject/webview/CPokerWebView.h"
+
+#include <algorithm>
+
+#include "framework/platform/osx/CApp.h"
+#include "framework/render/ITexture.h"
+#include "framework/render/IVideoDriver.h"
+#include "pokerlib/displayobject/webview/WebViewUrl.h"
+#include "pokerlib/services/webview/cef/CKetraWebViewService.h"
+#include "shared/json/KtvJsonFunctions.h"
+#include "webengine/IKetraCEFBrowserClient.h"
+#include "webengine/SCEFBrowserInfo.h"
+
+namespace ktvpokerlib {
+
+using KetraGaming::CEFBrowser::IKetraCEFBrowserClient;
+using Str = TKtvString<char>;
+
+std::shared_ptr<libzarn::IDisplayObject> CPokerWebView::Create()
+{
+    return std::shared_ptr<CPokerWebView>(new CPokerWebView());
+}
+
+std::shared_ptr<libzarn::IDisplayObject> CPokerWebView::CreateWithInit(const CKtvVariant& definition)
+{
+    std::shared_ptr<libzarn::IDisplayObject> spView = Create();
+    if (spView && definition.GetType() == CKtvVariant::Type::MAP)
+        spView->SetPropertiesAsVariant(definition);
+    return spView;
+}
+
+CPokerWebView::CPokerWebView()
+{
+    m_pszPageStartScript = COHERENT_JS;
+    SetCursorType(libzarn::APP_CURSOR_NONE);
+    SetGPUProgram("ShaderSprite2D");
+    SetColor(libzarn::SColor(0xFFFFFFFF));
+}
+
+CPokerWebView::~CPokerWebView()
+{
+    CKetraWebViewService* pService = CKetraWebViewService::TryGetInstance();
+    IKetraCEFBrowserClient* pClient = nullptr;
+    {
+        std::lock_guard lock(m_mtxView);
+        pClient = std::exchange(m_pBrowserClient, nullptr);
+    }
+    if (pService) {
+        // Nothing of the browser reaches the view from here on, although it closes only in the next pump.
+        pService->DetachBrowserListener(this);
+        pService->DestroyBrowserView(pClient);
+    }
+    if (libzarn::IVideoDriver* pDriver = m_pVideoDriver.load()) {
+        if (m_spPageTexture)
+            pDriver->GarbageTexture(std::move(m_spPageTexture));
+        if (m_spPopupTexture)
+            pDriver->GarbageTexture(std::move(m_spPopupTexture));
+    }
+}
+
+bool CPokerWebView::HasBrowserEngine()
+{
+    CKetraWebViewService* pService = CKetraWebViewService::TryGetInstance();
+    return pService && pService->HasEngine();
+}
+
+bool CPokerWebView::IsViewCreated() const
+{
+    std::lock_guard lock(m_mtxView);
+    return m_pBrowserClient != nullptr;
+}
+
+IKetraCEFBrowserClient* CPokerWebView::GetBrowserClient() const
+{
+    std::lock_guard lock(m_mtxView);
+    return m_pBrowserClient;
+}
+
+Str CPokerWebView::GetMainFrameUrl() const
+{
+    std::lock_guard lock(m_mtxView);
+    return m_strMainFrameUrl;
+}
+
+void CPokerWebView::SetMainFrameUrl(const Str& url)
+{
+    std::lock_guard lock(m_mtxView);
+    m_strMainFrameUrl = url;
+}
+
+void CPokerWebView::PushBrowserCommand(std::function<void(CPokerWebView&, IKetraCEFBrowserClient&)> fnCommand)
+{
+    CKetraWebViewService* pService = CKetraWebViewService::TryGetInstance();
+    if (!pService)
+        return;
+    // The service holds the view for the command, so the raw pointer is alive when it runs.
+    pService->PushCommandToEngineProcess(GetSelfDisplayObjectPtr(), [this, fnCommand = std::move(fnCommand)] {
+        if (IKetraCEFBrowserClient* pClient = GetBrowserClient())
+            fnCommand(*this, *pClient);
+    });
+}
+
+void CPokerWebView::SetUrl(const Str& url)
+{
+    const Str strResolved = webview::ParseUrl(url, "file://");
+    bool bLoad = false;
+    {
+        std::lock_guard lock(m_mtxView);
+        if (strResolved != m_strUrl)
+            m_strUrl = strResolved;
+        if (m_pBrowserClient)
+            bLoad = true;
+        else if (m_bCreatingView)
+            m_bUrlPending = true;
+    }
+    if (bLoad) {
+        PushBrowserCommand([](CPokerWebView& view, IKetraCEFBrowserClient& client) {
+            Str strUrl;
+            {
+                std::lock_guard lock(view.m_mtxView);
+                strUrl = view.m_strUrl;
+            }
+            if (!strUrl.empty())
+                client.Load(strUrl.c_str());
+        });
+    }
+}
+
+void CPokerWebView::CreateView()
+{
+    KetraGaming::CEFBrowser::SCEFBrowserInfo info;
+    Str strUrl;
+    {
+        std::lock_guard lock(m_mtxView);
+        if (m_bCreatingView || m_pBrowserClient)
+            return;
+        if (GetVisible() && (GetWidth() == 0 || GetHeight() == 0))
+            m_bVisible = false;
+        info.m_nWidth = std::max(1, GetWidth());
+        info.m_nHeight = std::max(1, GetHeight());
+        info.m_bTransparent = m_bTransparent;
+        info.m_bAllowSystemContextMenu = m_bAllowSystemContextMenu;
+        libzarn::CApp* pApp = libzarn::CApp::TryGetInstance();
+        info.m_nFrameRate = pApp ? pApp->GetAppFPSLimit() : 30;
+        info.m_nReserved1 = -1;
+        info.m_nReserved2 = 0;
+        m_bCreatingView = true;
+        strUrl = m_strUrl;
+    }
+    CKetraWebViewService* pService = CKetraWebViewService::TryGetInstance();
+    if (!pService || !pService->CreateBrowser(info, strUrl, GetSelfDisplayObjectPtr())) {
+        std::lock_guard lock(m_mtxView);
+        m_bCreatingView = false;
+    }
+}
+
+void CPokerWebView::DestroyView()
+{
+    IKetraCEFBrowserClient* pClient = nullptr;
+    {
+        std::lock_guard lock(m_mtxView);
+        pClient = std::exchange(m_pBrowserClient, nullptr);
+    }
+    if (!pClient)
+        return;
+    // The engine is called from its pump only: the browser is detached now and closed there.
+    if (CKetraWebViewService* pService = CKetraWebViewService::TryGetInstance()) {
+        pService->DetachBrowserListener(this);
+        pService->DestroyBrowserView(pClient);
+    }
+}
+
+void CPokerWebView::Reload(bool ignoreCache)
+{
+    if (!IsViewCreated())
+        return;
+    PushBrowserCommand([ignoreCache](CPokerWebView&, IKetraCEFBrowserClient& client) { client.Reload(ignoreCache); });
+}
+
+void CPokerWebView::OnTransparencyUpdateNotify(bool /*transparent*/)
+{
+    if (!IsViewCreated())
+        return;
+    PushBrowserCommand([](CPokerWebView& view, IKetraCEFBrowserClient&) {
+        view.DestroyView();
+        view.CreateView();
+    });
+}
+
+void CPokerWebView::OnSizeChanged(int newWidth, int newHeight, int oldWidth, int oldHeight)
+{
+    CFrameLayout::OnSizeChanged(newWidth, newHeight, oldWidth, oldHeight);
+    PushBrowserCommand([](CPokerWebView& view, IKetraCEFBrowserClient&) { view.ResizeView(); });
+}
+
+void CPokerWebView::ResizeView()
+{
+    IKetraCEFBrowserClient* pClient = GetBrowserClient();
+    if (!pClient || GetWidth() <= 0 || GetHeight() <= 0)
+        return;
+    pClient->Resize(GetWidth(), GetHeight());
+    Invalidate(false);
+}
+
+void CPokerWebView::BindJSCallbacks(bool /*isMainFrame*/) {}
+
+void CPokerWebView::HandleDeeplinkResponse(const Str& link)
+{
+    if (m_strJsCallbackFuncNameHandleDeeplinkResponse.empty() || link.empty() || !IsViewCreated())
+        return;
+    CKtvVariant::VariantMap mapAnswer;
+    mapAnswer["url"] = std::make_shared<CKtvVariant>(link);
+    const Str strJson = KtvJsonStringify(CKtvVariant(std::move(mapAnswer)), false);
+    // Answers arrive on the message thread; the browser is reached from the pump only.
+    PushBrowserCommand([strJson](CPokerWebView& view, IKetraCEFBrowserClient& client) {
+        client.TriggerEvent(view.m_strJsCallbackFuncNameHandleDeeplinkResponse.c_str(), strJson.c_str());
+    });
+}
+
+} // namespace ktvpokerlib
