@@ -137,6 +137,10 @@ bool CAchievementsTriggerService::StopService()
 
 int CAchievementsTriggerService::OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data)
 {
+    // Every message of the root window comes here: most leave before the lock.
+    if (!m_bStarted.load(std::memory_order_acquire) ||
+        (nId != ZRM_GAME_MODULE_READY_TO_USE && m_mapTriggers.find(nId) == m_mapTriggers.end()))
+        return -1;
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!m_bStarted)
         return -1;

@@ -2,6 +2,7 @@
 // CAchievementsTriggerService: sends "achtrigger" with a trigger's achievement id when one of the configured
 // framework messages passes and the trigger's step and conditions allow it; each trigger fires once per login.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -69,7 +70,9 @@ private:
     void AttachToModuleWindow(const CKtvVariant& data);
 
     bool m_bInitialized = false;
-    bool m_bStarted = false;
+    // Read without the lock by the message pass's early exit; the triggers' map is built before the first start
+    // and only its sent marks change afterwards.
+    std::atomic<bool> m_bStarted{false};
     bool m_bCheckForStepExistence = false;
     std::map<int32_t, std::vector<__SMessageData__>> m_mapTriggers;
     IKtvPokerDBMissionsTable* m_pMissionsTable = nullptr;
