@@ -13,15 +13,16 @@
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/services/rating/CKtvAppRatingService.h"
-#include "pokerlib/tests/services/tickets/support/CTicketAwardDatabase.h"
-#include "pokerlib/tests/support/CFakeHelpersDatabase.h"
+#include "pokerlib/tests/services/rating/support/CRatingServiceFixture.h"
 #include "pokerlib/tests/support/CFakeTablesManager.h"
-#include "pokerlib/tests/support/TBroadcastRecorder.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 #include "shared/json/KtvJsonFunctions.h"
 
 namespace ktvpokerlib {
 namespace {
+
+using ktvpokertest::CRatingDatabase;
+using ktvpokertest::CTestRatingService;
 
 constexpr int64_t kNow = 1800000000;
 constexpr int64_t kDay = 86400;
@@ -33,62 +34,6 @@ CKtvVariant Json(const std::string& strText)
     dbread::ParseJsonText(strText.c_str(), value);
     return value;
 }
-
-class CRegisteredTournaments : public ktvpokertest::CFakeTournamentsTable {
-public:
-    int32_t GetMttValidList(const CKtvVariant& filter, std::vector<CKtvVariant>& vecOut) override
-    {
-        if (!dbread::Bool(dbread::Find(filter, "__registered"), false))
-            return 0;
-        for (int64_t llStart : m_vecStarts)
-            vecOut.push_back(Json("{\"time\": " + std::to_string(llStart) + "}"));
-        return static_cast<int32_t>(vecOut.size());
-    }
-    std::vector<int64_t> m_vecStarts;
-};
-
-class CRatingDatabase : public ktvpokertest::CStubAppDatabase {
-public:
-    bool QueryAppDBTable(const char* pszIID, void** ppTable) override
-    {
-        const std::string strIID(pszIID);
-        if (strIID == IKtvCommonDBUserSettingsTable::IID && m_bHasSettings)
-            *ppTable = static_cast<IKtvCommonDBUserSettingsTable*>(&m_settings);
-        else if (strIID == IKtvCommonDBAppConfigTable::IID)
-            *ppTable = static_cast<IKtvCommonDBAppConfigTable*>(&m_config);
-        else if (strIID == IKtvPokerDBTournamentsDataTable::IID)
-            *ppTable = static_cast<IKtvPokerDBTournamentsDataTable*>(&m_tournaments);
-        else
-            return false;
-        return true;
-    }
-    ktvpokertest::CSyncedSettingsTable m_settings;
-    ktvpokertest::CFakeAppConfigTable m_config;
-    CRegisteredTournaments m_tournaments;
-    bool m_bHasSettings = true;
-};
-
-class CTestRatingService : public ktvpokertest::TBroadcastRecorder<CKtvAppRatingService> {
-public:
-    ~CTestRatingService() override { DestroyService(); }
-    std::shared_ptr<libzarn::CJuggler> m_spJuggler = std::make_shared<libzarn::CJuggler>();
-    int m_nOSType = 2;
-    TKtvString<char> m_strVersion = "2.0.0";
-    std::map<std::string, int64_t> m_mapBalances;
-
-protected:
-    libzarn::IJuggler* GetRootJuggler() override { return m_spJuggler.get(); }
-    int GetOSType() override { return m_nOSType; }
-    TKtvString<char> GetApplicationVersion() override { return m_strVersion; }
-    bool ReadFirstSeatBalance(const TKtvString<char>& strInstance, int64_t& llBalance) override
-    {
-        const auto it = m_mapBalances.find(strInstance.c_str());
-        if (it == m_mapBalances.end())
-            return false;
-        llBalance = it->second;
-        return true;
-    }
-};
 
 // A server message as the connection posts it (108996): a pointer to its record.
 CKtvVariant ServerMessage(const std::string& strTag, const std::string& strDataJson)
