@@ -115,9 +115,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     const size_t nFeeder = CountEntries(scratch.feeder);
     Check(CountEntries(scratch.docs) == 4 + nFeeder, "nothing outside the two export folders");
     Check(nFeeder <= 1, "at most one hand file");
+    const std::string strTarget = service.GetFeederFilePath(payLoad).c_str();
     for (const auto& entry : fs::directory_iterator(scratch.feeder, error)) {
         Check(entry.is_regular_file(), "a plain file");
-        Check(entry.path().extension() != ".part", "no temporary file is left");
+        Check(entry.path().string() == strTarget, "only the hand's own file, no temporary one left");
         Check(entry.file_size() <= Service::MAX_INFLATED_HAND_BYTES + 3, "a bounded hand");
     }
     return 0;
