@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "client/db/CTalvekDB.h"
 #include "client/manager/CTalvekPokerManager.h"
 #include "client/manager/CTalvekServiceFactories.h"
 #include "client/tests/support/CSandboxPlayerLogin.h"
