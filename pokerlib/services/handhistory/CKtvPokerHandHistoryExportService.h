@@ -3,6 +3,7 @@
 // local text files on a feeder thread of its own, and requests, lists and downloads hand-history exports through
 // pooled HTTP listeners. The exporter's state is guarded by one lock, the feeder's queue and folder by another.
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -122,18 +123,19 @@ private:
     void NotifyDownload(const char* pszBodyKey);
     static bool AppendToFile(const TKtvString<char>& strPath, const std::string& strText);
 
-    bool m_bInitialized = false;
+    // The flags are read by the views' and tables' threads too.
+    std::atomic<bool> m_bInitialized{false};
     TKtvString<char> m_strCapiBase;
     std::recursive_mutex m_mtxFeeder;
     std::recursive_mutex m_mtxRequests;
-    bool m_bFeederEnabled = true;
-    bool m_bStoreHHLocally = false;
+    std::atomic<bool> m_bFeederEnabled{true};
+    std::atomic<bool> m_bStoreHHLocally{false};
     TKtvString<char> m_strFeederFolder;
     std::unique_ptr<std::thread> m_pFeederThread;
     KtvEventT* m_hStopEvent = nullptr;
     KtvEventT* m_hDataEvent = nullptr;
     std::deque<CKtvVariant> m_dequeFeedMessages;
-    bool m_bExporterEnabled = true;
+    std::atomic<bool> m_bExporterEnabled{true};
     TKtvString<char> m_strExporterFolder;
     bool m_bRequestsListStale = true;
     uint64_t m_uExportRequestTimeLimit = 0;
