@@ -11,6 +11,9 @@
 #include "client/tables/CTalvekTablesManager.h"
 #include "pokerlib/services/cachedfiles/CKtvCachedFilesService.h"
 #include "pokerlib/services/deeplink/CKtvDeeplinkService.h"
+#include "pokerlib/services/achievements/CAchievementsTriggerService.h"
+#include "pokerlib/services/rating/CKtvAppRatingService.h"
+#include "pokerlib/services/tickets/CKtvNewTicketAwardService.h"
 #include "pokerlib/services/jurisdiction/CKtvPokerJurisdictionService.h"
 #include "pokerlib/services/startup/CKtvPokerValidUserStartupService.h"
 #include "pokerlib/services/tournaments/CKtvPokerTournamentMonitorService.h"
@@ -113,6 +116,23 @@ void CTalvekServiceFactories::RegisterBuiltServices()
         auto spJurisdiction = std::make_shared<ktvpokerlib::CKtvPokerJurisdictionService>();
         return CTalvekPokerManager::SServiceObject{
             spJurisdiction, static_cast<ktvpokerlib::IKtvPokerJurisdictionService*>(spJurisdiction.get())};
+    });
+    // Achievement triggers of configured messages, the announcement of newly awarded tickets and the request to
+    // rate the application at a good moment.
+    CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_ACHIEVEMENTS, [](bool) {
+        auto spAchievements = std::make_shared<ktvpokerlib::CAchievementsTriggerService>();
+        return CTalvekPokerManager::SServiceObject{
+            spAchievements, static_cast<ktvpokerlib::IAchievementsTriggerService*>(spAchievements.get())};
+    });
+    CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_NEW_TICKET_AWARD, [](bool) {
+        auto spAward = std::make_shared<ktvpokerlib::CKtvNewTicketAwardService>();
+        return CTalvekPokerManager::SServiceObject{
+            spAward, static_cast<ktvpokerlib::IKtvNewTicketAwardService*>(spAward.get())};
+    });
+    CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_APP_RATING, [](bool) {
+        auto spRating = std::make_shared<ktvpokerlib::CKtvAppRatingService>();
+        return CTalvekPokerManager::SServiceObject{
+            spRating, static_cast<ktvpokerlib::IKtvAppRatingService*>(spRating.get())};
     });
     // Tournament lobbies in windows of their own: one detached lobby module per tournament.
     CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_DETACHED_MTT_LOBBY, [](bool) {

@@ -30,12 +30,19 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         ++m_nDismissed;
     }
-    void StartDeviceSystemRatingProcedure() override
+    bool StartDeviceSystemRatingProcedure() override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         ++m_nSystemRatings;
+        return false;
     }
     bool IsDeviceSystemRatingSupported() override { return false; }
+    // Never registered with a manager: the life-cycle calls change nothing.
+    int OnMessage(libzarn::IDisplayObject*, int, const CKtvVariant&) override { return -1; }
+    bool InitializeService(const CKtvVariant&) override { return true; }
+    void DestroyService() override {}
+    bool StartService() override { return true; }
+    bool StopService() override { return true; }
 
     void SetUrl(const std::string& strUrl)
     {
