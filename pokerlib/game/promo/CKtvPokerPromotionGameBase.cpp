@@ -213,7 +213,7 @@ bool CKtvPokerPromotionGameBase::ParseGameDefinitionFile()
         ktvdefparser::CKtvDefinitionParser2 parser(m_strDefinitionFilePath, vecDefines, {});
         const bool bBinary = m_strDefinitionFilePath.size() > 8 &&
                              m_strDefinitionFilePath.compare(m_strDefinitionFilePath.size() - 8, 8, ".rdf.bin") == 0;
-        if (!(bBinary ? parser.Parse(parsed) : parser.ParseString(parsed)))
+        if (!(bBinary ? parser.Parse(parsed) : parser.ParseJson(parsed)))
             return false;
     } catch (const ktvdefparser::CKtvDefParserException&) {
         return false;

@@ -37,6 +37,8 @@ bool CKtvPromoGameTierButtonCtrl::Create(const std::shared_ptr<libzarn::IDisplay
         return false;
     m_pStage = pStage;
     m_strButtonName = pszId;
+    // The flag follows the object as the layout made it, so that hiding a shown button is never refused.
+    m_bVisible = button->GetVisible();
     // The object given is the one bound: ids repeat between selectors of different layouts.
     CKtvStageLock lock(pStage);
     m_records.Select(pStage).spButton = button;
