@@ -232,6 +232,12 @@ size_t CKtvPokerPromotionGameBase::GetCachedDefinitionsCount()
     return ms_mapPreParsedGamesRdfContent.size();
 }
 
+void CKtvPokerPromotionGameBase::ForgetCachedDefinitionForTesting(const TKtvString<char>& strPath)
+{
+    std::lock_guard lock(ms_mutexGamesRdfParse);
+    ms_mapPreParsedGamesRdfContent.erase(strPath);
+}
+
 bool CKtvPokerPromotionGameBase::CreateGameLangLocalizer()
 {
     if (m_strLangLocalizerAlias.empty())

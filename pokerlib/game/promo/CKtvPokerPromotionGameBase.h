@@ -209,6 +209,8 @@ public:
     // The process-wide caches, for tests and benchmarks.
     static size_t GetCachedDefinitionsCount();
     static int GetLangLocalizerUseCount(const TKtvString<char>& strAlias);
+    // For fuzzing only: a definition file whose text changes under the same path is parsed again.
+    static void ForgetCachedDefinitionForTesting(const TKtvString<char>& strPath);
 
     bool IsLoading() const { return m_bLoading; }
     bool IsClosing() const { return m_bClosing; }

@@ -105,6 +105,12 @@ public:
         return m_dequeServerMessages.size();
     }
     int Handle(const CKtvVariant& message) { return HandleServerMessage(message); }
+    // Queues an answer as HandlePromotionGameModuleMessage does, without its notice to the stage.
+    void Enqueue(const CKtvVariant& message)
+    {
+        std::lock_guard lock(m_mutexServerMessages);
+        m_dequeServerMessages.push_back(message);
+    }
     CRecordingPromotionGameProvider* Provider() const { return m_pProvider; }
     CTestPromotionGameStorage* Storage() const { return m_pStorage; }
     const TKtvString<char>& LanguageFilesPath() const { return m_strLanguageFilesPath; }
