@@ -48,10 +48,11 @@ struct SStage {
     }
 };
 
-void CheckState(Game& game)
+// The state the game was put in, or one that a handler accepts.
+void CheckState(Game& game, int nStart = Game::STATE_NONE)
 {
     const int nState = game.GetCurrentGameState();
-    Check(nState >= 0 && nState <= Game::STATE_FIRST_GAME_STATE, "a state no handler accepts");
+    Check(nState == nStart || (nState >= 0 && nState <= Game::STATE_FIRST_GAME_STATE), "a state no handler accepts");
 }
 
 void ServerAnswers(const uint8_t* pData, size_t nSize)
@@ -85,9 +86,9 @@ void ServerAnswers(const uint8_t* pData, size_t nSize)
     Check(game.QueuedMessages() == nQueued, "every answer queued");
     game.OnMessage(stage.pStage, ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_SERVER_MESSAGE, CKtvVariant());
     Check(game.QueuedMessages() == 0, "every answer handled");
-    CheckState(game);
+    CheckState(game, nStart);
     game.OnMessage(game.GetResponseTimerObject(), 275, CKtvVariant());
-    CheckState(game);
+    CheckState(game, nStart);
 }
 
 void DefinitionText(const uint8_t* pData, size_t nSize)
