@@ -923,7 +923,7 @@ void CTalvekLobby::LaunchPromotionGame(const CKtvVariant& payload)
     if (!pGameId || pGameId->GetType() != CKtvVariant::Type::STRING || pGameId->AsString().empty())
         return;
     void* pService = nullptr;
-    if (!ktvpokerlib::CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(
+    if (!CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(
             ktvpokerlib::IKtvPokerPromotionGamesManager::IID, &pService) ||
         !pService)
         return;
