@@ -217,6 +217,7 @@ public:
     bool IsTiled() const { return m_bTiled; }
     int GetServerResponseTimeoutMs() const { return m_nServerResponseTimeoutMs; }
     libzarn::IDisplayObject* GetResponseTimerObject() const { return m_pResponseTimerObject; }
+    libzarn::IDisplayObject* GetLoadingWatchdogObject() const { return m_pWatchdogObject; }
     libzarn::CStage* GetLayoutStage() const { return m_pLayoutStageLandscape; }
     libzarn::CStage* GetAuxStage() const { return m_pAuxStageLandscape; }
     const std::shared_ptr<CKtvPromoGameTierSelectorCtrl>& GetTierSelector() const { return m_spTierSelector; }

@@ -245,6 +245,27 @@ TEST_F(PromotionGameStateMachineTest, LoginAcceptedWhileLoadingWaitsForTheLayout
     EXPECT_EQ(vecRequests.front().strParams, R"({"promogameId":"testgame"})");
 }
 
+TEST_F(PromotionGameStateMachineTest, LoadingThatNeverEndsEndsInTheTechnicalErrorBox)
+{
+    // The layouts are built but never reported complete (a game that hangs, a file never answered).
+    RunStartUp(false);
+    ASSERT_TRUE(m_upGame->IsLoading());
+    EXPECT_EQ(m_upGame->GetLoadingWatchdogObject()->GetTimerSetValue(), Game::LOADING_WATCHDOG_MS);
+    m_upGame->OnMessage(m_upGame->GetLoadingWatchdogObject(), libzarn::ZRM_STAGE_TIMER, CKtvVariant());
+    EXPECT_FALSE(m_upGame->IsLoading());
+    ASSERT_NE(m_upGame->MessageBox(), nullptr);
+    EXPECT_TRUE(m_upGame->MessageBox()->GetVisible());
+    // A second expiry shows no second box and a later layout notice starts nothing.
+    m_upGame->OnMessage(m_upGame->GetLoadingWatchdogObject(), libzarn::ZRM_STAGE_TIMER, CKtvVariant());
+    m_upGame->OnMessage(m_pStage, ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_LAYOUT_CREATED, CKtvVariant());
+    EXPECT_NE(m_upGame->GetCurrentGameState(), Game::STATE_IDLE);
+    // Without a message box the module leaves at once.
+    m_upGame->DropMessageBox();
+    m_upGame->SetLoading(true);
+    m_upGame->OnMessage(m_upGame->GetLoadingWatchdogObject(), libzarn::ZRM_STAGE_TIMER, CKtvVariant());
+    EXPECT_EQ(m_spRecorder->WaitFor(ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_EXIT_REQUEST, 1).size(), 1u);
+}
+
 TEST_F(PromotionGameStateMachineTest, RequestsCarryTheSelectedTier)
 {
     RunStartUp(true);
