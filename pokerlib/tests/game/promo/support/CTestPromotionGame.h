@@ -8,6 +8,8 @@
 
 #include "framework/stage/CStage.h"
 #include "pokerlib/game/promo/CKtvPokerPromotionGameBase.h"
+#include "pokerlib/game/promo/CKtvPokerPromotionGameDataLogicProviderBase.h"
+#include "pokerlib/game/promo/PromoGameMessageIds.h"
 #include "pokerlib/tests/game/promo/support/CRecordingPromotionGameProvider.h"
 #include "pokerlib/tests/game/promo/support/CTestPromotionGameStorage.h"
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
@@ -44,6 +46,10 @@ public:
     void HandleBrokenGameState() override { ++m_nBrokenHandled; }
     bool CreateGameDataLogicProvider() override
     {
+        if (m_bServerProvider) {
+            m_pDataLogicProvider = std::make_unique<ktvpokerlib::CKtvPokerPromotionGameDataLogicProviderBase>();
+            return true;
+        }
         auto up = std::make_unique<CRecordingPromotionGameProvider>();
         m_pProvider = up.get();
         m_pDataLogicProvider = std::move(up);
@@ -73,10 +79,12 @@ public:
         default: return false;
         }
     }
+    // The layout is complete once the base built it: reported to the game stage, as every game does.
     void OnCreateGameLayout() override
     {
         Base::OnCreateGameLayout();
         ++m_nLayoutsCreated;
+        PostToGameStage(ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_LAYOUT_CREATED, CKtvVariant());
     }
     void OnGameLayoutsCreatedNotifyHandler() override
     {
@@ -115,6 +123,8 @@ public:
     CTestPromotionGameStorage* Storage() const { return m_pStorage; }
     const TKtvString<char>& LanguageFilesPath() const { return m_strLanguageFilesPath; }
 
+    // Set before Initialize: the requests go to the promotion-game service instead of the recorder.
+    bool m_bServerProvider = false;
     int m_nBrokenHandled = 0;
     int m_nLayoutsCreated = 0;
 
