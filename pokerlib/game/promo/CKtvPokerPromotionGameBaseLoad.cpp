@@ -229,7 +229,9 @@ void CKtvPokerPromotionGameBase::OnStartupReadyToUse()
     }
     if (libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr)
         pModules->GameReadyToUse(m_nGameModuleId);
-    LoadGameLanguageFile();
+    std::lock_guard lock(m_mutexMessageHandlers);
+    if (!m_bClosing)
+        LoadGameLanguageFile();
 }
 
 void CKtvPokerPromotionGameBase::LoadGameLanguageFile()

@@ -47,6 +47,12 @@ int CKtvPokerPromotionGameBase::OnMessage(libzarn::IDisplayObject* pSender, int 
                     : HandleUntargetedMessage(nMessageId, payload))
             return nResult;
     }
+    // The report to the game modules manager takes the manager's lock, under which the manager destroys modules
+    // (and a module's destruction takes the message lock): it is made with the message lock released.
+    if (pSender && pSender == m_pMainStage && nMessageId == ZRM_KTVPOKERLIB_PROMO_GAME_READY_TO_USE) {
+        OnStartupReadyToUse();
+        return 0;
+    }
     if (pSender && nMessageId == ZRM_KTVPOKERLIB_PROMO_GAME_CLOSE_REQUEST) {
         // Nothing of the module is touched once this returns: it may be gone.
         OnConfirmedGameExitRequest();
@@ -110,7 +116,6 @@ bool CKtvPokerPromotionGameBase::HandleTargetedMessage(libzarn::IDisplayObject* 
         return false;
     switch (nMessageId) {
     case ZRM_KTVPOKERLIB_PROMO_GAME_LOADED: OnStartupLoaded(); return true;
-    case ZRM_KTVPOKERLIB_PROMO_GAME_READY_TO_USE: OnStartupReadyToUse(); return true;
     case ZRM_KTVPOKERLIB_PROMO_GAME_LANGUAGE_LOADED: OnStartGameAssetsLoading(); return true;
     case ZRM_KTVPOKERLIB_PROMO_GAME_ASSETS_LOADED: OnCreateGameLayout(); return true;
     case ZRM_KTVPOKERLIB_PROMO_GAME_LAYOUT_CREATED: OnGameLayoutsCreatedNotifyHandler(); return true;
