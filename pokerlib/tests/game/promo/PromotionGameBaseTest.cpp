@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "pokerlib/game/promo/ui/CKtvPromoGameTierSelectorCtrl.h"
 #include "pokerlib/tests/game/promo/support/CTestPromotionGame.h"
 #include "pokerlib/tests/game/promo/support/TestPromotionGameDefinition.h"
+#include "pokerlib/tests/support/CFakeJurisdictionService.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CMessageRecorder.h"
 #include "pokerlib/tests/support/WindowMessagesDrain.h"
@@ -199,6 +201,41 @@ TEST_F(PromotionGameBaseTest, ADestroyRequestFromOutsideQueuesOneClose)
     EXPECT_EQ(pGame->QueuedMessages(), 0u);
     EXPECT_EQ(pGame->OnMessage(pGame->GetResponseTimerObject(), 275, CKtvVariant()), 0);
     EXPECT_EQ(pGame->GetCurrentGameState(), nState);
+}
+
+TEST_F(PromotionGameBaseTest, StagesFollowTheWindowTheComplianceBarAndATilingArea)
+{
+    CFakeJurisdictionService jurisdiction;
+    CKtvPokerLibApplicationFactory::SetServiceQuery([&jurisdiction](const char* pszIID, void** ppOut) {
+        if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerJurisdictionService::IID) != 0)
+            return false;
+        *ppOut = static_cast<ktvpokerlib::IKtvPokerJurisdictionService*>(&jurisdiction);
+        return true;
+    });
+    Game* pGame = Make(WriteTestPromotionGameDefinition("sizing", TestPromotionGameDefinitionText()));
+    StartUp(pGame);
+    ASSERT_FALSE(pGame->IsLoading());
+    libzarn::CStage* pLayout = pGame->GetLayoutStage();
+    const int nWindowHeight = pGame->GameStage()->GetWindowDevice()->GetHeight();
+    // An empty area is the whole window.
+    pGame->SetTileableGameModuleArea(libzarn::TRect<int>(0, 0, 0, 0));
+    const int nTopWithoutBar = pLayout->GetViewport().top;
+    EXPECT_FALSE(pGame->IsTiled());
+    jurisdiction.m_bRequiredOnTables = true;
+    jurisdiction.m_fHeight = 0.05f;
+    pGame->SetTileableGameModuleArea(libzarn::TRect<int>(0, 0, 0, 0));
+    EXPECT_EQ(pLayout->GetViewport().top - nTopWithoutBar, static_cast<int>(nWindowHeight * 0.05f));
+    // An area tiles the module for good: no bar, and window resizes no longer move it.
+    pGame->SetTileableGameModuleArea(libzarn::TRect<int>(0, 0, 1600, 900));
+    EXPECT_TRUE(pGame->IsTiled());
+    EXPECT_EQ(pLayout->GetViewport().top, 0);
+    EXPECT_EQ(pLayout->GetViewport().right, 1600);
+    EXPECT_EQ(pGame->GameStage()->GetWidth(), 2048);
+    EXPECT_EQ(pGame->GameStage()->GetHeight(), 1152);
+    pGame->OnStageResize(nullptr);
+    EXPECT_EQ(pLayout->GetViewport().right, 1600);
+    pGame->SetTileableGameModuleArea(libzarn::TRect<int>(0, 0, 0, 0));
+    EXPECT_TRUE(pGame->IsTiled());
 }
 
 class PromotionGameStageSizingTest : public ::testing::Test {};
