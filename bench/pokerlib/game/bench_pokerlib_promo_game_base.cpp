@@ -4,6 +4,8 @@
 // resize (stage locks included) against computing the size formula alone.
 
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,10 +47,15 @@ struct SGameOnStage {
     }
 };
 
+// Beside the program, in the build folder.
 std::string DefinitionPath()
 {
-    static const std::string s_str =
-        ktvpokertest::WriteTestPromotionGameDefinition("bench", ktvpokertest::TestPromotionGameDefinitionText());
+    static const std::string s_str = [] {
+        const std::filesystem::path file = std::filesystem::read_symlink("/proc/self/exe").parent_path() /
+                                           ("promo-game-bench-" + std::to_string(getpid()) + ".def");
+        std::ofstream(file, std::ios::trunc) << ktvpokertest::TestPromotionGameDefinitionText();
+        return file.string();
+    }();
     return s_str;
 }
 
@@ -151,5 +158,8 @@ int main(int argc, char** argv)
     ktvpokertest::CHeadlessFramework framework;
     if (!framework.IsUp())
         return 1;
-    return ktvbench::RunAndReport(argc, argv, {{LAUNCH_NAME, 0.2}, {QUEUE_NAME, 3.0}, {RESIZE_NAME, 5.0}});
+    const int nResult = ktvbench::RunAndReport(argc, argv, {{LAUNCH_NAME, 0.2}, {QUEUE_NAME, 3.0}, {RESIZE_NAME, 5.0}});
+    std::error_code error;
+    std::filesystem::remove(DefinitionPath(), error);
+    return nResult;
 }

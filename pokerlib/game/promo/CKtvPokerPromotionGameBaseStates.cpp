@@ -254,18 +254,22 @@ void CKtvPokerPromotionGameBase::HandlePromotionGameModuleMessage(const CKtvVari
 
 void CKtvPokerPromotionGameBase::HandleServerMessagesQueue()
 {
+    // What is queued is taken in one go and handled in order with the mutex released; answers queued meanwhile
+    // follow in the next turn, so every answer is handled once and in arrival order.
+    std::deque<CKtvVariant> dequeTaken;
     for (;;) {
-        CKtvVariant message;
         {
             std::lock_guard lock(m_mutexServerMessages);
             if (m_dequeServerMessages.empty())
                 return;
-            message = std::move(m_dequeServerMessages.front());
-            m_dequeServerMessages.pop_front();
+            dequeTaken.swap(m_dequeServerMessages);
         }
-        if (m_bClosing)
-            return;
-        HandleServerMessage(message);
+        for (const CKtvVariant& message : dequeTaken) {
+            if (m_bClosing)
+                return;
+            HandleServerMessage(message);
+        }
+        dequeTaken.clear();
     }
 }
 

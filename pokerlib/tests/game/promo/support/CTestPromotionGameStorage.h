@@ -26,13 +26,16 @@ public:
             return PARSE_MALFORMED;
         const CKtvVariant* pCommand = dbread::At(*pTags, 0);
         const CKtvVariant* pStatus = dbread::At(*pTags, 1);
-        const TKtvString<char> strCommand = dbread::String(pCommand);
-        m_bLogin = strCommand == "login";
-        m_bPlay = strCommand == "play";
+        // Compared in place: an answer is parsed on every round.
+        auto isText = [](const CKtvVariant* p, const char* psz) {
+            return p && p->GetType() == CKtvVariant::Type::STRING && p->AsString() == psz;
+        };
+        m_bLogin = isText(pCommand, "login");
+        m_bPlay = isText(pCommand, "play");
         m_bUnknown = !m_bLogin && !m_bPlay;
         if (m_bUnknown)
             return PARSE_UNKNOWN_COMMAND;
-        if (dbread::String(pStatus) != "ok")
+        if (!isText(pStatus, "ok"))
             return PARSE_REFUSED;
         return m_bLogin ? ParseLogin(*pPayload) : ParsePlay(*pPayload);
     }
