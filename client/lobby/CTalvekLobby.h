@@ -117,6 +117,8 @@ public:
     virtual std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView> CreateRealityCheckPopup();
     // The Dutch reality check of the answer to the request, created on first use.
     void ShowRealityCheckNlPopup(int64_t llRequestId, bool bPeriodic);
+    // Asks the promotion games manager to open the mini-game of {"promoGameId", "promoGameData"}.
+    void LaunchPromotionGame(const CKtvVariant& payload);
     virtual std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView> CreateOperatorWebUIView();
     virtual std::shared_ptr<ktvpokerlib::IKtvPriorityErrorsBox> CreatePriorityErrorsFrMessageBox();
 

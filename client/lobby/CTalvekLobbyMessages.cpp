@@ -29,6 +29,7 @@
 #include "pokerlib/table/onewindow/IKtvRealityCheckOriginPopup.h"
 #include "pokerlib/services/cip/IKtvPokerCIPService.h"
 #include "pokerlib/services/jurisdiction/IKtvPokerJurisdictionService.h"
+#include "pokerlib/services/promotions/games/IKtvPokerPromotionGamesManager.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"
 #include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
@@ -600,7 +601,7 @@ bool CTalvekLobby::HandleWithoutSender(int nMessageId, const CKtvVariant& payloa
             spPopup->AddNotification(payload);
         return true;
     case ZRM_KTVPOKERLIB_LAUNCH_PROMO_GAME:
-        // The promotion games manager is not part of this client: a launch shows nothing.
+        LaunchPromotionGame(payload);
         return true;
     case ZRM_KTVPOKERLIB_GIFT_SCENE_SHOW:
         if (const auto spView = EnsurePopup(GIFT_SCENE)) {
@@ -914,4 +915,21 @@ TKtvString<char> CTalvekLobby::GetLastLoadedLoginUrl() const
 {
     std::lock_guard<CKtvDeferringMutex> lock(m_mutexLobby);
     return m_strLastLoadedUrl;
+}
+
+void CTalvekLobby::LaunchPromotionGame(const CKtvVariant& payload)
+{
+    const CKtvVariant* pGameId = ktvpokerlib::dbread::Find(payload, "promoGameId");
+    if (!pGameId || pGameId->GetType() != CKtvVariant::Type::STRING || pGameId->AsString().empty())
+        return;
+    void* pService = nullptr;
+    if (!CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(
+            ktvpokerlib::IKtvPokerPromotionGamesManager::IID, &pService) ||
+        !pService)
+        return;
+    CKtvVariant params;
+    params.Reset(CKtvVariant::Type::MAP);
+    if (const CKtvVariant* pData = ktvpokerlib::dbread::Find(payload, "promoGameData"))
+        params.AddToMap("promoGameData", *pData);
+    static_cast<ktvpokerlib::IKtvPokerPromotionGamesManager*>(pService)->LaunchPromoGame(pGameId->AsString(), params);
 }

@@ -3,10 +3,18 @@
 // (which names its icon and its tab among the open tables), its server messages handed on to it, and a new launch
 // of the running game with its new start-up parameters.
 
+#include <cstdint>
+
 #include "shared/text/TKtvString.h"
 #include "shared/variant/CKtvVariant.h"
 
 namespace ktvpokerlib {
+
+// What the promotion games manager hands a mini-game module's Initialize: the game it runs and its module id.
+struct SPromotionGameModuleInitData {
+    TKtvString<char> strPromotionGameId;
+    int64_t nGameModuleId = 0;
+};
 
 class IKtvPokerPromotionGame {
 public:

@@ -231,7 +231,8 @@ int CKtvPokerPromotionGamesManager::OpenModule(const TKtvString<char>& strGameId
     libzarn::CWindowsManager* pWindows = pBoss ? pBoss->GetWindowsManager() : nullptr;
     libzarn::IWindow* pWindow = m_spOneWindowModeManager && pWindows ? pWindows->GetRootWindow() : nullptr;
     CKtvVariant startUp = StartUpParameters(params);
-    if (m_pGameModulesManager->CreateGameModule(llModuleId, strModuleName, &startUp, pWindow) != 0) {
+    SPromotionGameModuleInitData initData{strGameId, llModuleId};
+    if (m_pGameModulesManager->CreateGameModule(llModuleId, strModuleName, &initData, pWindow) != 0) {
         m_pGameModulesManager->DestroyGameModule(llModuleId, true, true);
         ForgetOpening(strGameId);
         return LAUNCH_FAILED;
