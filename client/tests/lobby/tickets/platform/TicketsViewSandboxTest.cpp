@@ -110,6 +110,8 @@ bool OpenTicketsFromTheSlideMenu(const ClientRun::SClient& client)
 constexpr const char* CASH_TICKETS_ANSWER = R"({"tags":["getcgtickets","ok"],"payLoad":{"cgtickets":[[7,"Cash ticket",)"
                                             R"(100,200,4102444800,500,0,10,{"variant":"trad"},"active",1735689600,0]]}})";
 
+constexpr const char* CASH_TICKETS_EMPTY_ANSWER = R"({"tags":["getcgtickets","ok"],"payLoad":{"cgtickets":[]}})";
+
 std::string TournamentTicketPush(int nId)
 {
     return R"({"tags":["notify","tourticketupdate"],"payLoad":{"tourtickets":[[)" + std::to_string(nId) +
@@ -126,8 +128,13 @@ TEST(TicketsViewSandbox, TheSlideMenuOpensTheViewAndItsCountsFollowTheServer)
         const std::string strCategory = "lobbyTicketsViewTextFilterCategorySelector";
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return client.spLobby->IsLoggedIn(); }, 90s));
         ASSERT_TRUE(OpenTicketsFromTheSlideMenu(client)) << "the slide menu's Tickets row shows the tickets view";
+        // The login asked for the player's cash tickets (the new-ticket award looks at them), and the sandbox's
+        // answer holds one: the view counts what the table holds, asking for nothing itself.
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return TextOn(pMain, strCategory) == "Cash games (1)"; }))
+            << "the view counts the tickets the login fetched: " << TextOn(pMain, strCategory);
+        control.PushMessage(strJid, "status", CASH_TICKETS_EMPTY_ANSWER);
         EXPECT_TRUE(ClientRun::WaitUntil([&] { return TextOn(pMain, strCategory) == "Cash games (0)"; }))
-            << "the view asks for no tickets itself: " << TextOn(pMain, strCategory);
+            << "an answer without tickets empties the count at once: " << TextOn(pMain, strCategory);
         control.PushMessage(strJid, "status", CASH_TICKETS_ANSWER);
         EXPECT_TRUE(ClientRun::WaitUntil([&] { return TextOn(pMain, strCategory) == "Cash games (1)"; }))
             << "the cash tickets reaching the table count at once while shown: " << TextOn(pMain, strCategory);

@@ -28,7 +28,7 @@
 
 namespace ktvpokertest {
 
-class CLocalSettingsTable : public ktvpokerlib::IKtvCommonDBUserLocalSettingsTable {
+class CExportLocalSettingsTable : public ktvpokerlib::IKtvCommonDBUserLocalSettingsTable {
 public:
     bool GetValue(const TKtvString<char>& strKey, CKtvVariant& valueOut) override
     {
@@ -64,7 +64,7 @@ public:
             return false;
         return true;
     }
-    CLocalSettingsTable m_local;
+    CExportLocalSettingsTable m_local;
     CFakeAppConfigTable m_config;
     CFakeTokenData m_token;
 };
