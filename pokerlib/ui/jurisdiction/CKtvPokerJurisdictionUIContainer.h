@@ -7,11 +7,10 @@
 
 #include "framework/window/IWindowMessageCallback.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
+#include "pokerlib/ui/jurisdiction/IKtvPokerJurisdictionUIItem.h"
 #include "shared/text/TKtvString.h"
 
 namespace ktvpokerlib {
-
-class IKtvPokerJurisdictionUIItem;
 
 class CKtvPokerJurisdictionUIContainer : public libzarn::IWindowMessageCallback, public IKtvAppCommonUIView {
 public:
