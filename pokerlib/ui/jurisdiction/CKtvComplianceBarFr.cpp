@@ -13,7 +13,15 @@ namespace ktvpokerlib {
 
 CKtvComplianceBarFr::~CKtvComplianceBarFr()
 {
-    Show(false);
+    // A stage that went first took the objects with it.
+    if (m_wpStage.lock())
+        Show(false);
+}
+
+void CKtvComplianceBarFr::SetStage(libzarn::IStage* pStage)
+{
+    m_pStage = pStage;
+    m_wpStage = pStage ? pStage->GetSelfDisplayObjectPtr() : nullptr;
 }
 
 bool CKtvComplianceBarFr::Create(const std::shared_ptr<libzarn::IDisplayObject>& container, CKtvObject*)
@@ -22,7 +30,7 @@ bool CKtvComplianceBarFr::Create(const std::shared_ptr<libzarn::IDisplayObject>&
     if (!pStage || !container->GetID())
         return false;
     m_strContainerId = container->GetID();
-    m_pStage = pStage;
+    SetStage(pStage);
     return true;
 }
 
@@ -74,7 +82,7 @@ void CKtvComplianceBarFr::OnBeforeOrientationChanged(libzarn::IDevice::eDeviceOr
 
 void CKtvComplianceBarFr::OnOrientationChanged(libzarn::IDevice::eDeviceOrientation, libzarn::IStage* pStage)
 {
-    m_pStage = pStage;
+    SetStage(pStage);
     if (!m_bVisible || !pStage)
         return;
     CKtvStageLock lock(pStage);

@@ -34,7 +34,11 @@ public:
 private:
     void SetObjectsVisible(bool bVisible);
 
+    void SetStage(libzarn::IStage* pStage);
+
     libzarn::IStage* m_pStage = nullptr;
+    // Whether the stage still exists when the bar goes.
+    std::weak_ptr<libzarn::IDisplayObject> m_wpStage;
     TKtvString<char> m_strContainerId;
     bool m_bVisible = false;
     std::map<libzarn::IStage*, std::unique_ptr<__SDisplayObjectsSet__>> m_mapStageObjects;

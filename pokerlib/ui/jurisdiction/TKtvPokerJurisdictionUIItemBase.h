@@ -28,7 +28,7 @@ public:
         libzarn::IStage* pStage = container ? container->GetStage() : nullptr;
         if (!pStage)
             return false;
-        m_pStage = pStage;
+        SetStage(pStage);
         CKtvStageLock lock(m_pStage);
         AssignDisplayObjects(m_pStage);
         ShowObjects(m_bVisible);
@@ -62,7 +62,7 @@ public:
             AssignDisplayObjects(pStage);
             ShowObjects(true);
         }
-        m_pStage = pStage;
+        SetStage(pStage);
     }
     void AssignDisplayObjects(libzarn::IStage* pStage) override
     {
@@ -84,10 +84,21 @@ protected:
     virtual void LookUpObjects(libzarn::IStage& stage, TSet& set) = 0;
     // Called under the stage's lock when the item is about to show.
     virtual void OnShowing() {}
-    // Each class's destructor hides its objects first, while its own ShowObjects is still reachable.
-    void HideForDestruction() { Show(false); }
+    // Each class's destructor hides its objects first, while its own ShowObjects is still reachable; a stage that
+    // went first took its objects with it, and neither it nor they are touched.
+    void HideForDestruction()
+    {
+        if (m_wpStage.lock())
+            Show(false);
+    }
+    void SetStage(libzarn::IStage* pStage)
+    {
+        m_pStage = pStage;
+        m_wpStage = pStage ? pStage->GetSelfDisplayObjectPtr() : nullptr;
+    }
 
     libzarn::IStage* m_pStage = nullptr;
+    std::weak_ptr<libzarn::IDisplayObject> m_wpStage;
     bool m_bVisible = false;
     std::map<libzarn::IStage*, std::unique_ptr<TSet>> m_mapStageObjects;
     TSet* m_pObjects = nullptr;

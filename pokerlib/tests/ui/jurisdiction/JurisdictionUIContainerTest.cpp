@@ -11,6 +11,7 @@
 
 #include "framework/app/FrameworkMessageIds.h"
 #include "pokerlib/tests/ui/jurisdiction/support/CJurisdictionSuite.h"
+#include "pokerlib/ui/jurisdiction/CKtvComplianceBarFr.h"
 #include "pokerlib/ui/jurisdiction/CKtvPokerJurisdictionUIItemDE.h"
 #include "pokerlib/ui/jurisdiction/CKtvPokerJurisdictionUIItemDK.h"
 #include "pokerlib/ui/jurisdiction/CKtvPokerJurisdictionUIItemEE.h"
@@ -167,6 +168,22 @@ TEST_F(JurisdictionUIContainerTest, AnOrientationChangeMovesTheObjectsToTheNewSt
     EXPECT_EQ(pRecord, pItem->GetObjects()) << "the stage's record is kept";
     EXPECT_EQ(0, m_upContainer->OnMessage(Object("login_duration_text", m_upOther.get()), libzarn::ZRM_STAGE_TIMER,
                                           CKtvVariant()));
+}
+
+TEST_F(JurisdictionUIContainerTest, AnItemOutlivingItsStageLeavesTheGoneObjectsAlone)
+{
+    for (const char* pszCode : {"NL", "DK", "DE", "EE", "SE", "FR"}) {
+        SCOPED_TRACE(pszCode);
+        Build(pszCode);
+        ASSERT_TRUE(m_upContainer->GetVisible());
+        m_upHarness.reset();
+        m_upContainer.reset();
+    }
+    Build("");
+    ktvpokerlib::CKtvComplianceBarFr bar;
+    ASSERT_TRUE(bar.Create(m_upHarness->Find("complianceBarFr"), nullptr));
+    ASSERT_TRUE(bar.Show(true));
+    m_upHarness.reset();
 }
 
 } // namespace
