@@ -56,9 +56,7 @@ const char* const LOBBY_POPUPS[] = {
 const std::map<std::string, const char*>& Later()
 {
     static const std::map<std::string, const char*> later = {
-        {ids::JURISDICTION_UI_CONTAINER, "the jurisdiction bar (it takes the layout stage itself)"},
         {ids::PROMO_PACKAGE_BUTTON, "the promotions package service"},
-        {ids::COMPLIANCE_BAR_FR, "the French compliance bar"},
         {ids::TIME_LIMIT_POPUP, "the French limits popups"},
         {ids::INTERDICTION_POPUP, "the French limits popups"},
         {ids::PRIORITY_ERRORS_BOX, "the French limits popups"},
@@ -80,9 +78,14 @@ TEST(BundleWalk, EveryViewAndPopupOfTheLobbyHasItsSlotAndAClass)
     for (const char* pszPopup : LOBBY_POPUPS)
         vecBound.emplace_back(pszPopup, &modal);
     for (const auto& [strId, pTree] : vecBound) {
+        // The jurisdiction container takes the layout stage itself: it has a class but no slot.
+        if (strId == ids::JURISDICTION_UI_CONTAINER) {
+            EXPECT_TRUE(CTalvekLobby::HasViewCreator(strId.c_str()));
+            continue;
+        }
         if (Later().count(strId)) {
             // Listed only while it still waits: a class that landed takes the slot's checks.
-            EXPECT_FALSE(CTalvekLobby::HasViewCreator(strId.c_str()) && strId != ids::JURISDICTION_UI_CONTAINER)
+            EXPECT_FALSE(CTalvekLobby::HasViewCreator(strId.c_str()))
                 << strId << " has its class now: take it off the list of later views";
             continue;
         }
@@ -121,6 +124,37 @@ TEST(BundleWalk, EveryPopupATableOpensFillsItsSlotInEveryTable)
                 << pszTable << ": " << pszId << " is an empty slot";
         }
     }
+}
+
+// The objects every country's item looks for, on the lobby's layout stage and on every table's.
+TEST(BundleWalk, EveryJurisdictionObjectIsOnTheLobbyAndEveryTableLayoutStage)
+{
+    std::vector<std::string> vecIds = {"login_duration_container", "login_duration_text",
+                                       "extended_top_bar_login_duration_container",
+                                       "extended_top_bar_login_duration_text", "tableBalanceNLContainer",
+                                       "tableBalanceNLBalanceText", "DKJurisdictionExtendedTopBarContainer",
+                                       "timeLImitCounterFRContainer", "timeLImitCounterFRWidget",
+                                       "timeLImitCounterFRText", "FRJurisdictionExtendedTopBarContainer",
+                                       "FRJurisdictionInterdictionContainer"};
+    for (const char* pszCode : {"NL", "DK", "DE", "SE", "FR"}) {
+        vecIds.push_back(std::string(pszCode) + "JurisdictionSpecialButtonsContainer");
+        vecIds.push_back(std::string(pszCode) + "JurisdictionSpecialActionButton0");
+    }
+    const std::pair<const char*, const char*> layouts[] = {
+        {ktvbundletest::definitions::LOBBY, LAYOUT},
+        {"app:/assets/table/cashGameTable-Desktop.rdf.bin", "stageUILayoutLandscape"},
+        {"app:/assets/table/sngPokerTable-Desktop.rdf.bin", "stageUILayoutLandscape"},
+        {"app:/assets/table/mttPokerTable-Desktop.rdf.bin", "stageUILayoutLandscape"}};
+    for (const auto& [pszFile, pszStage] : layouts) {
+        CKtvObject definition = CBundleDefinitions::Load(pszFile);
+        const CKtvVariant tree = WalkTree(definition, pszStage);
+        for (const std::string& strId : vecIds)
+            EXPECT_NE(FindBoundObject(tree, strId), nullptr) << pszFile << ": " << strId;
+    }
+    CKtvObject lobby = CBundleDefinitions::Load(ktvbundletest::definitions::LOBBY);
+    const CKtvVariant modal = WalkTree(lobby, MODAL);
+    for (const char* pszId : {"complianceBarFr", "complianceBarFrContainerFake"})
+        EXPECT_NE(FindBoundObject(modal, pszId), nullptr) << pszId;
 }
 
 } // namespace

@@ -54,6 +54,8 @@
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyIdentityQuickSelector.h"
 #include "pokerlib/ui/buyin/CKtvPokerBonusShopBuyBundlePopup.h"
 #include "pokerlib/ui/compliance/CRealityCheckNlOriginPopup.h"
+#include "pokerlib/ui/jurisdiction/CKtvComplianceBarFr.h"
+#include "pokerlib/ui/jurisdiction/CKtvPokerJurisdictionUIContainer.h"
 #include "pokerlib/ui/compliance/CRealityCheckPopup.h"
 #include "pokerlib/ui/buyin/CKtvPokerMttBuyInPopup.h"
 #include "pokerlib/ui/buyin/CKtvPokerSngBuyInPopup.h"
@@ -201,6 +203,9 @@ void FillDefaultCreators(std::map<std::string, CTalvekLobby::ViewCreator>& map)
     // The reality checks: the server's trigger and the Dutch check of a buy-in or periodic answer.
     map[REALITY_CHECK_POPUP] = &Make<ktvpokerlib::CRealityCheckPopup>;
     map[REALITY_CHECK_NL_POPUP] = &Make<ktvpokerlib::CRealityCheckNlOriginPopup>;
+    // The player's jurisdiction elements on the layout stage, and the French compliance bar.
+    map[JURISDICTION_UI_CONTAINER] = &Make<ktvpokerlib::CKtvPokerJurisdictionUIContainer>;
+    map[COMPLIANCE_BAR_FR] = &Make<ktvpokerlib::CKtvComplianceBarFr>;
 }
 
 SCreators& Creators()

@@ -10,7 +10,8 @@
 // "#limits MIN MAX STEP" (64-bit) gives the limits every bet slider found is set to, after a fixed table of extreme
 // limits; each slider then gets a pointer script (press, moves, a long hold, release, leave) and its value must stay
 // within its limits throughout (the stepped slider also gets step values at indexes 0 to 7). Toggles and check
-// boxes are clicked as well; avatars and 3D cards go through their id, blur, deck, face and highlight setters.
+// boxes are clicked as well; avatars and 3D cards go through their id, blur, deck, face and highlight setters. A tag's
+// "timeLimitColors" goes through the French counter's reading of colour steps: only whole steps in range are kept.
 
 #include <algorithm>
 #include <cstddef>
@@ -42,6 +43,8 @@
 #include "pokerlib/displayobject/sliders/CStepsBetSlider2.h"
 #include "pokerlib/displayobject/sliders/SliderMath.h"
 #include "pokerlib/displayobject/controls/CToggle.h"
+#include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/ui/jurisdiction/JurisdictionItemObjects.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 #include "shared/variant/CKtvVariant.h"
 
@@ -236,10 +239,38 @@ void ExerciseSlider(TSlider& slider, const SChoice& choice)
         DriveSlider(slider, origin.x + point.x, origin.y + point.y);
 }
 
+// The French counter's colour steps of any tag: each kept step is exactly a threshold of the int range and a
+// colour of the 32-bit range, at most the bound are kept, and every colour picked is the default or a kept step's.
+void CheckTimeLimitColors(const CKtvVariant& tag)
+{
+    const CKtvVariant* pValue = ktvpokerlib::dbread::IsMap(&tag) ? ktvpokerlib::dbread::Find(tag, "timeLimitColors") : nullptr;
+    if (!pValue)
+        return;
+    namespace ju = ktvpokerlib::jurisdictionui;
+    const auto steps = ju::ReadTimeLimitColors(pValue);
+    if (steps.size() > ju::MAX_TIME_LIMIT_COLOR_STEPS)
+        std::abort();
+    for (const auto& step : steps) {
+        if (!step || ktvpokerlib::dbread::VectorSize(step.get()) != 2 ||
+            ktvpokerlib::dbread::At(*step, 0)->GetType() != CKtvVariant::Type::INT ||
+            ktvpokerlib::dbread::At(*step, 1)->GetType() != CKtvVariant::Type::UINT)
+            std::abort();
+    }
+    for (int32_t left : {INT32_MIN, -1, 0, 1, 600, 1800, INT32_MAX}) {
+        const uint32_t color = ju::TimeLimitColor(steps, left);
+        bool known = color == ju::DEFAULT_TIME_LIMIT_COLOR;
+        for (const auto& step : steps)
+            known = known || ktvpokerlib::dbread::UInt(ktvpokerlib::dbread::At(*step, 1)) == color;
+        if (!known)
+            std::abort();
+    }
+}
+
 // Avatars asked for pictures no service answers, blurred and faded; cards turned, highlighted and given decks.
 void ExerciseTableObjects(libzarn::CStage& stage)
 {
     auto visit = [](libzarn::CDisplayObject& node) {
+        CheckTimeLimitColors(node.GetTag());
         if (auto* avatar = dynamic_cast<ktvpokerlib::CKtvPokerAvatar*>(&node)) {
             for (int id : {1, 2, 2, 0, -1})
                 avatar->SetAvatarId(id);

@@ -55,6 +55,7 @@ class CKtvPokerTableEquityGraph;
 class CKtvPokerTableHandStrengthCtrl;
 class CKtvPokerTableHandRankingPopup;
 class CKtvPokerTableActionHighlightBorder;
+class CKtvPokerJurisdictionUIContainer;
 class CKtvPokerTableLeaveSitOutUI;
 class CKtvPokerSystemNotificationsPopup;
 class CKtvPokerPlayTableSlideMenu;
@@ -527,6 +528,8 @@ protected:
     // the landscape designed size and ratio; its layout mode disabled or enabled when asked. Null without a window.
     // The casino-game widgets "tableCIPWidgetCtrl0", 1, ... up to the first missing or failing one.
     void CreateCIPWidgets(libzarn::CStage* pStage);
+    // The player's jurisdiction elements on the layout stage (not for the compact view type).
+    void CreateJurisdictionUIContainer(libzarn::CStage* pStage);
     // The user setting's bool; true without the settings table, the key or a bool.
     bool UserSettingOrTrue(const char* pszKey);
     std::shared_ptr<libzarn::IStage> CreateLandscapeTableStage(const char* pszStructure, int32_t nZOrder,
@@ -761,6 +764,7 @@ protected:
     std::shared_ptr<CTournamentPlayAgainPopup> m_spPlayAgainPopup;
     std::shared_ptr<CKtvPokerTournamentInfoPopup> m_spTournamentInfoPopup;
     std::shared_ptr<CKtvPokerTableActionHighlightBorder> m_spActionHighlightBorder;
+    std::shared_ptr<CKtvPokerJurisdictionUIContainer> m_spJurisdictionUIContainer;
     std::shared_ptr<CKtvPokerTableLeaveSitOutUI> m_spLeaveSitOutUI;
     // The toasts of flash notifications, made when the first one comes (CKtvPokerTableBaseNotifications.cpp).
     std::shared_ptr<CKtvPokerSystemNotificationsPopup> m_spSystemNotificationsPopup;

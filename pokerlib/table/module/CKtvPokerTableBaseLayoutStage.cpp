@@ -121,8 +121,8 @@ void CKtvPokerTableBase::CreateLayoutStageUIElements(libzarn::CStage* pStage)
     auto spInfo = std::make_shared<CKtvPokerTableInfoCtrl>(this);
     if (CreateRegisteredView(pStage, "textCurrentHandId", spInfo, spInfo, TABLE_STAGE_LAYOUT))
         m_spInfoCtrl = spInfo;
-    // The jurisdiction bar and the popups below are features still to come: their containers ship empty, and only
-    // the absence of one the layout should have is noted.
+    if (!bCompactView)
+        CreateJurisdictionUIContainer(pStage);
     auto spSideBar = std::make_shared<CKtvPokerTableButtonsSideBar>(this);
     if (CreateRegisteredView(pStage, "tableButtonsSideBarContainer", spSideBar, spSideBar, TABLE_STAGE_LAYOUT))
         m_spSideBar = spSideBar;

@@ -24,6 +24,7 @@
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
 #include "pokerlib/ui/compliance/CRealityCheckNlOriginPopup.h"
 #include "pokerlib/ui/compliance/CRealityCheckPopup.h"
+#include "pokerlib/ui/jurisdiction/CKtvComplianceBarFr.h"
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
 #include "pokerlib/ui/status/CKtvDisconnectionView.h"
 #include "pokerlib/ui/tabs/CAdvTablesTabControl.h"
@@ -390,6 +391,11 @@ std::shared_ptr<IKtvAppCommonUIView> CKtvPokerAppOneWindowModeManager::MakeReali
 std::shared_ptr<IKtvRealityCheckOriginPopup> CKtvPokerAppOneWindowModeManager::MakeRealityCheckOriginPopup()
 {
     return std::make_shared<CRealityCheckNlOriginPopup>();
+}
+
+std::shared_ptr<IKtvAppCommonUIView> CKtvPokerAppOneWindowModeManager::MakeComplianceBar()
+{
+    return std::make_shared<CKtvComplianceBarFr>();
 }
 
 std::shared_ptr<IKtvAppCommonUIView> CKtvPokerAppOneWindowModeManager::MakeDisconnectionView()

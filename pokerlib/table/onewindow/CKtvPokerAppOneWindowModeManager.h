@@ -173,7 +173,7 @@ protected:
     virtual std::shared_ptr<CKtvFullScreenMsgBox> MakeFullScreenMsgBox();
     virtual std::shared_ptr<IKtvAppCommonUIView> MakeRealityCheckPopup();
     virtual std::shared_ptr<IKtvAppCommonUIView> MakeDisconnectionView();
-    virtual std::shared_ptr<IKtvAppCommonUIView> MakeComplianceBar() { return nullptr; }
+    virtual std::shared_ptr<IKtvAppCommonUIView> MakeComplianceBar();
     virtual std::shared_ptr<IKtvRealityCheckOriginPopup> MakeRealityCheckOriginPopup();
     virtual std::shared_ptr<IKtvPriorityErrorsBox> MakePriorityErrorsBox() { return nullptr; }
     // The code of a priority error text; 0 for none.

@@ -172,7 +172,8 @@ int CSandboxClientViewsRun::Run(const std::vector<std::string>& vecArguments,
     if (m_strOwner.empty())
         return -1; // no such player: nothing to log in with
     const CAppRunScope appRun;
-    std::vector<std::string> vecAll = {"ketrapoker", "ticket=" + m_strTicketPrefix + std::to_string(m_nUserIndex + 1)};
+    std::vector<std::string> vecAll = {"ketrapoker", "ticket=" + m_strTicketPrefix + std::to_string(m_nUserIndex + 1) +
+                                                      m_strTicketSuffix};
     vecAll.insert(vecAll.end(), vecArguments.begin(), vecArguments.end());
     standin::headless::SetArguments(vecAll);
     standin::headless::SetMainBundleFolder(KTV_CLIENT_BUNDLE_DIR);

@@ -59,6 +59,8 @@ public:
     // The ticket's letter before the player's number ("T" unless set; "L" gives the token of the newer loyalty
     // programme).
     void SetTicketPrefix(const std::string& strPrefix) { m_strTicketPrefix = strPrefix; }
+    // What follows the player's number in the ticket (none unless set; "-NL" gives the token of that jurisdiction).
+    void SetTicketSuffix(const std::string& strSuffix) { m_strTicketSuffix = strSuffix; }
 
     // A later start of the client program with the link, which hands it to the running client as a browser's click
     // does; that start's exit status.
@@ -94,6 +96,7 @@ private:
     std::filesystem::path m_root;
     std::string m_strOwner;
     std::string m_strTicketPrefix = "T";
+    std::string m_strTicketSuffix;
 };
 
 } // namespace ktvclienttest
