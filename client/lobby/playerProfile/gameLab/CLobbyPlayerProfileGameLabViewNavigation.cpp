@@ -238,8 +238,10 @@ bool View::ReadSetting(const TKtvString<char>& strKey, int32_t& nOut) const
 
 void View::WriteSetting(const TKtvString<char>& strKey, const CKtvVariant& value) const
 {
-    if (!strKey.empty() && m_pSettingsTable)
-        m_pSettingsTable->SetValue(strKey, value);
+    if (strKey.empty() || !m_pSettingsTable)
+        return;
+    CKtvVariant::VariantMap changes{{strKey, std::make_shared<CKtvVariant>(CKtvVariant().CopyFrom(value))}};
+    m_pSettingsTable->UpdateSettings(CKtvVariant(std::move(changes)), false);
 }
 
 int32_t View::GetLastVisitedSectionIndexFromSettings() const
