@@ -97,9 +97,13 @@ View::~CLobbyPlayerProfileGameLabView()
     m_spLayoutListener.reset();
     m_spMainViewTween.reset();
     m_spSectionViewTween.reset();
+    // The trees built into the containers go with the view.
     for (auto& [pStage, upSet] : m_sets) {
+        CKtvStageLock lock(pStage);
         if (upSet->spAccordion)
             upSet->spAccordion->SetPagesAdapter(nullptr);
+        if (libzarn::IDisplayObject* pParent = upSet->spRoot ? upSet->spRoot->GetParent() : nullptr)
+            pParent->RemoveChild(upSet->spRoot.get(), true);
     }
     m_pages.clear();
     m_vecWidgets.clear();

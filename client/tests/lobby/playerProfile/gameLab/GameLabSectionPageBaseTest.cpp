@@ -21,13 +21,13 @@
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 
 using ktvpokertest::CViewHarnessModule;
-using Page = CGameLabSectionPageBase;
+using GameLabPage = CGameLabSectionPageBase;
 
 namespace {
 
-constexpr int LEVEL_CHANGED = ktvpokerlib::IKtvPokerDBGameLabDataTable::ZRM_KTVPOKERLIB_GAME_LAB_LOYALTY_LEVEL_CHANGED;
-constexpr int PAGE_UPDATED = ktvpokerlib::IKtvPokerDBGameLabDataTable::ZRM_KTVPOKERLIB_GAME_LAB_PAGE_DATA_UPDATED;
-constexpr int SHOW_ID = 310001;
+constexpr int kPageLevelChanged = ktvpokerlib::IKtvPokerDBGameLabDataTable::ZRM_KTVPOKERLIB_GAME_LAB_LOYALTY_LEVEL_CHANGED;
+constexpr int kPageDataUpdated = ktvpokerlib::IKtvPokerDBGameLabDataTable::ZRM_KTVPOKERLIB_GAME_LAB_PAGE_DATA_UPDATED;
+constexpr int kPageShowId = 310001;
 
 // The base with a juggler of the test's own and a record of what it drives.
 class CProbePage : public CGameLabSectionPageBase {
@@ -159,7 +159,7 @@ TEST_F(GameLabSectionPageBaseTest, RatioRangesOutsideTheUnitOrEmptyAreDropped)
                                       std::string(c.pszRange) + "}]}";
         CProbePage* pPage = Make(kParams, strRanges);
         ASSERT_NE(pPage, nullptr) << c.pszRange;
-        const auto& records = pPage->GetRatioRanges(Page::LIST_SWIPE_HIDES)[1];
+        const auto& records = pPage->GetRatioRanges(GameLabPage::LIST_SWIPE_HIDES)[1];
         ASSERT_EQ(records.size(), c.bKept ? 1u : 0u) << c.pszRange;
         if (c.bKept) {
             EXPECT_GT(records[0].fRangeLength, 0.0f);
@@ -169,7 +169,7 @@ TEST_F(GameLabSectionPageBaseTest, RatioRangesOutsideTheUnitOrEmptyAreDropped)
     CProbePage* pPage = Make(kParams, R"("ratioRangesAnimationPageChangeBySwipePageHides": {"landscape": [
         {"channel": -1, "range": [0, 1]}, {"range": [0, 1]}, {"channel": 2, "range": [0, 1], "transition": "noSuchEasing"}]})");
     ASSERT_NE(pPage, nullptr);
-    const auto& records = pPage->GetRatioRanges(Page::LIST_SWIPE_HIDES)[1];
+    const auto& records = pPage->GetRatioRanges(GameLabPage::LIST_SWIPE_HIDES)[1];
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].nChannel, 2);
     EXPECT_DOUBLE_EQ(records[0].fnTransition(0.25), 0.25) << "an unknown easing is linear";
@@ -209,7 +209,7 @@ TEST_F(GameLabSectionPageBaseTest, ALockedPageAsksNothingUntilTheLevelReachesIt)
 
     m_env.m_table.AnswerLevel(3);
     Asked();
-    EXPECT_EQ(pPage->OnMessage(nullptr, LEVEL_CHANGED, CKtvVariant(3)), -1);
+    EXPECT_EQ(pPage->OnMessage(nullptr, kPageLevelChanged, CKtvVariant(3)), -1);
     EXPECT_FALSE(pSet->pContainerLockedStateDefault->GetVisible());
     EXPECT_TRUE(pSet->pButtonInfo->GetVisible());
     EXPECT_EQ(Asked(), (std::vector<std::array<int, 3>>{{2, 0, 3}}));
@@ -256,7 +256,7 @@ TEST_F(GameLabSectionPageBaseTest, ShowingTwiceBroadcastsOnceAndAsksTwice)
     EXPECT_TRUE(pPage->Show(true));
     EXPECT_TRUE(pPage->Show(true));
     EXPECT_EQ(Asked().size(), 2u);
-    EXPECT_EQ(Broadcasts(SHOW_ID).size(), 1u);
+    EXPECT_EQ(Broadcasts(kPageShowId).size(), 1u);
 }
 
 TEST_F(GameLabSectionPageBaseTest, AReplayIsRequestedOnlyForAHand)
@@ -266,7 +266,7 @@ TEST_F(GameLabSectionPageBaseTest, AReplayIsRequestedOnlyForAHand)
     m_witness.Collect();
     pPage->OpenReplayerTable(0);
     pPage->OpenReplayerTable(9007199254740993ull);
-    const auto vec = Broadcasts(Page::ZRM_KTVPOKERLIB_OPEN_REPLAYER_TABLE);
+    const auto vec = Broadcasts(GameLabPage::ZRM_KTVPOKERLIB_OPEN_REPLAYER_TABLE);
     ASSERT_EQ(vec.size(), 1u);
     EXPECT_EQ(vec[0].payload.GetFromMap("handId")->AsUInt64(), 9007199254740993ull);
     EXPECT_EQ(vec[0].payload.GetFromMap("specific")->GetFromMap("replayerOpenFrom")->AsString(), "gamelab");
@@ -280,7 +280,7 @@ TEST_F(GameLabSectionPageBaseTest, AHiddenPageIgnoresBroadcastsAndTheInfoButton)
     const int nContent = pPage->nContentUpdates;
     const int nLevel = pPage->nLevelUpdates;
     Asked();
-    for (int nId : {libzarn::ZRM_LANGUAGE_CHANGED, LEVEL_CHANGED, PAGE_UPDATED})
+    for (int nId : {libzarn::ZRM_LANGUAGE_CHANGED, kPageLevelChanged, kPageDataUpdated})
         EXPECT_EQ(pPage->OnMessage(nullptr, nId, CKtvVariant(3)), -1);
     libzarn::IDisplayObject* pInfo = pPage->GetBaseSet()->pButtonInfo;
     EXPECT_EQ(pPage->OnMessage(pInfo, libzarn::ZRM_MOUSE_OVER, CKtvVariant()), -1);
@@ -291,14 +291,14 @@ TEST_F(GameLabSectionPageBaseTest, AHiddenPageIgnoresBroadcastsAndTheInfoButton)
 
     pPage->Show(true);
     Asked();
-    EXPECT_EQ(pPage->OnMessage(nullptr, PAGE_UPDATED, CKtvVariant()), -1);
+    EXPECT_EQ(pPage->OnMessage(nullptr, kPageDataUpdated, CKtvVariant()), -1);
     EXPECT_EQ(pPage->nContentUpdates, nContent + 1);
     EXPECT_EQ(pPage->OnMessage(pInfo, libzarn::ZRM_MOUSE_OVER, CKtvVariant()), 0) << "hover shows the info popup";
     EXPECT_EQ(pPage->OnMessage(pInfo, libzarn::ZRM_LCLICK_END, CKtvVariant()), -1) << "a click goes on";
     EXPECT_EQ(pPage->OnMessage(pInfo, libzarn::ZRM_MOUSE_LEAVE, CKtvVariant()), 0);
     m_upHarness->Pump();
-    EXPECT_EQ(m_upHarness->Posted(Page::GM_KTVPOKER_GAME_LAB_INFO_BUTTON).size(), 2u) << "by the hover and the click";
-    EXPECT_EQ(m_upHarness->Posted(Page::GM_KTVPOKER_GAME_LAB_INFO_HIDE_REQUEST).size(), 1u);
+    EXPECT_EQ(m_upHarness->Posted(GameLabPage::GM_KTVPOKER_GAME_LAB_INFO_BUTTON).size(), 2u) << "by the hover and the click";
+    EXPECT_EQ(m_upHarness->Posted(GameLabPage::GM_KTVPOKER_GAME_LAB_INFO_HIDE_REQUEST).size(), 1u);
 }
 
 } // namespace

@@ -20,19 +20,19 @@
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 
 using ktvpokertest::CViewHarnessModule;
-using Tile = CGameLabSectionWidgetCtrl;
+using GameLabTile = CGameLabSectionWidgetCtrl;
 
 namespace {
 
-constexpr uint32_t LOCKED = 0xFF110000;
-constexpr uint32_t UNLOCKED = 0xFF00AA00;
-constexpr const char* CREATE_PARAMS = R"({"sectionItemCreateParams": {
+constexpr uint32_t kIndicatorLocked = 0xFF110000;
+constexpr uint32_t kIndicatorUnlocked = 0xFF00AA00;
+constexpr const char* kTileCreateParams = R"({"sectionItemCreateParams": {
     "childrenPatterns": {"landscape": {"imageSectionIcon": "0", "animationSectionIcon": "1", "textSectionName": "2",
         "containerPagesItems": "3", "containerUnlockInfo": "4", "textLevelToUnlock": "5", "coverDisabled": "6"}},
     "colors": {"mainViewSectionLevelIndicatorLocked": 4279304192, "mainViewSectionLevelIndicatorUnlocked": 4278233600},
     "textureLockedSection": "lockedIcon"}})";
 
-std::string TileLayout(int nIndicators)
+std::string GameLabTileLayout(int nIndicators)
 {
     std::string strItems;
     for (int n = 0; n < nIndicators; ++n)
@@ -52,14 +52,14 @@ protected:
         m_upHarness.reset();
     }
     // A tile over a layout with that many indicators, shown with the section; null when it cannot be made.
-    Tile* Make(const std::string& strSection, int nIndicators = 7)
+    GameLabTile* Make(const std::string& strSection, int nIndicators = 7)
     {
         m_upTile.reset();
         m_upHarness = std::make_unique<CViewHarnessModule>();
-        if (!m_upHarness->IsUp() || !m_upHarness->Build(TileLayout(nIndicators)))
+        if (!m_upHarness->IsUp() || !m_upHarness->Build(GameLabTileLayout(nIndicators)))
             return nullptr;
-        m_upTile = std::make_unique<Tile>();
-        m_upTile->SetCreateParams(CViewHarnessModule::DefinitionValue(CREATE_PARAMS));
+        m_upTile = std::make_unique<GameLabTile>();
+        m_upTile->SetCreateParams(CViewHarnessModule::DefinitionValue(kTileCreateParams));
         if (!m_upTile->Create(m_upHarness->Find("tile0"), nullptr))
             return nullptr;
         m_upTile->SetShowParams(CViewHarnessModule::DefinitionValue(strSection));
@@ -71,7 +71,7 @@ protected:
         std::string str;
         for (libzarn::IDisplayObject* pIndicator : m_upTile->GetCurrentSet()->vecPageIndicators) {
             if (pIndicator->GetVisible())
-                str += pIndicator->GetColor().m_uARGB == LOCKED ? 'L' : (pIndicator->GetColor().m_uARGB == UNLOCKED ? 'U' : '?');
+                str += pIndicator->GetColor().m_uARGB == kIndicatorLocked ? 'L' : (pIndicator->GetColor().m_uARGB == kIndicatorUnlocked ? 'U' : '?');
         }
         return str;
     }
@@ -86,7 +86,7 @@ protected:
     ktvclienttest::gamelab::CGameLabEnvironment m_env;
     ktvpokertest::CScopedDefaultLocalizer m_localizer;
     std::unique_ptr<CViewHarnessModule> m_upHarness;
-    std::unique_ptr<Tile> m_upTile;
+    std::unique_ptr<GameLabTile> m_upTile;
 };
 
 TEST_F(GameLabSectionWidgetCtrlTest, TheLastIndicatorsShowTheLevelsReached)
@@ -121,12 +121,12 @@ TEST_F(GameLabSectionWidgetCtrlTest, TheLastIndicatorsShowTheLevelsReached)
 
 TEST_F(GameLabSectionWidgetCtrlTest, ALockedTileShowsItsLevelAndTakesNoInput)
 {
-    m_localizer.Labels({{Tile::LEVEL_TEXT_ID, "Lv {0}"}});
+    m_localizer.Labels({{GameLabTile::LEVEL_TEXT_ID, "Lv {0}"}});
     m_env.m_table.AnswerLevel(1);
-    Tile* pTile = Make(R"({"type": 4, "levelToUnlock": 3, "icon": "icon4", "iconAnimationId": "anim4", "sectionNameLangId": "s4",
+    GameLabTile* pTile = Make(R"({"type": 4, "levelToUnlock": 3, "icon": "icon4", "iconAnimationId": "anim4", "sectionNameLangId": "s4",
         "pages": [{}]})");
     ASSERT_NE(pTile, nullptr);
-    const Tile::__SDisplayObjectsSet__& set = *pTile->GetCurrentSet();
+    const GameLabTile::__SDisplayObjectsSet__& set = *pTile->GetCurrentSet();
     auto* pAnimation = set.pIconAnimation;
     const std::vector<uint8_t> vecFile = ktvtest::WriteSolidKpaf(4, 4, 25, 3);
     ASSERT_TRUE(pAnimation->SetAnimationFileData(vecFile.data(), vecFile.size(), true));
@@ -164,12 +164,12 @@ TEST_F(GameLabSectionWidgetCtrlTest, ALockedTileShowsItsLevelAndTakesNoInput)
 TEST_F(GameLabSectionWidgetCtrlTest, AClickPostsTheSectionAndShowingTwiceChangesNothing)
 {
     m_env.m_table.AnswerLevel(2);
-    Tile* pTile = Make(R"({"type": 5, "pages": [{}, {}]})");
+    GameLabTile* pTile = Make(R"({"type": 5, "pages": [{}, {}]})");
     ASSERT_NE(pTile, nullptr);
     EXPECT_FALSE(pTile->Show(true)) << "already shown";
     EXPECT_EQ(pTile->OnMessage(pTile->GetContainerDisplayObject(), libzarn::ZRM_LCLICK_END, CKtvVariant()), 0);
     m_upHarness->Pump();
-    const auto vecPosted = m_upHarness->Posted(Tile::GM_KTVPOKER_GAME_LAB_SECTION_SELECTED);
+    const auto vecPosted = m_upHarness->Posted(GameLabTile::GM_KTVPOKER_GAME_LAB_SECTION_SELECTED);
     ASSERT_EQ(vecPosted.size(), 1u);
     EXPECT_EQ(vecPosted[0].payload.AsInt(), 5);
 
