@@ -456,6 +456,9 @@ void View::CalculateCachedCountValues()
         if (m_nCurrentSubSection < 0 || m_nCurrentSubSection >= m_nSubSectionsCount)
             m_nCurrentSubSection = 0;
         pEntry = SubSectionEntry(*pSection, m_nCurrentSubSection);
+    } else {
+        // A section of pages alone has its sub-section 0 only.
+        m_nCurrentSubSection = 0;
     }
     if (const CKtvVariant* pPages = dbread::IsMap(pEntry) ? dbread::Find(*pEntry, "pages") : nullptr)
         m_nPagesCount = static_cast<int32_t>(std::min<size_t>(dbread::VectorSize(pPages), INT32_MAX));

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "client/lobby/playerProfile/gameLab/CGameLabAccordionPagesAdapter.h"
 #include "client/lobby/playerProfile/gameLab/CGameLabSectionWidgetCtrl.h"
@@ -53,6 +54,25 @@ void SetMargins(libzarn::IDisplayObject* pObject, const std::array<float, 4>& ma
     pParams->m_fMarginValueBottom = margins[3];
     pParams->m_bRelativeMarginsChanged = true;
     pObject->RequestLayout();
+}
+
+// A key format from the definitions is used only when it converts exactly one integer ("%d" with flags and width
+// at most): any other conversion would read an argument that is not there.
+bool IsOneIntegerFormat(const TKtvString<char>& strFormat)
+{
+    int nConversions = 0;
+    for (const char* p = strFormat.c_str(); *p; ++p) {
+        if (*p != '%')
+            continue;
+        if (*++p == '%')
+            continue;
+        while (*p && std::strchr("-+ #0123456789", *p))
+            ++p;
+        if (!*p || !std::strchr("diuxX", *p))
+            return false;
+        ++nConversions;
+    }
+    return nConversions == 1;
 }
 
 } // namespace
@@ -216,13 +236,13 @@ int32_t View::GetCodedPageLocationForSettingsKey(int32_t nSection, int32_t nSubS
 
 TKtvString<char> View::SubSectionKey(int32_t nSection) const
 {
-    return m_strSubSectionKeyFormat.empty() ? TKtvString<char>()
+    return !IsOneIntegerFormat(m_strSubSectionKeyFormat) ? TKtvString<char>()
                                             : KtvFormatString(m_strSubSectionKeyFormat.c_str(), GetCodedSubSectionForSettingsKey(nSection));
 }
 
 TKtvString<char> View::PageKey(int32_t nSection, int32_t nSubSection) const
 {
-    return m_strPageKeyFormat.empty()
+    return !IsOneIntegerFormat(m_strPageKeyFormat)
                ? TKtvString<char>()
                : KtvFormatString(m_strPageKeyFormat.c_str(), GetCodedPageLocationForSettingsKey(nSection, nSubSection));
 }

@@ -8,17 +8,18 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/achievements/CKtvPokerDBGameLabDataTable.h"
 #include "pokerlib/db/tables/settings/IKtvCommonDBUserSettingsTable.h"
 #include "pokerlib/displayobject/accordion/CGameLabSectionPagesAccordion.h"
 #include "pokerlib/tests/support/CAchievementsTestDatabase.h"
 #include "pokerlib/tests/support/CFakeUserSettingsTable.h"
-#include "pokerlib/tests/support/CViewHarnessModule.h"
 
 namespace ktvclienttest::gamelab {
 
@@ -42,8 +43,9 @@ public:
     // A recorded "labgetavailabledata" answer with the level.
     void AnswerLevel(int nLevel)
     {
-        Update(ktvpokertest::CViewHarnessModule::DefinitionValue(R"({"loyaltyLevel": )" + std::to_string(nLevel) + "}"),
-               "labgetavailabledata");
+        CKtvVariant answer;
+        ktvpokerlib::dbread::ParseJsonText(TKtvString<char>(("{\"loyaltyLevel\": " + std::to_string(nLevel) + "}").c_str()), answer);
+        Update(answer, "labgetavailabledata");
     }
 
 private:
