@@ -38,6 +38,7 @@ inline std::string ViewDefinitions(const std::string& strSections, const std::st
           {"type": "text", "id": "glTextCurrentLoyaltyLevel", "text": "", "visible": false},
           {"type": "button", "id": "glButtonClose", "width": 20, "height": 20}]},
       {"type": "framelayout", "id": "glContainerSectionView", "width": 800, "height": 600, "visible": false, "children": [
+          {"type": "listview", "id": "glSubSectionsList", "width": 400, "height": 40, "visible": false},
           {"type": "gameLabAccordion", "id": "glAccordionCtrl", "width": 600, "height": 400},
           {"type": "button", "id": "glSectionViewButtonClose", "width": 20, "height": 20},
           {"type": "button", "id": "glGameLabButtonHome", "width": 20, "height": 20},
