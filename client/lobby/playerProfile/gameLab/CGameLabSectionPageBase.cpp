@@ -306,6 +306,7 @@ void CGameLabSectionPageBase::AssignObjects(int nOrientation)
         base.pContainerLockedStateDefault = ChildByPattern(pRoot, p, "containerLockedStateDefault");
     }
     m_pBaseSet = &base;
+    m_nCurrentOrientationIndex = k;
     AssignInjectableObjects(nOrientation);
 }
 

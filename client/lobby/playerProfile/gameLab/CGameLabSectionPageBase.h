@@ -64,6 +64,10 @@ public:
         bool bReverseRatio = false;
         CKtvVariant value;
         std::function<double(double)> fnTransition;
+        // The easing's plain function when it is one: called without the wrapper on every progress step.
+        double (*pfnTransition)(double) = nullptr;
+        // 1 / range length, for the step's local ratio.
+        double dInverseLength = 0.0;
     };
     // Entry 0 portrait, entry 1 landscape.
     using RatioRanges = std::array<std::vector<__SAnimationRatioRangeRecord__>, 2>;
@@ -211,6 +215,8 @@ protected:
     ktvpokerlib::IKtvPokerSoundsManager* m_pSoundsManager = nullptr;
     float m_fLastProgress = 0.0f;
     float m_fSavedMainBackgroundAlpha = 1.0f;
+    // The entry of the orientation the current sets belong to (AssignObjects keeps it; a page change reads it).
+    size_t m_nCurrentOrientationIndex = 1;
     std::vector<int32_t> m_vecTriggerIds;
     int32_t m_nRequestPeriodSeconds = 0;
     std::shared_ptr<libzarn::IAnimateable> m_spRepeatCall;

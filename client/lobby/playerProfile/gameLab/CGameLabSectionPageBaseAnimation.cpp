@@ -66,10 +66,13 @@ void CGameLabSectionPageBase::ReadAnimationRatioRanges(const CKtvVariant& varian
             record.fRangeStart = fStart;
             record.fRangeEnd = fEnd;
             record.fRangeLength = fEnd - fStart;
+            record.dInverseLength = 1.0 / static_cast<double>(record.fRangeLength);
             record.bReverseRatio = dbread::Bool(dbread::Find(*pEntry, "reverseRatio"));
             if (const CKtvVariant* pValue = dbread::Find(*pEntry, "value"))
                 record.value.CopyFrom(*pValue);
             record.fnTransition = TransitionByName(dbread::Find(*pEntry, "transition"));
+            if (auto* ppfn = record.fnTransition.target<double (*)(double)>())
+                record.pfnTransition = *ppfn;
             records.push_back(std::move(record));
         }
     }
@@ -78,12 +81,13 @@ void CGameLabSectionPageBase::ReadAnimationRatioRanges(const CKtvVariant& varian
 void CGameLabSectionPageBase::RunRanges(eRangeList eList, bool forward, float progress)
 {
     const float fLast = m_fLastProgress;
-    for (const __SAnimationRatioRangeRecord__& record : m_ranges[eList][OrientationIndex(DeviceOrientation())]) {
+    for (const __SAnimationRatioRangeRecord__& record : m_ranges[eList][m_nCurrentOrientationIndex]) {
         if (fLast <= record.fRangeEnd && progress > record.fRangeEnd) {
             AnimateChannelByRatioPageChange(record, forward, 1.0f);
         } else if (record.fRangeStart <= progress && progress <= record.fRangeEnd) {
-            const double dLocal = static_cast<double>((progress - record.fRangeStart) / record.fRangeLength);
-            AnimateChannelByRatioPageChange(record, forward, static_cast<float>(record.fnTransition(dLocal)));
+            const double dLocal = static_cast<double>(progress - record.fRangeStart) * record.dInverseLength;
+            const double dEased = record.pfnTransition ? record.pfnTransition(dLocal) : record.fnTransition(dLocal);
+            AnimateChannelByRatioPageChange(record, forward, static_cast<float>(dEased));
         }
     }
     m_fLastProgress = progress;
@@ -186,16 +190,6 @@ void CGameLabSectionPageBase::AnimateChannelByRatioPageChange(const __SAnimation
                 pAnimation->ShowFrame(std::min(nFrames - 1, static_cast<int>(std::trunc(r * static_cast<float>(nFrames)))));
         }
         return;
-    case CHANNEL_PAGE:
-        pTarget = pSet->pRoot;
-        break;
-    case CHANNEL_BOOKMARK:
-        pTarget = m_pBookmarkSet ? m_pBookmarkSet->pRoot : nullptr;
-        break;
-    case CHANNEL_FAKE_BACKGROUND:
-        pTarget = pSet->pFakeBackground;
-        fAlpha = r * m_fSavedMainBackgroundAlpha;
-        break;
     case CHANNEL_FAKE_BACKGROUND_SLIDE: {
         const CKtvVariant::Type eType = record.value.GetType();
         libzarn::IDisplayObject* pMain = pSet->pMainBackground;
@@ -211,6 +205,16 @@ void CGameLabSectionPageBase::AnimateChannelByRatioPageChange(const __SAnimation
         pFake->SetPosX(static_cast<int>(forward ? -x : x));
         return;
     }
+    case CHANNEL_PAGE:
+        pTarget = pSet->pRoot;
+        break;
+    case CHANNEL_BOOKMARK:
+        pTarget = m_pBookmarkSet ? m_pBookmarkSet->pRoot : nullptr;
+        break;
+    case CHANNEL_FAKE_BACKGROUND:
+        pTarget = pSet->pFakeBackground;
+        fAlpha = r * m_fSavedMainBackgroundAlpha;
+        break;
     default:
         return;
     }

@@ -105,6 +105,7 @@ View::~CLobbyPlayerProfileGameLabView()
         if (libzarn::IDisplayObject* pParent = upSet->spRoot ? upSet->spRoot->GetParent() : nullptr)
             pParent->RemoveChild(upSet->spRoot.get(), true);
     }
+    m_vecPagesInOrder.clear();
     m_pages.clear();
     m_vecWidgets.clear();
 }

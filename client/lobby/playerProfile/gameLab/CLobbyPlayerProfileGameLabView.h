@@ -211,6 +211,8 @@ private:
     int64_t m_llAmbientSoundHandle = -1;
     std::vector<std::unique_ptr<CGameLabSectionWidgetCtrl>> m_vecWidgets;
     std::map<uint32_t, std::unique_ptr<IGameLabSectionPage>> m_pages;
+    // The cached pages in internal-id order, as the forwarding walks them.
+    std::vector<IGameLabSectionPage*> m_vecPagesInOrder;
     std::map<libzarn::IStage*, std::unique_ptr<__SDisplayObjectsSet__>> m_sets;
     __SDisplayObjectsSet__* m_pCurrentSet = nullptr;
     ktvpokerlib::IKtvPokerDBGameLabDataTable* m_pGameLabTable = nullptr;

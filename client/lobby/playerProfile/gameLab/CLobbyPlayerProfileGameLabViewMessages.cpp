@@ -161,8 +161,8 @@ int View::ForwardMessage(libzarn::IDisplayObject* pSender, int nMessageId, const
     if (m_nCurrentSection <= 0)
         return -1;
     CKtvStageLock lock(m_pStage);
-    for (auto& [nId, upPage] : m_pages) {
-        if (upPage->OnMessage(pSender, nMessageId, payload) == 0)
+    for (IGameLabSectionPage* pPage : m_vecPagesInOrder) {
+        if (pPage->OnMessage(pSender, nMessageId, payload) == 0)
             return 0;
     }
     return -1;

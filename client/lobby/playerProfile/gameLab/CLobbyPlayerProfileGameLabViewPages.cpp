@@ -1,6 +1,7 @@
 // The Game Lab view's page directory: the internal id of a location, the page class that serves it, the page's
 // creation parameters completed from its section, and the cache of pages made once per location.
 
+#include <iterator>
 #include <map>
 #include <mutex>
 
@@ -188,6 +189,7 @@ IGameLabSectionPage* View::GetPageInstance(int32_t nSection, int32_t nSubSection
     if (!upPage->Create(spContainer, m_pDefinitions))
         return nullptr;
     IGameLabSectionPage* pPage = upPage.get();
-    m_pages[nId] = std::move(upPage);
+    auto it = m_pages.emplace(nId, std::move(upPage)).first;
+    m_vecPagesInOrder.insert(m_vecPagesInOrder.begin() + std::distance(m_pages.begin(), it), pPage);
     return pPage;
 }
