@@ -16,7 +16,8 @@ inline std::string TileTree(int nIndex)
         {"type": "image"}, {"type": "packedanimation", "visible": false}, {"type": "text", "text": ""},
         {"type": "framelayout", "children": [{"type": "quad", "width": 4, "height": 4},
             {"type": "quad", "width": 4, "height": 4}, {"type": "quad", "width": 4, "height": 4}]},
-        {"type": "framelayout"}, {"type": "text", "text": ""}, {"type": "quad", "width": 100, "height": 100}]})";
+        {"type": "framelayout"}, {"type": "text", "text": ""},
+        {"type": "quad", "width": 100, "height": 100, "color": 4294901760}]})";
 }
 
 // "%SECTIONS%" takes the sections list, "%KEYS%" further configuration keys; bWithCover false leaves out the
@@ -34,7 +35,8 @@ inline std::string ViewDefinitions(const std::string& strSections, const std::st
           "textSectionName": "2", "containerPagesItems": "3", "containerUnlockInfo": "4", "textLevelToUnlock": "5",
           "coverDisabled": "6"}}} %KEYS%},
   "glLandscape": {"type": "framelayout", "id": "gl", "width": 800, "height": 600, "children": [
-      {"type": "linearlayout", "id": "glContainerMainView", "width": 800, "height": 500, "children": [)" + strTiles + R"(,
+      {"type": "linearlayout", "id": "glContainerMainView", "orientation": "horizontal", "width": 800, "height": 500,
+          "children": [)" + strTiles + R"(,
           {"type": "text", "id": "glTextCurrentLoyaltyLevel", "text": "", "visible": false},
           {"type": "button", "id": "glButtonClose", "width": 20, "height": 20}]},
       {"type": "framelayout", "id": "glContainerSectionView", "width": 800, "height": 600, "visible": false, "children": [
