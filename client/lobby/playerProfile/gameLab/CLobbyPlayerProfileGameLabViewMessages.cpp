@@ -122,6 +122,11 @@ int View::OnBroadcastMessage(int nMessageId, const CKtvVariant& payload, bool& b
 {
     bHandled = false;
     switch (nMessageId) {
+    case GM_KTVPOKER_GAME_LAB_SECTION_SELECTED:
+        // A tile posts it to the stage: it may arrive without a sender.
+        OnSectionSelected(payload);
+        bHandled = true;
+        return 0;
     case ktvpokerlib::IKtvPokerDBGameLabDataTable::ZRM_KTVPOKERLIB_GAME_LAB_LOYALTY_LEVEL_CHANGED: {
         CKtvStageLock lock(m_pStage);
         GetLoyaltyData();

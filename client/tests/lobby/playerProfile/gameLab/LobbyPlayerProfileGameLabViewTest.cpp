@@ -220,6 +220,32 @@ TEST_F(LobbyPlayerProfileGameLabViewTest, TheLevelChangeReachesTheLevelTextAndTh
     EXPECT_EQ(colours(), "LUU");
 }
 
+TEST_F(LobbyPlayerProfileGameLabViewTest, ATileOpensItsSectionAndCloseReturnsToTheTiles)
+{
+    CProbeView* pView = Make();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(pView->Show(true));
+    for (const CKtvVariant& payload : {CKtvVariant(9), CKtvVariant(4), CKtvVariant("3"), CKtvVariant(2.5)}) {
+        EXPECT_EQ(Post(nullptr, GameLabView::GM_KTVPOKER_GAME_LAB_SECTION_SELECTED, payload), 0);
+        EXPECT_EQ(pView->GetCurrentSection(), -1) << "no shown tile of that section";
+    }
+    EXPECT_EQ(Post(nullptr, GameLabView::GM_KTVPOKER_GAME_LAB_SECTION_SELECTED, CKtvVariant(3)), 0);
+    EXPECT_EQ(pView->GetCurrentSection(), 3);
+    EXPECT_EQ(pView->GetPagesCount(), 7);
+    EXPECT_TRUE(Set().pSectionView->GetVisible());
+    EXPECT_FALSE(Set().pMainView->GetVisible());
+    EXPECT_FALSE(Set().pPrevPageButton->GetVisible()) << "on the first page only next";
+    EXPECT_TRUE(Set().pNextPageButton->GetVisible());
+    EXPECT_EQ(m_sounds.FeatureSounds().back().strSoundId, "gamelabEnterSection");
+
+    EXPECT_EQ(Post(Set().pSectionCloseButton, libzarn::ZRM_LCLICK_END), -1) << "passed on";
+    EXPECT_EQ(pView->GetCurrentSection(), -1);
+    EXPECT_TRUE(Set().pMainView->GetVisible());
+    EXPECT_FALSE(Set().pSectionView->GetVisible());
+    EXPECT_EQ(m_sounds.FeatureSounds().back().strSoundId, "gamelabExitSection");
+    EXPECT_EQ(pView->GetLastVisitedSectionIndexFromSettings(), -1) << "closing stores the main view";
+}
+
 TEST_F(LobbyPlayerProfileGameLabViewTest, ALayoutWithoutTheTouchCoverLeavesTheViewHidden)
 {
     CProbeView* pView = Make("", false);
