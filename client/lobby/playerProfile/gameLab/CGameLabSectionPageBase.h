@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -68,6 +69,8 @@ public:
         double (*pfnTransition)(double) = nullptr;
         // 1 / range length, for the step's local ratio.
         double dInverseLength = 0.0;
+        // The value as a number when it is a float or double (the slide's factor), else NaN.
+        double dNumericValue = std::numeric_limits<double>::quiet_NaN();
     };
     // Entry 0 portrait, entry 1 landscape.
     using RatioRanges = std::array<std::vector<__SAnimationRatioRangeRecord__>, 2>;

@@ -68,8 +68,11 @@ void CGameLabSectionPageBase::ReadAnimationRatioRanges(const CKtvVariant& varian
             record.fRangeLength = fEnd - fStart;
             record.dInverseLength = 1.0 / static_cast<double>(record.fRangeLength);
             record.bReverseRatio = dbread::Bool(dbread::Find(*pEntry, "reverseRatio"));
-            if (const CKtvVariant* pValue = dbread::Find(*pEntry, "value"))
+            if (const CKtvVariant* pValue = dbread::Find(*pEntry, "value")) {
                 record.value.CopyFrom(*pValue);
+                if (pValue->GetType() == CKtvVariant::Type::FLOAT || pValue->GetType() == CKtvVariant::Type::DOUBLE)
+                    record.dNumericValue = dbread::Double(pValue);
+            }
             record.fnTransition = TransitionByName(dbread::Find(*pEntry, "transition"));
             if (auto* ppfn = record.fnTransition.target<double (*)(double)>())
                 record.pfnTransition = *ppfn;
@@ -191,13 +194,13 @@ void CGameLabSectionPageBase::AnimateChannelByRatioPageChange(const __SAnimation
         }
         return;
     case CHANNEL_FAKE_BACKGROUND_SLIDE: {
-        const CKtvVariant::Type eType = record.value.GetType();
         libzarn::IDisplayObject* pMain = pSet->pMainBackground;
         libzarn::IDisplayObject* pFake = pSet->pFakeBackground;
-        if (!pMain || !pFake || !m_pStage || (eType != CKtvVariant::Type::FLOAT && eType != CKtvVariant::Type::DOUBLE))
+        // A value that is no float or double moves nothing (a NaN factor from data moves nothing either).
+        if (!pMain || !pFake || !m_pStage || std::isnan(record.dNumericValue))
             return;
         const double dWidth = static_cast<double>(m_pStage->GetWidth());
-        double dOffset = dWidth * static_cast<double>(ratio) * dbread::Double(&record.value);
+        double dOffset = dWidth * static_cast<double>(ratio) * record.dNumericValue;
         // A value from data may be anything: the offset stays a number within a few stage widths.
         const double dLimit = std::abs(dWidth) * MAX_SLIDE_STAGE_WIDTHS;
         dOffset = std::isnan(dOffset) ? 0.0 : std::clamp(std::trunc(dOffset), -dLimit, dLimit);
