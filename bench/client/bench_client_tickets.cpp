@@ -26,6 +26,7 @@
 #include "bench/PairedRatio.h"
 #include "client/lobby/tickets/CTalvekLobbySDITicketsView.h"
 #include "client/lobby/tickets/CTalvekLobbySDITicketsViewFilterListDataProvider.h"
+#include "client/lobby/tickets/CTournamentTicketsListViewDataProvider.h"
 #include "client/lobby/tickets/cashGames/CCashGamesTicketsViewPage.h"
 #include "client/lobby/tickets/playBonus/CPlaythroughBonusViewPage.h"
 #include "client/lobby/tickets/playBonus/CPlaythroughBonusViewPageListDataProvider.h"
@@ -56,6 +57,7 @@ constexpr const char* ROW_NAME = "client_tickets_filter_row";
 constexpr const char* STACKS_NAME = "client_tickets_sng_stacks";
 constexpr const char* CASH_PAGE_NAME = "client_tickets_cash_page";
 constexpr const char* STEP_NAME = "client_tickets_bonus_step";
+constexpr const char* CASH_ROW_NAME = "client_tickets_cash_row_refill";
 constexpr int FILTER_ITEMS = 8;
 constexpr int TOURNAMENT_TICKETS = 2000;
 constexpr int CATEGORIES = 3;
@@ -399,9 +401,143 @@ void BonusStep(benchmark::State& state)
     CKtvPokerLibApplicationFactory::SetAppDatabase(nullptr);
 }
 
+// A grid row of three cash ticket cells with the children a cash cell fills: the stack's badge and its counter, the
+// ticket's name, the flops-left line and the game label image.
+constexpr const char* CASH_CELL = R"({"type": "group", "width": 200, "height": 100, "children": [
+    {"type": "group", "width": 20, "height": 20, "children": [{"type": "text", "width": 20, "height": 20}]},
+    {"type": "text", "width": 180, "height": 30}, {"type": "text", "width": 180, "height": 30},
+    {"type": "image", "width": 20, "height": 20}]})";
+constexpr int CASH_ROWS = 4;
+constexpr int CELLS_PER_ROW = 3;
+
+// What a refill of one cell writes, read back from the subject's own fill of that position.
+struct SCellPlan {
+    TKtvString<char> strCounter;
+    TKtvString<char> strName;
+    TKtvString<char> strFlops;
+    float fAlpha = 1.0f;
+    bool bStack = false;
+    bool bFlops = false;
+    bool bLabel = false;
+    bool bCell = false;
+};
+
+libzarn::CTextField* TextAt(const std::shared_ptr<libzarn::IDisplayObject>& spCell, size_t nChild, int nGrandChild = -1)
+{
+    std::shared_ptr<libzarn::IDisplayObject> spAt = spCell->GetChildAt(static_cast<int>(nChild));
+    if (spAt && nGrandChild >= 0)
+        spAt = spAt->GetChildAt(nGrandChild);
+    return dynamic_cast<libzarn::CTextField*>(spAt.get());
+}
+
+SCellPlan PlanOf(const std::shared_ptr<libzarn::IDisplayObject>& spCell)
+{
+    SCellPlan plan;
+    plan.strCounter = TextAt(spCell, 0, 0)->GetText();
+    plan.fAlpha = TextAt(spCell, 0, 0)->GetAlpha();
+    plan.bStack = spCell->GetChildAt(0)->GetVisible();
+    plan.strName = TextAt(spCell, 1)->GetText();
+    plan.strFlops = TextAt(spCell, 2)->GetText();
+    plan.bFlops = TextAt(spCell, 2)->GetVisible();
+    plan.bLabel = spCell->GetChildAt(3)->GetVisible();
+    plan.bCell = spCell->GetVisible();
+    return plan;
+}
+
+// A cell's children, held as a view of the bare side holds what it writes.
+struct SCellObjects {
+    explicit SCellObjects(const std::shared_ptr<libzarn::IDisplayObject>& spAt)
+        : spCell(spAt), pCounter(TextAt(spAt, 0, 0)), pBadge(spAt->GetChildAt(0).get()), pName(TextAt(spAt, 1)),
+          pFlops(TextAt(spAt, 2)), pLabel(spAt->GetChildAt(3).get())
+    {
+    }
+    std::shared_ptr<libzarn::IDisplayObject> spCell;
+    libzarn::CTextField* pCounter;
+    libzarn::IDisplayObject* pBadge;
+    libzarn::CTextField* pName;
+    libzarn::CTextField* pFlops;
+    libzarn::IDisplayObject* pLabel;
+};
+
+// The sets of one cell made directly, in the order the provider makes them.
+void ApplyPlan(const SCellObjects& cell, const SCellPlan& plan)
+{
+    cell.pCounter->SetText(plan.strCounter);
+    cell.pCounter->SetAlpha(plan.fAlpha);
+    cell.pCounter->SetVisible(plan.bStack);
+    cell.pBadge->SetAlpha(plan.fAlpha);
+    cell.pBadge->SetVisible(plan.bStack);
+    cell.pLabel->SetVisible(plan.bLabel);
+    cell.pName->SetText(plan.strName);
+    if (plan.bFlops)
+        cell.pFlops->SetText(plan.strFlops);
+    cell.pFlops->SetVisible(plan.bFlops);
+    cell.spCell->SetVisible(plan.bCell);
+}
+
+void CashRowRefill(benchmark::State& state)
+{
+    auto spDatabase = MakeDatabase();
+    CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
+    std::vector<ktvpokerlib::CCashGameTicketDBTableRecord> vecRecords;
+    spDatabase->cashTickets.GetTicketsListByGameFilter(vecRecords, 0, {}, {}, false);
+    ITicketsCategoryView::CashGamesTickets vecTickets;
+    for (auto& record : vecRecords)
+        vecTickets.push_back(&record);
+    const std::string strCells = std::string(CASH_CELL) + ", " + CASH_CELL + ", " + CASH_CELL;
+    const std::string strPatterns = R"({"ticketsCounter": "0", "ticketsCounterText": "0/0", "ticketNameText": "1",
+        "textFlopsLeft": "2", "imageCashGameLabel": "3"})";
+    CKtvVariant defs = Parse(R"({"cellsDataProviderConfig": {"childrenPatterns": {"landscape": )" + strPatterns +
+                             R"(, "portrait": )" + strPatterns + R"(}}, "cellsItemLandscape": {"type": "group",
+        "width": 600, "height": 100, "children": [)" + strCells + "]}}");
+    CKtvObject definitions(&defs.AsMap());
+    SHost host;
+    CCashGamesTicketsViewPage page;
+    page.SetCreationParams(Parse(R"({"pageContainerDefPrefix": "pg", "ticketsListDataProviderPrefix": "cells",
+        "ticketsFilterItems": [{"internalValue": 1, "ticketsFilter": {"game": "HoldEm"}}, {"internalValue": 2}]})"));
+    if (!page.Create(host.spStage->GetDisplayObjectPtr(std::string("host")), &definitions))
+        return state.SkipWithError("the page was not created");
+    page.ShowCashGamesTickets(&vecTickets, 1);
+    page.UpdateTicketsData();
+    const auto& spProvider = page.GetProvider();
+    ktvpokerlib::CKtvStageLock lock(host.spStage.get());
+    if (!spProvider || spProvider->GetCount() < CASH_ROWS)
+        return state.SkipWithError("too few rows");
+    // The plans: each position as the provider fills it, read back from a row of its own.
+    std::vector<std::vector<SCellPlan>> vecPlans(CASH_ROWS);
+    for (int nRow = 0; nRow < CASH_ROWS; ++nRow) {
+        const std::shared_ptr<libzarn::IDisplayObject> spRow = spProvider->GetDisplayObject(nRow, nullptr);
+        if (!spRow || spRow->GetChildrenCount() != CELLS_PER_ROW)
+            return state.SkipWithError("no cash row");
+        for (int nCell = 0; nCell < CELLS_PER_ROW; ++nCell)
+            vecPlans[static_cast<size_t>(nRow)].push_back(PlanOf(spRow->GetChildAt(nCell)));
+    }
+    const std::shared_ptr<libzarn::IDisplayObject> spRecycled = spProvider->GetDisplayObject(0, nullptr);
+    const std::shared_ptr<libzarn::IDisplayObject> spBare = spProvider->GetDisplayObject(0, nullptr);
+    std::vector<SCellObjects> vecBareCells;
+    for (int nCell = 0; nCell < CELLS_PER_ROW; ++nCell)
+        vecBareCells.emplace_back(spBare->GetChildAt(nCell));
+    int nSubject = 0;
+    int nBare = 0;
+    ktvbench::RunPaired(
+        state,
+        [&] {
+            nSubject = (nSubject + 1) % CASH_ROWS;
+            benchmark::DoNotOptimize(spProvider->GetDisplayObject(nSubject, spRecycled).get());
+        },
+        [&] {
+            nBare = (nBare + 1) % CASH_ROWS;
+            const std::vector<SCellPlan>& vecRow = vecPlans[static_cast<size_t>(nBare)];
+            for (int nCell = 0; nCell < CELLS_PER_ROW; ++nCell)
+                ApplyPlan(vecBareCells[static_cast<size_t>(nCell)], vecRow[static_cast<size_t>(nCell)]);
+        });
+    CKtvPokerLibApplicationFactory::SetAppDatabase(nullptr);
+}
+
 } // namespace
 
 BENCHMARK(CashPage)->Name(CASH_PAGE_NAME)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(CashRowRefill)->Name(CASH_ROW_NAME)->UseManualTime();
 BENCHMARK(BonusStep)->Name(STEP_NAME)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(TournamentTree)->Name(TREE_NAME)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(CashGrouping)->Name(CASH_NAME)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -415,5 +551,5 @@ int main(int argc, char** argv)
         pBoss->SetDisplayObjectsCreator(new libzarn::CDisplayObjectsCreator());
     ktvpokerlib::CDateTimeUtil::SetFixedTime(1'800'000'000);
     return ktvbench::RunAndReport(argc, argv, {{TREE_NAME, 3.0}, {CASH_NAME, 1.5}, {ROW_NAME, 2.0}, {STACKS_NAME, 2.0},
-                                                {CASH_PAGE_NAME, 1.5}, {STEP_NAME, 2.0}});
+                                                {CASH_PAGE_NAME, 1.5}, {CASH_ROW_NAME, 1.5}, {STEP_NAME, 2.0}});
 }

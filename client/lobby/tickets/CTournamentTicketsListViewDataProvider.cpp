@@ -1,6 +1,8 @@
 #include "client/lobby/tickets/CTournamentTicketsListViewDataProvider.h"
 
 #include <cmath>
+#include <iterator>
+#include <string>
 
 #include "framework/app/CDevice.h"
 #include "framework/app/CDisplayObjectsCreator.h"
@@ -111,10 +113,44 @@ Provider::CTournamentTicketsListViewDataProvider(CTournamentTicketsViewPage* pPa
 
 Provider::~CTournamentTicketsListViewDataProvider() = default;
 
+namespace {
+
+// Every path of a cell, in the order the recycled cells' children are kept.
+constexpr Provider::Path Provider::__SItemsData__::*CELL_PATHS[] = {
+    &Provider::__SItemsData__::imageTicket1,           &Provider::__SItemsData__::ticketLabelsContainer,
+    &Provider::__SItemsData__::buyInText,              &Provider::__SItemsData__::ticketsCounter,
+    &Provider::__SItemsData__::ticketsCounterText,     &Provider::__SItemsData__::imageGameVariant0,
+    &Provider::__SItemsData__::imageGameVariant1,      &Provider::__SItemsData__::objGameVariantsSeparator,
+    &Provider::__SItemsData__::ticketNameText,         &Provider::__SItemsData__::textZenTrixLabel,
+    &Provider::__SItemsData__::textGameTypeLabel,      &Provider::__SItemsData__::expiredDateTextLabel,
+    &Provider::__SItemsData__::expiredDateText,        &Provider::__SItemsData__::imageDisabledOverlay0,
+    &Provider::__SItemsData__::imageDisabledOverlay1,  &Provider::__SItemsData__::imageExpiredIndicator,
+    &Provider::__SItemsData__::imageCompletedIndicator, &Provider::__SItemsData__::textFlopsLeft,
+    &Provider::__SItemsData__::imageCashGameLabel,
+};
+
+} // namespace
+
 libzarn::IDisplayObject* Provider::Child(libzarn::IDisplayObject* pCell, const Path& path,
-                                        std::shared_ptr<libzarn::IDisplayObject>& spHold)
+                                        std::shared_ptr<libzarn::IDisplayObject>& spHold) const
 {
-    spHold = path.empty() || !pCell ? nullptr : libzarn::CDisplayObject::GetChildByIntArrayPattern(pCell, path);
+    if (path.empty() || !pCell) {
+        spHold.reset();
+        return nullptr;
+    }
+    if (pCell == m_pFillingCell && m_pFillingItems && m_pFillingChildren) {
+        // The paths lie one after another in the record: the distance from the first gives the guess, which the
+        // table confirms.
+        const std::ptrdiff_t nDistance = reinterpret_cast<const char*>(&path) -
+                                         reinterpret_cast<const char*>(&(m_pFillingItems->*CELL_PATHS[0]));
+        const size_t nAt = nDistance >= 0 ? static_cast<size_t>(nDistance) / sizeof(Path) : std::size(CELL_PATHS);
+        if (nAt < std::size(CELL_PATHS) && nAt < m_pFillingChildren->size() &&
+            &(m_pFillingItems->*CELL_PATHS[nAt]) == &path) {
+            spHold = (*m_pFillingChildren)[nAt];
+            return spHold.get();
+        }
+    }
+    spHold = libzarn::CDisplayObject::GetChildByIntArrayPattern(pCell, path);
     return spHold.get();
 }
 
@@ -244,7 +280,7 @@ std::shared_ptr<libzarn::IDisplayObject> Provider::GetDisplayObject(int nPositio
             spCell->SetVisible(false);
             continue;
         }
-        FillCell(spCell.get(), items, vecRecords[nFirst + static_cast<size_t>(i)]);
+        FillCell(spCell, items, vecRecords[nFirst + static_cast<size_t>(i)]);
         if (i > 0 && m_fCurrentItemsOffset >= 0.0f)
             if (libzarn::CLayoutParams* pParams = spCell->GetLayoutParams()) {
                 const int nMargin = Pixels(m_fCurrentItemsOffset);
@@ -263,7 +299,27 @@ std::shared_ptr<libzarn::IDisplayObject> Provider::GetDisplayObject(int nPositio
     return spRow;
 }
 
-void Provider::FillCell(libzarn::IDisplayObject* pCell, const __SItemsData__& items, const Stack& record)
+void Provider::FillCell(const std::shared_ptr<libzarn::IDisplayObject>& spCell, const __SItemsData__& items,
+                        const Stack& record)
+{
+    libzarn::IDisplayObject* pCell = spCell.get();
+    ktvpokerlib::CKtvRecycledViewChildren& cache = m_cellChildren[&items == &m_vecItemData[0] ? 0 : 1];
+    m_pFillingChildren = &cache.Of(
+        spCell, {&(items.*CELL_PATHS[0]), &(items.*CELL_PATHS[1]), &(items.*CELL_PATHS[2]), &(items.*CELL_PATHS[3]),
+                 &(items.*CELL_PATHS[4]), &(items.*CELL_PATHS[5]), &(items.*CELL_PATHS[6]), &(items.*CELL_PATHS[7]),
+                 &(items.*CELL_PATHS[8]), &(items.*CELL_PATHS[9]), &(items.*CELL_PATHS[10]), &(items.*CELL_PATHS[11]),
+                 &(items.*CELL_PATHS[12]), &(items.*CELL_PATHS[13]), &(items.*CELL_PATHS[14]),
+                 &(items.*CELL_PATHS[15]), &(items.*CELL_PATHS[16]), &(items.*CELL_PATHS[17]),
+                 &(items.*CELL_PATHS[18])});
+    m_pFillingCell = pCell;
+    m_pFillingItems = &items;
+    FillCellChildren(pCell, items, record);
+    m_pFillingCell = nullptr;
+    m_pFillingItems = nullptr;
+    m_pFillingChildren = nullptr;
+}
+
+void Provider::FillCellChildren(libzarn::IDisplayObject* pCell, const __SItemsData__& items, const Stack& record)
 {
     const int32_t nCount = record.nCount;
     const int32_t nStatus = record.nStatus;
@@ -272,7 +328,7 @@ void Provider::FillCell(libzarn::IDisplayObject* pCell, const __SItemsData__& it
     const float fTop = bStack ? items.fMultipleTicketsTopOffset : items.fOneTicketTopOffset;
     std::shared_ptr<libzarn::IDisplayObject> spHold;
     if (auto* pText = dynamic_cast<libzarn::CTextField*>(Child(pCell, items.ticketsCounterText, spHold))) {
-        pText->SetText(KtvFormatString("%d", nCount));
+        pText->SetText(std::to_string(nCount).c_str());
         pText->SetAlpha(fAlpha);
         pText->SetVisible(bStack);
     }

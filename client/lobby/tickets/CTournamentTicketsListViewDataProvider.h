@@ -11,6 +11,7 @@
 #include "shared/variant/CKtvVariant.h"
 
 #include "client/lobby/tickets/CTournamentTicketsViewPage.h"
+#include "pokerlib/ui/menus/CKtvRecycledViewChildren.h"
 
 class CKtvObject;
 namespace ktvpokerlib {
@@ -91,16 +92,20 @@ protected:
     // Whether the count badge of a stack that is not active is dimmed.
     virtual bool DimsInactiveBadge() const { return true; }
     bool IsPortraitOrientation() const { return IsPortrait(); }
-    static libzarn::IDisplayObject* Child(libzarn::IDisplayObject* pCell, const Path& path,
-                                          std::shared_ptr<libzarn::IDisplayObject>& spHold);
+    // The cell's child at one of the orientation's paths: found once per recycled cell while the cell is filled,
+    // walked down the path otherwise.
+    libzarn::IDisplayObject* Child(libzarn::IDisplayObject* pCell, const Path& path,
+                                   std::shared_ptr<libzarn::IDisplayObject>& spHold) const;
 
 private:
     // Portrait for orientation 1, landscape for anything else.
     bool IsPortrait() const { return static_cast<int>(m_eOrientation) == 1; }
     const CKtvVariant& BottomDefinition() const { return IsPortrait() ? m_varBottomPortrait : m_varBottomLandscape; }
     void ReadPatterns(const CKtvVariant& config);
-    void FillCell(libzarn::IDisplayObject* pCell, const __SItemsData__& items,
+    void FillCell(const std::shared_ptr<libzarn::IDisplayObject>& spCell, const __SItemsData__& items,
                   const CTournamentTicketsViewPage::__STicketItemData__& record);
+    void FillCellChildren(libzarn::IDisplayObject* pCell, const __SItemsData__& items,
+                          const CTournamentTicketsViewPage::__STicketItemData__& record);
 
     CTournamentTicketsViewPage* m_pPage;
     CKtvVariant m_varItemLandscape;
@@ -115,4 +120,11 @@ private:
     // Index 0 portrait, 1 landscape.
     std::vector<__SItemsData__> m_vecItemData;
     std::shared_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter> m_spFormatter;
+    // The children of recycled cells at every path, one cache per orientation (index as m_vecItemData's), and the
+    // cell being filled with its children, which Child answers from.
+    ktvpokerlib::CKtvRecycledViewChildren m_cellChildren[2]{ktvpokerlib::CKtvRecycledViewChildren(64),
+                                                            ktvpokerlib::CKtvRecycledViewChildren(64)};
+    const libzarn::IDisplayObject* m_pFillingCell = nullptr;
+    const __SItemsData__* m_pFillingItems = nullptr;
+    const std::vector<std::shared_ptr<libzarn::IDisplayObject>>* m_pFillingChildren = nullptr;
 };

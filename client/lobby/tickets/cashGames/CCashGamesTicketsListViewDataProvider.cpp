@@ -1,5 +1,7 @@
 #include "client/lobby/tickets/cashGames/CCashGamesTicketsListViewDataProvider.h"
 
+#include <string>
+
 #include "framework/app/CBoss.h"
 #include "framework/app/CDevice.h"
 #include "framework/assets/CLangLocalizer.h"
@@ -101,7 +103,7 @@ void Provider::FillStatusLine(libzarn::IDisplayObject* pLine, int32_t nStatus, i
     else if (nStatus == STATUS_CLEARED)
         pText->SetText(Localised("myProfile.ticketList.complete"));
     else if ((nStatus == STATUS_ACTIVE || nStatus == STATUS_INPLAY) && nFlopsLeft != 0)
-        pText->SetText(FormatStringWithTags(m_strFlopsLeftTemplate.c_str(), KtvFormatString("%d", nFlopsLeft).c_str()));
+        pText->SetText(FormatStringWithTags(m_strFlopsLeftTemplate.c_str(), std::to_string(nFlopsLeft).c_str()));
     else
         bShown = false;
     pText->SetVisible(bShown);
