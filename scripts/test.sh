@@ -133,7 +133,7 @@ collect_tests
 # KTV_FUZZ_SECONDS fixes the time of every target instead. The ThreadSanitizer tests run meanwhile with a job per
 # core: they share the cores with the fuzz targets while those run, and have them all once the targets are done.
 targets=()
-for f in build/sanitize/fuzz/fuzz_*; do [ -x "$f" ] && targets+=("$(basename "$f")"); done
+for f in build/sanitize/fuzz/fuzz_*; do [ -f "$f" ] && [ -x "$f" ] && targets+=("$(basename "$f")"); done
 budget=${KTV_FUZZ_BUDGET:-300} min=${KTV_FUZZ_MIN:-10}
 parallel=${KTV_FUZZ_PARALLEL:-$(( jobs > 1 ? jobs / 2 : 1 ))}
 each=${KTV_FUZZ_SECONDS:-}

@@ -289,7 +289,10 @@ protected:
     {
         ASSERT_GT(m_state.users.size(), USER) << "the sandbox fixture starts twenty players";
         m_user = m_state.users[USER];
-        m_strOwner = "table-pictures-" + std::to_string(getpid());
+        // One owner for every run: a run killed at its time-out leaves its scenario on the fixed table, which the
+        // next run stops before it starts its own.
+        m_strOwner = "table-pictures";
+        m_control.StopTables(m_strOwner);
         m_root = fs::path(KTV_CLIENT_TEST_SCRATCH_DIR) / m_strOwner;
         fs::remove_all(m_root);
         fs::create_directories(m_root);

@@ -89,21 +89,26 @@ bool ViewVisible(const CTalvekLobby& lobby, const char* pszId)
     return spView && spView->GetVisible();
 }
 
-// The slide menu opened by its button, then its "Tickets" row clicked until the view shows.
-bool OpenTicketsFromTheSlideMenu(const ClientRun::SClient& client)
+// The slide menu opened by its button, then its row of that text clicked until the view of that id shows.
+bool OpenFromTheSlideMenu(const ClientRun::SClient& client, const std::string& strRow, const std::string& strView)
 {
     return ClientRun::WaitUntil([&] {
-        if (ShownOnStage(client.pMainStage, "lobbyTicketsView"))
+        if (ShownOnStage(client.pMainStage, strView))
             return true;
         if (!ViewVisible(*client.spLobby, ids::MAIN_SLIDE_MENU)) {
             ClientRun::ClickOn(client.pNative, client.pMainStage, ClientRun::ById(ids::MAIN_MENU_BUTTON));
             ClientRun::WaitUntil([&] { return ViewVisible(*client.spLobby, ids::MAIN_SLIDE_MENU); }, 10s);
         }
-        const ClientRun::FnFind row = TextIn("lobbyMainSlideMenuContainer", "Tickets");
+        const ClientRun::FnFind row = TextIn("lobbyMainSlideMenuContainer", strRow);
         ClientRun::SettledBounds(client.pNative, client.pModalStage, row);
         ClientRun::ClickOn(client.pNative, client.pModalStage, row);
-        return ClientRun::WaitUntil([&] { return ShownOnStage(client.pMainStage, "lobbyTicketsView"); }, 10s);
+        return ClientRun::WaitUntil([&] { return ShownOnStage(client.pMainStage, strView); }, 10s);
     });
+}
+
+bool OpenTicketsFromTheSlideMenu(const ClientRun::SClient& client)
+{
+    return OpenFromTheSlideMenu(client, "Tickets", "lobbyTicketsView");
 }
 
 // The default answer of the sandbox's profile, as the server sends it when asked.
@@ -338,5 +343,57 @@ TEST(CashTicketsSandbox, ACashTicketOpensItsTableAndBuysInWithTheTicket)
 }
 
 } // namespace
+
+// Player 39: the playthrough-bonus page's showings (client/tests/support/README.md).
+constexpr size_t BONUS_USER_INDEX = 38;
+
+TEST(PlaythroughBonusPageSandbox, EachShowingAsksTheServerForTheBonusesOnce)
+{
+    ClientRun run(BONUS_USER_INDEX, "play-bonus-shows");
+    ktvsandbox::CSandboxControl control(run.State());
+    const std::string strJid = run.State().users.at(BONUS_USER_INDEX).jid;
+    const auto fnAsked = [&] { return control.GameRequests({{"from", strJid}, {"action", "getbonuses"}}).size(); };
+    const std::string strPage = "lobbyPlaythroughBonusPage";
+    // This player's active bonus, with a larger total reward once the page has been closed, so that the page's
+    // text tells which answer it shows.
+    const std::string strOwner = "play-bonus-shows";
+    const auto fnAnswerWith = [&](const char* pszSteps) {
+        control.RemoveGameRules(strOwner);
+        control.AddGameRules(R"([{"owner": ")" + strOwner + R"(", "action": "getbonuses", "from": ")" + strJid +
+                             R"(", "answers": [{"json": {"tags": ["getbonuses", "ok"], "payLoad": {"bonuses": [[5, 0,
+                             "Active", )" + pszSteps + R"(, 4102444800, 0, 0, "active", 0, 0, 0, 0]]}}}]}])");
+    };
+    fnAnswerWith("[[100, 10], [200, 20]]");
+    const std::string strReward = "lobbyPlaythroughBonusPageTextTotalReward";
+    const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
+        libzarn::IStage* pMain = client.pMainStage;
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return client.spLobby->IsLoggedIn(); }, 90s));
+        // The login asks on its own (the tables and the dashboard's tile): the page's showings count from there.
+        const size_t nBefore = fnAsked();
+        ASSERT_TRUE(OpenFromTheSlideMenu(client, "Play bonus", strPage)) << "the slide menu's row shows the page";
+        // The menu's cover takes every click until it has slid away.
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return !ViewVisible(*client.spLobby, ids::MAIN_SLIDE_MENU); }, 10s));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return fnAsked() > nBefore; })) << "the showing asks for the bonuses";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "lobbyPlaythroughBonusPageContainerActiveBonus"); }))
+            << "the page shows the answer's active bonus";
+        const size_t nFirst = fnAsked();
+        const std::string strFirstReward = TextOn(pMain, strReward);
+        const ClientRun::FnFind close = ClientRun::ById("lobbyPlaythroughBonusPageButtonClose");
+        ASSERT_FALSE(ClientRun::IsEmpty(ClientRun::SettledBounds(client.pNative, pMain, close)));
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, close));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return !ShownOnStage(pMain, strPage); })) << "the close button hides it";
+        EXPECT_EQ(fnAsked(), nFirst) << "a hidden page asks for nothing";
+        fnAnswerWith("[[100, 10], [200, 20], [300, 40]]");
+        ASSERT_TRUE(OpenFromTheSlideMenu(client, "Play bonus", strPage));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return fnAsked() == nFirst + 1; }))
+            << "the second showing asks once: " << fnAsked() - nFirst;
+        // Once the page shows the second answer, it has asked all it will for this showing.
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return TextOn(pMain, strReward) != strFirstReward; }))
+            << "the page shows the second answer: " << TextOn(pMain, strReward);
+        EXPECT_EQ(fnAsked(), nFirst + 1);
+    });
+    control.RemoveGameRules(strOwner);
+    EXPECT_EQ(0, nResult);
+}
 
 } // namespace ticketsviewtest
