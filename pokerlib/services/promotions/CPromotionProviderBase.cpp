@@ -128,6 +128,13 @@ bool CPromotionProviderBase::ItemTitle(TKtvString<char>& strTitle) const
     return true;
 }
 
+void CPromotionProviderBase::TitleTexts(bool bSubTitle, TKtvString<char>& strLabel, TKtvString<char>& strText) const
+{
+    std::lock_guard lock(m_mutex);
+    strLabel = bSubTitle ? m_strSubTitleLabel : m_strTitleLabel;
+    strText = bSubTitle ? m_strSubTitle : m_strTitle;
+}
+
 bool CPromotionProviderBase::TableItemActive(IKtvPokerDBPromotionTable* pTable,
                                              IKtvPokerPromoEligibilityTable* pEligibility,
                                              const SPromotionServiceFilter* pFilter) const
