@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "framework/app/CBoss.h"
-#include "framework/assets/CLangLocalizer.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/account/IKtvPokerTokenData.h"
 #include "pokerlib/db/tables/promotions/IKtvPokerPromoEligibilityTable.h"
@@ -201,9 +199,7 @@ bool CVirtualPromoPromotionProviderBase::LabelledText(const TKtvString<char>& st
     if (bNonMonetary && !strNonMonetaryLabel.empty())
         strLabel = strNonMonetaryLabel;
     if (!strLabel.empty()) {
-        libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
-        const libzarn::CLangLocalizer* pLocalizer = pBoss ? pBoss->GetLangLocalizer(nullptr) : nullptr;
-        strOut = pLocalizer ? pLocalizer->GetText(strLabel, false) : TKtvString<char>();
+        strOut = LocalisedText(strLabel);
         return true;
     }
     if (bNonMonetary && !strNonMonetaryText.empty())
