@@ -111,22 +111,21 @@ void CVirtualPromoPromotionProviderBase::SetupActivityTimer()
     m_activityCall.Arm(static_cast<long long>(ullDelay) * 1000, [this] { OnActivityTimer(); });
 }
 
+// The juggler's milliseconds and the server clock's seconds may disagree: a call that comes early re-arms for
+// the rest of the wait, and only a real change of activity is announced (the finish always is).
 void CVirtualPromoPromotionProviderBase::OnActivityTimer()
 {
-    bool bArmed = false;
-    {
-        std::lock_guard lock(m_mutex);
-        if (!IsStarted())
-            return;
-        m_activityCall.Cancel();
-        if (Now() < m_ullFinishTime.load()) {
-            SetupActivityTimer();
-            bArmed = true;
-        } else {
-            StopPromotionProvider();
-        }
+    std::lock_guard lock(m_mutex);
+    if (!IsStarted())
+        return;
+    m_activityCall.Cancel();
+    if (Now() < m_ullFinishTime.load()) {
+        SetupActivityTimer();
+        AnnounceActiveStatusChange(IsPromotionProviderItemActive(nullptr));
+        return;
     }
-    AnnounceActiveStatus(bArmed);
+    StopPromotionProvider();
+    AnnounceActiveStatus(false);
 }
 
 bool CVirtualPromoPromotionProviderBase::StopPromotionProvider()

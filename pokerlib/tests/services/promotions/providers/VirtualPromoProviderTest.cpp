@@ -129,6 +129,19 @@ TEST_F(VirtualPromoProviderTest, AFutureStartIsInactiveThenActiveAndTheFinishSto
     EXPECT_TRUE(ActiveAnnouncements().empty()) << "nothing is armed after the self-stop";
 }
 
+TEST_F(VirtualPromoProviderTest, ACallComingBeforeTheServerClockReachesTheStartWaitsForIt)
+{
+    Rules(START, FINISH);
+    ASSERT_TRUE(Start());
+    CPromotionsTestDatabase::SetNow(START - 1);
+    m_spJuggler->AdvanceTime(30'000);
+    EXPECT_TRUE(ActiveAnnouncements().empty()) << "still a second to go";
+    EXPECT_FALSE(m_upProvider->IsPromotionProviderItemActive(nullptr));
+    CPromotionsTestDatabase::SetNow(START);
+    m_spJuggler->AdvanceTime(1'000);
+    EXPECT_EQ(ActiveAnnouncements(), std::vector<bool>{true});
+}
+
 TEST_F(VirtualPromoProviderTest, PeriodsThatCannotRunOrMarketsThatDoNotMatchRefuseTheStart)
 {
     struct SCase {
