@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "framework/animation/CJuggler.h"
 #include "pokerlib/db/CKtvPokerDBScheduler.h"
@@ -261,6 +263,43 @@ TEST_F(VirtualPromoProviderTest, DynamicActivationAndTheFilterFollowTheRules)
     filter.m_nGameId = 43;
     EXPECT_FALSE(m_upProvider->IsPromotionProviderItemActive(&filter));
     EXPECT_TRUE(m_upProvider->IsPromotionProviderItemActive(nullptr));
+}
+
+TEST_F(VirtualPromoProviderTest, APageReadingWhileTheActivityCallsFireAndTheServiceStopsSeesWholeValues)
+{
+    Rules(START, FINISH, R"(,"seriesName":"Winter Series")");
+    ASSERT_TRUE(Start(R"(, "promoTitle": "Cup")"));
+    std::atomic<bool> bDone{false};
+    std::atomic<bool> bTorn{false};
+    std::thread page([&] {
+        while (!bDone.load()) {
+            uint64_t ullStart = 0;
+            uint64_t ullEnd = 0;
+            if (m_upProvider->GetPromotionPeriod(ullStart, ullEnd) &&
+                (ullStart != static_cast<uint64_t>(START) || ullEnd != static_cast<uint64_t>(FINISH)))
+                bTorn.store(true);
+            const CKtvVariant* pValue = nullptr;
+            if (m_upProvider->GetCustomPropertyValue("seriesName", pValue) &&
+                ktvpokerlib::dbread::String(pValue) != "Winter Series")
+                bTorn.store(true);
+            TKtvString<char> strText;
+            m_upProvider->GetPromotionProviderItemTitle(strText);
+            m_upProvider->IsPromotionProviderItemActive(nullptr);
+            m_upProvider->GetPromotionProviderItemExpireDate();
+        }
+    });
+    for (int nRound = 0; nRound < 20; ++nRound) {
+        CPromotionsTestDatabase::SetNow(START - 30);
+        m_upProvider->StartPromotionProvider();
+        CPromotionsTestDatabase::SetNow(START);
+        m_spJuggler->AdvanceTime(30'000);
+        CPromotionsTestDatabase::SetNow(nRound % 2 ? FINISH : START + 10);
+        m_spJuggler->AdvanceTime(7'200'000);
+        m_upProvider->StopPromotionProvider();
+    }
+    bDone.store(true);
+    page.join();
+    EXPECT_FALSE(bTorn.load()) << "a period or record seen half-written";
 }
 
 } // namespace
