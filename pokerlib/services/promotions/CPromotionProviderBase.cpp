@@ -122,10 +122,22 @@ bool CPromotionProviderBase::ItemTitle(TKtvString<char>& strTitle) const
         }
         strLabel = m_strTitleLabel;
     }
+    strTitle = LocalisedText(strLabel);
+    return true;
+}
+
+TKtvString<char> CPromotionProviderBase::LocalisedText(const TKtvString<char>& strLabel)
+{
     libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
     const libzarn::CLangLocalizer* pLocalizer = pBoss ? pBoss->GetLangLocalizer(nullptr) : nullptr;
-    strTitle = pLocalizer ? pLocalizer->GetText(strLabel, false) : TKtvString<char>();
-    return true;
+    return pLocalizer ? pLocalizer->GetText(strLabel, false) : TKtvString<char>();
+}
+
+void CPromotionProviderBase::TitleTexts(bool bSubTitle, TKtvString<char>& strLabel, TKtvString<char>& strText) const
+{
+    std::lock_guard lock(m_mutex);
+    strLabel = bSubTitle ? m_strSubTitleLabel : m_strTitleLabel;
+    strText = bSubTitle ? m_strSubTitle : m_strTitle;
 }
 
 bool CPromotionProviderBase::TableItemActive(IKtvPokerDBPromotionTable* pTable,

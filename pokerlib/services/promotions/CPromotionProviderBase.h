@@ -42,6 +42,10 @@ protected:
 
     // The standard item answers of a single-item provider.
     bool ItemTitle(TKtvString<char>& strTitle) const;
+    // The label's text in the default language (no fallback); empty without a localizer.
+    static TKtvString<char> LocalisedText(const TKtvString<char>& strLabel);
+    // The configured label and plain text of the title, or of the subtitle.
+    void TitleTexts(bool bSubTitle, TKtvString<char>& strLabel, TKtvString<char>& strText) const;
     const CKtvVariant* CustomDefData() const { return &m_customDefData; }
     // The opt-in steps for a promotion key; without a data source the promotion needs no opt-in.
     bool ItemActivedDynamically(const TKtvString<char>& strKey, bool bHasDataSource);

@@ -5,6 +5,7 @@
 #include "pokerlib/services/promotions/providers/CPromotionProviderFrenchCup.h"
 #include "pokerlib/services/promotions/providers/CPromotionProviderHighHandPromo.h"
 #include "pokerlib/services/promotions/providers/CPromotionProviderPrizeDropPromo.h"
+#include "pokerlib/services/promotions/providers/CVirtualPromoPromotionProviderBase.h"
 // The promo games, launch promotion and boost providers.
 #include "pokerlib/services/promotions/providers/CPromotionProviderTokensTiersPromoGames.h"
 #include "pokerlib/services/promotions/providers/CPromotionProviderZentrixPromo.h"
@@ -57,7 +58,10 @@ IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderDailySpecia
 {
     return new CDailySpecialsPromotionProvider();
 }
-IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderGenericVirtualPromo() { return nullptr; }
+IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderGenericVirtualPromo()
+{
+    return new CVirtualPromoPromotionProviderBase();
+}
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderSportsPredictorPromo() { return nullptr; }
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderBonusTimePromo() { return nullptr; }
 
