@@ -10,11 +10,14 @@
 
 #include "framework/app/CBoss.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/db/IKtvPokerAppDB.h"
+#include "pokerlib/db/tables/account/IKtvPokerTokenData.h"
+#include "pokerlib/services/http/IHttpListenerPoolService.h"
 #include "pokerlib/services/promotions/IKtvPokerPromoBannersService.h"
 #include "pokerlib/services/promotions/IPromotionsHelperService.h"
 #include "pokerlib/services/promotions/PromotionsMessageIds.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
-#include "shared/defparser/CKtvDefinitionParser2.h"
 
 namespace ktvpokerlib {
 
@@ -173,6 +176,12 @@ bool CKtvPokerPromoBannersProviderPokerBODefinedBanners::Initialize(const CKtvVa
         return false;
     if (const CKtvVariant* pEnabled = config.GetFromMap("enabled"); pEnabled && !pEnabled->AsBool())
         return false;
+    if (!ReadServerAddress(config))
+        return false;
+    void* pPool = nullptr;
+    if (!CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(IHttpListenerPoolService::IID, &pPool) || !pPool)
+        return false;
+    m_pListenerPool = static_cast<IHttpListenerPoolService*>(pPool);
     m_strId = pId->ToString();
     if (const CKtvVariant* pPriority = config.GetFromMap("priority"))
         m_nPriority = pPriority->AsInt();
@@ -189,6 +198,8 @@ bool CKtvPokerPromoBannersProviderPokerBODefinedBanners::Initialize(const CKtvVa
     }
     if (const CKtvVariant* pInZentrix = config.GetFromMap("enableBannersInZentrixCategory"))
         m_bBannersInZentrixCategory = pInZentrix->AsBool();
+    ReadZentrixCategoryOverride();
+    ObtainZentrixPromoBannerProvider();
     m_bInitialised = true;
     return true;
 }
@@ -204,21 +215,25 @@ bool CKtvPokerPromoBannersProviderPokerBODefinedBanners::Start()
 {
     if (!m_bInitialised || !m_bEnabled || m_bStarted)
         return false;
-    if (!m_pZentrixProvider && !m_strZentrixProviderId.empty()) {
-        void* pService = nullptr;
-        if (CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(IKtvPokerPromoBannersService::IID, &pService))
-            m_pZentrixProvider = static_cast<IKtvPokerPromoBannersService*>(pService)
-                                     ->GetPromoBannersProvider(m_strZentrixProviderId);
-    }
-    OnActivationStatusChanged();
-    m_bStarted = true;
-    return true;
+    const std::shared_ptr<IKtvPokerAppDB> spDatabase = CKtvPokerLibApplicationFactory::GetAppDatabase();
+    m_pTokenData = spDatabase ? QueryAppDBTable<IKtvPokerTokenData>(*spDatabase) : nullptr;
+    if (!m_pTokenData)
+        return false;
+    SetJurisdiction(m_pTokenData->GetJurisdiction());
+    ObtainZentrixPromoBannerProvider();
+    if (IPromotionsHelperService* pPromotions = FindPromotionsService())
+        m_bActivationAllowed = pPromotions->GetPromotionDynamicActivationStatus({}) == 0;
+    m_bStarted = RequestServerBannersList();
+    return m_bStarted;
 }
 
 bool CKtvPokerPromoBannersProviderPokerBODefinedBanners::Stop()
 {
     const bool bWasStarted = m_bStarted;
     if (m_bStarted) {
+        m_updateCall.Cancel(true);
+        m_retryCall.Cancel(true);
+        AbortRequest();
         std::lock_guard lock(m_mutex);
         m_vecBanners.clear();
         m_vecActive.clear();
@@ -252,14 +267,25 @@ void CKtvPokerPromoBannersProviderPokerBODefinedBanners::SetActivationAllowed(bo
         m_vecActive.clear();
 }
 
-void CKtvPokerPromoBannersProviderPokerBODefinedBanners::OnActivationStatusChanged()
+IPromotionsHelperService* CKtvPokerPromoBannersProviderPokerBODefinedBanners::FindPromotionsService()
 {
     void* pService = nullptr;
-    if (!CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(IPromotionsHelperService::IID, &pService) ||
-        !pService)
+    if (!CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(IPromotionsHelperService::IID, &pService))
+        return nullptr;
+    return static_cast<IPromotionsHelperService*>(pService);
+}
+
+void CKtvPokerPromoBannersProviderPokerBODefinedBanners::OnActivationStatusChanged()
+{
+    IPromotionsHelperService* pPromotions = FindPromotionsService();
+    if (!pPromotions)
         return;
-    SetActivationAllowed(static_cast<IPromotionsHelperService*>(pService)->GetPromotionDynamicActivationStatus({}) ==
-                         0);
+    const bool bAllowed = pPromotions->GetPromotionDynamicActivationStatus({}) == 0;
+    if (bAllowed == m_bActivationAllowed)
+        return;
+    SetActivationAllowed(bAllowed);
+    if (bAllowed)
+        RequestServerBannersList();
 }
 
 int CKtvPokerPromoBannersProviderPokerBODefinedBanners::OnMessage(libzarn::IDisplayObject* pSender, int nId,
@@ -275,9 +301,14 @@ int CKtvPokerPromoBannersProviderPokerBODefinedBanners::OnMessage(libzarn::IDisp
         HandleIncomingServerList();
         if (PrepareActiveBannersListSnapshot())
             SendBannersListUpdateNotificationMessage();
+        ScheduleNextBannersUpdate();
         return MESSAGE_CONSUMED;
     }
-    return nId == ZRM_KTVPOKERLIB_PROMO_BANNERS_SERVER_LIST_ERROR ? MESSAGE_CONSUMED : MESSAGE_PASSED_ON;
+    if (nId == ZRM_KTVPOKERLIB_PROMO_BANNERS_SERVER_LIST_ERROR) {
+        m_retryCall.Arm(RETRY_DELAY_MS, [this] { SendRequestRetryDelayCallFunc(); });
+        return MESSAGE_CONSUMED;
+    }
+    return MESSAGE_PASSED_ON;
 }
 
 void CKtvPokerPromoBannersProviderPokerBODefinedBanners::StoreResponseBody(const TKtvString<char>& strBody)
@@ -296,13 +327,7 @@ bool CKtvPokerPromoBannersProviderPokerBODefinedBanners::HandleIncomingServerLis
     if (strBody.empty())
         return false;
     CKtvVariant varAnswer;
-    try {
-        ktvdefparser::CKtvDefinitionParser2 parser(strBody.c_str(), static_cast<int>(strBody.size()), {}, {});
-        if (!parser.ParseJson(varAnswer))
-            varAnswer = CKtvVariant();
-    } catch (...) {
-        varAnswer = CKtvVariant();
-    }
+    dbread::ParseJsonText(strBody, varAnswer);
     const CKtvVariant* pBanners = varAnswer.GetFromMap("banners");
     if (!pBanners || pBanners->GetType() != CKtvVariant::Type::VECTOR)
         return false;

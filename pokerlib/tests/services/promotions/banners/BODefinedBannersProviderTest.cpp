@@ -1,122 +1,197 @@
-// The back-office banners: records read from the server's objects, the live test at fixed UTC times, the hourly
-// delay, and the listing by category after a server answer.
+// The back-office banners provider: what Initialize needs, the request's query, the listing by category after an
+// answer, the live set's change detection and the global opt-in status blocking and renewing the list.
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/services/promotions/IPromotionsHelperService.h"
+#include "pokerlib/services/promotions/PromotionsMessageIds.h"
 #include "pokerlib/services/promotions/banners/CKtvPokerPromoBannersProviderPokerBODefinedBanners.h"
-#include "pokerlib/utils/CDateTimeUtil.h"
+#include "pokerlib/tests/services/jurisdiction/support/CScriptedHttpPool.h"
 #include "pokerlib/tests/services/promotions/banners/support/BannerRecordIds.h"
-#include "shared/defparser/CKtvDefinitionParser2.h"
+#include "pokerlib/tests/support/CFakeHelpersDatabase.h"
+#include "pokerlib/utils/CDateTimeUtil.h"
+#include "shared/variant/KtvMsg.h"
 
 using namespace ktvpokerlib;
+using ktvpokertest::BANNER_HOUR;
+using ktvpokertest::BANNER_SUNDAY;
+using ktvpokertest::BannerJson;
 using CProvider = CKtvPokerPromoBannersProviderPokerBODefinedBanners;
 
 namespace {
 
-// 2024-03-03 is a Sunday; 2024-03-04 a Monday.
-constexpr int64_t SUNDAY_2024_03_03 = 1709424000;
-constexpr int64_t HOUR = 3600;
+// Token data answering its strings and booleans from the token parameters.
+class CBannerTokenData : public ktvpokertest::CJurisdictionTokenData {
+public:
+    TKtvString<char> GetString(const TKtvString<char>& strName) override
+    {
+        CKtvVariant value;
+        return GetParameter(strName, value) ? value.ToString() : TKtvString<char>();
+    }
+    bool GetBoolean(const TKtvString<char>& strName) override
+    {
+        CKtvVariant value;
+        return GetParameter(strName, value) && value.AsBool();
+    }
+};
 
-CKtvVariant Json(const char* pszJson)
-{
-    CKtvVariant value;
-    ktvdefparser::CKtvDefinitionParser2 parser(pszJson, static_cast<int>(strlen(pszJson)), {}, {});
-    EXPECT_TRUE(parser.ParseJson(value)) << pszJson;
-    return value;
-}
+// A listener that keeps the address and query of each GET and starts no transfer.
+class CRecordingListener : public ktvpokertest::CScriptedListener {
+public:
+    bool HttpGet(TKtvString<char> const& strUrl, CKtvParameterSet const* pParams,
+                 std::vector<TKtvString<char>> const*) override
+    {
+        TKtvString<char> strQuery;
+        if (pParams)
+            ktvmsg::Pack(*pParams, strQuery);
+        vecRequests.push_back(strUrl + "?" + strQuery);
+        return true;
+    }
+    std::vector<TKtvString<char>> vecRequests;
+};
+
+class CStatusPromotionsService : public IPromotionsHelperService {
+public:
+    int OnMessage(libzarn::IDisplayObject*, int, const CKtvVariant&) override { return -1; }
+    bool InitializeService(const CKtvVariant&) override { return true; }
+    void DestroyService() override {}
+    bool StartService() override { return true; }
+    bool StopService() override { return true; }
+    int GetPromotionDynamicActivationStatus(const TKtvString<char>&) override { return nStatus; }
+    bool IsJurisdicitonMonetary(const TKtvString<char>&) override { return true; }
+    int nStatus = 0;
+};
 
 class BODefinedBannersProvider : public ::testing::Test {
 protected:
-    void TearDown() override { CDateTimeUtil::Reset(); }
+    void SetUp() override
+    {
+        m_spDatabase->m_config.m_values = CKtvVariant(CKtvVariant::VariantMap{});
+        m_spDatabase->m_config.m_values.AddToMap("bannerserver", "http://127.0.0.1:9/banners");
+        m_pool.m_spListener = m_spListener;
+        CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDatabase);
+        CKtvPokerLibApplicationFactory::SetServiceQuery([this](const char* pszIID, void** ppService) {
+            if (std::string(pszIID) == IHttpListenerPoolService::IID && m_bPoolPresent)
+                *ppService = static_cast<IHttpListenerPoolService*>(&m_pool);
+            else if (std::string(pszIID) == IPromotionsHelperService::IID)
+                *ppService = static_cast<IPromotionsHelperService*>(&m_promotions);
+            else
+                return false;
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        CKtvPokerLibApplicationFactory::Reset();
+        CDateTimeUtil::Reset();
+    }
 
+    std::shared_ptr<ktvpokertest::CFakeHelpersDatabase> m_spDatabase =
+        std::make_shared<ktvpokertest::CFakeHelpersDatabase>();
+    std::shared_ptr<CRecordingListener> m_spListener = std::make_shared<CRecordingListener>();
+    ktvpokertest::CScriptedHttpPool m_pool;
+    CStatusPromotionsService m_promotions;
+    bool m_bPoolPresent = true;
 };
 
 } // namespace
 
-TEST(BODefinedBannersRecord, LiveTestAtUtcTimes)
+TEST_F(BODefinedBannersProvider, InitializeNeedsAnAddressAndTheListenerPool)
 {
     struct SCase {
-        const char* pszBanner;
-        int64_t llNow;
-        const char* pszJurisdiction;
-        bool bLive;
+        const char* pszName;
+        const char* pszConfig;
+        const char* pszAddress;
+        bool bPool;
+        bool bCreated;
     };
     const SCase cases[] = {
-        {R"({})", SUNDAY_2024_03_03, "", true},
-        {R"({"start_date":"2024-03-03","end_date":"2024-03-03"})", SUNDAY_2024_03_03, "", true},
-        {R"({"start_date":"2024-03-03","end_date":"2024-03-03"})", SUNDAY_2024_03_03 + 24 * HOUR - 1, "", true},
-        {R"({"start_date":"2024-03-03","end_date":"2024-03-03"})", SUNDAY_2024_03_03 + 24 * HOUR, "", false},
-        {R"({"start_date":"2024-03-03","end_date":"2024-03-03"})", SUNDAY_2024_03_03 - 1, "", false},
-        {R"({"start_date":1709424000,"end_date":null})", SUNDAY_2024_03_03, "", true},
-        {R"({"start_date":1709424001})", SUNDAY_2024_03_03, "", false},
-        {R"({"end_date":1709423999})", SUNDAY_2024_03_03, "", false},
-        {R"({"start_hour":20,"end_hour":22})", SUNDAY_2024_03_03 + 20 * HOUR, "", true},
-        {R"({"start_hour":20,"end_hour":22})", SUNDAY_2024_03_03 + 23 * HOUR - 1, "", true},
-        {R"({"start_hour":20,"end_hour":22})", SUNDAY_2024_03_03 + 23 * HOUR, "", false},
-        {R"({"start_hour":20,"end_hour":22})", SUNDAY_2024_03_03 + 19 * HOUR, "", false},
-        {R"({"week_days":64})", SUNDAY_2024_03_03, "", true},
-        {R"({"week_days":64})", SUNDAY_2024_03_03 + 24 * HOUR, "", false},
-        {R"({"week_days":1})", SUNDAY_2024_03_03 + 24 * HOUR, "", true},
-        {R"({"week_days":0})", SUNDAY_2024_03_03, "", false},
-        {R"({"excluded":["fr"]})", SUNDAY_2024_03_03, "fr", false},
-        {R"({"excluded":["fr"]})", SUNDAY_2024_03_03, "FR", true},
-        {R"({"included":["es","fr"]})", SUNDAY_2024_03_03, "fr", true},
-        {R"({"included":["es"]})", SUNDAY_2024_03_03, "fr", false},
-        {R"({"included":[]})", SUNDAY_2024_03_03, "fr", false},
-        {R"({"included":"fr"})", SUNDAY_2024_03_03, "de", true},
+        {"default key", R"({"id":"pokerBODefined"})", "http://a.b/c", true, true},
+        {"address of 9 characters", R"({"id":"pokerBODefined"})", "http://ab", true, false},
+        {"address of 10 characters", R"({"id":"pokerBODefined"})", "http://abc", true, true},
+        {"own key present", R"({"id":"pokerBODefined","configKeyUrl":"otherserver"})", nullptr, true, true},
+        {"own key missing", R"({"id":"pokerBODefined","configKeyUrl":"missing"})", nullptr, true, false},
+        {"empty key", R"({"id":"pokerBODefined","configKeyUrl":""})", nullptr, true, false},
+        {"no listener pool", R"({"id":"pokerBODefined"})", "http://a.b/c", false, false},
+        {"disabled", R"({"id":"pokerBODefined","enabled":false})", "http://a.b/c", true, false},
+        {"no id", R"({"priority":3})", "http://a.b/c", true, false},
     };
     for (const SCase& c : cases) {
-        CProvider::__SBannerRecord__ record;
-        ASSERT_TRUE(CProvider::ParseBannerRecord(Json(c.pszBanner), record)) << c.pszBanner;
-        EXPECT_EQ(CProvider::IsBannerLive(record, c.llNow, c.pszJurisdiction), c.bLive)
-            << c.pszBanner << " at " << c.llNow << " for " << c.pszJurisdiction;
+        m_spDatabase->m_config.m_values = CKtvVariant(CKtvVariant::VariantMap{});
+        m_spDatabase->m_config.m_values.AddToMap("otherserver", "https://banners.example/list");
+        if (c.pszAddress)
+            m_spDatabase->m_config.m_values.AddToMap("bannerserver", c.pszAddress);
+        m_bPoolPresent = c.bPool;
+        CProvider provider;
+        EXPECT_EQ(provider.Initialize(BannerJson(c.pszConfig)), c.bCreated) << c.pszName;
     }
 }
 
-TEST(BODefinedBannersRecord, OutOfRangeValuesDropTheBanner)
+TEST(BODefinedBannersRequest, QueryHoldsTheFixedParametersEncodedAndTheExtras)
 {
-    for (const char* pszBanner : {
-             R"({"start_hour":24})", R"({"end_hour":-1})", R"({"start_hour":280})", R"({"week_days":128})",
-             R"({"week_days":-1})", R"({"start_date":"2024-02-30"})", R"({"end_date":"2023-13-01"})",
-             R"({"start_date":"2024-3-1x"})", R"({"start_date":"yesterday"})", R"({"start_date":-5})",
-             R"({"end_date":true})", R"({"position":4294967296})", R"({"start_hour":"20"})", R"([1])"}) {
-        CProvider::__SBannerRecord__ record;
-        EXPECT_FALSE(CProvider::ParseBannerRecord(Json(pszBanner), record)) << pszBanner;
-    }
-    CProvider::__SBannerRecord__ record;
-    ASSERT_TRUE(CProvider::ParseBannerRecord(Json(R"({"start_date":"2024-02-29","banner_name":5})"), record));
-    EXPECT_EQ(record.ullStartTime, 1709164800u);
-    EXPECT_TRUE(record.strBannerName.empty()) << "a name that is not a string is no name";
-}
-
-TEST(BODefinedBannersRecord, NextEvaluationAtTheNextFullHour)
-{
+    CBannerTokenData token;
+    token.SetTokenJson(R"({"newplayer":true,"locale":"fr_FR"})");
+    const CKtvVariant extras = BannerJson(R"({"locale":"xx","campaign":"a b&c=d","count":3,"flag":true})");
     struct SCase {
-        int64_t llNow;
-        long long llDelayMs;
+        IKtvPokerTokenData* pToken;
+        const char* pszPartner;
+        int nOSType;
+        const CKtvVariant* pExtras;
+        const char* pszQuery;
     };
+    const CKtvVariant none;
     const SCase cases[] = {
-        {SUNDAY_2024_03_03 + 10 * HOUR + 59 * 60, 60000},
-        {SUNDAY_2024_03_03 + 10 * HOUR, 3600000},
-        {SUNDAY_2024_03_03 + 10 * HOUR + 30 * 60 + 59, 1800000},
+        {&token, "brand 1", 2, &extras,
+         "brand=brand%201&campaign=a%20b%26c%3Dd&count=3&flag=true&locale=fr_FR&newplayer=1&platform=osx"},
+        {nullptr, "b", 0, &none, "brand=b&locale=en_US&newplayer=0&platform=windows"},
+        {nullptr, "b", 1, &none, "brand=b&locale=en_US&newplayer=0&platform=linux"},
+        {nullptr, "b", 4, &none, "brand=b&locale=en_US&newplayer=0&platform=ios"},
     };
-    for (const SCase& c : cases)
-        EXPECT_EQ(CProvider::GetNextUpdateDelayMs(c.llNow), c.llDelayMs) << c.llNow;
+    for (const SCase& c : cases) {
+        TKtvString<char> strQuery;
+        ktvmsg::Pack(CProvider::BuildRequestParameters(c.pToken, c.pszPartner, c.nOSType, *c.pExtras), strQuery);
+        EXPECT_EQ(strQuery, c.pszQuery);
+    }
+}
+
+TEST_F(BODefinedBannersProvider, BlockedOptInStatusEmptiesTheListAndRenewedStatusFetchesAgain)
+{
+    CProvider provider;
+    ASSERT_TRUE(provider.Initialize(BannerJson(R"({"id":"pokerBODefined"})")));
+    ASSERT_TRUE(provider.Start());
+    ASSERT_EQ(m_spListener->vecRequests.size(), 1u);
+    EXPECT_EQ(m_spListener->vecRequests[0], "http://127.0.0.1:9/banners?brand=&locale=en_US&newplayer=0&platform=osx");
+    provider.StoreResponseBody(R"({"banners":[{"banner_name":"a"}]})");
+    CDateTimeUtil::SetFixedTime(BANNER_SUNDAY);
+    EXPECT_EQ(provider.OnMessage(nullptr, CProvider::ZRM_KTVPOKERLIB_PROMO_BANNERS_SERVER_LIST_RECEIVED, {}), 0);
+    ASSERT_TRUE(provider.IsActive());
+
+    m_promotions.nStatus = 2;
+    EXPECT_EQ(provider.OnMessage(nullptr, ZRM_KTVPOKERLIB_PROMOTIONS_DYNAMIC_ACTIVATION_CHANGED, {}), -1);
+    EXPECT_FALSE(provider.IsActive());
+    EXPECT_EQ(m_spListener->vecRequests.size(), 1u) << "no request while blocked";
+    m_promotions.nStatus = 0;
+    provider.OnMessage(nullptr, ZRM_KTVPOKERLIB_PROMOTIONS_DYNAMIC_ACTIVATION_CHANGED, {});
+    EXPECT_EQ(m_spListener->vecRequests.size(), 2u) << "the list is fetched again";
+    EXPECT_TRUE(provider.Stop());
+    EXPECT_FALSE(provider.IsActive());
 }
 
 TEST_F(BODefinedBannersProvider, ListsLiveBannersByCategory)
 {
     CProvider provider;
-    ASSERT_TRUE(provider.Initialize(Json(R"({"id":"pokerBODefined","excludeCategoriesFromAll":["casino"]})")));
+    ASSERT_TRUE(provider.Initialize(BannerJson(R"({"id":"pokerBODefined","excludeCategoriesFromAll":["casino"]})")));
     provider.StoreResponseBody(R"({"banners":[
         {"banner_name":"late","position":3},
         {"banner_name":"poker","position":1,"game_type":"poker"},
         {"banner_name":"casino","position":2,"game_type":"casino"},
         {"banner_name":"sunday","position":0,"week_days":64},
         {"banner_name":"broken","start_hour":99}]})");
-    CDateTimeUtil::SetFixedTime(SUNDAY_2024_03_03 + 24 * HOUR + 5 * HOUR);
+    CDateTimeUtil::SetFixedTime(BANNER_SUNDAY + 24 * BANNER_HOUR + 5 * BANNER_HOUR);
     ASSERT_TRUE(provider.OnMessage(nullptr, CProvider::ZRM_KTVPOKERLIB_PROMO_BANNERS_SERVER_LIST_RECEIVED,
                                    CKtvVariant()) == 0);
     ASSERT_TRUE(provider.IsActive());
@@ -146,14 +221,14 @@ TEST_F(BODefinedBannersProvider, ListsLiveBannersByCategory)
 TEST_F(BODefinedBannersProvider, SnapshotReportsOnlyRealChanges)
 {
     CProvider provider;
-    ASSERT_TRUE(provider.Initialize(Json(R"({"id":"pokerBODefined"})")));
+    ASSERT_TRUE(provider.Initialize(BannerJson(R"({"id":"pokerBODefined"})")));
     provider.StoreResponseBody(R"({"banners":[{"banner_name":"evening","start_hour":20,"end_hour":22}]})");
     ASSERT_TRUE(provider.HandleIncomingServerList());
-    CDateTimeUtil::SetFixedTime(SUNDAY_2024_03_03 + 10 * HOUR);
+    CDateTimeUtil::SetFixedTime(BANNER_SUNDAY + 10 * BANNER_HOUR);
     EXPECT_FALSE(provider.PrepareActiveBannersListSnapshot()) << "empty stays empty";
-    CDateTimeUtil::SetFixedTime(SUNDAY_2024_03_03 + 20 * HOUR);
+    CDateTimeUtil::SetFixedTime(BANNER_SUNDAY + 20 * BANNER_HOUR);
     EXPECT_TRUE(provider.PrepareActiveBannersListSnapshot());
-    CDateTimeUtil::SetFixedTime(SUNDAY_2024_03_03 + 21 * HOUR);
+    CDateTimeUtil::SetFixedTime(BANNER_SUNDAY + 21 * BANNER_HOUR);
     EXPECT_FALSE(provider.PrepareActiveBannersListSnapshot()) << "same live set";
     provider.SetActivationAllowed(false);
     EXPECT_FALSE(provider.IsActive()) << "a blocked opt-in status empties the list at once";
