@@ -32,11 +32,6 @@ bool IsNull(const CKtvVariant* p)
     return !p || p->GetType() == CKtvVariant::Type::NONE;
 }
 
-bool IsNumber(const CKtvVariant& v)
-{
-    return v.GetType() >= CKtvVariant::Type::BYTE && v.GetType() <= CKtvVariant::Type::DOUBLE;
-}
-
 // "Y-M-D" with three decimal numbers, nothing else; the day must exist.
 bool ParseDateText(const TKtvString<char>& strText, int64_t& llDayStart)
 {
@@ -69,7 +64,7 @@ bool ReadTime(const CKtvVariant& v, bool bEndOfDay, uint64_t& ullOut)
             return false;
         if (bEndOfDay)
             llTime += SECONDS_PER_DAY - 1;
-    } else if (IsNumber(v)) {
+    } else if (dbread::IsNumber(&v)) {
         const double dTime = v.AsDouble();
         if (!(dTime >= 0.0 && dTime <= static_cast<double>(MAX_BANNER_TIME)))
             return false;
@@ -84,7 +79,7 @@ bool ReadTime(const CKtvVariant& v, bool bEndOfDay, uint64_t& ullOut)
 // An integer in [nMin, nMax]; false for other kinds and values out of range (never wrapped).
 bool ReadBounded(const CKtvVariant& v, long long llMin, long long llMax, long long& llOut)
 {
-    if (!IsNumber(v))
+    if (!dbread::IsNumber(&v))
         return false;
     const double d = v.AsDouble();
     if (!(d >= static_cast<double>(llMin) && d <= static_cast<double>(llMax)) || d != static_cast<long long>(d))
@@ -96,7 +91,7 @@ bool ReadBounded(const CKtvVariant& v, long long llMin, long long llMax, long lo
 bool ReadOptionalBounded(const CKtvVariant& banner, const char* pszKey, long long llMin, long long llMax,
                          long long& llOut)
 {
-    const CKtvVariant* p = banner.GetFromMap(pszKey);
+    const CKtvVariant* p = dbread::Find(banner, pszKey);
     return IsNull(p) || ReadBounded(*p, llMin, llMax, llOut);
 }
 
@@ -115,8 +110,8 @@ bool CKtvPokerPromoBannersProviderPokerBODefinedBanners::ParseBannerRecord(const
     if (banner.GetType() != CKtvVariant::Type::MAP)
         return false;
     out = __SBannerRecord__{};
-    const CKtvVariant* pStart = banner.GetFromMap("start_date");
-    const CKtvVariant* pEnd = banner.GetFromMap("end_date");
+    const CKtvVariant* pStart = dbread::Find(banner, "start_date");
+    const CKtvVariant* pEnd = dbread::Find(banner, "end_date");
     if (!IsNull(pStart) && !ReadTime(*pStart, false, out.ullStartTime))
         return false;
     if (!IsNull(pEnd) && !ReadTime(*pEnd, true, out.ullEndTime))
@@ -131,10 +126,10 @@ bool CKtvPokerPromoBannersProviderPokerBODefinedBanners::ParseBannerRecord(const
     out.nEndHour = static_cast<int8_t>(llEndHour);
     out.nWeekDays = static_cast<int8_t>(llWeekDays);
     out.nPosition = static_cast<int32_t>(llPosition);
-    const CKtvVariant* pName = banner.GetFromMap("banner_name");
+    const CKtvVariant* pName = dbread::Find(banner, "banner_name");
     if (pName && pName->GetType() == CKtvVariant::Type::STRING)
         out.strBannerName = pName->AsString();
-    const CKtvVariant* pGameType = banner.GetFromMap("game_type");
+    const CKtvVariant* pGameType = dbread::Find(banner, "game_type");
     if (pGameType && pGameType->GetType() == CKtvVariant::Type::STRING)
         out.strGameType = pGameType->AsString();
     out.varData = banner;
@@ -156,10 +151,10 @@ bool CKtvPokerPromoBannersProviderPokerBODefinedBanners::IsBannerLive(const __SB
         return false;
     if (tmNow.tm_hour < banner.nStartHour || tmNow.tm_hour > banner.nEndHour)
         return false;
-    const CKtvVariant* pExcluded = banner.varData.GetFromMap("excluded");
+    const CKtvVariant* pExcluded = dbread::Find(banner.varData, "excluded");
     if (pExcluded && pExcluded->GetType() == CKtvVariant::Type::VECTOR && ListHolds(*pExcluded, strJurisdiction))
         return false;
-    const CKtvVariant* pIncluded = banner.varData.GetFromMap("included");
+    const CKtvVariant* pIncluded = dbread::Find(banner.varData, "included");
     return !pIncluded || pIncluded->GetType() != CKtvVariant::Type::VECTOR || ListHolds(*pIncluded, strJurisdiction);
 }
 
@@ -171,10 +166,10 @@ long long CKtvPokerPromoBannersProviderPokerBODefinedBanners::GetNextUpdateDelay
 
 bool CKtvPokerPromoBannersProviderPokerBODefinedBanners::Initialize(const CKtvVariant& config)
 {
-    const CKtvVariant* pId = config.GetFromMap("id");
+    const CKtvVariant* pId = dbread::Find(config, "id");
     if (m_bInitialised || !pId)
         return false;
-    if (const CKtvVariant* pEnabled = config.GetFromMap("enabled"); pEnabled && !pEnabled->AsBool())
+    if (const CKtvVariant* pEnabled = dbread::Find(config, "enabled"); !dbread::Bool(pEnabled, true))
         return false;
     if (!ReadServerAddress(config))
         return false;
@@ -182,22 +177,19 @@ bool CKtvPokerPromoBannersProviderPokerBODefinedBanners::Initialize(const CKtvVa
     if (!CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(IHttpListenerPoolService::IID, &pPool) || !pPool)
         return false;
     m_pListenerPool = static_cast<IHttpListenerPoolService*>(pPool);
-    m_strId = pId->ToString();
-    if (const CKtvVariant* pPriority = config.GetFromMap("priority"))
-        m_nPriority = pPriority->AsInt();
-    if (const CKtvVariant* pExtra = config.GetFromMap("bannersHttpRequestExtraParams");
+    m_strId = dbread::String(pId);
+    m_nPriority = dbread::Int(dbread::Find(config, "priority"), DEFAULT_PRIORITY);
+    if (const CKtvVariant* pExtra = dbread::Find(config, "bannersHttpRequestExtraParams");
         pExtra && pExtra->GetType() == CKtvVariant::Type::MAP)
         m_varExtraParams = *pExtra;
-    if (const CKtvVariant* pZentrix = config.GetFromMap("zentrixPromoBannerProviderId"))
-        m_strZentrixProviderId = pZentrix->ToString();
-    if (const CKtvVariant* pExcluded = config.GetFromMap("excludeCategoriesFromAll");
+    m_strZentrixProviderId = dbread::String(dbread::Find(config, "zentrixPromoBannerProviderId"));
+    if (const CKtvVariant* pExcluded = dbread::Find(config, "excludeCategoriesFromAll");
         pExcluded && pExcluded->GetType() == CKtvVariant::Type::VECTOR) {
         for (const auto& sp : pExcluded->AsVector())
             if (sp && sp->GetType() == CKtvVariant::Type::STRING)
                 m_vecExcludedCategories.push_back(sp->AsString());
     }
-    if (const CKtvVariant* pInZentrix = config.GetFromMap("enableBannersInZentrixCategory"))
-        m_bBannersInZentrixCategory = pInZentrix->AsBool();
+    m_bBannersInZentrixCategory = dbread::Bool(dbread::Find(config, "enableBannersInZentrixCategory"), false);
     ReadZentrixCategoryOverride();
     ObtainZentrixPromoBannerProvider();
     m_bInitialised = true;
@@ -328,7 +320,7 @@ bool CKtvPokerPromoBannersProviderPokerBODefinedBanners::HandleIncomingServerLis
         return false;
     CKtvVariant varAnswer;
     dbread::ParseJsonText(strBody, varAnswer);
-    const CKtvVariant* pBanners = varAnswer.GetFromMap("banners");
+    const CKtvVariant* pBanners = dbread::Find(varAnswer, "banners");
     if (!pBanners || pBanners->GetType() != CKtvVariant::Type::VECTOR)
         return false;
     std::vector<__SBannerRecord__> vecBanners;

@@ -36,7 +36,7 @@ TKtvString<char> ValueText(const CKtvVariant& value)
 {
     if (value.GetType() == CKtvVariant::Type::BOOL)
         return value.AsBool() ? "true" : "false";
-    return value.ToString();
+    return dbread::String(&value);
 }
 
 } // namespace
@@ -58,8 +58,8 @@ CKtvPokerPromoBannersProviderPokerBODefinedBanners::~CKtvPokerPromoBannersProvid
 
 bool CKtvPokerPromoBannersProviderPokerBODefinedBanners::ReadServerAddress(const CKtvVariant& config)
 {
-    const CKtvVariant* pKey = config.GetFromMap("configKeyUrl");
-    const TKtvString<char> strKey = pKey ? pKey->ToString() : TKtvString<char>("bannerserver");
+    const CKtvVariant* pKey = dbread::Find(config, "configKeyUrl");
+    const TKtvString<char> strKey = dbread::String(pKey, "bannerserver");
     if (strKey.empty())
         return false;
     bool bDatabaseAvailable = false;
@@ -69,7 +69,7 @@ bool CKtvPokerPromoBannersProviderPokerBODefinedBanners::ReadServerAddress(const
     CKtvVariant varAddress;
     if (!pConfig || !pConfig->GetValue(strKey, varAddress))
         return false;
-    m_strServerAddress = varAddress.ToString();
+    m_strServerAddress = dbread::String(&varAddress);
     return m_strServerAddress.size() >= MIN_SERVER_ADDRESS_LENGTH;
 }
 
@@ -78,8 +78,8 @@ void CKtvPokerPromoBannersProviderPokerBODefinedBanners::ReadZentrixCategoryOver
     bool bDatabaseAvailable = false;
     IKtvCommonDBAppConfigTable* pConfig = FindAppConfig(bDatabaseAvailable);
     CKtvVariant* pValue = nullptr;
-    if (pConfig && pConfig->GetValueRaw("enableBOBannersInZentrixCategory", pValue) && pValue)
-        m_bBannersInZentrixCategory = pValue->AsBool();
+    if (pConfig && pConfig->GetValueRaw("enableBOBannersInZentrixCategory", pValue))
+        m_bBannersInZentrixCategory = dbread::Bool(pValue, m_bBannersInZentrixCategory);
 }
 
 void CKtvPokerPromoBannersProviderPokerBODefinedBanners::ObtainZentrixPromoBannerProvider()

@@ -2,19 +2,19 @@
 
 #include "pokerlib/services/promotions/banners/CKtvPokerPromoBannersProviderStaticSingleBanner.h"
 
+#include "pokerlib/db/DBValueReaders.h"
 #include "shared/variant/CKtvVariant.h"
 
 namespace ktvpokerlib {
 
 bool CKtvPokerPromoBannersProviderStaticSingleBanner::Initialize(const CKtvVariant& config)
 {
-    const CKtvVariant* pId = config.GetFromMap("id");
-    const CKtvVariant* pEnabled = config.GetFromMap("enabled");
-    if (!pId || (pEnabled && !pEnabled->AsBool()))
+    const CKtvVariant* pId = dbread::Find(config, "id");
+    const CKtvVariant* pEnabled = dbread::Find(config, "enabled");
+    if (!pId || !dbread::Bool(pEnabled, true))
         return false;
-    m_strId = pId->ToString();
-    if (const CKtvVariant* pPriority = config.GetFromMap("priority"))
-        m_nPriority = pPriority->AsInt();
+    m_strId = dbread::String(pId);
+    m_nPriority = dbread::Int(dbread::Find(config, "priority"), DEFAULT_PRIORITY);
     m_record.strId = "__" + m_strId;
     m_record.nProviderType = PROMO_BANNERS_PROVIDER_SINGLE_STATIC;
     m_record.nPriority = m_nPriority;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/services/promotions/banners/CKtvPokerPromoBannersProviderPokerBODefinedBanners.h"
 #include "pokerlib/services/promotions/banners/CKtvPokerPromoBannersProviderStaticSingleBanner.h"
 #include "shared/variant/CKtvVariant.h"
@@ -20,15 +21,15 @@ bool CKtvPokerPromoBannersService::InitializeService(const CKtvVariant& config)
 {
     if (m_bInitialised)
         return false;
-    const CKtvVariant* pBlock = config.GetFromMap("promoBannersService");
-    const CKtvVariant* pProviders = pBlock ? pBlock->GetFromMap("providers") : nullptr;
-    if (!pProviders || pProviders->GetType() != CKtvVariant::Type::VECTOR || pProviders->GetSize() == 0)
+    const CKtvVariant* pBlock = dbread::Find(config, "promoBannersService");
+    const CKtvVariant* pProviders = pBlock ? dbread::Find(*pBlock, "providers") : nullptr;
+    if (!pProviders || !dbread::IsVector(pProviders) || pProviders->GetSize() == 0)
         return false;
     for (const auto& spEntry : pProviders->AsVector()) {
-        const CKtvVariant* pId = spEntry ? spEntry->GetFromMap("id") : nullptr;
+        const CKtvVariant* pId = spEntry ? dbread::Find(*spEntry, "id") : nullptr;
         if (!pId)
             continue;
-        const TKtvString<char> strId = pId->ToString();
+        const TKtvString<char> strId = dbread::String(pId);
         std::unique_ptr<IKtvPokerPromoBannersProvider> spProvider(CreateProvider(strId, *spEntry));
         if (spProvider)
             StoreProvider(strId, std::move(spProvider));
@@ -36,7 +37,7 @@ bool CKtvPokerPromoBannersService::InitializeService(const CKtvVariant& config)
     std::lock_guard lock(m_mutex);
     if (m_mapProviders.empty())
         return false;
-    const CKtvVariant* pSkip = pBlock->GetFromMap("skipProviderTypesWhenDataExists");
+    const CKtvVariant* pSkip = dbread::Find(*pBlock, "skipProviderTypesWhenDataExists");
     if (pSkip && pSkip->GetType() == CKtvVariant::Type::VECTOR)
         m_vecSkipList = pSkip->AsVector();
     m_bInitialised = true;
@@ -77,7 +78,7 @@ IKtvPokerPromoBannersProvider* CKtvPokerPromoBannersService::GetPromoBannersProv
 bool CKtvPokerPromoBannersService::IsSkippedType(int32_t nType) const
 {
     return std::any_of(m_vecSkipList.begin(), m_vecSkipList.end(),
-                       [nType](const auto& spEntry) { return spEntry && spEntry->AsInt() == nType; });
+                       [nType](const auto& spEntry) { return dbread::Int(spEntry.get()) == nType; });
 }
 
 bool CKtvPokerPromoBannersService::IsListedBefore(const SKtvPokerPromoBannerRecord& a,
