@@ -16,7 +16,10 @@ public:
     void DestroyService() override {}
     bool StartService() override { return true; }
     bool StopService() override { return true; }
-    ktvpokerlib::IKtvPokerPromoBannersProvider* GetPromoBannersProvider(const TKtvString<char>&) override { return nullptr; }
+    ktvpokerlib::IKtvPokerPromoBannersProvider* GetPromoBannersProvider(const TKtvString<char>&) override
+    {
+        return nullptr;
+    }
     ktvpokerlib::IKtvPokerPromoBannersProvider* CreateProvider(const TKtvString<char>&, const CKtvVariant&) override
     {
         return nullptr;
