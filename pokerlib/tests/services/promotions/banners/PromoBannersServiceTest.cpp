@@ -220,3 +220,27 @@ TEST(PromoBannersService, CreatesOnlyKnownTypesThatInitialise)
     entry.AddToMap("enabled", false);
     EXPECT_EQ(service.CreateProvider("singleStatic", entry), nullptr);
 }
+
+TEST(PromoBannersService, StaticBannerShowsInEveryCategory)
+{
+    CKtvPokerPromoBannersService service;
+    CKtvVariant entry, providers, block, services;
+    entry.AddToMap("id", "singleStatic");
+    providers.AddToVector(entry);
+    block.AddToMap("providers", providers);
+    services.AddToMap("promoBannersService", block);
+    ASSERT_TRUE(service.InitializeService(services));
+    ASSERT_TRUE(service.StartService());
+    for (const char* pszCategory : {"", "zentrix", "dashboard", "poker"}) {
+        for (bool bUncategorised : {false, true}) {
+            std::vector<SKtvPokerPromoBannerRecord> vecOut;
+            ASSERT_TRUE(service.GetBannersList(pszCategory, bUncategorised, vecOut)) << pszCategory;
+            ASSERT_EQ(ktvpokertest::BannerRecordIds(vecOut), std::vector<TKtvString<char>>{"__singleStatic"});
+            EXPECT_EQ(vecOut[0].nPriority, 1000);
+            EXPECT_EQ(vecOut[0].nProviderType, PROMO_BANNERS_PROVIDER_SINGLE_STATIC);
+        }
+    }
+    service.DestroyService();
+    std::vector<SKtvPokerPromoBannerRecord> vecOut;
+    EXPECT_FALSE(service.GetBannersList("", true, vecOut)) << "a destroyed service lists nothing";
+}
