@@ -2,8 +2,8 @@
 configuration (GET /capi/1.0/poker/clientconfig/getconfig with the five parameters apppartner, partnerid,
 channel, clientid and experimental, else 400), the system notification status (inactive), the version file
 (one "osx" entry at the client's own version, taken from the User-Agent, so nothing is offered), the geo check
-(allowed, "se"), the back-office banners (none) and the content-validation manifests (GET /contentval/<name> from the state's "contentDir"
-when the sandbox has one, else 404, which the client treats as "no validation"). Tests give other answers by
+(allowed, "se"), the back-office banners (none) and the content-validation manifests (GET /contentval/<name>
+from the state's "contentDir" when the sandbox has one, else 404, which the client treats as "no validation"). Tests give other answers by
 adding run-time routes, which take precedence.
 """
 
