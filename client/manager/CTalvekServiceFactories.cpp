@@ -7,7 +7,6 @@
 #include "client/services/dashboard/CKtvPokerDashboardViewHelperService.h"
 #include "client/login/CTalvekLoginManager.h"
 #include "client/manager/CTalvekPokerManager.h"
-#include "client/manager/CTalvekStaticPromoBannersService.h"
 #include "client/tables/CTalvekTablesManager.h"
 #include "pokerlib/services/cachedfiles/CKtvCachedFilesService.h"
 #include "pokerlib/services/deeplink/CKtvDeeplinkService.h"
@@ -18,6 +17,7 @@
 #include "pokerlib/services/startup/CKtvPokerValidUserStartupService.h"
 #include "pokerlib/services/tournaments/CKtvPokerTournamentMonitorService.h"
 #include "pokerlib/services/promotions/CPromotionsHelperService.h"
+#include "pokerlib/services/promotions/banners/CKtvPokerPromoBannersService.h"
 #include "pokerlib/services/promotions/games/CKtvPokerPromotionGamesManager.h"
 #include "pokerlib/services/sounds/CKtvPokerSoundsManager.h"
 #include "pokerlib/services/textures/CKtvPokerTextureServices.h"
@@ -84,7 +84,7 @@ void CTalvekServiceFactories::RegisterBuiltServices()
             spGames, static_cast<ktvpokerlib::IKtvPokerPromotionGamesManager*>(spGames.get())};
     });
     CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_PROMO_BANNERS, [](bool) {
-        auto spBanners = std::make_shared<CTalvekStaticPromoBannersService>();
+        auto spBanners = std::make_shared<ktvpokerlib::CKtvPokerPromoBannersService>();
         return CTalvekPokerManager::SServiceObject{
             spBanners, static_cast<ktvpokerlib::IKtvPokerPromoBannersService*>(spBanners.get())};
     });

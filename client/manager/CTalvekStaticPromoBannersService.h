@@ -18,6 +18,14 @@ public:
     // Starting and stopping tell the lobby's carousels that the list changed.
     bool StartService() override;
     bool StopService() override;
+    ktvpokerlib::IKtvPokerPromoBannersProvider* GetPromoBannersProvider(const TKtvString<char>&) override
+    {
+        return nullptr;
+    }
+    ktvpokerlib::IKtvPokerPromoBannersProvider* CreateProvider(const TKtvString<char>&, const CKtvVariant&) override
+    {
+        return nullptr;
+    }
     bool GetBannersList(const TKtvString<char>& strGameTypeCategory, bool bIncludeUncategorised,
                         std::vector<ktvpokerlib::SKtvPokerPromoBannerRecord>& vecOut) override;
 

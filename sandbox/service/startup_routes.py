@@ -2,8 +2,8 @@
 configuration (GET /capi/1.0/poker/clientconfig/getconfig with the five parameters apppartner, partnerid,
 channel, clientid and experimental, else 400), the system notification status (inactive), the version file
 (one "osx" entry at the client's own version, taken from the User-Agent, so nothing is offered), the geo check
-(allowed, "se") and the content-validation manifests (GET /contentval/<name> from the state's "contentDir"
-when the sandbox has one, else 404, which the client treats as "no validation"). Tests give other answers by
+(allowed, "se"), the back-office banners (none) and the content-validation manifests (GET /contentval/<name>
+from the state's "contentDir" when the sandbox has one, else 404, which the client treats as "no validation"). Tests give other answers by
 adding run-time routes, which take precedence.
 """
 
@@ -11,6 +11,7 @@ import os
 import re
 
 CONFIG_PATH = '/capi/1.0/poker/clientconfig/getconfig'
+BANNERS_PATH = '/promo/banners'
 CONFIG_PARAMETERS = ('apppartner', 'partnerid', 'channel', 'clientid', 'experimental')
 
 
@@ -48,6 +49,8 @@ def get_config(request, sandbox):
     config['betButtonsDefaultSetup'] = {
         'cgNL': [[2, 2.5, 3, 4], [0.33, 0.5, 0.75, -2]], 'cgPL': [[2, 2.5, 3, -1], [0.33, 0.5, 0.75, -2]],
         'tourNL': [[2, 2.5, 3, -3], [0.33, 0.5, 0.75, -3]], 'tourPL': [[2, 2.5, 3, -1], [0.33, 0.5, 0.75, -2]]}
+    # The lobby's back-office banners: GET /promo/banners answers none until a test routes its own list there.
+    config['bannerserver'] = base + BANNERS_PATH
     # With remote assets to serve, the client's file cache fetches them from GET /cdn/.
     if sandbox.get('cdnDir'):
         config['cdnassets'] = base + '/cdn/'
@@ -94,4 +97,5 @@ ROUTES = [
     {'path': '/geoip', 'json': {'status': 'ok', 'geoiploc': 'se'}},
     {'prefix': '/contentval/', 'handler': get_content_manifest},
     {'prefix': '/cdn/', 'handler': get_cdn_file},
+    {'path': BANNERS_PATH, 'json': {'banners': []}},
 ]

@@ -107,6 +107,14 @@ public:
     void DestroyService() override {}
     bool StartService() override { return true; }
     bool StopService() override { return true; }
+    ktvpokerlib::IKtvPokerPromoBannersProvider* GetPromoBannersProvider(const TKtvString<char>&) override
+    {
+        return nullptr;
+    }
+    ktvpokerlib::IKtvPokerPromoBannersProvider* CreateProvider(const TKtvString<char>&, const CKtvVariant&) override
+    {
+        return nullptr;
+    }
     bool GetBannersList(const TKtvString<char>&, bool, std::vector<ktvpokerlib::SKtvPokerPromoBannerRecord>& vecOut) override
     {
         vecOut.clear();
@@ -187,6 +195,14 @@ public:
     void DestroyService() override {}
     bool StartService() override { return true; }
     bool StopService() override { return true; }
+    ktvpokerlib::IKtvPokerPromoBannersProvider* GetPromoBannersProvider(const TKtvString<char>&) override
+    {
+        return nullptr;
+    }
+    ktvpokerlib::IKtvPokerPromoBannersProvider* CreateProvider(const TKtvString<char>&, const CKtvVariant&) override
+    {
+        return nullptr;
+    }
     bool GetBannersList(const TKtvString<char>&, bool, std::vector<ktvpokerlib::SKtvPokerPromoBannerRecord>& vecOut) override
     {
         ktvpokerlib::SKtvPokerPromoBannerRecord record;

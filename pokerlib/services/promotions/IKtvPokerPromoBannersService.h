@@ -10,6 +10,8 @@
 
 namespace ktvpokerlib {
 
+class IKtvPokerPromoBannersProvider;
+
 class IKtvPokerPromoBannersService : public IKtvPokerLibService {
 public:
     static constexpr const char* IID = "9231a2e5-ba67-4f92-9d4b-267fb972b115";
@@ -21,10 +23,16 @@ public:
 
     ~IKtvPokerPromoBannersService() override = default;
 
-    // False when the service is not started or the list is empty. A banner with a category is listed only for that
+    // The provider stored under the type id, or null; owned by the service.
+    virtual IKtvPokerPromoBannersProvider* GetPromoBannersProvider(const TKtvString<char>& strTypeId) = 0;
+    // False when the service is not initialised or the list is empty. A banner with a category is listed only for that
     // category; one without only when bIncludeUncategorised is set. Under the service's own lock.
     virtual bool GetBannersList(const TKtvString<char>& strGameTypeCategory, bool bIncludeUncategorised,
                                 std::vector<SKtvPokerPromoBannerRecord>& vecOut) = 0;
+    // A new initialised provider of the type id (the caller owns it), or null for an unknown type or a failed
+    // initialisation.
+    virtual IKtvPokerPromoBannersProvider* CreateProvider(const TKtvString<char>& strTypeId,
+                                                          const CKtvVariant& config) = 0;
 };
 
 } // namespace ktvpokerlib

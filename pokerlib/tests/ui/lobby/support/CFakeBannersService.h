@@ -16,6 +16,14 @@ public:
     void DestroyService() override {}
     bool StartService() override { return true; }
     bool StopService() override { return true; }
+    ktvpokerlib::IKtvPokerPromoBannersProvider* GetPromoBannersProvider(const TKtvString<char>&) override
+    {
+        return nullptr;
+    }
+    ktvpokerlib::IKtvPokerPromoBannersProvider* CreateProvider(const TKtvString<char>&, const CKtvVariant&) override
+    {
+        return nullptr;
+    }
     bool GetBannersList(const TKtvString<char>& strCategory, bool bIncludeUncategorised,
                         std::vector<ktvpokerlib::SKtvPokerPromoBannerRecord>& vecOut) override
     {
