@@ -44,14 +44,24 @@ protected:
     libzarn::IJuggler* GetPollingJuggler() const override { return const_cast<libzarn::CJuggler*>(&juggler); }
 };
 
+// School pages carry the name of their content definition.
+std::string SchoolPagesList(int n)
+{
+    std::string str = "[";
+    for (int k = 0; k < n; ++k)
+        str += std::string(k ? ", " : "") + R"({"prefixPageDefId": "gpc", "level": )" + std::to_string(k + 1) + "}";
+    return str + "]";
+}
+
 std::string GameLabSections()
 {
     return R"([{"type": 2, "sectionNamePageLangId": "ach.page", "pages": )" + PagesList(11) + R"(},
         {"type": 3, "sectionNameLangId": "hof", "pages": )" + PagesList(7) + R"(},
         {"type": 4, "availabilityFilter": [{"storageType": 2, "storageKey": "zentrixOn", "compareResult": true,
             "keyMustExists": true}], "pages": [{"level": 1}]},
-        {"type": 1, "subSections": [{"type": 0, "nameLangId": "texas", "pages": )" + PagesList(4) + R"(},
-            {"type": 1, "nameLangId": "zentrix", "pages": [{"level": 1, "sectionNameLangId": "own"}, {"level": 2}]}]}])";
+        {"type": 1, "subSections": [{"type": 0, "nameLangId": "texas", "pages": )" + SchoolPagesList(4) + R"(},
+            {"type": 1, "nameLangId": "zentrix", "pages": [{"level": 1, "sectionNameLangId": "own",
+                "prefixPageDefId": "gpc"}, {"level": 2, "prefixPageDefId": "gpc"}]}]}])";
 }
 
 class LobbyPlayerProfileGameLabViewTest : public ktvpokertest::CFrameworkSuite {

@@ -1,0 +1,193 @@
+// The generic school page over definition trees on a headless stage with the real Game Lab table: the suggestion
+// of the value's range reaching the widget, the markers, a locked part with its hint, and a page without data.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "client/lobby/playerProfile/gameLab/school/CGameLabSchoolSectionPageBase.h"
+#include "client/lobby/playerProfile/gameLab/school/CGameLabSuggestionWidget.h"
+#include "client/tests/lobby/playerProfile/gameLab/support/CGameLabTestSupport.h"
+#include "framework/displayobj/CLayoutParams.h"
+#include "framework/displayobj/IDisplayObject.h"
+#include "framework/displayobj/text/ITextField.h"
+#include "pokerlib/tests/support/CFrameworkSuite.h"
+#include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
+#include "pokerlib/tests/support/CViewHarnessModule.h"
+
+using ktvpokertest::CViewHarnessModule;
+using SchoolPage = CGameLabSchoolSectionPageBase;
+
+namespace {
+
+// One side's tree: 0 whole part, 1 units, 2 title, 3 locked, 4 unlocked, 5 value, 6 min, 7 max, 8 last month,
+// 9 hint, 10 current marker, 11 last month marker, 12 widget container (0 text, 1 frame), 13 bar.
+std::string SideTree()
+{
+    return R"({"type": "framelayout", "width": 100, "height": 50, "children": [
+        {"type": "image"}, {"type": "text", "text": ""}, {"type": "framelayout", "visible": false},
+        {"type": "framelayout", "visible": false}, {"type": "text", "text": ""}, {"type": "text", "text": ""},
+        {"type": "text", "text": ""}, {"type": "text", "text": ""}, {"type": "text", "text": ""},
+        {"type": "quad", "width": 2, "height": 2, "layout_marginLeft": "0%"},
+        {"type": "quad", "width": 2, "height": 2, "layout_marginLeft": "0%"},
+        {"type": "framelayout", "visible": false, "children": [{"type": "text", "text": ""},
+            {"type": "quad", "width": 4, "height": 4}]},
+        {"type": "quadmulticolor", "width": 100, "height": 10}]})";
+}
+
+std::string SidePatterns(const char* pszSide, int nIndex)
+{
+    const std::string p = std::to_string(nIndex);
+    std::string str;
+    const char* const aszRoles[] = {"container%sPartGenericWithBar", "image%sPartUnits", "text%sPartTitle",
+                                    "container%sPartLocked", "container%sPartUnlocked", "text%sPartValue",
+                                    "text%sPartBarMinValue", "text%sPartBarMaxValue", "text%sPartLastMonthValue",
+                                    "text%sPartUnlockInfo", "indicator%sPartCurrent", "indicator%sPartLastMonth",
+                                    "containerSuggestionWidget%sPart", "bar%sPart"};
+    for (size_t n = 0; n < std::size(aszRoles); ++n) {
+        std::string strRole = aszRoles[n];
+        strRole.replace(strRole.find("%s"), 2, pszSide);
+        str += (n ? ", \"" : "\"") + strRole + "\": \"" + p + (n ? "/" + std::to_string(n - 1) : "") + "\"";
+    }
+    return str;
+}
+
+std::string SchoolDefinitions()
+{
+    return ktvclienttest::gamelab::PageDefinitions() + R"(,
+  "schConfiguration": {"childrenPatterns": {"landscape": {"containerContent": "", )" + SidePatterns("Left", 0) + ", " +
+           SidePatterns("Right", 1) + R"(}},
+      "suggestionWidgetConfigDefId": "schSuggestion",
+      "leftPartRanges": [[0, 10, 4278190335, [0, 0], [[5, 1, "A"], [10, 2, "B"]], []],
+                         [10, 20, 4278255360, [0, 0], [], [3, "C"]]],
+      "rightPartRanges": [[10, 20, 1, [0, 0], [], [4, "D"]], [20, 30, 2, [0, 0], [], [5, "E"]]],
+      "leftPartLockedInfoTextId": "still {0} to go"},
+  "schLandscape": {"type": "framelayout", "width": 200, "height": 50, "children": [)" + SideTree() + ", " + SideTree() + R"(]},
+  "schSuggestion": {"childrenPatterns": {"landscape": {"textMessage": "0", "coloredObjects": ["1"]}}})";
+}
+
+class GameLabSchoolSectionPageBaseTest : public ktvpokertest::CFrameworkSuite {
+protected:
+    void SetUp() override
+    {
+        CFrameworkSuite::SetUp();
+        ktvclienttest::gamelab::RegisterGameLabTypes();
+        m_upHarness = std::make_unique<CViewHarnessModule>();
+        ASSERT_TRUE(m_upHarness->IsUp());
+        ASSERT_TRUE(m_upHarness->Build(R"({"type": "framelayout", "id": "host", "width": 320, "height": 240})"));
+        m_env.m_table.AnswerLevel(5);
+    }
+    void TearDown() override
+    {
+        m_upPage.reset();
+        m_upHarness.reset();
+    }
+    // The page data of the first school sub-section's page of level 1.
+    void Answer(const std::string& strData)
+    {
+        CKtvVariant answer;
+        ktvpokerlib::dbread::ParseJsonText(
+            (R"({"dataCategory": "schoolCashTexas", "level": 1, "data": )" + strData + "}").c_str(), answer);
+        m_env.m_table.Update(answer, "labgetdata");
+    }
+    SchoolPage* Make()
+    {
+        m_definitions = CViewHarnessModule::Definitions("{" + SchoolDefinitions() + "}");
+        m_upPage = std::make_unique<SchoolPage>();
+        m_upPage->SetCreationParams(CViewHarnessModule::DefinitionValue(
+            R"({"level": 1, "sectionType": 1, "sectionSubType": 0, "prefixPageBaseDefId": "gpb",
+                "prefixPageBookmarkDefId": "gbm", "prefixPageDefId": "sch"})"));
+        if (!m_upPage->Create(m_upHarness->Find("host"), &m_definitions))
+            return nullptr;
+        m_upHarness->Stage()->Lock();
+        m_upHarness->Find("host")->AddChild(*m_upPage->GetPageContainerDisplayObjectPtr(), true);
+        m_upHarness->Stage()->Unlock();
+        return m_upPage.get();
+    }
+    const SchoolPage::SPartObjects& Part(SchoolPage::eSide eSide) const
+    {
+        return m_upPage->GetCurrentSet()->parts[eSide];
+    }
+    static bool Visible(libzarn::ITextField* pField)
+    {
+        auto* pObject = dynamic_cast<libzarn::IDisplayObject*>(pField);
+        return pObject && pObject->GetVisible();
+    }
+    static TKtvString<char> TextOf(libzarn::ITextField* pField) { return pField ? pField->GetText() : "(none)"; }
+
+    ktvclienttest::gamelab::CGameLabEnvironment m_env;
+    ktvpokertest::CScopedDefaultLocalizer m_localizer;
+    std::unique_ptr<CViewHarnessModule> m_upHarness;
+    CKtvObject m_definitions;
+    std::unique_ptr<SchoolPage> m_upPage;
+};
+
+TEST_F(GameLabSchoolSectionPageBaseTest, AnUnlockedPartShowsItsValueOnTheBarWithTheRangesSuggestion)
+{
+    struct SCase {
+        int nLeft;
+        const char* pszSuggestion;
+        bool bMarker;
+    };
+    for (const SCase& c : {SCase{7, "B", true}, SCase{25, "C", false}, SCase{3, "A", true}}) {
+        Answer("[[" + std::to_string(c.nLeft) + ", 25], [4, 0], [0, 0]]");
+        SchoolPage* pPage = Make();
+        ASSERT_NE(pPage, nullptr);
+        ASSERT_TRUE(pPage->Show(true));
+        const auto& left = Part(SchoolPage::SIDE_LEFT);
+        EXPECT_EQ(TextOf(left.pValue), std::to_string(c.nLeft).c_str());
+        EXPECT_EQ(TextOf(left.pBarMin), "0");
+        EXPECT_EQ(TextOf(left.pBarMax), "20");
+        EXPECT_EQ(TextOf(left.pLastMonth), "4");
+        EXPECT_EQ(left.pCurrentMarker->GetVisible(), c.bMarker) << c.nLeft;
+        EXPECT_TRUE(left.pLastMonthMarker->GetVisible());
+        EXPECT_FLOAT_EQ(left.pLastMonthMarker->GetLayoutParams()->m_fMarginValueLeft, 0.2f);
+        EXPECT_TRUE(left.pUnlocked->GetVisible());
+        EXPECT_FALSE(left.pLocked->GetVisible());
+        ASSERT_NE(pPage->GetWidget(SchoolPage::SIDE_LEFT), nullptr);
+        EXPECT_TRUE(pPage->GetWidget(SchoolPage::SIDE_LEFT)->GetVisible());
+        EXPECT_EQ(pPage->GetWidget(SchoolPage::SIDE_LEFT)->GetTextLangId(), c.pszSuggestion) << c.nLeft;
+
+        // The right bar starts at 10: its marker sits from the minimum, not from 0.
+        const auto& right = Part(SchoolPage::SIDE_RIGHT);
+        EXPECT_EQ(TextOf(right.pBarMin), "10");
+        EXPECT_TRUE(right.pCurrentMarker->GetVisible());
+        EXPECT_FLOAT_EQ(right.pCurrentMarker->GetLayoutParams()->m_fMarginValueLeft, 0.75f);
+        EXPECT_FALSE(Visible(right.pLastMonth)) << "no last month value";
+        m_upPage.reset();
+    }
+}
+
+TEST_F(GameLabSchoolSectionPageBaseTest, ALockedPartShowsWhatIsStillNeeded)
+{
+    Answer("[[7, 12], [0, 0], [3, 0]]");
+    SchoolPage* pPage = Make();
+    ASSERT_NE(pPage, nullptr);
+    ASSERT_TRUE(pPage->Show(true));
+    const auto& left = Part(SchoolPage::SIDE_LEFT);
+    EXPECT_EQ(TextOf(left.pUnlockInfo), "still 3 to go");
+    EXPECT_TRUE(left.pLocked->GetVisible());
+    EXPECT_FALSE(left.pUnlocked->GetVisible());
+    EXPECT_FALSE(Visible(left.pValue));
+    ASSERT_NE(pPage->GetWidget(SchoolPage::SIDE_LEFT), nullptr);
+    EXPECT_FALSE(pPage->GetWidget(SchoolPage::SIDE_LEFT)->GetVisible());
+    EXPECT_TRUE(Part(SchoolPage::SIDE_RIGHT).pUnlocked->GetVisible()) << "the other part stays unlocked";
+}
+
+TEST_F(GameLabSchoolSectionPageBaseTest, DataThatIsNoListOrTooShortLeavesTheValuesAtZero)
+{
+    for (const char* pszData : {R"({"a": 1})", "[]", "[[5]]", R"(["x", [1, 2]])"}) {
+        Answer(pszData);
+        SchoolPage* pPage = Make();
+        ASSERT_NE(pPage, nullptr) << pszData;
+        ASSERT_TRUE(pPage->Show(true));
+        const bool bFive = std::string(pszData) == "[[5]]";
+        EXPECT_EQ(pPage->GetPart(SchoolPage::SIDE_LEFT).nCurrent, bFive ? 5 : 0) << pszData;
+        EXPECT_EQ(pPage->GetPart(SchoolPage::SIDE_RIGHT).nCurrent, 0) << pszData;
+        EXPECT_EQ(pPage->GetPart(SchoolPage::SIDE_LEFT).nUnlockRemainder, 0) << pszData;
+        m_upPage.reset();
+    }
+}
+
+} // namespace
