@@ -8,6 +8,8 @@
 #include "client/lobby/playerProfile/gameLab/CGameLabSectionPageBase.h"
 #include "client/lobby/playerProfile/gameLab/CLobbyPlayerProfileGameLabView.h"
 #include "client/lobby/playerProfile/gameLab/school/CGameLabSchoolSectionPageBase.h"
+#include "client/lobby/playerProfile/gameLab/school/CGameLabSchoolSectionTexasLevel2Page.h"
+#include "client/lobby/playerProfile/gameLab/school/CGameLabSchoolSectionTexasLevel4Page.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/displayobject/accordion/CGameLabSectionPagesAccordion.h"
@@ -131,10 +133,16 @@ std::unique_ptr<IGameLabSectionPage> View::MakePage(int32_t nSection, int32_t nS
     std::unique_ptr<IGameLabSectionPage> upPage = fnFactory ? fnFactory(nPageIndex) : nullptr;
     if (upPage)
         return upPage;
-    // The school pages; the Texas level pages are served by the generic school page for now.
-    if (eClass == ePageClass::SchoolSectionPageBase || eClass == ePageClass::SchoolSectionTexasLevel2Page ||
-        eClass == ePageClass::SchoolSectionTexasLevel4Page)
+    switch (eClass) {
+    case ePageClass::SchoolSectionPageBase:
         return std::make_unique<CGameLabSchoolSectionPageBase>();
+    case ePageClass::SchoolSectionTexasLevel2Page:
+        return std::make_unique<CGameLabSchoolSectionTexasLevel2Page>();
+    case ePageClass::SchoolSectionTexasLevel4Page:
+        return std::make_unique<CGameLabSchoolSectionTexasLevel4Page>();
+    default:
+        break;
+    }
     return std::make_unique<CGameLabSectionPageBase>();
 }
 

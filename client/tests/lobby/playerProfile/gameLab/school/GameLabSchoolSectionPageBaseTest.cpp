@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "client/lobby/playerProfile/gameLab/school/CGameLabSchoolSectionPageBase.h"
+#include "client/lobby/playerProfile/gameLab/school/CGameLabSchoolSectionTexasLevel2Page.h"
+#include "client/lobby/playerProfile/gameLab/school/CGameLabSchoolSectionTexasLevel4Page.h"
 #include "client/lobby/playerProfile/gameLab/school/CGameLabSuggestionWidget.h"
 #include "client/tests/lobby/playerProfile/gameLab/support/CGameLabTestSupport.h"
 #include "framework/displayobj/CLayoutParams.h"
@@ -53,17 +57,20 @@ std::string SidePatterns(const char* pszSide, int nIndex)
     return str;
 }
 
-std::string SchoolDefinitions()
+// strPatterns and strKeys add page patterns and configuration keys, strChildren children after the two sides.
+std::string SchoolDefinitions(const std::string& strPatterns = "", const std::string& strKeys = "",
+                              const std::string& strChildren = "")
 {
     return ktvclienttest::gamelab::PageDefinitions() + R"(,
   "schConfiguration": {"childrenPatterns": {"landscape": {"containerContent": "", )" + SidePatterns("Left", 0) + ", " +
-           SidePatterns("Right", 1) + R"(}},
+           SidePatterns("Right", 1) + strPatterns + R"(}}, )" + strKeys + R"(
       "suggestionWidgetConfigDefId": "schSuggestion",
       "leftPartRanges": [[0, 10, 4278190335, [0, 0], [[5, 1, "A"], [10, 2, "B"]], []],
                          [10, 20, 4278255360, [0, 0], [], [3, "C"]]],
       "rightPartRanges": [[10, 20, 1, [0, 0], [], [4, "D"]], [20, 30, 2, [0, 0], [], [5, "E"]]],
       "leftPartLockedInfoTextId": "still {0} to go"},
-  "schLandscape": {"type": "framelayout", "width": 200, "height": 50, "children": [)" + SideTree() + ", " + SideTree() + R"(]},
+  "schLandscape": {"type": "framelayout", "width": 200, "height": 50, "children": [)" + SideTree() + ", " + SideTree() +
+           strChildren + R"(]},
   "schSuggestion": {"childrenPatterns": {"landscape": {"textMessage": "0", "coloredObjects": ["1"]}}})";
 }
 
@@ -91,10 +98,11 @@ protected:
             (R"({"dataCategory": "schoolCashTexas", "level": 1, "data": )" + strData + "}").c_str(), answer);
         m_env.m_table.Update(answer, "labgetdata");
     }
-    SchoolPage* Make()
+    template <typename TPage = SchoolPage>
+    TPage* Make(const std::string& strDefinitions = SchoolDefinitions())
     {
-        m_definitions = CViewHarnessModule::Definitions("{" + SchoolDefinitions() + "}");
-        m_upPage = std::make_unique<SchoolPage>();
+        m_definitions = CViewHarnessModule::Definitions("{" + strDefinitions + "}");
+        m_upPage = std::make_unique<TPage>();
         m_upPage->SetCreationParams(CViewHarnessModule::DefinitionValue(
             R"({"level": 1, "sectionType": 1, "sectionSubType": 0, "prefixPageBaseDefId": "gpb",
                 "prefixPageBookmarkDefId": "gbm", "prefixPageDefId": "sch"})"));
@@ -103,7 +111,7 @@ protected:
         m_upHarness->Stage()->Lock();
         m_upHarness->Find("host")->AddChild(*m_upPage->GetPageContainerDisplayObjectPtr(), true);
         m_upHarness->Stage()->Unlock();
-        return m_upPage.get();
+        return static_cast<TPage*>(m_upPage.get());
     }
     const SchoolPage::SPartObjects& Part(SchoolPage::eSide eSide) const
     {
@@ -186,6 +194,74 @@ TEST_F(GameLabSchoolSectionPageBaseTest, DataThatIsNoListOrTooShortLeavesTheValu
         EXPECT_EQ(pPage->GetPart(SchoolPage::SIDE_LEFT).nCurrent, bFive ? 5 : 0) << pszData;
         EXPECT_EQ(pPage->GetPart(SchoolPage::SIDE_RIGHT).nCurrent, 0) << pszData;
         EXPECT_EQ(pPage->GetPart(SchoolPage::SIDE_LEFT).nUnlockRemainder, 0) << pszData;
+        m_upPage.reset();
+    }
+}
+
+// The meter's arrows compare each value with the one before; a rise picks the second left suggestion, and the
+// page shows each data pair exchanged. Short colour and suggestion lists read nothing outside themselves.
+TEST_F(GameLabSchoolSectionPageBaseTest, TheTexasLevel4MeterComparesNeighboursAndExchangesTheParts)
+{
+    const std::string strPatterns = R"(, "imageMoreThanArrows": ["2", "3", "4"],
+        "textPosMeterValues": ["5", "6", "7", "8"], "textPosMeterPositions": ["9"])";
+    const std::string strChildren = R"(, {"type": "image"}, {"type": "image"}, {"type": "image"},
+        {"type": "text", "text": ""}, {"type": "text", "text": ""}, {"type": "text", "text": ""},
+        {"type": "text", "text": ""}, {"type": "text", "text": ""})";
+    struct SCase {
+        const char* pszWhat;
+        const char* pszKeys;
+        const char* pszMeter;
+        std::array<uint32_t, 3> arrows;
+        const char* pszLeftSuggestion;
+    };
+    constexpr uint32_t kWhite = 0xFFFFFFFFu;
+    for (const SCase& c : {
+             SCase{"a rise", R"("moreThanArrowColors": [4278190080, 4294901760],
+                   "leftPartSuggestionData": [[7, "down"], [8, "up"]], "posMeterLangIdPrefix": "pos.",)",
+                   "[1, 3, 2, 2]", {0xFFFF0000u, 0xFF000000u, 0xFF000000u}, "up"},
+             SCase{"no rise", R"("moreThanArrowColors": [4278190080, 4294901760],
+                   "leftPartSuggestionData": [[7, "down"], [8, "up"]],)",
+                   "[4, 3, 3, 1]", {0xFF000000u, 0xFF000000u, 0xFF000000u}, "down"},
+             SCase{"short lists", R"("moreThanArrowColors": [4278190080], "leftPartSuggestionData": [[7, "down"]],)",
+                   "[1, 3]", {kWhite, 0xFF000000u, 0xFF000000u}, "B"},
+         }) {
+        Answer(std::string("[[20, 7], [0, 0], [0, 0], [0, ") + c.pszMeter + "]]");
+        auto* pPage = Make<CGameLabSchoolSectionTexasLevel4Page>(SchoolDefinitions(strPatterns, c.pszKeys, strChildren));
+        ASSERT_NE(pPage, nullptr) << c.pszWhat;
+        ASSERT_TRUE(pPage->Show(true));
+        EXPECT_EQ(TextOf(Part(SchoolPage::SIDE_LEFT).pValue), "7") << "the pair's second value on the left";
+        EXPECT_EQ(TextOf(Part(SchoolPage::SIDE_RIGHT).pValue), "20");
+        const auto* pSet =
+            static_cast<const CGameLabSchoolSectionTexasLevel4Page::__STexasLevel4PageDisplayObjectsSet__*>(
+                pPage->GetCurrentSet());
+        for (size_t n = 0; n < 3; ++n) {
+            ASSERT_NE(pSet->apArrows[n], nullptr);
+            EXPECT_EQ(pSet->apArrows[n]->GetColor().m_uARGB, c.arrows[n]) << c.pszWhat << " arrow " << n;
+        }
+        EXPECT_EQ(TextOf(pSet->apMeterValues[1]), "3");
+        ASSERT_NE(pPage->GetWidget(SchoolPage::SIDE_LEFT), nullptr);
+        EXPECT_EQ(pPage->GetWidget(SchoolPage::SIDE_LEFT)->GetTextLangId(), c.pszLeftSuggestion) << c.pszWhat;
+        m_upPage.reset();
+    }
+}
+
+TEST_F(GameLabSchoolSectionPageBaseTest, TheTexasLevel2PageShowsItsTwoCounters)
+{
+    const std::string strPatterns = R"(, "textAliasesUsedValue": "2", "textActiveDaysWithAvatarValue": "3")";
+    const std::string strChildren = R"(, {"type": "text", "text": ""}, {"type": "text", "text": ""})";
+    for (const auto& [pszData, pszAliases, pszDays] :
+         {std::tuple{"[[1, 2], [0, 0], [0, 0], [3, 11]]", "3", "11"}, std::tuple{"[[1, 2], [0, 0], [0, 0]]", "0", "0"},
+          std::tuple{"[[1, 2], [0, 0], [0, 0], [5]]", "5", "0"}}) {
+        Answer(pszData);
+        auto* pPage = Make<CGameLabSchoolSectionTexasLevel2Page>(SchoolDefinitions(strPatterns, "", strChildren));
+        ASSERT_NE(pPage, nullptr);
+        ASSERT_TRUE(pPage->Show(true));
+        const auto* pSet =
+            static_cast<const CGameLabSchoolSectionTexasLevel2Page::__STexasLevel2PageDisplayObjectsSet__*>(
+                pPage->GetCurrentSet());
+        EXPECT_EQ(TextOf(pSet->pAliasesUsed), pszAliases) << pszData;
+        EXPECT_EQ(TextOf(pSet->pActiveDaysWithAvatar), pszDays) << pszData;
+        EXPECT_EQ(TextOf(Part(SchoolPage::SIDE_LEFT).pValue), "1") << "the parts as the generic page";
         m_upPage.reset();
     }
 }
