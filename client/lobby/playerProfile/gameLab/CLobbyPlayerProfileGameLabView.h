@@ -184,7 +184,7 @@ private:
     // Transitions: each completion runs its step under the stage lock while the view lives.
     std::shared_ptr<libzarn::CTween> MakeViewTween(libzarn::IDisplayObject* pObject, int32_t nTime, size_t nEasing) const;
     std::shared_ptr<libzarn::CTween> MakeZoomIntoTween(libzarn::IDisplayObject* pTile);
-    void OnTweenComplete(void (CLobbyPlayerProfileGameLabView::*pfnStep)());
+    std::function<void(const CKtvVariant&)> StepCallback(void (CLobbyPlayerProfileGameLabView::*pfnStep)());
     void CrossFadeToSectionView();
     void OnMainViewFadedOut();
     void OnSectionViewFadedIn();

@@ -332,14 +332,18 @@ std::shared_ptr<libzarn::CTween> View::MakeViewTween(libzarn::IDisplayObject* pO
     return spTween;
 }
 
-void View::OnTweenComplete(void (View::*pfnStep)())
+// The stage lock comes first, as in the stage's own layout pass, which calls the view's layout listener.
+std::function<void(const CKtvVariant&)> View::StepCallback(void (View::*pfnStep)())
 {
     const ktvpokerlib::CKtvLifeToken::Weak life = m_life.GetWeak();
-    life.RunIfAlive([this, pfnStep] {
-        CKtvStageLock lock(m_pStage);
-        if (m_pCurrentSet)
-            (this->*pfnStep)();
-    });
+    libzarn::IStage* pStage = m_pStage;
+    return [this, life, pStage, pfnStep](const CKtvVariant&) {
+        CKtvStageLock lock(pStage);
+        life.RunIfAlive([this, pfnStep] {
+            if (m_pCurrentSet)
+                (this->*pfnStep)();
+        });
+    };
 }
 
 std::shared_ptr<libzarn::CTween> View::MakeZoomIntoTween(libzarn::IDisplayObject* pTile)
@@ -362,7 +366,7 @@ std::shared_ptr<libzarn::CTween> View::MakeZoomIntoTween(libzarn::IDisplayObject
     const size_t k = nOrientation == 1 ? 0 : 1;
     spTween->Animate("scalex", CKtvVariant(m_adZoomScaleX[k]));
     spTween->Animate("scaley", CKtvVariant(m_adZoomScaleY[k]));
-    spTween->RegisterCompleteCallback([this](const CKtvVariant&) { OnTweenComplete(&View::CrossFadeToSectionView); },
+    spTween->RegisterCompleteCallback(StepCallback(&View::CrossFadeToSectionView),
                                       CKtvVariant());
     return spTween;
 }
@@ -380,11 +384,9 @@ void View::CrossFadeToSectionView()
         return;
     }
     m_spMainViewTween->FadeTo(0.0);
-    m_spMainViewTween->RegisterCompleteCallback(
-        [this](const CKtvVariant&) { OnTweenComplete(&View::OnMainViewFadedOut); }, CKtvVariant());
+    m_spMainViewTween->RegisterCompleteCallback(StepCallback(&View::OnMainViewFadedOut), CKtvVariant());
     m_spSectionViewTween->FadeTo(1.0);
-    m_spSectionViewTween->RegisterCompleteCallback(
-        [this](const CKtvVariant&) { OnTweenComplete(&View::OnSectionViewFadedIn); }, CKtvVariant());
+    m_spSectionViewTween->RegisterCompleteCallback(StepCallback(&View::OnSectionViewFadedIn), CKtvVariant());
     set.pSectionView->SetVisible(true);
     pJuggler->Add(m_spMainViewTween);
     pJuggler->Add(m_spSectionViewTween);
@@ -434,11 +436,9 @@ void View::CloseSection()
     m_spMainViewTween->FadeTo(1.0);
     if (m_bAnimationsTogether)
         AnimateMainViewBack(*m_spMainViewTween);
-    m_spMainViewTween->RegisterCompleteCallback(
-        [this](const CKtvVariant&) { OnTweenComplete(&View::OnMainViewFadedIn); }, CKtvVariant());
+    m_spMainViewTween->RegisterCompleteCallback(StepCallback(&View::OnMainViewFadedIn), CKtvVariant());
     m_spSectionViewTween->FadeTo(0.0);
-    m_spSectionViewTween->RegisterCompleteCallback(
-        [this](const CKtvVariant&) { OnTweenComplete(&View::OnSectionViewFadedOut); }, CKtvVariant());
+    m_spSectionViewTween->RegisterCompleteCallback(StepCallback(&View::OnSectionViewFadedOut), CKtvVariant());
     set.pMainView->SetVisible(true);
     SetVisibleIfAny(set.pSectionCloseButton, false);
     SetVisibleIfAny(set.pHomeButton, false);
@@ -474,8 +474,7 @@ void View::OnMainViewFadedIn()
         m_spMainViewTween = MakeViewTween(m_pCurrentSet->pMainView, m_anTransitionTimes[1], 3);
         if (m_spMainViewTween) {
             AnimateMainViewBack(*m_spMainViewTween);
-            m_spMainViewTween->RegisterCompleteCallback(
-                [this](const CKtvVariant&) { OnTweenComplete(&View::OnMainViewZoomedBack); }, CKtvVariant());
+            m_spMainViewTween->RegisterCompleteCallback(StepCallback(&View::OnMainViewZoomedBack), CKtvVariant());
             pJuggler->Add(m_spMainViewTween);
             return;
         }
