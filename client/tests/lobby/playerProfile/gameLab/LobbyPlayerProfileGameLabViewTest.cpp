@@ -13,6 +13,7 @@
 #include "client/lobby/playerProfile/gameLab/CGameLabSectionPageBase.h"
 #include "client/lobby/playerProfile/gameLab/CGameLabSectionWidgetCtrl.h"
 #include "client/lobby/playerProfile/gameLab/CLobbyPlayerProfileGameLabView.h"
+#include "client/tests/lobby/playerProfile/gameLab/support/CGameLabSchoolDefinitions.h"
 #include "client/tests/lobby/playerProfile/gameLab/support/CGameLabViewDefinitions.h"
 #include "framework/animation/CJuggler.h"
 #include "framework/app/FrameworkMessageIds.h"
@@ -43,15 +44,6 @@ public:
 protected:
     libzarn::IJuggler* GetPollingJuggler() const override { return const_cast<libzarn::CJuggler*>(&juggler); }
 };
-
-// School pages carry the name of their content definition.
-std::string SchoolPagesList(int n)
-{
-    std::string str = "[";
-    for (int k = 0; k < n; ++k)
-        str += std::string(k ? ", " : "") + R"({"prefixPageDefId": "gpc", "level": )" + std::to_string(k + 1) + "}";
-    return str + "]";
-}
 
 std::string GameLabSections()
 {

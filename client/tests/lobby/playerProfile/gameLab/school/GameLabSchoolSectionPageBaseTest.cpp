@@ -12,6 +12,7 @@
 #include "client/lobby/playerProfile/gameLab/school/CGameLabSchoolSectionTexasLevel2Page.h"
 #include "client/lobby/playerProfile/gameLab/school/CGameLabSchoolSectionTexasLevel4Page.h"
 #include "client/lobby/playerProfile/gameLab/school/CGameLabSuggestionWidget.h"
+#include "client/tests/lobby/playerProfile/gameLab/support/CGameLabSchoolDefinitions.h"
 #include "client/tests/lobby/playerProfile/gameLab/support/CGameLabTestSupport.h"
 #include "framework/displayobj/CLayoutParams.h"
 #include "framework/displayobj/IDisplayObject.h"
@@ -22,57 +23,9 @@
 
 using ktvpokertest::CViewHarnessModule;
 using SchoolPage = CGameLabSchoolSectionPageBase;
+using ktvclienttest::gamelab::SchoolDefinitions;
 
 namespace {
-
-// One side's tree: 0 whole part, 1 units, 2 title, 3 locked, 4 unlocked, 5 value, 6 min, 7 max, 8 last month,
-// 9 hint, 10 current marker, 11 last month marker, 12 widget container (0 text, 1 frame), 13 bar.
-std::string SideTree()
-{
-    return R"({"type": "framelayout", "width": 100, "height": 50, "children": [
-        {"type": "image"}, {"type": "text", "text": ""}, {"type": "framelayout", "visible": false},
-        {"type": "framelayout", "visible": false}, {"type": "text", "text": ""}, {"type": "text", "text": ""},
-        {"type": "text", "text": ""}, {"type": "text", "text": ""}, {"type": "text", "text": ""},
-        {"type": "quad", "width": 2, "height": 2, "layout_marginLeft": "0%"},
-        {"type": "quad", "width": 2, "height": 2, "layout_marginLeft": "0%"},
-        {"type": "framelayout", "visible": false, "children": [{"type": "text", "text": ""},
-            {"type": "quad", "width": 4, "height": 4}]},
-        {"type": "quadmulticolor", "width": 100, "height": 10}]})";
-}
-
-std::string SidePatterns(const char* pszSide, int nIndex)
-{
-    const std::string p = std::to_string(nIndex);
-    std::string str;
-    const char* const aszRoles[] = {"container%sPartGenericWithBar", "image%sPartUnits", "text%sPartTitle",
-                                    "container%sPartLocked", "container%sPartUnlocked", "text%sPartValue",
-                                    "text%sPartBarMinValue", "text%sPartBarMaxValue", "text%sPartLastMonthValue",
-                                    "text%sPartUnlockInfo", "indicator%sPartCurrent", "indicator%sPartLastMonth",
-                                    "containerSuggestionWidget%sPart", "bar%sPart"};
-    for (size_t n = 0; n < std::size(aszRoles); ++n) {
-        std::string strRole = aszRoles[n];
-        strRole.replace(strRole.find("%s"), 2, pszSide);
-        str += (n ? ", \"" : "\"") + strRole + "\": \"" + p + (n ? "/" + std::to_string(n - 1) : "") + "\"";
-    }
-    return str;
-}
-
-// strPatterns and strKeys add page patterns and configuration keys, strChildren children after the two sides.
-std::string SchoolDefinitions(const std::string& strPatterns = "", const std::string& strKeys = "",
-                              const std::string& strChildren = "")
-{
-    return ktvclienttest::gamelab::PageDefinitions() + R"(,
-  "schConfiguration": {"childrenPatterns": {"landscape": {"containerContent": "", )" + SidePatterns("Left", 0) + ", " +
-           SidePatterns("Right", 1) + strPatterns + R"(}}, )" + strKeys + R"(
-      "suggestionWidgetConfigDefId": "schSuggestion",
-      "leftPartRanges": [[0, 10, 4278190335, [0, 0], [[5, 1, "A"], [10, 2, "B"]], []],
-                         [10, 20, 4278255360, [0, 0], [], [3, "C"]]],
-      "rightPartRanges": [[10, 20, 1, [0, 0], [], [4, "D"]], [20, 30, 2, [0, 0], [], [5, "E"]]],
-      "leftPartLockedInfoTextId": "still {0} to go"},
-  "schLandscape": {"type": "framelayout", "width": 200, "height": 50, "children": [)" + SideTree() + ", " + SideTree() +
-           strChildren + R"(]},
-  "schSuggestion": {"childrenPatterns": {"landscape": {"textMessage": "0", "coloredObjects": ["1"]}}})";
-}
 
 class GameLabSchoolSectionPageBaseTest : public ktvpokertest::CFrameworkSuite {
 protected:
