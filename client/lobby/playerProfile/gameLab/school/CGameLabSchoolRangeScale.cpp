@@ -99,8 +99,11 @@ bool CGameLabSchoolRangeScale::MarkerFactor(int32_t nValue, float& fFactor) cons
     return true;
 }
 
-void CGameLabSchoolRangeScale::ApplyToBar(libzarn::CQuadMultiColor& bar) const
+void CGameLabSchoolRangeScale::ApplyToBar(libzarn::CQuadMultiColor& bar, std::vector<SBarPart>& lastApplied) const
 {
+    if (lastApplied == m_vecBarParts && !lastApplied.empty())
+        return;
+    lastApplied = m_vecBarParts;
     bar.ResetColoredParts();
     for (const SBarPart& part : m_vecBarParts)
         bar.AddColoredPart(part.rect, part.softWidths, part.color);

@@ -23,6 +23,7 @@ public:
         libzarn::TRect<int> rect;
         libzarn::TRect<int> softWidths;
         libzarn::SColor color;
+        friend bool operator==(const SBarPart&, const SBarPart&) = default;
     };
     struct SSuggestion {
         libzarn::SColor color;
@@ -41,8 +42,8 @@ public:
     // The marker's left-margin factor within the bar; false (no marker) when the value is not below the maximum
     // or the bar has no extent.
     bool MarkerFactor(int32_t nValue, float& fFactor) const;
-    // Replaces the bar's coloured parts with this scale's.
-    void ApplyToBar(libzarn::CQuadMultiColor& bar) const;
+    // Replaces the bar's coloured parts with this scale's, unless they are those last applied (then kept).
+    void ApplyToBar(libzarn::CQuadMultiColor& bar, std::vector<SBarPart>& lastApplied) const;
 
 private:
     struct SRange {

@@ -212,13 +212,13 @@ void Page::UpdatePageContentUI()
     }
 }
 
-void Page::ShowUnlockedPart(const SPartObjects& part, eSide eSide)
+void Page::ShowUnlockedPart(SPartObjects& part, eSide eSide)
 {
     const SPartData& data = m_parts[eSide];
     CGameLabSchoolRangeScale scale;
     scale.Read(&data.ranges, data.nCurrent);
     if (part.pBar)
-        scale.ApplyToBar(*part.pBar);
+        scale.ApplyToBar(*part.pBar, part.vecAppliedBarParts);
     SetNumber(part.pBarMin, scale.GetMin());
     SetNumber(part.pBarMax, scale.GetMax());
     SetNumber(part.pValue, data.nCurrent);
@@ -232,7 +232,7 @@ void Page::ShowUnlockedPart(const SPartObjects& part, eSide eSide)
     }
 }
 
-void Page::UpdatePart(const SPartObjects& part, eSide eSide)
+void Page::UpdatePart(SPartObjects& part, eSide eSide)
 {
     const SPartData& data = m_parts[eSide];
     const bool bLocked = data.nUnlockRemainder > 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/lobby/playerProfile/gameLab/CGameLabSectionPageBase.h"
+#include "client/lobby/playerProfile/gameLab/school/CGameLabSchoolRangeScale.h"
 
 class CGameLabSuggestionWidget;
 
@@ -37,6 +38,8 @@ public:
         libzarn::IDisplayObject* pLastMonthMarker = nullptr;
         libzarn::IDisplayObject* pWidgetContainer = nullptr;
         libzarn::CQuadMultiColor* pBar = nullptr;
+        // The bar's parts as last applied, so that an update with the same ranges leaves the bar alone.
+        std::vector<CGameLabSchoolRangeScale::SBarPart> vecAppliedBarParts;
     };
     struct __SDisplayObjectsSet__ {
         virtual ~__SDisplayObjectsSet__() = default;
@@ -91,6 +94,6 @@ private:
     void AssignPart(SPartObjects& part, libzarn::IDisplayObject* pRoot, const CKtvVariant& patterns,
                     const char* pszSide) const;
     void MakeWidget(eSide eSide, const SPartObjects& part);
-    void UpdatePart(const SPartObjects& part, eSide eSide);
-    void ShowUnlockedPart(const SPartObjects& part, eSide eSide);
+    void UpdatePart(SPartObjects& part, eSide eSide);
+    void ShowUnlockedPart(SPartObjects& part, eSide eSide);
 };
