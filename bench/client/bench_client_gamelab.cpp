@@ -1,8 +1,9 @@
 // The Game Lab's two hot paths against bare baselines in the same run. Forwarding: one framework message that no
 // one takes, handed by the view through six tiles and 20 cached pages, against a bare loop of 26 virtual calls
 // under a recursive mutex (goal 1.5x). Page change: one progress step of a page with five ratio lists of twelve
-// channels each, against setting the same twelve alphas directly, each its channel's eased ratio (goal 2x). On a
-// recording window's stage.
+// channels each, against setting the same twelve alphas directly, each its channel's eased ratio (goal 2x). School
+// page: one content update of a school page with ten ranges per part, against setting the same eight texts and two
+// marker margins directly (goal 2x). On a recording window's stage.
 
 #include <benchmark/benchmark.h>
 
@@ -15,10 +16,14 @@
 #include "bench/PairedRatio.h"
 #include "client/lobby/playerProfile/gameLab/CGameLabSectionPageBase.h"
 #include "client/lobby/playerProfile/gameLab/CLobbyPlayerProfileGameLabView.h"
+#include "client/lobby/playerProfile/gameLab/school/CGameLabSchoolSectionPageBase.h"
+#include "client/tests/lobby/playerProfile/gameLab/support/CGameLabSchoolDefinitions.h"
 #include "client/tests/lobby/playerProfile/gameLab/support/CGameLabViewDefinitions.h"
 #include "framework/animation/CTweenTransitions.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/displayobj/CLayoutParams.h"
+#include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/CStage.h"
 #include "framework/tests/displayobj/support/CRecordingWindow.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
@@ -28,6 +33,7 @@ namespace {
 
 constexpr const char* FORWARD_NAME = "client_gamelab_forward_6_tiles_20_pages";
 constexpr const char* PROGRESS_NAME = "client_gamelab_page_change_step_12_channels";
+constexpr const char* SCHOOL_NAME = "client_gamelab_school_update_10_ranges_per_part";
 constexpr int UNTAKEN_MESSAGE = 399001;
 
 CKtvVariant ParseText(const std::string& strText)
@@ -64,7 +70,7 @@ void Forward(benchmark::State& state)
     std::string strSections = "[";
     for (int n = 1; n <= 6; ++n)
         strSections += std::string(n > 1 ? ", " : "") + R"({"type": )" + std::to_string(n) + R"(, "pages": )" +
-                       ktvclienttest::gamelab::PagesList(n == 1 ? 5 : 3) + "}";
+                       (n == 1 ? ktvclienttest::gamelab::SchoolPagesList(5) : ktvclienttest::gamelab::PagesList(3)) + "}";
     strSections += "]";
     CKtvVariant definitionsValue = ParseText("{" + ktvclienttest::gamelab::ViewDefinitions(strSections) + "}");
     CKtvObject definitions(&definitionsValue.AsMap());
@@ -152,10 +158,64 @@ void PageChangeStep(benchmark::State& state)
         });
 }
 
+std::string TenRanges(int nStep)
+{
+    std::string str = "[";
+    for (int k = 0; k < 10; ++k)
+        str += std::string(k ? ", " : "") + "[" + std::to_string(k * nStep) + ", " + std::to_string((k + 1) * nStep) +
+               R"(, 4278190335, [1, 2], [[)" + std::to_string(k * nStep + nStep / 2) + R"(, 1, "low"], [)" +
+               std::to_string((k + 1) * nStep) + R"(, 2, "high"]], []])";
+    return str + "]";
+}
+
+void SchoolUpdate(benchmark::State& state)
+{
+    ktvclienttest::gamelab::CGameLabEnvironment env;
+    env.m_table.AnswerLevel(5);
+    CKtvVariant answer = ParseText(R"({"dataCategory": "schoolCashTexas", "level": 1,
+        "data": [[57, 143], [40, 120], [0, 0]]})");
+    env.m_table.Update(answer, "labgetdata");
+    SStage stage;
+    CKtvVariant definitionsValue = ParseText("{" + ktvclienttest::gamelab::SchoolDefinitions(
+        "", "", "", R"("leftPartRanges": )" + TenRanges(10) + R"(, "rightPartRanges": )" + TenRanges(20)) + "}");
+    CKtvObject definitions(&definitionsValue.AsMap());
+    CGameLabSchoolSectionPageBase page;
+    page.SetCreationParams(ParseText(R"({"level": 1, "sectionType": 1, "sectionSubType": 0, "prefixPageBaseDefId": "gpb",
+        "prefixPageBookmarkDefId": "gbm", "prefixPageDefId": "sch"})"));
+    if (!page.Create(stage.spStage->GetDisplayObjectPtr("host"), &definitions) || !page.Show(true) ||
+        !page.GetCurrentSet()) {
+        state.SkipWithError("the school page cannot be made");
+        return;
+    }
+    const auto& parts = page.GetCurrentSet()->parts;
+    constexpr int kRounds = 100;
+    ktvbench::RunPaired(
+        state,
+        [&] {
+            for (int n = 0; n < kRounds; ++n)
+                page.UpdatePageContentUI();
+        },
+        [&] {
+            // The same texts and marker margins written directly.
+            for (int n = 0; n < kRounds; ++n) {
+                for (const auto& part : parts) {
+                    for (libzarn::ITextField* pField : {part.pBarMin, part.pBarMax, part.pValue, part.pLastMonth})
+                        pField->SetText(std::to_string(n).c_str());
+                    for (libzarn::IDisplayObject* pMarker : {part.pCurrentMarker, part.pLastMonthMarker}) {
+                        pMarker->GetLayoutParams()->m_fMarginValueLeft = static_cast<float>(n) / kRounds;
+                        pMarker->GetLayoutParams()->m_bRelativeMarginsChanged = true;
+                        pMarker->RequestLayout();
+                    }
+                }
+            }
+        });
+}
+
 } // namespace
 
 BENCHMARK(Forward)->Name(FORWARD_NAME)->UseManualTime();
 BENCHMARK(PageChangeStep)->Name(PROGRESS_NAME)->UseManualTime();
+BENCHMARK(SchoolUpdate)->Name(SCHOOL_NAME)->UseManualTime();
 
 int main(int argc, char** argv)
 {
@@ -163,5 +223,5 @@ int main(int argc, char** argv)
     if (pBoss && !pBoss->GetDisplayObjectsCreator())
         pBoss->SetDisplayObjectsCreator(new libzarn::CDisplayObjectsCreator());
     ktvclienttest::gamelab::RegisterGameLabTypes();
-    return ktvbench::RunAndReport(argc, argv, {{FORWARD_NAME, 1.5}, {PROGRESS_NAME, 2.0}});
+    return ktvbench::RunAndReport(argc, argv, {{FORWARD_NAME, 1.5}, {PROGRESS_NAME, 2.0}, {SCHOOL_NAME, 2.0}});
 }

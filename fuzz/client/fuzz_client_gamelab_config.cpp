@@ -1,6 +1,6 @@
 // The Game Lab's configurations over outside input. "configuration": the view's configuration of any shape
 // (sections, sub-sections, pages, scales, intervals, settings keys of any kind) with a stored location of any kind
-// ("stored": the three settings keys' values), through Create, Show, the page directory for locations of any
+// ("stored": the three settings keys' values, read back by the readers with "readers"), through Create, Show, the page directory for locations of any
 // value ("locations"), the section, sub-section and open requests and hiding. "pageParams", "baseConfiguration",
 // "pageConfiguration": a page's creation parameters and its two configurations (ratio ranges, patterns, trigger
 // ids of any kind) into a page's Create, then page changes at any progress ("progress"). Never a crash or undefined
@@ -15,6 +15,7 @@
 #include <string>
 
 #include "client/lobby/playerProfile/gameLab/CGameLabSectionPageBase.h"
+#include "client/lobby/playerProfile/gameLab/CGameLabSectionWidgetCtrl.h"
 #include "client/lobby/playerProfile/gameLab/CLobbyPlayerProfileGameLabView.h"
 #include "client/tests/lobby/playerProfile/gameLab/support/CGameLabViewDefinitions.h"
 #include "framework/app/CBoss.h"
@@ -113,6 +114,27 @@ void Store(ktvclienttest::gamelab::CGameLabEnvironment& env, const CKtvVariant& 
     }
 }
 
+// "readers": the stored location read back whatever kind of value lies under the keys: a section key without a
+// number reads as the main view, and the view opens on the main view or on a section whose tile is shown.
+void CheckStoredLocation(const View& view, const CKtvVariant& configuration, const CKtvVariant& input)
+{
+    const int32_t nSection = view.GetCurrentSection();
+    const bool bShownTile = std::any_of(view.GetSectionWidgets().begin(), view.GetSectionWidgets().end(),
+                                        [nSection](const auto& upTile) {
+                                            return upTile->GetVisible() && upTile->GetSectionType() == nSection;
+                                        });
+    Check(nSection == -1 || bShownTile, "a stored section without a shown tile opens the main view");
+    const CKtvVariant* pKey = dbread::Find(configuration, "settingsKeyLastVisibleSection");
+    const CKtvVariant* pStored = dbread::Find(input, "stored");
+    if (!pKey || pKey->GetType() != CKtvVariant::Type::STRING || pKey->AsString().empty() || !dbread::IsMap(pStored))
+        return;
+    const CKtvVariant* pValue = dbread::Find(*pStored, pKey->AsString().c_str());
+    if (!dbread::IsNumber(pValue))
+        Check(view.GetLastVisitedSectionIndexFromSettings() == -1, "a stored value that is no number reads as -1");
+    view.GetLastVisitedSubSectionIndexFromSettings(-1);
+    view.GetLastVisitedPageIndexFromSettings(-1, -1);
+}
+
 void RunView(libzarn::CStage& stage, CKtvObject& definitions, const CKtvVariant& input,
              ktvclienttest::gamelab::CGameLabEnvironment& env)
 {
@@ -125,6 +147,8 @@ void RunView(libzarn::CStage& stage, CKtvObject& definitions, const CKtvVariant&
     Store(env, input);
     view.Show(true);
     CheckCurrent(view);
+    if (dbread::Bool(dbread::Find(input, "readers")))
+        CheckStoredLocation(view, configuration, input);
     const CKtvVariant* pLocations = dbread::Find(input, "locations");
     for (size_t n = 0; n < std::min(MAX_LOCATIONS, dbread::VectorSize(pLocations)); ++n) {
         const CKtvVariant* pLocation = dbread::At(*pLocations, n);

@@ -4,12 +4,12 @@
 
 #include <memory>
 
-#include "pokerlib/displayobject/accordion/IGameLabSectionPagesAccordionAdapter.h"
+#include "client/lobby/pages/TLobbyAccordionPagesAdapter.h"
+#include "client/lobby/welcome/ITalvekWelcomeScreenPage.h"
 
 class CTalvekWelcomeScreen;
-class ITalvekWelcomeScreenPage;
 
-class CTalvekWelcomeScreenAccordionPagesAdapter : public ktvpokerlib::IGameLabSectionPagesAccordionAdapter {
+class CTalvekWelcomeScreenAccordionPagesAdapter : public TLobbyAccordionPagesAdapter<ITalvekWelcomeScreenPage> {
 public:
     explicit CTalvekWelcomeScreenAccordionPagesAdapter(CTalvekWelcomeScreen* pScreen) : m_pScreen(pScreen) {}
 
@@ -18,19 +18,10 @@ public:
     std::shared_ptr<libzarn::IDisplayObject> GetPageBookmarkContainerInstance(int page) override;
     // Attached as the full face: the page is shown and the screen's controls follow; as a bookmark: nothing.
     void OnPageAttached(int page, bool asBookmark) override;
-    void OnPageDetached(int page) override;
-    void OnBookmarkSelectionStarted(int page, int target, bool forward) override;
-    void OnAnimationStartedPageChangeByBookmarkTouch(int page, bool isTarget, bool forward) override;
-    void OnAnimationProgressPageChangeByBookmarkTouch(int page, bool isTarget, bool forward, bool intermediate,
-                                                      float ratio) override;
-    void OnAnimationFinishedPageChangeByBookmarkTouch(int page, bool isTarget, bool forward) override;
-    void OnAnimationStartedPageChangeBySwipe(int page, bool isTarget, bool forward) override;
-    void OnAnimationProgressPageChangeBySwipe(int page, bool isTarget, bool forward, float ratio) override;
-    void OnAnimationFinishedPageChangeBySwipe(int page, bool isTarget, bool forward) override;
-    void Initialize(const CKtvObject*, const TKtvString<char>&) override {}
+
+protected:
+    ITalvekWelcomeScreenPage* Page(int page) override;
 
 private:
-    ITalvekWelcomeScreenPage* Page(int page);
-
     CTalvekWelcomeScreen* m_pScreen;
 };

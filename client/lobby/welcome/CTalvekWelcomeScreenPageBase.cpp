@@ -1,5 +1,6 @@
 #include "client/lobby/welcome/CTalvekWelcomeScreenPageBase.h"
 
+#include "client/lobby/pages/CLobbyOrientationTrees.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDevice.h"
 #include "framework/app/CDisplayObjectsCreator.h"
@@ -143,49 +144,22 @@ bool CTalvekWelcomeScreenPageBase::Create(const std::shared_ptr<libzarn::IDispla
 
 bool CTalvekWelcomeScreenPageBase::CreateFaces()
 {
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
-    libzarn::CDisplayObjectsCreator* pCreator = pBoss ? pBoss->GetDisplayObjectsCreator() : nullptr;
-    if (!pCreator)
-        return false;
-    const TKtvString<char> strBasePrefix = CreationText("prefixPageBaseDefId");
-    const TKtvString<char> strBookmarkPrefix = CreationText("prefixPageBookmarkDefId");
-    for (int nOrientation : {2, 1}) {
-        if (nOrientation == 1 && IsDesktopDevice())
-            break;
-        const char* pszSuffix = nOrientation == 2 ? "Landscape" : "Portrait";
-        CKtvVariant bookmark;
-        CKtvVariant page;
-        if (!Definition(strBookmarkPrefix + pszSuffix, bookmark) || !Definition(strBasePrefix + pszSuffix, page))
-            return false;
-        const size_t k = OrientationIndex(nOrientation);
-        m_pageRoots[k] = pCreator->CreateDisplayObjectFromDefWithChildren(page);
-        m_bookmarkRoots[k] = pCreator->CreateDisplayObjectFromDefWithChildren(bookmark);
-        if (!m_pageRoots[k] || !m_bookmarkRoots[k])
-            return false;
-    }
-    return true;
+    return CLobbyOrientationTrees::Build([this](const TKtvString<char>& strName,
+                                                CKtvVariant& out) { return Definition(strName, out); },
+                                         {{CreationText("prefixPageBookmarkDefId"), &m_bookmarkRoots},
+                                          {CreationText("prefixPageBaseDefId"), &m_pageRoots}});
 }
 
 bool CTalvekWelcomeScreenPageBase::CreateInjectableObjectsGeneric(CKtvObject* pDefinitions)
 {
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
-    libzarn::CDisplayObjectsCreator* pCreator = pBoss ? pBoss->GetDisplayObjectsCreator() : nullptr;
     const TKtvString<char> strPrefix = CreationText("prefixPageDefId");
-    if (!pDefinitions || !pCreator || strPrefix.empty())
+    if (!pDefinitions || strPrefix.empty())
         return false;
-    for (int nOrientation : {2, 1}) {
-        if (nOrientation == 1 && IsDesktopDevice())
-            break;
-        CKtvVariant content;
-        if (!pDefinitions->GetParameter(strPrefix + (nOrientation == 2 ? "Landscape" : "Portrait"), content) ||
-            !dbread::IsMap(&content))
-            return false;
-        const size_t k = OrientationIndex(nOrientation);
-        m_contentRoots[k] = pCreator->CreateDisplayObjectFromDefWithChildren(content);
-        if (!m_contentRoots[k])
-            return false;
-    }
-    return true;
+    return CLobbyOrientationTrees::Build(
+        [pDefinitions](const TKtvString<char>& strName, CKtvVariant& out) {
+            return pDefinitions->GetParameter(strName, out) && dbread::IsMap(&out);
+        },
+        {{strPrefix, &m_contentRoots}});
 }
 
 void CTalvekWelcomeScreenPageBase::AssignObjects(int nOrientation)

@@ -4,12 +4,12 @@
 
 #include <memory>
 
-#include "pokerlib/displayobject/accordion/IGameLabSectionPagesAccordionAdapter.h"
+#include "client/lobby/pages/TLobbyAccordionPagesAdapter.h"
+#include "client/lobby/playerProfile/gameLab/IGameLabSectionPage.h"
 
 class CLobbyPlayerProfileGameLabView;
-class IGameLabSectionPage;
 
-class CGameLabAccordionPagesAdapter : public ktvpokerlib::IGameLabSectionPagesAccordionAdapter {
+class CGameLabAccordionPagesAdapter : public TLobbyAccordionPagesAdapter<IGameLabSectionPage> {
 public:
     explicit CGameLabAccordionPagesAdapter(CLobbyPlayerProfileGameLabView* pView) : m_pView(pView) {}
 
@@ -19,20 +19,10 @@ public:
     std::shared_ptr<libzarn::IDisplayObject> GetPageBookmarkContainerInstance(int page) override;
     // Attached as the full page: the page is shown; as a bookmark only: nothing.
     void OnPageAttached(int page, bool asBookmark) override;
-    void OnPageDetached(int page) override;
-    void OnBookmarkSelectionStarted(int page, int target, bool forward) override;
-    void OnAnimationStartedPageChangeByBookmarkTouch(int page, bool isTarget, bool forward) override;
-    void OnAnimationProgressPageChangeByBookmarkTouch(int page, bool isTarget, bool forward, bool intermediate,
-                                                      float ratio) override;
-    void OnAnimationFinishedPageChangeByBookmarkTouch(int page, bool isTarget, bool forward) override;
-    void OnAnimationStartedPageChangeBySwipe(int page, bool isTarget, bool forward) override;
-    void OnAnimationProgressPageChangeBySwipe(int page, bool isTarget, bool forward, float ratio) override;
-    void OnAnimationFinishedPageChangeBySwipe(int page, bool isTarget, bool forward) override;
-    // Nothing to prepare: the pages come from the view.
-    void Initialize(const CKtvObject*, const TKtvString<char>&) override {}
+
+protected:
+    IGameLabSectionPage* Page(int page) override;
 
 private:
-    IGameLabSectionPage* Page(int page);
-
     CLobbyPlayerProfileGameLabView* m_pView;
 };

@@ -3,6 +3,8 @@
 
 #include "client/lobby/playerProfile/gameLab/CGameLabSectionPageBase.h"
 
+#include "client/lobby/pages/CLobbyOrientationTrees.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -230,47 +232,21 @@ bool CGameLabSectionPageBase::Create(const std::shared_ptr<libzarn::IDisplayObje
 bool CGameLabSectionPageBase::BuildTrees(const TKtvString<char>& strBasePrefix,
                                          const TKtvString<char>& strBookmarkPrefix)
 {
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
-    libzarn::CDisplayObjectsCreator* pCreator = pBoss ? pBoss->GetDisplayObjectsCreator() : nullptr;
-    if (!pCreator)
-        return false;
-    for (int nOrientation : {2, 1}) {
-        if (nOrientation == 1 && IsDesktopDevice())
-            break;
-        const char* pszSuffix = nOrientation == 2 ? "Landscape" : "Portrait";
-        CKtvVariant page;
-        CKtvVariant bookmark;
-        if (!Definition(strBasePrefix + pszSuffix, page) || !Definition(strBookmarkPrefix + pszSuffix, bookmark))
-            return false;
-        const size_t k = OrientationIndex(nOrientation);
-        m_pageRoots[k] = pCreator->CreateDisplayObjectFromDefWithChildren(page);
-        m_bookmarkRoots[k] = pCreator->CreateDisplayObjectFromDefWithChildren(bookmark);
-        if (!m_pageRoots[k] || !m_bookmarkRoots[k])
-            return false;
-    }
-    return true;
+    return CLobbyOrientationTrees::Build([this](const TKtvString<char>& strName,
+                                                CKtvVariant& out) { return Definition(strName, out); },
+                                         {{strBasePrefix, &m_pageRoots}, {strBookmarkPrefix, &m_bookmarkRoots}});
 }
 
 bool CGameLabSectionPageBase::CreateInjectableObjectsGeneric(CKtvObject* pDefinitions)
 {
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
-    libzarn::CDisplayObjectsCreator* pCreator = pBoss ? pBoss->GetDisplayObjectsCreator() : nullptr;
     const TKtvString<char> strPrefix = CreationText("prefixPageDefId");
-    if (!pDefinitions || !pCreator || strPrefix.empty())
+    if (!pDefinitions || strPrefix.empty())
         return false;
-    for (int nOrientation : {2, 1}) {
-        if (nOrientation == 1 && IsDesktopDevice())
-            break;
-        CKtvVariant content;
-        if (!pDefinitions->GetParameter(strPrefix + (nOrientation == 2 ? "Landscape" : "Portrait"), content) ||
-            !dbread::IsMap(&content))
-            return false;
-        const size_t k = OrientationIndex(nOrientation);
-        m_contentRoots[k] = pCreator->CreateDisplayObjectFromDefWithChildren(content);
-        if (!m_contentRoots[k])
-            return false;
-    }
-    return true;
+    return CLobbyOrientationTrees::Build(
+        [pDefinitions](const TKtvString<char>& strName, CKtvVariant& out) {
+            return pDefinitions->GetParameter(strName, out) && dbread::IsMap(&out);
+        },
+        {{strPrefix, &m_contentRoots}});
 }
 
 void CGameLabSectionPageBase::AssignObjects(int nOrientation)

@@ -330,6 +330,7 @@ bool View::Show(bool bShow)
             StopAmbientSound();
             m_spPollingCall.reset();
             m_spMainViewTween.reset();
+            m_spSectionViewTween.reset();
             if (m_pCurrentSet && m_pCurrentSet->pMainView)
                 ResetMainViewToDefaultState();
             HideSectionView();

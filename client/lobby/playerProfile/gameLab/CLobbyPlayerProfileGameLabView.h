@@ -54,6 +54,9 @@ public:
     static constexpr int ZRM_KTVPOKERLIB_GAME_LAB_ACCORDION_CHANGED = 110320;
     static constexpr const char* LEVEL_TEXT_ID = "common.text.levelAbrrevWithNumber";
     static constexpr const char* INFO_TEXT_FORMAT = "gameLab.infoPopupText.%02x%02x%02x";
+    // The main view's layout margins as tween properties: left, top, right, bottom.
+    static constexpr const char* MARGIN_PROPERTIES[4] = {"layout_marginLeft", "layout_marginTop", "layout_marginRight",
+                                                         "layout_marginBottom"};
 
     // Which page class serves a location of the directory.
     enum class ePageClass {
@@ -178,6 +181,17 @@ private:
     void OnAccordionPageChanged(const CKtvVariant& payload);
     void OnOpenRequest(const CKtvVariant& payload);
     void AttachSectionAdapters();
+    // Transitions: each completion runs its step under the stage lock while the view lives.
+    std::shared_ptr<libzarn::CTween> MakeViewTween(libzarn::IDisplayObject* pObject, int32_t nTime, size_t nEasing) const;
+    std::shared_ptr<libzarn::CTween> MakeZoomIntoTween(libzarn::IDisplayObject* pTile);
+    std::function<void(const CKtvVariant&)> StepCallback(void (CLobbyPlayerProfileGameLabView::*pfnStep)());
+    void CrossFadeToSectionView();
+    void OnMainViewFadedOut();
+    void OnSectionViewFadedIn();
+    void AnimateMainViewBack(libzarn::CTween& tween) const;
+    void OnSectionViewFadedOut();
+    void OnMainViewFadedIn();
+    void OnMainViewZoomedBack();
     void PlaceMainViewZoomed();
     void WriteSetting(const TKtvString<char>& strKey, const CKtvVariant& value) const;
     TKtvString<char> SubSectionKey(int32_t nSection) const;

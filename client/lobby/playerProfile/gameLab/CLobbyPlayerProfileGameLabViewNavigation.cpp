@@ -10,6 +10,8 @@
 #include "client/lobby/playerProfile/gameLab/CGameLabSectionWidgetCtrl.h"
 #include "client/lobby/playerProfile/gameLab/CGameLabSubSectionsListAdapter.h"
 #include "client/lobby/playerProfile/gameLab/CLobbyPlayerProfileGameLabView.h"
+#include "framework/animation/CTween.h"
+#include "framework/animation/IJuggler.h"
 #include "framework/app/CDevice.h"
 #include "framework/base/TRect.h"
 #include "framework/displayobj/CLayoutParams.h"
@@ -290,29 +292,200 @@ void View::OnSectionSelected(const CKtvVariant& payload)
         payload.GetType() == CKtvVariant::Type::DOUBLE)
         return;
     const int32_t nType = dbread::Int(&payload);
-    const bool bKnown = std::any_of(m_vecWidgets.begin(), m_vecWidgets.end(),
-                                    [nType](const auto& upWidget) { return upWidget->GetSectionType() == nType; });
-    if (!bKnown || nType <= 0)
+    const auto itTile = std::find_if(m_vecWidgets.begin(), m_vecWidgets.end(),
+                                     [nType](const auto& upWidget) { return upWidget->GetSectionType() == nType; });
+    if (itTile == m_vecWidgets.end() || nType <= 0 || !m_pCurrentSet)
         return;
-    PlayOnce(m_strEnterSectionSoundId);
     CKtvStageLock lock(m_pStage);
+    const std::shared_ptr<libzarn::CTween> spZoom = MakeZoomIntoTween((*itTile)->GetContainerDisplayObject());
+    PlayOnce(m_strEnterSectionSoundId);
     m_nCurrentSection = nType;
     m_nCurrentSubSection = GetLastVisitedSubSectionIndexFromSettings(-1);
     CalculateCachedCountValues();
-    SwitchToCurrentSectionViewStatically(DeviceOrientation());
+    libzarn::IJuggler* pJuggler = GetPollingJuggler();
+    if (!spZoom || !pJuggler) {
+        // Nothing runs the tweens: the section view takes its place at once.
+        SwitchToCurrentSectionViewStatically(DeviceOrientation());
+    } else {
+        SetVisibleIfAny(m_pCurrentSet->pTouchCover, true);
+        AttachSectionAdapters();
+    }
     WriteSetting(m_strLastSectionKey, CKtvVariant(static_cast<short>(GetCodedPageLocationForSettingsKey(-1, -1))));
+    if (spZoom && pJuggler) {
+        m_spMainViewTween = spZoom;
+        pJuggler->Add(spZoom);
+    }
+}
+
+// Transitions.
+
+std::shared_ptr<libzarn::CTween> View::MakeViewTween(libzarn::IDisplayObject* pObject, int32_t nTime,
+                                                     size_t nEasing) const
+{
+    std::shared_ptr<libzarn::IDisplayObject> spTarget = pObject ? pObject->GetSelfDisplayObjectPtr() : nullptr;
+    if (!spTarget)
+        return nullptr;
+    auto spTween = std::make_shared<libzarn::CTween>(spTarget, std::max<int32_t>(nTime, 1),
+                                                     std::string(m_astrTransitionNames[nEasing].c_str()));
+    // Steps run on the render thread over objects the message thread lays out: they write under the stage lock.
+    spTween->SetWriteLock(m_pStage);
+    return spTween;
+}
+
+// The stage lock comes first, as in the stage's own layout pass, which calls the view's layout listener.
+std::function<void(const CKtvVariant&)> View::StepCallback(void (View::*pfnStep)())
+{
+    const ktvpokerlib::CKtvLifeToken::Weak life = m_life.GetWeak();
+    libzarn::IStage* pStage = m_pStage;
+    return [this, life, pStage, pfnStep](const CKtvVariant&) {
+        CKtvStageLock lock(pStage);
+        life.RunIfAlive([this, pfnStep] {
+            if (m_pCurrentSet)
+                (this->*pfnStep)();
+        });
+    };
+}
+
+std::shared_ptr<libzarn::CTween> View::MakeZoomIntoTween(libzarn::IDisplayObject* pTile)
+{
+    libzarn::IDisplayObject* pMain = m_pCurrentSet->pMainView;
+    const int nOrientation = DeviceOrientation();
+    std::array<float, 4> target{};
+    CalculateMainViewTargetMarginsForTransition(pTile, nOrientation, target[0], target[1], target[2], target[3]);
+    std::shared_ptr<libzarn::CTween> spTween = MakeViewTween(pMain, m_anTransitionTimes[0], 0);
+    const libzarn::CLayoutParams* pParams = pMain->GetLayoutParams();
+    if (!spTween || !pParams)
+        return nullptr;
+    const std::array<float, 4> current{pParams->m_fMarginValueLeft, pParams->m_fMarginValueTop,
+                                       pParams->m_fMarginValueRight, pParams->m_fMarginValueBottom};
+    // Left, right, top, bottom: only the margins that change move (a NaN margin always does).
+    for (const size_t n : {size_t{0}, size_t{2}, size_t{1}, size_t{3}}) {
+        if (!(current[n] == target[n]))
+            spTween->Animate(MARGIN_PROPERTIES[n], CKtvVariant(target[n]));
+    }
+    const size_t k = nOrientation == 1 ? 0 : 1;
+    spTween->Animate("scalex", CKtvVariant(m_adZoomScaleX[k]));
+    spTween->Animate("scaley", CKtvVariant(m_adZoomScaleY[k]));
+    spTween->RegisterCompleteCallback(StepCallback(&View::CrossFadeToSectionView),
+                                      CKtvVariant());
+    return spTween;
+}
+
+void View::CrossFadeToSectionView()
+{
+    libzarn::IJuggler* pJuggler = GetPollingJuggler();
+    __SDisplayObjectsSet__& set = *m_pCurrentSet;
+    m_spMainViewTween = MakeViewTween(set.pMainView, m_anTransitionTimes[2], 1);
+    m_spSectionViewTween = MakeViewTween(set.pSectionView, m_anTransitionTimes[2], 2);
+    if (!pJuggler || !m_spMainViewTween || !m_spSectionViewTween) {
+        m_spMainViewTween.reset();
+        m_spSectionViewTween.reset();
+        SwitchToCurrentSectionViewStatically(DeviceOrientation());
+        return;
+    }
+    m_spMainViewTween->FadeTo(0.0);
+    m_spMainViewTween->RegisterCompleteCallback(StepCallback(&View::OnMainViewFadedOut), CKtvVariant());
+    m_spSectionViewTween->FadeTo(1.0);
+    m_spSectionViewTween->RegisterCompleteCallback(StepCallback(&View::OnSectionViewFadedIn), CKtvVariant());
+    set.pSectionView->SetVisible(true);
+    pJuggler->Add(m_spMainViewTween);
+    pJuggler->Add(m_spSectionViewTween);
+}
+
+void View::OnMainViewFadedOut()
+{
+    m_spMainViewTween.reset();
+    m_pCurrentSet->pMainView->SetVisible(false);
+}
+
+void View::OnSectionViewFadedIn()
+{
+    m_spSectionViewTween.reset();
+    SetVisibleIfAny(m_pCurrentSet->pSectionCloseButton, true);
+    SetVisibleIfAny(m_pCurrentSet->pHomeButton, true);
+    SetVisibleIfAny(m_pCurrentSet->pTouchCover, false);
+    UpdateNavigationControlsVisibility(true);
+}
+
+void View::AnimateMainViewBack(libzarn::CTween& tween) const
+{
+    const std::array<float, 4>& stored = m_aStoredMargins[DeviceOrientation() == 1 ? 0 : 1];
+    // Top, left, right, bottom.
+    for (const size_t n : {size_t{1}, size_t{0}, size_t{2}, size_t{3}})
+        tween.Animate(MARGIN_PROPERTIES[n], CKtvVariant(stored[n]));
+    tween.ScaleTo(1.0);
 }
 
 void View::CloseSection()
 {
-    PlayOnce(m_strExitSectionSoundId);
+    if (!m_pCurrentSet)
+        return;
     CKtvStageLock lock(m_pStage);
-    HideSectionView();
+    __SDisplayObjectsSet__& set = *m_pCurrentSet;
+    libzarn::IJuggler* pJuggler = GetPollingJuggler();
+    m_spMainViewTween = MakeViewTween(set.pMainView, m_anTransitionTimes[m_bAnimationsTogether ? 1 : 3], 4);
+    m_spSectionViewTween = MakeViewTween(set.pSectionView, m_anTransitionTimes[3], 5);
+    PlayOnce(m_strExitSectionSoundId);
+    if (!pJuggler || !m_spMainViewTween || !m_spSectionViewTween) {
+        m_spMainViewTween.reset();
+        m_spSectionViewTween.reset();
+        OnSectionViewFadedOut();
+        SwitchToCurrentSectionViewStatically(DeviceOrientation());
+        return;
+    }
+    m_spMainViewTween->FadeTo(1.0);
+    if (m_bAnimationsTogether)
+        AnimateMainViewBack(*m_spMainViewTween);
+    m_spMainViewTween->RegisterCompleteCallback(StepCallback(&View::OnMainViewFadedIn), CKtvVariant());
+    m_spSectionViewTween->FadeTo(0.0);
+    m_spSectionViewTween->RegisterCompleteCallback(StepCallback(&View::OnSectionViewFadedOut), CKtvVariant());
+    set.pMainView->SetVisible(true);
+    SetVisibleIfAny(set.pSectionCloseButton, false);
+    SetVisibleIfAny(set.pHomeButton, false);
+    UpdateNavigationControlsVisibility(false);
+    SetVisibleIfAny(set.pTouchCover, true);
+    pJuggler->Add(m_spMainViewTween);
+    pJuggler->Add(m_spSectionViewTween);
+}
+
+void View::OnSectionViewFadedOut()
+{
+    m_spSectionViewTween.reset();
+    __SDisplayObjectsSet__& set = *m_pCurrentSet;
+    if (set.pSectionView)
+        set.pSectionView->SetVisible(false);
+    if (set.spAccordion)
+        set.spAccordion->SetPagesAdapter(nullptr);
+    if (set.pSubSectionsList) {
+        set.pSubSectionsList->SetDataProvider(nullptr);
+        set.pSubSectionsList->SetVisible(false);
+    }
     m_nCurrentSection = -1;
     m_nSubSectionsCount = 1;
     m_nPagesCount = 0;
     WriteSetting(m_strLastSectionKey, CKtvVariant(static_cast<short>(GetCodedPageLocationForSettingsKey(-1, -1))));
-    SwitchToCurrentSectionViewStatically(DeviceOrientation());
+}
+
+void View::OnMainViewFadedIn()
+{
+    m_spMainViewTween.reset();
+    libzarn::IJuggler* pJuggler = GetPollingJuggler();
+    if (!m_bAnimationsTogether && pJuggler) {
+        m_spMainViewTween = MakeViewTween(m_pCurrentSet->pMainView, m_anTransitionTimes[1], 3);
+        if (m_spMainViewTween) {
+            AnimateMainViewBack(*m_spMainViewTween);
+            m_spMainViewTween->RegisterCompleteCallback(StepCallback(&View::OnMainViewZoomedBack), CKtvVariant());
+            pJuggler->Add(m_spMainViewTween);
+            return;
+        }
+    }
+    OnMainViewZoomedBack();
+}
+
+void View::OnMainViewZoomedBack()
+{
+    m_spMainViewTween.reset();
+    SetVisibleIfAny(m_pCurrentSet->pTouchCover, false);
 }
 
 void View::OnSubSectionChosen(const CKtvVariant& payload)

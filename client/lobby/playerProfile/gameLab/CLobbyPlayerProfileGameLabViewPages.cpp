@@ -7,6 +7,9 @@
 
 #include "client/lobby/playerProfile/gameLab/CGameLabSectionPageBase.h"
 #include "client/lobby/playerProfile/gameLab/CLobbyPlayerProfileGameLabView.h"
+#include "client/lobby/playerProfile/gameLab/school/CGameLabSchoolSectionPageBase.h"
+#include "client/lobby/playerProfile/gameLab/school/CGameLabSchoolSectionTexasLevel2Page.h"
+#include "client/lobby/playerProfile/gameLab/school/CGameLabSchoolSectionTexasLevel4Page.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/displayobject/accordion/CGameLabSectionPagesAccordion.h"
@@ -119,15 +122,28 @@ void View::RegisterPageFactory(ePageClass eClass, PageFactory fnFactory)
 std::unique_ptr<IGameLabSectionPage> View::MakePage(int32_t nSection, int32_t nSubSection, int32_t nPageIndex) const
 {
     PageFactory fnFactory;
+    const ePageClass eClass = PageClassForLocation(nSection, nSubSection, nPageIndex);
     {
         SPageFactories& factories = PageFactories();
         std::lock_guard<std::mutex> lock(factories.mutex);
-        auto it = factories.map.find(PageClassForLocation(nSection, nSubSection, nPageIndex));
+        auto it = factories.map.find(eClass);
         if (it != factories.map.end())
             fnFactory = it->second;
     }
     std::unique_ptr<IGameLabSectionPage> upPage = fnFactory ? fnFactory(nPageIndex) : nullptr;
-    return upPage ? std::move(upPage) : std::make_unique<CGameLabSectionPageBase>();
+    if (upPage)
+        return upPage;
+    switch (eClass) {
+    case ePageClass::SchoolSectionPageBase:
+        return std::make_unique<CGameLabSchoolSectionPageBase>();
+    case ePageClass::SchoolSectionTexasLevel2Page:
+        return std::make_unique<CGameLabSchoolSectionTexasLevel2Page>();
+    case ePageClass::SchoolSectionTexasLevel4Page:
+        return std::make_unique<CGameLabSchoolSectionTexasLevel4Page>();
+    default:
+        break;
+    }
+    return std::make_unique<CGameLabSectionPageBase>();
 }
 
 // A copy of the page's entry completed from its section; bHas is false when the section has no such entry.

@@ -13,10 +13,15 @@
 #include "client/lobby/playerProfile/gameLab/CGameLabSectionPageBase.h"
 #include "client/lobby/playerProfile/gameLab/CGameLabSectionWidgetCtrl.h"
 #include "client/lobby/playerProfile/gameLab/CLobbyPlayerProfileGameLabView.h"
+#include "client/tests/lobby/playerProfile/gameLab/support/CGameLabSchoolDefinitions.h"
 #include "client/tests/lobby/playerProfile/gameLab/support/CGameLabViewDefinitions.h"
 #include "framework/animation/CJuggler.h"
 #include "framework/app/FrameworkMessageIds.h"
+#include "framework/base/TRect.h"
+#include "framework/displayobj/CLayoutParams.h"
 #include "framework/displayobj/IDisplayObject.h"
+#include "framework/events/CEvent.h"
+#include "framework/stage/IStage.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "pokerlib/displayobject/accordion/CGameLabSectionPagesAccordion.h"
 #include "pokerlib/tests/support/CFakePokerSoundsManager.h"
@@ -46,8 +51,9 @@ std::string GameLabSections()
         {"type": 3, "sectionNameLangId": "hof", "pages": )" + PagesList(7) + R"(},
         {"type": 4, "availabilityFilter": [{"storageType": 2, "storageKey": "zentrixOn", "compareResult": true,
             "keyMustExists": true}], "pages": [{"level": 1}]},
-        {"type": 1, "subSections": [{"type": 0, "nameLangId": "texas", "pages": )" + PagesList(4) + R"(},
-            {"type": 1, "nameLangId": "zentrix", "pages": [{"level": 1, "sectionNameLangId": "own"}, {"level": 2}]}]}])";
+        {"type": 1, "subSections": [{"type": 0, "nameLangId": "texas", "pages": )" + SchoolPagesList(4) + R"(},
+            {"type": 1, "nameLangId": "zentrix", "pages": [{"level": 1, "sectionNameLangId": "own",
+                "prefixPageDefId": "gpc"}, {"level": 2, "prefixPageDefId": "gpc"}]}]}])";
 }
 
 class LobbyPlayerProfileGameLabViewTest : public ktvpokertest::CFrameworkSuite {
@@ -79,6 +85,12 @@ protected:
         return m_upView->OnMessage(pSender, nId, payload);
     }
     std::vector<std::array<int, 3>> Asked() { return m_env.m_table.TakeAsked(); }
+    // Steps the window's juggler until the running transitions have ended.
+    void RunTransitions()
+    {
+        for (int n = 0; n < 40; ++n)
+            m_upView->juggler.AdvanceTime(50);
+    }
 
     CGameLabEnvironment m_env;
     ktvpokertest::CScopedDefaultLocalizer m_localizer;
@@ -231,6 +243,7 @@ TEST_F(LobbyPlayerProfileGameLabViewTest, ATileOpensItsSectionAndCloseReturnsToT
     }
     EXPECT_EQ(Post(nullptr, GameLabView::GM_KTVPOKER_GAME_LAB_SECTION_SELECTED, CKtvVariant(3)), 0);
     EXPECT_EQ(pView->GetCurrentSection(), 3);
+    RunTransitions();
     EXPECT_EQ(pView->GetPagesCount(), 7);
     EXPECT_TRUE(Set().pSectionView->GetVisible());
     EXPECT_FALSE(Set().pMainView->GetVisible());
@@ -239,6 +252,8 @@ TEST_F(LobbyPlayerProfileGameLabViewTest, ATileOpensItsSectionAndCloseReturnsToT
     EXPECT_EQ(m_sounds.FeatureSounds().back().strSoundId, "gamelabEnterSection");
 
     EXPECT_EQ(Post(Set().pSectionCloseButton, libzarn::ZRM_LCLICK_END), -1) << "passed on";
+    EXPECT_EQ(pView->GetCurrentSection(), 3) << "the section stays current while its view fades out";
+    RunTransitions();
     EXPECT_EQ(pView->GetCurrentSection(), -1);
     EXPECT_TRUE(Set().pMainView->GetVisible());
     EXPECT_FALSE(Set().pSectionView->GetVisible());
@@ -309,6 +324,109 @@ TEST_F(LobbyPlayerProfileGameLabViewTest, TheDirectoryServesEachLocationOnceWith
     EXPECT_EQ(adapter.GetPagesCount(), 7);
     EXPECT_NE(adapter.GetPageContainerInstance(6), nullptr);
     EXPECT_EQ(adapter.GetPageContainerInstance(7), nullptr);
+}
+
+// The zoom into a tile and the way back, in both orders of the way back: the main view ends where it was.
+TEST_F(LobbyPlayerProfileGameLabViewTest, OpeningAndClosingASectionRestoresTheMainView)
+{
+    m_upHarness->Stage()->SetLayoutDesignedAspectRatio(4.0f / 3.0f);
+    for (const char* pszTogether : {"true", "false"}) {
+        CProbeView* pView = Make(std::string(R"("startAnimationsFromSectionViewTogether": )") + pszTogether);
+        ASSERT_NE(pView, nullptr);
+        ASSERT_TRUE(pView->Show(true));
+        libzarn::IDisplayObject* pMain = Set().pMainView;
+        const libzarn::CLayoutParams before = *pMain->GetLayoutParams();
+        EXPECT_EQ(Post(nullptr, GameLabView::GM_KTVPOKER_GAME_LAB_SECTION_SELECTED, CKtvVariant(2)), 0);
+        EXPECT_TRUE(Set().pTouchCover->GetVisible()) << "no input while the zoom runs";
+        EXPECT_FALSE(Set().pSectionView->GetVisible());
+        RunTransitions();
+        EXPECT_FALSE(pMain->GetVisible()) << pszTogether;
+        EXPECT_TRUE(Set().pSectionView->GetVisible());
+        EXPECT_FLOAT_EQ(Set().pSectionView->GetAlpha(), 1.0f);
+        EXPECT_FALSE(Set().pTouchCover->GetVisible());
+        EXPECT_TRUE(Set().pSectionCloseButton->GetVisible());
+        EXPECT_FLOAT_EQ(pMain->GetScaleX(), 2.0f);
+
+        EXPECT_EQ(Post(Set().pHomeButton, libzarn::ZRM_LCLICK_END), -1);
+        EXPECT_TRUE(pMain->GetVisible());
+        EXPECT_TRUE(Set().pTouchCover->GetVisible());
+        RunTransitions();
+        EXPECT_EQ(pView->GetCurrentSection(), -1) << pszTogether;
+        EXPECT_FALSE(Set().pSectionView->GetVisible());
+        EXPECT_FALSE(Set().pTouchCover->GetVisible());
+        EXPECT_FLOAT_EQ(pMain->GetScaleX(), 1.0f) << pszTogether;
+        EXPECT_FLOAT_EQ(pMain->GetScaleY(), 1.0f);
+        EXPECT_FLOAT_EQ(pMain->GetAlpha(), 1.0f);
+        const libzarn::CLayoutParams& after = *pMain->GetLayoutParams();
+        EXPECT_FLOAT_EQ(after.m_fMarginValueLeft, before.m_fMarginValueLeft) << pszTogether;
+        EXPECT_FLOAT_EQ(after.m_fMarginValueTop, before.m_fMarginValueTop);
+        EXPECT_FLOAT_EQ(after.m_fMarginValueRight, before.m_fMarginValueRight);
+        EXPECT_FLOAT_EQ(after.m_fMarginValueBottom, before.m_fMarginValueBottom);
+        m_upView.reset();
+    }
+}
+
+// The target margins pull the tile to the middle: a tile left of and above the centre moves by the right and
+// bottom margins, scaled by the landscape zoom scale over the designed width; one in the centre by scale only.
+TEST_F(LobbyPlayerProfileGameLabViewTest, TheZoomMovesTheTileToTheCentre)
+{
+    m_upHarness->Stage()->SetLayoutDesignedAspectRatio(4.0f / 3.0f);
+    CProbeView* pView = Make(R"("scaleXFactorMainViewSectionWidget": [1.5, 3.0], "scaleYFactorMainViewSectionWidget": [1.5, 3.0])");
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(pView->Show(true));
+    libzarn::IDisplayObject* pMain = Set().pMainView;
+    libzarn::IDisplayObject* pTile = pView->GetSectionWidgets().front()->GetContainerDisplayObject();
+    libzarn::TRect<int> bounds;
+    pTile->GetBounds(pMain, bounds);
+    const int dx = pMain->GetWidth() / 2 - (bounds.left + bounds.right) / 2;
+    const int dy = pMain->GetHeight() / 2 - (bounds.top + bounds.bottom) / 2;
+    ASSERT_GT(dx, 0);
+    ASSERT_GT(dy, 0);
+    const double D = pView->GetStage()->GetLayoutDesignedSizeCalculated().width;
+    ASSERT_GT(D, 0.0);
+    float l = 0, t = 0, r = 0, b = 0;
+    ASSERT_TRUE(pView->CalculateMainViewTargetMarginsForTransition(pView->GetSectionWidgets().front()->GetSectionType(),
+                                                                   2, l, t, r, b));
+    EXPECT_FLOAT_EQ(l, 0.0f);
+    EXPECT_FLOAT_EQ(t, 0.0f);
+    EXPECT_NEAR(r, dx * 3.0 / D, 1e-4);
+    EXPECT_NEAR(b, dy * 3.0 / D, 1e-4);
+
+    l = t = r = b = 0;
+    pView->CalculateMainViewTargetMarginsForTransition(pMain, 2, l, t, r, b);
+    EXPECT_EQ(std::vector<float>({l, t, r, b}), std::vector<float>(4, 0.0f)) << "the centre itself";
+    for (const int nType : {0, -1, 9})
+        EXPECT_FALSE(pView->CalculateMainViewTargetMarginsForTransition(nType, 2, l, t, r, b)) << nType;
+
+    EXPECT_EQ(Post(nullptr, GameLabView::GM_KTVPOKER_GAME_LAB_SECTION_SELECTED,
+                   CKtvVariant(pView->GetSectionWidgets().front()->GetSectionType())), 0);
+    RunTransitions();
+    EXPECT_FLOAT_EQ(pMain->GetScaleX(), 3.0f) << "landscape takes the second scale";
+    EXPECT_NEAR(pMain->GetLayoutParams()->m_fMarginValueRight, dx * 3.0 / D, 1e-4);
+}
+
+// A stored section opens at once; the first layout then puts the hidden main view in its zoomed place, so that
+// closing animates back from there.
+TEST_F(LobbyPlayerProfileGameLabViewTest, AStoredSectionOpensAtOnceAndClosesFromTheZoom)
+{
+    m_upHarness->Stage()->SetLayoutDesignedAspectRatio(4.0f / 3.0f);
+    m_env.m_spDatabase->m_settings.Set("glLast", CKtvVariant(2 << 8));
+    CProbeView* pView = Make();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(pView->Show(true));
+    EXPECT_TRUE(Set().pSectionView->GetVisible());
+    EXPECT_FALSE(Set().pMainView->GetVisible());
+    m_upHarness->Stage()->DispatchEventWith(libzarn::CEvent::EVENT_STAGE_LAYOUT_RECALCULATED, false,
+                                            static_cast<libzarn::IStage*>(m_upHarness->Stage()));
+    EXPECT_FLOAT_EQ(Set().pMainView->GetScaleX(), 2.0f);
+    EXPECT_GT(Set().pMainView->GetLayoutParams()->m_fMarginValueRight, 0.0f);
+    EXPECT_EQ(Post(Set().pSectionCloseButton, libzarn::ZRM_LCLICK_END), -1);
+    m_upView->juggler.AdvanceTime(25);
+    EXPECT_GT(Set().pMainView->GetScaleX(), 1.0f) << "on its way back";
+    EXPECT_LT(Set().pMainView->GetScaleX(), 2.0f);
+    RunTransitions();
+    EXPECT_FLOAT_EQ(Set().pMainView->GetScaleX(), 1.0f);
+    EXPECT_EQ(pView->GetLastVisitedSectionIndexFromSettings(), -1);
 }
 
 TEST(GameLabPageDirectoryTest, EachLocationHasItsPageClass)

@@ -36,6 +36,7 @@ inline std::string ViewDefinitions(const std::string& strSections, const std::st
           "coverDisabled": "6"}}} %KEYS%},
   "glLandscape": {"type": "framelayout", "id": "gl", "width": 800, "height": 600, "children": [
       {"type": "linearlayout", "id": "glContainerMainView", "orientation": "horizontal", "width": 800, "height": 500,
+          "layout_marginLeft": "0%", "layout_marginTop": "0%", "layout_marginRight": "0%", "layout_marginBottom": "0%",
           "children": [)" + strTiles + R"(,
           {"type": "text", "id": "glTextCurrentLoyaltyLevel", "text": "", "visible": false},
           {"type": "button", "id": "glButtonClose", "width": 20, "height": 20}]},
