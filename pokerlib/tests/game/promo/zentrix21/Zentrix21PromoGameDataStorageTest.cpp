@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/game/promo/zentrix21/CZentrix21PromoGameDataStorage.h"
+#include "pokerlib/tests/services/promotions/providers/support/CPromoGamesTestDatabase.h"
+#include "pokerlib/tests/support/CFrameworkSuite.h"
 
 namespace ktvpokertest {
 namespace {
@@ -233,10 +236,56 @@ TEST(Zentrix21PromoGameDataStorageTest, ClearAllForgetsTiersAndRound)
     EXPECT_EQ(storage.GetPrizeTableItemsCount(0), 0);
     EXPECT_EQ(storage.GetWinSector(), -1);
     EXPECT_EQ(std::string(storage.GetCurrentPrizeOriginalName().c_str()), "");
-    // Without the promotion database there is nothing to read the tokens from.
-    EXPECT_FALSE(storage.UpdateFromPokerDB());
     storage.ClearLastCommandFlags();
     EXPECT_FALSE(storage.IsPlayCommand());
+}
+
+// The wheel's tokens read back from the promo-games campaign the lobby keeps.
+class Zentrix21PromoGameDataStorageDatabaseTest : public CFrameworkSuite {
+protected:
+    void SetUp() override
+    {
+        CFrameworkSuite::SetUp();
+        m_spDb->SetToken(R"({"jurisdiction":"SE","country":"SE"})");
+        CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDb);
+        CKtvVariant info;
+        ktvpokerlib::dbread::ParseJsonText(R"({"zentrix21": {"tiers": [[1], [2], [3]]}})", info);
+        m_spDb->m_container.Update(info, "promoInfo");
+        CKtvVariant tokens;
+        ktvpokerlib::dbread::ParseJsonText(R"({"zentrix21": {"tokensAvailable": [3, 0, 7]}})", tokens);
+        m_spDb->m_container.Update(tokens, "promogameupdate");
+    }
+    void TearDown() override
+    {
+        CKtvPokerLibApplicationFactory::SetAppDatabase(nullptr);
+        CFrameworkSuite::TearDown();
+    }
+    std::shared_ptr<CPromoGamesTestDatabase> m_spDb = std::make_shared<CPromoGamesTestDatabase>();
+};
+
+TEST_F(Zentrix21PromoGameDataStorageDatabaseTest, TakesTheCampaignsTokensForExactlyThreeTiers)
+{
+    struct SCase {
+        const char* pszTokens;
+        bool bHasContainer;
+        bool bUpdated;
+        std::vector<int> vecTokens;
+    };
+    const SCase aCases[] = {
+        {"[2, 0, 1]", true, true, {3, 0, 7}},
+        {"[2, 0, 1]", false, false, {2, 0, 1}},
+        {"[2, 0]", true, false, {2, 0}},
+        {"[2, 0, 1, 4]", true, false, {2, 0, 1, 4}},
+    };
+    for (const SCase& c : aCases) {
+        m_spDb->m_bHasContainer = c.bHasContainer;
+        Storage storage;
+        ASSERT_EQ(storage.Parse(Message("login", "ok", std::string(R"({"tokensAvailable": )") + c.pszTokens + "}")), 0);
+        EXPECT_EQ(storage.UpdateFromPokerDB(), c.bUpdated) << c.pszTokens;
+        ASSERT_EQ(storage.GetTiersCount(), static_cast<int>(c.vecTokens.size())) << c.pszTokens;
+        for (size_t t = 0; t < c.vecTokens.size(); ++t)
+            EXPECT_EQ(storage.GetAvailableTokensCount(static_cast<int>(t)), c.vecTokens[t]) << c.pszTokens << t;
+    }
 }
 
 } // namespace
