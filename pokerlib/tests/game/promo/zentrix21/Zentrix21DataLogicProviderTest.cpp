@@ -69,5 +69,20 @@ TEST(Zentrix21DataLogicProviderTest, BuildsEachRequestOrRefusesIt)
     }
 }
 
+TEST(Zentrix21DataLogicProviderTest, WithoutAConnectionNothingCountsAsSent)
+{
+    Provider provider;
+    CKtvVariant params;
+    ktvpokerlib::dbread::ParseJsonText(
+        R"({"promogameId": "zentrix21", "gameId": "zentrix21", "tier": 1, "restoreState": "spin0",
+            "action": {"action": "addForcedOutcome", "forcedOutcomes": [1]}})",
+        params);
+    EXPECT_FALSE(provider.Login(params));
+    EXPECT_FALSE(provider.Play(params));
+    EXPECT_FALSE(provider.SetRestoreState(params));
+    EXPECT_FALSE(provider.GameRoundFinish(params));
+    EXPECT_FALSE(provider.Custom(params));
+}
+
 } // namespace
 } // namespace ktvpokertest
