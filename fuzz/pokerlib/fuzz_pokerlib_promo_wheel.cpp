@@ -1,10 +1,14 @@
-// Fuzzes the wheel game's answer storage. The first byte chooses the input:
+// Fuzzes the wheel game's answer storage and the mini-game background. The first byte chooses the input:
 //   0  a JSON list of payloads (any shape), each parsed as a "login" answer then as a "play" answer
 //   1  a JSON list of whole messages ({"tags", "payLoad"} of any shape), parsed in order
+//   2  a background configuration ("tiers" with "levels", "textures", "assetsGroupName" of any shape) for a
+//      background control on a headless stage, then identified, set, prepared and hidden for tiers and levels
+//      around the lists
 // After every answer the game's consumers read the storage: the win sector, the prize table of every tier and
 // sector one beyond each end, the prize names and the results, popped one by one.
 // Checks: no abort or UB; an answer refused with 2 changes neither the results nor the tiers; every stored result
-// is a sector of the wheel; the tiers stay within the storage's bound; nothing is read outside a table.
+// is a sector of the wheel; the tiers stay within the storage's bound; nothing is read outside a table; a
+// negative tier or level is never identified.
 
 #include <algorithm>
 #include <cstddef>
@@ -12,9 +16,17 @@
 #include <memory>
 #include <string>
 
+#include "framework/app/CBoss.h"
+#include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/displayobj/IDisplayObject.h"
+#include "framework/stage/IStage.h"
+#include "framework/window/IWindow.h"
 #include "fuzz/support/CFuzzCheck.h"
 #include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/game/promo/ui/CKtvPromoGameBackgroundCtrl.h"
 #include "pokerlib/game/promo/zentrix21/CZentrix21PromoGameDataStorage.h"
+#include "pokerlib/tests/platform/support/CHeadlessFramework.h"
+#include "shared/variant/CKtvObject.h"
 
 namespace {
 
@@ -67,7 +79,58 @@ CKtvVariant Message(const char* pszCommand, const CKtvVariant& payload)
     return message;
 }
 
+libzarn::IStage* g_pStage = nullptr;
+
+void FuzzBackground(const CKtvVariant& configuration)
+{
+    static int s_nContainer = 0;
+    const std::string strId = "bg" + std::to_string(s_nContainer++);
+    CKtvVariant tree;
+    ktvpokerlib::dbread::ParseJsonText(
+        (R"({"type": "group", "id": ")" + strId + R"(", "tag": {"configurationDefId": "cfg"}, "children": [
+            {"type": "image", "id": ")" + strId + R"(MainImage"}]})").c_str(),
+        tree);
+    auto spContainer =
+        libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator()->CreateDisplayObjectFromDefWithChildren(tree);
+    Check(spContainer != nullptr, "the container is made");
+    g_pStage->Lock();
+    g_pStage->AddChild(spContainer, false);
+    g_pStage->Unlock();
+    {
+        CKtvObject definitions;
+        definitions.AddParameter("cfg", configuration);
+        ktvpokerlib::CKtvPromoGameBackgroundCtrl ctrl(nullptr);
+        if (ctrl.Create(spContainer, &definitions)) {
+            for (int nTier = -1; nTier <= 4; ++nTier) {
+                for (int nLevel = -1; nLevel <= 4; ++nLevel) {
+                    TKtvString<char> strTextureId;
+                    int nBackgroundId = 0;
+                    const bool bFound = ctrl.GetBackgroundTextureIndentification(nTier, nLevel, strTextureId,
+                                                                                 nBackgroundId);
+                    Check(!bFound || (nTier >= 0 && nLevel >= 0), "negative tier or level refused");
+                    ctrl.SetBackground(nTier, nLevel, nLevel % 2 == 0);
+                    ctrl.PrepareBackgroundReplacement(nTier, nLevel);
+                }
+            }
+            ctrl.Show(false);
+            ctrl.Show(true);
+        }
+    }
+    g_pStage->Lock();
+    g_pStage->RemoveChild(spContainer, false);
+    g_pStage->Unlock();
+}
+
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    static ktvpokertest::CHeadlessFramework* s_pFramework = new ktvpokertest::CHeadlessFramework();
+    Check(s_pFramework->IsUp(), "the headless framework starts");
+    g_pStage = ktvpokertest::CHeadlessFramework::RootWindow()->CreateWindowStage();
+    Check(g_pStage != nullptr, "a stage");
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
@@ -75,13 +138,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         return 0;
     CKtvVariant list;
     ktvpokerlib::dbread::ParseJsonText(TKtvString<char>(reinterpret_cast<const char*>(pData + 1), nSize - 1), list);
+    if (pData[0] % 3 == 2) {
+        FuzzBackground(list);
+        return 0;
+    }
     const size_t nCount = std::min(ktvpokerlib::dbread::VectorSize(&list), kMaxMessages);
     Storage storage;
     for (size_t i = 0; i < nCount; ++i) {
         const CKtvVariant* pEntry = ktvpokerlib::dbread::At(list, i);
         if (!pEntry)
             continue;
-        if (pData[0] % 2 == 0) {
+        if (pData[0] % 3 == 0) {
             ParseAndCheck(storage, Message("login", *pEntry));
             ParseAndCheck(storage, Message("play", *pEntry));
         } else {
