@@ -55,7 +55,10 @@ CKtvPromoGameBackgroundCtrl::~CKtvPromoGameBackgroundCtrl()
         m_records.ForEach([this](SObjects& objects) { ClearImages(objects); });
     }
     ReleaseBackground(m_nShownBackgroundId);
-    if (m_nPreparedBackgroundId != m_nShownBackgroundId)
+    // A request still on its way would otherwise stay loaded in the texture services with no one to release it.
+    if (m_nRequestedBackgroundId != m_nShownBackgroundId)
+        ReleaseBackground(m_nRequestedBackgroundId);
+    if (m_nPreparedBackgroundId != m_nShownBackgroundId && m_nPreparedBackgroundId != m_nRequestedBackgroundId)
         ReleaseBackground(m_nPreparedBackgroundId);
     if (m_upLoader)
         m_upLoader->AbortLoadingProcess();

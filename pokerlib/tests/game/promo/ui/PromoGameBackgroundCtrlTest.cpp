@@ -232,5 +232,60 @@ TEST_F(PromoGameBackgroundCtrlTest, APreparedBackgroundIsSwappedInWithTheChangeA
     EXPECT_EQ(m_upCtrl->OnMessage(m_spContainer.get(), 4096, CKtvVariant()), -1) << "not the animation's end";
 }
 
+TEST_F(PromoGameBackgroundCtrlTest, EveryBackgroundHeldIsReleasedOnHidingOrDestruction)
+{
+    struct SCase {
+        bool bDeliverShown;
+        bool bPrepare;
+        bool bHide; // else the control is destroyed
+        std::vector<int> vecReleased;
+    };
+    const SCase aCases[] = {
+        {false, false, true, {11}},   // only requested
+        {true, false, true, {11}},    // shown
+        {true, true, true, {11, 12}}, // shown and prepared
+        {true, true, false, {11, 12}},
+        {false, false, false, {11}},  // a request still on its way is given up too
+    };
+    for (const SCase& c : aCases) {
+        CFakeTextureServices services;
+        auto spContainer = m_upStage->Add(BACKGROUND);
+        auto upCtrl = std::make_unique<Ctrl>(&services);
+        ASSERT_TRUE(upCtrl->Create(spContainer, &m_definitions));
+        upCtrl->SetBackground(0, 0, false);
+        if (c.bDeliverShown)
+            services.Deliver(11, Textures(1));
+        if (c.bPrepare) {
+            EXPECT_TRUE(upCtrl->PrepareBackgroundReplacement(0, 1));
+        }
+        if (c.bHide) {
+            EXPECT_TRUE(upCtrl->Show(false));
+        } else {
+            upCtrl.reset();
+        }
+        EXPECT_EQ(services.RemovedBackgrounds(), c.vecReleased) << c.bDeliverShown << c.bPrepare << c.bHide;
+        upCtrl.reset();
+        m_upStage->Stage()->Lock();
+        m_upStage->Stage()->RemoveChild(spContainer, false);
+        m_upStage->Stage()->Unlock();
+    }
+}
+
+TEST_F(PromoGameBackgroundCtrlTest, AnOrientationChangeLoadsTheCurrentBackgroundAgain)
+{
+    m_upCtrl->SetBackground(0, 1, false);
+    m_services.Deliver(12, Textures(1));
+    m_upCtrl->OnBeforeOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE);
+    EXPECT_EQ(Image("bgMainImage")->GetTexture(), nullptr);
+    EXPECT_FALSE(m_spContainer->GetVisible());
+    m_upCtrl->OnOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE, m_upStage->Stage());
+    EXPECT_EQ(m_services.BackgroundRequests(), (std::vector<int>{12, 12})) << "forced, though it is the shown id";
+    const auto vec = Textures(1);
+    m_services.Deliver(12, vec);
+    EXPECT_EQ(Image("bgMainImage")->GetTexture(), vec[0]);
+    EXPECT_TRUE(m_spContainer->GetVisible());
+    EXPECT_TRUE(m_services.RemovedBackgrounds().empty()) << "the same background is not released";
+}
+
 } // namespace
 } // namespace ktvpokertest
