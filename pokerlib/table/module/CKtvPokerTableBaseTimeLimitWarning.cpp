@@ -50,12 +50,20 @@ void CKtvPokerTableBase::CreateTimelimitFrWarningMessagePopup()
     auto* pStage = dynamic_cast<libzarn::CStage*>(GetActiveModalStageByCurrentOrientation());
     if (!pStage)
         return;
-    CKtvStageLock lock(pStage);
     if (!m_spTimeLimitWarningPopup) {
         auto spPopup = std::make_shared<CTimeLimitFrWarningMessagePopup>();
-        if (!CreateRegisteredView(pStage, CTimeLimitFrWarningMessagePopup::CONTAINER_ID, spPopup, spPopup,
-                                  TABLE_STAGE_MODAL))
+        bool bCreated = false;
+        {
+            CKtvStageLock lock(pStage);
+            const auto spContainer = FindLayoutObject(pStage, CTimeLimitFrWarningMessagePopup::CONTAINER_ID);
+            bCreated = spContainer && spPopup->Create(spContainer, &m_objModuleDef);
+        }
+        if (!bCreated)
             return;
+        // Registered outside the stage's lock: handlers are told messages under the handlers' lock and then take
+        // their stage's lock, so holding both the other way round could deadlock.
+        RegisterMessageHandlerUIElement(spPopup);
+        RegisterCommonUIView(spPopup, TABLE_STAGE_MODAL);
         m_spTimeLimitWarningPopup = spPopup;
     }
     m_spTimeLimitWarningPopup->Show(true);
