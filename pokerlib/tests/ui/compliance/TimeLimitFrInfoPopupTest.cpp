@@ -13,6 +13,7 @@
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 #include "pokerlib/tests/ui/jurisdiction/support/CJurisdictionTestDatabase.h"
+#include "pokerlib/ui/compliance/CInterdictionFrInfoPopup.h"
 #include "pokerlib/ui/compliance/CTimeLimitFrInfoPopup.h"
 
 namespace {
@@ -108,6 +109,33 @@ TEST_F(TimeLimitFrInfoPopupTest, AnUpdateRefreshesOnlyAShownPopupAndCloseIsPasse
     ASSERT_TRUE(m_upHarness->Pump());
     EXPECT_EQ(1u, m_upHarness->Posted(InfoPopup::ZRM_KTVPOKERLIB_TIME_LIMIT_FR_INFO_POPUP_SHOWN).size());
     EXPECT_EQ(1u, m_upHarness->Posted(InfoPopup::ZRM_KTVPOKERLIB_TIME_LIMIT_FR_INFO_POPUP_HIDDEN).size());
+}
+
+TEST_F(TimeLimitFrInfoPopupTest, TheInterdictionPopupClosesOnItsButtonAndKeepsItsTextsInside)
+{
+    ASSERT_NE(m_upHarness->Build(R"({"type": "group", "id": "interdictionFrInfoPopup", "width": 300, "height": 200,
+        "visible": false, "children": [
+        {"type": "group", "id": "interdictionFrInfoPopupButtonClose", "width": 20, "height": 20},
+        {"type": "group", "id": "interdictionFrInfoPopupTextTitleContainer", "width": 200, "height": 20},
+        {"type": "group", "id": "interdictionFrInfoPopupTextDescriptionContainer", "width": 200, "height": 20}]})"),
+              nullptr);
+    auto spPopup = std::make_shared<ktvpokerlib::CInterdictionFrInfoPopup>();
+    ASSERT_TRUE(m_upHarness->Bind(spPopup, ktvpokerlib::CInterdictionFrInfoPopup::CONTAINER_ID, nullptr));
+    ASSERT_TRUE(spPopup->Show(true));
+    EXPECT_FALSE(spPopup->Show(true));
+    EXPECT_TRUE(m_upHarness->Find("interdictionFrInfoPopup")->GetVisible());
+    for (const char* pszInside : {"interdictionFrInfoPopupTextTitleContainer",
+                                  "interdictionFrInfoPopupTextDescriptionContainer", "interdictionFrInfoPopupButtonClose"})
+        EXPECT_TRUE(spPopup->IsTouchIsInsideOneTouchCloseLayerItem(m_upHarness->Find(pszInside).get())) << pszInside;
+    auto spTitle = m_upHarness->Find("interdictionFrInfoPopupTextTitleContainer");
+    EXPECT_EQ(-1, spPopup->OnMessage(spTitle.get(), libzarn::ZRM_LCLICK_END, CKtvVariant()));
+    EXPECT_TRUE(spPopup->GetVisible()) << "a link area does not close it";
+    auto spClose = m_upHarness->Find("interdictionFrInfoPopupButtonClose");
+    EXPECT_EQ(1, spPopup->OnMessage(spClose.get(), libzarn::ZRM_LCLICK_END, CKtvVariant()));
+    EXPECT_FALSE(spPopup->GetVisible());
+    ASSERT_TRUE(m_upHarness->Pump());
+    using Interdiction = ktvpokerlib::CInterdictionFrInfoPopup;
+    EXPECT_EQ(1u, m_upHarness->Posted(Interdiction::ZRM_KTVPOKERLIB_INTERDICTION_FR_INFO_POPUP_HIDDEN).size());
 }
 
 } // namespace
