@@ -53,7 +53,10 @@
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyFirstLoginView.h"
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyIdentityQuickSelector.h"
 #include "pokerlib/ui/buyin/CKtvPokerBonusShopBuyBundlePopup.h"
+#include "pokerlib/ui/compliance/CInterdictionFrInfoPopup.h"
+#include "pokerlib/ui/compliance/CPriorityErrorsFrMessageBox.h"
 #include "pokerlib/ui/compliance/CRealityCheckNlOriginPopup.h"
+#include "pokerlib/ui/compliance/CTimeLimitFrInfoPopup.h"
 #include "pokerlib/ui/jurisdiction/CKtvComplianceBarFr.h"
 #include "pokerlib/ui/jurisdiction/CKtvPokerJurisdictionUIContainer.h"
 #include "pokerlib/ui/compliance/CRealityCheckPopup.h"
@@ -206,6 +209,10 @@ void FillDefaultCreators(std::map<std::string, CTalvekLobby::ViewCreator>& map)
     // The player's jurisdiction elements on the layout stage, and the French compliance bar.
     map[JURISDICTION_UI_CONTAINER] = &Make<ktvpokerlib::CKtvPokerJurisdictionUIContainer>;
     map[COMPLIANCE_BAR_FR] = &Make<ktvpokerlib::CKtvComplianceBarFr>;
+    // The French regulatory refusal box and the French item's information popups.
+    map[PRIORITY_ERRORS_BOX] = &Make<ktvpokerlib::CPriorityErrorsFrMessageBox>;
+    map[TIME_LIMIT_POPUP] = &Make<ktvpokerlib::CTimeLimitFrInfoPopup>;
+    map[INTERDICTION_POPUP] = &Make<ktvpokerlib::CInterdictionFrInfoPopup>;
 }
 
 SCreators& Creators()

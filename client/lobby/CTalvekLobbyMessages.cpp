@@ -339,9 +339,15 @@ bool CTalvekLobby::HandleWithSender(libzarn::IDisplayObject* pSender, int nMessa
             BringWindowToFront();
         return false;
     }
-    // Messages of views that are not part of this lobby yet (shown and hidden notices): consumed as their rows say.
-    if (IsOneOf(nMessageId, {110264, 110265, 110287, 110288}))
+    // The French information popups' shown and hidden notices: the shown one is the one-touch layer's item.
+    if (IsOneOf(nMessageId, {110264, 110287})) {
+        RecordShown(nMessageId == 110264 ? TIME_LIMIT_POPUP : INTERDICTION_POPUP);
         return true;
+    }
+    if (IsOneOf(nMessageId, {110265, 110288})) {
+        ForgetShown(nMessageId == 110265 ? TIME_LIMIT_POPUP : INTERDICTION_POPUP);
+        return true;
+    }
     if (IsOneOf(nMessageId, {ZRM_KTVPOKERLIB_PLAYER_PROFILE_CHANGED, ZRM_KTVPOKERLIB_CASINO_GAMES_UPDATED}))
         return HandleWithoutSender(nMessageId, payload);
     return false;

@@ -13,6 +13,7 @@
 #include "fuzz/support/CFuzzCheck.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/tables/lobby/CKtvPokerSNGQueueRecord.h"
+#include "pokerlib/ui/compliance/CPriorityErrorsFrMessageBox.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
@@ -59,6 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     std::vector<TKtvString<char>> vecTokens;
     TKtvString<char>(strText).Tokenize(vecTokens, '/');
     Check(strText.empty() ? vecPath.empty() : vecPath.size() == vecTokens.size(), "one number per token");
+
+    const int32_t nPriority = CPriorityErrorsFrMessageBox::GetPriorityErrorCode(strText.c_str());
+    Check(nPriority >= 0 && nPriority <= 5, "a priority error code in range");
 
     CKtvVariant value;
     try {

@@ -41,6 +41,7 @@ namespace ktvpokerlib {
 class CKtvLoadingScreen;
 class IKtvAppCommonUIView;
 class CRealityCheckNlOriginPopup;
+class CTimeLimitFrWarningMessagePopup;
 class CRealityCheckPopup;
 class CKtvPokerTableBackgroundCtrl;
 class CKtvPokerCurrencyFormatter;
@@ -381,7 +382,10 @@ public:
     // Reactions of the table events whose widgets come with the table kinds and popups; nothing here.
     virtual void HidePlayersWaitingScreen();
     virtual void HideEquityGraph();
-    virtual void CreateTimelimitFrWarningMessagePopup() {}
+    // Shows the French time-limit warning once per table (made on the modal stage at its first show).
+    virtual void CreateTimelimitFrWarningMessagePopup();
+    // 108727 while armed: a time left at or below the table's threshold arms the warning for the hand's end.
+    int HandleTimeLimitWarningMessage(int nMessageId, const CKtvVariant& payload);
     virtual void OnInsufficientFundsConfirmBoxResult(int nResult, const CKtvVariant& userValue);
     virtual bool HandleLeaveEvent(const CKtvVariant& payload, const Str& strSubKind);
     // Creates the toasts popup once, on the active modal stage's "genericServerNotificationsPopup" (table scope);
@@ -704,6 +708,8 @@ protected:
     uint32_t m_uTimeLimitWarningThreshold = 10;
     bool m_bTimeLimitWarningEnabled = true;
     bool m_bTimeLimitWarningPending = false;
+    bool m_bTimeLimitWarningArmed = true;
+    std::shared_ptr<CTimeLimitFrWarningMessagePopup> m_spTimeLimitWarningPopup;
     int32_t m_nPlayAgainDelaySeconds = 5;
     bool m_bPlayVortanAllInSound = true;
     CKtvVariant m_varAdditionalCommonConfig;

@@ -79,6 +79,8 @@ int CKtvPokerTableBase::OnMessage(libzarn::IDisplayObject* pSender, int nMessage
         return -1;
     if (CKtvAppGameModuleBase::OnMessage(pSender, nMessageId, payload) == 0)
         return 0;
+    if (!pSender)
+        HandleTimeLimitWarningMessage(nMessageId, payload);
     if (const int nRealityCheck = HandleRealityCheckMessage(nMessageId, payload); nRealityCheck != -2)
         return nRealityCheck;
     const int nResult = pSender ? HandleSenderMessage(pSender, nMessageId, payload)

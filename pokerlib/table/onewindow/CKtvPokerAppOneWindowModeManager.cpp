@@ -23,6 +23,7 @@
 #include "pokerlib/table/onewindow/IKtvTablesTabStrip.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
 #include "pokerlib/ui/compliance/CRealityCheckNlOriginPopup.h"
+#include "pokerlib/ui/compliance/CPriorityErrorsFrMessageBox.h"
 #include "pokerlib/ui/compliance/CRealityCheckPopup.h"
 #include "pokerlib/ui/jurisdiction/CKtvComplianceBarFr.h"
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
@@ -403,9 +404,14 @@ std::shared_ptr<IKtvAppCommonUIView> CKtvPokerAppOneWindowModeManager::MakeDisco
     return std::make_shared<CKtvDisconnectionView>();
 }
 
-int32_t CKtvPokerAppOneWindowModeManager::GetPriorityErrorCode(const TKtvString<char>&)
+std::shared_ptr<IKtvPriorityErrorsBox> CKtvPokerAppOneWindowModeManager::MakePriorityErrorsBox()
 {
-    return 0;
+    return std::make_shared<CPriorityErrorsFrMessageBox>();
+}
+
+int32_t CKtvPokerAppOneWindowModeManager::GetPriorityErrorCode(const TKtvString<char>& strErrorCode)
+{
+    return CPriorityErrorsFrMessageBox::GetPriorityErrorCode(strErrorCode.c_str());
 }
 
 void CKtvPokerAppOneWindowModeManager::CreateAdditionalStages(CKtvObject*) {}

@@ -175,7 +175,7 @@ protected:
     virtual std::shared_ptr<IKtvAppCommonUIView> MakeDisconnectionView();
     virtual std::shared_ptr<IKtvAppCommonUIView> MakeComplianceBar();
     virtual std::shared_ptr<IKtvRealityCheckOriginPopup> MakeRealityCheckOriginPopup();
-    virtual std::shared_ptr<IKtvPriorityErrorsBox> MakePriorityErrorsBox() { return nullptr; }
+    virtual std::shared_ptr<IKtvPriorityErrorsBox> MakePriorityErrorsBox();
     // The code of a priority error text; 0 for none.
     virtual int32_t GetPriorityErrorCode(const TKtvString<char>& strErrorCode);
 
