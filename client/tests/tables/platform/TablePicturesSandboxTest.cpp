@@ -283,16 +283,18 @@ fs::path FramesOutDir()
     return fs::path(KTV_CLIENT_TEST_SCRATCH_DIR) / "frames/tables";
 }
 
+constexpr const char* TABLES_OWNER = "table-pictures";
+
 class TablePicturesSandbox : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_GT(m_state.users.size(), USER) << "the sandbox fixture starts twenty players";
         m_user = m_state.users[USER];
-        // One owner for every run: a run killed at its time-out leaves its scenario on the fixed table, which the
-        // next run stops before it starts its own.
-        m_strOwner = "table-pictures";
-        m_control.StopTables(m_strOwner);
+        m_strOwner = "table-pictures-" + std::to_string(getpid());
+        // The scenarios have one owner for every run: a run killed at its time-out leaves its scenario on the
+        // fixed table, which the next run stops before it starts its own.
+        m_control.StopTables(TABLES_OWNER);
         m_root = fs::path(KTV_CLIENT_TEST_SCRATCH_DIR) / m_strOwner;
         fs::remove_all(m_root);
         fs::create_directories(m_root);
@@ -306,7 +308,7 @@ protected:
     }
     void TearDown() override
     {
-        m_control.StopTables(m_strOwner);
+        m_control.StopTables(TABLES_OWNER);
         m_control.RemoveGameRules(m_strOwner);
         unsetenv("KTV_OPERATOR_FILE");
         fs::remove_all(m_root);
@@ -336,7 +338,7 @@ protected:
     // so that nothing on the table moves.
     std::string Script() const
     {
-        return R"({"owner":)" + Quote(m_strOwner) + R"(,"script":{"hero":)" + Quote(m_user.jid) +
+        return R"({"owner":)" + Quote(TABLES_OWNER) + R"(,"script":{"hero":)" + Quote(m_user.jid) +
                R"(,"kind":"cash","instance":null,"seed":3,"join":{"cashGameId":)" + std::to_string(GAME) +
                R"(,"autoSeat":true},"table":{"tableId":)" + std::to_string(TABLE) + R"(,"jid":"t)" +
                std::to_string(TABLE) + R"(@game.localhost/1","handJid":"h{hid}@game.localhost/)" +
