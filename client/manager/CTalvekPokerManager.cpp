@@ -834,30 +834,6 @@ bool CTalvekPokerManager::HandleOwnMessage(libzarn::IDisplayObject* pSender, int
     return false;
 }
 
-bool CTalvekPokerManager::RegisterPromotionGames()
-{
-    if (!HasService(SERVICE_PROMOTION_GAMES))
-        return false;
-    std::shared_ptr<ktvpokerlib::IKtvPokerLibService> spRow;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_mtxServices);
-        spRow = m_services[SERVICE_PROMOTION_GAMES].spService;
-    }
-    auto* pGames = dynamic_cast<ktvpokerlib::IKtvPokerPromotionGamesManager*>(spRow.get());
-    if (!pGames)
-        return true; // a row of another kind (a test's) has no games to register
-    // The mini-game modules are not part of this client yet: each game id is offered without a module factory,
-    // which the manager refuses, so that every launch answers "unknown game".
-    const std::pair<const char*, const char*> aGames[] = {
-        {"tumblo", "tumblo"},         {"vortanflips", "tumblo"},   {"penalty", "penalty"},
-        {"ragstoriches", "ragstoriches"}, {"zentrix21", "zentrix21"}, {"mysteryspin", "mysteryspin"},
-        {"bonustime", "bonustime"},
-    };
-    for (const auto& [pszGameId, pszModule] : aGames)
-        pGames->RegisterPromotionGameModule(pszGameId, pszModule, {});
-    return true;
-}
-
 int CTalvekPokerManager::HandleXMPPMessage(const CKtvVariant& data)
 {
     const CKtvVariant* pRecord = data.GetType() == CKtvVariant::Type::VARIANT_PTR ? data.AsVariantPtr().get() : &data;

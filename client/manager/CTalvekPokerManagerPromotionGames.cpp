@@ -1,0 +1,33 @@
+// The mini-game modules the client offers to the promotion games manager, one row per game id.
+#include "client/manager/CTalvekPokerManager.h"
+
+#include <mutex>
+#include <utility>
+
+#include "pokerlib/services/IKtvPokerLibService.h"
+#include "pokerlib/services/promotions/games/IKtvPokerPromotionGamesManager.h"
+
+bool CTalvekPokerManager::RegisterPromotionGames()
+{
+    if (!HasService(SERVICE_PROMOTION_GAMES))
+        return false;
+    std::shared_ptr<ktvpokerlib::IKtvPokerLibService> spRow;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mtxServices);
+        spRow = m_services[SERVICE_PROMOTION_GAMES].spService;
+    }
+    auto* pGames = dynamic_cast<ktvpokerlib::IKtvPokerPromotionGamesManager*>(spRow.get());
+    if (!pGames)
+        return true; // a row of another kind (a test's) has no games to register
+    // The mini-game modules are not part of this client yet: each game id is offered without a module factory,
+    // which the manager refuses, so that every launch answers "unknown game".
+    const std::pair<const char*, const char*> aGames[] = {
+        {"tumblo", "tumblo"},         {"vortanflips", "tumblo"},   {"penalty", "penalty"},
+        {"ragstoriches", "ragstoriches"}, {"zentrix21", "zentrix21"}, {"mysteryspin", "mysteryspin"},
+        {"bonustime", "bonustime"},
+    };
+    for (const auto& [pszGameId, pszModule] : aGames)
+        pGames->RegisterPromotionGameModule(pszGameId, pszModule, {});
+    return true;
+}
+
