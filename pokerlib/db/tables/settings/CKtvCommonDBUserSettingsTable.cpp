@@ -84,6 +84,7 @@ void CKtvCommonDBUserSettingsTable::SetValue(const TKtvString<char>& strKey, con
 {
     if (!m_store.Set(strKey, value, true))
         return;
+    NoteLocalChange(strKey);
     CKtvVariant change;
     change.AddToMap(strKey.c_str(), CKtvVariant().CopyFrom(value));
     Announce(change);
@@ -94,6 +95,7 @@ bool CKtvCommonDBUserSettingsTable::RemoveKey(const TKtvString<char>& strKey)
 {
     if (!m_store.Remove(strKey))
         return false;
+    NoteLocalChange(strKey);
     ActivateDelayedSave();
     return true;
 }
@@ -102,6 +104,7 @@ bool CKtvCommonDBUserSettingsTable::UpdateSettings(const CKtvVariant& changes, b
 {
     if (!m_store.Merge(changes))
         return false;
+    NoteLocalChanges(changes);
     CancelPendingSave();
     Announce(CKtvVariant().CopyFrom(changes));
     if (bImmediateSave)
@@ -114,6 +117,38 @@ bool CKtvCommonDBUserSettingsTable::UpdateSettings(const CKtvVariant& changes, b
 bool CKtvCommonDBUserSettingsTable::UpdateMap(const CKtvVariant& source, CKtvVariant& destination)
 {
     return CKtvDBSettingsStore::UpdateMap(source, destination);
+}
+
+void CKtvCommonDBUserSettingsTable::NoteLocalChange(const TKtvString<char>& strKey)
+{
+    std::lock_guard<std::mutex> lock(m_mtxLocalChanges);
+    m_setChangedSinceRequest.insert(strKey);
+}
+
+void CKtvCommonDBUserSettingsTable::NoteLocalChanges(const CKtvVariant& changes)
+{
+    std::lock_guard<std::mutex> lock(m_mtxLocalChanges);
+    for (const auto& [strKey, spValue] : changes.AsMap())
+        m_setChangedSinceRequest.insert(strKey);
+}
+
+bool CKtvCommonDBUserSettingsTable::WithoutLocalChanges(const CKtvVariant& serverSettings, CKtvVariant& kept)
+{
+    std::lock_guard<std::mutex> lock(m_mtxLocalChanges);
+    if (m_setChangedSinceRequest.empty()) {
+        kept = CKtvVariant(serverSettings.AsMap());
+        return false;
+    }
+    CKtvVariant::VariantMap entries;
+    bool bHeldBack = false;
+    for (const auto& [strKey, spValue] : serverSettings.AsMap()) {
+        if (m_setChangedSinceRequest.count(strKey) != 0)
+            bHeldBack = true;
+        else
+            entries.emplace(strKey, spValue);
+    }
+    kept = CKtvVariant(std::move(entries));
+    return bHeldBack;
 }
 
 void CKtvCommonDBUserSettingsTable::CancelPendingSave()
@@ -262,6 +297,11 @@ bool CKtvCommonDBUserSettingsTable::RequestFromServer()
         ServerLock lock(m_mtxServer);
         credentials = m_credentials;
     }
+    {
+        // What changes from here on is newer than the copy this request brings.
+        std::lock_guard<std::mutex> lock(m_mtxLocalChanges);
+        m_setChangedSinceRequest.clear();
+    }
     std::shared_ptr<CKtvHttpListener2> spListener = Post("/getsettings", KtvJsonStringify(credentials, false));
     if (!spListener)
         return false;
@@ -285,8 +325,13 @@ void CKtvCommonDBUserSettingsTable::ApplyServerAnswer(const TKtvString<char>& st
     if (!pSettings)
         return;
     const bool bMap = dbread::IsMap(pSettings);
+    bool bLocalNewer = false;
     if (bMap) {
-        m_store.Merge(*pSettings);
+        // A change made here while the answer was on its way is newer than the server's copy: it stays, and goes
+        // up with the next save.
+        CKtvVariant kept;
+        bLocalNewer = WithoutLocalChanges(*pSettings, kept);
+        m_store.Merge(kept);
         if (!m_store.GetPath().empty()) {
             m_store.Save();
             ++m_nSaves;
@@ -300,6 +345,8 @@ void CKtvCommonDBUserSettingsTable::ApplyServerAnswer(const TKtvString<char>& st
         OnServerSettingsSyncedFirstTimeNotify();
     if (bMap)
         Announce(m_store.Snapshot());
+    if (bLocalNewer)
+        ActivateDelayedSave();
 }
 
 void CKtvCommonDBUserSettingsTable::OnHttpOperationCompleted(CKtvHttpListener2* pListener, int nHttpCode)

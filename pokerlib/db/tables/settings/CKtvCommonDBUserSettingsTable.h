@@ -4,11 +4,13 @@
 // succeeded (so defaults never overwrite the server's copy), the platform token sent to https addresses only.
 // Changes are announced (broadcast and event, outside the lock) and saved 5000 ms after the last of a burst (at once
 // when no juggler takes the delay; what is unsaved when the table goes is written to the file then); only the answer
-// of the current request acts; no callback runs once the table is gone.
+// of the current request acts, and keys changed here after it was sent keep their newer local values; no callback
+// runs once the table is gone.
 
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <set>
 
 #include "framework/animation/IAnimateable.h"
 #include "framework/events/CEventDispatcher.h"
@@ -72,6 +74,11 @@ private:
     void Announce(const CKtvVariant& changes);
     std::shared_ptr<CKtvHttpListener2> Post(const char* pszPath, const TKtvString<char>& strBody);
     void CancelPendingSave();
+    // Keys set, merged or removed here since the current download was requested: newer than the server's copy.
+    void NoteLocalChange(const TKtvString<char>& strKey);
+    void NoteLocalChanges(const CKtvVariant& changes);
+    // The server's settings without the keys changed here since the request; true when some were held back.
+    bool WithoutLocalChanges(const CKtvVariant& serverSettings, CKtvVariant& kept);
 
     IKtvPokerAppDB* const m_pOwner;
     CKtvDBSettingsStore m_store;
@@ -88,6 +95,8 @@ private:
     std::shared_ptr<CKtvHttpListener2> m_spUpload;
     std::mutex m_mtxPending;
     std::shared_ptr<libzarn::IAnimateable> m_spPendingSave;
+    std::mutex m_mtxLocalChanges;
+    std::set<TKtvString<char>> m_setChangedSinceRequest;
     CKtvLifeToken m_life;
 };
 

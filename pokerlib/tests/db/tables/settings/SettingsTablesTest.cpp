@@ -322,6 +322,32 @@ TEST_F(SettingsTablesTest, AnnouncementsOfEqualValuesAndEvents)
     EXPECT_EQ(value.GetType(), CKtvVariant::Type::MAP);
 }
 
+TEST_F(SettingsTablesTest, AChangeMadeWhileTheServersCopyIsOnItsWayIsKept)
+{
+    // A counter stepped at login, before the server's copy (with the count of the last upload) arrives.
+    CKtvCommonDBUserSettingsTable table;
+    table.Initialize(Json(R"({"loginsCount":4,"sound":true})"), File("settings.dat"));
+    table.SetValue("loginsCount", CKtvVariant(5));
+    table.RemoveKey("sound");
+    table.UpdateSettings(Json(R"({"tables":{"color":2}})"), false);
+    table.ApplyServerAnswer(
+        R"({"status":"ok","settings":{"loginsCount":4,"sound":false,"tables":{"color":1},"language":"de_DE"}})");
+    CKtvVariant value;
+    ASSERT_TRUE(table.GetValue("loginsCount", value));
+    EXPECT_EQ(value.AsInt(), 5) << "the local step is newer than the server's copy";
+    EXPECT_FALSE(table.GetValue("sound", value)) << "a key removed here stays removed";
+    ASSERT_TRUE(table.GetValue("tables", value));
+    EXPECT_EQ(value.GetFromMap("color")->AsInt(), 2);
+    ASSERT_TRUE(table.GetValue("language", value));
+    EXPECT_EQ(value.ToString(), "de_DE") << "what was not changed here takes the server's value";
+    EXPECT_TRUE(table.IsSyncedWithServerStorage());
+    // The next answer again wins for keys not changed since; the file holds the kept values.
+    CKtvVariant file;
+    file.Deserialize(File("settings.dat"));
+    ASSERT_NE(file.GetFromMap("loginsCount"), nullptr);
+    EXPECT_EQ(file.GetFromMap("loginsCount")->AsInt(), 5);
+}
+
 TEST_F(SettingsTablesTest, ServerAnswersMergeAnnounceAndSetTheSyncedFlag)
 {
     ktvpokertest::CBroadcastWitness witness;
