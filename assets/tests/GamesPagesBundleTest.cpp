@@ -64,7 +64,22 @@ std::string TextAt(const CKtvVariant& map, const char* pszFirst, const char* psz
     return pInner ? CBundleDefinitions::Text(*pInner, pszKey) : "";
 }
 
-TEST(GamesPagesBundle, TheCashAndSitAndGoPagesAreOfferedWithPlaySubPagesOnly)
+// The history sub-page: its type, its label, the table type its tab starts with, and the layouts and lists its
+// creation data name.
+void ExpectHistoryTab(const CKtvVariant& page, int nPageType, int nTableType, const std::set<std::string>& setLabels)
+{
+    EXPECT_EQ(dbread::Int(dbread::Find(page, "pageType")), nPageType);
+    EXPECT_EQ(setLabels.count(CBundleDefinitions::Text(page, "menuTitleLangId")), 1u);
+    EXPECT_EQ(CBundleDefinitions::Text(page, "settingsStoreValue"), "history");
+    const CKtvVariant* pShow = dbread::Find(page, "pageShowData");
+    ASSERT_TRUE(dbread::IsMap(pShow));
+    EXPECT_EQ(dbread::Int(dbread::Find(*pShow, "tableType"), -1), nTableType);
+    EXPECT_EQ(TextAt(page, "pageCreationData", "pageContainerDefPrefix"), "lobbyHistoryPage");
+    EXPECT_EQ(TextAt(page, "pageCreationData", "handHistoryContainerDefPrefix"), "lobbyHistoryHandHistoryTab");
+    EXPECT_EQ(TextAt(page, "pageCreationData", "handsListDataProviderPrefix"), "lobbyHistoryHandsList");
+}
+
+TEST(GamesPagesBundle, TheCashAndSitAndGoPagesOfferTheirPlaySubPagesAndTheHistory)
 {
     const CKtvObject lobby = CBundleDefinitions::Load(ktvbundletest::definitions::LOBBY);
     const std::set<std::string> setLabels = GamesPagesLanguageLabels();
@@ -78,6 +93,7 @@ TEST(GamesPagesBundle, TheCashAndSitAndGoPagesAreOfferedWithPlaySubPagesOnly)
         {2, 1, CASH_PLAY_MESSAGE, "lobbyCashGamesPlaySubPage", "lobbyCashGamesList"},
         {3, 4, SNG_PLAY_MESSAGE, "lobbySngPlaySubPage", "lobbySngList"},
     };
+    const int anHistoryTableTypes[] = {0, 2};
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.nViewType);
         const CKtvVariant entry = ViewEntry(lobby, c.nViewType);
@@ -91,12 +107,13 @@ TEST(GamesPagesBundle, TheCashAndSitAndGoPagesAreOfferedWithPlaySubPagesOnly)
         EXPECT_FALSE(TextAt(entry, "viewCreationData", "keyInSettingsToStoreLastVisitedPage").empty());
         const CKtvVariant setup = Definition(lobby, TextAt(entry, "viewCreationData", "pagesSetupDataSectionId"));
         const CKtvVariant* pPages = dbread::Find(setup, "supportedPages");
-        ASSERT_EQ(dbread::VectorSize(pPages), c.nSubPages);
+        ASSERT_EQ(dbread::VectorSize(pPages), c.nSubPages + 1) << "the play sub-pages, then the history";
+        ExpectHistoryTab(*dbread::At(*pPages, c.nSubPages), 3, anHistoryTableTypes[&c - cases], setLabels);
         std::set<std::string> setStored;
         for (size_t n = 0; n < c.nSubPages; ++n) {
             SCOPED_TRACE(n);
             const CKtvVariant& page = *dbread::At(*pPages, n);
-            EXPECT_EQ(dbread::Int(dbread::Find(page, "pageType")), 1) << "no tickets or history tab yet";
+            EXPECT_EQ(dbread::Int(dbread::Find(page, "pageType")), 1) << "no tickets tab yet";
             EXPECT_EQ(setLabels.count(CBundleDefinitions::Text(page, "menuTitleLangId")), 1u);
             setStored.insert(CBundleDefinitions::Text(page, "settingsStoreValue"));
             EXPECT_EQ(TextAt(page, "pageCreationData", "pageContainerDefPrefix"), c.pszLayoutPrefix);
@@ -121,9 +138,10 @@ TEST(GamesPagesBundle, TheMultiplierAndLevelledCashPagesOfferTheirPlaySubPages)
         int nViewType;
         const char* pszLayoutPrefix;
         int nPlayMessage; // 0: the multiplier play page posts its own
+        int nHistoryTableType;
     } const cases[] = {
-        {1, "lobbyZentrixPlaySubPage", 0},
-        {5, "lobbyVortan20PlaySubPage", CASH_PLAY_MESSAGE},
+        {1, "lobbyZentrixPlaySubPage", 0, 3},
+        {5, "lobbyVortan20PlaySubPage", CASH_PLAY_MESSAGE, 0},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.nViewType);
@@ -137,7 +155,8 @@ TEST(GamesPagesBundle, TheMultiplierAndLevelledCashPagesOfferTheirPlaySubPages)
         EXPECT_TRUE(tabs.Initialize(&lobby, TextAt(entry, "viewCreationData", "pagerStripDataProviderSuffix")));
         const CKtvVariant setup = Definition(lobby, TextAt(entry, "viewCreationData", "pagesSetupDataSectionId"));
         const CKtvVariant* pPages = dbread::Find(setup, "supportedPages");
-        ASSERT_EQ(dbread::VectorSize(pPages), 1u);
+        ASSERT_EQ(dbread::VectorSize(pPages), 2u) << "the play sub-page, then the history";
+        ExpectHistoryTab(*dbread::At(*pPages, 1), 3, c.nHistoryTableType, setLabels);
         const CKtvVariant& page = *dbread::At(*pPages, 0);
         EXPECT_EQ(dbread::Int(dbread::Find(page, "pageType")), 1);
         EXPECT_EQ(setLabels.count(CBundleDefinitions::Text(page, "menuTitleLangId")), 1u);

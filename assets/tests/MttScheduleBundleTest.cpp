@@ -75,7 +75,11 @@ TEST(MttScheduleBundle, TheTournamentsPageOffersTheScheduleAndThePlayersOwnTourn
     const CKtvVariant setup =
         Definition(lobby, dbread::String(At(entry, {"viewCreationData", "pagesSetupDataSectionId"})).c_str());
     const CKtvVariant* pPages = dbread::Find(setup, "supportedPages");
-    ASSERT_EQ(dbread::VectorSize(pPages), 2u);
+    ASSERT_EQ(dbread::VectorSize(pPages), 3u) << "the schedule, the player's tournaments and the history";
+    const CKtvVariant& history = *dbread::At(*pPages, 2);
+    EXPECT_EQ(dbread::Int(dbread::Find(history, "pageType")), 5) << "the tournaments page's history type";
+    EXPECT_EQ(dbread::Int(At(history, {"pageShowData", "tableType"}), -1), 1) << "the tab starts on tournaments";
+    EXPECT_EQ(dbread::String(At(history, {"pageCreationData", "pageContainerDefPrefix"})), "lobbyHistoryPage");
     struct SCase {
         int nPageType;
         const char* pszTree;

@@ -106,7 +106,9 @@ TEST_F(OneWindowTabStripSandbox, TwoTablesGetTabsAndTheOtherTabShowsItsTable)
         ASSERT_TRUE(ClientRun::WaitUntil([&] {
             return spManager->GetOpenedGamesCount() == 2 && ActiveInstance(*spManager) != strFirst &&
                    !ActiveInstance(*spManager).empty();
-        })) << "the handed link opens the second table, which is shown\n" << run.LogTail();
+        })) << "the handed link opens the second table, which is shown (opened " << spManager->GetOpenedGamesCount()
+            << ", active \"" << ActiveInstance(*spManager) << "\", launched " << LaunchedInstances(*spManager).size()
+            << ")\n" << run.LogTail();
         const std::string strSecond = ActiveInstance(*spManager);
         EXPECT_EQ(LaunchedInstances(*spManager), (std::vector<std::string>{strFirst, strSecond}));
         EXPECT_TRUE(TableShown(*spManager, strSecond));

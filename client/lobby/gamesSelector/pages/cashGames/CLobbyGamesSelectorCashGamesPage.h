@@ -16,6 +16,7 @@ class CLobbyGamesSelectorCashGamesPage : public CLobbyGamesSelectorGamesPageBase
 public:
     static constexpr int VIEW_TYPE = 2;
     static constexpr int PAGE_TYPE_TICKETS = 2;
+    static constexpr int PAGE_TYPE_HISTORY = 3;
     static constexpr int ZRM_KTVPOKERLIB_VALID_USER_STARTUP_FINISHED = 109031;
     static constexpr int ZRM_KTVPOKERLIB_CASH_GAME_TICKETS_UPDATED = ktvpokerlib::ZRM_KTVPOKERLIB_CASH_GAME_TICKETS_UPDATED;
     static constexpr int ZRM_KTVPOKERLIB_SELECT_CASH_GAME = 110239;

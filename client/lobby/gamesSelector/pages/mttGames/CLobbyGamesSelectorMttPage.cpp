@@ -8,6 +8,7 @@
 
 #include "client/lobby/gamesSelector/ILobbyGameSelectorSubPage.h"
 #include "client/lobby/gamesSelector/pages/mttGames/schedule/CLobbyGamesSelectorMttSchedulePage.h"
+#include "client/lobby/history/CLobbyHistoryViewPageBase.h"
 #include "client/lobby/mtt/detached/IDetachedSpecificMttLobbyService.h"
 #include "client/lobby/tickets/CTalvekLobbySDITicketsView.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
@@ -51,7 +52,7 @@ ILobbyGameSelectorSubPage* CLobbyGamesSelectorMttPage::CreateNewSubPageInstance(
     if (data.nPageType == PAGE_TYPE_TICKETS)
         return CreateConfiguredSubPage(std::make_unique<CTalvekLobbySDITicketsView>(), data);
     if (data.nPageType == PAGE_TYPE_HISTORY)
-        return nullptr;
+        return CreateConfiguredSubPage(std::make_unique<CLobbyHistoryViewPageBase>(), data);
     return CreateConfiguredSubPage(std::make_unique<CLobbyGamesSelectorMttSchedulePage>(), data);
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "client/lobby/gamesSelector/pages/sngGames/CLobbyGameSelectorSngPlaySubPage.h"
+#include "client/lobby/history/CLobbyHistoryViewPageBase.h"
 #include "client/lobby/tickets/CTalvekLobbySDITicketsView.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/tables/tournaments/IKtvPokerDBTournamentTicketsTable.h"
@@ -18,6 +19,8 @@ ILobbyGameSelectorSubPage* CLobbyGamesSelectorSngPage::CreateNewSubPageInstance(
 {
     if (data.nPageType == PAGE_TYPE_TICKETS)
         return CreateConfiguredSubPage(std::make_unique<CTalvekLobbySDITicketsView>(), data);
+    if (data.nPageType == PAGE_TYPE_HISTORY)
+        return CreateConfiguredSubPage(std::make_unique<CLobbyHistoryViewPageBase>(), data);
     if (data.nPageType != PAGE_TYPE_PLAY)
         return nullptr;
     return CreateConfiguredSubPage(std::make_unique<CLobbyGameSelectorSngPlaySubPage>(), data);

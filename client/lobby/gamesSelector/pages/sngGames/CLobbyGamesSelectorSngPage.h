@@ -13,6 +13,7 @@ class CLobbyGamesSelectorSngPage : public CLobbyGamesSelectorGamesPageBase {
 public:
     static constexpr int VIEW_TYPE = 3;
     static constexpr int PAGE_TYPE_TICKETS = 2;
+    static constexpr int PAGE_TYPE_HISTORY = 3;
     static constexpr int ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED = ktvpokerlib::ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED;
 
     // Looks the tournament tickets table up.

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "client/lobby/gamesSelector/pages/vortan20Games/CLobbyGameSelectorVortan20PlaySubPage.h"
+#include "client/lobby/history/CLobbyHistoryViewPageBase.h"
 #include "client/lobby/tickets/CTalvekLobbySDITicketsView.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
@@ -40,6 +41,8 @@ ILobbyGameSelectorSubPage* CLobbyGamesSelectorVortan20Page::CreateNewSubPageInst
 {
     if (data.nPageType == PAGE_TYPE_TICKETS)
         return CreateConfiguredSubPage(std::make_unique<CTalvekLobbySDITicketsView>(), data);
+    if (data.nPageType == PAGE_TYPE_HISTORY)
+        return CreateConfiguredSubPage(std::make_unique<CLobbyHistoryViewPageBase>(), data);
     if (data.nPageType != PAGE_TYPE_PLAY)
         return nullptr;
     return CreateConfiguredSubPage(std::make_unique<CLobbyGameSelectorVortan20PlaySubPage>(), data);

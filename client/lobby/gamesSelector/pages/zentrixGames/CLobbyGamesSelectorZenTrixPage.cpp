@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "client/lobby/gamesSelector/pages/zentrixGames/CLobbyGamesSelectorZenTrixPlaySubPage.h"
+#include "client/lobby/history/CLobbyHistoryViewPageBase.h"
 #include "client/lobby/tickets/CTalvekLobbySDITicketsView.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
@@ -39,6 +40,8 @@ ILobbyGameSelectorSubPage* CLobbyGamesSelectorZenTrixPage::CreateNewSubPageInsta
 {
     if (data.nPageType == PAGE_TYPE_TICKETS)
         return CreateConfiguredSubPage(std::make_unique<CTalvekLobbySDITicketsView>(), data);
+    if (data.nPageType == PAGE_TYPE_HISTORY)
+        return CreateConfiguredSubPage(std::make_unique<CLobbyHistoryViewPageBase>(), data);
     if (data.nPageType != PAGE_TYPE_PLAY)
         return nullptr;
     return CreateConfiguredSubPage(std::make_unique<CLobbyGamesSelectorZenTrixPlaySubPage>(), data);

@@ -15,6 +15,7 @@ class CLobbyGamesSelectorZenTrixPage : public CLobbyGamesSelectorGamesPageBase {
 public:
     static constexpr int VIEW_TYPE = 1;
     static constexpr int PAGE_TYPE_TICKETS = 2;
+    static constexpr int PAGE_TYPE_HISTORY = 3;
     static constexpr int ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED = ktvpokerlib::ZRM_KTVPOKERLIB_TOURNAMENT_TICKETS_UPDATED;
     static constexpr int ZRM_KTVPOKERLIB_DAILY_SPECIALS_EVENTS_UPDATED = 109033;
     static constexpr int ZRM_KTVPOKERLIB_SELECT_ZENTRIX_GAME = 110208;

@@ -10,6 +10,7 @@
 
 #include "client/lobby/gamesSelector/pages/mttGames/CLobbyGamesSelectorMttPage.h"
 #include "client/lobby/gamesSelector/pages/mttGames/schedule/CLobbyGamesSelectorMttSchedulePage.h"
+#include "client/lobby/history/CLobbyHistoryViewPageBase.h"
 #include "client/lobby/mtt/detached/IDetachedSpecificMttLobbyService.h"
 #include "client/tests/lobby/gamesSelector/pages/support/CGamesPageSuite.h"
 #include "pokerlib/db/DBValueReaders.h"
@@ -103,8 +104,8 @@ TEST_F(MttPageTest, TypesUpTo100AreOfferedAndAnEntryWithoutItsLayoutsCreatesNoSu
     EXPECT_FALSE(PageAs<Page>()->HasLobbyView()) << "a page without its container has no embedded lobby view";
 }
 
-// Every type but the tickets (3) and hand-history (5) views, which are not built, gets a schedule page of its own
-// entry's layouts, shown when visited.
+// Every type but the tickets (3, whose view these layouts cannot build) and the hand history (5, the history page)
+// gets a schedule page of its own entry's layouts, shown when visited.
 TEST_F(MttPageTest, EveryTypeButTheTicketsAndHistoryViewsCreatesASchedule)
 {
     const std::string strSchedule = R"("pageCreationData": {"pageContainerDefPrefix": "defSched",
@@ -122,7 +123,10 @@ TEST_F(MttPageTest, EveryTypeButTheTicketsAndHistoryViewsCreatesASchedule)
         const auto it = Frame()->GetSubPagePools().find(types[n]);
         const bool bSchedule = types[n] != Page::PAGE_TYPE_TICKETS && types[n] != Page::PAGE_TYPE_HISTORY;
         const size_t nInstances = it == Frame()->GetSubPagePools().end() ? 0 : it->second.vecInstances.size();
-        ASSERT_EQ(nInstances, bSchedule ? 1u : 0u);
+        ASSERT_EQ(nInstances, types[n] == Page::PAGE_TYPE_TICKETS ? 0u : 1u);
+        if (types[n] == Page::PAGE_TYPE_HISTORY) {
+            EXPECT_NE(dynamic_cast<CLobbyHistoryViewPageBase*>(it->second.vecInstances.front().get()), nullptr);
+        }
         if (!bSchedule)
             continue;
         auto* pSchedule = dynamic_cast<CLobbyGamesSelectorMttSchedulePage*>(it->second.vecInstances.front().get());
