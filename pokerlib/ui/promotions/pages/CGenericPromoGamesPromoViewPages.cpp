@@ -2,6 +2,7 @@
 
 #include "pokerlib/ui/promotions/pages/CGenericPromoGamesPromoViewPages.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "framework/app/CBoss.h"
@@ -72,8 +73,10 @@ void CGenericPromoGamesPromoViewPages::SetVisible(const std::shared_ptr<libzarn:
 TKtvString<char> CGenericPromoGamesPromoViewPages::Fraction(int64_t nValue, int64_t nLimit)
 {
     char szText[48];
-    std::snprintf(szText, sizeof(szText), "%lld/%lld", static_cast<long long>(nValue), static_cast<long long>(nLimit));
-    return szText;
+    char* pEnd = std::to_chars(szText, szText + 20, nValue).ptr;
+    *pEnd++ = '/';
+    pEnd = std::to_chars(pEnd, szText + sizeof(szText), nLimit).ptr;
+    return TKtvString<char>(szText, static_cast<size_t>(pEnd - szText));
 }
 
 TKtvString<char> CGenericPromoGamesPromoViewPages::FormatEndDate(uint64_t ullUnixSeconds)

@@ -2,6 +2,7 @@
 // game kind and the steps of each tier's mission.
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 #include "framework/app/CBoss.h"
@@ -23,17 +24,23 @@ namespace ktvpokerlib {
 
 namespace {
 
-TKtvString<char> Label(const TKtvString<char>& strPrefix, int64_t nNumber)
+TKtvString<char> NumberText(int64_t nNumber)
 {
-    char szLabel[320];
-    std::snprintf(szLabel, sizeof(szLabel), "%s%lld", strPrefix.c_str(), static_cast<long long>(nNumber));
-    return szLabel;
+    char szNumber[24];
+    const std::to_chars_result result = std::to_chars(szNumber, szNumber + sizeof(szNumber), nNumber);
+    return TKtvString<char>(szNumber, static_cast<size_t>(result.ptr - szNumber));
 }
 
+TKtvString<char> Label(const TKtvString<char>& strPrefix, int64_t nNumber)
+{
+    return strPrefix + NumberText(nNumber);
+}
+
+// Empty for a label the localizer does not know.
 TKtvString<char> LocalizedText(const TKtvString<char>& strLabel)
 {
     const libzarn::CLangLocalizer* pLocalizer = libzarn::CBoss::GetInstance()->GetLangLocalizer(nullptr);
-    return pLocalizer && pLocalizer->IsLabelExists(strLabel) ? pLocalizer->GetText(strLabel, false) : TKtvString<char>();
+    return pLocalizer ? pLocalizer->GetText(strLabel, false) : TKtvString<char>();
 }
 
 // Step parameters as the tags' texts: numbers and flags are written out, other kinds give the empty text.
@@ -43,19 +50,22 @@ CKtvVariant::VariantVector TagTexts(CKtvVariant::VariantVector::const_iterator i
     CKtvVariant::VariantVector vecTexts;
     for (auto it = itBegin; it != itEnd; ++it) {
         const CKtvVariant* pValue = it->get();
-        TKtvString<char> strText;
         if (pValue && pValue->GetType() == CKtvVariant::Type::STRING) {
-            strText = pValue->AsString();
-        } else if (pValue && pValue->GetType() == CKtvVariant::Type::BOOL) {
+            vecTexts.push_back(*it);
+            continue;
+        }
+        TKtvString<char> strText;
+        if (pValue && pValue->GetType() == CKtvVariant::Type::BOOL) {
             strText = pValue->AsBool() ? "true" : "false";
         } else if (dbread::IsNumber(pValue)) {
-            char szNumber[64];
             const double dValue = dbread::Double(pValue);
-            if (dValue == static_cast<double>(dbread::Int64(pValue)))
-                std::snprintf(szNumber, sizeof(szNumber), "%lld", static_cast<long long>(dbread::Int64(pValue)));
-            else
+            if (dValue == static_cast<double>(dbread::Int64(pValue))) {
+                strText = NumberText(dbread::Int64(pValue));
+            } else {
+                char szNumber[64];
                 std::snprintf(szNumber, sizeof(szNumber), "%g", dValue);
-            strText = szNumber;
+                strText = szNumber;
+            }
         }
         vecTexts.push_back(std::make_shared<CKtvVariant>(strText));
     }
@@ -125,11 +135,8 @@ void CGenericPromoGamesPromoViewPages::UpdateTiersData()
         const int nTokens = m_spRecord->GetAvailableTokensByTier(nTier);
         const bool bShown = (!bPhaseEnded || nTokens != 0) && m_spRecord->IsTierAvailable(nTier);
         if (bShown) {
-            if (libzarn::ITextField* pCounter = TextOf(pRow->spTokensCounter)) {
-                char szTokens[16];
-                std::snprintf(szTokens, sizeof(szTokens), "%d", nTokens);
-                pCounter->SetText(szTokens);
-            }
+            if (libzarn::ITextField* pCounter = TextOf(pRow->spTokensCounter))
+                pCounter->SetText(NumberText(nTokens));
             if (m_bMissionBased)
                 UpdateMissionBasedTierView(nTier, *pRow);
             else

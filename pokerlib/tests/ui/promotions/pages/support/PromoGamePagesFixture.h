@@ -13,28 +13,14 @@
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
-#include "pokerlib/db/tables/achievements/CKtvPokerDBMissionsTable.h"
 #include "pokerlib/services/promotions/games/IKtvPokerPromotionGamesManager.h"
-#include "pokerlib/tests/services/promotions/providers/support/CPromoGamesTestDatabase.h"
+#include "pokerlib/tests/ui/promotions/pages/support/CPromoGamePagesDatabase.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "pokerlib/tests/support/CStubPromotionProviderItem.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 
 namespace ktvpokertest {
-
-class CPromoGamePagesDatabase : public CPromoGamesTestDatabase {
-public:
-    bool QueryAppDBTable(const char* pszIID, void** ppTable) override
-    {
-        if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerDBMissionsTable::IID) == 0) {
-            *ppTable = static_cast<ktvpokerlib::IKtvPokerDBMissionsTable*>(&missions);
-            return true;
-        }
-        return CPromoGamesTestDatabase::QueryAppDBTable(pszIID, ppTable);
-    }
-    ktvpokerlib::CKtvPokerDBMissionsTable missions;
-};
 
 class CRecordingGamesManager : public ktvpokerlib::IKtvPokerPromotionGamesManager {
 public:
