@@ -21,6 +21,7 @@
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 #include "pokerlib/tests/ui/lobby/support/CFakeMultiplierPromotions.h"
+#include "pokerlib/tests/ui/zentrix/zentrix21/support/Zentrix21BarLayout.h"
 #include "pokerlib/ui/zentrix/zentrix21/CZentrix21ProgressBarCtrl.h"
 
 namespace ktvpokertest {
@@ -68,47 +69,6 @@ Record Step(uint64_t ullId, int nFrom, int nMultiplier, int nCollected, bool bBu
     return record;
 }
 
-std::string Tween(const char* pszId, const char* pszChild)
-{
-    return std::string(R"({"type": "tweenanimation", "id": ")") + pszId + R"(", "play": false, "width": 400,
-        "height": 20, "tweens": [{"time": 0, "alpha": 1}, {"time": 100, "alpha": 1}], "children": [)" + pszChild +
-           "]}";
-}
-
-std::string BarLayout()
-{
-    return R"({"type": "framelayout", "id": "host", "width": 400, "height": 60, "children": [
-        {"type": "framelayout", "id": "z21bar", "width": 400, "height": 40, "tag": {"configurationDefId": "barConfig"},
-         "children": [)" +
-           Tween("barFill", R"({"type": "image", "id": "barFillPicture", "width": 400, "height": 20})") + "," +
-           R"({"type": "image", "id": "barImage", "width": 400, "height": 20},)" +
-           Tween("barThumb", R"({"type": "image", "id": "barThumbImage", "width": 20, "height": 20})") + "," +
-           Tween("barThumbText", R"({"type": "text", "id": "barThumbTextField", "width": 40, "height": 20})") + "," +
-           Tween("barBustFill", R"({"type": "image", "id": "barBustFillPicture", "width": 400, "height": 20})") +
-           "," + Tween("barBustThumb", R"({"type": "image", "id": "barBustThumbImage", "width": 20, "height": 20})") +
-           "," + Tween("barBustText", R"({"type": "text", "id": "barBustTextField", "width": 40, "height": 20})") +
-           "]}]}";
-}
-
-constexpr const char* TWEEN_SET = R"({"progressFill": [{"time": 0, "alpha": 1}, {"time": 50, "alpha": 1}],
-    "thumb": [{"time": 0, "alpha": 1}, {"time": 50, "alpha": 1}],
-    "thumbText": [{"time": 0, "alpha": 1}, {"time": 50, "alpha": 1}],
-    "timerThumb": 1000, "timerTextMultiplierValue": 600})";
-
-std::string Definitions(const char* pszThreshold = "17", const char* pszLimit = "0.8")
-{
-    const std::string strPatterns = R"({"progressFill": "0", "imgProgressBar": "1", "imageThumb": "2",
-        "textThumbMultiplierValue": "3", "bustProgressFill": "4", "bustImageThumb": "5",
-        "bustTextMultiplierValue": "6"})";
-    return std::string(R"({"barConfig": {"hotModeMultiplierThreshold": )") + pszThreshold +
-           R"(, "limitProgressBarFillRatio": )" + pszLimit + R"(, "childrenPatterns": {"landscape": )" + strPatterns +
-           R"(, "portrait": )" + strPatterns + R"(}, "propsProgressFill": {"normal": {"alpha": 0.9},
-           "hot": {"alpha": 0.5}}, "tweensDef": {"normalProgress": )" + TWEEN_SET + R"(, "tokenProgress": )" +
-           TWEEN_SET + R"(, "bustProgress": {"progressFill": [{"time": 0, "alpha": 1}, {"time": 50, "alpha": 1}],
-           "bustProgressFill": [{"time": 0, "alpha": 1}, {"time": 50, "alpha": 1}],
-           "bustThumb": [{"time": 0, "alpha": 1}, {"time": 50, "alpha": 1}], "timerThumb": 1000}}}})";
-}
-
 class Zentrix21ProgressBarCtrlTest : public CFrameworkSuite {
 protected:
     void SetUp() override
@@ -132,7 +92,7 @@ protected:
         m_upHarness.reset();
         CKtvPokerLibApplicationFactory::Reset();
     }
-    bool MakeBar(const std::string& strDefinitions = Definitions(), const char* pszInstance = "")
+    bool MakeBar(const std::string& strDefinitions = BarDefinitions(), const char* pszInstance = "")
     {
         m_definitions = CViewHarnessModule::Definitions(strDefinitions);
         m_upBar = std::make_unique<CZentrix21ProgressBarCtrl>();
@@ -212,7 +172,7 @@ TEST(Zentrix21ProgressBarConfigurationTest, ValueTexts)
 
 TEST_F(Zentrix21ProgressBarCtrlTest, CreateNeedsTheNamedConfiguration)
 {
-    ASSERT_TRUE(MakeBar(Definitions("21", "0.8")));
+    ASSERT_TRUE(MakeBar(BarDefinitions("21", "0.8")));
     EXPECT_EQ(m_upBar->GetHotThreshold(), 1700);
     EXPECT_FLOAT_EQ(m_upBar->GetFillRatioLimit(), 0.8f);
     EXPECT_FALSE(m_upBar->Create(m_upHarness->Find("z21bar"), &m_definitions)) << "created once";
@@ -296,7 +256,7 @@ TEST_F(Zentrix21ProgressBarCtrlTest, TokenStepsAreReportedOnlyByTheTableThatWonT
     for (const SCase& test : cases) {
         SetUp();
         m_item.mapRecords = {{3, Step(3, 500, 300, 800, false, 1, "table-7")}};
-        ASSERT_TRUE(MakeBar(Definitions(), test.pszHost));
+        ASSERT_TRUE(MakeBar(BarDefinitions(), test.pszHost));
         ASSERT_TRUE(m_upBar->Show(true));
         Announce(3);
         m_upHarness->ClearPosted();
