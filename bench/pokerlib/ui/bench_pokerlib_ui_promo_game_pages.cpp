@@ -22,6 +22,7 @@
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/tests/ui/lobby/support/CFakeMultiplierPromotions.h"
 #include "pokerlib/tests/ui/promotions/pages/support/CPromoGamePagesDatabase.h"
+#include "pokerlib/tests/ui/promotions/pages/support/TPageTestItem.h"
 #include "pokerlib/ui/promotions/pages/CGenericPromoGamesPromoViewPages.h"
 #include "pokerlib/ui/zentrix/zentrix21/CZentrix21ProgressBarCtrl.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
@@ -60,18 +61,6 @@ public:
 class CBarUnderTest : public ktvpokerlib::CZentrix21ProgressBarCtrl {
 public:
     using CZentrix21ProgressBarCtrl::UpdateUIByStaticData;
-};
-
-class CItem : public ktvpokertest::CStubPromotionProviderItem {
-public:
-    bool GetPromotionProviderItemId(TKtvString<char>& strId) override
-    {
-        strId = "tumblo";
-        return true;
-    }
-    const CKtvVariant* GetPromotionProviderItemCustomDefData() override { return &customData; }
-    bool IsRequiredDynamicActivationProcedure() override { return false; }
-    CKtvVariant customData = Json(R"({"view": {"missionBased": true, "prefixLangId": "p"}})");
 };
 
 std::string Row(int n)
@@ -119,7 +108,8 @@ void BM_MissionPageUpdate(benchmark::State& state)
         "children": [{"type": "text", "id": "bpProgressDailyAttempts"}]},)" + Row(0) + "," + Row(1) + "," + Row(2) + "]}"));
     definitions.AddToMap("bpStepLandscape", Json(R"({"type": "framelayout", "children": [{"type": "text"}, {"type": "text"}]})"));
     CKtvObject object(&definitions.AsMap());
-    CItem item;
+    ktvpokertest::TPageTestItem<> item;
+    item.customData = Json(R"({"view": {"missionBased": true, "prefixLangId": "p"}})");
     CPageUnderTest page;
     if (!page.Create(&item, spPages, &object) || !page.Show(true)) {
         state.SkipWithError("the page does not show");

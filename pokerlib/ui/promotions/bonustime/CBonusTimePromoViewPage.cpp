@@ -355,6 +355,7 @@ void CBonusTimePromoViewPage::OnBeforeOrientationChanged(libzarn::IDevice::eDevi
 {
     if (!m_bVisible || !m_pCurrentSet)
         return;
+    CKtvStageLock lock(m_pStage);
     if (m_pCurrentSet->spButtonExpandPrizes)
         m_bExpanded = m_pCurrentSet->spButtonExpandPrizes->GetSelectedState();
     if (m_pCurrentSet->spRoot)

@@ -229,6 +229,7 @@ void CGenericPromoGamesPromoViewPages::ForgetDatabaseTables()
 
 void CGenericPromoGamesPromoViewPages::OnBeforeOrientationChanged(libzarn::IDevice::eDeviceOrientation)
 {
+    CKtvStageLock lock(m_pStage);
     if (m_bVisible && m_pCurrentSet)
         SetVisible(m_pCurrentSet->spRoot, false);
 }

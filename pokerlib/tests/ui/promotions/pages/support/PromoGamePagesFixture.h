@@ -17,7 +17,7 @@
 #include "pokerlib/tests/ui/promotions/pages/support/CPromoGamePagesDatabase.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
-#include "pokerlib/tests/support/CStubPromotionProviderItem.h"
+#include "pokerlib/tests/ui/promotions/pages/support/TPageTestItem.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 
 namespace ktvpokertest {
@@ -43,35 +43,6 @@ public:
     void CloseAllOpenedGames() override {}
     void OnGameDestroyEvent(libzarn::IEvent*) override {}
     std::vector<std::string> vecLaunched;
-};
-
-// A promotion item of the promotions window with the id, custom data and opt-in answers the test sets.
-template <class TFace = ktvpokerlib::IPromotionProviderItem>
-class TPageTestItem : public TStubPromotionProviderItem<TFace> {
-public:
-    bool GetPromotionProviderItemId(TKtvString<char>& strId) override
-    {
-        strId = strItemId.c_str();
-        return true;
-    }
-    bool GetPromotionProviderItemReadMoreLinkId(TKtvString<char>& strId) override
-    {
-        strId = strLinkId.c_str();
-        return !strLinkId.empty();
-    }
-    const CKtvVariant* GetPromotionProviderItemCustomDefData() override { return &customData; }
-    bool IsPromotionProviderItemActive(const ktvpokerlib::SPromotionServiceFilter*) override { return bActive; }
-    bool IsRequiredDynamicActivationProcedure() override { return bOptInRequired; }
-    bool IsPromotionNeedsDynamicActivationByUser(const TKtvString<char>&, bool) override { return bOptInNeeded; }
-    bool IsPromotionProviderItemActivedDynamically() override { return bActivated; }
-
-    std::string strItemId = "tumblo";
-    std::string strLinkId;
-    CKtvVariant customData;
-    bool bActive = true;
-    bool bOptInRequired = false;
-    bool bOptInNeeded = false;
-    bool bActivated = true;
 };
 
 class CPromoGamePagesSuite : public CFrameworkSuite {
