@@ -219,6 +219,7 @@ bool CGenericPromoGamesPromoViewPages::Show(bool bShow)
 void CGenericPromoGamesPromoViewPages::PageBecomingHidden()
 {
     m_vecTierMissions.clear();
+    m_vecTierPhases.clear();
 }
 
 void CGenericPromoGamesPromoViewPages::ForgetDatabaseTables()

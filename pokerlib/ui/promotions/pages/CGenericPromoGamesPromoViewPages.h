@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "pokerlib/db/tables/achievements/CKtvPokerMissionRecord.h"
 #include "pokerlib/ui/promotions/IPromotionPagesView.h"
 #include "shared/text/TKtvString.h"
 #include "shared/variant/CKtvObject.h"
@@ -19,7 +20,6 @@ class ITextField;
 
 namespace ktvpokerlib {
 
-class CKtvPokerMissionRecord;
 class IKtvPokerDBMissionsTable;
 class IKtvTokensTiersPromoGameTable;
 
@@ -183,6 +183,8 @@ protected:
     std::shared_ptr<IKtvTokensTiersPromoGameTable> m_spRecord;
     IKtvPokerDBMissionsTable* m_pMissions = nullptr;
     std::vector<std::shared_ptr<CKtvPokerMissionRecord>> m_vecTierMissions;
+    // The first phase of each tier's mission, read once per mission record (records never change).
+    std::vector<SKtvPokerMissionPhaseRecord> m_vecTierPhases;
 
 private:
     bool m_bHasGamesManager = false;

@@ -199,12 +199,21 @@ void CGenericPromoGamesPromoViewPages::UpdateMissionsDataAndView()
     if (!m_spRecord || !m_pMissions || !m_pCurrentSet)
         return;
     const size_t nRows = m_pCurrentSet->vecRows.size();
-    m_vecTierMissions.assign(nRows, nullptr);
+    std::vector<std::shared_ptr<CKtvPokerMissionRecord>> vecMissions(nRows);
+    m_vecTierPhases.resize(nRows);
     for (size_t n = 0; n < nRows; ++n) {
         const std::vector<int> vecIds = m_spRecord->GetMissionIdsByTier(static_cast<int>(n));
-        if (vecIds.empty())
-            continue;
-        m_vecTierMissions[n] = m_pMissions->GetMissionRecordById(static_cast<uint32_t>(vecIds.front()));
+        if (!vecIds.empty())
+            vecMissions[n] = m_pMissions->GetMissionRecordById(static_cast<uint32_t>(vecIds.front()));
+        const bool bSame = n < m_vecTierMissions.size() && m_vecTierMissions[n] == vecMissions[n];
+        if (!bSame) {
+            m_vecTierPhases[n] = SKtvPokerMissionPhaseRecord();
+            if (vecMissions[n])
+                vecMissions[n]->GetPhase(1, m_vecTierPhases[n]);
+        }
+    }
+    m_vecTierMissions = std::move(vecMissions);
+    for (size_t n = 0; n < nRows; ++n) {
         if (!m_vecTierMissions[n])
             continue;
         UpdateMissionStepsDynamicObjects(n, DeviceOrientation());
@@ -215,12 +224,12 @@ void CGenericPromoGamesPromoViewPages::UpdateMissionsDataAndView()
 void CGenericPromoGamesPromoViewPages::UpdateMissionStepsDynamicObjects(size_t nRow, int nOrientation)
 {
     if (!m_pCurrentSet || nRow >= m_pCurrentSet->vecRows.size() || nRow >= m_vecTierMissions.size() ||
-        !m_vecTierMissions[nRow] || !m_pCurrentSet->vecRows[nRow] || !m_pCurrentSet->vecRows[nRow]->spMissionContainer)
+        nRow >= m_vecTierPhases.size() || !m_vecTierMissions[nRow] || !m_pCurrentSet->vecRows[nRow] ||
+        !m_pCurrentSet->vecRows[nRow]->spMissionContainer)
         return;
     SItemDisplayObjectsSet& row = *m_pCurrentSet->vecRows[nRow];
     const int nHave = row.spMissionContainer->GetChildrenCount();
-    SKtvPokerMissionPhaseRecord phase;
-    m_vecTierMissions[nRow]->GetPhase(1, phase);
+    const SKtvPokerMissionPhaseRecord& phase = m_vecTierPhases[nRow];
     const int nNeed = static_cast<int>(std::min<size_t>(phase.m_vecSteps.size(), 64));
     libzarn::CDisplayObjectsCreator* pCreator = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator();
     if (nNeed > nHave && m_pDefinitions && pCreator) {
@@ -270,11 +279,10 @@ TKtvString<char> CGenericPromoGamesPromoViewPages::MissionStepText(const CKtvVar
 void CGenericPromoGamesPromoViewPages::UpdateMissionStepsView(size_t nRow)
 {
     if (!m_pCurrentSet || nRow >= m_pCurrentSet->vecRows.size() || nRow >= m_vecTierMissions.size() ||
-        !m_vecTierMissions[nRow] || !m_pCurrentSet->vecRows[nRow])
+        nRow >= m_vecTierPhases.size() || !m_vecTierMissions[nRow] || !m_pCurrentSet->vecRows[nRow])
         return;
     SItemDisplayObjectsSet& row = *m_pCurrentSet->vecRows[nRow];
-    SKtvPokerMissionPhaseRecord phase;
-    m_vecTierMissions[nRow]->GetPhase(1, phase);
+    const SKtvPokerMissionPhaseRecord& phase = m_vecTierPhases[nRow];
     const size_t m = std::min(phase.m_vecSteps.size(), row.vecMissionSteps.size());
     bool bAnyProgress = false;
     for (size_t j = 0; j < m; ++j) {

@@ -242,6 +242,14 @@ TEST_F(GenericPromoGamesPromoViewPagesTest, MissionStepsShowNamesDescriptionsAnd
     EXPECT_EQ(TextOf("pg2DailyP"), "2/2");
     EXPECT_EQ(Color("pg2DailyP"), COMPLETED);
     EXPECT_FALSE(Visible("pg1Daily"));
+
+    m_spDb->missions.Update(Json(R"({"missions": [{"missionid": 5, "phases": [{"phase": 1,
+        "steps": [[11, 1, 30, "NL"]], "stepProgress": [{"step": 11, "current": 30, "max": 30}]}]}]})"));
+    m_upPage->OnMessage(nullptr, CGenericPromoGamesPromoViewPages::ZRM_KTVPOKERLIB_MISSIONS_UPDATED, CKtvVariant());
+    auto* pProgress = static_cast<libzarn::ITextField*>(
+        spSteps->GetChildAt(0)->GetChildAt(0)->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD));
+    EXPECT_EQ(std::string(pProgress->GetText().c_str()), "30/30") << "the changed mission is read again";
+    EXPECT_TRUE(spSteps->GetChildAt(0)->GetChildAt(1)->GetVisible());
 }
 
 TEST_F(GenericPromoGamesPromoViewPagesTest, PlayOnARowBroadcastsItsTier)
