@@ -144,7 +144,7 @@ TEST(Zentrix21ProgressBarCtrlSandboxTest, APushedGamePlaysOnTheBarAndEndsAtTheNe
         EXPECT_EQ(bar.GetCurrentUpdateId(), 0u);
         EXPECT_EQ(promotions.pItem->GetCollectedMultiplierValue(), 2100) << "reported: the item takes the game's value";
         handOn();
-        auto* pFill = dynamic_cast<libzarn::CImage*>(harness.Find("barFillPicture").get());
+        auto* pFill = harness.Find("barFillPicture").get();
         auto* pThumb = dynamic_cast<libzarn::CImage*>(harness.Find("barThumbImage").get());
         auto* pText = dynamic_cast<libzarn::CTextField*>(harness.Find("barThumbTextField").get());
         ASSERT_TRUE(pFill && pThumb && pText);

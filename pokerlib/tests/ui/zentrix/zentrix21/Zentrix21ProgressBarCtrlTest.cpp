@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <optional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -18,6 +20,7 @@
 #include "framework/tools/IMonotonicClock.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/tests/platform/support/CHeadlessFrames.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 #include "pokerlib/tests/ui/lobby/support/CFakeMultiplierPromotions.h"
@@ -106,7 +109,7 @@ protected:
         return dynamic_cast<T*>(m_upHarness->Find(pszId).get());
     }
     libzarn::IDisplayObject* Fill() const { return m_upHarness->Find("barFill").get(); }
-    float FillInset() const { return Object<libzarn::CImage>("barFillPicture")->GetClipRectArea().right; }
+    float FillInset() const { return m_upHarness->Find("barFillPicture")->GetClipRectArea().right; }
     float ThumbMargin() const
     {
         return Object<libzarn::CImage>("barThumbImage")->GetLayoutParams()->m_fMarginValueLeft;
@@ -200,6 +203,23 @@ TEST_F(Zentrix21ProgressBarCtrlTest, StaticFillFollowsTheCollectedValueWithinThe
         EXPECT_FLOAT_EQ(Object<libzarn::CImage>("barBustThumbImage")->GetAlpha(), 0.0f);
     }
     EXPECT_TRUE(m_upHarness->Find("z21bar")->GetVisible());
+}
+
+TEST_F(Zentrix21ProgressBarCtrlTest, TheDrawnFillEndsAtItsShareOfTheBar)
+{
+    struct SProbe {
+        int x;
+        bool bFilled;
+    } const probes[] = {{10, true}, {300, true}, {316, true}, {324, false}, {390, false}};
+    m_item.nCollected = 2100;
+    ASSERT_TRUE(MakeBar());
+    ASSERT_TRUE(m_upBar->Show(true));
+    const std::optional<SPresentedFrame> frame = PresentRootWindow();
+    ASSERT_TRUE(frame.has_value()) << "no frame was presented";
+    const std::array<uint8_t, 3> green{0, 200, 0};
+    for (const SProbe& probe : probes)
+        EXPECT_EQ(frame->Rgb(probe.x, 10) == green, probe.bFilled)
+            << "at x " << probe.x << " of 400 with limit 0.8: " << int(frame->Rgb(probe.x, 10)[1]);
 }
 
 TEST_F(Zentrix21ProgressBarCtrlTest, WithoutTheItemTheBarStaysHidden)

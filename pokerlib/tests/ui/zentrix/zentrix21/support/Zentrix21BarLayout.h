@@ -1,7 +1,8 @@
 #pragma once
 // The multiplier-21 progress bar's layout for its tests: a host "host" holding the bar "z21bar" whose tag names
 // "barConfig", its seven children by pattern (fill, bar image, thumb, thumb text, bust fill, bust thumb, bust
-// text) with their pictures and texts named "bar…", and the configuration with a threshold and limit of choice.
+// text) with their pictures and texts named "bar…" (the fill a green area over a grey background), and the
+// configuration with a threshold and limit of choice.
 
 #include <string>
 
@@ -16,10 +17,14 @@ inline std::string BarTween(const char* pszId, const char* pszChild)
 
 inline std::string BarLayout()
 {
-    return R"({"type": "framelayout", "id": "host", "width": 400, "height": 60, "children": [
-        {"type": "framelayout", "id": "z21bar", "width": 400, "height": 40, "tag": {"configurationDefId": "barConfig"},
+    return R"({"type": "group", "id": "host", "width": 400, "height": 60, "children": [
+        {"type": "group", "width": 400, "height": 60, "objectFill": true, "objectFillColor": [40, 40, 40],
+         "objectFillBlendFunc": [1, 0], "objectFillColorWriteMask": 15},
+        {"type": "group", "id": "z21bar", "width": 400, "height": 40, "tag": {"configurationDefId": "barConfig"},
          "children": [)" +
-           BarTween("barFill", R"({"type": "image", "id": "barFillPicture", "width": 400, "height": 20})") + "," +
+           BarTween("barFill", R"({"type": "group", "id": "barFillPicture", "width": 400, "height": 20, "clip": true,
+               "children": [{"type": "group", "width": 400, "height": 20, "objectFill": true,
+               "objectFillColor": [0, 200, 0], "objectFillBlendFunc": [1, 0], "objectFillColorWriteMask": 15}]})") + "," +
            R"({"type": "image", "id": "barImage", "width": 400, "height": 20},)" +
            BarTween("barThumb", R"({"type": "image", "id": "barThumbImage", "width": 20, "height": 20})") + "," +
            BarTween("barThumbText", R"({"type": "text", "id": "barThumbTextField", "width": 40, "height": 20})") + "," +
