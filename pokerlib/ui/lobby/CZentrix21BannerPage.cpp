@@ -21,7 +21,7 @@
 #include "pokerlib/services/promotions/IPromotionsHelperService.h"
 #include "pokerlib/services/themes/IKtvAppGlobalThemeService.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
-#include "pokerlib/ui/lobby/CZentrix21ProgressBarCtrl.h"
+#include "pokerlib/ui/zentrix/zentrix21/CZentrix21ProgressBarCtrl.h"
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
 #include "shared/variant/CKtvObject.h"
 

@@ -13,7 +13,7 @@
 #include "pokerlib/services/themes/IKtvAppGlobalThemeService.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/ui/lobby/CZentrix21BannerPage.h"
-#include "pokerlib/ui/lobby/CZentrix21ProgressBarCtrl.h"
+#include "pokerlib/ui/zentrix/zentrix21/CZentrix21ProgressBarCtrl.h"
 
 namespace ktvpokerlib {
 

@@ -18,7 +18,7 @@
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 #include "pokerlib/tests/ui/lobby/support/CFakeMultiplierPromotions.h"
 #include "pokerlib/ui/lobby/CZentrix21BannerPage.h"
-#include "pokerlib/ui/lobby/CZentrix21ProgressBarCtrl.h"
+#include "pokerlib/ui/zentrix/zentrix21/CZentrix21ProgressBarCtrl.h"
 // The real multiplier-21 item behind the real promotions service.
 #include "pokerlib/services/promotions/CPromotionsHelperService.h"
 #include "pokerlib/tests/services/promotions/providers/support/CPromoGamesTestDatabase.h"
@@ -70,7 +70,11 @@ public:
         m_spLog->vecCalls.push_back(std::string("create ") + spContainer->GetID());
         return m_spLog->bCreateResult;
     }
-    void Show(bool bShow) override { m_spLog->vecCalls.push_back(bShow ? "show" : "hide"); }
+    bool Show(bool bShow) override
+    {
+        m_spLog->vecCalls.push_back(bShow ? "show" : "hide");
+        return true;
+    }
     int OnMessage(libzarn::IDisplayObject*, int nMessageId, const CKtvVariant&) override
     {
         return nMessageId == CONSUMED_ID ? CONSUMED : PASSED_ON;
