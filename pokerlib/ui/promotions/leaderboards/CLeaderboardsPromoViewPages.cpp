@@ -182,6 +182,7 @@ bool CLeaderboardsPromoViewPages::Show(bool bShow)
             m_upContextPage->Show(true);
         }
         if (m_bContextShowing) {
+            m_bListAfterDisconnection = false;
             leaderboards::SetVisibleOf(PageSwitchObject().get(), false);
             m_upContextPage->Show(true);
         } else {
@@ -192,8 +193,9 @@ bool CLeaderboardsPromoViewPages::Show(bool bShow)
     if (m_pCurrentSet)
         leaderboards::SetVisibleOf(m_pCurrentSet->wpRoot.lock().get(), bShow);
     if (!bShow) {
-        m_bContextShowing = IsContextViewVisible();
-        if (m_bContextShowing)
+        const bool bListShown = IsContextViewVisible();
+        m_bContextShowing = bListShown || m_bListAfterDisconnection;
+        if (bListShown)
             m_upContextPage->Show(false);
         if (libzarn::IPageSwitch* pSwitch = PageSwitch())
             pSwitch->SetPageSwitchAdapter(nullptr);
@@ -365,6 +367,7 @@ int CLeaderboardsPromoViewPages::OnMessage(libzarn::IDisplayObject* pTarget, int
         CKtvStageLock lock(m_pStage);
         ResetContextPageToInitialState();
         m_bContextShowing = true;
+        m_bListAfterDisconnection = true;
         m_nCurrentDetailsPage = -1;
         return MESSAGE_PASSED_ON;
     }

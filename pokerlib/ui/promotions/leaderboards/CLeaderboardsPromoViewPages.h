@@ -117,6 +117,8 @@ private:
     int m_nCurrentSlot = -1;
     int m_nCurrentDetailsPage = -1;
     bool m_bContextShowing = false;
+    // Set by a disconnection: the next show displays the list whatever is shown when the pages are hidden.
+    bool m_bListAfterDisconnection = false;
     int m_nCreatedDetailsPages = 0;
     std::unique_ptr<CPromoContextDetailsPager> m_upPager;
     std::shared_ptr<CPageSwitchAdapter> m_spAdapter;

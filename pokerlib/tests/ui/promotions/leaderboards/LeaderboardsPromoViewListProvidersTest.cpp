@@ -17,17 +17,10 @@ using ktvpokerlib::CLeaderboardsPromoViewContextPageListDataProvider;
 using ktvpokerlib::CLeaderboardsPromoViewDetailsPageListDataProvider;
 using Data = ktvpokerlib::IKtvPokerDBLeaderboardsTable::SLeaderboardStandingData;
 using Object = std::shared_ptr<libzarn::IDisplayObject>;
+using ktvpokertest::Board;
 using ktvpokertest::CViewHarnessModule;
 
 namespace {
-
-constexpr const char* VISIBLE = R"("startVisibility": 1, "endVisibility": 4102444800)";
-
-std::string Board(const std::string& strId, const std::string& strExtra)
-{
-    return R"({"id": ")" + strId + R"(", "name": "Board )" + strId + R"(", )" + VISIBLE +
-           (strExtra.empty() ? "" : ", " + strExtra) + "}";
-}
 
 Object Child(const Object& spItem, const char* pszPattern)
 {

@@ -9,11 +9,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/animation/CJuggler.h"
 #include "framework/app/CDevice.h"
 #include "framework/displayobj/pages/CPageSwitch.h"
+#include "framework/displayobj/pages/IPageSwitch.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/tables/promotions/CKtvPokerDBLeaderboardsTable.h"
@@ -142,13 +144,20 @@ private:
     libzarn::IJuggler* m_pJuggler;
 };
 
+// A leaderboard of the server's list, visible now, with more keys given as JSON text ("position": 2, ...).
+inline std::string Board(const std::string& strId, const std::string& strExtra)
+{
+    return R"({"id": ")" + strId + R"(", "name": "Board )" + strId +
+           R"(", "startVisibility": 1, "endVisibility": 4102444800)" + (strExtra.empty() ? "" : ", " + strExtra) + "}";
+}
+
 inline constexpr const char* LEADERBOARDS_CONFIGURATION = R"({
   "view": {"containerDefPrefix": "lbPages"},
   "contextPage": {"containerDefPrefix": "lbContext", "listItemDefPrefix": "lbRow"},
   "detailsPage": {"containerDefPrefix": "lbDetails", "listItemDefPrefix": "lbStanding"},
   "cpViewBannerTextures": [{"id": "lbBanner"}]})";
 
-// Layouts of both orientations; the portrait ones carry "P" in their ids and have no closing rows.
+// Layouts of both orientations (the same trees; portrait rows have no closing row and other patterns).
 inline std::string LeaderboardsDefinitions()
 {
     const auto pages = [](const char* pszId) {
@@ -185,9 +194,9 @@ inline std::string LeaderboardsDefinitions()
     const char* pszStanding = R"({"type": "group", "width": 300, "height": 20, "children": [
         {"type": "text", "width": 30, "height": 12}, {"type": "group", "width": 100, "height": 12, "children": [
         {"type": "text", "width": 100, "height": 12}]}, {"type": "text", "width": 50, "height": 12}]})";
-    return "{\"lbPagesLandscape\": " + pages("lbp") + ", \"lbPagesPortrait\": " + pages("lbpP") +
-           ", \"lbContextLandscape\": " + context("lbc") + ", \"lbContextPortrait\": " + context("lbcP") +
-           ", \"lbDetailsLandscape\": " + details("lbd") + ", \"lbDetailsPortrait\": " + details("lbdP") +
+    return "{\"lbPagesLandscape\": " + pages("lbp") + ", \"lbPagesPortrait\": " + pages("lbp") +
+           ", \"lbContextLandscape\": " + context("lbc") + ", \"lbContextPortrait\": " + context("lbc") +
+           ", \"lbDetailsLandscape\": " + details("lbd") + ", \"lbDetailsPortrait\": " + details("lbd") +
            ", \"lbRowLandscape\": " + pszRow + ", \"lbRowPortrait\": " + pszRow +
            R"(, "lbRowLastLandscape": {"type": "group", "id": "lbRowEnd", "width": 200, "height": 10},
            "lbRowChildrenPatternsLandscape": {"textTitle": "0", "textPosition": "1", "openDetailsIndicator": "2",
@@ -257,15 +266,37 @@ protected:
         ktvpokerlib::CKtvStageLock lock(m_upHarness->Stage());
         return m_upPages->OnMessage(pTarget, nId, payload);
     }
-    // Hands what the views posted to the stage back to the pages, as the window does.
+    // Hands what the views posted (item selections to the stage, page changes of the page switch) back to the
+    // pages, as the window does; the rest stays recorded.
     void PumpToPages()
     {
-        m_upHarness->ClearPosted();
         ASSERT_TRUE(m_upHarness->Pump());
-        for (const CViewHarnessModule::SPosted& posted : m_upHarness->Posted()) {
+        const std::vector<CViewHarnessModule::SPosted> vecPosted = m_upHarness->Posted();
+        for (size_t n = std::exchange(m_nHandedBack, vecPosted.size()); n < vecPosted.size(); ++n) {
+            const CViewHarnessModule::SPosted& posted = vecPosted[n];
             if (posted.nId == ktvpokerlib::ZRM_KTVPOKERLIB_LEADERBOARD_ITEM_SELECTED)
                 Deliver(m_upHarness->Stage(), posted.nId, posted.payload);
+            else if (posted.nId == libzarn::ZRM_PAGE_CHANGE_COMPLETED && posted.strTarget == "lbpDetailsPagesSwitch")
+                Deliver(PageSwitch(), posted.nId, posted.payload);
         }
+    }
+    void ClearPosted()
+    {
+        m_upHarness->ClearPosted();
+        m_nHandedBack = 0;
+    }
+    // Ends the page switch's own slide at once.
+    void FinishPageChange()
+    {
+        ktvpokerlib::CKtvStageLock lock(m_upHarness->Stage());
+        if (libzarn::CPageSwitch* pSwitch = PageSwitch())
+            pSwitch->UpdateFrame(10000);
+    }
+    // The object of that id in the tree below the root.
+    std::shared_ptr<libzarn::IDisplayObject> Below(const std::shared_ptr<libzarn::IDisplayObject>& spRoot,
+                                                   const char* pszId) const
+    {
+        return m_upHarness->Stage()->GetDisplayObjectPtr(TKtvString<char>(pszId), spRoot.get());
     }
     int PostedCount(int nId) const { return static_cast<int>(m_upHarness->Posted(nId).size()); }
     void Advance(long long nMs)
@@ -284,6 +315,8 @@ protected:
     CLeaderboardsItem m_item;
     std::shared_ptr<libzarn::IDisplayObject> m_spContainer;
     std::unique_ptr<CTestLeaderboardsPages> m_upPages;
+    // What PumpToPages handed back already, of what the stage saw.
+    size_t m_nHandedBack = 0;
 };
 
 } // namespace ktvpokertest
