@@ -193,6 +193,8 @@ bool CLeaderboardsPromoViewPages::Show(bool bShow)
     if (m_pCurrentSet)
         leaderboards::SetVisibleOf(m_pCurrentSet->wpRoot.lock().get(), bShow);
     if (!bShow) {
+        // A slide under way ends now: its callbacks would otherwise show pages of hidden pages later.
+        m_upPager->FinishNow();
         const bool bListShown = IsContextViewVisible();
         m_bContextShowing = bListShown || m_bListAfterDisconnection;
         if (bListShown)

@@ -217,6 +217,26 @@ TEST_F(LeaderboardsPromoViewPagesTest, SwipingReusesTwoDetailsPagesAndEndsEveryS
     EXPECT_TRUE(table().Open().empty());
 }
 
+TEST_F(LeaderboardsPromoViewPagesTest, PagesHiddenInTheMiddleOfASlidePollNothing)
+{
+    for (long long nMs : {0LL, 60LL}) {
+        SCOPED_TRACE(nMs);
+        CLeaderboardsPromoViewPages& pages = Shown();
+        ClickRow(0);
+        Advance(nMs);
+        pages.Show(false);
+        Advance(300);
+        EXPECT_TRUE(table().Open().empty());
+        EXPECT_FALSE(Visible("lbp"));
+        pages.Show(true);
+        EXPECT_FALSE(pages.IsContextViewVisible()) << "shown again on the leaderboard the slide went to";
+        EXPECT_TRUE(pages.GetSlotPage(0)->GetVisible());
+        EXPECT_EQ(table().Subscriptions("a"), 1);
+        m_upPages.reset();
+        EXPECT_TRUE(table().Open().empty());
+    }
+}
+
 TEST_F(LeaderboardsPromoViewPagesTest, IndexesOutsideTheListChangeNothing)
 {
     CLeaderboardsPromoViewPages& pages = Shown();
