@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/displayobj/CLayoutParams.h"
 #include "framework/displayobj/lists/IListView.h"
+#include "pokerlib/tests/platform/support/CHeadlessFrames.h"
 #include "pokerlib/tests/ui/promotions/leaderboards/support/CLeaderboardsViewsFixture.h"
 #include "pokerlib/ui/promotions/leaderboards/CLeaderboardsPromoViewContextPage.h"
 #include "pokerlib/ui/promotions/leaderboards/CLeaderboardsPromoViewContextPageListDataProvider.h"
@@ -130,6 +133,29 @@ TEST_F(LeaderboardsPromoViewPagesTest, AClickSlidesTheStandingsInAndBackSlidesTh
     EXPECT_FALSE(pages.GetSlotPage(0)->GetVisible());
     EXPECT_TRUE(WasPosted(CONTEXT_BACK));
     EXPECT_TRUE(table().Open().empty());
+}
+
+TEST_F(LeaderboardsPromoViewPagesTest, TheWindowDrawsTheListThenTheStandingsInItsPlace)
+{
+    const std::array<uint8_t, 3> red{255, 0, 0};
+    const std::array<uint8_t, 3> green{0, 255, 0};
+    CLeaderboardsPromoViewPages& pages = Shown();
+    std::optional<ktvpokertest::SPresentedFrame> frame = ktvpokertest::PresentRootWindow();
+    ASSERT_TRUE(frame.has_value()) << "no frame was presented";
+    EXPECT_EQ(frame->Rgb(50, 50), red) << "the list";
+    ClickRow(0);
+    Advance(220);
+    PumpToPages();
+    ASSERT_FALSE(pages.IsContextViewVisible());
+    frame = ktvpokertest::PresentRootWindow();
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(frame->Rgb(50, 50), green) << "the standings page where the list was";
+    pages.ShowContextPage();
+    Advance(220);
+    PumpToPages();
+    frame = ktvpokertest::PresentRootWindow();
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(frame->Rgb(50, 50), red) << "the list back";
 }
 
 TEST_F(LeaderboardsPromoViewPagesTest, OnlyBoardsThePlayerTakesPartInOpen)

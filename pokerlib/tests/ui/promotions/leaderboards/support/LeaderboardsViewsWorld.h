@@ -146,7 +146,8 @@ inline constexpr const char* LEADERBOARDS_CONFIGURATION = R"({
   "detailsPage": {"containerDefPrefix": "lbDetails", "listItemDefPrefix": "lbStanding"},
   "cpViewBannerTextures": [{"id": "lbBanner"}]})";
 
-// Layouts of both orientations (the same trees; portrait rows have no closing row and other patterns).
+// Layouts of both orientations (the same trees; portrait rows have no closing row and other patterns). The list
+// is drawn red and a details page green.
 inline std::string LeaderboardsDefinitions()
 {
     const auto pages = [](const char* pszId) {
@@ -158,7 +159,9 @@ inline std::string LeaderboardsDefinitions()
     const auto context = [](const char* pszId) {
         return R"({"type": "framelayout", "id": ")" + std::string(pszId) +
                R"(", "width": 200, "height": 300, "layout_marginLeft": "0vw", "layout_marginTop": "0vh",
-                  "children": [{"type": "listview", "id": ")" + pszId + R"(List", "width": 200, "height": 250},
+                  "children": [{"type": "quad", "layout_gravity": "top|left", "layout_size": [200, 300],
+                                "color": 4294901760},
+                               {"type": "listview", "id": ")" + pszId + R"(List", "width": 200, "height": 250},
                                {"type": "group", "id": ")" + pszId + R"(LinkReadMore", "width": 50, "height": 10}]})";
     };
     const auto details = [](const char* pszId) {
@@ -167,6 +170,7 @@ inline std::string LeaderboardsDefinitions()
             return R"({"type": "text", "id": ")" + id + pszSuffix + R"(", "width": 100, "height": 12})";
         };
         return R"({"type": "framelayout", "id": ")" + id + R"(", "width": 400, "height": 300, "children": [)" +
+               R"({"type": "quad", "layout_gravity": "top|left", "layout_size": [400, 300], "color": 4278255360}, )" +
                text("TextName") + R"(, {"type": "group", "id": ")" + id + R"(ButtonOptIn", "width": 40, "height": 20,
                "touchable": true}, {"type": "group", "id": ")" + id + R"(UserPositionContainer", "width": 300,
                "height": 20, "children": [)" + text("TextUserPosition") + "," + text("TextUserName") + "," +
