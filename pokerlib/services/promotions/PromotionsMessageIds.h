@@ -9,6 +9,9 @@ namespace ktvpokerlib {
 
 // Broadcast with an empty payload when the player's opt-in statuses changed.
 inline constexpr int ZRM_KTVPOKERLIB_PROMOTIONS_DYNAMIC_ACTIVATION_CHANGED = 111287;
+
+// The leaderboards list asks its pages to open a leaderboard ({"leaderboardId", "selection": list index}).
+inline constexpr int ZRM_KTVPOKERLIB_LEADERBOARD_ITEM_SELECTED = 111247;
 // Change messages of the promotion tables.
 inline constexpr int ZRM_KTVPOKERLIB_HIGH_HAND_PROMO_TABLE_UPDATED = 108711;
 inline constexpr int ZRM_KTVPOKERLIB_PRIZE_DROP_PROMO_TABLE_UPDATED = 108712;
