@@ -30,8 +30,25 @@ using namespace sportspredictor;
 
 CSportsPredictorPromoPredictionsView::CSportsPredictorPromoPredictionsView(Item* pItem) : m_pItem(pItem) {}
 
-// A pending unloading's call finds the view's token gone and posts nothing; the juggler may already be gone too.
-CSportsPredictorPromoPredictionsView::~CSportsPredictorPromoPredictionsView() = default;
+namespace {
+
+libzarn::IJuggler* SportsPredictorRootJuggler()
+{
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    libzarn::IWindowsManager* pManager = pBoss ? pBoss->GetWindowsManager() : nullptr;
+    libzarn::IWindow* pRoot = pManager ? pManager->GetRootWindow() : nullptr;
+    return pRoot ? pRoot->GetJuggler() : nullptr;
+}
+
+} // namespace
+
+// A pending unloading's call finds the view's token gone and posts nothing; it is taken off the root window's
+// juggler, which lives on (another juggler may be gone already).
+CSportsPredictorPromoPredictionsView::~CSportsPredictorPromoPredictionsView()
+{
+    if (m_spUnloadCall && m_pUnloadJuggler && m_pUnloadJuggler == SportsPredictorRootJuggler())
+        m_pUnloadJuggler->Remove(m_spUnloadCall);
+}
 
 bool CSportsPredictorPromoPredictionsView::Create(const std::shared_ptr<libzarn::IDisplayObject>& spPlaceholder,
                                                   CKtvObject* pDefinitions)
@@ -83,10 +100,7 @@ int CSportsPredictorPromoPredictionsView::DeviceOrientation() const
 
 libzarn::IJuggler* CSportsPredictorPromoPredictionsView::GetUnloadJuggler() const
 {
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
-    libzarn::IWindowsManager* pManager = pBoss ? pBoss->GetWindowsManager() : nullptr;
-    libzarn::IWindow* pRoot = pManager ? pManager->GetRootWindow() : nullptr;
-    return pRoot ? pRoot->GetJuggler() : nullptr;
+    return SportsPredictorRootJuggler();
 }
 
 const CKtvVariant* CSportsPredictorPromoPredictionsView::CategoryLayout() const
