@@ -1,7 +1,7 @@
 #pragma once
 // Definition texts of the sports predictor page and predictions view for tests, the fuzz target and the benchmark:
-// a view "spv" (category "football") with a leg selector, event items of a chosen number of slots and options, and
-// a page "spp" with leg-prize items, the mission panel and four digit cells.
+// a view (category "football") with a leg selector, event items of a chosen number of slots and options, the waiting
+// and error panels hidden until used, and a page "spp" with leg-prize items, the mission panel and four digit cells.
 
 #include <string>
 
@@ -23,9 +23,12 @@ struct SViewLayout {
     std::string strTextureFormat = "spvTeam%d";
 };
 
-inline std::string Box(const std::string& strId, const std::string& strChildren = "", const char* pszType = "framelayout")
+inline std::string Box(const std::string& strId, const std::string& strChildren = "", const char* pszType = "framelayout",
+                       bool bVisible = true)
 {
     std::string str = std::string(R"({"type": ")") + pszType + R"(", "width": 40, "height": 20)";
+    if (!bVisible)
+        str += R"(, "visible": false)";
     if (!strId.empty())
         str += R"(, "id": ")" + strId + R"(")";
     if (!strChildren.empty())
@@ -103,8 +106,8 @@ inline std::string ViewRoot(const SViewLayout& layout)
                           Box(V + "ContainerLegSelector", strLegs) + ", " + Box(V + "ContainerEventItems") + ", " +
                           Box(V + "ContainerConfirmation",
                               R"({"type": "button", "id": ")" + V + R"(ButtonConfirm", "width": 40, "height": 20, "text": "x"})") +
-                          ", " + Box(V + "ContainerWaitingForConfirmation", Text(V + "TextWaitingForConfirmation")) +
-                          ", " + Box(V + "ContainerConfirmationError", Text(V + "TextConfirmationError")) + ", " +
+                          ", " + Box(V + "ContainerWaitingForConfirmation", Text(V + "TextWaitingForConfirmation"), "framelayout", false) +
+                          ", " + Box(V + "ContainerConfirmationError", Text(V + "TextConfirmationError"), "framelayout", false) + ", " +
                           Text(V + "TextTitle") + ", " + Text(V + "TextLegs") + ", " + Text(V + "TextDescription") + ", " +
                           Text(V + "TextDescription2"));
 }
