@@ -6,6 +6,7 @@
 #include "pokerlib/services/promotions/providers/CPromotionProviderHighHandPromo.h"
 #include "pokerlib/services/promotions/providers/CPromotionProviderPrizeDropPromo.h"
 #include "pokerlib/services/promotions/providers/CVirtualPromoPromotionProviderBase.h"
+#include "pokerlib/services/promotions/providers/CPromotionProviderSportsPredictor.h"
 // The promo games, launch promotion and boost providers.
 #include "pokerlib/services/promotions/providers/CPromotionProviderTokensTiersPromoGames.h"
 #include "pokerlib/services/promotions/providers/CPromotionProviderZentrixPromo.h"
@@ -62,7 +63,10 @@ IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderGenericVirt
 {
     return new CVirtualPromoPromotionProviderBase();
 }
-IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderSportsPredictorPromo() { return nullptr; }
+IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderSportsPredictorPromo()
+{
+    return new CPromotionProviderSportsPredictor();
+}
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderBonusTimePromo() { return nullptr; }
 
 // The promo games, launch promotion and boost providers.
