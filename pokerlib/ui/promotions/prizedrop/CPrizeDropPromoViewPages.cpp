@@ -293,9 +293,12 @@ void CPrizeDropPromoViewPages::UpdateViewData()
         return;
     for (size_t n = 0; n < m_pCurrentSet->vecItems.size(); ++n)
         UpdateTierData(n);
+    // An unknown end (0) shows no date rather than the first day of 1970.
+    const uint64_t ullExpires = m_pTable->GetPromotionExpireDate();
     SetText(m_pCurrentSet->spExpiredText,
-            CDateTimeUtil::FormatTimestamp(static_cast<int64_t>(m_pTable->GetPromotionExpireDate()), EXPIRE_FORMAT,
-                                           true, true, false));
+            ullExpires == 0 || ullExpires > static_cast<uint64_t>(INT64_MAX)
+                ? TKtvString<char>()
+                : CDateTimeUtil::FormatTimestamp(static_cast<int64_t>(ullExpires), EXPIRE_FORMAT, true, true, false));
 }
 
 void CPrizeDropPromoViewPages::UpdateTierData(size_t nRow)
