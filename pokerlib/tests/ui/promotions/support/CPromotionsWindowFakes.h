@@ -142,6 +142,7 @@ public:
                 CKtvObject*) override
     {
         ++nCreates;
+        nCreated += bCreates ? 1 : 0;
         bHadContainer = spContainer != nullptr;
         return bCreates;
     }
@@ -178,6 +179,7 @@ public:
 
     bool bCreates = true;
     int nCreates = 0;
+    int nCreated = 0;
     bool bHadContainer = false;
     bool bVisible = false;
     std::vector<bool> vecShows;
