@@ -305,18 +305,38 @@ std::shared_ptr<libzarn::IDisplayObject> CCombinedPromotionsViewTabCtrlDataProvi
     return m_pCreator->CreateDisplayObjectFromDefWithChildren(definition);
 }
 
-void CCombinedPromotionsViewTabCtrlDataProvider::PaintItem(libzarn::IDisplayObject* pTab, IPromotionProviderItem* pItem,
-                                                          bool bSelected) const
+const CCombinedPromotionsViewTabCtrlDataProvider::STabParts& CCombinedPromotionsViewTabCtrlDataProvider::PartsOf(
+    const std::shared_ptr<libzarn::IDisplayObject>& spTab, const __STabItemRenderData__& record)
+{
+    STabParts& entry = m_mapTabParts[spTab.get()];
+    if (entry.wpTab.lock() == spTab && entry.nOrientation == m_nOrientation)
+        return entry;
+    // A tab seen for the first time (or a new object at a freed address): its parts are looked up once.
+    for (auto it = m_mapTabParts.begin(); it != m_mapTabParts.end();)
+        it = it->second.wpTab.expired() && it->first != spTab.get() ? m_mapTabParts.erase(it) : std::next(it);
+    entry.wpTab = spTab;
+    entry.nOrientation = m_nOrientation;
+    const TKtvString<char>* paths[PART_COUNT] = {&record.itemBackground,     &record.iconPromo,
+                                                 &record.iconAttention,      &record.containerProgress,
+                                                 &record.backgroundProgress, &record.textProgress};
+    for (size_t i = 0; i < PART_COUNT; ++i)
+        entry.parts[i] = TabChild(spTab.get(), *paths[i]);
+    return entry;
+}
+
+void CCombinedPromotionsViewTabCtrlDataProvider::PaintItem(const std::shared_ptr<libzarn::IDisplayObject>& spTab,
+                                                          IPromotionProviderItem* pItem, bool bSelected)
 {
     const __STabItemRenderData__* pRecord = GetRenderData(m_nOrientation);
     if (!pRecord)
         return;
+    const STabParts& tab = PartsOf(spTab, *pRecord);
     const size_t s = bSelected ? 1 : 0;
-    if (const auto spBackground = TabChild(pTab, pRecord->itemBackground))
+    if (const auto& spBackground = tab.parts[PART_BACKGROUND])
         spBackground->SetColor(pRecord->backgroundColor[s]);
     if (!pItem)
         return;
-    if (const auto spIcon = TabChild(pTab, pRecord->iconPromo)) {
+    if (const auto& spIcon = tab.parts[PART_ICON]) {
         TKtvString<char> strIcon;
         auto* pImage = static_cast<libzarn::IImage*>(spIcon->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_IMAGE));
         if (pImage && pItem->GetPromotionProviderItemIconId(strIcon) && !strIcon.empty())
@@ -326,18 +346,18 @@ void CCombinedPromotionsViewTabCtrlDataProvider::PaintItem(libzarn::IDisplayObje
     const int64_t llProgress = pItem->GetPromotionProviderItemProgressData();
     const auto nValue = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(llProgress)));
     const auto nLimit = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(llProgress) >> 32));
-    if (const auto spText = TabChild(pTab, pRecord->textProgress)) {
+    if (const auto& spText = tab.parts[PART_PROGRESS_TEXT]) {
         if (auto* pText = static_cast<libzarn::ITextField*>(
                 spText->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD)))
             pText->SetText(ProgressText(nValue, nLimit).c_str());
     }
-    if (const auto spContainer = TabChild(pTab, pRecord->containerProgress)) {
+    if (const auto& spContainer = tab.parts[PART_CONTAINER]) {
         if (nValue >= 0)
-            if (const auto spBackground = TabChild(pTab, pRecord->backgroundProgress))
+            if (const auto& spBackground = tab.parts[PART_PROGRESS_BACKGROUND])
                 spBackground->SetColor(pRecord->progressColor[s]);
         spContainer->SetVisible(nValue >= 0);
     }
-    if (const auto spAttention = TabChild(pTab, pRecord->iconAttention))
+    if (const auto& spAttention = tab.parts[PART_ATTENTION])
         spAttention->SetVisible(pItem->HasActiveUserAttention());
 }
 
@@ -352,7 +372,7 @@ std::shared_ptr<libzarn::IDisplayObject> CCombinedPromotionsViewTabCtrlDataProvi
     if (!spTab)
         return nullptr;
     std::lock_guard<std::recursive_mutex> lock(m_mutexItems);
-    PaintItem(spTab.get(), ResolveLocked(static_cast<size_t>(nIndex)), bSelected);
+    PaintItem(spTab, ResolveLocked(static_cast<size_t>(nIndex)), bSelected);
     return spTab;
 }
 

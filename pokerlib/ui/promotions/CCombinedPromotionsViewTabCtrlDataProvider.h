@@ -3,6 +3,7 @@
 // built from per-orientation templates and render data. Items are kept by id and looked up again at each use.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -80,10 +81,20 @@ public:
     const SPromotionServiceFilter& GetPromotionFilter() const { return m_filter; }
 
 private:
+    // The parts of one tab object found by the render data's paths, kept while the tab is reused.
+    enum ePart : size_t { PART_BACKGROUND, PART_ICON, PART_ATTENTION, PART_CONTAINER, PART_PROGRESS_BACKGROUND,
+                          PART_PROGRESS_TEXT, PART_COUNT };
+    struct STabParts {
+        std::weak_ptr<libzarn::IDisplayObject> wpTab;
+        int nOrientation = 0;
+        std::shared_ptr<libzarn::IDisplayObject> parts[PART_COUNT];
+    };
+    const STabParts& PartsOf(const std::shared_ptr<libzarn::IDisplayObject>& spTab, const __STabItemRenderData__& record);
+
     size_t Slot() const { return m_nOrientation == ORIENTATION_LANDSCAPE ? 1 : 0; }
     std::shared_ptr<libzarn::IDisplayObject> MakeFrom(const CKtvVariant& definition) const;
     IPromotionProviderItem* ResolveLocked(size_t nIndex) const;
-    void PaintItem(libzarn::IDisplayObject* pTab, IPromotionProviderItem* pItem, bool bSelected) const;
+    void PaintItem(const std::shared_ptr<libzarn::IDisplayObject>& spTab, IPromotionProviderItem* pItem, bool bSelected);
 
     libzarn::CDisplayObjectsCreator* m_pCreator = nullptr;
     IPromotionsHelperService* m_pHelper = nullptr;
@@ -96,6 +107,7 @@ private:
     std::vector<CKtvVariant> m_vecItemTemplates;
     std::vector<CKtvVariant> m_vecNavigationTemplates;
     int m_nOrientation = ORIENTATION_LANDSCAPE;
+    std::map<const libzarn::IDisplayObject*, STabParts> m_mapTabParts;
 };
 
 } // namespace ktvpokerlib
