@@ -2,7 +2,6 @@
 
 #include "client/ui/promotions/CTalvekCombinedPromoView.h"
 
-#include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
 
 CTalvekCombinedPromoView::CTalvekCombinedPromoView()
@@ -13,7 +12,7 @@ CTalvekCombinedPromoView::CTalvekCombinedPromoView()
 int CTalvekCombinedPromoView::OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload)
 {
     if (nMessageId == ZRM_KTVPOKERLIB_DAILY_SPECIALS_VIEW_SHOW && GetStage()) {
-        ktvpokerlib::CKtvStageLock lock(GetStage());
+        // Selecting takes the stage lock itself; showing posts its notices after releasing it.
         SelectOrShowItem(DAILY_SPECIALS_PAGE);
         // The page reads the request itself once it exists.
         if (!FindCachedPage(DAILY_SPECIALS_PAGE))

@@ -203,7 +203,8 @@ int CCombinedPromotionsView::OnMessage(libzarn::IDisplayObject* pSender, int nMe
             return MESSAGE_CONSUMED;
         break;
     case ZRM_ITEM_SELECTED:
-        if (bOpen && pSender && TabControl() == dynamic_cast<CPromoViewTabControl*>(pSender)) {
+        if (CPromoViewTabControl* pTabs = TabControl();
+            bOpen && pSender && pTabs && pTabs == dynamic_cast<CPromoViewTabControl*>(pSender)) {
             OnTabSelected(payload);
             return MESSAGE_CONSUMED;
         }

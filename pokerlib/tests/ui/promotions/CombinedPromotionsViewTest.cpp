@@ -36,35 +36,6 @@ using ktvpokertest::Json;
 
 namespace {
 
-std::string WindowTree()
-{
-    std::string str = R"({"type": "framelayout", "id": "cpw", "width": 320, "height": 240, "visible": false, "children": [
-        {"type": "promoviewtabctrl", "id": "cpwTabCtrl", "orientation": "horizontal", "layout_size": [300, 20],
-         "tabItemDesignedDimension": 40},
-        {"type": "text", "id": "cpwPromotionTitleText", "width": 100, "height": 20, "font_size": 10},
-        {"type": "text", "id": "cpwPromotionSubTitleText", "width": 100, "height": 20, "font_size": 10},
-        {"type": "text", "id": "cpwButtonCustomPromoPage", "width": 40, "height": 20, "font_size": 10},
-        {"type": "image", "id": "cpwBannerImage", "width": 40, "height": 20},
-        {"type": "pageindicator", "id": "cpwPageIndicator", "layout_size": [60, 10]},
-        {"type": "progresspageindicator", "id": "cpwProgressPageIndicator", "layout_size": [60, 10]},
-        {"type": "framelayout", "id": "cpwPagesContainer", "layout_size": [320, 200]})";
-    for (const char* pszSuffix : {"OuterQuad", "ButtonClose", "ExcludedFromPromotionsText", "ContainerPagesLayout",
-                                  "ContextViewSelector", "ContextViewIndicator", "ButtonNextDetailsPage",
-                                  "PagesDisabledCover", "ButtonOptIn"})
-        str += std::string(R"(, {"type": "group", "id": "cpw)") + pszSuffix +
-               R"(", "width": 10, "height": 10, "touchable": true, "tag": {"linkId": "rules"}})";
-    return str + "]}";
-}
-
-std::string WindowDefinitions(const std::string& strConfigExtra = "")
-{
-    return R"({"defCombinedPromoViewConfig": {"dataProviderDataPrefix": "tabs")" + strConfigExtra + R"(},
-        "tabsLandscapeTabItem": {"type": "framelayout", "layout_size": [40, 20], "children": [{"type": "quad", "width": 40, "height": 20}]},
-        "tabsLandscapeTabNavigationItem": {"type": "framelayout", "layout_size": [20, 20]},
-        "tabsLandscapeTabItemRenderData": {"childrenPatterns": {"itemBackground": "0"}},
-        "defPrizeDropPromoViewLandscape": {"type": "framelayout", "id": "pdp", "layout_size": [300, 100]}})";
-}
-
 // The window with recording pages for the ids the library leaves to the application, and for missions.
 class CTestWindow : public Window {
 public:
@@ -113,7 +84,7 @@ protected:
         });
         m_upHarness = std::make_unique<CViewHarnessModule>();
         ASSERT_TRUE(m_upHarness->IsUp());
-        ASSERT_NE(m_upHarness->Build(WindowTree()), nullptr);
+        ASSERT_NE(m_upHarness->Build(ktvpokertest::PromotionsWindowTree()), nullptr);
     }
     void TearDown() override
     {
@@ -123,7 +94,7 @@ protected:
     }
     CTestWindow& Make(const std::string& strConfigExtra = "")
     {
-        m_definitions = CViewHarnessModule::Definitions(WindowDefinitions(strConfigExtra));
+        m_definitions = CViewHarnessModule::Definitions(ktvpokertest::PromotionsWindowDefinitions(strConfigExtra));
         m_spWindow = std::make_shared<CTestWindow>();
         EXPECT_TRUE(m_upHarness->Bind(m_spWindow, "cpw", &m_definitions));
         return *m_spWindow;

@@ -1,6 +1,6 @@
 #pragma once
-// Promotion items, a helper service that lists them (items can be dropped between calls, as providers do) and a
-// recording page, for the promotions window and its tab provider.
+// Promotion items, a helper service that lists them (items can be dropped between calls, as providers do), a
+// recording page and the window's test layout, for the promotions window and its tab provider.
 
 #include <algorithm>
 #include <cstdint>
@@ -200,5 +200,36 @@ public:
     TKtvString<char> strLabel;
     CKtvVariant banner;
 };
+
+// The window's layout: container "cpw" with every named object (groups carry the tag {"linkId": "rules"}).
+inline std::string PromotionsWindowTree()
+{
+    std::string str = R"({"type": "framelayout", "id": "cpw", "width": 320, "height": 240, "visible": false, "children": [
+        {"type": "promoviewtabctrl", "id": "cpwTabCtrl", "orientation": "horizontal", "layout_size": [300, 20],
+         "tabItemDesignedDimension": 40},
+        {"type": "text", "id": "cpwPromotionTitleText", "width": 100, "height": 20, "font_size": 10},
+        {"type": "text", "id": "cpwPromotionSubTitleText", "width": 100, "height": 20, "font_size": 10},
+        {"type": "text", "id": "cpwButtonCustomPromoPage", "width": 40, "height": 20, "font_size": 10},
+        {"type": "image", "id": "cpwBannerImage", "width": 40, "height": 20},
+        {"type": "pageindicator", "id": "cpwPageIndicator", "layout_size": [60, 10]},
+        {"type": "progresspageindicator", "id": "cpwProgressPageIndicator", "layout_size": [60, 10]},
+        {"type": "framelayout", "id": "cpwPagesContainer", "layout_size": [320, 200]})";
+    for (const char* pszSuffix : {"OuterQuad", "ButtonClose", "ExcludedFromPromotionsText", "ContainerPagesLayout",
+                                  "ContextViewSelector", "ContextViewIndicator", "ButtonNextDetailsPage",
+                                  "PagesDisabledCover", "ButtonOptIn"})
+        str += std::string(R"(, {"type": "group", "id": "cpw)") + pszSuffix +
+               R"(", "width": 10, "height": 10, "touchable": true, "tag": {"linkId": "rules"}})";
+    return str + "]}";
+}
+
+// The window's configuration block (with the extra keys given), tab templates and a prize drop layout.
+inline std::string PromotionsWindowDefinitions(const std::string& strConfigExtra = "")
+{
+    return R"({"defCombinedPromoViewConfig": {"dataProviderDataPrefix": "tabs")" + strConfigExtra + R"(},
+        "tabsLandscapeTabItem": {"type": "framelayout", "layout_size": [40, 20], "children": [{"type": "quad", "width": 40, "height": 20}]},
+        "tabsLandscapeTabNavigationItem": {"type": "framelayout", "layout_size": [20, 20]},
+        "tabsLandscapeTabItemRenderData": {"childrenPatterns": {"itemBackground": "0"}},
+        "defPrizeDropPromoViewLandscape": {"type": "framelayout", "id": "pdp", "layout_size": [300, 100]}})";
+}
 
 } // namespace ktvpokertest
