@@ -114,7 +114,12 @@ const char* const CODE_LABELS[] = {
     "myProfile.frontPage.bonusExpiresInLabel", "myProfile.frontPage.bonusExpiresInLessDaysValue",
     "myProfile.frontPage.bonusExpiresInLessHoursValue", "myProfile.frontPage.bonusStepsCompletedLabel",
     "myProfile.frontPage.bonusUnlocked", "myProfile.frontPage.bonusRemaining",
-    "myProfile.playBonus.confirmDialogue.cancelBonus", "message.cancelBonus.error"};
+    "myProfile.playBonus.confirmDialogue.cancelBonus", "message.cancelBonus.error",
+    // The prize drop page of the promotions window.
+    "promo.prizeDrop.winsOver", "promo.prizeDrop.stakesOver", "promo.prizeDropPopup.progressInfoTemplate",
+    "promo.prizeDropPopup.tierName0", "promo.prizeDropPopup.tierName1", "promo.prizeDropPopup.tierName2",
+    "promo.prizeDropPopup.tierName3", "promo.prizeDropPopup.tierName4",
+};
 
 // The ids of the records of the lists, checking each record on the way; fonts must have an id.
 std::set<std::string> CheckRecords(const CKtvObject& definition, const char* pszKey, bool bIdRequired,

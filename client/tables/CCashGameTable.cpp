@@ -2,6 +2,7 @@
 
 #include "client/tables/dailySpecials/CDailySpecialsCurrentLeaderTableLable.h"
 #include "framework/stage/CStage.h"
+#include "client/ui/promotions/CTalvekCombinedPromoView.h"
 #include "client/ui/settings/tabbed/CSettingsTabbedView.h"
 
 CCashGameTable::CCashGameTable() = default;
@@ -39,4 +40,9 @@ void CCashGameTable::DestroyUIComponents()
 bool CCashGameTable::CreateSettingsPopupInstance()
 {
     return InstallSettingsPopup(std::make_shared<CSettingsTabbedView>());
+}
+
+bool CCashGameTable::CreateCombinedPromotionsViewInstance()
+{
+    return InstallCombinedPromotionsView(std::make_shared<CTalvekCombinedPromoView>());
 }

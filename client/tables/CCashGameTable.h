@@ -1,7 +1,7 @@
 #pragma once
 // The client's cash-game table window: the library's cash table with the application's own views: the
-// daily-specials leader label on the layout stage (shown while today's event has a leader); the settings popup and
-// the combined promotions view are absent until their features come.
+// daily-specials leader label on the layout stage (shown while today's event has a leader), the settings popup and
+// the promotions window.
 
 #include <memory>
 
@@ -25,7 +25,8 @@ public:
 
     // The settings popup on the modal stage (layout 0, this table's type); false when it cannot be made.
     bool CreateSettingsPopupInstance() override;
-    virtual bool CreateCombinedPromotionsViewInstance() { return false; }
+    // The application's promotions window on the table; true when it was made now.
+    bool CreateCombinedPromotionsViewInstance() override;
     // The base's layout objects and the daily-specials leader label, shown at once.
     void CreateLayoutStageUIElements(libzarn::CStage* pStage) override;
     void DestroyUIComponents() override;

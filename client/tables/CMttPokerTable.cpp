@@ -4,6 +4,7 @@
 #include "framework/stage/CStage.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
+#include "client/ui/promotions/CTalvekCombinedPromoView.h"
 #include "client/ui/settings/tabbed/CSettingsTabbedView.h"
 
 std::shared_ptr<libzarn::IGameModule> CMttPokerTable::CreateMttPokerTableGameModule()
@@ -37,4 +38,9 @@ bool CMttPokerTable::CreateBreakAdvancedPopupInstance()
 bool CMttPokerTable::CreateSettingsPopupInstance()
 {
     return InstallSettingsPopup(std::make_shared<CSettingsTabbedView>());
+}
+
+bool CMttPokerTable::CreateCombinedPromotionsViewInstance()
+{
+    return InstallCombinedPromotionsView(std::make_shared<CTalvekCombinedPromoView>());
 }

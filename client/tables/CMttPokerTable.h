@@ -1,7 +1,6 @@
 #pragma once
 // The client's tournament table window: the library's tournament table with the application's own views (the
-// advanced break popup; the settings popup and the combined promotions view come with their features and are
-// absent for now).
+// advanced break popup, the settings popup and the promotions window).
 
 #include <memory>
 
@@ -19,5 +18,6 @@ public:
     bool CreateSettingsPopupInstance() override;
     // The advanced break popup on the layout stage's "mttTableBreakAdvancedPopup", made once.
     bool CreateBreakAdvancedPopupInstance() override;
-    virtual bool CreateCombinedPromotionsViewInstance() { return false; }
+    // The application's promotions window on the table; true when it was made now.
+    bool CreateCombinedPromotionsViewInstance() override;
 };

@@ -1,4 +1,5 @@
 #include "client/tables/CSngPokerTable.h"
+#include "client/ui/promotions/CTalvekCombinedPromoView.h"
 #include "client/ui/settings/tabbed/CSettingsTabbedView.h"
 
 std::shared_ptr<libzarn::IGameModule> CSngPokerTable::CreateSngPokerTableGameModule()
@@ -9,4 +10,9 @@ std::shared_ptr<libzarn::IGameModule> CSngPokerTable::CreateSngPokerTableGameMod
 bool CSngPokerTable::CreateSettingsPopupInstance()
 {
     return InstallSettingsPopup(std::make_shared<CSettingsTabbedView>());
+}
+
+bool CSngPokerTable::CreateCombinedPromotionsViewInstance()
+{
+    return InstallCombinedPromotionsView(std::make_shared<CTalvekCombinedPromoView>());
 }

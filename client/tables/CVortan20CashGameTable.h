@@ -1,6 +1,6 @@
 #pragma once
 // The client's levelled cash-game table window: the library's levelled cash table with the application's own
-// views (absent until their features come).
+// views (the settings popup and the promotions window).
 
 #include <memory>
 
@@ -16,5 +16,6 @@ public:
 
     // The settings popup on the modal stage (layout 0, this table's type); false when it cannot be made.
     bool CreateSettingsPopupInstance() override;
-    virtual bool CreateCombinedPromotionsViewInstance() { return false; }
+    // The application's promotions window on the table; true when it was made now.
+    bool CreateCombinedPromotionsViewInstance() override;
 };

@@ -1,4 +1,5 @@
 #include "client/tables/CZentrixTable.h"
+#include "client/ui/promotions/CTalvekCombinedPromoView.h"
 #include "client/ui/settings/tabbed/CSettingsTabbedView.h"
 
 std::shared_ptr<libzarn::IGameModule> CZentrixTable::CreateZentrixTableGameModule()
@@ -14,4 +15,9 @@ void CZentrixTable::OnStartingLottery()
 bool CZentrixTable::CreateSettingsPopupInstance()
 {
     return InstallSettingsPopup(std::make_shared<CSettingsTabbedView>());
+}
+
+bool CZentrixTable::CreateCombinedPromotionsViewInstance()
+{
+    return InstallCombinedPromotionsView(std::make_shared<CTalvekCombinedPromoView>());
 }

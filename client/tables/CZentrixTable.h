@@ -1,6 +1,6 @@
 #pragma once
 // The client's multiplier sit-and-go table window: the library's multiplier table with the application's own
-// views (absent until their features come); the start of the draw is remembered as the last played game.
+// views (the settings popup and the promotions window); the start of the draw is remembered as the last played game.
 
 #include <memory>
 
@@ -16,7 +16,8 @@ public:
 
     // The settings popup on the modal stage (layout 0, this table's type); false when it cannot be made.
     bool CreateSettingsPopupInstance() override;
-    virtual bool CreateCombinedPromotionsViewInstance() { return false; }
+    // The application's promotions window on the table; true when it was made now.
+    bool CreateCombinedPromotionsViewInstance() override;
 
     // Stores "lastPlayedZentrix" with the table's sit-and-go id.
     void OnStartingLottery() override;

@@ -24,6 +24,9 @@ inline constexpr int ZRM_KTVPOKERLIB_USER_LOGOUT_REQUEST = 109041;
 inline constexpr int ZRM_KTVPOKERLIB_DAILY_SPECIALS_EVENTS_UPDATED = 109033;
 inline constexpr int ZRM_KTVPOKERLIB_PROMOTION_ACTIVE_STATUS_CHANGED = 111243;
 
+// Opens the promotions window on its leaderboards item; a table without a window makes one and forwards it.
+inline constexpr int ZRM_KTVPOKERLIB_PROMOTIONS_VIEW_SHOW_LEADERBOARD = 110195;
+
 // The leave and sit-out panel. The table posts TARGET_SITOUT_MODE_CHANGED (the server's target mode, a whole
 // number) and SITOUT_INFO ({"seconds", "timeReceived"}) on its main stage; the panel broadcasts the all-tables
 // choices SITOUT_MODE_SUBMIT (false: leave all tables, true: cancel that), SITOUT_ALL_TABLES and SITIN_ALL_TABLES

@@ -25,6 +25,7 @@
 #include "pokerlib/services/promotions/IPromotionsHelperService.h"
 #include "pokerlib/services/promotions/IPromotionsPackageService.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
+#include "pokerlib/utils/CKtvActingMessageIds.h"
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
 
 namespace dbread = ktvpokerlib::dbread;
@@ -104,11 +105,7 @@ bool HasOnlyLoadableFiles(const CKtvVariant& record)
 
 bool CTalvekLobbyPromoPackageOverlayView::IsRefusedDetailsMessageId(int64_t nId)
 {
-    static constexpr int64_t REFUSED[] = {108196, 108197, 208293, 109000, 109002, 111253,
-                                          111268, 111271, 210200, 210256};
-    if (nId <= 0 || nId > INT32_MAX || (nId >= 111192 && nId <= 111197))
-        return true;
-    return std::find(std::begin(REFUSED), std::end(REFUSED), nId) != std::end(REFUSED);
+    return ktvpokerlib::CKtvActingMessageIds::IsRefused(nId);
 }
 
 CTalvekLobbyPromoPackageOverlayView::CTalvekLobbyPromoPackageOverlayView()

@@ -1,12 +1,8 @@
 #pragma once
-// The application's promotions window over the library's: it needs the promotions helper service, and the
-// daily-specials show request opens it on that page, showing it when hidden.
+// The application's promotions window over the library's: the daily-specials show request opens it on that page
+// (queued for the page when it does not exist yet), and the application's own promotion pages are made here.
 
 #include "pokerlib/ui/promotions/CCombinedPromotionsView.h"
-
-namespace ktvpokerlib {
-class IPromotionsHelperService;
-}
 
 class CTalvekCombinedPromoView : public ktvpokerlib::CCombinedPromotionsView {
 public:
@@ -16,11 +12,15 @@ public:
     // Looks the promotions helper service up.
     CTalvekCombinedPromoView();
 
-    // 110311 selects the daily-specials page and shows the view; the message is passed on.
+    // 110311 selects the daily-specials tab or shows the window on it; every message then goes to the library's
+    // window.
     int OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload) override;
 
 protected:
     bool HasPromotionsHelperService() const { return m_pPromotionsHelper != nullptr; }
+    // The application's pages by item id; none of them is part of this client yet, so every id gets none.
+    std::shared_ptr<ktvpokerlib::IPromotionPagesView> CreateUnknownPromotionViewInstance(
+        const char* pszId, ktvpokerlib::IPromotionProviderItem* pItem) override;
 
 private:
     ktvpokerlib::IPromotionsHelperService* m_pPromotionsHelper = nullptr;

@@ -18,6 +18,15 @@ public:
 
     virtual ~IPromotionsPackageService() = default;
 
+    // Whether a package is active; a service that answers only the package's contents has one while it lists items
+    // or a period.
+    virtual bool HasActivePackage()
+    {
+        uint64_t nStart = 0;
+        uint64_t nEnd = 0;
+        return GetActivePackageItemsCount() > 0 || GetActivePackagePeriodByItems(nStart, nEnd);
+    }
+
     // Unix seconds.
     virtual bool GetActivePackagePeriodByItems(uint64_t& nStartOut, uint64_t& nEndOut) = 0;
     virtual bool GetActivePackageParamValue(const TKtvString<char>& strKey, const CKtvVariant*& pValueOut) = 0;

@@ -39,6 +39,7 @@ class ITextField;
 namespace ktvpokerlib {
 
 class CKtvLoadingScreen;
+class CCombinedPromotionsView;
 class IKtvAppCommonUIView;
 class CRealityCheckNlOriginPopup;
 class CTimeLimitFrWarningMessagePopup;
@@ -297,6 +298,9 @@ public:
     // Makes the settings popup on the active modal stage (the application's class, through
     // InstallSettingsPopup); false when the table has none.
     virtual bool CreateSettingsPopupInstance() { return false; }
+    // Makes the promotions window (the application's class, through InstallCombinedPromotionsView); true only
+    // when it was made now.
+    virtual bool CreateCombinedPromotionsViewInstance() { return false; }
     virtual bool CanTableHandleAllScopedNotifyEvents();
     virtual bool IsDefaultTotalPotDisplayAllowed() { return true; }
     virtual void RefreshAdditionalTypeStageInGameModeObjectsPositions(float /*fScale*/) {}
@@ -597,6 +601,15 @@ protected:
     // on "tableSettingsTabbedView" of the modal stage and registers it; false (popup dropped) when that fails.
     bool InstallSettingsPopup(const std::shared_ptr<IKtvPokerSettingsPopup>& spPopup);
     IKtvPokerSettingsPopup* GetSettingsPopup() const { return m_spSettingsPopup.get(); }
+    // The promotions window's requests (CKtvPokerTableBasePromotions.cpp): 110195, 110311 and 110349 make the
+    // window and hand it the request when it was made now; 110231 toggles it, filtered to this table. Answer 0.
+    int HandleCombinedPromotionsViewRequest(libzarn::IDisplayObject* pSender, int nMessageId,
+                                            const CKtvVariant& payload);
+    // For CreateCombinedPromotionsViewInstance: creates the window on "combinedPromotionsView" of the layout stage
+    // (a layout-kind view), else of the modal stage (a modal-kind view), and registers it; false (window dropped)
+    // when it exists already or cannot be made.
+    bool InstallCombinedPromotionsView(const std::shared_ptr<CCombinedPromotionsView>& spView);
+    CCombinedPromotionsView* GetCombinedPromotionsView() const { return m_spCombinedPromotionsView.get(); }
     // The seat and chat popups (CKtvPokerTableBaseSeatPopups.cpp): the rows of their messages (kNotListed, -2, for
     // any other message), the hand-history popup made with the layout stage.
     int HandleSeatPopupMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload);
@@ -789,6 +802,8 @@ protected:
     std::shared_ptr<CKtvPokerLoyaltyBriefInfoPopup> m_spLoyaltyBriefInfoPopup;
     // Made at the first settings request by CreateSettingsPopupInstance (CKtvPokerTableBaseSettingsPopup.cpp).
     std::shared_ptr<IKtvPokerSettingsPopup> m_spSettingsPopup;
+    // Made at the first promotions request by CreateCombinedPromotionsViewInstance.
+    std::shared_ptr<CCombinedPromotionsView> m_spCombinedPromotionsView;
     // The layout's widgets (each empty when its container is missing or its Create failed).
     std::shared_ptr<CKtvPromotionWidgetControl> m_spPromotionWidget;
     std::shared_ptr<CKtvPokerLoyaltyWidgetCtrl> m_spLoyaltyWidget;

@@ -17,6 +17,7 @@
 #include "pokerlib/table/CPokerTablesPriorityQueue.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
+#include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/table/sitout/CKtvPokerTableLeaveSitOutUI.h"
 #include "pokerlib/table/state/CKtvPokerTableDataPlayerState.h"
@@ -386,6 +387,11 @@ int CKtvPokerTableBase::HandleSenderMessage(libzarn::IDisplayObject* pSender, in
         return ShowTilingPopup();
     case IKtvPokerSettingsPopup::ZRM_KTVPOKERLIB_SETTINGS_POPUP_SHOW:
         return ShowSettingsPopup(payload);
+    case ZRM_KTVPOKERLIB_PROMOTIONS_VIEW_SHOW_LEADERBOARD:
+    case ZRM_KTVPOKERLIB_DAILY_SPECIALS_VIEW_SHOW:
+    case ZRM_KTVPOKERLIB_PROMOTIONS_VIEW_SHOW_MISSION:
+    case ZRM_KTVPOKERLIB_PROMOTIONS_VIEW_OPEN_AT_TABLE:
+        return HandleCombinedPromotionsViewRequest(pSender, nMessageId, payload);
     case kCascadeWindows:
         return CascadeTableWindows();
     case CKtvWindowsTilingPopup::ZRM_KTVPOKERLIB_WINDOWS_TILING_POPUP_SHOWN:

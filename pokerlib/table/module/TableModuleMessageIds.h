@@ -93,4 +93,10 @@ inline constexpr int ZRM_KTVPOKERLIB_TABLE_INTERNAL_LEAVING_QUEUE_DUE = 109967;
 // The end of the wait for the answer to the hero's decision (payload: its generation).
 inline constexpr int ZRM_KTVPOKERLIB_TABLE_INTERNAL_DECISION_ANSWER_DUE = 109990;
 
+// The promotions window's requests at a table: open it on the daily specials or the first missions item (the
+// leaderboards request is ZRM_KTVPOKERLIB_PROMOTIONS_VIEW_SHOW_LEADERBOARD), and toggle it (the side bar's button).
+inline constexpr int ZRM_KTVPOKERLIB_DAILY_SPECIALS_VIEW_SHOW = 110311;
+inline constexpr int ZRM_KTVPOKERLIB_PROMOTIONS_VIEW_SHOW_MISSION = 110349;
+inline constexpr int ZRM_KTVPOKERLIB_PROMOTIONS_VIEW_OPEN_AT_TABLE = 110231;
+
 } // namespace ktvpokerlib

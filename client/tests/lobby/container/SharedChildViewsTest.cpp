@@ -67,11 +67,14 @@ std::string SharedViewsDefinitions(const char* pszSettingsCreation, const char* 
       "settingsTabItemLandscape": {"type": "framelayout", "layout_size": [40, 20]},
       "settingsTabNavigationItemLandscape": {"type": "framelayout", "layout_size": [20, 20]},
       "notABlock": 5,)" +
-           (bPromotionsBlock ? R"("defCombinedPromoViewConfig": {"pages": []},)" : "") +
+           (bPromotionsBlock ? R"("defCombinedPromoViewConfig": {"pages": [], "dataProviderDataPrefix": "promoTabs"},)" : "") +
+           R"("promoTabsLandscapeTabItem": {"type": "framelayout", "layout_size": [40, 20]},
+      "promoTabsLandscapeTabNavigationItem": {"type": "framelayout", "layout_size": [20, 20]},
+      "promoTabsLandscapeTabItemRenderData": {"childrenPatterns": {"itemBackground": "0"}},)" +
            R"("settingsPageLandscape": )" + Page("stv", {"ButtonClose"}) + R"(,
       "settingsPagePortrait": )" + Page("stvp", {"ButtonClose"}) + R"(,
       "promoPageLandscape": )" +
-           Page("cpv", {"ButtonClose", "OuterArea", "TextExcludedFromPromotions", "ButtonOther"}) + "}";
+           Page("cpv", {"ButtonClose", "OuterQuad", "ExcludedFromPromotionsText", "ButtonOther"}) + "}";
 }
 
 constexpr const char* SETTINGS_CREATION = R"({"configurationId": "settingsBlock", "pageContainerDefPrefix": "settingsPage"})";
@@ -251,9 +254,9 @@ TEST_F(SharedChildViewsTest, ThePlayersClosingReturnsToTheLastViewAndHidingOnIts
         {"promotions close button", SHOW_PROMOTIONS_ID, Promotions::VIEW_TYPE,
          Promotions::ZRM_KTVPOKERLIB_PROMOTIONS_VIEW_HIDE, "cpv", "cpvButtonClose"},
         {"promotions outer area", SHOW_PROMOTIONS_ID, Promotions::VIEW_TYPE,
-         Promotions::ZRM_KTVPOKERLIB_PROMOTIONS_VIEW_HIDE, "cpv", "cpvOuterArea"},
+         Promotions::ZRM_KTVPOKERLIB_PROMOTIONS_VIEW_HIDE, "cpv", "cpvOuterQuad"},
         {"promotions excluded text", SHOW_PROMOTIONS_ID, Promotions::VIEW_TYPE,
-         Promotions::ZRM_KTVPOKERLIB_PROMOTIONS_VIEW_HIDE, "cpv", "cpvTextExcludedFromPromotions"},
+         Promotions::ZRM_KTVPOKERLIB_PROMOTIONS_VIEW_HIDE, "cpv", "cpvExcludedFromPromotionsText"},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.pszWhat);
