@@ -20,7 +20,12 @@
 #include "pokerlib/ui/lobby/CZentrix21BannerPage.h"
 #include "pokerlib/ui/promotions/CCombinedPromotionsView.h"
 #include "pokerlib/ui/promotions/IPromotionPagesView.h"
+#include "pokerlib/ui/promotions/bonustime/CBonusTimePromoViewPage.h"
+#include "pokerlib/ui/promotions/leaderboards/CLeaderboardsPromoViewPages.h"
+#include "pokerlib/ui/promotions/pages/CGenericPromoGamesPromoViewPages.h"
+#include "pokerlib/ui/promotions/pages/CZentrix21PromoViewPage.h"
 #include "pokerlib/ui/promotions/prizedrop/CPrizeDropPromoViewPages.h"
+#include "pokerlib/ui/promotions/sportspredictor/CSportsPredictorPromoViewPage.h"
 
 namespace ktvpokerlib {
 
@@ -39,6 +44,12 @@ const std::vector<SPageFactoryRow>& PageFactoryRows()
 {
     static const std::vector<SPageFactoryRow> rows = {
         {{"prizedrop"}, [] { return std::make_shared<CPrizeDropPromoViewPages>(); }},
+        {{"leaderboard"}, [] { return std::make_shared<CLeaderboardsPromoViewPages>(); }},
+        {{"tumblo", "vortanflips", "penalty", "ragstoriches", "mysteryspin"},
+         [] { return std::make_shared<CGenericPromoGamesPromoViewPages>(); }},
+        {{"zentrix21"}, [] { return std::make_shared<CZentrix21PromoViewPage>(); }},
+        {{"sportspredictor"}, [] { return std::make_shared<CSportsPredictorPromoViewPage>(); }},
+        {{"bonustime"}, [] { return std::make_shared<CBonusTimePromoViewPage>(); }},
     };
     return rows;
 }

@@ -189,6 +189,29 @@ TEST_F(CombinedPromotionsViewTest, TheExcludedTextOpensItsLinkAndCloses)
     EXPECT_FALSE(window.GetVisible());
 }
 
+// The library's own promotion kinds are made by the window; only an id none of them serves reaches the
+// application's hook (ids compared whole and case by case).
+TEST_F(CombinedPromotionsViewTest, TheLibrarysPromotionKindsNeverReachTheApplicationsHook)
+{
+    const char* const apszLibrary[] = {"prizedrop", "leaderboard", "tumblo", "vortanflips", "penalty",
+                                       "ragstoriches", "mysteryspin", "zentrix21", "sportspredictor", "bonustime"};
+    const char* const apszApplication[] = {"dailyspecials", "Leaderboard", "bonustime2", "prize"};
+    int nItem = 1;
+    for (const char* pszId : apszLibrary)
+        m_helper.Add(pszId, nItem++);
+    for (const char* pszId : apszApplication)
+        m_helper.Add(pszId, nItem++);
+    CTestWindow& window = Make();
+    for (const char* pszId : apszLibrary)
+        window.CreatePromotionView(m_helper.GetPromotionProviderItemById(pszId, false), &m_definitions);
+    for (const char* pszId : apszApplication)
+        window.CreatePromotionView(m_helper.GetPromotionProviderItemById(pszId, false), &m_definitions);
+    for (const char* pszId : apszLibrary)
+        EXPECT_EQ(window.mapUnknownAsked.count(pszId), 0u) << pszId;
+    for (const char* pszId : apszApplication)
+        EXPECT_EQ(window.mapUnknownAsked[pszId], 1) << pszId;
+}
+
 TEST_F(CombinedPromotionsViewTest, ThePageFactoryMakesEachPageOnce)
 {
     m_helper.Add("prizedrop", 1);
