@@ -3,6 +3,7 @@
 
 #include "pokerlib/game/promo/mysteryspin/CMysterySpinPromotionGame.h"
 
+#include <cstring>
 #include <string>
 
 #include "framework/app/CBoss.h"
@@ -177,11 +178,14 @@ void CMysterySpinPromotionGame::HandleBrokenGameState()
         CKtvStageLock lock(pLayout);
         m_spTierSelector->SetActiveTier(nTier, true, false);
     }
-    const std::string strState(m_pStorage->GetBrokenGameState());
-    m_nRestoreStep = strState.rfind(RESTORE_STATE_SPIN, 0) == 0                ? 1
-                     : strState.rfind(RESTORE_STATE_HIGHLIGHT_WIN, 0) == 0       ? 2
-                     : strState.rfind(RESTORE_STATE_SHOW_WIN_LOSE_POPUP, 0) == 0 ? 3
-                                                                                  : 0;
+    const TKtvString<char> strState = m_pStorage->GetBrokenGameState();
+    auto startsWith = [&strState](const char* pszPrefix) {
+        return std::strncmp(strState.c_str(), pszPrefix, std::strlen(pszPrefix)) == 0;
+    };
+    m_nRestoreStep = startsWith(RESTORE_STATE_SPIN)                  ? 1
+                     : startsWith(RESTORE_STATE_HIGHLIGHT_WIN)       ? 2
+                     : startsWith(RESTORE_STATE_SHOW_WIN_LOSE_POPUP) ? 3
+                                                                     : 0;
     if (m_nRestoreStep == 0) {
         // A round this game cannot replay stays on the server: nothing is finished for the player.
         ShowTechnicalFailure(true);

@@ -417,6 +417,8 @@ void CMysterySpinReelsSpinner::StartReelKickbackAnimation(int32_t nReel)
     if (pTween && pTween->pAnimation) {
         SetupReelFrameTweensAnimation(*pTween, m_vecReelSpinStartFrames[static_cast<size_t>(nReel)],
                                       m_config.bHasKickbackTweens ? &m_config.varKickbackTweens : nullptr);
+    }
+    if (HasPlayableCurve(pTween)) {
         pTween->pAnimation->ShowFrame(0);
         pTween->pAnimation->Play(true);
     } else {
@@ -628,9 +630,11 @@ void CMysterySpinReelsSpinner::OnReelStop(libzarn::IEvent* pEvent)
         return;
     eState = SettleBack;
     const STweenObject* pTween = ReelTween(nReel);
-    if (pTween && pTween->pAnimation) {
+    if (pTween && pTween->pAnimation)
         SetupReelFrameTweensAnimation(*pTween, m_vecReelStopFrames[static_cast<size_t>(nReel)],
                                       m_config.bHasSettleBackTweens ? &m_config.varSettleBackTweens : nullptr);
+    const bool bCurve = HasPlayableCurve(pTween);
+    if (bCurve) {
         pTween->pAnimation->ShowFrame(0);
         pTween->pAnimation->Play(true);
     }
@@ -644,8 +648,14 @@ void CMysterySpinReelsSpinner::OnReelStop(libzarn::IEvent* pEvent)
     if (nReel == m_config.nReelsCount - 2 && bAnticipation)
         if (libzarn::CReelAnimation* pLast = ReelAnimation(m_config.nReelsCount - 1))
             pLast->SetSpeed(pLast->GetSpeed() * m_config.fReelSpinAnticipationSlowdownFactor);
-    if (!pTween || !pTween->pAnimation)
+    if (!bCurve)
         ProcessReelSettleBackAnimationCompleted(nReel);
+}
+
+bool CMysterySpinReelsSpinner::HasPlayableCurve(const STweenObject* pTween)
+{
+    // A curve without length never reports its end: the reel goes on without it.
+    return pTween && pTween->pAnimation && pTween->pAnimation->GetFrameCount() > 0;
 }
 
 void CMysterySpinReelsSpinner::OnReelInertionStop(libzarn::IEvent* pEvent)

@@ -151,6 +151,8 @@ protected:
     // True when the stops are one per reel, each within its reel's strip.
     bool StopsFitStrips() const;
     int32_t StripLength(int32_t nReel) const;
+    // The tween object plays a curve of some length (one of none would never end).
+    static bool HasPlayableCurve(const STweenObject* pTween);
     libzarn::CReelAnimation* ReelAnimation(int32_t nReel) const;
     const STweenObject* ReelTween(int32_t nReel) const;
     // The orientation restore of one reel by its state.

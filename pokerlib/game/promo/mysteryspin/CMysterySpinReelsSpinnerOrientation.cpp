@@ -90,12 +90,15 @@ void CMysterySpinReelsSpinner::RestoreReelAfterOrientationChange(int32_t nReel)
     libzarn::IAnimation* pTweenAnimation = pTween ? pTween->pAnimation : nullptr;
     libzarn::CReelAnimation* pReel = ReelAnimation(nReel);
     const int32_t nStopFrame = m_vecReelStopFrames[nIndex];
+    // False when the new stage's reel has no curve to play: the reel then goes on without it.
     auto playTween = [&](int32_t nBaseFrame, const CKtvVariant* pTweens) {
-        if (!pTweenAnimation)
-            return;
-        SetupReelFrameTweensAnimation(*pTween, nBaseFrame, pTweens);
+        if (pTweenAnimation)
+            SetupReelFrameTweensAnimation(*pTween, nBaseFrame, pTweens);
+        if (!HasPlayableCurve(pTween))
+            return false;
         pTweenAnimation->ShowFrame(data.nTweenFrame);
         pTweenAnimation->Play(true);
+        return true;
     };
     auto turnReel = [&]() {
         pReel->ShowFrame(data.nReelFrame);
@@ -118,7 +121,9 @@ void CMysterySpinReelsSpinner::RestoreReelAfterOrientationChange(int32_t nReel)
         SetDelayedReelKickbackAnimation(nReel, data.nRemainingDelay);
         break;
     case Kickback:
-        playTween(m_vecReelSpinStartFrames[nIndex], m_config.bHasKickbackTweens ? &m_config.varKickbackTweens : nullptr);
+        if (!playTween(m_vecReelSpinStartFrames[nIndex],
+                       m_config.bHasKickbackTweens ? &m_config.varKickbackTweens : nullptr))
+            ProcessReelKickBackAnimationCompleted(nReel);
         break;
     case Spinning:
         if (pReel) {
@@ -135,7 +140,8 @@ void CMysterySpinReelsSpinner::RestoreReelAfterOrientationChange(int32_t nReel)
         break;
     case SettleBack:
         reforce();
-        playTween(nStopFrame, m_config.bHasSettleBackTweens ? &m_config.varSettleBackTweens : nullptr);
+        if (!playTween(nStopFrame, m_config.bHasSettleBackTweens ? &m_config.varSettleBackTweens : nullptr))
+            ProcessReelSettleBackAnimationCompleted(nReel);
         break;
     }
 }
