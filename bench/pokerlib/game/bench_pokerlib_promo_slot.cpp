@@ -99,7 +99,12 @@ void Curvature(benchmark::State& state)
         state.SkipWithError("the spinner does not start");
         return;
     }
-    const float aT[] = {0.1f, 0.3f, 0.5f, 0.7f, 0.9f};
+    // Places across the reel window, read at run time so that neither loop folds its sines.
+    std::vector<float> aT;
+    for (int i = 0; i < 5; ++i)
+        aT.push_back(0.1f + 0.2f * static_cast<float>(i));
+    benchmark::DoNotOptimize(aT.data());
+    benchmark::ClobberMemory();
     ktvbench::RunPaired(
         state,
         [&] {
