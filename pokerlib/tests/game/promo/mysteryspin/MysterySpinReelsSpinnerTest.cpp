@@ -397,6 +397,48 @@ TEST_F(MysterySpinReelsSpinnerTest, ASpinRestsOnTheServersStopsWithTheOriginalSt
         EXPECT_EQ(vecStarted[i].payload.AsInt(), static_cast<int>(i % 3));
 }
 
+TEST_F(MysterySpinReelsSpinnerTest, AnOrientationChangeInAnyReelStateCarriesTheSpinToTheServersStops)
+{
+    using S = CMysterySpinReelsSpinner::SReelState;
+    // The change comes while some reel is in the state; the spin then ends on the stops with the strips restored.
+    for (const S eAt : {S::DelayedKickback, S::Kickback, S::Spinning, S::StopPending, S::SettleBack}) {
+        ASSERT_TRUE(Make(R"(, "reelSpinDelayBetweenStartsMs": 100, "reelSpinInitialDurationMs": 300,
+                            "reelSpinTimeBetweenStopsMs": 100)"));
+        ASSERT_TRUE(m_spSpinner->StartSpin());
+        if (eAt == S::StopPending || eAt == S::SettleBack) {
+            Advance(400);
+            m_spSpinner->StopSpin({5, 9, 2});
+        }
+        bool bChanged = false;
+        for (int i = 0; i < 200 && m_spSpinner->IsSpinning() && !bChanged; ++i) {
+            if (m_spSpinner->GetReelState(0) == eAt || m_spSpinner->GetReelState(1) == eAt ||
+                m_spSpinner->GetReelState(2) == eAt) {
+                ktvpokerlib::CKtvStageLock lock(m_upStage->Stage());
+                m_spSpinner->OnBeforeOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE);
+                EXPECT_FALSE(m_spContainer->GetVisible());
+                m_spSpinner->OnOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE, m_upStage->Stage());
+                EXPECT_TRUE(m_spContainer->GetVisible());
+                bChanged = true;
+            } else {
+                Advance(20);
+            }
+        }
+        ASSERT_TRUE(bChanged) << "no reel reached state " << eAt;
+        if (eAt != S::StopPending && eAt != S::SettleBack) {
+            Advance(400);
+            m_spSpinner->StopSpin({5, 9, 2});
+        }
+        ASSERT_TRUE(SpinUntilCompleted()) << "state " << eAt;
+        const std::vector<std::vector<int32_t>> vecStrips = {SlotStrip(100), SlotStrip(200), SlotStrip(300)};
+        const int aStops[] = {5, 9, 2};
+        for (int r = 0; r < 3; ++r) {
+            const auto& vecStrip = vecStrips[static_cast<size_t>(r)];
+            EXPECT_EQ(Reel(r)->GetReelStrip(), std::vector<int>(vecStrip.begin(), vecStrip.end())) << eAt << " " << r;
+            EXPECT_EQ(Reel(r)->GetReelSymbolIndexByFrame(Reel(r)->GetCurrentFrame()), aStops[r]) << eAt << " " << r;
+        }
+    }
+}
+
 TEST_F(MysterySpinReelsSpinnerTest, CurvatureLeansTheOuterReelsAndSqueezesTheEdges)
 {
     ASSERT_TRUE(Make(R"(, "reelSymbolMaxCurvaturePosXOffset": 10, "reelSymbolMaxCurvaturePosYOffset": 8,
