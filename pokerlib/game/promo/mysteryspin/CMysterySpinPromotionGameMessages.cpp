@@ -140,9 +140,10 @@ int CMysterySpinPromotionGame::HandleAnimationStopped(libzarn::IDisplayObject* p
             return -1;
         }
         if (nState == STATE_IDLE && pSender == pSet->prizeTableAnimation.spObject.get()) {
-            libzarn::CStage* pGame = GameStage();
-            CKtvStageLock lock(pGame);
+            // The state changes take the game's state lock before any stage lock (as every state handler does), so
+            // only the spinner's calls run under the game stage's lock here.
             if (m_nRestoreStep == 1 && m_spReelsSpinner && m_pStorage) {
+                CKtvStageLock lock(GameStage());
                 m_spReelsSpinner->StartSpin();
                 m_spReelsSpinner->StopSpin(m_pStorage->GetReelStops());
             } else if (m_nRestoreStep == 2) {
