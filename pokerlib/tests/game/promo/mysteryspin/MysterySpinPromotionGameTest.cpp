@@ -67,7 +67,7 @@ protected:
         CKtvPokerLibApplicationFactory::Reset();
     }
     // A game through its start-up to the login answer.
-    void Start(const std::string& strLogin, bool bWithSubtitle = true)
+    void Start(const std::string& strLogin, bool bWithSubtitle = true, bool bWithMessageBox = true)
     {
         const std::string strPath = WriteTestPromotionGameDefinition(
             bWithSubtitle ? "slot" : "slot-without-subtitle", SlotDefinitionText(bWithSubtitle));
@@ -81,6 +81,8 @@ protected:
                         ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_ASSETS_LOADED,
                         ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_LAYOUT_CREATED})
             m_upGame->OnMessage(m_pStage, nId, CKtvVariant());
+        if (!bWithMessageBox)
+            m_upGame->DropMessageBox();
         m_upGame->Handle(SlotAnswer(strLogin));
     }
     // The end of an animation, as the animation reports it to its stage.
@@ -192,6 +194,19 @@ TEST_F(MysterySpinPromotionGameTest, AnUnfinishedRoundIsReplayedFromItsStoredSte
         EXPECT_TRUE(recorder.Params("play").empty()) << c.pszRestore;
         m_upGame.reset();
     }
+}
+
+TEST_F(MysterySpinPromotionGameTest, WithoutAMessageBoxTheUnfinishedRoundIsRestoredAtOnce)
+{
+    CRequestRecorder recorder;
+    Start(SlotLoginAnswer(R"(, "refresh": [0, 0, {"tier": 2, "reelStops": [2, 5, 8], "result": "win",
+                                                "winSymbolId": 3, "restoreState": "highlight"}])"),
+          true, false);
+    EXPECT_EQ(m_upGame->GetCurrentGameState(), CMysterySpinPromotionGame::STATE_IDLE);
+    EXPECT_EQ(m_upGame->GetRestoreStep(), 2);
+    EXPECT_EQ(m_upGame->GetSelectedTierValue(), 2);
+    RunEntrySequence();
+    EXPECT_EQ(m_upGame->GetCurrentGameState(), CMysterySpinPromotionGame::STATE_SLOT_MACHINE_HIGHLIGHT_WIN);
 }
 
 TEST_F(MysterySpinPromotionGameTest, AnUnknownRestoreStateKeepsTheRoundOnTheServer)

@@ -128,6 +128,7 @@ public:
     }
     libzarn::CStage* MainStage() const { return m_pMainStage; }
     ktvpokerlib::CKtvFullScreenMsgBox* MessageBox() const { return m_spFullScreenMsgBox.get(); }
+    void DropMessageBox() { m_spFullScreenMsgBox.reset(); }
     int Handle(const CKtvVariant& message) { return HandleServerMessage(message); }
     libzarn::IDisplayObject* Layout(const char* pszId) const
     {
