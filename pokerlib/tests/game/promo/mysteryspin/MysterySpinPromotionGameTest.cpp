@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/app/FrameworkMessageIds.h"
+#include "framework/displayobj/DisplayObjectInterfaces.h"
 #include "framework/displayobj/animations/IAnimation.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/CStage.h"
@@ -40,12 +41,12 @@ CKtvVariant SlotAnswer(const std::string& strJson)
     return value;
 }
 
-std::string SlotLoginAnswer(const std::string& strRefresh)
+std::string SlotLoginAnswer(const std::string& strRefresh, const char* pszPrizes = "[3, 7, 1, 9]")
 {
     return R"({"tags": ["login", "ok"], "payLoad": {"gameId": "mysteryspin", "tokensAvailable": [2, 3, 1],
         "reels": [[0, 1, 2, 3, 4, 5, 6, 7, 8, 9], [0, 1, 2, 3, 4, 5, 6, 7, 8, 9], [0, 1, 2, 3, 4, 5, 6, 7, 8, 9]],
-        "prizeTable": [3, 7, 1, 9])" +
-           strRefresh + "}}";
+        "prizeTable": )" +
+           std::string(pszPrizes) + strRefresh + "}}";
 }
 
 class MysterySpinPromotionGameTest : public CFrameworkSuite {
@@ -155,6 +156,48 @@ TEST_F(MysterySpinPromotionGameTest, ARoundGoesFromSpinThroughTheWinToOneRoundFi
     EXPECT_EQ(Post(pReels, ketra_mysteryspin::ZRM_MYSTERYSPIN_ROUND_OVER), 0);
     EXPECT_EQ(recorder.Params("finishGame").size(), 1u) << "the round's end counts in the popups only";
     EXPECT_EQ(recorder.Params("play").size(), 1u);
+}
+
+TEST_F(MysterySpinPromotionGameTest, UpToThreePrizesShowInOneColumnAndMoreInTwo)
+{
+    CRequestRecorder recorder;
+    struct SCase {
+        const char* pszPrizes;
+        const char* pszGroup;
+        const char* pszHidden;
+        std::vector<int> vecSymbols;
+    };
+    const SCase aCases[] = {
+        {"[3, 7, 1]", "mysteryspinOneColumnPrizeTableGroup", "mysteryspinTwoColumnPrizeTableGroup", {3, 7, 1}},
+        {"[8]", "mysteryspinOneColumnPrizeTableGroup", "mysteryspinTwoColumnPrizeTableGroup", {8}},
+        {"[3, 7, 1, 9]", "mysteryspinTwoColumnPrizeTableGroup", "mysteryspinOneColumnPrizeTableGroup", {3, 7, 1, 9}},
+        {"[1, 2, 3, 4, 5, 6]", "mysteryspinTwoColumnPrizeTableGroup", "mysteryspinOneColumnPrizeTableGroup",
+         {1, 2, 3, 4, 5, 6}},
+    };
+    for (const SCase& c : aCases) {
+        Start(SlotLoginAnswer("", c.pszPrizes));
+        ASSERT_EQ(m_upGame->GetCurrentGameState(), CMysterySpinPromotionGame::STATE_IDLE) << c.pszPrizes;
+        const int nTier = m_upGame->GetSelectedTierValue();
+        auto* pGroup = m_upGame->Layout(c.pszGroup);
+        ASSERT_NE(pGroup, nullptr);
+        EXPECT_TRUE(pGroup->GetVisible()) << c.pszPrizes;
+        EXPECT_FALSE(m_upGame->Layout(c.pszHidden)->GetVisible()) << c.pszPrizes;
+        auto* pStage = m_upGame->GetLayoutStage();
+        for (size_t i = 0; i < c.vecSymbols.size(); ++i) {
+            auto* pItem = pStage->GetDisplayObject(TKtvString<char>("mysteryspinPrizeTableItem" + std::to_string(i)),
+                                                   pGroup);
+            ASSERT_NE(pItem, nullptr);
+            EXPECT_TRUE(pItem->GetVisible()) << c.pszPrizes << " " << i;
+            auto* pText = static_cast<libzarn::ITextField*>(
+                pStage->GetDisplayObject(TKtvString<char>("prizeItemText"), pItem)
+                    ->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD));
+            ASSERT_NE(pText, nullptr);
+            EXPECT_EQ(std::string(pText->GetTextLangId()),
+                      "prize." + std::to_string(nTier) + "." + std::to_string(c.vecSymbols[i]))
+                << c.pszPrizes << " " << i;
+        }
+        m_upGame.reset();
+    }
 }
 
 TEST_F(MysterySpinPromotionGameTest, AnUnfinishedRoundIsReplayedFromItsStoredStep)
