@@ -536,6 +536,10 @@ void CMysterySpinPromotionGame::PlayAnimationWithTweenImpl(const STweenAnimatedO
     const std::shared_ptr<CKtvVariant>& spDefinition = (*pTweens)[IsPortrait() ? 0 : 1];
     if (!spDefinition || spDefinition->GetType() == CKtvVariant::Type::NONE)
         return;
+    // A tween refuses new keys while it plays: a control hidden while its show tween runs is stopped first, so
+    // that the hide tween (and the message it posts) runs instead of the rest of the show.
+    if (animation.pTweens && animation.pAnimation && animation.pAnimation->IsPlaying())
+        animation.pAnimation->Play(false);
     if (animation.pTweens)
         animation.pTweens->ReplaceTweensFromDef(*spDefinition);
     PlayAnimationImpl(animation, nFrame, bShowLastFrame);

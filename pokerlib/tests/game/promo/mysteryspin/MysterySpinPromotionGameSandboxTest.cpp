@@ -1,6 +1,7 @@
 // The three-reel slot launched by the real promotion games manager in a window of its own against the sandbox
 // (player 1's own session): login with three strips of 20, a spin whose "play" answer carries the stops, the
-// result and the win symbol, and the reels turned by the window's frames to rest on those stops.
+// result and the win symbol, the reels turned by the window's frames to rest on those stops, and the win
+// highlighted and its popup shown with their restore states stored on the server.
 
 #include <gtest/gtest.h>
 
@@ -161,6 +162,15 @@ TEST_F(MysterySpinPromotionGameSandboxTest, ASpinStopsOnTheServersSymbolsAndHigh
             vecStrip.push_back((i + 3 * r) % 10);
         EXPECT_EQ(pReel->GetReelStrip(), vecStrip) << r;
     }
+    // The win is highlighted and its popup shown, each stored on the server; the game is idle again.
+    for (int i = 0; i < 400 && spGame->GetCurrentGameState() != Slot::STATE_IDLE; ++i)
+        ktvpokertest::PresentWindow(pGameWindow);
+    EXPECT_EQ(spGame->GetCurrentGameState(), Slot::STATE_IDLE);
+    const auto vecRestores = m_upSession->m_control.GameRequests(
+        {{"from", m_upSession->MasterJid()}, {"action", "setRestoreState"}}, 2, 20s);
+    ASSERT_EQ(vecRestores.size(), 2u);
+    EXPECT_NE(vecRestores[0].body.find(R"("restoreState":"highlight")"), std::string::npos) << vecRestores[0].body;
+    EXPECT_NE(vecRestores[1].body.find(R"("restoreState":"show_win_lose")"), std::string::npos) << vecRestores[1].body;
     EXPECT_EQ(m_upSession->m_control.GameRequests({{"from", m_upSession->MasterJid()}, {"action", "play"}}).size(), 1u);
 }
 

@@ -42,11 +42,12 @@ inline std::string SlotPrizeItems(int nCount)
     return str;
 }
 
-// Two tween definitions (portrait, landscape) of 100 ms, the landscape one posting its message as it starts.
+// Two tween definitions (portrait, landscape) of 100 ms, each with the message key half-way.
 inline std::string SlotTweens(const char* pszMessage)
 {
-    return std::string(R"([[{"time": 0, "alpha": 1}, {"time": 100, "alpha": 1}], [{"time": 0, "alpha": 1)") +
-           pszMessage + R"(}, {"time": 100, "alpha": 1}]])";
+    const std::string strTweens = std::string(R"([{"time": 0, "alpha": 1}, {"time": 50, "alpha": 1)") + pszMessage +
+                                  R"(}, {"time": 100, "alpha": 1}])";
+    return "[" + strTweens + ", " + strTweens + "]";
 }
 
 // The slot's layout: the reels, the machine with its win effects, the title, a prize table of three and of six
