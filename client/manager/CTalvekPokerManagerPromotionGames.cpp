@@ -4,6 +4,7 @@
 #include <mutex>
 #include <utility>
 
+#include "pokerlib/game/promo/mysteryspin/CMysterySpinPromotionGame.h"
 #include "pokerlib/services/IKtvPokerLibService.h"
 #include "pokerlib/services/promotions/games/IKtvPokerPromotionGamesManager.h"
 
@@ -23,11 +24,15 @@ bool CTalvekPokerManager::RegisterPromotionGames()
     // which the manager refuses, so that every launch answers "unknown game".
     const std::pair<const char*, const char*> aGames[] = {
         {"tumblo", "tumblo"},         {"vortanflips", "tumblo"},   {"penalty", "penalty"},
-        {"ragstoriches", "ragstoriches"}, {"zentrix21", "zentrix21"}, {"mysteryspin", "mysteryspin"},
+        {"ragstoriches", "ragstoriches"}, {"zentrix21", "zentrix21"},
         {"bonustime", "bonustime"},
     };
     for (const auto& [pszGameId, pszModule] : aGames)
         pGames->RegisterPromotionGameModule(pszGameId, pszModule, {});
+    // The three-reel slot.
+    pGames->RegisterPromotionGameModule(ketra_mysteryspin::CMysterySpinPromotionGame::GAMEMODULE_NAME,
+                                        ketra_mysteryspin::GetMysterySpinPromotionGameModuleName(),
+                                        &ketra_mysteryspin::CreateMysterySpinPromotionGameModule);
     return true;
 }
 
