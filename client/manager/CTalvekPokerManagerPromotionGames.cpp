@@ -4,6 +4,7 @@
 #include <mutex>
 #include <utility>
 
+#include "pokerlib/game/promo/bonustime/CBonusTimePromotionGame.h"
 #include "pokerlib/services/IKtvPokerLibService.h"
 #include "pokerlib/services/promotions/games/IKtvPokerPromotionGamesManager.h"
 
@@ -24,10 +25,14 @@ bool CTalvekPokerManager::RegisterPromotionGames()
     const std::pair<const char*, const char*> aGames[] = {
         {"tumblo", "tumblo"},         {"vortanflips", "tumblo"},   {"penalty", "penalty"},
         {"ragstoriches", "ragstoriches"}, {"zentrix21", "zentrix21"}, {"mysteryspin", "mysteryspin"},
-        {"bonustime", "bonustime"},
     };
     for (const auto& [pszGameId, pszModule] : aGames)
         pGames->RegisterPromotionGameModule(pszGameId, pszModule, {});
+    // The pick-a-card game of the bonus-time promotion.
+    using ketra_bonustime::CBonusTimePromotionGame;
+    pGames->RegisterPromotionGameModule(CBonusTimePromotionGame::GetBonusTimePromotionGameModuleName(),
+                                        CBonusTimePromotionGame::GetBonusTimePromotionGameModuleName(),
+                                        &CBonusTimePromotionGame::CreateBonusTimePromotionGameModule);
     return true;
 }
 
