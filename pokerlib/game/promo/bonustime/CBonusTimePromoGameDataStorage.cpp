@@ -217,4 +217,13 @@ bool CBonusTimePromoGameDataStorage::IsGameRoundTokenQueued(const TKtvString<cha
     return false;
 }
 
+std::vector<TKtvString<char>> CBonusTimePromoGameDataStorage::GetQueuedGameRoundTokens() const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<TKtvString<char>> vec;
+    for (const SBonusTimeGameRoundData& round : m_dequeRounds)
+        vec.push_back(round.token);
+    return vec;
+}
+
 } // namespace ketra_bonustime

@@ -63,6 +63,8 @@ public:
     int GetQueuedGameRoundsCount() const;
     bool SetCurrentGameRoundTimeDecision(int32_t nSeconds);
     bool IsGameRoundTokenQueued(const TKtvString<char>& strToken) const;
+    // The tokens of the queued rounds, front first.
+    std::vector<TKtvString<char>> GetQueuedGameRoundTokens() const;
     // Copies each key the source holds with the expected kind into the record; others stay as they were.
     static void FillGameRoundData(const CKtvVariant& source, SBonusTimeGameRoundData& round);
 

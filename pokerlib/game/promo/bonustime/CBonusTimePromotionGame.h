@@ -294,6 +294,7 @@ protected:
     bool m_bIdleAnimationRunning = false;
     bool m_bPickFirstStageFinished = false;
     bool m_bPickedCardPutBack = false;
+    bool m_bPickFirstStageStarted = false;
     int32_t m_nPickedCardIndex = -1;
     bool m_bCardsCleared = true;
     bool m_bResumeAfterPlay = false;

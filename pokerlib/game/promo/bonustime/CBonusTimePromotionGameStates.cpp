@@ -324,13 +324,10 @@ int CBonusTimePromotionGame::OnRoundMessage(int nMessageId)
 
 void CBonusTimePromotionGame::StartFirstPickStage()
 {
-    // Only once a card is picked, and only once per round: the idle animation's end may come at any time.
-    if (m_nPickedCardIndex < 0 || m_bIdleAnimationRunning || m_bPickFirstStageFinished)
+    // Once a card is picked, and once per round: the idle animation's end may come at any time.
+    if (m_nPickedCardIndex < 0 || m_bIdleAnimationRunning || m_bPickFirstStageStarted)
         return;
-    const int nState = GetCurrentGameState();
-    if (nState != STATE_PLAY_SENT && nState != STATE_PLAY_RECEIVED && nState != STATE_PLAY &&
-        nState != STATE_PICK_CARD && nState != STATE_SELECTION_CARD_TEXTURES_LOADED)
-        return;
+    m_bPickFirstStageStarted = true;
     PlayPickCardFirstStageAnimation(true);
 }
 
@@ -353,6 +350,7 @@ void CBonusTimePromotionGame::ResetRoundProgress()
     m_bCardsDealt = false;
     m_bIdleAnimationRunning = false;
     m_bPickFirstStageFinished = false;
+    m_bPickFirstStageStarted = false;
     m_bPickedCardPutBack = false;
     m_nPickedCardIndex = -1;
     m_bResumeAfterPlay = false;

@@ -23,15 +23,11 @@ CKtvVariant Message(const std::string& strJson)
     return message;
 }
 
-// The queued tokens from the front, taking every round off the queue.
-std::vector<std::string> TakeQueuedTokens(Storage& storage)
+std::vector<std::string> QueuedTokens(const Storage& storage)
 {
     std::vector<std::string> vec;
-    Round round;
-    while (storage.GetCurrentGameRoundData(round)) {
-        vec.emplace_back(round.token);
-        storage.RemoveFrontGameRound();
-    }
+    for (const auto& strToken : storage.GetQueuedGameRoundTokens())
+        vec.emplace_back(strToken);
     return vec;
 }
 
@@ -78,7 +74,7 @@ TEST(BonusTimePromoGameDataStorageTest, EachAnswerLeavesTheRoundsItNames)
         for (const char* pszAnswer : c.vecAnswers)
             nResult = storage.Parse(Message(pszAnswer));
         EXPECT_EQ(nResult, c.nLastResult) << c.pszName;
-        EXPECT_EQ(TakeQueuedTokens(storage), c.vecTokens) << c.pszName;
+        EXPECT_EQ(QueuedTokens(storage), c.vecTokens) << c.pszName;
     }
 }
 
@@ -144,7 +140,7 @@ TEST(BonusTimePromoGameDataStorageTest, PlayAnswersCompleteTheFrontRoundOnly)
     EXPECT_EQ(round.target, 1);
     EXPECT_EQ(round.revealCards, std::vector<int32_t>{7});
     EXPECT_EQ(round.prizes.size(), 1u);
-    EXPECT_EQ(TakeQueuedTokens(storage), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(QueuedTokens(storage), (std::vector<std::string>{"A", "B"}));
 }
 
 TEST(BonusTimePromoGameDataStorageTest, BrokenRoundAndOwnOperationsFollowTheFrontRound)

@@ -27,6 +27,7 @@
 #include "pokerlib/game/promo/bonustime/BonusTimeGameMessageIds.h"
 #include "pokerlib/game/promo/bonustime/CBonusTimePromotionGame.h"
 #include "pokerlib/services/promotions/IBonusTimePromotionProviderItem.h"
+#include "pokerlib/tests/game/promo/support/CTestBonusTimeGame.h"
 #include "pokerlib/tests/game/promo/support/TestBonusTimeGameDefinition.h"
 #include "pokerlib/tests/game/promo/support/TestPromotionGameDefinition.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
@@ -42,11 +43,6 @@ using Game = ketra_bonustime::CBonusTimePromotionGame;
 namespace bt = ketra_bonustime;
 
 constexpr int64_t NOW = 1800000000;
-
-class CFakeBonusTimeItem : public ktvpokerlib::IBonusTimePromotionProviderItem {
-public:
-    TKtvString<char> GetTheme() override { return "Gold"; }
-};
 
 // Keeps the messages posted to one stage, with their payloads, for the test to hand back.
 class CStageMessages : public libzarn::IWindowMessageCallback {
@@ -70,31 +66,6 @@ public:
     }
     std::mutex mutex;
     std::vector<SPosted> vecPosted;
-};
-
-class CTestBonusTimeGame : public Game {
-public:
-    CTestBonusTimeGame(ktvpokerlib::IBonusTimePromotionProviderItem* pItem, const std::string& strPath) : Game(pItem)
-    {
-        m_strDefinitionFilePath = strPath;
-    }
-    using Game::SetRandomSeed;
-    // The texts of the test's own localizer instead of the default one.
-    bool CreateGameLangLocalizer() override
-    {
-        m_pGameLangLocalizer = libzarn::CBoss::GetInstance()->GetLangLocalizer(TEST_LOCALIZER);
-        return true;
-    }
-    static constexpr const char* TEST_LOCALIZER = "bonustimeTestTexts";
-    libzarn::CStage* Stage() const { return m_pMainStage; }
-    void Tick() { OnMessage(GetPickCardTimerObject(), libzarn::ZRM_STAGE_TIMER, CKtvVariant()); }
-    void End(int nMessageId) { OnMessage(m_pMainStage, nMessageId, CKtvVariant()); }
-    void Answer(const std::string& strJson)
-    {
-        CKtvVariant message;
-        ktvpokerlib::dbread::ParseJsonText(strJson, message);
-        HandlePromotionGameModuleMessage(message);
-    }
 };
 
 std::string DigitsOf(const Game::__SLayoutStageDisplayObjectsSet__* pSet)
@@ -129,10 +100,7 @@ protected:
         m_spBroadcasts = std::make_shared<CMessageRecorder>();
         m_pWindow->RegisterWindowMessageCallback(m_spBroadcasts);
         ktvpokerlib::CDateTimeUtil::SetFixedTime(NOW);
-        libzarn::CLangLocalizer* pTexts = libzarn::CBoss::GetInstance()->CreateLangLocalizer(CTestBonusTimeGame::TEST_LOCALIZER);
-        ASSERT_NE(pTexts, nullptr);
-        ASSERT_TRUE(pTexts->LoadBuffer(R"({"bonustime.promoGame.winDescription": "You win {0}!",
-            "bonustime.prize.11": "a gold bar"})", "en_US", true));
+        ASSERT_TRUE(CTestBonusTimeGame::CreateTestTexts());
     }
     void TearDown() override
     {
@@ -143,7 +111,7 @@ protected:
         m_pWindow->UnregisterWindowMessageCallback(m_spPosted);
         m_pWindow->UnregisterWindowMessageCallback(m_spBroadcasts);
         ktvpokerlib::CDateTimeUtil::SetFixedTime(0);
-        libzarn::CBoss::GetInstance()->RemoveLangLocalizer(CTestBonusTimeGame::TEST_LOCALIZER);
+        CTestBonusTimeGame::RemoveTestTexts();
         CKtvPokerLibApplicationFactory::Reset();
     }
     // Starts the game up to its layout with the login answer given; the rounds' flow is the test's.
@@ -423,6 +391,64 @@ TEST_F(BonusTimePromotionGameTest, InterruptedRoundsResumeByTheirStoredState)
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(BonusTimePromotionGameTest, AStoredPickWithoutACardShowsTheOutcomeWithoutItsAnimation)
+{
+    CTestBonusTimeGame* pGame = Launch(LoginAnswer(R"("refresh":[{"token":"B1","maxPlayerCards":9,
+        "prizes":[[1,1],[2,2],[3,3]],"target":8,"winPrizeIndex":2,"result":"win","revealCards":[1,2,3,4,5],
+        "restoreState":"play"}])"), "{}");
+    PlayToPickCard();
+    EXPECT_EQ(pGame->GetCurrentGameState(), Game::STATE_SELECTED_CARD_SHOWN);
+    EXPECT_TRUE(pGame->GetLayoutStageSet()->pWin->GetVisible());
+    FinishRound();
+    EXPECT_EQ(pGame->GetCurrentGameState(), Game::STATE_GAMEROUND_COMPLETED);
+    EXPECT_EQ(m_requests.Params("finishGame").size(), 1u);
+    EXPECT_TRUE(m_requests.Params("play").empty());
+}
+
+TEST_F(BonusTimePromotionGameTest, AnAutomaticPickStaysAmongTheLayoutsCards)
+{
+    CTestBonusTimeGame* pGame = Launch(LoginAnswer(R"("token":"T1","timeDecision":1,"maxPlayerCards":40,
+        "prizes":[[1,1],[2,2],[3,3]])"));
+    PlayToPickCard();
+    pGame->SetRandomSeed(3);
+    ktvpokerlib::CDateTimeUtil::SetFixedTime(NOW + 5);
+    pGame->Tick();
+    EXPECT_GE(pGame->GetPickedCardIndex(), 0);
+    EXPECT_LT(pGame->GetPickedCardIndex(), 5);
+}
+
+TEST_F(BonusTimePromotionGameTest, ResumeFrameScalesToTheNewCount)
+{
+    struct SCase {
+        int nNewCount;
+        int nFrame;
+        int nOldCount;
+        int nExpected;
+    };
+    for (const SCase& c : {SCase{20, 5, 10, 10}, SCase{10, 3, 4, 8}, SCase{10, 5, 0, 0}, SCase{0, 5, 10, 0},
+                           SCase{10, 40, 10, 10}, SCase{7, 1, 2, 4}}) {
+        Game::SAnimationState state;
+        state.nFrame = c.nFrame;
+        state.nFrameCount = c.nOldCount;
+        EXPECT_EQ(CTestBonusTimeGame::ScaledResumeFrame(c.nNewCount, state), c.nExpected)
+            << c.nNewCount << " " << c.nFrame << "/" << c.nOldCount;
+    }
+}
+
+TEST_F(BonusTimePromotionGameTest, ZOrderNeedsAsManyFrontsAsBacks)
+{
+    CTestBonusTimeGame* pGame = Launch(LoginAnswer(ROUND_T1));
+    auto* pCards = pGame->GetGameStageSet();
+    pGame->UpdateSelectionCardsZOrder(1);
+    EXPECT_EQ(pCards->vecSelectionFronts[1].pObject->GetLocalZOrder(), 1);
+    EXPECT_EQ(pCards->vecSelectionBacks[0].pObject->GetLocalZOrder(), 0);
+    pCards->vecSelectionBacks.pop_back();
+    pGame->UpdateSelectionCardsZOrder(3);
+    EXPECT_EQ(pCards->vecSelectionFronts[1].pObject->GetLocalZOrder(), 1);
+    EXPECT_EQ(pCards->vecSelectionFronts[3].pObject->GetLocalZOrder(), 0);
+    EXPECT_FALSE(pGame->PlaySingleAnimationImpl(pCards->vecSelectionFronts, Game::TWEENS_PICK_SECOND_FRONT, -1, true));
 }
 
 TEST_F(BonusTimePromotionGameTest, ResumedPlayWithoutItsOutcomeAsksOnceAndKeepsTheRound)
