@@ -12,9 +12,13 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
+#include <unistd.h>
 
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
@@ -28,7 +32,6 @@
 #include "pokerlib/game/promo/bonustime/CBonusTimePromotionGame.h"
 #include "pokerlib/services/promotions/IBonusTimePromotionProviderItem.h"
 #include "pokerlib/tests/game/promo/support/TestBonusTimeGameDefinition.h"
-#include "pokerlib/tests/game/promo/support/TestPromotionGameDefinition.h"
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
 
 namespace {
@@ -142,8 +145,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     pokerapi::helpers::SetRequestSink([](const CKtvObject&, const TKtvString<char>&, bool) { return true; });
     auto* pStage = dynamic_cast<libzarn::CStage*>(ktvpokertest::CHeadlessFramework::RootWindow()->CreateWindowStage());
     Check(pStage != nullptr, "a stage");
-    const std::string strPath =
-        ktvpokertest::WriteTestPromotionGameDefinition("fuzz-pickcard", ktvpokertest::TestBonusTimeGameDefinitionText());
+    // The definition goes beside the program (the build folder), removed at the exit.
+    const std::filesystem::path dir =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / ("fuzz-pickcard-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    static const std::filesystem::path s_dir = dir;
+    std::atexit([] {
+        std::error_code error;
+        std::filesystem::remove_all(s_dir, error);
+    });
+    const std::string strPath = (dir / "bonustime.def").string();
+    std::ofstream(strPath) << ktvpokertest::TestBonusTimeGameDefinitionText();
     g_pGame = new CFuzzGame(&g_item, strPath);
     g_pGame->StartUp(pStage);
     return 0;
