@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -417,6 +418,61 @@ TEST_F(BonusTimePromotionGameTest, AnAutomaticPickStaysAmongTheLayoutsCards)
     pGame->Tick();
     EXPECT_GE(pGame->GetPickedCardIndex(), 0);
     EXPECT_LT(pGame->GetPickedCardIndex(), 5);
+}
+
+TEST_F(BonusTimePromotionGameTest, AnOrientationSwitchKeepsTheRoundWhereItWas)
+{
+    using Switch = std::function<void(CTestBonusTimeGame&)>;
+    const auto eLandscape = ktvpokerlib::CKtvAppGameModuleBase::ORIENTATION_LANDSCAPE;
+    auto flip = [eLandscape](CTestBonusTimeGame& game, int64_t nElapsedAfter) {
+        game.OnBeforeOrientationChanged(eLandscape);
+        ktvpokerlib::CDateTimeUtil::SetFixedTime(NOW + nElapsedAfter);
+        game.OnOrientationChanged(eLandscape);
+    };
+    // During the countdown: the start time is kept, so the digits go on from where they were.
+    {
+        CTestBonusTimeGame* pGame = Launch(LoginAnswer(ROUND_T1));
+        PlayToPickCard();
+        ktvpokerlib::CDateTimeUtil::SetFixedTime(NOW + 10);
+        pGame->Tick();
+        flip(*pGame, 12);
+        EXPECT_EQ(pGame->GetCurrentGameState(), Game::STATE_PICK_CARD);
+        EXPECT_EQ(DigitsOf(pGame->GetLayoutStageSet()), "0048");
+        EXPECT_TRUE(pGame->GetLayoutStageSet()->pPickCardTimer->GetVisible());
+        EXPECT_EQ(pGame->GetGameStageSet()->vecSelectionBacks[1].pImage->GetCursorType(), libzarn::APP_CURSOR_HAND);
+        Click(1);
+        EXPECT_EQ(m_requests.Params("play").size(), 1u);
+        TearDown();
+        SetUp();
+    }
+    // After the outcome and after the last round: the win panel and the close button come back.
+    const std::pair<const char*, Switch> aAfter[] = {
+        {"win shown", [](CTestBonusTimeGame& game) {
+             EXPECT_EQ(game.GetCurrentGameState(), Game::STATE_SELECTED_CARD_SHOWN);
+             EXPECT_TRUE(game.GetLayoutStageSet()->pWin->GetVisible());
+             EXPECT_FALSE(game.GetLayoutStageSet()->pLose->GetVisible());
+         }},
+        {"round over", [](CTestBonusTimeGame& game) {
+             EXPECT_EQ(game.GetCurrentGameState(), Game::STATE_GAMEROUND_COMPLETED);
+             EXPECT_TRUE(game.GetLayoutStageSet()->pCloseButton->GetVisible());
+             EXPECT_TRUE(game.GetLayoutStageSet()->pWin->GetVisible());
+         }},
+    };
+    for (const auto& [pszName, fnCheck] : aAfter) {
+        SCOPED_TRACE(pszName);
+        const size_t nPlaysBefore = m_requests.Params("play").size();
+        CTestBonusTimeGame* pGame = Launch(LoginAnswer(ROUND_T1));
+        PlayToPickCard();
+        Click(2);
+        PlayOutcome(PLAY_WIN);
+        if (std::string(pszName) == "round over")
+            FinishRound();
+        flip(*pGame, 30);
+        fnCheck(*pGame);
+        EXPECT_EQ(m_requests.Params("play").size(), nPlaysBefore + 1);
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(BonusTimePromotionGameTest, ResumeFrameScalesToTheNewCount)
