@@ -307,6 +307,8 @@ protected:
     int m_nIdleAnimationIntervalSeconds = 4;
     int m_nAutoSelectionAlertTimeSeconds = 10;
     bool m_bOrientationSwitch = false;
+    // The game state when the orientation switch began to restore the stages.
+    int m_nOrientationState = 0;
     __SOrientationChangeData__ m_orientationData;
     // The restore state last stored on the server for the round in play; sent again only when it changes.
     TKtvString<char> m_strLastSentRestoreState;

@@ -83,8 +83,17 @@ void CBonusTimePromotionGame::OnBeforeOrientationChanged(eDeviceOrientation eOri
 
 void CBonusTimePromotionGame::OnOrientationChanged(eDeviceOrientation eOrientation)
 {
+    // The base calls the hooks under the stage locks: the state is read before, since a state change takes the
+    // stage locks under the state's own lock.
+    m_nOrientationState = GetCurrentGameState();
     Base::OnOrientationChanged(eOrientation);
     m_bOrientationSwitch = false;
+    // The countdown goes on from its start time (kept) with one tick at once, outside the stage locks (a tick may pick).
+    if (m_nOrientationState == STATE_PICK_CARD && !m_bResumeAfterPlay && m_nPickedCardIndex < 0 &&
+        GetCurrentGameState() == STATE_PICK_CARD) {
+        ArmGameTimer(PICK_CARD_TIMER_MS, true);
+        UpdatePickCardTimeLeft();
+    }
 }
 
 void CBonusTimePromotionGame::OnBeforeOrientationChangedGameStageObjects(eDeviceOrientation eOrientation,
@@ -127,7 +136,7 @@ void CBonusTimePromotionGame::OnOrientationChangedGameStageObjects(eDeviceOrient
                                                                    libzarn::IStage* pStage)
 {
     Base::OnOrientationChangedGameStageObjects(eOrientation, pStage);
-    if (m_mapGameSets.empty() || GetCurrentGameState() < STATE_IDLE)
+    if (m_mapGameSets.empty() || m_nOrientationState < STATE_IDLE)
         return;
     AssignGameStageDisplayObjects(pStage, eOrientation);
     CKtvStageLock lock(pStage);
@@ -137,7 +146,7 @@ void CBonusTimePromotionGame::OnOrientationChangedGameStageObjects(eDeviceOrient
 
 void CBonusTimePromotionGame::RestoreGameStageCards()
 {
-    const int nState = GetCurrentGameState();
+    const int nState = m_nOrientationState;
     const __SOrientationChangeData__& data = m_orientationData;
     Helpers& fronts = m_pGameSet->vecSelectionFronts;
     Helpers& backs = m_pGameSet->vecSelectionBacks;
@@ -258,7 +267,7 @@ void CBonusTimePromotionGame::OnOrientationChangedLayoutStageObjects(eDeviceOrie
                                                                      libzarn::IStage* pStage)
 {
     Base::OnOrientationChangedLayoutStageObjects(eOrientation, pStage);
-    if (GetCurrentGameState() < STATE_IDLE)
+    if (m_nOrientationState < STATE_IDLE)
         return;
     AssignLayoutStageDisplayObjects(pStage, eOrientation);
     RestoreLayoutStage();
@@ -266,7 +275,7 @@ void CBonusTimePromotionGame::OnOrientationChangedLayoutStageObjects(eDeviceOrie
 
 void CBonusTimePromotionGame::RestoreLayoutStage()
 {
-    const int nState = GetCurrentGameState();
+    const int nState = m_nOrientationState;
     const __SOrientationChangeData__& data = m_orientationData;
     const int nQueued = m_pBonusTimeStorage ? m_pBonusTimeStorage->GetQueuedGameRoundsCount() : 0;
     {
@@ -303,8 +312,6 @@ void CBonusTimePromotionGame::RestoreLayoutStage()
     }
     if (nState == STATE_PICK_CARD && !m_bResumeAfterPlay && m_nPickedCardIndex < 0) {
         ShowInfoPanel(INFO_PANEL_PICK_CARD, false);
-        LaunchPickCardTimer();
-        UpdatePickCardTimeLeft();
     } else if (nState == STATE_ALL_CARDS_SHOWN) {
         ArmGameTimer(ORIENTATION_RESUME_DELAY_MS, false);
     }

@@ -52,7 +52,11 @@ public:
         int id;
         CKtvVariant payload;
     };
-    libzarn::IDisplayObject* pStage = nullptr;
+    void Watch(libzarn::IDisplayObject* pWatched)
+    {
+        std::lock_guard lock(mutex);
+        pStage = pWatched;
+    }
     int OnMessage(libzarn::IDisplayObject* pTarget, int id, const CKtvVariant& data) override
     {
         std::lock_guard lock(mutex);
@@ -65,7 +69,9 @@ public:
         std::lock_guard lock(mutex);
         return std::exchange(vecPosted, {});
     }
+private:
     std::mutex mutex;
+    libzarn::IDisplayObject* pStage = nullptr;
     std::vector<SPosted> vecPosted;
 };
 
@@ -120,7 +126,7 @@ protected:
                                const std::string& strVariables = "")
     {
         m_pStage = dynamic_cast<libzarn::CStage*>(m_pWindow->CreateWindowStage());
-        m_spPosted->pStage = m_pStage;
+        m_spPosted->Watch(m_pStage);
         const std::string strPath = WriteTestPromotionGameDefinition(
             "bonustime-" + std::to_string(++ms_nDefinitions), TestBonusTimeGameDefinitionText(strVariables));
         m_upGame = std::make_unique<CTestBonusTimeGame>(&m_item, strPath);
