@@ -114,7 +114,11 @@ const char* const CODE_LABELS[] = {
     "myProfile.frontPage.bonusExpiresInLabel", "myProfile.frontPage.bonusExpiresInLessDaysValue",
     "myProfile.frontPage.bonusExpiresInLessHoursValue", "myProfile.frontPage.bonusStepsCompletedLabel",
     "myProfile.frontPage.bonusUnlocked", "myProfile.frontPage.bonusRemaining",
-    "myProfile.playBonus.confirmDialogue.cancelBonus", "message.cancelBonus.error"};
+    "myProfile.playBonus.confirmDialogue.cancelBonus", "message.cancelBonus.error",
+    // The pick-a-card game's info panel and its unfinished-round box.
+    "bonustime.promoGame.infoTitle", "bonustime.promoGame.infoDescription", "bonustime.promoGame.autoSelectionTitle",
+    "bonustime.promoGame.autoSelectionDescription", "bonustime.promoGame.winDescription",
+    "bonustime.promoGame.message.unfinishedRound"};
 
 // The ids of the records of the lists, checking each record on the way; fonts must have an id.
 std::set<std::string> CheckRecords(const CKtvObject& definition, const char* pszKey, bool bIdRequired,
