@@ -429,8 +429,8 @@ TEST_F(BonusTimePromotionGameTest, AnAutomaticPickStaysAmongTheLayoutsCards)
 TEST_F(BonusTimePromotionGameTest, AnOrientationSwitchKeepsTheRoundWhereItWas)
 {
     using Switch = std::function<void(CTestBonusTimeGame&)>;
-    const auto eLandscape = ktvpokerlib::CKtvAppGameModuleBase::ORIENTATION_LANDSCAPE;
-    auto flip = [eLandscape](CTestBonusTimeGame& game, int64_t nElapsedAfter) {
+    auto flip = [](CTestBonusTimeGame& game, int64_t nElapsedAfter) {
+        constexpr auto eLandscape = ktvpokerlib::CKtvAppGameModuleBase::ORIENTATION_LANDSCAPE;
         game.OnBeforeOrientationChanged(eLandscape);
         ktvpokerlib::CDateTimeUtil::SetFixedTime(NOW + nElapsedAfter);
         game.OnOrientationChanged(eLandscape);
@@ -548,6 +548,33 @@ TEST_F(BonusTimePromotionGameTest, ALaunchOfAQueuedRoundAsksNothing)
     EXPECT_EQ(pGame->GetCurrentGameState(), Game::STATE_PICK_CARD);
     EXPECT_EQ(pGame->GetBonusTimeStorage()->GetQueuedGameRoundsCount(), 2);
     EXPECT_EQ(RoundsReported(), std::vector<int>{1});
+}
+
+TEST_F(BonusTimePromotionGameTest, ALaunchAfterTheLastRoundClearsTheTableAndPlaysTheNewRound)
+{
+    CTestBonusTimeGame* pGame = Launch(LoginAnswer(ROUND_T1));
+    PlayToPickCard();
+    Click(0);
+    PlayOutcome(PLAY_WIN);
+    FinishRound();
+    ASSERT_TRUE(pGame->GetLayoutStageSet()->pCloseButton->GetVisible());
+    CKtvVariant params;
+    ktvpokerlib::dbread::ParseJsonText(R"({"promoGameData": {"token": "T2"}})", params);
+    pGame->ReLaunchNotify(params);
+    ASSERT_EQ(m_requests.Params("login").back(), R"({"gameId":"bonustime","token":"T2"})");
+    pGame->Answer(LoginAnswer(R"("token":"T2","maxPlayerCards":5,"prizes":[[1,1],[2,2],[3,3]])"));
+    Pump();
+    // The played round's cards go first; their end starts the new round with the deal.
+    EXPECT_EQ(pGame->GetCurrentGameState(), Game::STATE_GAMEROUND_COMPLETED);
+    End(bt::BONUSTIME_MSG_ALL_CARDS_HIDDEN);
+    EXPECT_EQ(pGame->GetCurrentGameState(), Game::STATE_PRIZE_CARD_TEXTURES_LOADED);
+    EXPECT_FALSE(pGame->GetLayoutStageSet()->pCloseButton->GetVisible());
+    End(bt::BONUSTIME_MSG_SELECTION_CARDS_DEALT);
+    End(bt::BONUSTIME_MSG_PRIZE_CARDS_REVEALED);
+    ASSERT_EQ(pGame->GetCurrentGameState(), Game::STATE_PICK_CARD);
+    Click(1);
+    EXPECT_NE(m_requests.Params("play").back().find(R"("token":"T2")"), std::string::npos);
+    EXPECT_EQ(pGame->GetBonusTimeStorage()->GetQueuedGameRoundTokens().size(), 1u);
 }
 
 TEST_F(BonusTimePromotionGameTest, DigitsShowMinutesAndSecondsWithinTheCells)
