@@ -119,7 +119,10 @@ const char* const CODE_LABELS[] = {
     "promo.prizeDrop.winsOver", "promo.prizeDrop.stakesOver", "promo.prizeDropPopup.progressInfoTemplate",
     "promo.prizeDropPopup.tierName0", "promo.prizeDropPopup.tierName1", "promo.prizeDropPopup.tierName2",
     "promo.prizeDropPopup.tierName3", "promo.prizeDropPopup.tierName4",
-};
+    // The pick-a-card game's info panel and its unfinished-round box.
+    "bonustime.promoGame.infoTitle", "bonustime.promoGame.infoDescription", "bonustime.promoGame.autoSelectionTitle",
+    "bonustime.promoGame.autoSelectionDescription", "bonustime.promoGame.winDescription",
+    "bonustime.promoGame.message.unfinishedRound"};
 
 // The ids of the records of the lists, checking each record on the way; fonts must have an id.
 std::set<std::string> CheckRecords(const CKtvObject& definition, const char* pszKey, bool bIdRequired,

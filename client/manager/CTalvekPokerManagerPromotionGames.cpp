@@ -4,6 +4,7 @@
 #include <mutex>
 #include <utility>
 
+#include "pokerlib/game/promo/bonustime/CBonusTimePromotionGame.h"
 #include "pokerlib/game/promo/mysteryspin/CMysterySpinPromotionGame.h"
 #include "pokerlib/services/IKtvPokerLibService.h"
 #include "pokerlib/services/promotions/games/IKtvPokerPromotionGamesManager.h"
@@ -20,12 +21,11 @@ bool CTalvekPokerManager::RegisterPromotionGames()
     auto* pGames = dynamic_cast<ktvpokerlib::IKtvPokerPromotionGamesManager*>(spRow.get());
     if (!pGames)
         return true; // a row of another kind (a test's) has no games to register
-    // The mini-game modules are not part of this client yet: each game id is offered without a module factory,
-    // which the manager refuses, so that every launch answers "unknown game".
+    // The games without a module in this client yet are offered without a module factory, which the manager
+    // refuses, so that their launches answer "unknown game".
     const std::pair<const char*, const char*> aGames[] = {
         {"tumblo", "tumblo"},         {"vortanflips", "tumblo"},   {"penalty", "penalty"},
         {"ragstoriches", "ragstoriches"}, {"zentrix21", "zentrix21"},
-        {"bonustime", "bonustime"},
     };
     for (const auto& [pszGameId, pszModule] : aGames)
         pGames->RegisterPromotionGameModule(pszGameId, pszModule, {});
@@ -33,6 +33,11 @@ bool CTalvekPokerManager::RegisterPromotionGames()
     pGames->RegisterPromotionGameModule(ketra_mysteryspin::CMysterySpinPromotionGame::GAMEMODULE_NAME,
                                         ketra_mysteryspin::GetMysterySpinPromotionGameModuleName(),
                                         &ketra_mysteryspin::CreateMysterySpinPromotionGameModule);
+    // The pick-a-card game of the bonus-time promotion.
+    using ketra_bonustime::CBonusTimePromotionGame;
+    pGames->RegisterPromotionGameModule(CBonusTimePromotionGame::GetBonusTimePromotionGameModuleName(),
+                                        CBonusTimePromotionGame::GetBonusTimePromotionGameModuleName(),
+                                        &CBonusTimePromotionGame::CreateBonusTimePromotionGameModule);
     return true;
 }
 
