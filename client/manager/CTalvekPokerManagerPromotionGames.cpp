@@ -4,6 +4,7 @@
 #include <mutex>
 #include <utility>
 
+#include "pokerlib/game/promo/zentrix21/CZentrix21PromotionGame.h"
 #include "pokerlib/services/IKtvPokerLibService.h"
 #include "pokerlib/services/promotions/games/IKtvPokerPromotionGamesManager.h"
 
@@ -26,8 +27,12 @@ bool CTalvekPokerManager::RegisterPromotionGames()
         {"ragstoriches", "ragstoriches"}, {"zentrix21", "zentrix21"}, {"mysteryspin", "mysteryspin"},
         {"bonustime", "bonustime"},
     };
-    for (const auto& [pszGameId, pszModule] : aGames)
-        pGames->RegisterPromotionGameModule(pszGameId, pszModule, {});
+    for (const auto& [pszGameId, pszModule] : aGames) {
+        ktvpokerlib::IKtvPokerPromotionGamesManager::GameModuleFactory factory;
+        if (TKtvString<char>(pszModule) == ketra_zentrix21::CZentrix21PromotionGame::GetZentrix21PromotionGameModuleName())
+            factory = &ketra_zentrix21::CZentrix21PromotionGame::CreateZentrix21PromotionGameModule;
+        pGames->RegisterPromotionGameModule(pszGameId, pszModule, factory);
+    }
     return true;
 }
 
