@@ -52,6 +52,9 @@ public:
     // Latest key time a built list holds (one hour).
     static constexpr double MAX_KEY_TIME_MS = 3600000.0;
     static constexpr int DEFAULT_FPS = 60;
+    // The module timer moves a step on when the animation that would have done it is missing (display-object
+    // timers of 15 ms or less do not run).
+    static constexpr int64_t STEP_WITHOUT_ANIMATION_MS = 20;
 
     // The tween lists of the definition, by role.
     enum eTweens {

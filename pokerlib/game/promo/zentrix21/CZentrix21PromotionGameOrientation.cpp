@@ -205,7 +205,7 @@ void CZentrix21PromotionGame::RestoreOrientationState(int nState)
             Apply(pWin->ticket, m_ticketSaved);
             pWin->ticket.pObject->SetVisible(true);
         } else if (m_pTimerObject) {
-            m_pTimerObject->SetTimer(std::max<int64_t>(m_config.llTimeShowNoWinSector, 1), false);
+            m_pTimerObject->SetTimer(std::max(m_config.llTimeShowNoWinSector, STEP_WITHOUT_ANIMATION_MS), false);
         }
         return;
     }

@@ -34,9 +34,6 @@ bool StartsWith(const TKtvString<char>& strText, const char* pszPrefix)
 
 } // namespace
 
-// The module timer moves a step on when the animation that would have done it is missing.
-constexpr int STEP_WITHOUT_ANIMATION_MS = 1;
-
 bool CZentrix21PromotionGame::SendPlay()
 {
     if (!m_pDataLogicProvider || !m_spTierSelector)
@@ -229,7 +226,7 @@ bool CZentrix21PromotionGame::ChangeGamePromoStateShowWin()
                 PlayGameSound("ketra_zentrix21_win_presentation_low", false, 0, 1.0f, false);
             } else {
                 // No prize, or no ticket to show it on: the round ends after the no-win time.
-                llTimerMs = std::max<int64_t>(m_config.llTimeShowNoWinSector, STEP_WITHOUT_ANIMATION_MS);
+                llTimerMs = std::max(m_config.llTimeShowNoWinSector, STEP_WITHOUT_ANIMATION_MS);
             }
         } else {
             if (m_pCurrentGameStageSet->spWinSpiral)
