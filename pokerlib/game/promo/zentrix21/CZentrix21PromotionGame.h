@@ -278,6 +278,9 @@ protected:
     SSpinKeys m_spinKeys;
     // "finishGame" went out for the round being shown: a second end of the ticket or the no-win timer sends nothing.
     bool m_bRoundFinishSent = false;
+    // The centre cover runs its second half (reopening): its next end is the end of the change. Kept here because
+    // a stopped tween forgets its reverse play mode.
+    bool m_bCoverReopening = false;
 };
 
 } // namespace ketra_zentrix21

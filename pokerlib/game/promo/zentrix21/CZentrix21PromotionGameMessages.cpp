@@ -1,6 +1,7 @@
 // The wheel game's framework messages: the module timer, the spin button, the ends of its animations, the tier
 // selector, the info popup, the mute setting and the sounds the tween keys ask for.
 #include "framework/app/FrameworkMessageIds.h"
+#include "framework/displayobj/DisplayObjectInterfaces.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/animations/IAnimation.h"
 #include "framework/displayobj/animations/ITweenAnimation.h"
@@ -116,6 +117,16 @@ int CZentrix21PromotionGame::HandleAnimationStopped(libzarn::IDisplayObject* pSe
     const int nState = GetCurrentGameState();
     // A null sender is the module timer standing in for the animation the step awaits.
     const bool bStandIn = pSender == nullptr;
+    // A stop notice that arrives while its animation plays again is that of an earlier, manual stop.
+    if (!bStandIn) {
+        auto* pAnimation =
+            static_cast<libzarn::IAnimation*>(pSender->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_ANIMATION));
+        if (pAnimation && pAnimation->IsPlaying())
+            return pSender == pSet->centerCover.pObject || pSender == m_pAwaitedWinHighlight ||
+                           pSender == m_pAwaitedSpiralSlice || pSender == m_pAwaitedLevelUpHighlight
+                       ? 0
+                       : -1;
+    }
     if (!bStandIn && pSender == pSet->ticketText.pObject) {
         if (nState != STATE_SHOW_WIN_ON_TICKET)
             return 0;
@@ -165,7 +176,12 @@ int CZentrix21PromotionGame::HandleAnimationStopped(libzarn::IDisplayObject* pSe
     if (bStandIn)
         return 0;
     if (pSender == pSet->centerCover.pObject) {
+        if (m_bCoverReopening) {
+            m_bCoverReopening = false;
+            return 0;
+        }
         if (pSet->centerCover.pTween && !pSet->centerCover.pTween->GetReversePlayMode()) {
+            m_bCoverReopening = true;
             CKtvStageLock lock(GetActiveGameStageByCurrentOrientation());
             const TKtvString<char> strCover = TierString(m_spCenterCoverTextures, m_nWheelTier + 1);
             if (pSet->centerCover.pImage && !strCover.empty())

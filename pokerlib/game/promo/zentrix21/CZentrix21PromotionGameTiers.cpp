@@ -237,6 +237,7 @@ void CZentrix21PromotionGame::PrepareAndStartLevelUpAnimations(int nTier, bool b
                 set.centerCover.pAnimation->Play(false);
             if (set.centerCover.pTween)
                 set.centerCover.pTween->SetReversePlayMode(false);
+            m_bCoverReopening = false;
             if (bStart) {
                 set.centerCover.pAnimation->ShowFrame(0);
                 set.centerCover.pAnimation->Play(true);

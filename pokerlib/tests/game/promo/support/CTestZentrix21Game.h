@@ -62,6 +62,17 @@ public:
         m_nBattleCount = nBattles;
     }
     SConfig& Config() { return m_config; }
+    // The variables map read again with the game's clamps.
+    void SetVariables(const CKtvVariant& variables)
+    {
+        m_varModuleData.CopyFrom(variables);
+        ReadSettings();
+    }
+    // A tween list of the role in place of the definition's (null removes it).
+    void SetTweens(eTweens eRole, const CKtvVariant* pList)
+    {
+        m_aspTweens[eRole] = pList ? std::make_shared<CKtvVariant>(*pList) : nullptr;
+    }
 
 private:
     bool m_bServerProvider = false;

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "framework/app/FrameworkMessageIds.h"
+#include "framework/displayobj/DisplayObjectInterfaces.h"
+#include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/animations/IAnimation.h"
 #include "framework/stage/CStage.h"
 #include "framework/window/IWindow.h"
@@ -100,8 +102,17 @@ protected:
     {
         return m_upGame->GetCurrentGameStageRecord()->vecSectors.at(size_t(n));
     }
+    // The animation stops, and its stop notice reaches the game (as the window hands it over).
     int Ended(libzarn::IDisplayObject* pObject)
     {
+        if (!pObject)
+            return -1;
+        if (auto* pAnimation = static_cast<libzarn::IAnimation*>(
+                pObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_ANIMATION))) {
+            m_pStage->Lock();
+            pAnimation->Play(false);
+            m_pStage->Unlock();
+        }
         return m_upGame->OnMessage(pObject, libzarn::ZRM_ANIMATION_STOPPED, CKtvVariant());
     }
     void Spin() { m_upGame->OnMessage(m_upGame->GetSpinButton(), libzarn::ZRM_LCLICK_END, CKtvVariant()); }
