@@ -143,15 +143,8 @@ constexpr const char* kWheelLogin = R"({"tags": ["login", "ok"], "payLoad": {"ga
     "tokensAvailable": [3, 3, 3], "prizeTable": [["a\nb", "c", "", "d", "e", "f"], ["g", "h", "i", "j", "k", "l"],
     ["m", "n", "o", "p", "q", "r"]]}})";
 
-struct SWheelStage {
-    libzarn::IWindow* pWindow = ktvpokertest::CHeadlessFramework::RootWindow();
-    libzarn::CStage* pStage = pWindow ? dynamic_cast<libzarn::CStage*>(pWindow->CreateWindowStage()) : nullptr;
-    ~SWheelStage()
-    {
-        if (pStage)
-            pWindow->RemoveStage(pStage);
-    }
-};
+// One wheel for every input (its start-up is the costly part); each input begins with a fresh login.
+Wheel* g_pWheel = nullptr;
 
 // The wheel through its loading messages; false when it does not start.
 bool StartWheel(Wheel& game, libzarn::CStage* pStage)
@@ -193,17 +186,20 @@ CKtvVariant WheelMessage(const std::string& strJson)
     return message;
 }
 
+// A login answer as the first answer of a launch.
+int LogIn(Wheel& game, const CKtvVariant& login)
+{
+    game.ForceStates(1, 2);
+    return game.Handle(login);
+}
+
 void FuzzSpin(const CKtvVariant& input)
 {
-    SWheelStage stage;
-    if (!stage.pStage)
-        return;
-    Wheel game(g_strWheelDefinition);
-    if (!StartWheel(game, stage.pStage) || game.Handle(WheelMessage(kWheelLogin)) != 0)
-        return;
+    Wheel& game = *g_pWheel;
+    Check(LogIn(game, WheelMessage(kWheelLogin)) == 0, "the login answer is taken");
     const CKtvVariant* pVariables = ktvpokerlib::dbread::Find(input, "variables");
-    if (ktvpokerlib::dbread::IsMap(pVariables))
-        game.SetVariables(*pVariables);
+    game.SetVariables(ktvpokerlib::dbread::IsMap(pVariables) ? *pVariables : WheelMessage("{}"));
+    game.ReloadTweens();
     if (const CKtvVariant* pTweens = ktvpokerlib::dbread::Find(input, "tweens"); ktvpokerlib::dbread::IsMap(pTweens))
         for (int i = 0; i < CZentrix21PromotionGame::TW_COUNT; ++i)
             if (const CKtvVariant* pList = pTweens->GetFromMap(CZentrix21PromotionGame::TWEEN_PARAMETER_NAMES[i]))
@@ -241,7 +237,7 @@ int FinishRequests(Wheel& game)
 void CheckWheelState(Wheel& game)
 {
     const int nState = game.GetCurrentGameState();
-    Check(nState == 3 || nState == 5 || (nState >= 7 && nState <= 9) || (nState >= 13 && nState <= 15),
+    Check(nState == 2 || nState == 3 || nState == 5 || (nState >= 7 && nState <= 9) || (nState >= 13 && nState <= 15),
           "a state the wheel's table allows");
     const int nTiers = game.GetWheelStorage()->GetTiersCount();
     Check(game.GetWheelTier() >= -1 && game.GetWheelTier() < std::max(1, nTiers), "a known tier on the wheel");
@@ -250,18 +246,16 @@ void CheckWheelState(Wheel& game)
 
 void FuzzRestore(const CKtvVariant& round)
 {
-    SWheelStage stage;
-    if (!stage.pStage)
-        return;
-    Wheel game(g_strWheelDefinition);
-    if (!StartWheel(game, stage.pStage))
-        return;
+    Wheel& game = *g_pWheel;
+    game.SetVariables(WheelMessage("{}"));
+    game.ReloadTweens();
+    const int nFinishedBefore = FinishRequests(game);
     CKtvVariant login = WheelMessage(kWheelLogin);
     auto spRefresh = std::make_shared<CKtvVariant>();
     spRefresh->Reset(CKtvVariant::Type::VECTOR);
     spRefresh->AddToVector(round);
     login.GetFromMap("payLoad")->AsMap()["refresh"] = spRefresh;
-    game.Handle(login);
+    LogIn(game, login);
     game.HandleBrokenGameState();
     CheckWheelState(game);
     for (int nStep = 0; nStep < 12; ++nStep) {
@@ -277,7 +271,7 @@ void FuzzRestore(const CKtvVariant& round)
                 game.OnMessage(pObject, libzarn::ZRM_ANIMATION_STOPPED, CKtvVariant());
         game.OnMessage(game.TimerObject(), libzarn::ZRM_STAGE_TIMER, CKtvVariant());
         CheckWheelState(game);
-        Check(FinishRequests(game) <= 1, "a round finished once");
+        Check(FinishRequests(game) - nFinishedBefore <= 1, "a round finished once");
     }
 }
 
@@ -291,6 +285,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     Check(g_pStage != nullptr, "a stage");
     g_strWheelDefinition =
         ktvpokertest::WriteTestPromotionGameDefinition("fuzz-wheel", ktvpokertest::Zentrix21TestDefinitionText());
+    auto* pWheelStage = dynamic_cast<libzarn::CStage*>(ktvpokertest::CHeadlessFramework::RootWindow()->CreateWindowStage());
+    g_pWheel = new Wheel(g_strWheelDefinition);
+    Check(pWheelStage && StartWheel(*g_pWheel, pWheelStage), "the wheel starts");
     return 0;
 }
 

@@ -149,6 +149,7 @@ void CZentrix21PromotionGame::ReadSettings()
     CKtvPokerLibApp* pApp = CKtvPokerLibApp::GetPokerLibApp();
     const int nLimit = pApp ? pApp->GetAppFPSLimit() : 0;
     const int nFps = nLimit > 0 ? nLimit : DEFAULT_FPS;
+    m_fFrameMs = 1000.0f / float(nFps);
     c.fTimeDiffSpinSectorAnimationStart = std::min(
         std::max(FiniteFloat(Variable("timeDiffSpinSectorAnimationStart"), 70.0f), 1000.0f / float(nFps)), 60000.0f);
     const int32_t nMin = dbread::Int(Variable("timeMinSpinLimit"), 2000);

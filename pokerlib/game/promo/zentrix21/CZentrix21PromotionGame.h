@@ -3,6 +3,7 @@
 // wheel, battles between two sectors and settles on the server's result, a level-up per further result, the win
 // highlight and the ticket; an unfinished round is restored to the step it reached.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -49,6 +50,8 @@ public:
     static constexpr int MAX_BATTLES = 20;
     static constexpr float MAX_SLOWDOWN_ROTATIONS = 20.0f;
     static constexpr size_t MAX_KEYS_PER_LIST = 10000;
+    // Keys one spin builds in all its lists at most (a spin of the defaults builds a few thousand).
+    static constexpr size_t MAX_KEYS_PER_SPIN = 40000;
     // Latest key time a built list holds (one hour).
     static constexpr double MAX_KEY_TIME_MS = 3600000.0;
     static constexpr int DEFAULT_FPS = 60;
@@ -281,6 +284,10 @@ protected:
     // The centre cover runs its second half (reopening): its next end is the end of the change. Kept here because
     // a stopped tween forgets its reverse play mode.
     bool m_bCoverReopening = false;
+    // Keys the helpers may still append (bounded while a spin is built).
+    size_t m_nKeysLeft = SIZE_MAX;
+    // One frame of the application's frame-rate limit, in milliseconds.
+    float m_fFrameMs = 1000.0f / DEFAULT_FPS;
 };
 
 } // namespace ketra_zentrix21

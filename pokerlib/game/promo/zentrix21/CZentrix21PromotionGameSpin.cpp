@@ -2,6 +2,7 @@
 // two neighbours, the win sector lit last) and the key-list helpers it is built with.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "framework/animation/CTweenTransitions.h"
@@ -55,11 +56,12 @@ const KeyList* Keys(const CKtvVariant* pDef)
     return pDef && pDef->GetType() == CKtvVariant::Type::VECTOR ? &pDef->AsVector() : nullptr;
 }
 
-// A copy of the key at the time, held to what an animation takes; false when the list is full.
-bool Append(KeyList& target, const std::shared_ptr<CKtvVariant>& spKey, double dTime)
+// A copy of the key at the time, held to what an animation takes; false when the list or the spin is full.
+bool Append(KeyList& target, const std::shared_ptr<CKtvVariant>& spKey, double dTime, size_t& nBudget)
 {
-    if (target.size() >= CZentrix21PromotionGame::MAX_KEYS_PER_LIST)
+    if (target.size() >= CZentrix21PromotionGame::MAX_KEYS_PER_LIST || nBudget == 0)
         return false;
+    --nBudget;
     auto spCopy = std::make_shared<CKtvVariant>(spKey->AsMap());
     spCopy->AsMap()["time"] =
         std::make_shared<CKtvVariant>(std::clamp(dTime, 0.0, CZentrix21PromotionGame::MAX_KEY_TIME_MS));
@@ -85,7 +87,7 @@ int PositiveModulo(int n, int nCount)
 }
 
 // The most repetitions of the battle light in one turn.
-constexpr int MAX_TURN_REPEATS = 100;
+constexpr int MAX_TURN_REPEATS = 20;
 
 } // namespace
 
@@ -101,9 +103,9 @@ bool CZentrix21PromotionGame::PrepareDelayedAnimationTweens(const CKtvVariant* p
         if (!KeyTime(spKey, t))
             continue;
         if (bFirst && nIndex > 0)
-            Append(target, spKey, 0.0);
+            Append(target, spKey, 0.0, m_nKeysLeft);
         bFirst = false;
-        if (!Append(target, spKey, t + double(nIndex) * fStep))
+        if (!Append(target, spKey, t + double(nIndex) * fStep, m_nKeysLeft))
             break;
     }
     return true;
@@ -125,10 +127,10 @@ void CZentrix21PromotionGame::PrepareDelayedRepeatedAnimationTweens(const CKtvVa
             if (!KeyTime(spKey, t))
                 continue;
             if (bFirst && nIndex >= 1 && dBase == 0)
-                Append(target, spKey, 0.0);
+                Append(target, spKey, 0.0, m_nKeysLeft);
             bFirst = false;
             const double dTime = t + double(nIndex) * fStep + double(r) * m_nSectorCount * fStep + dBase;
-            if (!Append(target, spKey, dTime))
+            if (!Append(target, spKey, dTime, m_nKeysLeft))
                 return;
         }
 }
@@ -140,7 +142,7 @@ void CZentrix21PromotionGame::AddTweens(const CKtvVariant* pDef, float fOffset, 
         return;
     for (const auto& spKey : *pKeys) {
         double t = 0;
-        if (KeyTime(spKey, t) && !Append(target, spKey, t + fOffset))
+        if (KeyTime(spKey, t) && !Append(target, spKey, t + fOffset, m_nKeysLeft))
             return;
     }
 }
@@ -158,7 +160,7 @@ void CZentrix21PromotionGame::RemoveTweensAfterSpecificTime(float fTime, bool bK
         target.erase(target.begin() + static_cast<std::ptrdiff_t>(i));
     }
     if (bKeepNext && spEarliestRemoved)
-        Append(target, spEarliestRemoved, fTime);
+        Append(target, spEarliestRemoved, fTime, m_nKeysLeft);
 }
 
 int CZentrix21PromotionGame::GetCyclicSectorIndex(int nIndex)
@@ -190,6 +192,7 @@ void CZentrix21PromotionGame::BuildSpinKeys(SSpinKeys& keys, int nWin)
 {
     const int N = m_nSectorCount;
     keys = SSpinKeys();
+    m_nKeysLeft = MAX_KEYS_PER_SPIN;
     const std::shared_ptr<CKtvVariant> spH = Tweens(TW_SPIN_HIGHLIGHT);
     // d: the time of the highlight's last key, the length of one sector's light.
     double d = 0;
@@ -206,7 +209,8 @@ void CZentrix21PromotionGame::BuildSpinKeys(SSpinKeys& keys, int nWin)
     auto& RN2 = keys.vecRunning2;
 
     const double dStep = std::max(d / N, double(m_config.fTimeDiffSpinSectorAnimationStart));
-    const float m = static_cast<float>(std::max(1.0, std::min(d, dStep)));
+    // The light moves at most one sector a frame: a faster one would not be seen, only cost keys.
+    const float m = static_cast<float>(std::max(double(m_fFrameMs), std::min(d, dStep)));
     const int Ns = static_cast<int>(std::floor(m_config.fSpinSlowdownRotations * N + 0.5f));
     const int Nq = Ns / N, Nr = Ns % N;
     const int S = m_nStartSector;
@@ -283,7 +287,7 @@ void CZentrix21PromotionGame::BuildSpinKeys(SSpinKeys& keys, int nWin)
                 if (!std::isfinite(f))
                     f = 1.0;
                 const double tEased = t / f + dShift;
-                if (tEased > dEnd && Append(*pTarget, spKey, tEased))
+                if (tEased > dEnd && Append(*pTarget, spKey, tEased, m_nKeysLeft))
                     T2 = std::max(T2, tEased);
             }
         }
@@ -343,6 +347,7 @@ void CZentrix21PromotionGame::BuildSpinKeys(SSpinKeys& keys, int nWin)
     }
     if (HI[nWin].size() < MAX_KEYS_PER_LIST)
         HI[nWin].push_back(AlphaKey(t, 1.0f, false));
+    m_nKeysLeft = SIZE_MAX;
 }
 
 void CZentrix21PromotionGame::ApplySpinKeys(const SSpinKeys& keys, bool bStart, bool bRefreshFrame)

@@ -68,6 +68,8 @@ public:
         m_varModuleData.CopyFrom(variables);
         ReadSettings();
     }
+    // The definition's tween lists again.
+    void ReloadTweens() { ReadTweenLists(); }
     // A tween list of the role in place of the definition's (null removes it).
     void SetTweens(eTweens eRole, const CKtvVariant* pList)
     {
