@@ -21,13 +21,18 @@ namespace {
 
 void SetImageTexture(libzarn::CImage* pImage, const TKtvString<char>& strTexture)
 {
-    if (pImage && !strTexture.empty())
+    if (!pImage || strTexture.empty())
+        return;
+    std::string strShown;
+    pImage->GetTextureName(strShown);
+    if (strShown != static_cast<const std::string&>(strTexture))
         pImage->SetTexture(std::string(strTexture));
 }
 
+// The setters below change only what differs: each change invalidates the object under the stage's lock.
 void SetImageAlpha(libzarn::CImage* pImage, float fAlpha)
 {
-    if (pImage)
+    if (pImage && pImage->GetAlpha() != fAlpha)
         pImage->SetAlpha(fAlpha);
 }
 
@@ -35,10 +40,14 @@ void ShowText(libzarn::CTextField* pText, const TKtvString<char>& strText, uint3
 {
     if (!pText)
         return;
-    pText->SetText(strText);
-    pText->SetColor(libzarn::SColor(uColor));
-    pText->SetAlpha(1.0f);
-    pText->SetVisible(true);
+    if (pText->GetText() != strText)
+        pText->SetText(strText);
+    if (pText->GetColor().m_uARGB != uColor)
+        pText->SetColor(libzarn::SColor(uColor));
+    if (pText->GetAlpha() != 1.0f)
+        pText->SetAlpha(1.0f);
+    if (!pText->GetVisible())
+        pText->SetVisible(true);
 }
 
 // Replaces the keys of a stopped animation (null keeps its own); with start it plays from the first frame.
@@ -71,12 +80,18 @@ void CZentrix21PromotionGame::ResetRunningLights(__SWheelSectorDisplayObjectsSet
     for (Helper* p : {&sector.running, &sector.running2}) {
         if (!p->pAnimation)
             continue;
-        p->pAnimation->Play(false);
-        p->pAnimation->ShowFrame(0);
-        p->pAnimation->SetReverse(false);
-        p->pAnimation->SetRepeat(1);
+        // A light already stopped on its first frame shows it: evaluating its keys again is the tier switch's
+        // largest cost.
+        if (p->pAnimation->IsPlaying() || p->pAnimation->GetCurrentFrame() != 0) {
+            p->pAnimation->Play(false);
+            p->pAnimation->ShowFrame(0);
+        }
+        if (p->pAnimation->GetReverse())
+            p->pAnimation->SetReverse(false);
+        if (p->pAnimation->GetRepeat() != 1)
+            p->pAnimation->SetRepeat(1);
     }
-    if (sector.running2.pTween)
+    if (sector.running2.pTween && sector.running2.pTween->GetReversePlayMode())
         sector.running2.pTween->SetReversePlayMode(false);
 }
 
@@ -92,14 +107,14 @@ void CZentrix21PromotionGame::SwitchTearOnWheel(int nTier, bool bForce)
             for (size_t i = 0; i < pSet->vecSectors.size(); ++i) {
                 __SWheelSectorDisplayObjectsSet__& sector = pSet->vecSectors[i];
                 SetSectorPrizeTexts(sector, nTier, static_cast<int>(i), uColor);
-                if (sector.pShadowTextImage)
+                if (sector.pShadowTextImage && sector.pShadowTextImage->GetVisible())
                     sector.pShadowTextImage->SetVisible(false);
                 for (const Helper* p : {&sector.highlight, &sector.edgeBottom, &sector.edgeLeft, &sector.edgeRight,
                                         &sector.running, &sector.running2})
                     SetImageAlpha(p->pImage, 0.0f);
                 ResetRunningLights(sector);
             }
-            if (pSet->spWinSpiral)
+            if (pSet->spWinSpiral && pSet->spWinSpiral->GetParent())
                 pSet->spWinSpiral->RemoveFromParent(false);
         }
     }
