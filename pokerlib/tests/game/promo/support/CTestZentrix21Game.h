@@ -48,6 +48,7 @@ public:
     }
     void SetLoading(bool bLoading) { m_bLoading = bLoading; }
     void UseSettings(ktvpokerlib::IKtvCommonDBUserSettingsTable* pTable) { m_pUserSettings = pTable; }
+    void UseSounds(libzarn::ISoundsManager* pSounds) { m_pSoundsManager = pSounds; }
     void DropMessageBox() { m_spFullScreenMsgBox.reset(); }
     ktvpokerlib::CKtvFullScreenMsgBox* MessageBox() const { return m_spFullScreenMsgBox.get(); }
     libzarn::IDisplayObject* TimerObject() const { return m_pTimerObject; }

@@ -21,6 +21,7 @@
 #include "pokerlib/game/promo/ui/CKtvPromoGameInfoPopup.h"
 #include "pokerlib/game/promo/ui/CKtvPromoGameTierSelectorCtrl.h"
 #include "pokerlib/game/promo/zentrix21/CZentrix21PromoGameDataStorage.h"
+#include "framework/tests/support/CFakeSoundsManager.h"
 #include "pokerlib/tests/game/promo/support/CZentrix21GameSuite.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CMessageRecorder.h"
@@ -34,6 +35,35 @@ namespace {
 using ketra_zentrix21::CZentrix21PromotionGame;
 
 class Zentrix21PromotionGameTest : public CZentrix21GameSuite {};
+
+// The fake sounds manager that also keeps the pauses and resumes.
+class CZentrix21Sounds : public ktvtest::CFakeSoundsManager {
+public:
+    bool PauseSound(long long llId) override
+    {
+        m_vecEvents.push_back("pause " + std::to_string(llId));
+        return true;
+    }
+    bool ResumeSound(long long llId) override
+    {
+        m_vecEvents.push_back("resume " + std::to_string(llId));
+        return true;
+    }
+    // The names played since the last call, then cleared.
+    std::vector<std::string> TakePlayed()
+    {
+        std::vector<std::string> vec;
+        const auto vecPlays = Plays();
+        for (size_t i = m_nTaken; i < vecPlays.size(); ++i)
+            vec.push_back(vecPlays[i].assetId);
+        m_nTaken = vecPlays.size();
+        return vec;
+    }
+    std::vector<std::string> m_vecEvents;
+
+private:
+    size_t m_nTaken = 0;
+};
 
 TEST_F(Zentrix21PromotionGameTest, ARoundGoesFromTheSpinToTheTicketAndFinishesOnce)
 {
@@ -320,6 +350,50 @@ TEST_F(Zentrix21PromotionGameTest, SettingsAreHeldToTheirRanges)
         EXPECT_FLOAT_EQ(config.fSpinSlowdownRotations, c.fRotations);
         EXPECT_FLOAT_EQ(config.fSpinSlowdownMinSpeed, c.fMinSpeed);
     }
+}
+
+TEST_F(Zentrix21PromotionGameTest, SoundsFollowTheRoundTheMuteSettingAndTheStagesShowing)
+{
+    CZentrix21Sounds sounds;
+    m_upGame->UseSounds(&sounds);
+    StartUp();
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(sounds.TakePlayed(), Names{"ketra_zentrix21_ambient0"});
+    ASSERT_TRUE(sounds.Plays().front().loop);
+    const long long llAmbient = 1;
+    // Muting through the settings stops the ambient sound; un-muting starts it again, and only it.
+    CKtvVariant muted;
+    muted.Reset(CKtvVariant::Type::MAP);
+    muted.AddToMap("zentrix21SoundsMuted", true);
+    EXPECT_EQ(m_upGame->OnMessage(nullptr, 108694, muted), -1);
+    EXPECT_EQ(sounds.Stops(), std::vector<long long>{llAmbient});
+    muted.AddToMap("zentrix21SoundsMuted", false);
+    m_upGame->OnMessage(nullptr, 108694, muted);
+    EXPECT_EQ(sounds.TakePlayed(), Names{"ketra_zentrix21_ambient0"});
+    Spin();
+    EXPECT_EQ(sounds.TakePlayed(), Names{"ketra_zentrix21_spin_click"});
+    ASSERT_EQ(m_upGame->Handle(WheelPlay("[4]")), 0);
+    EXPECT_EQ(sounds.TakePlayed(), Names{"ketra_zentrix21_spin"});
+    m_upGame->OnMessage(m_pStage, ketra_zentrix21::ZRM_ZENTRIX21_ANIMATION_ANTICIPATION, CKtvVariant());
+    EXPECT_EQ(sounds.TakePlayed(), (Names{"ketra_zentrix21_anticipationLoop", "ketra_zentrix21_spin_riser"}));
+    CKtvVariant battle;
+    battle.Reset(CKtvVariant::Type::MAP);
+    battle.AddToMap("soundId", "ketra_zentrix21_battle2");
+    m_upGame->OnMessage(m_pStage, ketra_zentrix21::ZRM_ZENTRIX21_ANIMATION_SOUND, battle);
+    EXPECT_EQ(sounds.TakePlayed(), Names{"ketra_zentrix21_battle2"});
+    // The win highlight stops the anticipation and the riser before its own sound.
+    const size_t nStopsBefore = sounds.Stops().size();
+    Ended(m_upGame->GetAwaitedWinHighlight());
+    EXPECT_EQ(sounds.TakePlayed(), Names{"ketra_zentrix21_spin_end"});
+    EXPECT_EQ(sounds.Stops().size(), nStopsBefore + 2);
+    // Hiding the stages pauses the ambient sound and stops the effects; showing them resumes it.
+    m_upGame->ShowGameModuleStages(false);
+    m_upGame->ShowGameModuleStages(true);
+    ASSERT_EQ(sounds.m_vecEvents.size(), 2u);
+    EXPECT_EQ(sounds.m_vecEvents[0].rfind("pause ", 0), 0u);
+    EXPECT_EQ(sounds.m_vecEvents[1].rfind("resume ", 0), 0u);
+    EXPECT_EQ(sounds.Stops().size(), nStopsBefore + 3);
+    m_upGame->UseSounds(nullptr);
 }
 
 } // namespace
