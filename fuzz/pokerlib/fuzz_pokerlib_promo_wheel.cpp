@@ -21,8 +21,13 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+
+#include <unistd.h>
 
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
@@ -283,8 +288,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     Check(s_pFramework->IsUp(), "the headless framework starts");
     g_pStage = ktvpokertest::CHeadlessFramework::RootWindow()->CreateWindowStage();
     Check(g_pStage != nullptr, "a stage");
-    g_strWheelDefinition =
-        ktvpokertest::WriteTestPromotionGameDefinition("fuzz-wheel", ktvpokertest::Zentrix21TestDefinitionText());
+    // Beside the program, in the build folder, removed at exit.
+    static const std::filesystem::path s_file = std::filesystem::read_symlink("/proc/self/exe").parent_path() /
+                                                ("fuzz-wheel-" + std::to_string(getpid()) + ".def");
+    std::ofstream(s_file, std::ios::trunc) << ktvpokertest::Zentrix21TestDefinitionText();
+    std::atexit([] {
+        std::error_code error;
+        std::filesystem::remove(s_file, error);
+    });
+    g_strWheelDefinition = s_file.string();
     auto* pWheelStage = dynamic_cast<libzarn::CStage*>(ktvpokertest::CHeadlessFramework::RootWindow()->CreateWindowStage());
     g_pWheel = new Wheel(g_strWheelDefinition);
     Check(pWheelStage && StartWheel(*g_pWheel, pWheelStage), "the wheel starts");
