@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "assets/tests/support/CBundleDefinitions.h"
@@ -93,6 +94,13 @@ TEST(Zentrix21GameBundle, SettingsAreWithinTheModulesRangesAndTheBoxesHaveTexts)
         EXPECT_EQ(dbread::VectorSize(variables.GetFromMap(pszList)), 3u) << pszList;
     const std::string strPath = CBundleDefinitions::Text(variables, "gameLanguageFilesPath");
     EXPECT_EQ(strPath + "en_US.txt", WHEEL_LANGUAGE);
+    // Every texture the wheel names is drawn into the bundle.
+    const CKtvVariant textures = CBundleDefinitions::Value(definition, "textures");
+    ASSERT_TRUE(dbread::IsVector(&textures));
+    for (const auto& spTexture : textures.AsVector()) {
+        const std::string strFile = CBundleDefinitions::Text(*spTexture, "file");
+        EXPECT_TRUE(std::filesystem::exists(CBundleDefinitions::PathOf(strFile))) << strFile;
+    }
     for (const char* pszLabel : {"message.unfinishedRound", "message.noAvailableTokens", "message.error.technical",
                                  "message.loggingin"})
         EXPECT_FALSE(CBundleDefinitions::LanguageText(WHEEL_LANGUAGE, pszLabel).empty()) << pszLabel;
