@@ -94,12 +94,14 @@ TEST(Zentrix21GameBundle, SettingsAreWithinTheModulesRangesAndTheBoxesHaveTexts)
         EXPECT_EQ(dbread::VectorSize(variables.GetFromMap(pszList)), 3u) << pszList;
     const std::string strPath = CBundleDefinitions::Text(variables, "gameLanguageFilesPath");
     EXPECT_EQ(strPath + "en_US.txt", WHEEL_LANGUAGE);
-    // Every texture the wheel names is drawn into the bundle.
-    const CKtvVariant textures = CBundleDefinitions::Value(definition, "textures");
-    ASSERT_TRUE(dbread::IsVector(&textures));
-    for (const auto& spTexture : textures.AsVector()) {
-        const std::string strFile = CBundleDefinitions::Text(*spTexture, "file");
-        EXPECT_TRUE(std::filesystem::exists(CBundleDefinitions::PathOf(strFile))) << strFile;
+    // Every texture and sound the wheel names is drawn or synthesised into the bundle.
+    for (const char* pszAssets : {"textures", "sounds"}) {
+        const CKtvVariant assets = CBundleDefinitions::Value(definition, pszAssets);
+        ASSERT_TRUE(dbread::IsVector(&assets)) << pszAssets;
+        for (const auto& spAsset : assets.AsVector()) {
+            const std::string strFile = CBundleDefinitions::Text(*spAsset, "file");
+            EXPECT_TRUE(std::filesystem::exists(CBundleDefinitions::PathOf(strFile))) << strFile;
+        }
     }
     for (const char* pszLabel : {"message.unfinishedRound", "message.noAvailableTokens", "message.error.technical",
                                  "message.loggingin"})
