@@ -6,6 +6,7 @@
 
 #include "pokerlib/game/promo/bonustime/CBonusTimePromotionGame.h"
 #include "pokerlib/game/promo/mysteryspin/CMysterySpinPromotionGame.h"
+#include "pokerlib/game/promo/zentrix21/CZentrix21PromotionGame.h"
 #include "pokerlib/services/IKtvPokerLibService.h"
 #include "pokerlib/services/promotions/games/IKtvPokerPromotionGamesManager.h"
 
@@ -27,8 +28,12 @@ bool CTalvekPokerManager::RegisterPromotionGames()
         {"tumblo", "tumblo"},         {"vortanflips", "tumblo"},   {"penalty", "penalty"},
         {"ragstoriches", "ragstoriches"}, {"zentrix21", "zentrix21"},
     };
-    for (const auto& [pszGameId, pszModule] : aGames)
-        pGames->RegisterPromotionGameModule(pszGameId, pszModule, {});
+    for (const auto& [pszGameId, pszModule] : aGames) {
+        ktvpokerlib::IKtvPokerPromotionGamesManager::GameModuleFactory factory;
+        if (TKtvString<char>(pszModule) == ketra_zentrix21::CZentrix21PromotionGame::GetZentrix21PromotionGameModuleName())
+            factory = &ketra_zentrix21::CZentrix21PromotionGame::CreateZentrix21PromotionGameModule;
+        pGames->RegisterPromotionGameModule(pszGameId, pszModule, factory);
+    }
     // The three-reel slot.
     pGames->RegisterPromotionGameModule(ketra_mysteryspin::CMysterySpinPromotionGame::GAMEMODULE_NAME,
                                         ketra_mysteryspin::GetMysterySpinPromotionGameModuleName(),

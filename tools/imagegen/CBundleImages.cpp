@@ -13,6 +13,7 @@
 #include "tools/imagegen/CSettingsImages.h"
 #include "tools/imagegen/CMttLobbyImages.h"
 #include "tools/imagegen/CMttLobbyViewImages.h"
+#include "tools/imagegen/CZentrix21WheelImages.h"
 #include "tools/imagegen/CZentrixImages.h"
 
 namespace {
@@ -404,6 +405,7 @@ std::vector<CBundleImages::SImage> CBundleImages::DrawAll()
     CLoyaltyImages::AddAll(vec);
     CNotificationImages::AddAll(vec);
     CZentrixImages::AddAll(vec);
+    CZentrix21WheelImages::AddAll(vec);
     CScheduleImages::AddAll(vec);
     CMttLobbyImages::AddAll(vec);
     CMttLobbyViewImages::AddAll(vec);

@@ -143,5 +143,53 @@ std::vector<CBundleSounds::SSound> CBundleSounds::MakeAll()
     };
     addLoop("zentrix_lobby_ambient", AmbientLoop(4.0, {110.0, 165.0, 220.0}, 0.25));
     addLoop("vortan20_lobby_ambient", AmbientLoop(4.0, {98.0, 147.0, 196.0, 294.0}, 0.5));
+    AddWheelSounds(vecSounds, noise);
     return vecSounds;
+}
+
+void CBundleSounds::AddWheelSounds(std::vector<SSound>& vecSounds, CNoise& noise)
+{
+    auto add = [&](const char* pszName, std::vector<float> vecSamples, float fPeak) {
+        Normalise(vecSamples, fPeak);
+        vecSounds.push_back({std::string("assets/games/zentrix21/sounds/ketra_zentrix21_") + pszName + ".ogg",
+                             std::move(vecSamples)});
+    };
+    add("ambient0", AmbientLoop(4.0, {130.8, 196.0, 261.6}, 0.25), 0.2f);
+    std::vector<float> vec = Silence(0.12);
+    AddClick(vec, noise, 0.0, 1.0f);
+    add("spin_click", std::move(vec), 0.8f);
+    vec = Silence(0.08);
+    AddTone(vec, 0.0, 0.06, 1800.0, 1.0f, 60.0);
+    add("ui_click", std::move(vec), 0.6f);
+    // The light running round: a train of ticks.
+    vec = Silence(1.2);
+    for (int i = 0; i < 16; ++i)
+        AddTone(vec, 0.07 * i, 0.04, 2400.0, 1.0f, 80.0);
+    add("spin", std::move(vec), 0.6f);
+    // Waiting for the last sector: a held tone swelling twice (whole cycles, so that it loops).
+    vec = AmbientLoop(2.0, {440.0, 660.0}, 1.0);
+    add("anticipationLoop", std::move(vec), 0.4f);
+    // A rise of six steps.
+    vec = Silence(1.0);
+    for (int i = 0; i < 6; ++i)
+        AddTone(vec, 0.15 * i, 0.2, 300.0 * std::pow(1.25, i), 1.0f, 8.0);
+    add("spin_riser", std::move(vec), 0.6f);
+    for (auto [pszName, dHz] : {std::pair{"battle1", 660.0}, std::pair{"battle2", 880.0}}) {
+        vec = Silence(0.2);
+        AddTone(vec, 0.0, 0.18, dHz, 1.0f, 12.0);
+        add(pszName, std::move(vec), 0.7f);
+    }
+    vec = Silence(0.8);
+    AddTone(vec, 0.0, 0.8, 523.3, 1.0f, 4.0);
+    AddTone(vec, 0.0, 0.8, 784.0, 0.6f, 5.0);
+    add("spin_end", std::move(vec), 0.8f);
+    // The level-up: an arpeggio up an octave.
+    vec = Silence(0.9);
+    for (int i = 0; i < 4; ++i)
+        AddTone(vec, 0.12 * i, 0.4, 523.3 * std::pow(2.0, i / 4.0), 1.0f, 6.0);
+    add("upgrade", std::move(vec), 0.8f);
+    vec = Silence(1.4);
+    for (double dHz : {261.6, 329.6, 392.0})
+        AddTone(vec, 0.0, 1.4, dHz, 0.8f, 2.5);
+    add("win_presentation_low", std::move(vec), 0.8f);
 }

@@ -2,6 +2,8 @@
 // One display object bound to its animation interfaces, as the mini-games animate it: the object, its animation and
 // tween-animation interfaces, and the image and the text field of its single child (each null when absent).
 
+#include <memory>
+
 namespace libzarn {
 class CImage;
 class CTextField;
@@ -23,6 +25,10 @@ struct CTweenAnimatedHelperObject {
     explicit CTweenAnimatedHelperObject(libzarn::IDisplayObject* pDisplayObject) { *this = pDisplayObject; }
     // Binds the object (null clears all five); the child is taken only for a tween animation with exactly one child.
     CTweenAnimatedHelperObject& operator=(libzarn::IDisplayObject* pDisplayObject);
+    CTweenAnimatedHelperObject& operator=(const std::shared_ptr<libzarn::IDisplayObject>& spDisplayObject)
+    {
+        return *this = spDisplayObject.get();
+    }
 };
 
 } // namespace ktvpokerlib

@@ -264,19 +264,19 @@ void CZentrix21ProgressBarCtrl::UpdateUIByStaticData(bool bForce)
     const int32_t nValue = m_pItem->GetCollectedMultiplierValue();
     const float fRatio = FillRatio(nValue);
     SDisplayObjectsSet& set = *m_pSet;
-    SetAlpha(set.thumbText.m_pTextField, 1.0f);
-    SetMultiplierValueText(set.thumbText.m_pTextField, nValue, false);
-    SetAlpha(set.thumb.m_pImage, 1.0f);
-    SetLeftMarginFraction(set.thumb.m_pImage, fRatio);
+    SetAlpha(set.thumbText.pTextField, 1.0f);
+    SetMultiplierValueText(set.thumbText.pTextField, nValue, false);
+    SetAlpha(set.thumb.pImage, 1.0f);
+    SetLeftMarginFraction(set.thumb.pImage, fRatio);
     ApplyBarProperties(nValue < m_nHotThreshold ? "normal" : "hot");
-    if (const std::shared_ptr<libzarn::IDisplayObject> spFill = FirstChild(set.fill.m_pObject)) {
+    if (const std::shared_ptr<libzarn::IDisplayObject> spFill = FirstChild(set.fill.pObject)) {
         spFill->SetAlpha(1.0f);
         SetClipRightInset(spFill.get(), 1.0f - fRatio);
     }
-    if (const std::shared_ptr<libzarn::IDisplayObject> spBustFill = FirstChild(set.bustFill.m_pObject))
+    if (const std::shared_ptr<libzarn::IDisplayObject> spBustFill = FirstChild(set.bustFill.pObject))
         spBustFill->SetAlpha(0.0f);
-    SetAlpha(set.bustThumb.m_pImage, 0.0f);
-    SetAlpha(set.bustText.m_pTextField, 0.0f);
+    SetAlpha(set.bustThumb.pImage, 0.0f);
+    SetAlpha(set.bustText.pTextField, 0.0f);
     if (set.spRoot)
         set.spRoot->RequestLayout();
 }
@@ -376,7 +376,7 @@ int CZentrix21ProgressBarCtrl::OnMessage(libzarn::IDisplayObject* pSender, int n
     case libzarn::ZRM_STAGE_TIMER:
         return HandleTimer(pSender, payload);
     case libzarn::ZRM_ANIMATION_STOPPED:
-        if (pSender && pSender == m_pSet->fill.m_pObject && IsPlaying())
+        if (pSender && pSender == m_pSet->fill.pObject && IsPlaying())
             HandleStepEnd();
         return MESSAGE_PASSED_ON;
     default:

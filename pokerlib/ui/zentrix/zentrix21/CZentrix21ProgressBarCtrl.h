@@ -13,7 +13,7 @@
 #include "framework/window/IWindowMessageCallback.h"
 #include "pokerlib/services/promotions/IPromotionProviderItemZentrix21.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
-#include "pokerlib/ui/controls/CTweenAnimatedHelperObject.h"
+#include "pokerlib/game/promo/CTweenAnimatedHelperObject.h"
 #include "shared/text/TKtvString.h"
 #include "shared/variant/CKtvVariant.h"
 

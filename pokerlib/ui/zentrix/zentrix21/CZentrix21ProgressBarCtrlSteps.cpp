@@ -38,8 +38,8 @@ const CKtvVariant* Entry(const CKtvVariant* pTweenSet, const char* pszKey)
 void ReplaceTweens(const CTweenAnimatedHelperObject& object, const CKtvVariant* pTweenSet, const char* pszKey)
 {
     const CKtvVariant* pDefinition = Entry(pTweenSet, pszKey);
-    if (object.m_pTweenAnimation && pDefinition)
-        object.m_pTweenAnimation->ReplaceTweensFromDef(*pDefinition);
+    if (object.pTweenAnimation && pDefinition)
+        object.pTweenAnimation->ReplaceTweensFromDef(*pDefinition);
 }
 
 // Clears the tween's variables, sets the pair and replaces its tweens; false without the tween or the entry.
@@ -47,20 +47,20 @@ void ReplaceTweensWithRange(const CTweenAnimatedHelperObject& object, const CKtv
                             const char* pszStart, float fStart, const char* pszEnd, float fEnd)
 {
     const CKtvVariant* pDefinition = Entry(pTweenSet, pszKey);
-    if (!object.m_pTweenAnimation || !pDefinition)
+    if (!object.pTweenAnimation || !pDefinition)
         return;
-    object.m_pTweenAnimation->ClearVariables();
-    object.m_pTweenAnimation->SetVariable(pszStart, CKtvVariant(static_cast<double>(fStart)));
-    object.m_pTweenAnimation->SetVariable(pszEnd, CKtvVariant(static_cast<double>(fEnd)));
-    object.m_pTweenAnimation->ReplaceTweensFromDef(*pDefinition);
+    object.pTweenAnimation->ClearVariables();
+    object.pTweenAnimation->SetVariable(pszStart, CKtvVariant(static_cast<double>(fStart)));
+    object.pTweenAnimation->SetVariable(pszEnd, CKtvVariant(static_cast<double>(fEnd)));
+    object.pTweenAnimation->ReplaceTweensFromDef(*pDefinition);
 }
 
 void PlayFromStart(const CTweenAnimatedHelperObject& object)
 {
-    if (!object.m_pAnimation)
+    if (!object.pAnimation)
         return;
-    object.m_pAnimation->ShowFrame(0);
-    object.m_pAnimation->Play(true);
+    object.pAnimation->ShowFrame(0);
+    object.pAnimation->Play(true);
 }
 
 int64_t TimeOf(const CKtvVariant* pTweenSet, const char* pszKey, int64_t llDefault)
@@ -73,12 +73,12 @@ int64_t TimeOf(const CKtvVariant* pTweenSet, const char* pszKey, int64_t llDefau
 
 libzarn::IDisplayObject* CZentrix21ProgressBarCtrl::ThumbTimerObject() const
 {
-    return m_pSet ? m_pSet->thumb.m_pImage : nullptr;
+    return m_pSet ? m_pSet->thumb.pImage : nullptr;
 }
 
 libzarn::IDisplayObject* CZentrix21ProgressBarCtrl::TextTimerObject() const
 {
-    return m_pSet ? m_pSet->thumbText.m_pTextField : nullptr;
+    return m_pSet ? m_pSet->thumbText.pTextField : nullptr;
 }
 
 void CZentrix21ProgressBarCtrl::ArmTimer(SStepTimer& timer, libzarn::IDisplayObject* pObject, int64_t llMs)
@@ -102,17 +102,17 @@ void CZentrix21ProgressBarCtrl::StartProgressToAnimation(bool bTokenWon, bool bA
     const float fEnd = FillRatio(m_record.m_nCollectedMultiplier);
     ReplaceTweensWithRange(set.fill, pTweenSet, "progressFill", "clipRightStart", 1.0f - fStart, "clipRightEnd",
                            1.0f - fEnd);
-    if (set.thumb.m_pTweenAnimation && pTweenSet) {
+    if (set.thumb.pTweenAnimation && pTweenSet) {
         ReplaceTweensWithRange(set.thumb, pTweenSet, "thumb", "marginLeftStart", fStart, "marginLeftEnd", fEnd);
-        if (bAnimate && set.thumb.m_pImage)
-            ArmTimer(m_thumbTimer, set.thumb.m_pImage, TimeOf(pTweenSet, "timerThumb", 0));
+        if (bAnimate && set.thumb.pImage)
+            ArmTimer(m_thumbTimer, set.thumb.pImage, TimeOf(pTweenSet, "timerThumb", 0));
     }
-    if (set.thumbText.m_pTextField) {
+    if (set.thumbText.pTextField) {
         const int64_t llTime = TimeOf(pTweenSet, "timerTextMultiplierValue", 0);
         if (pTweenSet)
             StartThumbTextAnimation(pTweenSet, bAnimate);
         if (bAnimate)
-            ArmTimer(m_textTimer, set.thumbText.m_pTextField, llTime);
+            ArmTimer(m_textTimer, set.thumbText.pTextField, llTime);
     }
     if (bAnimate) {
         PlayFromStart(set.fill);
@@ -128,35 +128,35 @@ void CZentrix21ProgressBarCtrl::StartBustAnimation(bool bAnimate)
     SDisplayObjectsSet& set = *m_pSet;
     const CKtvVariant* pTweenSet = TweenSet("bustProgress");
     const float fStart = FillRatio(m_record.m_nStartFrom);
-    if (set.bustFill.m_pObject && set.bustFill.m_pObject->GetChildrenCount() > 0) {
-        const std::shared_ptr<libzarn::IDisplayObject> spFill = set.bustFill.m_pObject->GetChildAt(0);
+    if (set.bustFill.pObject && set.bustFill.pObject->GetChildrenCount() > 0) {
+        const std::shared_ptr<libzarn::IDisplayObject> spFill = set.bustFill.pObject->GetChildAt(0);
         spFill->SetAlpha(0.0f);
         SetClipRightInset(spFill.get(), 1.0f - fStart);
         ReplaceTweens(set.bustFill, pTweenSet, "bustProgressFill");
     }
-    if (set.bustText.m_pTextField) {
-        set.bustText.m_pTextField->SetAlpha(0.0f);
-        SetMultiplierValueText(set.bustText.m_pTextField,
+    if (set.bustText.pTextField) {
+        set.bustText.pTextField->SetAlpha(0.0f);
+        SetMultiplierValueText(set.bustText.pTextField,
                                static_cast<int64_t>(m_record.m_nStartFrom) + m_record.m_nMultiplier, true);
     }
-    if (set.bustThumb.m_pImage) {
-        set.bustThumb.m_pImage->SetAlpha(0.0f);
-        SetLeftMarginFraction(set.bustThumb.m_pImage, fStart);
+    if (set.bustThumb.pImage) {
+        set.bustThumb.pImage->SetAlpha(0.0f);
+        SetLeftMarginFraction(set.bustThumb.pImage, fStart);
     }
     ReplaceTweens(set.bustThumb, pTweenSet, "bustThumb");
     ReplaceTweens(set.fill, pTweenSet, "progressFill");
-    if (set.thumb.m_pImage && set.thumb.m_pTweenAnimation && pTweenSet) {
+    if (set.thumb.pImage && set.thumb.pTweenAnimation && pTweenSet) {
         ReplaceTweens(set.thumb, pTweenSet, "thumb");
         if (bAnimate)
-            ArmTimer(m_thumbTimer, set.thumb.m_pImage, TimeOf(pTweenSet, "timerThumb", 0));
+            ArmTimer(m_thumbTimer, set.thumb.pImage, TimeOf(pTweenSet, "timerThumb", 0));
     }
-    if (set.thumbText.m_pTextField) {
+    if (set.thumbText.pTextField) {
         const int64_t llTime = pTweenSet ? TimeOf(pTweenSet, "timerTextMultiplierValue", BUST_TEXT_TIME_MS)
                                          : BUST_TEXT_TIME_MS;
         if (pTweenSet)
             StartThumbTextAnimation(pTweenSet, bAnimate);
         if (bAnimate)
-            ArmTimer(m_textTimer, set.thumbText.m_pTextField, llTime);
+            ArmTimer(m_textTimer, set.thumbText.pTextField, llTime);
     }
     if (bAnimate) {
         PlayFromStart(set.bustFill);
@@ -169,7 +169,7 @@ void CZentrix21ProgressBarCtrl::StartBustAnimation(bool bAnimate)
 
 void CZentrix21ProgressBarCtrl::StartThumbTextAnimation(const CKtvVariant* pTweenSet, bool bAnimate)
 {
-    if (!m_pSet || !Entry(pTweenSet, "thumbText") || !m_pSet->thumbText.m_pTweenAnimation)
+    if (!m_pSet || !Entry(pTweenSet, "thumbText") || !m_pSet->thumbText.pTweenAnimation)
         return;
     ReplaceTweens(m_pSet->thumbText, pTweenSet, "thumbText");
     if (bAnimate)
@@ -192,7 +192,7 @@ int CZentrix21ProgressBarCtrl::HandleTimer(libzarn::IDisplayObject* pSender, con
     }
     if (pSender == m_pSet->spRoot.get())
         return MESSAGE_CONSUMED;
-    if (pSender == m_pSet->fill.m_pObject) {
+    if (pSender == m_pSet->fill.pObject) {
         if (dbread::IsMap(&payload) && m_pSet->pBarImage) {
             CKtvStageLock lock(m_pStage);
             m_pSet->pBarImage->SetPropertiesAsVariant(payload);
@@ -207,7 +207,7 @@ void CZentrix21ProgressBarCtrl::HandleTimerOnTextMultiplierValue()
     CKtvStageLock lock(m_pStage);
     const int64_t nValue = TokenWon() ? static_cast<int64_t>(m_record.m_nStartFrom) + m_record.m_nMultiplier
                                       : m_record.m_nCollectedMultiplier;
-    SetMultiplierValueText(TextTimerObject() ? m_pSet->thumbText.m_pTextField : nullptr, nValue, false);
+    SetMultiplierValueText(TextTimerObject() ? m_pSet->thumbText.pTextField : nullptr, nValue, false);
 }
 
 void CZentrix21ProgressBarCtrl::HandleTimerOnImageThumb()
@@ -279,7 +279,7 @@ void CZentrix21ProgressBarCtrl::SaveAnimations()
                 &m_pSet->bustText, m_record.m_bBust);
     for (size_t n = 0; n < 6; ++n) {
         m_saved[n] = SSavedAnimation();
-        libzarn::IAnimation* pAnimation = objects[n] ? objects[n]->m_pAnimation : nullptr;
+        libzarn::IAnimation* pAnimation = objects[n] ? objects[n]->pAnimation : nullptr;
         if (!pAnimation)
             continue;
         m_saved[n].bPlaying = pAnimation->IsPlaying();
@@ -294,7 +294,7 @@ void CZentrix21ProgressBarCtrl::RestoreAnimations()
     StepObjects(objects, &m_pSet->fill, &m_pSet->thumb, &m_pSet->thumbText, &m_pSet->bustFill, &m_pSet->bustThumb,
                 &m_pSet->bustText, m_record.m_bBust);
     for (size_t n = 0; n < 6; ++n) {
-        libzarn::IAnimation* pAnimation = objects[n] ? objects[n]->m_pAnimation : nullptr;
+        libzarn::IAnimation* pAnimation = objects[n] ? objects[n]->pAnimation : nullptr;
         if (!pAnimation)
             continue;
         if (m_saved[n].nFrame >= 0)
