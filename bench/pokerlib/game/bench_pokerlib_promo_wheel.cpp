@@ -119,9 +119,9 @@ void SwitchTier(benchmark::State& state)
             const TKtvString<char> strText = (++nTurn % 3) ? "a" : "c";
             wheel.pStage->Lock();
             for (const auto& sector : vecSectors)
-                if (sector.textMain.pText) {
-                    sector.textMain.pText->SetText(strText);
-                    sector.textMain.pText->SetColor(libzarn::SColor(0xFF00FF00u + unsigned(nTurn % 3)));
+                if (sector.textMain.pTextField) {
+                    sector.textMain.pTextField->SetText(strText);
+                    sector.textMain.pTextField->SetColor(libzarn::SColor(0xFF00FF00u + unsigned(nTurn % 3)));
                 }
             wheel.pStage->Unlock();
         });
