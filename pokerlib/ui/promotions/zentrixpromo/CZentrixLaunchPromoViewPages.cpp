@@ -324,6 +324,9 @@ int CZentrixLaunchPromoViewPages::OnObjectMessage(libzarn::IDisplayObject* pSend
         if (nMessageId == libzarn::ZRM_LCLICK_END) {
             if (n >= m_vecRowGameIds.size())
                 return MESSAGE_PASSED_ON;
+            // A completed row stands for no game: the selector is not opened on nothing.
+            if (m_vecRowGameIds[n] <= 0)
+                return MESSAGE_CONSUMED;
             CKtvVariant payload;
             payload.AddToMap("selectGameId", static_cast<int64_t>(m_vecRowGameIds[n]));
             if (m_pStage)
