@@ -268,7 +268,12 @@ void CHighHandPromoViewPages::UpdateViewData()
 {
     if (!m_pObjects || !m_pTable)
         return;
-    const uint64_t nEnd = m_pTable->GetActivePeriodEndTime();
+    // The table answers the first end and the first start later than now: a period whose start is still ahead of
+    // its end has not begun, and counts as no running period.
+    const uint64_t nStart = m_pTable->GetActivePeriodStartTime();
+    uint64_t nEnd = m_pTable->GetActivePeriodEndTime();
+    if (nStart != 0 && nStart < nEnd)
+        nEnd = 0;
     if (nEnd != 0 && nEnd >= m_nLastPeriodEnd) {
         m_nLastPeriodEnd = nEnd;
         UpdateHands();
@@ -280,7 +285,6 @@ void CHighHandPromoViewPages::UpdateViewData()
             m_nLastPeriodEnd = nEnd;
             Objects::SetVisible(m_pObjects->spPhaseActive.get(), false);
         }
-        const uint64_t nStart = m_pTable->GetActivePeriodStartTime();
         if (nStart > m_nLastPeriodStart) {
             m_nLastPeriodStart = nStart;
             UpdateTimeDigits(false);
