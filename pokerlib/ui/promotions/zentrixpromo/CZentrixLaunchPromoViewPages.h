@@ -111,13 +111,24 @@ private:
         std::shared_ptr<libzarn::IDisplayObject> spNotActive;
     };
 
+    // The row templates of the language, read once per update.
+    struct SRowTexts {
+        TKtvString<char> strActive;
+        TKtvString<char> strPending;
+        TKtvString<char> strCompleted;
+        TKtvString<char> strCompletedWithGame;
+    };
+
     void ReadVariables(const CKtvVariant& variables);
+    SRowTexts RowTexts() const;
     void FindObjects(SObjects& objects);
     void ShowNormalList();
-    void FillActiveRow(const SItemObjects& row, const CKtvPokerSNGQueueRecord& queue, const SZentrixLaunchPromoJackpotHitData& data,
-                       bool bShowValue);
-    void FillPendingRow(const SItemObjects& row, const CKtvPokerSNGQueueRecord& queue, const SZentrixLaunchPromoJackpotHitData& data);
-    void FillCompletedRow(const SItemObjects& row, const CKtvPokerSNGQueueRecord& queue, const SRowPlan& plan);
+    void FillActiveRow(const SItemObjects& row, const CKtvPokerSNGQueueRecord& queue, int64_t nBuyIn,
+                       const SZentrixLaunchPromoJackpotHitData& data, const TKtvString<char>& strTemplate, bool bShowValue);
+    void FillPendingRow(const SItemObjects& row, const CKtvPokerSNGQueueRecord& queue, int64_t nBuyIn,
+                        const SZentrixLaunchPromoJackpotHitData& data, const TKtvString<char>& strTemplate);
+    void FillCompletedRow(const SItemObjects& row, const CKtvPokerSNGQueueRecord& queue, const SRowPlan& plan,
+                          const SRowTexts& texts);
     void ScrollRowIntoView(const SItemObjects& row);
     void HideRowsFrom(size_t nFirst);
     void SetRowsNormalColour();
@@ -159,6 +170,8 @@ private:
     TKtvString<char> m_astrThemeIds[2];
     int64_t m_nLastCountdown = 0;
     int m_nCountdownPeriodMs = COUNTDOWN_PERIOD_MS;
+    // Formatted amounts of the current update.
+    mutable std::map<int64_t, TKtvString<char>> m_mapAmounts;
 };
 
 } // namespace ktvpokerlib

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 
 #include "framework/assets/CLangLocalizer.h"
 #include "framework/displayobj/IDisplayObject.h"
@@ -108,7 +109,13 @@ libzarn::SColor CZentrixLaunchPromoViewPages::WidgetColour(int64_t nBuyIn) const
 
 TKtvString<char> CZentrixLaunchPromoViewPages::Amount(int64_t nAmount) const
 {
-    return m_spFormatter ? m_spFormatter->FormatEuro(nAmount, libzarn::FORMAT_AMOUNT_AUTO_GROUPED) : TKtvString<char>();
+    if (!m_spFormatter)
+        return TKtvString<char>();
+    // Rows of one buy-in show the same amounts: each is formatted once per update.
+    auto it = m_mapAmounts.find(nAmount);
+    if (it == m_mapAmounts.end())
+        it = m_mapAmounts.emplace(nAmount, m_spFormatter->FormatEuro(nAmount, libzarn::FORMAT_AMOUNT_AUTO_GROUPED)).first;
+    return it->second;
 }
 
 TKtvString<char> CZentrixLaunchPromoViewPages::GameName(const CKtvPokerSNGQueueRecord& queue) const
@@ -134,6 +141,8 @@ void CZentrixLaunchPromoViewPages::UpdateViewData()
 {
     if (!m_pObjects || !m_pItem || !m_pQueues)
         return;
+    // The language or the format may have changed since the last update.
+    m_mapAmounts.clear();
     const bool bTimeBased = m_pItem->IsTimeBased();
     const bool bMonetary = CKtvPokerLibHelpersCollection::IsPromotionsJurisdictionMonetary();
     Objects::SetVisible(m_pObjects->spScroll.get(), bMonetary && !bTimeBased);
@@ -152,10 +161,14 @@ void CZentrixLaunchPromoViewPages::UpdateViewData()
 void CZentrixLaunchPromoViewPages::ShowNormalList()
 {
     Objects::SetVisible(m_pObjects->spMysteryInfoContainer.get(), false);
+    // Each queue is read once per update: its record serves the rows below.
     QueueBuyIns vecPairs;
+    std::map<int32_t, std::shared_ptr<CKtvPokerSNGQueueRecord>> mapQueues;
     for (int nId : m_pQueues->GetJPSNGIds("HoldEm", {})) {
-        if (std::shared_ptr<CKtvPokerSNGQueueRecord> spQueue = Queue(nId))
+        if (std::shared_ptr<CKtvPokerSNGQueueRecord> spQueue = Queue(nId)) {
             vecPairs.emplace_back(nId, spQueue->GetBuyIn());
+            mapQueues[nId] = std::move(spQueue);
+        }
     }
     m_nActiveGameId = -1;
     m_vecRowGameIds.clear();
@@ -164,21 +177,20 @@ void CZentrixLaunchPromoViewPages::ShowNormalList()
         std::move(vecPairs), m_pObjects->vecRows.size(),
         [pItem](int32_t nId) { return nId >= 0 ? pItem->GetPromotionDataBySngId(static_cast<uint32_t>(nId)) : nullptr; },
         [pItem](int32_t nId) { return nId >= 0 && pItem->IsZentrixGameAvailableForPromo(static_cast<uint32_t>(nId)); });
+    const SRowTexts texts = RowTexts();
     for (size_t k = 0; k < vecPlan.size(); ++k) {
         const SRowPlan& plan = vecPlan[k];
         const SItemObjects& row = m_pObjects->vecRows[k];
-        std::shared_ptr<CKtvPokerSNGQueueRecord> spQueue = Queue(plan.nQueueId);
-        if (!spQueue)
-            continue;
+        const CKtvPokerSNGQueueRecord& queue = *mapQueues[plan.nQueueId];
         if (row.spWidget)
             row.spWidget->SetColor(WidgetColour(plan.nBuyIn));
         if (plan.eKind == eRowKind::ACTIVE) {
             m_nActiveGameId = plan.nQueueId;
-            FillActiveRow(row, *spQueue, *plan.spData, true);
+            FillActiveRow(row, queue, plan.nBuyIn, *plan.spData, texts.strActive, true);
         } else if (plan.eKind == eRowKind::PENDING) {
-            FillPendingRow(row, *spQueue, *plan.spData);
+            FillPendingRow(row, queue, plan.nBuyIn, *plan.spData, texts.strPending);
         } else {
-            FillCompletedRow(row, *spQueue, plan);
+            FillCompletedRow(row, queue, plan, texts);
         }
         if (plan.eKind != eRowKind::COMPLETED) {
             Objects::SetVisible(row.spSelectIndicator.get(), true);
@@ -193,10 +205,20 @@ void CZentrixLaunchPromoViewPages::ShowNormalList()
     HideRowsFrom(vecPlan.size());
 }
 
-void CZentrixLaunchPromoViewPages::FillActiveRow(const SItemObjects& row, const CKtvPokerSNGQueueRecord& queue,
-                                                 const SZentrixLaunchPromoJackpotHitData& data, bool bShowValue)
+CZentrixLaunchPromoViewPages::SRowTexts CZentrixLaunchPromoViewPages::RowTexts() const
 {
-    const int64_t nBuyIn = queue.GetBuyIn();
+    SRowTexts texts;
+    texts.strActive = Text("zentrixPromoPopup.text.activeItem");
+    texts.strPending = Text("zentrixPromoPopup.text.pendingItem");
+    texts.strCompleted = Text("zentrixPromoPopup.text.completedItem");
+    texts.strCompletedWithGame = Text("zentrixPromoPopup.text.completedItemWithGameName");
+    return texts;
+}
+
+void CZentrixLaunchPromoViewPages::FillActiveRow(const SItemObjects& row, const CKtvPokerSNGQueueRecord& queue,
+                                                 int64_t nBuyIn, const SZentrixLaunchPromoJackpotHitData& data,
+                                                 const TKtvString<char>& strTemplate, bool bShowValue)
+{
     const TKtvString<char> strPrizePool =
         Amount(CKtvPokerLibHelpersCollection::GetJPSNGPrizepoolValue(data.m_uGuaranteedMultiplier, nBuyIn, &queue));
     const int64_t nGamesLeft = std::max<int64_t>(0, static_cast<int64_t>(data.m_uMaxRounds) - data.m_uTournamentsPlayed);
@@ -204,8 +226,8 @@ void CZentrixLaunchPromoViewPages::FillActiveRow(const SItemObjects& row, const 
     const TKtvString<char> strBuyIn = Amount(nBuyIn);
     const TKtvString<char> strGame = GameName(queue);
     SetColouredText(row.spTextDesc.get(),
-                    FormatStringWithTags(Text("zentrixPromoPopup.text.activeItem").c_str(), strPrizePool.c_str(),
-                                         strGamesLeft.c_str(), strBuyIn.c_str(), strGame.c_str()),
+                    FormatStringWithTags(strTemplate.c_str(), strPrizePool.c_str(), strGamesLeft.c_str(),
+                                         strBuyIn.c_str(), strGame.c_str()),
                     m_textActive);
     Objects::SetVisible(row.spTextDesc.get(), true);
     if (bShowValue) {
@@ -216,14 +238,14 @@ void CZentrixLaunchPromoViewPages::FillActiveRow(const SItemObjects& row, const 
 }
 
 void CZentrixLaunchPromoViewPages::FillPendingRow(const SItemObjects& row, const CKtvPokerSNGQueueRecord& queue,
-                                                  const SZentrixLaunchPromoJackpotHitData& data)
+                                                  int64_t nBuyIn, const SZentrixLaunchPromoJackpotHitData& data,
+                                                  const TKtvString<char>& strTemplate)
 {
-    const TKtvString<char> strPrizePool = Amount(
-        CKtvPokerLibHelpersCollection::GetJPSNGPrizepoolValue(data.m_uGuaranteedMultiplier, queue.GetBuyIn(), &queue));
+    const TKtvString<char> strPrizePool =
+        Amount(CKtvPokerLibHelpersCollection::GetJPSNGPrizepoolValue(data.m_uGuaranteedMultiplier, nBuyIn, &queue));
     const TKtvString<char> strGame = GameName(queue);
     SetColouredText(row.spTextDesc.get(),
-                    FormatStringWithTags(Text("zentrixPromoPopup.text.pendingItem").c_str(), strPrizePool.c_str(),
-                                         strGame.c_str()),
+                    FormatStringWithTags(strTemplate.c_str(), strPrizePool.c_str(), strGame.c_str()),
                     m_textNormal);
     SetColouredText(row.spTextValue.get(), Decimal(static_cast<int64_t>(data.m_uEntryCount) - data.m_uHitCount),
                     m_textNormal);
@@ -232,19 +254,18 @@ void CZentrixLaunchPromoViewPages::FillPendingRow(const SItemObjects& row, const
 }
 
 void CZentrixLaunchPromoViewPages::FillCompletedRow(const SItemObjects& row, const CKtvPokerSNGQueueRecord& queue,
-                                                    const SRowPlan& plan)
+                                                    const SRowPlan& plan, const SRowTexts& texts)
 {
     const TKtvString<char> strTotal = Decimal(static_cast<long long>(plan.nTotalRounds));
     const TKtvString<char> strPrizePool =
-        Amount(CKtvPokerLibHelpersCollection::GetJPSNGPrizepoolValue(0, queue.GetBuyIn(), &queue));
+        Amount(CKtvPokerLibHelpersCollection::GetJPSNGPrizepoolValue(0, plan.nBuyIn, &queue));
     TKtvString<char> strText;
     if (plan.nTotalRounds == plan.spData->m_uEntryCount) {
         const TKtvString<char> strGame = GameName(queue);
-        strText = FormatStringWithTags(Text("zentrixPromoPopup.text.completedItemWithGameName").c_str(), strTotal.c_str(),
-                                       strPrizePool.c_str(), strGame.c_str());
+        strText = FormatStringWithTags(texts.strCompletedWithGame.c_str(), strTotal.c_str(), strPrizePool.c_str(),
+                                       strGame.c_str());
     } else {
-        strText = FormatStringWithTags(Text("zentrixPromoPopup.text.completedItem").c_str(), strTotal.c_str(),
-                                       strPrizePool.c_str());
+        strText = FormatStringWithTags(texts.strCompleted.c_str(), strTotal.c_str(), strPrizePool.c_str());
     }
     SetColouredText(row.spTextDesc.get(), strText, m_textCompleted);
     Objects::SetVisible(row.spTextDesc.get(), true);
@@ -288,7 +309,7 @@ void CZentrixLaunchPromoViewPages::UpdateViewDataForMysteryJP()
             const SItemObjects& row = m_pObjects->vecRows[0];
             if (row.spWidget)
                 row.spWidget->SetColor(WidgetColour(spQueue->GetBuyIn()));
-            FillActiveRow(row, *spQueue, *spActive, false);
+            FillActiveRow(row, *spQueue, spQueue->GetBuyIn(), *spActive, Text("zentrixPromoPopup.text.activeItem"), false);
             Objects::SetVisible(row.spSelectIndicator.get(), true);
             if (row.spTouch)
                 row.spTouch->SetTouchable(true);
