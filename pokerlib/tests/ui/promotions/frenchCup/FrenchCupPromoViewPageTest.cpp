@@ -88,7 +88,12 @@ std::string CupDefinitions(int nHeaderId = 0)
       "fcPopupLayoutLandscape": {"type": "framelayout", "id": "frenchCupFullViewPopup", "width": 400, "height": 300,
         "touchable": true, "children": [
         {"type": "quad", "id": "frenchCupFullViewPopupButtonClose", "width": 10, "height": 10, "touchable": true},
-        {"type": "image", "id": "frenchCupFullViewPopupBigArrow0", "width": 10, "height": 10, "touchable": true},
+        {"type": "image", "id": "frenchCupFullViewPopupBigArrow0", "width": 10, "height": 10, "touchable": true,
+         "tag": {"infoBubbleParams": {"text": "The first qualifiers"}}},
+        {"type": "framelayout", "id": "frenchCupFullViewPopupInfoBubblePopup", "layout_size": [80, 30], "visible": false,
+         "tag": {"bubbleConfig": {"alignmentHotPoint": "left|vcenter", "closeOnClick": true}}, "children": [
+          {"type": "image", "id": "frenchCupFullViewPopupInfoBubblePopupImageBackground", "layout_size": [80, 30]},
+          {"type": "text", "id": "frenchCupFullViewPopupInfoBubblePopupTextField", "layout_size": [60, 20]}]},
         {"type": "image", "id": "frenchCupFullViewPopupBigArrow1", "width": 10, "height": 10, "touchable": true},
         {"type": "image", "id": "frenchCupFullViewPopupBigArrow2", "width": 10, "height": 10, "touchable": true},
         {"type": "quad", "id": "frenchCupFullViewPopupSecondChanceWildCardsItem0", "width": 10, "height": 10,
@@ -306,6 +311,34 @@ TEST_F(FrenchCupPromoTest, TheFullViewsGlowFollowsTheSelectionAndItsNoticesReach
             vecNotices.push_back(posted.nId);
     }
     EXPECT_EQ(vecNotices, (std::vector<int>{110301, 110302}));
+}
+
+TEST_F(FrenchCupPromoTest, ClosingTheInfoBubbleOrRotatingClearsTheGlow)
+{
+    MakePage();
+    m_upPage->OnMessage(Object("pages"), CFrenchCupPromoViewPage::ZRM_KTVPOKERLIB_FRENCH_CUP_POPUP, CKtvVariant());
+    CFrenchCupPromoFullViewPopup* pPopup = m_upPage->GetFullViewPopup();
+    ASSERT_NE(pPopup, nullptr);
+    libzarn::IDisplayObject* pArrow = Object("frenchCupFullViewPopupBigArrow0");
+    ASSERT_NE(pArrow, nullptr);
+    EXPECT_EQ(pPopup->OnMessage(pArrow, libzarn::ZRM_LCLICK_END, CKtvVariant()), 0) << "the bubble opens, the arrow glows";
+    EXPECT_EQ(pPopup->GetSelectedItem(), 0);
+    EXPECT_TRUE(pArrow->GetFilter());
+    EXPECT_EQ(pPopup->OnMessage(Object("frenchCupFullViewPopupInfoBubblePopupTextField"), libzarn::ZRM_LCLICK_END,
+                                CKtvVariant()),
+              0)
+        << "a click on the bubble closes it";
+    EXPECT_EQ(pPopup->GetSelectedItem(), -1);
+    EXPECT_FALSE(pArrow->GetFilter());
+
+    pPopup->OnMessage(Object("frenchCupFullViewPopupBigArrow1"), libzarn::ZRM_LCLICK_END, CKtvVariant());
+    ASSERT_EQ(pPopup->GetSelectedItem(), 1);
+    m_upPage->OnBeforeOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE);
+    EXPECT_EQ(pPopup->GetSelectedItem(), -1);
+    EXPECT_FALSE(Object("frenchCupFullViewPopupBigArrow1")->GetFilter());
+    m_upPage->OnOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE, m_upHarness->Stage());
+    EXPECT_TRUE(pPopup->GetVisible());
+    EXPECT_TRUE(Visible("frenchCupFullViewPopup"));
 }
 
 } // namespace
