@@ -20,7 +20,9 @@
 #include "pokerlib/displayobject/controls/CDigitalDigitCell.h"
 #include "pokerlib/services/promotions/IPromotionsHelperService.h"
 #include "pokerlib/services/promotions/PromotionsMessageIds.h"
+#include "pokerlib/services/themes/IKtvAppGlobalThemeService.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
+#include "pokerlib/tests/support/CFakeThemeService.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "pokerlib/tests/support/CStubAppDatabase.h"
@@ -120,6 +122,24 @@ int SelectedGame(const CKtvVariant& payload)
     const CKtvVariant* pId = payload.GetType() == CKtvVariant::Type::MAP ? payload.GetFromMap("selectGameId") : nullptr;
     return pId ? pId->AsInt() : -1;
 }
+
+// The theme service with a theme that ends when the test says so.
+class CEndingThemeService : public ktvpokertest::CFakeThemeService {
+public:
+    bool GetActiveThemeId(TKtvString<char>& strId) override { return bActive && CFakeThemeService::GetActiveThemeId(strId); }
+    bool GetActiveThemeCustomProperty(const TKtvString<char>& strKey, CKtvVariant*& pValue) override
+    {
+        return bActive && CFakeThemeService::GetActiveThemeCustomProperty(strKey, pValue);
+    }
+    // A theme's own properties stay readable after it ended.
+    bool GetThemeCustomProperty(const TKtvString<char>& strThemeId, const TKtvString<char>& strKey,
+                                CKtvVariant*& pValue) override
+    {
+        return strThemeId == "winter" && m_properties.GetExistingValueRaw(strKey, pValue);
+    }
+    using CFakeThemeService::GetThemeCustomProperty;
+    bool bActive = true;
+};
 
 // ---- The list plan and the clock, as data ----
 
@@ -226,6 +246,10 @@ protected:
         CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDatabase);
         CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(m_spFormatter);
         CKtvPokerLibApplicationFactory::SetServiceQuery([this](const char* pszIID, void** ppService) {
+            if (m_bTheme && std::strcmp(pszIID, ktvpokerlib::IKtvAppGlobalThemeService::IID) == 0) {
+                *ppService = static_cast<ktvpokerlib::IKtvAppGlobalThemeService*>(&m_theme);
+                return true;
+            }
             if (std::strcmp(pszIID, ktvpokerlib::IPromotionsHelperService::IID) != 0)
                 return false;
             *ppService = static_cast<ktvpokerlib::IPromotionsHelperService*>(&m_helper);
@@ -295,6 +319,8 @@ protected:
     ktvpokertest::CFakeMultiplierPromotionsHelper m_helper;
     CLaunchPromoItem m_item;
     ktvpokertest::CStubPromotionProviderItem m_stubItem;
+    CEndingThemeService m_theme;
+    bool m_bTheme = false;
     std::unique_ptr<CViewHarnessModule> m_upHarness;
     CKtvObject m_definitions;
     std::unique_ptr<CZentrixLaunchPromoViewPages> m_upPage;
@@ -499,6 +525,34 @@ TEST_F(ZentrixLaunchPromoViewPagesTest, HoverColoursTheRowsTouchBackgroundAndSho
     m_upPage->OnMessage(Object("zlItem0Touch"), libzarn::ZRM_MOUSE_OVER, CKtvVariant());
     m_upPage->Show(false);
     EXPECT_EQ(Object("zlItem0Touch")->GetColor().m_uARGB, 0xff333333u);
+}
+
+TEST_F(ZentrixLaunchPromoViewPagesTest, AThemesPropertiesApplyWhileItRunsAndItsNoThemePropertiesOnceAfter)
+{
+    m_bTheme = true;
+    m_theme.m_properties = ktvpokertest::Json(R"({"cpViewPageZentrixPromo": {
+        "objectsProperties": {"Landscape": [{"id": "zlReadMoreLayout", "visible": false}, {"visible": false}]},
+        "objectsPropertiesNoTheme": {"Landscape": [{"id": "zlReadMoreLayout", "visible": true}]}},
+        "cpViewBannerTextures": {"zentpromoBanners": {"mystery": [{"id": "mysteryBanner"}], "default": [{"id": "d"}]}}})");
+    AddQueue(3, 100);
+    m_item.mapRounds = {{3, Round(3, 4, 1)}};
+    MakePage();
+    EXPECT_FALSE(Visible("zlReadMoreLayout")) << "the running theme's properties";
+    EXPECT_TRUE(Visible("zlItem0")) << "a record without id changes nothing";
+    CKtvVariant banner;
+    ASSERT_TRUE(m_upPage->GetPageBannerDefinition(banner));
+    EXPECT_STREQ(banner.AsVector().front()->GetFromMap("id")->AsString().c_str(), "d");
+    m_item.bMystery = true;
+    ASSERT_TRUE(m_upPage->GetPageBannerDefinition(banner));
+    EXPECT_STREQ(banner.AsVector().front()->GetFromMap("id")->AsString().c_str(), "mysteryBanner");
+
+    m_theme.bActive = false;
+    m_upPage->OnMessage(nullptr, ktvpokerlib::IKtvAppGlobalThemeService::ZRM_KTVPOKERLIB_APP_THEME_RESTARTED, CKtvVariant());
+    EXPECT_TRUE(Visible("zlReadMoreLayout")) << "the properties for no theme, once";
+    Object("zlReadMoreLayout")->SetVisible(false);
+    m_upPage->OnMessage(nullptr, ktvpokerlib::IKtvAppGlobalThemeService::ZRM_KTVPOKERLIB_APP_THEME_RESTARTED, CKtvVariant());
+    EXPECT_FALSE(Visible("zlReadMoreLayout")) << "not applied again";
+    EXPECT_FALSE(m_upPage->GetPageBannerDefinition(banner)) << "no theme and no banner in the item's data";
 }
 
 } // namespace
