@@ -140,26 +140,11 @@ bool CFrenchCupPromoViewPage::GetPageBannerDefinition(CKtvVariant& out)
 
 void CFrenchCupPromoViewPage::AssignObjects(libzarn::IStage* pStage, int nOrientation)
 {
-    if (!pStage)
-        return;
-    SObjects* pObjects = nullptr;
-    if (auto it = m_mapObjects.find(pStage); it != m_mapObjects.end()) {
-        if (it->second->spRoot) {
-            m_pObjects = it->second.get();
-            return;
-        }
-        it->second->spRoot = pStage->GetDisplayObjectPtr(std::string(m_strRootId.c_str()));
-        pObjects = it->second->spRoot ? it->second.get() : nullptr;
-    } else if (std::shared_ptr<libzarn::IDisplayObject> spRoot = Objects::BuildRoot(
-                   pStage, m_strContainerId, m_aDefinitions[nOrientation == 2 ? 1 : 0], m_strRootId)) {
-        auto upObjects = std::make_unique<SObjects>();
-        upObjects->spRoot = spRoot;
-        pObjects = upObjects.get();
-        m_mapObjects[pStage] = std::move(upObjects);
-    }
-    m_pObjects = pObjects;
-    if (pObjects)
-        FindObjects(*pObjects, nOrientation);
+    bool bFind = false;
+    m_pObjects = Objects::AssignSet(m_mapObjects, pStage, m_strContainerId, m_aDefinitions[nOrientation == 2 ? 1 : 0],
+                                    m_strRootId, bFind);
+    if (m_pObjects && bFind)
+        FindObjects(*m_pObjects, nOrientation);
 }
 
 void CFrenchCupPromoViewPage::FindObjects(SObjects& objects, int nOrientation)

@@ -122,22 +122,11 @@ bool CHighHandPromoViewPages::GetPageBannerDefinition(CKtvVariant& out)
 
 void CHighHandPromoViewPages::AssignObjects(libzarn::IStage* pStage, int nOrientation)
 {
-    if (!pStage)
-        return;
-    if (auto it = m_mapObjects.find(pStage); it != m_mapObjects.end() && it->second->spRoot) {
-        m_pObjects = it->second.get();
-        return;
-    }
-    m_pObjects = nullptr;
-    std::shared_ptr<libzarn::IDisplayObject> spRoot =
-        Objects::BuildRoot(pStage, m_strContainerId, m_aDefinitions[nOrientation == 2 ? 1 : 0], m_strPageId);
-    if (!spRoot)
-        return;
-    auto upObjects = std::make_unique<SObjects>();
-    upObjects->spRoot = spRoot;
-    FindObjects(*upObjects);
-    m_pObjects = upObjects.get();
-    m_mapObjects[pStage] = std::move(upObjects);
+    bool bFind = false;
+    m_pObjects = Objects::AssignSet(m_mapObjects, pStage, m_strContainerId, m_aDefinitions[nOrientation == 2 ? 1 : 0],
+                                    m_strPageId, bFind);
+    if (m_pObjects && bFind)
+        FindObjects(*m_pObjects);
 }
 
 void CHighHandPromoViewPages::FindObjects(SObjects& objects)

@@ -2,8 +2,13 @@
 // What the promotion pages share to build and reach their display objects: the page root built from a definition
 // into the window's container, look-ups by id below a root or by child-index path, and the device's answers.
 
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include "framework/displayobj/IDisplayObject.h"
+#include "framework/stage/IStage.h"
 
 #include "shared/text/TKtvString.h"
 #include "shared/variant/CKtvVariant.h"
@@ -12,8 +17,6 @@ class CKtvObject;
 
 namespace libzarn {
 class CLangLocalizer;
-class IDisplayObject;
-class IStage;
 class ITextField;
 } // namespace libzarn
 
@@ -56,6 +59,35 @@ public:
     static bool CopyBannerDefinition(const CKtvVariant* pCustomData, CKtvVariant& out);
     // "%s%d" of a prefix and a number.
     static TKtvString<char> Numbered(const TKtvString<char>& strPrefix, long long nNumber);
+
+    // The object set of the stage (TSet has an spRoot): the stage's set when its root is known; a set whose root
+    // went missing finds it again by the page id; else a new set on a root built from the definition. bFind tells
+    // the caller to look its objects up. Null when the stage has no root.
+    template <class TSet>
+    static TSet* AssignSet(std::map<libzarn::IStage*, std::unique_ptr<TSet>>& mapSets, libzarn::IStage* pStage,
+                           const TKtvString<char>& strContainerId, const CKtvVariant& definition,
+                           TKtvString<char>& strPageId, bool& bFind)
+    {
+        bFind = false;
+        if (!pStage)
+            return nullptr;
+        if (auto it = mapSets.find(pStage); it != mapSets.end()) {
+            if (it->second->spRoot)
+                return it->second.get();
+            it->second->spRoot = pStage->GetDisplayObjectPtr(std::string(strPageId.c_str()));
+            bFind = it->second->spRoot != nullptr;
+            return bFind ? it->second.get() : nullptr;
+        }
+        std::shared_ptr<libzarn::IDisplayObject> spRoot = BuildRoot(pStage, strContainerId, definition, strPageId);
+        if (!spRoot)
+            return nullptr;
+        auto upSet = std::make_unique<TSet>();
+        upSet->spRoot = std::move(spRoot);
+        TSet* pSet = upSet.get();
+        mapSets[pStage] = std::move(upSet);
+        bFind = true;
+        return pSet;
+    }
 };
 
 } // namespace ktvpokerlib

@@ -104,30 +104,11 @@ void CZentrixLaunchPromoViewPages::SetPromotionProviderItem(IPromotionProviderIt
 
 void CZentrixLaunchPromoViewPages::AssignObjects(libzarn::IStage* pStage, int nOrientation)
 {
-    if (!pStage)
-        return;
-    if (auto it = m_mapObjects.find(pStage); it != m_mapObjects.end()) {
-        SObjects& objects = *it->second;
-        if (objects.spRoot) {
-            m_pObjects = &objects;
-            return;
-        }
-        objects.spRoot = pStage->GetDisplayObjectPtr(std::string(m_strRootId.c_str()));
-        m_pObjects = objects.spRoot ? &objects : nullptr;
-        if (m_pObjects)
-            FindObjects(objects);
-        return;
-    }
-    m_pObjects = nullptr;
-    std::shared_ptr<libzarn::IDisplayObject> spRoot =
-        Objects::BuildRoot(pStage, m_strContainerId, m_aDefinitions[nOrientation == 2 ? 1 : 0], m_strRootId);
-    if (!spRoot)
-        return;
-    auto upObjects = std::make_unique<SObjects>();
-    upObjects->spRoot = spRoot;
-    FindObjects(*upObjects);
-    m_pObjects = upObjects.get();
-    m_mapObjects[pStage] = std::move(upObjects);
+    bool bFind = false;
+    m_pObjects = Objects::AssignSet(m_mapObjects, pStage, m_strContainerId, m_aDefinitions[nOrientation == 2 ? 1 : 0],
+                                    m_strRootId, bFind);
+    if (m_pObjects && bFind)
+        FindObjects(*m_pObjects);
 }
 
 void CZentrixLaunchPromoViewPages::FindObjects(SObjects& objects)

@@ -20,6 +20,7 @@
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "pokerlib/tests/support/CStubPromotionProviderItem.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
+#include "pokerlib/tests/ui/promotions/support/CPromotionPageReader.h"
 #include "pokerlib/ui/promotions/CCombinedPromotionsView.h"
 #include "pokerlib/ui/promotions/frenchCup/CFrenchCupPromoFullViewPopup.h"
 #include "pokerlib/ui/promotions/frenchCup/CFrenchCupPromoViewPage.h"
@@ -150,19 +151,10 @@ protected:
         m_upPage->SetPromotionProviderItem(&m_item);
         ASSERT_TRUE(m_upPage->Show(true));
     }
-    libzarn::IDisplayObject* Object(const std::string& strId) const { return m_upHarness->Find(strId).get(); }
-    bool Visible(const std::string& strId) const
-    {
-        libzarn::IDisplayObject* pObject = Object(strId);
-        return pObject && pObject->GetVisible();
-    }
-    std::string Text(const std::string& strId) const
-    {
-        auto* pField = Object(strId) ? static_cast<libzarn::ITextField*>(
-                                           Object(strId)->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
-                                     : nullptr;
-        return pField ? std::string(pField->GetText().c_str()) : "<none>";
-    }
+    libzarn::IDisplayObject* Object(const std::string& strId) const { return Reader().Object(strId); }
+    bool Visible(const std::string& strId) const { return Reader().Visible(strId); }
+    std::string Text(const std::string& strId) const { return Reader().Text(strId); }
+    ktvpokertest::CPromotionPageReader Reader() const { return ktvpokertest::CPromotionPageReader(m_upHarness.get()); }
     int Click(const std::string& strId) { return m_upPage->OnMessage(Object(strId), libzarn::ZRM_LCLICK_END, CKtvVariant()); }
     float Rotation(int n) const { return Object("fcItemContainer" + std::to_string(n) + "Indicator")->GetRotation(); }
     bool Open(int n) const { return Visible("fcItemContainer" + std::to_string(n) + "Content"); }

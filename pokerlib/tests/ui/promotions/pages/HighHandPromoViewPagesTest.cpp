@@ -24,6 +24,7 @@
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "pokerlib/tests/support/CStubPromotionProviderItem.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
+#include "pokerlib/tests/ui/promotions/support/CPromotionPageReader.h"
 #include "pokerlib/ui/promotions/pages/CHighHandPromoViewPages.h"
 
 using ktvpokerlib::CHighHandPromoViewPages;
@@ -133,29 +134,11 @@ protected:
         m_upPage->OnMessage(nullptr, ktvpokerlib::ZRM_KTVPOKERLIB_HIGH_HAND_PROMO_TABLE_UPDATED, CKtvVariant());
     }
     void Tick() { m_upPage->OnMessage(Object("hhContainerPhaseActive"), libzarn::ZRM_STAGE_TIMER, CKtvVariant()); }
-    libzarn::IDisplayObject* Object(const std::string& strId) const { return m_upHarness->Find(strId).get(); }
-    bool Visible(const std::string& strId) const
-    {
-        libzarn::IDisplayObject* pObject = Object(strId);
-        return pObject && pObject->GetVisible();
-    }
-    std::string Text(const std::string& strId) const
-    {
-        auto* pField = Object(strId) ? static_cast<libzarn::ITextField*>(
-                                           Object(strId)->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
-                                     : nullptr;
-        return pField ? std::string(pField->GetText().c_str()) : "<none>";
-    }
-    std::string Digits(const char* pszKind) const
-    {
-        std::string strDigits;
-        for (int n = 0; n < 6; ++n) {
-            auto* pCell = dynamic_cast<ktvpokerlib::CDigitalDigitCell*>(
-                Object("hh" + std::string(pszKind) + "Digit" + std::to_string(n)));
-            strDigits += !pCell ? '?' : pCell->GetDigit() ? pCell->GetDigit() : '.';
-        }
-        return strDigits;
-    }
+    libzarn::IDisplayObject* Object(const std::string& strId) const { return Reader().Object(strId); }
+    bool Visible(const std::string& strId) const { return Reader().Visible(strId); }
+    std::string Text(const std::string& strId) const { return Reader().Text(strId); }
+    ktvpokertest::CPromotionPageReader Reader() const { return ktvpokertest::CPromotionPageReader(m_upHarness.get()); }
+    std::string Digits(const char* pszKind) const { return Reader().Digits("hh" + std::string(pszKind) + "Digit"); }
     std::string CardTexture(int nItem, int nCard) const
     {
         auto* pImage = static_cast<libzarn::IImage*>(

@@ -28,6 +28,7 @@
 #include "pokerlib/tests/support/CStubAppDatabase.h"
 #include "pokerlib/tests/support/CStubPromotionProviderItem.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
+#include "pokerlib/tests/ui/promotions/support/CPromotionPageReader.h"
 #include "pokerlib/tests/ui/lobby/support/CFakeMultiplierPromotions.h"
 #include "pokerlib/tests/ui/lobby/support/CQueuesDatabase.h"
 #include "pokerlib/ui/promotions/zentrixpromo/CZentrixLaunchPromoViewPages.h"
@@ -284,28 +285,11 @@ protected:
         m_upPage->SetPromotionProviderItem(&m_stubItem);
         ASSERT_TRUE(m_upPage->Show(true));
     }
-    libzarn::IDisplayObject* Object(const std::string& strId) const { return m_upHarness->Find(strId).get(); }
-    bool Visible(const std::string& strId) const
-    {
-        libzarn::IDisplayObject* pObject = Object(strId);
-        return pObject && pObject->GetVisible();
-    }
-    std::string Text(const std::string& strId) const
-    {
-        auto* pField = Object(strId) ? static_cast<libzarn::ITextField*>(
-                                           Object(strId)->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
-                                     : nullptr;
-        return pField ? std::string(pField->GetText().c_str()) : "<none>";
-    }
-    std::string Digits() const
-    {
-        std::string strDigits;
-        for (int n = 0; n < 6; ++n) {
-            auto* pCell = dynamic_cast<ktvpokerlib::CDigitalDigitCell*>(Object("zlTimeBasedDigit" + std::to_string(n)));
-            strDigits += !pCell ? '?' : pCell->GetDigit() ? pCell->GetDigit() : '.';
-        }
-        return strDigits;
-    }
+    libzarn::IDisplayObject* Object(const std::string& strId) const { return Reader().Object(strId); }
+    bool Visible(const std::string& strId) const { return Reader().Visible(strId); }
+    std::string Text(const std::string& strId) const { return Reader().Text(strId); }
+    ktvpokertest::CPromotionPageReader Reader() const { return ktvpokertest::CPromotionPageReader(m_upHarness.get()); }
+    std::string Digits() const { return Reader().Digits("zlTimeBasedDigit"); }
     std::string Euro(int64_t nAmount) const
     {
         return m_spFormatter->FormatEuro(nAmount, libzarn::FORMAT_AMOUNT_AUTO_GROUPED).c_str();
