@@ -4,16 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/app/FrameworkMessageIds.h"
+#include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/DisplayObjectInterfaces.h"
 #include "framework/displayobj/images/IImage.h"
 #include "framework/displayobj/text/ITextField.h"
+#include "framework/tests/support/CManualClock.h"
+#include "framework/window/IWindow.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/tables/promotions/CKtvPokerDBHighHandPromoTable.h"
 #include "pokerlib/displayobject/controls/CDigitalDigitCell.h"
@@ -276,6 +281,43 @@ TEST_F(HighHandPromoViewPagesTest, WithoutTextureServicesNoCardShowsAndTheEndHid
     Updated();
     EXPECT_FALSE(m_upPage->GetVisible()) << "the promotion is over";
     EXPECT_EQ(Object("hhContainerPhaseActive")->GetTimerSetValue(), 0);
+}
+
+TEST_F(HighHandPromoViewPagesTest, TheClockOfTheActivePhaseTicksThroughTheWindow)
+{
+    Feed(Campaign("texasHighHand", HIGH_HAND_NOW - 60, HIGH_HAND_NOW + 600, R"({"winningHand":["Ah"],"handName":"High"})"));
+    auto spPage = std::make_shared<CHighHandPromoViewPages>();
+    ASSERT_TRUE(spPage->Create(&m_item, m_upHarness->Find("pages"), &m_definitions));
+    spPage->SetPromotionProviderItem(&m_item);
+    // The clock's container runs on a clock the test moves; its tick reaches the page as a window message.
+    ASSERT_TRUE(spPage->Show(true));
+    auto spManual = std::make_shared<ktvtest::CManualClock>();
+    auto* pContainer = dynamic_cast<libzarn::CDisplayObject*>(Object("hhContainerPhaseActive"));
+    ASSERT_NE(pContainer, nullptr);
+    m_upHarness->Stage()->Lock();
+    pContainer->SetClock(spManual);
+    pContainer->SetTimer(250, true);
+    m_upHarness->Stage()->Unlock();
+    ASSERT_EQ(Digits("TimeToFinish").substr(2), "1000");
+    libzarn::IWindow* pWindow = ktvpokertest::CHeadlessFramework::RootWindow();
+    pWindow->RegisterWindowMessageCallback(spPage);
+    CHighHandDatabase::SetNow(HIGH_HAND_NOW + 1);
+    m_upHarness->Stage()->Lock();
+    spManual->AdvanceMs(250);
+    pContainer->UpdateFrame(16);
+    m_upHarness->Stage()->Unlock();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool bTicked = false;
+    while (!bTicked && std::chrono::steady_clock::now() < deadline) {
+        m_upHarness->Stage()->Lock();
+        bTicked = Digits("TimeToFinish").substr(2) == "0959";
+        m_upHarness->Stage()->Unlock();
+        if (!bTicked)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    pWindow->UnregisterWindowMessageCallback(spPage);
+    EXPECT_TRUE(bTicked) << Digits("TimeToFinish");
+    spPage->Show(false);
 }
 
 } // namespace
