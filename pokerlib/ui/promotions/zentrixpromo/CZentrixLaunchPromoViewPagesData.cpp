@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <utility>
 
 #include "framework/assets/CLangLocalizer.h"
 #include "framework/displayobj/IDisplayObject.h"
@@ -163,13 +164,14 @@ void CZentrixLaunchPromoViewPages::ShowNormalList()
     Objects::SetVisible(m_pObjects->spMysteryInfoContainer.get(), false);
     // Each queue is read once per update: its record serves the rows below.
     QueueBuyIns vecPairs;
-    std::map<int32_t, std::shared_ptr<CKtvPokerSNGQueueRecord>> mapQueues;
+    std::vector<std::pair<int32_t, std::shared_ptr<CKtvPokerSNGQueueRecord>>> vecQueues;
     for (int nId : m_pQueues->GetJPSNGIds("HoldEm", {})) {
         if (std::shared_ptr<CKtvPokerSNGQueueRecord> spQueue = Queue(nId)) {
             vecPairs.emplace_back(nId, spQueue->GetBuyIn());
-            mapQueues[nId] = std::move(spQueue);
+            vecQueues.emplace_back(nId, std::move(spQueue));
         }
     }
+    std::sort(vecQueues.begin(), vecQueues.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     m_nActiveGameId = -1;
     m_vecRowGameIds.clear();
     IPromotionProviderItemZentrixPromo* pItem = m_pItem;
@@ -181,7 +183,9 @@ void CZentrixLaunchPromoViewPages::ShowNormalList()
     for (size_t k = 0; k < vecPlan.size(); ++k) {
         const SRowPlan& plan = vecPlan[k];
         const SItemObjects& row = m_pObjects->vecRows[k];
-        const CKtvPokerSNGQueueRecord& queue = *mapQueues[plan.nQueueId];
+        const auto itQueue = std::lower_bound(vecQueues.begin(), vecQueues.end(), plan.nQueueId,
+                                              [](const auto& entry, int32_t nId) { return entry.first < nId; });
+        const CKtvPokerSNGQueueRecord& queue = *itQueue->second;
         if (row.spWidget)
             row.spWidget->SetColor(WidgetColour(plan.nBuyIn));
         if (plan.eKind == eRowKind::ACTIVE) {
