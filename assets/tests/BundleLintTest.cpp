@@ -49,7 +49,11 @@ const char* const LAYOUT_KEYS[] = {"layout_startup",        "layout",           
                                    "layoutLoginWebView",    "stageTablePreloaderLandscape",
                                    "stageGameLandscape",    "stageUILayoutLandscape",
                                    "defLobbyFirstLoginViewLandscape", "lobbyBannerStaticPageLandscape",
-                                   "lobbyBannerBOPageLandscape"};
+                                   "lobbyBannerBOPageLandscape",
+                                   // The promotions window's jackpot, boost, high hand and cup series pages.
+                                   "defZentrixPromoViewLandscape", "defZentrixBoostPromoViewLandscape",
+                                   "defHighHandPromoViewLandscape", "defFrenchCupPromoViewLandscape",
+                                   "frenchCupFullViewLayoutLandscape"};
 // Keys of a display-object definition that name a texture or a font.
 const char* const TEXTURE_KEYS[] = {"texture",          "texture_over",          "texture_down",
                                     "texture_disabled", "texture_selected",      "texture_selected_over",

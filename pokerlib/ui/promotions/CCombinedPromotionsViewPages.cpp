@@ -21,11 +21,15 @@
 #include "pokerlib/ui/promotions/CCombinedPromotionsView.h"
 #include "pokerlib/ui/promotions/IPromotionPagesView.h"
 #include "pokerlib/ui/promotions/bonustime/CBonusTimePromoViewPage.h"
+#include "pokerlib/ui/promotions/frenchCup/CFrenchCupPromoViewPage.h"
 #include "pokerlib/ui/promotions/leaderboards/CLeaderboardsPromoViewPages.h"
 #include "pokerlib/ui/promotions/pages/CGenericPromoGamesPromoViewPages.h"
+#include "pokerlib/ui/promotions/pages/CHighHandPromoViewPages.h"
+#include "pokerlib/ui/promotions/pages/CZentrixBoostPromoViewPages.h"
 #include "pokerlib/ui/promotions/pages/CZentrix21PromoViewPage.h"
 #include "pokerlib/ui/promotions/prizedrop/CPrizeDropPromoViewPages.h"
 #include "pokerlib/ui/promotions/sportspredictor/CSportsPredictorPromoViewPage.h"
+#include "pokerlib/ui/promotions/zentrixpromo/CZentrixLaunchPromoViewPages.h"
 
 namespace ktvpokerlib {
 
@@ -43,11 +47,15 @@ struct SPageFactoryRow {
 const std::vector<SPageFactoryRow>& PageFactoryRows()
 {
     static const std::vector<SPageFactoryRow> rows = {
+        {{"zentrixpromo"}, [] { return std::make_shared<CZentrixLaunchPromoViewPages>(); }},
+        {{"besthands"}, [] { return std::make_shared<CHighHandPromoViewPages>(); }},
         {{"prizedrop"}, [] { return std::make_shared<CPrizeDropPromoViewPages>(); }},
+        {{"zentboost"}, [] { return std::make_shared<CZentrixBoostPromoViewPages>(); }},
         {{"leaderboard"}, [] { return std::make_shared<CLeaderboardsPromoViewPages>(); }},
         {{"tumblo", "vortanflips", "penalty", "ragstoriches", "mysteryspin"},
          [] { return std::make_shared<CGenericPromoGamesPromoViewPages>(); }},
         {{"zentrix21"}, [] { return std::make_shared<CZentrix21PromoViewPage>(); }},
+        {{"frenchcup"}, [] { return std::make_shared<CFrenchCupPromoViewPage>(); }},
         {{"sportspredictor"}, [] { return std::make_shared<CSportsPredictorPromoViewPage>(); }},
         {{"bonustime"}, [] { return std::make_shared<CBonusTimePromoViewPage>(); }},
     };

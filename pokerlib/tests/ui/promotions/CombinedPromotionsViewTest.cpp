@@ -193,8 +193,9 @@ TEST_F(CombinedPromotionsViewTest, TheExcludedTextOpensItsLinkAndCloses)
 // application's hook (ids compared whole and case by case).
 TEST_F(CombinedPromotionsViewTest, TheLibrarysPromotionKindsNeverReachTheApplicationsHook)
 {
-    const char* const apszLibrary[] = {"prizedrop", "leaderboard", "tumblo", "vortanflips", "penalty",
-                                       "ragstoriches", "mysteryspin", "zentrix21", "sportspredictor", "bonustime"};
+    const char* const apszLibrary[] = {"zentrixpromo", "besthands", "prizedrop", "zentboost", "leaderboard",
+                                       "tumblo",       "vortanflips", "penalty", "ragstoriches", "mysteryspin",
+                                       "zentrix21",    "frenchcup",  "sportspredictor", "bonustime"};
     const char* const apszApplication[] = {"dailyspecials", "Leaderboard", "bonustime2", "prize"};
     int nItem = 1;
     for (const char* pszId : apszLibrary)
