@@ -100,13 +100,24 @@ protected:
                            ", \"refs\": {\"5\": \"Holdem 1/2\"}, \"pageSize\": " + std::to_string(nPageSize) +
                            ", \"nexthidAsText\": " + (bTextContinuation ? "true" : "false") + "}");
     }
+    // This player's requests since the test began (suites running beside it ask for their own players' hands).
     std::vector<CKtvObject> Bodies(size_t nAtLeast)
     {
         std::vector<CKtvObject> vec;
-        for (const auto& record : m_control.HttpRequests(
-                 {{"path", Provider::GETHANDS_PATH}, {"after", std::to_string(m_nAfter)}}, nAtLeast, 20s))
-            vec.push_back(KtvJsonParse(record.body.c_str()));
-        return vec;
+        const auto tpEnd = std::chrono::steady_clock::now() + 20s;
+        for (;;) {
+            vec.clear();
+            for (const auto& record :
+                 m_control.HttpRequests({{"path", Provider::GETHANDS_PATH}, {"after", std::to_string(m_nAfter)}})) {
+                CKtvObject body = KtvJsonParse(record.body.c_str());
+                CKtvVariant player;
+                if (body.GetParameter("playerid", player) && player.ToString() == m_strPlayer.c_str())
+                    vec.push_back(std::move(body));
+            }
+            if (vec.size() >= nAtLeast || std::chrono::steady_clock::now() >= tpEnd)
+                return vec;
+            std::this_thread::sleep_for(50ms);
+        }
     }
     bool Settled(int nUpdates)
     {
