@@ -293,20 +293,21 @@ protected:
         std::mutex mutex;
         std::optional<SClient> published;
         bool bDone = false;
-        standin::headless::SetPassHook([&] {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (published || bDone)
-                return;
+        // The lobby is looked for from the driver: on the window's thread, its lock could wait for a lobby thread that
+        // itself waits for the window's thread to make a table's window.
+        const auto fnPublish = [&] {
             std::shared_ptr<CTalvekLobby> spLobby = FindLobby();
             libzarn::ZarneloWindow* pNative = NativeRootWindow();
             if (!spLobby || !spLobby->GetModalStage() || !pNative)
                 return;
             published = SClient{spLobby, pNative, spLobby->GetValidGameModuleMainStage(), spLobby->GetModalStage()};
-        });
+        };
         std::thread driver([&] {
             std::optional<SClient> client;
             WaitUntil([&] {
                 std::lock_guard<std::mutex> lock(mutex);
+                if (!published && !bDone)
+                    fnPublish();
                 client = published;
                 return client.has_value();
             }, 90s);

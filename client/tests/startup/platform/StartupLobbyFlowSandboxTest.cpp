@@ -147,13 +147,10 @@ TEST_F(StartupLobbyFlowSandbox, TheTextureServicesAreStartedBeforeTheLobbyIsMade
     });
     const fs::path previous = fs::current_path();
     fs::current_path(KTV_CLIENT_BUNDLE_DIR);
-    std::atomic<bool> bLobbyShown{false};
-    standin::headless::SetPassHook([&bLobbyShown] {
-        if (!bLobbyShown && LobbyShown())
-            bLobbyShown = true;
-    });
+    // The lobby is looked for from the driver: on the window's thread, its lock could wait for a lobby thread that
+    // itself waits for the window's thread to make a window.
     std::thread driver([&] {
-        EXPECT_TRUE(WaitUntil([&] { return bLobbyShown.load(); }, 90s)) << "the lobby shows";
+        EXPECT_TRUE(WaitUntil([&] { return LobbyShown(); }, 90s)) << "the lobby shows";
         CTerminationSignals::Request();
     });
     int nResult = -1;

@@ -15,6 +15,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -135,6 +136,25 @@ std::shared_ptr<ktvpokerlib::CKtvPokerTableBase> OpenedTable(ktvpokerlib::CKtvPo
         if (auto spTable = std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerTableBase>(tables.GetTable(strInstance)))
             return spTable;
     return nullptr;
+}
+
+// The client log's last lines, for a failure's message.
+std::string ClientLogTail(size_t nLines)
+{
+    CClientLog::GetInstance().Flush();
+    std::ifstream in(CClientLog::GetLogFilePath());
+    std::deque<std::string> lines;
+    for (std::string strLine; std::getline(in, strLine);) {
+        if (strLine.find("[CASsetsManager]") != std::string::npos)
+            continue;
+        lines.push_back(strLine);
+        if (lines.size() > nLines)
+            lines.pop_front();
+    }
+    std::string strTail = "--- the end of the client's log:\n";
+    for (const std::string& strLine : lines)
+        strTail += strLine + "\n";
+    return strTail;
 }
 
 // A frame of the window as RGBA, rows from the top.
@@ -365,16 +385,16 @@ protected:
         std::mutex mutex;
         bool bLobby = false;
         bool bDone = false;
-        standin::headless::SetPassHook([&] {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (!bLobby && !bDone) {
-                std::shared_ptr<CTalvekLobby> spLobby = FindLobby();
-                bLobby = spLobby && spLobby->GetModalStage() && NativeWindowOf(spLobby->GetValidGameModuleMainStage());
-            }
-        });
+        // The lobby is looked for from the driver: on the window's thread, its lock could wait for a lobby thread that
+        // itself waits for the window's thread to make the linked table's window.
         std::thread driver([&] {
             const bool bStarted = WaitUntil([&] {
                 std::lock_guard<std::mutex> lock(mutex);
+                if (!bLobby && !bDone) {
+                    std::shared_ptr<CTalvekLobby> spLobby = FindLobby();
+                    bLobby =
+                        spLobby && spLobby->GetModalStage() && NativeWindowOf(spLobby->GetValidGameModuleMainStage());
+                }
                 return bLobby;
             }, 90s);
             ktvpokerlib::CKtvPokerTablesManager* pTables = bStarted ? TablesManager() : nullptr;
@@ -563,7 +583,9 @@ TEST_F(TablePicturesSandbox, ALogoutWithTheTableOpenLeavesTheTextureServicesRunn
         ASSERT_TRUE(WaitUntil([&] { return spBox->IsShown(); })) << "the logout question";
         ASSERT_TRUE(WaitUntil([&] { return ClickOn(pModal, [&] { return BoxYesButton(pModal); }); }))
             << "the logout question's Yes";
-        EXPECT_TRUE(WaitUntil([&] { return !spLobby->IsLoggedIn() && !OpenedTable(tables); })) << "logged out";
+        EXPECT_TRUE(WaitUntil([&] { return !spLobby->IsLoggedIn() && !OpenedTable(tables); }))
+            << "logged out (logged in " << spLobby->IsLoggedIn() << ", a table open " << (OpenedTable(tables) != nullptr)
+            << ")\n" << ClientLogTail(40);
         EXPECT_TRUE(pTextures->IsStarted());
         EXPECT_NE(pTextures->GetDefaultAvatarTexture(), nullptr) << "the default avatar stays for the next login";
     });

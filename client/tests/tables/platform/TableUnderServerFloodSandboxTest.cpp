@@ -383,21 +383,22 @@ protected:
         std::mutex mutex;
         std::optional<SClient> published;
         bool bDone = false;
-        standin::headless::SetPassHook([&] {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (published || bDone)
-                return;
+        // The lobby is looked for from the driver: on the window's thread, its lock could wait for a lobby thread that
+        // itself waits for the window's thread to make a table's window.
+        const auto fnPublish = [&] {
             // The modal stage, read under the lobby's lock, comes once the lobby has made its stages.
             std::shared_ptr<CTalvekLobby> spLobby = FindLobby();
             libzarn::IStage* pStage =
                 spLobby && spLobby->GetModalStage() ? spLobby->GetValidGameModuleMainStage() : nullptr;
             if (NativeWindowOf(pStage))
                 published = SClient{spLobby, pStage, NativeWindowOf(pStage)};
-        });
+        };
         std::thread driver([&] {
             std::optional<SClient> client;
             WaitUntil([&] {
                 std::lock_guard<std::mutex> lock(mutex);
+                if (!published && !bDone)
+                    fnPublish();
                 client = published;
                 return client.has_value();
             }, 90s);
