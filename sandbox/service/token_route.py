@@ -80,7 +80,7 @@ def get_token(request, sandbox):
     users = sandbox['users']
     if ticket == 'badpw':
         return {'json': {'status': 'ok', 'tokendata': _token(users[0], 'wrong-password', sandbox)}}
-    match = re.fullmatch(r'(T|L|R|RG)([1-9][0-9]{0,5})(?:-([A-Z]{2}))?', ticket)
+    match = re.fullmatch(r'(T|L|P|R|RG)([1-9][0-9]{0,5})(?:-([A-Z]{2}))?', ticket)
     if not match or int(match.group(2)) > len(users):
         return _error('INVALID_TICKET')
     number = int(match.group(2))
@@ -93,10 +93,16 @@ def get_token(request, sandbox):
     # L<n>: player n in the newer loyalty programme, whose client asks the achievements service for its level.
     if match.group(1) == 'L':
         token['loyalty'] = 'newloyalty'
+    # P<n>: player n while the high hand and prize drop promotions run (from 2023 to 2100), high hands first.
+    if match.group(1) == 'P':
+        token['promoeligibility'] = {promo: dict(PROMOTION_PERIOD) for promo in ('besthand', 'prizedrop')}
+        token['promopriority'] = {'besthand': 1, 'prizedrop': 2}
     # T<n>-<CC>: player n under the rules of that jurisdiction.
     if match.group(3):
         token['jurisdiction'] = match.group(3)
     return {'json': {'status': 'ok', 'tokendata': token}}
 
+
+PROMOTION_PERIOD = {'start': 1700000000, 'stop': 4102444800}
 
 ROUTES = [{'method': 'POST', 'path': TOKEN_PATH, 'handler': get_token}]

@@ -1,0 +1,225 @@
+// The promotions window in the client run in this process, headless, logged in to the sandbox while the high hand
+// and prize drop promotions run, and driven by the mouse: the bottom bar's promotions button opens its menu, whose
+// promotions row shows the window in the content area with a tab per running promotion; the prize drop tab's
+// click shows the prize drop page with the tiers the server pushed (the panel compared with the committed
+// reference frame), and the window's close button hides it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/lobby/CTalvekLobby.h"
+#include "client/lobby/TalvekLobbyIds.h"
+#include "client/tests/support/platform/CSandboxClientViewsRun.h"
+#include "framework/displayobj/IDisplayObject.h"
+#include "framework/displayobj/text/ITextField.h"
+#include "framework/stage/IStage.h"
+#include "pokerlib/ui/IKtvAppCommonUIView.h"
+
+// A namespace of its own: the unity build joins this file with its neighbours'.
+namespace lobbypromotionswindowtest {
+
+using ktvclienttest::CSandboxClientViewsRun;
+using ClientRun = CSandboxClientViewsRun;
+namespace ids = talveklobby;
+
+const std::string REFERENCE_DIR = std::string(KTV_SOURCE_DIR) + "/client/tests/lobby/container/platform/reference";
+
+// Player 31: no other test logs in with it (client/tests/support/README.md).
+constexpr size_t USER_INDEX = 30;
+
+// The prize drop's tiers as the server pushes them (bronze with 1 of 5 prizes dropped, silver with all 3 dropped)
+// and its last day.
+constexpr const char* PRIZE_DROP_PUSH =
+    R"({"tags":["notify","pdbutton"],"payLoad":{"tiers":{)"
+    R"("0":{"awards":[1,5],"games":[101],"hrgames":"Hold'em 0.50/1","hrprize":"25.00"},)"
+    R"("1":{"awards":[3,3],"games":[102],"hrgames":"Hold'em 1/2","hrprize":"100.00"}},"date":"2099-12-31"}})";
+
+bool ViewVisible(const CTalvekLobby& lobby, const char* pszId)
+{
+    const auto spView = lobby.GetView(pszId);
+    return spView && spView->GetVisible();
+}
+
+// Visible with every parent up to the stage.
+bool ShownOnStage(libzarn::IStage* pStage, const std::string& strId)
+{
+    pStage->Lock();
+    const ClientRun::Object spObject = pStage->GetDisplayObjectPtr(strId);
+    bool bShown = spObject != nullptr;
+    for (libzarn::IDisplayObject* pObject = spObject.get(); bShown && pObject; pObject = pObject->GetParent())
+        bShown = pObject->GetVisible();
+    pStage->Unlock();
+    return bShown;
+}
+
+std::string TextOf(libzarn::IDisplayObject* pObject)
+{
+    auto* pField = pObject ? static_cast<libzarn::ITextField*>(
+                                 pObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
+                           : nullptr;
+    return pField ? std::string(pField->GetText()) : "";
+}
+
+std::string TextOn(libzarn::IStage* pStage, const std::string& strId)
+{
+    pStage->Lock();
+    const std::string str = TextOf(pStage->GetDisplayObjectPtr(strId).get());
+    pStage->Unlock();
+    return str;
+}
+
+// The text of a child of the object (by index), read under the stage's lock.
+std::string ChildText(libzarn::IStage* pStage, const std::string& strId, int nChild)
+{
+    pStage->Lock();
+    const ClientRun::Object spObject = pStage->GetDisplayObjectPtr(strId);
+    const ClientRun::Object spChild =
+        spObject && nChild < spObject->GetChildrenCount() ? spObject->GetChildAt(nChild) : nullptr;
+    const std::string str = TextOf(spChild.get());
+    pStage->Unlock();
+    return str;
+}
+
+ClientRun::Object FindByText(const ClientRun::Object& spRoot, const std::string& strText)
+{
+    if (!spRoot)
+        return nullptr;
+    if (TextOf(spRoot.get()) == strText)
+        return spRoot;
+    for (int i = 0; i < spRoot->GetChildrenCount(); ++i)
+        if (ClientRun::Object spFound = FindByText(spRoot->GetChildAt(i), strText))
+            return spFound;
+    return nullptr;
+}
+
+// The context menu's row whose label reads strLabel: the label's parent, which takes the touches.
+ClientRun::FnFind ContextMenuRow(const std::string& strLabel)
+{
+    return [strLabel](libzarn::IStage* pStage) -> ClientRun::Object {
+        const ClientRun::Object spLabel =
+            FindByText(pStage->GetDisplayObjectPtr(std::string(ids::BOTTOM_BAR_CONTEXT_MENU)), strLabel);
+        libzarn::IDisplayObject* pRow = spLabel ? spLabel->GetParent() : nullptr;
+        libzarn::IDisplayObject* pList = pRow ? pRow->GetParent() : nullptr;
+        return pList ? pList->GetChildAt(pList->GetChildIndex(pRow)) : nullptr;
+    };
+}
+
+// The tab strip's tabs shown now, from the left (the navigation arrows, narrower than a tab, left out).
+std::vector<ClientRun::Object> ShownTabs(libzarn::IStage* pStage)
+{
+    std::vector<std::pair<int, ClientRun::Object>> vecTabs;
+    const ClientRun::Object spStrip = pStage->GetDisplayObjectPtr(std::string("combinedPromoViewTabCtrl"));
+    for (int i = 0; spStrip && i < spStrip->GetChildrenCount(); ++i) {
+        const ClientRun::Object spChild = spStrip->GetChildAt(i);
+        libzarn::TRect<int> rect;
+        if (!spChild || !spChild->GetVisible())
+            continue;
+        spChild->GetBounds(pStage, rect);
+        if (rect.right - rect.left >= 100)
+            vecTabs.emplace_back(rect.left, spChild);
+    }
+    std::sort(vecTabs.begin(), vecTabs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<ClientRun::Object> vec;
+    for (const auto& [nLeft, spTab] : vecTabs)
+        vec.push_back(spTab);
+    return vec;
+}
+
+size_t ShownTabsCount(libzarn::IStage* pStage)
+{
+    pStage->Lock();
+    const size_t n = ShownTabs(pStage).size();
+    pStage->Unlock();
+    return n;
+}
+
+ClientRun::FnFind Tab(size_t nTab)
+{
+    return [nTab](libzarn::IStage* pStage) -> ClientRun::Object {
+        const std::vector<ClientRun::Object> vec = ShownTabs(pStage);
+        return nTab < vec.size() ? vec[nTab] : nullptr;
+    };
+}
+
+TEST(LobbyPromotionsWindowSandbox, ThePromotionsRowShowsTheWindowItsPrizeDropTabShowsThePageAndCloseHidesIt)
+{
+    ClientRun run(USER_INDEX, "lobby-promotions-window");
+    // The ticket whose token lets the high hand and prize drop promotions run (high hands first).
+    run.SetTicketPrefix("P");
+    ktvsandbox::CSandboxControl control(run.State());
+    const std::string strJid = run.State().users.at(USER_INDEX).jid;
+    const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
+        const std::shared_ptr<CTalvekLobby>& spLobby = client.spLobby;
+        libzarn::IStage* pMain = client.pMainStage;
+        ASSERT_TRUE(ClientRun::WaitUntil(
+            [&] { return spLobby->IsLoggedIn() && ViewVisible(*spLobby, ids::PROMOTIONS_BUTTON); }))
+            << run.LogTail();
+        control.PushMessage(strJid, "status", PRIZE_DROP_PUSH);
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ViewVisible(*spLobby, ids::NEW_FEATURE_BALLOON); }))
+            << "the sandbox's configuration shows the new-feature balloon";
+        const libzarn::TRect<int> balloon =
+            ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(ids::NEW_FEATURE_BALLOON));
+        EXPECT_FALSE(ShownOnStage(pMain, "combinedPromoView")) << "no window before the click";
+
+        // The button opens its menu; the menu's promotions row shows the window on its first tab.
+        ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(ids::PROMOTIONS_BUTTON));
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById(ids::PROMOTIONS_BUTTON)));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ViewVisible(*spLobby, ids::BOTTOM_BAR_CONTEXT_MENU); }));
+        ASSERT_FALSE(ClientRun::IsEmpty(ClientRun::SettledBounds(client.pNative, pMain, ContextMenuRow("Promotions"))));
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ContextMenuRow("Promotions")));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "combinedPromoView"); }))
+            << "the promotions row shows the window in the content area";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownTabsCount(pMain) == 2; }))
+            << "a tab for each running promotion";
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return TextOn(pMain, "combinedPromoViewPromotionTitleText") == "High hands"; }))
+            << "the first tab's promotion is shown";
+        EXPECT_FALSE(ShownOnStage(pMain, "prizeDropPromoView"));
+
+        // The prize drop's tab shows its page: a row per pushed tier, the bronze one with prizes left, the silver
+        // one complete.
+        ASSERT_FALSE(ClientRun::IsEmpty(ClientRun::SettledBounds(client.pNative, pMain, Tab(1))));
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, Tab(1)));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "prizeDropPromoView"); }))
+            << "the prize drop tab shows its page";
+        EXPECT_EQ(TextOn(pMain, "combinedPromoViewPromotionTitleText"), "Prize drop");
+        EXPECT_TRUE(ShownOnStage(pMain, "prizeDropPromoViewItem0"));
+        EXPECT_TRUE(ShownOnStage(pMain, "prizeDropPromoViewItem1"));
+        EXPECT_FALSE(ShownOnStage(pMain, "prizeDropPromoViewItem2")) << "no third tier was pushed";
+        EXPECT_EQ(ChildText(pMain, "prizeDropPromoViewItem0", 1), "1/5");
+        EXPECT_EQ(ChildText(pMain, "prizeDropPromoViewItem0", 2), "Prizes still to drop in Bronze");
+        EXPECT_EQ(ChildText(pMain, "prizeDropPromoViewItem0", 6), "25.00");
+        EXPECT_EQ(ChildText(pMain, "prizeDropPromoViewItem1", 1), "3/3");
+        EXPECT_EQ(ChildText(pMain, "prizeDropPromoViewItem1", 2), "All prizes of this tier have dropped");
+        EXPECT_EQ(ChildText(pMain, "prizeDropPromoViewItem1", 4), "No more drops");
+        // The day's end in the player's zone (its offset now): the first day of 2100 east of UTC.
+        EXPECT_EQ(TextOn(pMain, "prizeDropPromoViewTextExpiredValue").rfind("2100-01-01", 0), 0u) << "its last day";
+
+        // The panel down to the end date's line, whose hour follows the zone's summer time; the new-feature balloon
+        // stands over the panel's lower left corner, so the region compared ends above it too.
+        const libzarn::TRect<int> panel =
+            ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById("combinedPromoViewPanel"));
+        EXPECT_EQ(panel.right - panel.left, 760);
+        EXPECT_EQ(panel.bottom - panel.top, 480);
+        const libzarn::TRect<int> expiry =
+            ClientRun::BoundsOf(pMain, ClientRun::ById("prizeDropPromoViewTextExpiredValue"));
+        ASSERT_FALSE(ClientRun::IsEmpty(expiry));
+        libzarn::TRect<int> region = panel;
+        region.bottom = std::min(expiry.top, region.bottom);
+        if (balloon.top < region.bottom && balloon.bottom > region.top)
+            region.bottom = balloon.top;
+        EXPECT_EQ(ClientRun::MatchReference(client.pNative, REFERENCE_DIR, "lobby-promotions-window-prize-drop", region),
+                  "");
+
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById("combinedPromoViewButtonClose")));
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return !ShownOnStage(pMain, "combinedPromoView"); }))
+            << "its close button hides it";
+    });
+    EXPECT_EQ(0, nResult);
+}
+
+} // namespace lobbypromotionswindowtest
