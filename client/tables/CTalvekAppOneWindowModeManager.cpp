@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <mutex>
+#include <string>
 
+#include "client/log/CClientLog.h"
 #include "client/popups/CTalvekLoginInProgressPopup.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
@@ -10,6 +12,7 @@
 #include "framework/window/IWindow.h"
 #include "framework/window/IWindowMessageCallback.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/table/IKtvPokerTablesManager.h"
 #include "pokerlib/services/startup/IKtvPokerValidUserStartupService.h"
 #include "shared/variant/CKtvObject.h"
 
@@ -119,6 +122,16 @@ int CTalvekAppOneWindowModeManager::ShowAppRatingView()
     }
     m_spRatingView->Show(true);
     return 0;
+}
+
+void CTalvekAppOneWindowModeManager::HandleOpenNewTableRequestReturnCode(int32_t nCode,
+                                                                         ktvpokerlib::ePokerTableTypes eTableType)
+{
+    if (nCode != ktvpokerlib::IKtvPokerTablesManager::OPEN_TABLE_LOADING)
+        CClientLog::GetInstance().Write(
+            ("A table of kind " + std::to_string(static_cast<int>(eTableType)) + " did not open (code " +
+             std::to_string(nCode) + ")").c_str());
+    CKtvPokerAppOneWindowModeManager::HandleOpenNewTableRequestReturnCode(nCode, eTableType);
 }
 
 void CTalvekAppOneWindowModeManager::CreateAdditionalStages(CKtvObject* pDefinitions)

@@ -37,6 +37,8 @@ public:
     static void SetAppRatingViewFactory(ViewFactory factory);
 
 protected:
+    // A table that does not open is written to the client's log with its reason, then reported as the base does.
+    void HandleOpenNewTableRequestReturnCode(int32_t nCode, ktvpokerlib::ePokerTableTypes eTableType) override;
     void CreateAdditionalStages(CKtvObject* pDefinitions) override;
     void CreateAdditionalUIObjectsOnModalStage(libzarn::IStage* pModalStage, CKtvObject* pDefinitions) override;
 
