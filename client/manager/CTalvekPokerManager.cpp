@@ -5,6 +5,7 @@
 #include <cassert>
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "client/db/CTalvekDB.h"
 #include "client/log/CClientLog.h"
@@ -24,6 +25,7 @@
 #include "framework/events/CEventListener.h"
 #include "framework/events/IEvent.h"
 #include "framework/stage/IStage.h"
+#include "framework/window/CWindowMessageDeliveries.h"
 #include "framework/window/CWindowsManager.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/app/CKtvPokerLibApp.h"
@@ -581,6 +583,32 @@ const std::array<CTalvekPokerManager::EService, 25>& CTalvekPokerManager::GetDes
     return s_order;
 }
 
+void CTalvekPokerManager::DestroyGameModulesBeforeServices(libzarn::CGameModulesManager& modules)
+{
+    // A module that a window's message thread is delivering to goes only once that delivery has ended, and its
+    // views may still reach the services' objects as it goes: the services wait for that delivery's end, within a
+    // bound (a delivery waiting for this thread would otherwise hold the shut-down forever).
+    std::vector<const libzarn::IWindowMessageCallback*> vecModules;
+    const size_t nActive = modules.GetActiveGameModulesCount();
+    // The list may hold entries emptied by their windows' destruction between live ones.
+    for (int i = 0; i < 1024 && vecModules.size() < nActive; ++i)
+        if (std::shared_ptr<libzarn::IGameModule> spModule = modules.GetGameModuleInstanceByIndex(i))
+            vecModules.push_back(spModule.get());
+    std::vector<std::shared_ptr<libzarn::CWindowMessageDeliveries>> vecDeliveries;
+    if (m_pWindowsManager)
+        for (size_t i = 0; i < m_pWindowsManager->GetWindowsCount(); ++i)
+            if (libzarn::IWindow* pWindow = m_pWindowsManager->GetWindow(i))
+                if (std::shared_ptr<libzarn::CWindowMessageDeliveries> spDeliveries = pWindow->GetMessageDeliveries())
+                    vecDeliveries.push_back(std::move(spDeliveries));
+    modules.DestroyGameModule(-1, true, true);
+    const auto tpEnd = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (const auto& spDeliveries : vecDeliveries)
+        for (const libzarn::IWindowMessageCallback* pModule : vecModules) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(tpEnd - std::chrono::steady_clock::now());
+            spDeliveries->WaitUntilNotDeliveringWithin(pModule, std::max(left, std::chrono::milliseconds(0)));
+        }
+}
+
 void CTalvekPokerManager::ShutDown()
 {
     m_bInitialized = false;
@@ -607,7 +635,7 @@ void CTalvekPokerManager::ShutDown()
     EnableGetBalancePollingTimer(false);
     if (m_pBoss) {
         if (libzarn::CGameModulesManager* pModules = m_pBoss->GetGameModulesManager())
-            pModules->DestroyGameModule(-1, true, true);
+            DestroyGameModulesBeforeServices(*pModules);
     }
     ListenToDeeplinkService(false);
     for (EService service : GetDestroyOrder())

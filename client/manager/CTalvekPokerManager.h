@@ -25,6 +25,7 @@ class CTalvekDB;
 namespace libzarn {
 class CBoss;
 class CEventListener;
+class CGameModulesManager;
 class CLangLocalizer;
 class CWindowsManager;
 class IAnimateable;
@@ -181,6 +182,7 @@ private:
     void DestroyServiceRow(EService service);
     bool HasService(EService service);
     void ShutDown();
+    void DestroyGameModulesBeforeServices(libzarn::CGameModulesManager& modules);
     // The manager's own reaction to a message: true when it consumed it.
     bool HandleOwnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data);
     // Links are addressed to the root window's primary stage: a link's request to open a configured link (209200)

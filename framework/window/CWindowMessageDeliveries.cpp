@@ -51,6 +51,16 @@ void CWindowMessageDeliveries::WaitUntilNotDelivering(const IWindowMessageCallba
     m_cvEnded.wait(lock, [&] { return m_pDelivering != callback || m_idDelivering == self; });
 }
 
+bool CWindowMessageDeliveries::WaitUntilNotDeliveringWithin(const IWindowMessageCallback* callback,
+                                                            std::chrono::milliseconds timeout)
+{
+    if (!callback)
+        return true;
+    const std::thread::id self = std::this_thread::get_id();
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_cvEnded.wait_for(lock, timeout, [&] { return m_pDelivering != callback || m_idDelivering == self; });
+}
+
 void CWindowMessageDeliveries::BeginFrame()
 {
     m_idFrame = std::this_thread::get_id();

@@ -4,6 +4,7 @@
 // under the stage locks a frame holds. Outlives the window for whoever holds it; any thread.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -24,6 +25,9 @@ public:
     // (a callback destroying itself) is not waited for, nor is anything waited for on the main application thread,
     // whose main loop makes the windows that a delivery may wait for.
     void WaitUntilNotDelivering(const IWindowMessageCallback* callback);
+    // The same on any thread, the main one included, for at most the timeout (a delivery may be waiting for the
+    // calling thread); false when the delivery was still under way then.
+    bool WaitUntilNotDeliveringWithin(const IWindowMessageCallback* callback, std::chrono::milliseconds timeout);
     // While a delivery is under way, keeps the object until it has ended (and answers true): a callback that the
     // delivery holds the last reference to may still use it as it goes. False with no delivery under way.
     bool RetainUntilDeliveryEnds(std::shared_ptr<void> spObject);

@@ -147,10 +147,12 @@ TEST_F(StartupLobbyFlowSandbox, TheTextureServicesAreStartedBeforeTheLobbyIsMade
     });
     const fs::path previous = fs::current_path();
     fs::current_path(KTV_CLIENT_BUNDLE_DIR);
-    // The lobby is looked for from the driver: on the window's thread, its lock could wait for a lobby thread that
-    // itself waits for the window's thread to make a window.
+    // The lobby is looked for from the driver, once the window's thread has run a pass (the framework is up): on
+    // that thread, its lock could wait for a lobby thread that itself waits for the window's thread to make a window.
+    std::atomic<bool> bPassed{false};
+    standin::headless::SetPassHook([&bPassed] { bPassed = true; });
     std::thread driver([&] {
-        EXPECT_TRUE(WaitUntil([&] { return LobbyShown(); }, 90s)) << "the lobby shows";
+        EXPECT_TRUE(WaitUntil([&] { return bPassed && LobbyShown(); }, 90s)) << "the lobby shows";
         CTerminationSignals::Request();
     });
     int nResult = -1;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
@@ -183,8 +184,11 @@ int CSandboxClientViewsRun::Run(const std::vector<std::string>& vecArguments,
     std::mutex mutex;
     std::optional<SClient> published;
     bool bDone = false;
-    // The lobby is looked for from the driver: on the window's thread, its lock could wait for a lobby thread that
-    // itself waits for the window's thread to make a table's window.
+    // The lobby is looked for from the driver, once the window's thread has run a pass (the framework is up): on
+    // that thread, its lock could wait for a lobby thread that itself waits for the window's thread to make a
+    // table's window.
+    std::atomic<bool> bPassed{false};
+    standin::headless::SetPassHook([&bPassed] { bPassed = true; });
     const auto fnPublish = [&] {
         std::shared_ptr<CTalvekLobby> spLobby = FindLobby();
         libzarn::ZarneloWindow* pNative = NativeRootWindow();
@@ -196,7 +200,7 @@ int CSandboxClientViewsRun::Run(const std::vector<std::string>& vecArguments,
         std::optional<SClient> client;
         WaitUntil([&] {
             std::lock_guard<std::mutex> lock(mutex);
-            if (!published && !bDone)
+            if (!published && !bDone && bPassed)
                 fnPublish();
             client = published;
             return client.has_value();

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
@@ -385,12 +386,15 @@ protected:
         std::mutex mutex;
         bool bLobby = false;
         bool bDone = false;
-        // The lobby is looked for from the driver: on the window's thread, its lock could wait for a lobby thread that
-        // itself waits for the window's thread to make the linked table's window.
+        // The lobby is looked for from the driver, once the window's thread has run a pass (the framework is up): on
+        // that thread, its lock could wait for a lobby thread that itself waits for the window's thread to make the
+        // linked table's window.
+        std::atomic<bool> bPassed{false};
+        standin::headless::SetPassHook([&bPassed] { bPassed = true; });
         std::thread driver([&] {
             const bool bStarted = WaitUntil([&] {
                 std::lock_guard<std::mutex> lock(mutex);
-                if (!bLobby && !bDone) {
+                if (!bLobby && !bDone && bPassed) {
                     std::shared_ptr<CTalvekLobby> spLobby = FindLobby();
                     bLobby =
                         spLobby && spLobby->GetModalStage() && NativeWindowOf(spLobby->GetValidGameModuleMainStage());
