@@ -2,7 +2,8 @@
 // and prize drop promotions run, and driven by the mouse: the bottom bar's promotions button opens its menu, whose
 // promotions row shows the window in the content area with a tab per running promotion; the prize drop tab's
 // click shows the prize drop page with the tiers the server pushed (the panel compared with the committed
-// reference frame), and the window's close button hides it.
+// reference frame), and the window's close button hides it. Likewise the multiplier-21 wheel's page, once the
+// promo-game service has announced its campaign, the player's tokens and the day's attempts.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,19 @@ const std::string REFERENCE_DIR = std::string(KTV_SOURCE_DIR) + "/client/tests/l
 
 // Player 31: no other test logs in with it (client/tests/support/README.md).
 constexpr size_t USER_INDEX = 30;
+
+// Player 36, likewise, for the multiplier-21 promotion.
+constexpr size_t ZENTRIX21_USER_INDEX = 35;
+
+// The multiplier-21 campaign as the promo-game service announces it (three tiers, tokens earned until 2100), the
+// player's tokens per tier and the player's state: the third attempt of five today.
+constexpr const char* ZENTRIX21_PROMO_INFO =
+    R"({"tags":["promoInfo"],"payLoad":{"zentrix21":{"tiers":[[7],[8],[9]],"visibleStartingTime":1700000000,)"
+    R"("visibleEndingTime":4102444800,"startingTime":1700000000,"endingTime":4102444800}}})";
+constexpr const char* ZENTRIX21_TOKENS =
+    R"({"tags":["promogameupdate"],"payLoad":{"zentrix21":{"tokensAvailable":[1,0,2]}}})";
+constexpr const char* ZENTRIX21_CAMPAIGN =
+    R"({"tags":["campaignUpdate"],"payLoad":{"zentrix21":{"customData":{"dailyAttempts":[2,5]}}}})";
 
 // The prize drop's tiers as the server pushes them (bronze with 1 of 5 prizes dropped, silver with all 3 dropped)
 // and its last day.
@@ -218,6 +232,72 @@ TEST(LobbyPromotionsWindowSandbox, ThePromotionsRowShowsTheWindowItsPrizeDropTab
         ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById("combinedPromoViewButtonClose")));
         EXPECT_TRUE(ClientRun::WaitUntil([&] { return !ShownOnStage(pMain, "combinedPromoView"); }))
             << "its close button hides it";
+    });
+    EXPECT_EQ(0, nResult);
+}
+
+// Opens the window from the bottom bar's promotions menu (the button, then the menu's promotions row).
+void OpenWindow(const ClientRun::SClient& client)
+{
+    libzarn::IStage* pMain = client.pMainStage;
+    ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(ids::PROMOTIONS_BUTTON));
+    ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById(ids::PROMOTIONS_BUTTON)));
+    ASSERT_TRUE(ClientRun::WaitUntil([&] { return ViewVisible(*client.spLobby, ids::BOTTOM_BAR_CONTEXT_MENU); }));
+    ASSERT_FALSE(ClientRun::IsEmpty(ClientRun::SettledBounds(client.pNative, pMain, ContextMenuRow("Promotions"))));
+    ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ContextMenuRow("Promotions")));
+    ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "combinedPromoView"); }))
+        << "the promotions row shows the window in the content area";
+}
+
+TEST(LobbyPromotionsWindowSandbox, TheMultiplier21TabShowsItsPageWithTheTiersTokensAndTodaysAttempt)
+{
+    ClientRun run(ZENTRIX21_USER_INDEX, "lobby-promotions-window-zentrix21");
+    ktvsandbox::CSandboxControl control(run.State());
+    const std::string strJid = run.State().users.at(ZENTRIX21_USER_INDEX).jid;
+    const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
+        const std::shared_ptr<CTalvekLobby>& spLobby = client.spLobby;
+        libzarn::IStage* pMain = client.pMainStage;
+        ASSERT_TRUE(ClientRun::WaitUntil(
+            [&] { return spLobby->IsLoggedIn() && ViewVisible(*spLobby, ids::PROMOTIONS_BUTTON); }))
+            << run.LogTail();
+        for (const char* pszPush : {ZENTRIX21_PROMO_INFO, ZENTRIX21_TOKENS, ZENTRIX21_CAMPAIGN})
+            control.PushMessage(strJid, "promogame", pszPush);
+        OpenWindow(client);
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownTabsCount(pMain) == 1; }))
+            << "the multiplier-21 promotion is the one running";
+        ASSERT_FALSE(ClientRun::IsEmpty(ClientRun::SettledBounds(client.pNative, pMain, Tab(0))));
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, Tab(0)));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "zentrix21PromoView"); }))
+            << "its tab shows the multiplier-21 page";
+        EXPECT_EQ(TextOn(pMain, "combinedPromoViewPromotionTitleText"), "Multiplier 21");
+        ASSERT_TRUE(ClientRun::WaitUntil(
+            [&] { return TextOn(pMain, "zentrix21PromoViewTextDailyAttemptsValue") == "3/5"; }))
+            << "the attempt the player is on, of the day's five";
+        EXPECT_FALSE(ShownOnStage(pMain, "zentrix21PromoViewTextDailyAttemptsReachedLimit"));
+        for (const char* pszRow : {"zentrix21PromoViewItem0", "zentrix21PromoViewItem1", "zentrix21PromoViewItem2"})
+            EXPECT_TRUE(ShownOnStage(pMain, pszRow)) << pszRow << ": while tokens are earned every tier shows";
+        // The tokens counter of each row (its fourth child).
+        EXPECT_EQ(ChildText(pMain, "zentrix21PromoViewItem0", 3), "1");
+        EXPECT_EQ(ChildText(pMain, "zentrix21PromoViewItem1", 3), "0");
+        EXPECT_EQ(ChildText(pMain, "zentrix21PromoViewItem2", 3), "2");
+        EXPECT_EQ(TextOn(pMain, "zentrix21PromoViewTextExpiredValue").rfind("2100-01-01", 0), 0u)
+            << "the end of the token-earning phase in the player's zone";
+
+        // The panel down to the end date's line, whose hour follows the zone; above the new-feature balloon if shown.
+        const libzarn::TRect<int> panel =
+            ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById("combinedPromoViewPanel"));
+        const libzarn::TRect<int> expiry =
+            ClientRun::BoundsOf(pMain, ClientRun::ById("zentrix21PromoViewTextExpiredValue"));
+        ASSERT_FALSE(ClientRun::IsEmpty(expiry));
+        libzarn::TRect<int> region = panel;
+        region.bottom = std::min(expiry.top, region.bottom);
+        if (ViewVisible(*spLobby, ids::NEW_FEATURE_BALLOON)) {
+            const libzarn::TRect<int> balloon = ClientRun::BoundsOf(pMain, ClientRun::ById(ids::NEW_FEATURE_BALLOON));
+            if (balloon.top < region.bottom && balloon.bottom > region.top)
+                region.bottom = balloon.top;
+        }
+        EXPECT_EQ(ClientRun::MatchReference(client.pNative, REFERENCE_DIR, "lobby-promotions-window-zentrix21", region),
+                  "");
     });
     EXPECT_EQ(0, nResult);
 }
