@@ -14,6 +14,7 @@
 #include "tools/imagegen/CMttLobbyImages.h"
 #include "tools/imagegen/CMttLobbyViewImages.h"
 #include "tools/imagegen/CZentrix21WheelImages.h"
+#include "tools/imagegen/CMysterySpinImages.h"
 #include "tools/imagegen/CZentrixImages.h"
 
 namespace {
@@ -406,6 +407,7 @@ std::vector<CBundleImages::SImage> CBundleImages::DrawAll()
     CNotificationImages::AddAll(vec);
     CZentrixImages::AddAll(vec);
     CZentrix21WheelImages::AddAll(vec);
+    CMysterySpinImages::AddAll(vec);
     CScheduleImages::AddAll(vec);
     CMttLobbyImages::AddAll(vec);
     CMttLobbyViewImages::AddAll(vec);

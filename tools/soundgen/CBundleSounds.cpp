@@ -144,6 +144,7 @@ std::vector<CBundleSounds::SSound> CBundleSounds::MakeAll()
     addLoop("zentrix_lobby_ambient", AmbientLoop(4.0, {110.0, 165.0, 220.0}, 0.25));
     addLoop("vortan20_lobby_ambient", AmbientLoop(4.0, {98.0, 147.0, 196.0, 294.0}, 0.5));
     AddWheelSounds(vecSounds, noise);
+    AddSlotSounds(vecSounds, noise);
     return vecSounds;
 }
 
@@ -192,4 +193,59 @@ void CBundleSounds::AddWheelSounds(std::vector<SSound>& vecSounds, CNoise& noise
     for (double dHz : {261.6, 329.6, 392.0})
         AddTone(vec, 0.0, 1.4, dHz, 0.8f, 2.5);
     add("win_presentation_low", std::move(vec), 0.8f);
+}
+
+void CBundleSounds::AddSlotSounds(std::vector<SSound>& vecSounds, CNoise& noise)
+{
+    auto add = [&](const char* pszName, std::vector<float> vecSamples, float fPeak) {
+        Normalise(vecSamples, fPeak);
+        vecSounds.push_back({std::string("assets/games/mysteryspin/sounds/mysteryspin_") + pszName + ".ogg",
+                             std::move(vecSamples)});
+    };
+    std::vector<float> vec = Silence(0.1);
+    AddTone(vec, 0.0, 0.07, 1500.0, 1.0f, 50.0);
+    add("click_tier_button", std::move(vec), 0.6f);
+    // The lever: a noise pull and a rising blip.
+    vec = Silence(0.4);
+    AddNoise(vec, noise, 0.0, 0.25, 0.6f, 0.7, 10.0);
+    AddTone(vec, 0.1, 0.25, 440.0, 1.0f, 8.0);
+    AddTone(vec, 0.2, 0.2, 660.0, 0.8f, 8.0);
+    add("start_spin", std::move(vec), 0.8f);
+    // The reels turning: a second of ticks, 20 a second, whole ticks only so that it loops.
+    vec = Silence(1.0);
+    for (int i = 0; i < 20; ++i)
+        AddClick(vec, noise, 0.05 * i, 0.5f);
+    add("spin_loop", std::move(vec), 0.5f);
+    // A reel stopping: a low thud; the last reel's win and fail stops ring up and down.
+    vec = Silence(0.25);
+    AddTone(vec, 0.0, 0.2, 110.0, 1.0f, 18.0);
+    AddNoise(vec, noise, 0.0, 0.05, 0.5f, 0.5, 40.0);
+    add("reel_stop_1", vec, 0.8f);
+    AddTone(vec, 0.02, 0.2, 220.0, 0.6f, 14.0);
+    add("reel_stop_2", std::move(vec), 0.8f);
+    vec = Silence(0.5);
+    AddTone(vec, 0.0, 0.2, 110.0, 1.0f, 18.0);
+    AddTone(vec, 0.05, 0.45, 880.0, 0.8f, 6.0);
+    add("reel_stop_win_3", std::move(vec), 0.8f);
+    vec = Silence(0.5);
+    AddTone(vec, 0.0, 0.2, 110.0, 1.0f, 18.0);
+    AddTone(vec, 0.05, 0.45, 196.0, 0.8f, 6.0);
+    add("reel_stop_fail_3", std::move(vec), 0.8f);
+    // The last reel slowing down: ticks further and further apart.
+    vec = Silence(1.2);
+    for (int i = 0; i < 10; ++i)
+        AddClick(vec, noise, 0.012 * i * i, 0.6f);
+    add("spin_slowdown", std::move(vec), 0.6f);
+    vec = Silence(1.0);
+    for (int i = 0; i < 3; ++i)
+        AddTone(vec, 0.1 * i, 0.7, 523.3 * std::pow(1.26, i), 1.0f, 4.0);
+    add("symbol_win", std::move(vec), 0.8f);
+    vec = Silence(1.4);
+    for (int i = 0; i < 5; ++i)
+        AddTone(vec, 0.12 * i, 0.8, 392.0 * std::pow(2.0, i / 5.0), 1.0f, 3.5);
+    add("result_win", std::move(vec), 0.8f);
+    vec = Silence(0.9);
+    AddTone(vec, 0.0, 0.4, 311.1, 1.0f, 5.0);
+    AddTone(vec, 0.3, 0.6, 233.1, 1.0f, 4.0);
+    add("result_fail", std::move(vec), 0.7f);
 }

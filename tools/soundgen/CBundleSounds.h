@@ -38,6 +38,8 @@ private:
     static void Normalise(std::vector<float>& vec, float fPeak);
     // The wheel mini-game's effects and its ambient loop ("assets/games/zentrix21/sounds/").
     static void AddWheelSounds(std::vector<SSound>& vecSounds, CNoise& noise);
+    // The three-reel slot's effects and its spin loop ("assets/games/mysteryspin/sounds/").
+    static void AddSlotSounds(std::vector<SSound>& vecSounds, CNoise& noise);
     // A quiet pad that loops without a click: whole cycles of every partial and of its slow swell over the length.
     static std::vector<float> AmbientLoop(double dSeconds, const std::vector<double>& vecHz, double dSwellHz);
 };
