@@ -1,0 +1,244 @@
+#pragma once
+// The missions views in the view harness: the real missions table of the achievements database filled from
+// "getmissions" answers, a mission item whose native id a test sets, layouts of both orientations with a page
+// switch, phase items and step items, labels in the default localizer, and helpers to deliver messages as the
+// window does, hand back what the views post and advance the slides.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/animation/CJuggler.h"
+#include "framework/app/CDevice.h"
+#include "framework/app/FrameworkMessageIds.h"
+#include "framework/displayobj/pages/CPageSwitch.h"
+#include "framework/displayobj/text/ITextField.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/tests/support/CAchievementsTestDatabase.h"
+#include "pokerlib/tests/support/CBroadcastWitness.h"
+#include "pokerlib/tests/support/CFrameworkSuite.h"
+#include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
+#include "pokerlib/tests/support/CStubPromotionProviderItem.h"
+#include "pokerlib/tests/support/CViewHarnessModule.h"
+#include "pokerlib/ui/controls/CKtvStageLock.h"
+#include "pokerlib/ui/promotions/missions/CGenericMissionsPromoViewContextPage.h"
+#include "pokerlib/ui/promotions/missions/CGenericMissionsPromoViewPages.h"
+#include "pokerlib/utils/CDateTimeUtil.h"
+
+namespace ktvpokertest {
+
+class CMissionItem : public CStubPromotionProviderItem {
+public:
+    const CKtvVariant* GetPromotionProviderItemCustomDefData() override { return &data; }
+    bool GetPromotionProviderItemNativeId(TKtvString<char>& strId) override
+    {
+        strId = strNativeId.c_str();
+        return true;
+    }
+    CKtvVariant data;
+    std::string strNativeId = "1";
+};
+
+// Pages whose slides run on the test's juggler.
+class CTestMissionsPages : public ktvpokerlib::CGenericMissionsPromoViewPages {
+public:
+    explicit CTestMissionsPages(libzarn::IJuggler* pJuggler) : m_pJuggler(pJuggler) {}
+
+protected:
+    libzarn::IJuggler* GetTransitionJuggler() const override { return m_pJuggler; }
+
+private:
+    libzarn::IJuggler* m_pJuggler;
+};
+
+inline constexpr const char* MISSIONS_CONFIGURATION = R"({
+  "view": {"containerDefPrefix": "msPages", "containerId": "msp"},
+  "contextPage": {"containerDefPrefix": "msContext", "variables": "msContextVariables"},
+  "detailsPage": {"containerDefPrefix": "msDetails", "variables": "msDetailsVariables"},
+  "cpViewBannerTextures": [{"id": "msBanner"}]})";
+
+// Both orientations share the trees. Phase items: progress, number, description, prize title, prize, select and
+// complete indicators. Step items: progress container holding the progress text, action, description, expand and
+// completed indicators. The phase list is drawn red, a details page green.
+inline std::string MissionsDefinitions()
+{
+    const auto text = [](const std::string& strId) {
+        return R"({"type": "text", "id": ")" + strId + R"(", "width": 100, "height": 12})";
+    };
+    const std::string pages = R"({"type": "framelayout", "id": "msp", "width": 400, "height": 300, "children": [
+        {"type": "pageswitch", "id": "mspDetailsPagesSwitch", "width": 400, "height": 300,
+         "layout_marginLeft": "0vw", "layout_marginTop": "0vh", "pageChangeTime": 100}]})";
+    const std::string context = R"({"type": "framelayout", "id": "msc", "width": 400, "height": 300,
+        "layout_marginLeft": "0vw", "layout_marginTop": "0vh",
+        "tag": {"itemChildrenPatterns": {"textProgress": "0", "textPhaseNo": "1", "textPhaseDesc": "2",
+                "textRewardTitle": "3", "textRewardDesc": "4", "selectIndicator": "5", "completeIndicator": "6"}},
+        "children": [{"type": "quad", "layout_gravity": "top|left", "layout_size": [400, 300], "color": 4294901760},
+          {"type": "linearlayout", "id": "mscItemsContainer", "orientation": "vertical", "width": 400, "height": 250},
+          )" + text("mscTextExpiredValue") + R"(, {"type": "group", "id": "mscReadMoreLayout", "width": 50, "height": 10}]})";
+    const std::string details = R"({"type": "framelayout", "id": "msd", "width": 400, "height": 300,
+        "tag": {"itemChildrenPatterns": {"containerProgress": "0", "textProgress": "0/0", "textAction": "1",
+                "textDetailedDesc": "2", "indicatorExpandDetails": "3", "indicatorCompleted": "4"}},
+        "children": [{"type": "quad", "layout_gravity": "top|left", "layout_size": [400, 300], "color": 4278255360},
+          {"type": "linearlayout", "id": "msdItemsContainer", "orientation": "vertical", "width": 400, "height": 250},
+          )" + text("msdTextExpiredValue") + "," + text("msdTextRewardValue") + R"(,
+          {"type": "group", "id": "msdReadMoreLayout", "width": 50, "height": 10}]})";
+    const std::string phaseItem = R"({"type": "group", "width": 400, "height": 30, "touchable": true, "children": [
+        {"type": "text", "width": 40, "height": 12}, {"type": "text", "width": 60, "height": 12},
+        {"type": "text", "width": 100, "height": 12}, {"type": "text", "width": 40, "height": 12},
+        {"type": "text", "width": 100, "height": 12}, {"type": "group", "width": 10, "height": 10},
+        {"type": "group", "width": 10, "height": 10}]})";
+    const std::string stepItem = R"({"type": "linearlayout", "orientation": "vertical", "width": 400, "height": 40,
+        "touchable": true, "children": [
+        {"type": "group", "width": 40, "height": 12, "children": [{"type": "text", "width": 40, "height": 12}]},
+        {"type": "text", "width": 200, "height": 12},
+        {"type": "text", "width": 300, "height": 12},
+        {"type": "group", "width": 10, "height": 10}, {"type": "group", "width": 10, "height": 10}]})";
+    return "{\"msPagesLandscape\": " + pages + ", \"msPagesPortrait\": " + pages + ", \"msContextLandscape\": " +
+           context + ", \"msContextPortrait\": " + context + ", \"msDetailsLandscape\": " + details +
+           ", \"msDetailsPortrait\": " + details + ", \"msContextLandscapeItem\": " + phaseItem +
+           ", \"msContextPortraitItem\": " + phaseItem + ", \"msDetailsLandscapeItem\": " + stepItem +
+           ", \"msDetailsPortraitItem\": " + stepItem +
+           R"(, "msContextVariables": {"itemsColors": {"colorTextProgressNormal": 4278190081,
+                 "colorTextProgressActive": 4278190082, "colorTextPhaseActionNormal": 4278190083,
+                 "colorTextPhaseActionActive": 4278190084}},
+              "msDetailsVariables": {"itemsColors": {"colorTextDescriptionCompleted": 4278190091,
+                 "colorTextDescriptionActive": 4278190092}, "expandDetailIndicatorRotationToClose": 90}})";
+}
+
+// A phase of a "getmissions" mission: number, id, done flag, done and total steps, expiry, steps and progress as
+// JSON text.
+inline std::string Phase(int nPhase, int nDone, const std::string& strSteps, const std::string& strProgress = "[]",
+                         long long llExpires = 1'900'000'000)
+{
+    return "{\"phase\":" + std::to_string(nPhase) + ",\"phaseid\":" + std::to_string(100 + nPhase) +
+           ",\"done\":" + std::to_string(nDone) + ",\"doneSteps\":" + std::to_string(nDone ? 2 : 1) +
+           ",\"totalSteps\":3,\"expires\":" + std::to_string(llExpires) + ",\"steps\":" + strSteps +
+           ",\"stepProgress\":" + strProgress + "}";
+}
+
+class CMissionsViewsFixture : public CFrameworkSuite {
+protected:
+    void SetUp() override
+    {
+        CFrameworkSuite::SetUp();
+        libzarn::CDevice::SetDeviceOrientationForTesting(0);
+        CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDatabase);
+        m_localizer.Labels({{"srv.mission.step.name.7", "Play {0} hands at {1}"},
+                            {"srv.mission.step.name.8", "Win a pot"},
+                            {"srv.mission.step.name.9", "Fold"},
+                            {"srv.mission.step.desc.7", "Details of {0}"},
+                            {"srv.mission.step.desc.8", "Any pot"},
+                            {"srv.mission.step.desc.9", "Any fold"},
+                            {"srv.mission.phase.prize.101", "Prize A"},
+                            {"srv.mission.phase.prize.102", "Prize B"},
+                            {"srv.mission.phase.prize.103", "Prize C"},
+                            {"promotionsView.text.phaseWithNo", "Phase {0}"},
+                            {"promotionsView.text.missionPhaseCompleted", "Completed"}});
+        m_upHarness = std::make_unique<CViewHarnessModule>();
+        ASSERT_TRUE(m_upHarness->IsUp());
+        m_definitions = CViewHarnessModule::Definitions(MissionsDefinitions());
+        ASSERT_FALSE(m_definitions.GetParameters().empty());
+        m_item.data = CViewHarnessModule::DefinitionValue(MISSIONS_CONFIGURATION);
+        m_spContainer = m_upHarness->Build(R"({"type": "framelayout", "id": "promoPages", "width": 400, "height": 300})");
+        ASSERT_TRUE(m_spContainer);
+    }
+    void TearDown() override
+    {
+        m_upPages.reset();
+        m_upHarness.reset();
+        libzarn::CDevice::SetDeviceOrientationForTesting(0);
+        CKtvPokerLibApplicationFactory::Reset();
+    }
+
+    void Missions(const std::string& strMissions)
+    {
+        m_spDatabase->m_missions.Update(Json(("{\"missions\":" + strMissions + "}").c_str()));
+    }
+    static std::string Mission(int nId, const std::string& strPhases)
+    {
+        return "{\"missionid\":" + std::to_string(nId) + ",\"phases\":" + strPhases + "}";
+    }
+    ktvpokerlib::CGenericMissionsPromoViewPages& MakePages()
+    {
+        m_upPages = std::make_unique<CTestMissionsPages>(m_spJuggler.get());
+        EXPECT_TRUE(m_upPages->Create(&m_item, m_spContainer, &m_definitions));
+        return *m_upPages;
+    }
+    std::shared_ptr<libzarn::IDisplayObject> Find(const std::string& strId) const { return m_upHarness->Find(strId); }
+    libzarn::CPageSwitch* PageSwitch() const
+    {
+        return dynamic_cast<libzarn::CPageSwitch*>(Find("mspDetailsPagesSwitch").get());
+    }
+    static libzarn::ITextField* TextField(libzarn::IDisplayObject* pObject)
+    {
+        return pObject ? static_cast<libzarn::ITextField*>(
+                             pObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
+                       : nullptr;
+    }
+    static std::string TextOf(libzarn::IDisplayObject* pObject)
+    {
+        libzarn::ITextField* pText = TextField(pObject);
+        return pText ? std::string(pText->GetText().c_str()) : std::string("<none>");
+    }
+    static uint32_t ColorOf(libzarn::IDisplayObject* pObject)
+    {
+        libzarn::ITextField* pText = TextField(pObject);
+        return pText ? pText->GetFontColor().m_uARGB : 0;
+    }
+    // Child n of the item at index i of the items container of that id.
+    std::shared_ptr<libzarn::IDisplayObject> ItemOf(const char* pszContainer, int nItem) const
+    {
+        const auto spContainer = Find(pszContainer);
+        return spContainer && nItem < spContainer->GetChildrenCount() ? spContainer->GetChildAt(nItem) : nullptr;
+    }
+    static std::shared_ptr<libzarn::IDisplayObject> ChildOf(const std::shared_ptr<libzarn::IDisplayObject>& spItem,
+                                                            const char* pszPattern)
+    {
+        return spItem ? libzarn::CDisplayObject::GetChildByIndexPattern(spItem.get(), pszPattern) : nullptr;
+    }
+    int Deliver(libzarn::IDisplayObject* pTarget, int nId, const CKtvVariant& payload = CKtvVariant())
+    {
+        ktvpokerlib::CKtvStageLock lock(m_upHarness->Stage());
+        return m_upPages->OnMessage(pTarget, nId, payload);
+    }
+    // Hands phase selections and page changes back to the pages, as the window does.
+    void PumpToPages()
+    {
+        ASSERT_TRUE(m_upHarness->Pump());
+        const std::vector<CViewHarnessModule::SPosted> vecPosted = m_upHarness->Posted();
+        for (size_t n = std::exchange(m_nHandedBack, vecPosted.size()); n < vecPosted.size(); ++n) {
+            const CViewHarnessModule::SPosted& posted = vecPosted[n];
+            if (posted.nId == ktvpokerlib::ZRM_KTVPOKERLIB_MISSION_ITEM_SELECTED)
+                Deliver(m_upHarness->Stage(), posted.nId, posted.payload);
+            else if (posted.nId == libzarn::ZRM_PAGE_CHANGE_COMPLETED && posted.strTarget == "mspDetailsPagesSwitch")
+                Deliver(PageSwitch(), posted.nId, posted.payload);
+        }
+    }
+    void FinishPageChange()
+    {
+        ktvpokerlib::CKtvStageLock lock(m_upHarness->Stage());
+        if (libzarn::CPageSwitch* pSwitch = PageSwitch())
+            pSwitch->UpdateFrame(10000);
+    }
+    void Advance(long long nMs)
+    {
+        for (long long n = 0; n < nMs; n += 20)
+            m_spJuggler->AdvanceTime(20);
+    }
+    int PostedCount(int nId) const { return static_cast<int>(m_upHarness->Posted(nId).size()); }
+
+    std::shared_ptr<CAchievementsDatabase> m_spDatabase = std::make_shared<CAchievementsDatabase>();
+    CScopedDefaultLocalizer m_localizer;
+    std::shared_ptr<libzarn::CJuggler> m_spJuggler = std::make_shared<libzarn::CJuggler>();
+    std::unique_ptr<CViewHarnessModule> m_upHarness;
+    CKtvObject m_definitions;
+    CMissionItem m_item;
+    std::shared_ptr<libzarn::IDisplayObject> m_spContainer;
+    std::unique_ptr<CTestMissionsPages> m_upPages;
+    size_t m_nHandedBack = 0;
+};
+
+} // namespace ktvpokertest
