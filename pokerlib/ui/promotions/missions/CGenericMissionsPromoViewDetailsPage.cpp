@@ -43,21 +43,14 @@ CGenericMissionsPromoViewDetailsPage::~CGenericMissionsPromoViewDetailsPage() = 
 bool CGenericMissionsPromoViewDetailsPage::Create(const Object& spParent, CKtvObject* pDefinitions,
                                                   CKtvVariant* pCustomData)
 {
-    if (!pCustomData || !pDefinitions || !spParent || m_pStage)
-        return false;
-    const char* pszId = spParent->GetID();
-    if (!pszId || !*pszId)
-        return false;
-    const CKtvVariant* pBlock = dbread::Find(*pCustomData, "detailsPage");
-    const CKtvVariant* pPrefix = dbread::IsMap(pBlock) ? dbread::Find(*pBlock, "containerDefPrefix") : nullptr;
-    if (!pPrefix || pPrefix->GetType() != CKtvVariant::Type::STRING)
+    const CKtvVariant* pBlock = nullptr;
+    if (!pDefinitions || m_pStage ||
+        !missions::ReadPageBlock(spParent, pCustomData, "detailsPage", m_strContainerId, m_strDetailsDefPrefix, pBlock))
         return false;
     m_spDatabase = CKtvPokerLibApplicationFactory::GetAppDatabase();
     m_pMissionsTable = missions::FindMissionsTable(m_spDatabase);
     if (!m_pMissionsTable)
         return false;
-    m_strContainerId = pszId;
-    m_strDetailsDefPrefix = pPrefix->AsString();
     if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance())
         m_pLocalizer = pBoss->GetLangLocalizer(nullptr);
     m_pDefinitions = pDefinitions;

@@ -180,6 +180,22 @@ std::shared_ptr<libzarn::IDisplayObject> BuildItem(CKtvObject* pDefinitions, con
     return spItem;
 }
 
+bool ReadPageBlock(const std::shared_ptr<libzarn::IDisplayObject>& spParent, const CKtvVariant* pCustomData,
+                   const char* pszBlock, TKtvString<char>& strParentId, TKtvString<char>& strPrefix,
+                   const CKtvVariant*& pBlock)
+{
+    const char* pszId = spParent ? spParent->GetID() : nullptr;
+    if (!pCustomData || !pszId || !*pszId)
+        return false;
+    pBlock = dbread::Find(*pCustomData, pszBlock);
+    const CKtvVariant* pPrefix = dbread::IsMap(pBlock) ? dbread::Find(*pBlock, "containerDefPrefix") : nullptr;
+    if (!pPrefix || pPrefix->GetType() != CKtvVariant::Type::STRING)
+        return false;
+    strParentId = pszId;
+    strPrefix = pPrefix->AsString();
+    return true;
+}
+
 const char* ItemSuffix(int nOrientation)
 {
     return nOrientation == libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE ? "LandscapeItem" : "PortraitItem";

@@ -85,6 +85,11 @@ void ReadPatterns(const std::shared_ptr<libzarn::IDisplayObject>& spRoot, const 
 std::shared_ptr<libzarn::IDisplayObject> BuildItem(CKtvObject* pDefinitions, const TKtvString<char>& strName,
                                                    const TKtvString<char>* pPatterns, size_t nCount,
                                                    std::weak_ptr<libzarn::IDisplayObject>* pChildren);
+// What a page's Create needs: the parent's id and the custom data's block with its "containerDefPrefix"; false
+// when any is missing or empty.
+bool ReadPageBlock(const std::shared_ptr<libzarn::IDisplayObject>& spParent, const CKtvVariant* pCustomData,
+                   const char* pszBlock, TKtvString<char>& strParentId, TKtvString<char>& strPrefix,
+                   const CKtvVariant*& pBlock);
 // "LandscapeItem" for landscape, "PortraitItem" otherwise.
 const char* ItemSuffix(int nOrientation);
 
