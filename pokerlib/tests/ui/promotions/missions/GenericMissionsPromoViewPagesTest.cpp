@@ -1,6 +1,6 @@
 // The missions pages: the mission from the item's native id, the start-up page on the first open phase, the
 // context view for two phases or more, the completed-progress answer, abbreviations, the phase list's selection
-// sliding the details in, another mission while shown, and the window making one shared page for every mission.
+// sliding the details in, another mission while shown, hiding, and a rotation keeping what was shown.
 
 #include "pokerlib/tests/ui/promotions/missions/support/CMissionsViewsFixture.h"
 #include "pokerlib/ui/promotions/missions/CGenericMissionsPromoViewDetailsPage.h"
@@ -158,6 +158,41 @@ TEST_F(GenericMissionsPromoViewPagesTest, HidingHidesEveryPageAndShowingAgainReo
     EXPECT_TRUE(Find("msp")->GetVisible());
     ASSERT_TRUE(CurrentPage());
     EXPECT_EQ(CurrentPage()->GetPhaseNo(), 2);
+}
+
+TEST_F(GenericMissionsPromoViewPagesTest, RotationKeepsTheDetailsPageOrTheListThatWasShowing)
+{
+    for (const bool bList : {false, true}) {
+        SCOPED_TRACE(bList ? "the list showing" : "a details page showing");
+        m_vecMissions.clear();
+        ThreePhases(1, 1);
+        auto& pages = MakePages();
+        ASSERT_TRUE(pages.Show(true));
+        if (bList) {
+            ASSERT_TRUE(pages.ShowContextPageWithResult());
+            Advance(400);
+            PumpToPages();
+            ASSERT_TRUE(pages.IsContextViewVisible());
+        }
+        const auto eOrientation = libzarn::IDevice::eDeviceOrientation(1);
+        libzarn::CDevice::SetDeviceOrientationForTesting(eOrientation);
+        pages.OnBeforeOrientationChanged(eOrientation);
+        pages.OnOrientationChanged(eOrientation, m_upHarness->Stage());
+        FinishPageChange();
+        PumpToPages();
+        EXPECT_EQ(pages.IsContextViewVisible(), bList);
+        EXPECT_EQ(PageSwitch()->GetVisible(), !bList);
+        if (!bList) {
+            EXPECT_EQ(pages.GetCurrentDetailsPage(), 1);
+            ASSERT_TRUE(CurrentPage());
+            EXPECT_TRUE(CurrentPage()->GetVisible());
+            EXPECT_EQ(CurrentPage()->GetPhaseNo(), 2);
+        }
+        libzarn::CDevice::SetDeviceOrientationForTesting(0);
+        ktvpokerlib::CKtvStageLock lock(m_upHarness->Stage());
+        m_upPages.reset();
+        m_spContainer->RemoveChildren(0, -1, true);
+    }
 }
 
 } // namespace
