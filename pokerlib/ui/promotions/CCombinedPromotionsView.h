@@ -124,7 +124,7 @@ protected:
     // The application's answer for ids the library does not know; none here.
     virtual std::shared_ptr<IPromotionPagesView> CreateUnknownPromotionViewInstance(const char* pszId,
                                                                                    IPromotionProviderItem* pItem);
-    // The one page object serving every item whose id begins with "missions"; none until that page class lands.
+    // The one page object serving every item whose id begins with "missions".
     virtual std::shared_ptr<IPromotionPagesView> CreateMissionsPagesInstance();
     // True here; subclasses read more of the block.
     virtual bool ReadAdditionalConfigurationData(const CKtvVariant& block);

@@ -23,6 +23,7 @@
 #include "pokerlib/ui/promotions/bonustime/CBonusTimePromoViewPage.h"
 #include "pokerlib/ui/promotions/frenchCup/CFrenchCupPromoViewPage.h"
 #include "pokerlib/ui/promotions/leaderboards/CLeaderboardsPromoViewPages.h"
+#include "pokerlib/ui/promotions/missions/CGenericMissionsPromoViewPages.h"
 #include "pokerlib/ui/promotions/pages/CGenericPromoGamesPromoViewPages.h"
 #include "pokerlib/ui/promotions/pages/CHighHandPromoViewPages.h"
 #include "pokerlib/ui/promotions/pages/CZentrixBoostPromoViewPages.h"
@@ -126,7 +127,7 @@ CCombinedPromotionsView::PagePtr CCombinedPromotionsView::MakePageForId(const TK
 
 std::shared_ptr<IPromotionPagesView> CCombinedPromotionsView::CreateMissionsPagesInstance()
 {
-    return nullptr;
+    return std::make_shared<CGenericMissionsPromoViewPages>();
 }
 
 std::shared_ptr<IPromotionPagesView> CCombinedPromotionsView::CreatePromotionView(IPromotionProviderItem* pItem,
@@ -238,7 +239,9 @@ void CCombinedPromotionsView::UpdateContextViewIndicatorState()
         const bool bProgressVisible = bProgressive && n > 1;
         ApplyPageIndicator(spProgress.get(), bProgressVisible, n, nCurrent);
         if (auto* pProgress = dynamic_cast<CProgressPageIndicator*>(spProgress.get()); pProgress && bProgressVisible) {
-            pProgress->SetCompletedProgressValue(pPage->GetCompletedProgressItemNo());
+            // -2 means every page is completed; the indicator reads any negative value as none completed.
+            const int nCompleted = pPage->GetCompletedProgressItemNo();
+            pProgress->SetCompletedProgressValue(nCompleted == -2 ? n - 1 : nCompleted);
             std::vector<TKtvString<char>> vecAbbreviations;
             if (pPage->GetProgressiveDetailPagesAbbreviations(vecAbbreviations))
                 pProgress->SetPagesAbbreviations(vecAbbreviations);

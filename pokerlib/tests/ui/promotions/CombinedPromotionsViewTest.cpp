@@ -264,6 +264,29 @@ TEST_F(CombinedPromotionsViewTest, ThePageFactoryMakesEachPageOnce)
     EXPECT_EQ(nSeen, 1);
 }
 
+TEST_F(CombinedPromotionsViewTest, TheProgressIndicatorShowsEveryPageCompletedWhenThePageSaysSo)
+{
+    m_helper.Add("p", 1);
+    // What the page answers for its completed pages, and what the indicator is given, for four pages.
+    const std::pair<int, int> cases[] = {{-2, 3}, {-1, -1}, {0, 0}, {2, 2}};
+    for (const auto& [nAnswer, nShown] : cases) {
+        SCOPED_TRACE(nAnswer);
+        CTestWindow& window = Make();
+        const auto spPage = window.Page("p");
+        spPage->nPages = 4;
+        spPage->nCurrentPage = 0;
+        spPage->bProgressive = true;
+        spPage->nCompleted = nAnswer;
+        ASSERT_TRUE(window.Show(true));
+        Send("", 0);
+        auto* pIndicator =
+            dynamic_cast<ktvpokerlib::CProgressPageIndicator*>(m_upHarness->Find("cpwProgressPageIndicator").get());
+        ASSERT_NE(pIndicator, nullptr);
+        EXPECT_EQ(pIndicator->GetCompletedProgressValue(), nShown);
+        window.Show(false);
+    }
+}
+
 TEST_F(CombinedPromotionsViewTest, TheHeaderFollowsThePage)
 {
     m_helper.Add("p", 1);

@@ -169,6 +169,7 @@ public:
     int GetViewPagesCount() const override { return nPages; }
     int GetCurrentDetailsPage() const override { return nCurrentPage; }
     bool HasProgressiveDetailsPages() const override { return bProgressive; }
+    int GetCompletedProgressItemNo() const override { return nCompleted; }
     int GetCustomButtonMessageId() const override { return nCustomId; }
     const TKtvString<char>& GetCustomButtonLabelText() const override { return strLabel; }
     bool GetPageBannerDefinition(CKtvVariant& out) override
@@ -196,6 +197,7 @@ public:
     int nPages = 1;
     int nCurrentPage = -1;
     bool bProgressive = false;
+    int nCompleted = -1;
     int nCustomId = -1;
     TKtvString<char> strLabel;
     CKtvVariant banner;
@@ -212,7 +214,8 @@ inline std::string PromotionsWindowTree()
         {"type": "text", "id": "cpwButtonCustomPromoPage", "width": 40, "height": 20, "font_size": 10},
         {"type": "image", "id": "cpwBannerImage", "width": 40, "height": 20},
         {"type": "pageindicator", "id": "cpwPageIndicator", "layout_size": [60, 10]},
-        {"type": "progresspageindicator", "id": "cpwProgressPageIndicator", "layout_size": [60, 10]},
+        {"type": "progresspageindicator", "id": "cpwProgressPageIndicator", "layout_size": [60, 10],
+         "itemDef": {"type": "group", "layout_size": [10, 10]}},
         {"type": "framelayout", "id": "cpwPagesContainer", "layout_size": [320, 200]})";
     for (const char* pszSuffix : {"OuterQuad", "ButtonClose", "ExcludedFromPromotionsText", "ContainerPagesLayout",
                                   "ContextViewSelector", "ContextViewIndicator", "ButtonNextDetailsPage",
