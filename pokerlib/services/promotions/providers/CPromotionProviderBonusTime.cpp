@@ -15,6 +15,7 @@
 #include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/connection/PokerApiHelpers.h"
 #include "pokerlib/connection/PokerApiJID.h"
+#include "pokerlib/connection/PokerApiRequests.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/account/IKtvPokerTokenData.h"
 #include "pokerlib/db/tables/lobby/IKtvPokerDBSNGQueuesTable.h"
@@ -423,8 +424,8 @@ bool CPromotionProviderBonusTime::NotifyZentrixGameFinished(const TKtvString<cha
         Lock lock(m_mutex);
         m_mapPendingVerifications[strInstance] = PendingVerification(uQueueId, ullTournamentId);
     }
-    return spManager->SendMsg(pokerapi::helpers::CreateAction("verifytokenstatus", params), pokerapi::JID::PROMOGAME,
-                              false);
+    return pokerapi::helpers::DeliverRequest(pokerapi::helpers::CreateAction("verifytokenstatus", params),
+                                             pokerapi::JID::PROMOGAME, false);
 }
 
 } // namespace ktvpokerlib

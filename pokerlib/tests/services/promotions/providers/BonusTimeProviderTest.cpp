@@ -1,7 +1,7 @@
 // The bonus-time provider fed the server's messages as the root window hands them on: the period of "bonustime"
 // with its activity and announcements, the themes, the progress, the answers to "verifytokenstatus" and the tokens
-// a table takes, the mini-game's broken-game report, and what a stop forgets. Requests need the sandbox (its own
-// test); here no connection exists, so nothing is sent.
+// a table takes, the verification requests (recorded, not sent) and their re-sends on resume, the mini-game's
+// broken-game report, and what a stop forgets.
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "framework/app/CBoss.h"
+#include "framework/events/CEvent.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
+#include "pokerlib/services/xmpp/CXmppConnectionManager.h"
 #include "pokerlib/services/promotions/IPromotionsHelperService.h"
 #include "pokerlib/services/promotions/SPromotionServiceFilter.h"
 #include "pokerlib/services/promotions/providers/CPromotionProviderBonusTime.h"
 #include "pokerlib/tests/services/promotions/providers/support/CPromoGamesTestDatabase.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
+#include "pokerlib/tests/support/CRequestRecorder.h"
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "shared/json/KtvJsonFunctions.h"
 
@@ -344,6 +348,87 @@ TEST_F(BonusTimeProviderTest, ItemInterfaceIsFoundThroughTheGenericItem)
     ASSERT_EQ(pFace, static_cast<BtFace*>(m_upProvider.get()));
     Push(BtPeriod(BTP_NOW - 1, BTP_NOW + 60, R"(, "theme": "Gold")"));
     EXPECT_EQ(pFace->GetThemeLowercase(), TKtvString<char>("gold"));
+}
+
+class BonusTimeVerificationTest : public BonusTimeProviderTest {
+protected:
+    void SetUp() override
+    {
+        BonusTimeProviderTest::SetUp();
+        CKtvPokerLibApplicationFactory::SetXmppConnectionManager(m_spManager);
+        Push(BtPeriod(BTP_NOW - 1, BTP_NOW + 60, R"(, "eligibleGames": {"zentrixs": [11, 12]})"));
+    }
+    static void Resume()
+    {
+        libzarn::CBoss::GetInstance()->DispatchEventWith(libzarn::CEvent::EVENT_APP_RESUME, false, nullptr);
+    }
+    std::vector<std::string> Sent() { return m_requests.Params("verifytokenstatus"); }
+
+    // Never connected: the requests go to the recorder.
+    std::shared_ptr<ktvpokerlib::CXmppConnectionManager> m_spManager =
+        std::make_shared<ktvpokerlib::CXmppConnectionManager>();
+    CRequestRecorder m_requests;
+};
+
+TEST_F(BonusTimeVerificationTest, FinishedEligibleGameIsSentForVerification)
+{
+    struct SCase {
+        const char* pszName;
+        const char* pszInstance;
+        uint32_t uQueue;
+        bool bSent;
+    };
+    const SCase aCases[] = {
+        {"an eligible queue", "t1", 12, true},
+        {"a queue not in the list", "t1", 13, false},
+        {"no instance", "", 11, false},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.pszName);
+        m_requests.Clear();
+        EXPECT_EQ(m_upProvider->NotifyZentrixGameFinished(c.pszInstance, c.uQueue, 9007199254740993ull), c.bSent);
+        const auto vecSent = Sent();
+        ASSERT_EQ(vecSent.size(), c.bSent ? 1u : 0u);
+        if (c.bSent) {
+            EXPECT_EQ(vecSent[0], R"({"gameId":"bonustime","instance":"t1","sngid":12,"trid":9007199254740993})");
+        }
+    }
+    m_requests.Clear();
+    CPromotionsTestDatabase::SetNow(BTP_NOW + 60);
+    EXPECT_FALSE(m_upProvider->NotifyZentrixGameFinished("t2", 11, 1)) << "the period is over";
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(BonusTimeVerificationTest, ResumeSendsAgainOnlyWhatIsStillUnanswered)
+{
+    ASSERT_TRUE(m_upProvider->NotifyZentrixGameFinished("t1", 11, 100));
+    ASSERT_TRUE(m_upProvider->NotifyZentrixGameFinished("t2", 12, 200));
+    ASSERT_TRUE(m_upProvider->NotifyZentrixGameFinished("t2", 12, 201));
+    Server(R"(["verifytokenstatus", "error"])", R"({"instance": "t1"})");
+    m_requests.Clear();
+    Resume();
+    EXPECT_EQ(Sent(), (std::vector<std::string>{R"({"gameId":"bonustime","instance":"t2","sngid":12,"trid":201})"}));
+    m_requests.Clear();
+    Resume();
+    EXPECT_EQ(Sent().size(), 1u) << "a re-sent verification stays pending until answered";
+    Server(R"(["verifytokenstatus"])", R"({"instance": "t2", "token": "T"})");
+    m_requests.Clear();
+    Resume();
+    EXPECT_TRUE(Sent().empty());
+    m_upProvider->StopPromotionProvider();
+    Resume();
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(BonusTimeVerificationTest, StopDropsPendingVerifications)
+{
+    ASSERT_TRUE(m_upProvider->NotifyZentrixGameFinished("t1", 11, 100));
+    m_upProvider->StopPromotionProvider();
+    ASSERT_TRUE(m_upProvider->StartPromotionProvider());
+    Push(BtPeriod(BTP_NOW - 1, BTP_NOW + 60, R"(, "eligibleGames": {"zentrixs": [11]})"));
+    m_requests.Clear();
+    Resume();
+    EXPECT_TRUE(Sent().empty());
 }
 
 } // namespace
