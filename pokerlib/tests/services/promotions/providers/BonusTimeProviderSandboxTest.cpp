@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <string>
 
@@ -15,7 +14,7 @@
 #include "framework/window/IWindow.h"
 #include "pokerlib/services/promotions/IPromotionsHelperService.h"
 #include "pokerlib/services/promotions/providers/CPromotionProviderBonusTime.h"
-#include "pokerlib/tests/support/CPromotionsTestDatabase.h"
+#include "pokerlib/tests/services/promotions/providers/support/CMissionsPromotionsWorld.h"
 #include "pokerlib/tests/services/xmpp/support/CSandboxSession.h"
 #include "shared/json/KtvJsonFunctions.h"
 
@@ -52,8 +51,13 @@ TEST(BonusTimeProviderSandboxTest, UnansweredVerificationIsSentAgainOnResumeAndI
     session.Login();
     ASSERT_TRUE(session.WaitForState(false, ktvpokerlib::connection::STATE_LOGGED_IN));
     const std::string strOwner = "bonus-time-" + session.Resource();
-    auto spDatabase = std::make_shared<CPromotionsTestDatabase>(static_cast<int64_t>(std::time(nullptr)));
-    spDatabase->SetToken(R"({"jurisdiction":"FR","country":"FR"})");
+    // The session's token (its service addresses name the promo-game service) with the player's market.
+    auto spDatabase = std::make_shared<CMissionsTestDatabase>();
+    CKtvObject token = session.m_token;
+    token.SetParameter("jurisdiction", "FR");
+    token.SetParameter("country", "FR");
+    spDatabase->missionsToken.SetMonitorPassword(session.m_state.monitorPassword);
+    spDatabase->missionsToken.SetToken(token);
     CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
     CBtSandboxService service;
     CKtvPokerLibApplicationFactory::SetServiceQuery([&service](const char* pszIID, void** ppService) {
@@ -64,7 +68,7 @@ TEST(BonusTimeProviderSandboxTest, UnansweredVerificationIsSentAgainOnResumeAndI
     });
     {
         CPromotionProviderBonusTime provider;
-        ASSERT_TRUE(provider.InitializePromotionProvider(Json(R"({"id": "bonustime", "icon": "bt"})")));
+        ASSERT_TRUE(provider.InitializePromotionProvider(PromotionsJson(R"({"id": "bonustime", "icon": "bt"})")));
         ASSERT_TRUE(provider.StartPromotionProvider());
         auto spOnRoot = std::make_shared<CBonusTimeOnRootWindow>(&provider);
         CHeadlessFramework::RootWindow()->RegisterWindowMessageCallback(spOnRoot);
