@@ -18,6 +18,8 @@
 #include "pokerlib/services/promotions/SPromotionServiceFilter.h"
 #include "pokerlib/services/promotions/providers/CPromotionProviderBonusTime.h"
 #include "pokerlib/tests/services/promotions/providers/support/CPromoGamesTestDatabase.h"
+#include "pokerlib/tests/services/promotions/support/CPromotionsServiceFixture.h"
+#include "pokerlib/services/promotions/CPromotionsHelperService.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CRequestRecorder.h"
@@ -429,6 +431,24 @@ TEST_F(BonusTimeVerificationTest, StopDropsPendingVerifications)
     m_requests.Clear();
     Resume();
     EXPECT_TRUE(Sent().empty());
+}
+
+using BonusTimeServiceTest = CPromotionsServiceSuite;
+
+TEST_F(BonusTimeServiceTest, ServiceMakesTheProviderThatTheMiniGameLooksUp)
+{
+    m_spDatabase->token.SetTokenJson(R"({"jurisdiction": "FR"})");
+    ASSERT_TRUE(m_spService->InitializeService(PromotionsConfig(R"({"promotionProviders": [
+        {"id": "bonustime", "icon": "promoIconBonusTime", "promoTitle": "Bonus time"}]})")));
+    ASSERT_TRUE(m_spService->StartService());
+    void* pItem = nullptr;
+    EXPECT_FALSE(m_spService->QueryProviderItem(BtFace::IID, true, &pItem)) << "inactive before a period";
+    m_spService->OnMessage(nullptr, ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED,
+                           ServerMessage(R"({"tags": ["bonustime"], "payLoad": {"start": 1, "end": 4000000000,
+                                             "theme": "Gold"}})"));
+    ASSERT_TRUE(m_spService->QueryProviderItem(BtFace::IID, true, &pItem));
+    ASSERT_NE(pItem, nullptr);
+    EXPECT_EQ(static_cast<BtFace*>(pItem)->GetThemeLowercase(), TKtvString<char>("gold"));
 }
 
 } // namespace
