@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -431,6 +432,33 @@ TEST_F(BonusTimeVerificationTest, StopDropsPendingVerifications)
     m_requests.Clear();
     Resume();
     EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(BonusTimeVerificationTest, TableThreadReadsWhileTheServerWrites)
+{
+    // The table's window thread asks and takes tokens while the message thread stores periods and answers.
+    std::thread table([this] {
+        TKtvString<char> strToken;
+        BtFace::SBonusTimePromoData data;
+        for (int i = 0; i < 200; ++i) {
+            m_upProvider->GetPromoData(data);
+            m_upProvider->GetThemeLowercase();
+            m_upProvider->GetPromotionProviderItemProgressData();
+            m_upProvider->RetrieveBonusGameTokenForTable(TKtvString<char>(("t" + std::to_string(i % 4)).c_str()), strToken);
+            m_upProvider->NotifyZentrixGameFinished("t9", 11, static_cast<uint64_t>(i));
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        Push(BtPeriod(BTP_NOW - 1, BTP_NOW + 60,
+                      R"(, "theme": "T)" + std::to_string(i) + R"(", "eligibleGames": {"zentrixs": [11]})"));
+        Server(R"(["verifytokenstatus"])", R"({"instance": "t)" + std::to_string(i % 4) + R"(", "token": "A"})");
+        m_upProvider->OnMessage(nullptr, BtFace::ZRM_KTVPOKERLIB_BONUSTIME_BROKEN_GAME_CHANGED, CKtvVariant(i));
+    }
+    table.join();
+    EXPECT_EQ(m_upProvider->GetThemeLowercase(), TKtvString<char>("t199"));
+    m_requests.Clear();
+    Resume();
+    EXPECT_EQ(Sent(), (std::vector<std::string>{R"({"gameId":"bonustime","instance":"t9","sngid":11,"trid":199})"}));
 }
 
 using BonusTimeServiceTest = CPromotionsServiceSuite;
