@@ -83,7 +83,8 @@ bool CPromotionProviderBonusTime::QueryInterface(const char* pszIID, void** ppOu
 
 bool CPromotionProviderBonusTime::InitializePromotionProvider(const CKtvVariant& definition)
 {
-    if (!CPromotionProviderBase::InitializePromotionProvider(definition) || !PromotionsService())
+    // The promotions service registers after making its providers: it is looked up on first use.
+    if (!CPromotionProviderBase::InitializePromotionProvider(definition))
         return false;
     if (CKtvPokerLibApplicationFactory::GetAppDatabase()) {
         m_pEligibilityTable = static_cast<IKtvPokerPromoEligibilityTable*>(FindAppTable(IKtvPokerPromoEligibilityTable::IID));
