@@ -3,11 +3,16 @@
 //    "jurisdiction", "promopriority"), "nonMonetary": the configured "promotionsNonMonetaryJurisdictions" (any
 //    kind), "messages": server messages {"tags", "payLoad"} ("getoptins", "selectoptin", "notify" + "intervention"
 //    with any "view"), "bonus": bonus information answers, "keys": promotion keys to ask about, "prizeDrop": the
-//    prize drop's custom definition data ("tableDefaultAnimationAssets" of any shape)}
+//    prize drop's custom definition data ("tableDefaultAnimationAssets" of any shape), "bonusTime": steps of the
+//    bonus-time provider, each {"push": a "bonustime" payLoad} | {"verify": a "verifytokenstatus" payLoad, "kind":
+//    its result kind} | {"finish": [instance, queue id, tournament id]} | {"broken": the mini-game's value} |
+//    {"resume": anything}, and {"table": an instance} asking for that table's token after the step}
 // The service starts with the token, takes every message and answer, and is asked about every key and about the
 // high hand and cup series items after each step.
 // Checks: no abort or UB; every status is 0 to 3; the global status is 0, 2 or 3; a suggested category begins
-// with its key; after a stop every status reads 0 and the jurisdiction is monetary again.
+// with its key; after a stop every status reads 0 and the jurisdiction is monetary again. Bonus time: the theme is
+// empty exactly without period data; the progress packs the period's counts; a token is handed out once; every
+// eligible id fits 32 bits (none of a larger value kept in part); a stop forgets the period.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +28,12 @@
 #include "pokerlib/services/promotions/CPromotionsHelperService.h"
 #include "pokerlib/services/promotions/IPromotionProviderItem.h"
 #include "pokerlib/services/promotions/PromotionsMessageIds.h"
+#include "pokerlib/services/promotions/providers/CPromotionProviderBonusTime.h"
 #include "pokerlib/services/promotions/providers/CPromotionProviderPrizeDropPromo.h"
+#include "pokerlib/services/xmpp/CXmppConnectionManager.h"
+#include "pokerlib/utils/CDateTimeUtil.h"
+#include "framework/app/CBoss.h"
+#include "framework/events/CEvent.h"
 #include "pokerlib/tests/services/promotions/support/CPromotionsServiceDatabase.h"
 
 namespace {
@@ -58,6 +68,105 @@ void CheckItems(ktvpokerlib::CPromotionsHelperService& service)
         pItem->ActivatePromotionByUser("");
         pItem->GetPromotionProviderItemPriority();
     }
+}
+
+// {"data": {"tags": [...], "payLoad": ...}} as the root window hands a server message on.
+CKtvVariant ServerRecord(CKtvVariant::VariantVector tags, const CKtvVariant* pPayload)
+{
+    CKtvVariant::VariantMap data;
+    data["tags"] = std::make_shared<CKtvVariant>(std::move(tags));
+    data["payLoad"] = std::make_shared<CKtvVariant>(pPayload ? *pPayload : CKtvVariant());
+    CKtvVariant::VariantMap record;
+    record["data"] = std::make_shared<CKtvVariant>(CKtvVariant(std::move(data)));
+    return CKtvVariant(std::make_shared<CKtvVariant>(CKtvVariant(std::move(record))));
+}
+
+void CheckBonusTime(ktvpokerlib::CPromotionProviderBonusTime& provider, const CKtvVariant& step)
+{
+    ktvpokerlib::IBonusTimePromotionProviderItem::SBonusTimePromoData data;
+    const bool bData = provider.GetPromoData(data);
+    Check(provider.GetTheme().empty() != bData, "a theme exactly with period data");
+    const int64_t llProgress = provider.GetPromotionProviderItemProgressData();
+    if (bData && data.m_nTotalGames > 0) {
+        Check((llProgress >> 32) == data.m_nTotalGames, "the total in the high half");
+        Check(static_cast<uint32_t>(llProgress) == static_cast<uint32_t>(data.m_nPlayedGames), "played in the low half");
+    } else {
+        Check(llProgress == -1, "no progress without a total");
+    }
+    for (const auto& [eType, vecIds] : data.m_mapEligibleGames) {
+        Check(eType == ktvpokerlib::POKER_TABLE_TYPE_ZENTRIX, "only the multiplier list");
+        for (uint32_t uId : vecIds)
+            Check(provider.IsZentrixGameEligible(uId), "a listed id is eligible");
+    }
+    provider.GetFirstEligibleGameId(ktvpokerlib::POKER_TABLE_TYPE_ZENTRIX);
+    provider.IsPromotionProviderItemActive(nullptr);
+    TKtvString<char> strTitle;
+    provider.GetPromotionProviderItemTitle(strTitle);
+    if (const CKtvVariant* pTable = dbread::Find(step, "table")) {
+        const TKtvString<char> strInstance = dbread::String(pTable);
+        TKtvString<char> strToken;
+        const bool bAvailable = provider.IsBonusGameAvailableForTheTable(strInstance);
+        Check(provider.RetrieveBonusGameTokenForTable(strInstance, strToken) == bAvailable, "available means retrievable");
+        Check(!provider.RetrieveBonusGameTokenForTable(strInstance, strToken), "a token is given once");
+    }
+}
+
+void RunBonusTime(const CKtvVariant* pSteps, ktvpokerlib::CPromotionsHelperService& service)
+{
+    if (!dbread::IsVector(pSteps))
+        return;
+    ktvpokerlib::CDateTimeUtil::SetFixedTime(1'800'000'000);
+    // Never connected: the verification requests go to the sink.
+    auto spManager = std::make_shared<ktvpokerlib::CXmppConnectionManager>();
+    CKtvPokerLibApplicationFactory::SetXmppConnectionManager(spManager);
+    CKtvPokerLibApplicationFactory::SetServiceQuery([&service](const char* pszIID, void** ppService) {
+        if (std::strcmp(pszIID, ktvpokerlib::IPromotionsHelperService::IID) != 0)
+            return false;
+        *ppService = static_cast<ktvpokerlib::IPromotionsHelperService*>(&service);
+        return true;
+    });
+    {
+        ktvpokerlib::CPromotionProviderBonusTime provider;
+        Check(provider.InitializePromotionProvider(ktvpokertest::PromotionsJson(R"({"id": "bonustime", "icon": "bt",
+            "langIdPromoTitle": "bonusTime.%s.title"})")), "the bonus time initialises");
+        Check(provider.StartPromotionProvider(), "the bonus time starts");
+        for (size_t i = 0; i < pSteps->AsVector().size() && i < kMaxSteps; ++i) {
+            const CKtvVariant* pStep = dbread::At(*pSteps, i);
+            if (!dbread::IsMap(pStep))
+                continue;
+            if (const CKtvVariant* pPush = dbread::Find(*pStep, "push")) {
+                provider.OnMessage(nullptr, ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED,
+                                   ServerRecord({std::make_shared<CKtvVariant>("bonustime")}, pPush));
+            }
+            if (const CKtvVariant* pVerify = dbread::Find(*pStep, "verify")) {
+                CKtvVariant::VariantVector tags{std::make_shared<CKtvVariant>("verifytokenstatus")};
+                if (const CKtvVariant* pKind = dbread::Find(*pStep, "kind"))
+                    tags.push_back(std::make_shared<CKtvVariant>(*pKind));
+                provider.OnMessage(nullptr, ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED,
+                                   ServerRecord(std::move(tags), pVerify));
+            }
+            if (const CKtvVariant* pFinish = dbread::Find(*pStep, "finish"); dbread::IsVector(pFinish)) {
+                provider.NotifyZentrixGameFinished(dbread::String(dbread::At(*pFinish, 0)),
+                                                   dbread::UInt(dbread::At(*pFinish, 1)),
+                                                   dbread::UInt64(dbread::At(*pFinish, 2)));
+            }
+            if (const CKtvVariant* pBroken = dbread::Find(*pStep, "broken")) {
+                provider.OnMessage(nullptr, ktvpokerlib::IBonusTimePromotionProviderItem::ZRM_KTVPOKERLIB_BONUSTIME_BROKEN_GAME_CHANGED,
+                                   *pBroken);
+            }
+            if (dbread::Find(*pStep, "resume")) {
+                if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance())
+                    pBoss->DispatchEventWith(libzarn::CEvent::EVENT_APP_RESUME, false, nullptr);
+                else
+                    provider.OnAppResumeEventHandler(nullptr);
+            }
+            CheckBonusTime(provider, *pStep);
+        }
+        provider.StopPromotionProvider();
+        ktvpokerlib::IBonusTimePromotionProviderItem::SBonusTimePromoData data;
+        Check(!provider.GetPromoData(data), "stopped: no period");
+    }
+    ktvpokerlib::CDateTimeUtil::SetFixedTime(0);
 }
 
 } // namespace
@@ -126,6 +235,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
             prizeDrop.StopPromotionProvider();
             Check(!prizeDrop.IsAssetsLoading(), "a stop gives the load up");
         }
+        RunBonusTime(dbread::Find(input, "bonusTime"), service);
         service.StopService();
         for (const TKtvString<char>& strKey : vecKeys)
             Check(service.GetPromotionDynamicActivationStatus(strKey) == 0, "stopped: every status 0");

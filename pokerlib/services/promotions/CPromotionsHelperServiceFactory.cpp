@@ -7,6 +7,7 @@
 #include "pokerlib/services/promotions/providers/CPromotionProviderPrizeDropPromo.h"
 #include "pokerlib/services/promotions/providers/CVirtualPromoPromotionProviderBase.h"
 #include "pokerlib/services/promotions/providers/CPromotionProviderSportsPredictor.h"
+#include "pokerlib/services/promotions/providers/CPromotionProviderBonusTime.h"
 // The promo games, launch promotion and boost providers.
 #include "pokerlib/services/promotions/providers/CPromotionProviderTokensTiersPromoGames.h"
 #include "pokerlib/services/promotions/providers/CPromotionProviderZentrixPromo.h"
@@ -67,7 +68,10 @@ IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderSportsPredi
 {
     return new CPromotionProviderSportsPredictor();
 }
-IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderBonusTimePromo() { return nullptr; }
+IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderBonusTimePromo()
+{
+    return new CPromotionProviderBonusTime();
+}
 
 // The promo games, launch promotion and boost providers.
 IPromotionProvider* CPromotionsHelperService::CreatePromotionProviderPromoGames()

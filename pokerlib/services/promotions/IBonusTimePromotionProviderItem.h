@@ -1,6 +1,6 @@
 #pragma once
 // The bonus-time promotion (a pick-a-card mini-game at the tables) as its item offers it beside the generic item:
-// the name of the theme it runs with now. Reached through the item's QueryInterface.
+// the period's theme and data, the tokens the server granted per table instance, and the finished-game reports.
 
 #include <cstdint>
 #include <map>
@@ -14,11 +14,12 @@ namespace ktvpokerlib {
 class IBonusTimePromotionProviderItem {
 public:
     static constexpr const char* IID = "19ac617c-ebd5-4577-b570-6dc7a738fde7";
-
-    virtual ~IBonusTimePromotionProviderItem() = default;
-
-    // The current theme's name; empty without one.
-    virtual TKtvString<char> GetTheme() = 0;
+    static constexpr const char* THEME_DEFAULT = "default";
+    // Broadcast: the period data changed (empty payload); a verification was answered ({"instance"} plus
+    // "error": true on failure). Handled: the mini-game reports the rounds left to play (an integer payload).
+    static constexpr int ZRM_KTVPOKERLIB_BONUSTIME_PROMO_UPDATED = 108749;
+    static constexpr int ZRM_KTVPOKERLIB_BONUSTIME_TOKEN_STATUS_VERIFIED = 108755;
+    static constexpr int ZRM_KTVPOKERLIB_BONUSTIME_BROKEN_GAME_CHANGED = 108756;
 
     // The period the server announced: its times, theme, eligible games per table kind, prize ids, the games
     // played of the games needed and the rounds won but not played yet.
@@ -33,8 +34,11 @@ public:
         int32_t m_nTotalGames = 0;
         int32_t m_nBrokenGame = 0;
     };
-    static constexpr const char* THEME_DEFAULT = "default";
 
+    virtual ~IBonusTimePromotionProviderItem() = default;
+
+    // The current theme's name; "default" for a period without one; empty before any period.
+    virtual TKtvString<char> GetTheme() = 0;
     // GetTheme in lower case.
     virtual TKtvString<char> GetThemeLowercase()
     {
@@ -45,8 +49,23 @@ public:
     virtual TKtvString<char> GetDefaultTheme() { return THEME_DEFAULT; }
     // A copy of the period; false before the server sent one.
     virtual bool GetPromoData(SBonusTimePromoData& /*dataOut*/) { return false; }
+    // True while the promotion runs for the player and a token waits for the table instance.
+    virtual bool IsBonusGameAvailableForTheTable(const TKtvString<char>& /*strInstance*/) { return false; }
+    // Hands out the instance's token once; false when none waits or the promotion does not run.
+    virtual bool RetrieveBonusGameTokenForTable(const TKtvString<char>& /*strInstance*/, TKtvString<char>& /*strToken*/)
+    {
+        return false;
+    }
     // The first eligible game of the table kind that the lobby knows; 0 when none.
     virtual uint32_t GetFirstEligibleGameId(ePokerTableTypes /*eTableType*/) { return 0; }
+    // True when the multiplier sit-and-go queue is eligible.
+    virtual bool IsZentrixGameEligible(uint32_t /*uQueueId*/) { return false; }
+    // Asks the server to verify a finished game of the table instance; the send result.
+    virtual bool NotifyZentrixGameFinished(const TKtvString<char>& /*strInstance*/, uint32_t /*uQueueId*/,
+                                           uint64_t /*ullTournamentId*/)
+    {
+        return false;
+    }
 };
 
 } // namespace ktvpokerlib
