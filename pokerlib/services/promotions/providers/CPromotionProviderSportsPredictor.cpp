@@ -65,7 +65,9 @@ bool CPromotionProviderSportsPredictor::QueryInterface(const char* pszIID, void*
 
 bool CPromotionProviderSportsPredictor::InitializePromotionProvider(const CKtvVariant& definition)
 {
-    if (!CPromotionProviderBase::InitializePromotionProvider(definition) || !PromotionsService())
+    // The promotions service is looked up when it is first needed: the client registers it after making its
+    // providers.
+    if (!CPromotionProviderBase::InitializePromotionProvider(definition))
         return false;
     if (CKtvPokerLibApplicationFactory::GetAppDatabase()) {
         m_pEligibilityTable = static_cast<IKtvPokerPromoEligibilityTable*>(FindAppTable(IKtvPokerPromoEligibilityTable::IID));
