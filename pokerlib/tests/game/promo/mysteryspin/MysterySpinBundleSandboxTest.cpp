@@ -15,6 +15,7 @@
 #include "framework/app/CGameModulesManager.h"
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/displayobj/animations/CReelAnimation.h"
+#include "framework/stage/IStage.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
@@ -146,9 +147,19 @@ TEST_F(MysterySpinBundleSandboxTest, TheBundlesSlotPlaysOneRoundToOneFinish)
     // The entry sequence (title, machine, prize table, controls) runs on the window's frames and enables the spin.
     libzarn::IDisplayObject* pSpin = spGame->Layout("mysteryspinSpinButton");
     ASSERT_NE(pSpin, nullptr);
-    for (int i = 0; i < 600 && !pSpin->GetEnabled(); ++i)
+    // Read under the layout stage's lock, which the module holds as it enables the button.
+    const auto fnEnabled = [&] {
+        libzarn::IStage* pStage = pSpin->GetStage();
+        if (pStage)
+            pStage->Lock();
+        const bool bEnabled = pSpin->GetEnabled();
+        if (pStage)
+            pStage->Unlock();
+        return bEnabled;
+    };
+    for (int i = 0; i < 600 && !fnEnabled(); ++i)
         ktvpokertest::PresentWindow(pGameWindow);
-    ASSERT_TRUE(pSpin->GetEnabled());
+    ASSERT_TRUE(fnEnabled());
     pSpin->PostFrameworkMessage(libzarn::ZRM_LCLICK_END, CKtvVariant());
     const auto vecPlays = m_upSession->m_control.GameRequests({{"from", m_upSession->MasterJid()}, {"action", "play"}},
                                                               1, 20s);
