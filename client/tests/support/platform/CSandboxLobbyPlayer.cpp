@@ -478,11 +478,21 @@ bool Player::RegisterSitAndGos(const std::string& strTab, const std::string& str
 
 size_t Player::PlayTurnsAt(const std::vector<Table>& vecTables, long long llCallLimit)
 {
-    std::vector<std::pair<libzarn::IStage*, std::string>> vecTurns;
+    struct STurn {
+        libzarn::IStage* pLayout;
+        std::string strButton;
+        std::string strHand;
+    };
+    std::vector<STurn> vecTurns;
     for (const Table& spTable : vecTables) {
         m_spTable = spTable;
-        if (std::string strButton = Choice(llCallLimit); !strButton.empty())
-            vecTurns.emplace_back(TableLayout(), strButton);
+        libzarn::IStage* pLayout = TableLayout();
+        const std::string strButton = Choice(llCallLimit);
+        const std::string strHand = HandNumberShown(spTable);
+        if (strButton.empty())
+            m_mapAnswered.erase(pLayout);
+        else if (!StillAnswered(pLayout, strHand))
+            vecTurns.push_back({pLayout, strButton, strHand});
     }
     m_spTable.reset();
     if (vecTurns.empty())
@@ -491,10 +501,27 @@ size_t Player::PlayTurnsAt(const std::vector<Table>& vecTables, long long llCall
     // The panel takes a click on a button shown for less than this for a misclick.
     std::this_thread::sleep_for(ktvpokerlib::CKtvPokerTablePlayerActionUI::MIN_VISIBLE_BEFORE_CLICK + 100ms);
     size_t nClicked = 0;
-    for (const auto& turn : vecTurns)
-        nClicked += AskUntil([&] { return ClickOn(turn.first, ById(turn.second)); }, 5s) ? 1 : 0;
+    std::vector<const STurn*> vecClicked;
+    for (const STurn& turn : vecTurns) {
+        if (AskUntil([&] { return ClickOn(turn.pLayout, ById(turn.strButton)); }, 5s)) {
+            ++nClicked;
+            vecClicked.push_back(&turn);
+        }
+    }
     ClientRun::WaitUntil([&] { return HeroActions() >= nBefore + nClicked; }, 10s);
+    for (const STurn* pTurn : vecClicked)
+        m_mapAnswered[pTurn->pLayout] = {pTurn->strHand, std::chrono::steady_clock::now()};
     return nClicked;
+}
+
+bool Player::StillAnswered(libzarn::IStage* pLayout, const std::string& strHand) const
+{
+    // The server's answer reaches a table well within this once the game service has the action; a turn shown
+    // later is the next one, in the same hand.
+    constexpr auto ANSWER_TIME = 3s;
+    const auto it = m_mapAnswered.find(pLayout);
+    return it != m_mapAnswered.end() && it->second.strHand == strHand &&
+           std::chrono::steady_clock::now() < it->second.tpAnswered + ANSWER_TIME;
 }
 
 std::string Player::TurnShownAt(const Table& spTable, long long llCallLimit)

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,7 +55,9 @@ public:
     bool RegisterSitAndGos(const std::string& strTab, const std::string& strBuyIn, const std::string& strTotal,
                            int nQueue, int nTables);
     // The hero's turns that the tables show now, each taken by the policy of PlayTurn, all clicked once they have
-    // shown long enough; the clicks given, once the game service has as many more actions (or the time ran out).
+    // shown long enough; the clicks given, once the game service has as many more actions (or the time ran out). A
+    // table still showing the turn it was last clicked at (the same hand, not hidden since, its answer on the way)
+    // is left for a later call.
     size_t PlayTurnsAt(const std::vector<Table>& vecTables, long long llCallLimit);
     const std::vector<Table>& SitAndGoTables() const { return m_vecSitAndGos; }
     // The button the policy of PlayTurn takes at the table's turn shown now, "" while it shows none.
@@ -117,8 +120,17 @@ private:
     CSandboxClientViewsRun::SClient m_client;
     ktvsandbox::CSandboxControl& m_control;
     std::string m_strJid;
+    // A turn answered at a table: its panel keeps showing it until the server's answer reaches the table, and a
+    // click then is no new action (the panel answers a turn once).
+    struct SAnsweredTurn {
+        std::string strHand;
+        std::chrono::steady_clock::time_point tpAnswered;
+    };
+    bool StillAnswered(libzarn::IStage* pLayout, const std::string& strHand) const;
+
     Table m_spTable;
     std::vector<Table> m_vecSitAndGos;
+    std::map<libzarn::IStage*, SAnsweredTurn> m_mapAnswered;
 };
 
 } // namespace ktvclienttest

@@ -143,8 +143,9 @@ protected:
             if (!m_upHarness->Pump())
                 return false;
             if (!m_upHarness->Posted(Page::ZRM_KTVPOKERLIB_JPSNG_AUX_DATA_UPDATED).empty()) {
+                // It may have reached the stage after the pump's last hand-out: hand it to the page too.
                 m_upHarness->ClearPosted();
-                return true;
+                return m_upHarness->Pump();
             }
             std::this_thread::sleep_for(10ms);
         }

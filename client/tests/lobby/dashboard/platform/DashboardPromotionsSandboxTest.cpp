@@ -95,10 +95,11 @@ protected:
                          CSandboxControl::Quote("/" + owner + "/poker/leaderboard/myleaderboards") +
                          ",\"json\":" + strJson + "}]}");
     }
-    // Hands the table's standings announcements to the provider until the first arrives.
+    // Hands the table's standings announcements to the provider until the first arrives (the list comes over HTTPS,
+    // slow on a loaded machine under the checkers).
     bool DeliverStandings()
     {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
         while (std::chrono::steady_clock::now() < deadline) {
             for (const auto& message : witness.Collect())
                 if (message.id == IKtvPokerDBLeaderboardsTable::ZRM_KTVPOKERLIB_LEADERBOARD_STANDING_UPDATED) {
