@@ -19,6 +19,7 @@
 #include "client/lobby/gamesSelector/pages/vortan20Games/CLobbyGamesSelectorVortan20Page.h"
 #include "client/lobby/gamesSelector/pages/zentrixGames/CLobbyGamesSelectorZenTrixPage.h"
 #include "client/lobby/playerProfile/gameLab/CLobbyPlayerProfileGameLabView.h"
+#include "client/lobby/playerProfile/loyalty/CLobbyPlayerProfileLoyaltyFrView.h"
 #include "client/lobby/promo/CTalvekLobbyPromoPackageOverlayView.h"
 #include "client/lobby/tickets/CTalvekLobbySDITicketsView.h"
 #include "client/lobby/tickets/playBonus/CPlaythroughBonusViewPage.h"
@@ -73,6 +74,7 @@ void FillDefaultFactories(std::map<int32_t, CLobbySDIContainer::ChildViewFactory
     map[CTalvekLobbySDIBonusShopView::VIEW_TYPE] = [] { return std::make_unique<CTalvekLobbySDIBonusShopView>(); };
     map[CPlaythroughBonusViewPage::VIEW_TYPE] = [] { return std::make_unique<CPlaythroughBonusViewPage>(); };
     map[CLobbyPlayerProfileGameLabView::VIEW_TYPE] = [] { return std::make_unique<CLobbyPlayerProfileGameLabView>(); };
+    map[CLobbyPlayerProfileLoyaltyFrView::VIEW_TYPE] = [] { return std::make_unique<CLobbyPlayerProfileLoyaltyFrView>(); };
 }
 
 SFactories& Factories()

@@ -1,0 +1,171 @@
+#pragma once
+// The player's loyalty programme in the content area (lobby child view 6): points, next reset, the levels' widgets,
+// the current and next level's prizes, the level points explanation, bonus points, opt-in and exclusion; reads the
+// loyalty table (never asks the server itself) and follows its announcements. Message thread, under the stage lock.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "client/lobby/container/ILobbySDIContainerChildView.h"
+#include "shared/text/TKtvString.h"
+#include "shared/variant/CKtvVariant.h"
+
+namespace libzarn {
+class CLangLocalizer;
+class IStage;
+class ITextField;
+} // namespace libzarn
+
+namespace ktvpokerlib {
+class CKtvPokerCurrencyFormatter;
+class CKtvPokerLoyaltyWidgetCtrl;
+class IKtvPokerDBBalanceTable;
+class IKtvPokerDBLoyaltyFrTable;
+class IPromotionsHelperService;
+} // namespace ktvpokerlib
+
+class CLobbyPlayerProfileLoyaltyFrView : public ILobbySDIContainerChildView {
+public:
+    static constexpr int VIEW_TYPE = 6;
+    static constexpr int GM_KTVPOKER_PROFILE_LOYALTY_FR_VIEW_SHOWN = 210230;
+    static constexpr int GM_KTVPOKER_PROFILE_LOYALTY_FR_VIEW_HIDDEN = 210231;
+    static constexpr int GM_KTVPOKER_PROFILE_LOYALTY_FR_VIEW_SHOWN_NOTIFY = 210286;
+    static constexpr int GM_KTVPOKER_PROFILE_LOYALTY_FR_VIEW_HIDDEN_NOTIFY = 210287;
+    static constexpr int GM_KTVPOKER_LOYALTY_VIEW_EVENT = 210309;
+    static constexpr int GM_KTVPOKER_LOYALTY_STEP_PRIZE = 210270;
+    static constexpr int ZRM_KTVPOKERLIB_LOBBY_SHOW_STAGES_2 = 110210;
+    static constexpr int ZRM_KTVPOKERLIB_LOYALTY_BRIEF_INFO_SHOW = 110274;
+    static constexpr int ZRM_KTVPOKERLIB_BONUS_POINTS_UPDATED = 108693;
+    static constexpr int ZRM_KTVPOKERLIB_LOYALTY_UPDATED = 108726;
+    static constexpr int ZRM_KTVPOKERLIB_DYNAMIC_PROMO_ACTIVATION_CHANGED = 111287;
+    static constexpr int ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED = 108992;
+    static constexpr const char* PROMOTION_CATEGORY = "newloyalty";
+
+    struct __SDisplayObjectsSet__ {
+        std::shared_ptr<libzarn::IDisplayObject> spRoot;
+        libzarn::IDisplayObject* pMainView = nullptr;
+        libzarn::IDisplayObject* pExclusionText = nullptr;
+        libzarn::IDisplayObject* pOptInContainer = nullptr;
+        libzarn::IDisplayObject* pOptInButton = nullptr;
+        libzarn::IDisplayObject* pInfoButton = nullptr;
+        libzarn::IDisplayObject* pCloseButton = nullptr;
+        libzarn::ITextField* pHeader = nullptr;
+        libzarn::ITextField* pHeaderNonMonetary = nullptr;
+        libzarn::ITextField* pLevelPointsExplanation = nullptr;
+        libzarn::ITextField* pTotalPoints = nullptr;
+        libzarn::ITextField* pNextReset = nullptr;
+        libzarn::IDisplayObject* pPrizeDescBalloon = nullptr;
+        libzarn::IDisplayObject* pInfoPopup = nullptr;
+        libzarn::ITextField* pInfoPopupText = nullptr;
+        std::vector<libzarn::IDisplayObject*> vecStepContainers;
+        libzarn::IDisplayObject* pMonetaryBottom = nullptr;
+        libzarn::ITextField* pCurrentLevelWithName = nullptr;
+        libzarn::ITextField* pCurrentLevelPrizes = nullptr;
+        libzarn::ITextField* pNextLevelLabel = nullptr;
+        libzarn::ITextField* pNextLevelPrizes = nullptr;
+        libzarn::IDisplayObject* pReadMoreLink = nullptr;
+        libzarn::ITextField* pBonusPoints = nullptr;
+        libzarn::IDisplayObject* pBonusShopButton = nullptr;
+        libzarn::IDisplayObject* pStepPrizeBalloon = nullptr;
+        float fPopupAlpha = 1.0f;
+    };
+
+    CLobbyPlayerProfileLoyaltyFrView();
+    ~CLobbyPlayerProfileLoyaltyFrView() override;
+    CLobbyPlayerProfileLoyaltyFrView(const CLobbyPlayerProfileLoyaltyFrView&) = delete;
+    CLobbyPlayerProfileLoyaltyFrView& operator=(const CLobbyPlayerProfileLoyaltyFrView&) = delete;
+
+    int OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload) override;
+    void SetCreationParams(const CKtvVariant& params) override { m_varCreationParams.CopyFrom(params); }
+    void SetShowParams(const CKtvVariant& params) override { m_varShowParams.CopyFrom(params); }
+    bool Create(const std::shared_ptr<libzarn::IDisplayObject>& container, CKtvObject* pDefinitions) override;
+    bool GetVisible() const override { return m_bVisible; }
+    bool Show(bool bShow) override;
+    void OnBeforeOrientationChanged(libzarn::IDevice::eDeviceOrientation eOrientation) override;
+    void OnOrientationChanged(libzarn::IDevice::eDeviceOrientation eOrientation, libzarn::IStage* pStage) override;
+
+    virtual void AssignObjects(libzarn::IStage* pStage, int nOrientation);
+    virtual void UpdateLoyaltyData();
+    virtual void UpdatePageUI();
+    virtual void ShowStepPrizeBalloon(int32_t nStepIndex);
+    virtual void UpdateBonusPointsDataAndUI();
+    virtual void ShowPageInfoPopup(bool bShow);
+    virtual void UpdateLoyaltyDynamicExclusionStatus();
+
+    // The texts of the level points explanation and of the prizes for data and a level count, as the page writes
+    // them (empty where the data gives none).
+    struct SLevelTexts {
+        TKtvString<char> strExplanation;
+        TKtvString<char> strCurrentPrizes;
+        TKtvString<char> strNextPrizes;
+    };
+    SLevelTexts ComposeLevelTexts(const CKtvVariant& data) const;
+    // The multiplier's prize line of a value in tenths: "2.5" for 25, "3" for 30.
+    TKtvString<char> MultiplierText(int32_t nTenths) const;
+    // "<label> <month> <day>" of a reset time in seconds (UTC); empty when the time cannot be broken down.
+    TKtvString<char> NextResetText(int64_t llResets) const;
+
+    // Read-outs for tests.
+    const CKtvVariant& GetLoyaltyData() const { return m_varLoyaltyData; }
+    const __SDisplayObjectsSet__* GetCurrentSet() const { return m_pDisplayObjects; }
+    int32_t GetOpenedLevelIndex() const { return m_iOpenedLevelIndex; }
+    bool IsMonetaryMarket() const { return m_bMonetaryMarket; }
+    bool IsOptInAvailable() const { return m_bOptInAvailable; }
+    bool IsExcludedFromPromotions() const { return m_bExcludedFromPromotions; }
+    bool IsLoyaltyDisabled() const { return m_bLoyaltyDisabled; }
+    size_t GetLevelWidgetsCount() const { return m_vecLevelItemWidgets.size(); }
+
+private:
+    void ReadConfiguration(const CKtvVariant& configuration);
+    void FindObjects(libzarn::IStage* pStage, __SDisplayObjectsSet__& set) const;
+    void MakeLevelWidgets(libzarn::IStage* pStage);
+    void PrepareWidgets(libzarn::IDevice::eDeviceOrientation eOrientation, libzarn::IStage* pStage);
+    int OnSenderMessage(libzarn::IDisplayObject* pSender, int nMessageId);
+    void OnActivationChanged();
+    void OnOptInClicked();
+    void OnLevelItemClicked(const CKtvVariant& payload);
+    int OfferToWidgets(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload);
+    TKtvString<char> Text(const char* pszKey) const;
+    TKtvString<char> LevelName(int32_t nLevel) const;
+    TKtvString<char> Points(int64_t llPoints) const;
+    void Post(int nMessageId) const;
+
+    TKtvString<char> m_strContainerId;
+    TKtvString<char> m_strObjectsIdPrefix;
+    libzarn::IStage* m_pStage = nullptr;
+    bool m_bVisible = false;
+    CKtvObject* m_pDefinitions = nullptr;
+    CKtvVariant m_varShowParams;
+    CKtvVariant m_varCreationParams;
+    TKtvString<char> m_strPageContainerDefPrefix;
+    int32_t m_iCurrentLevel = 0;
+    bool m_bMonetaryMarket = true;
+    int32_t m_iOpenedLevelIndex = -1;
+    bool m_bLevelSwitchInProgress = false;
+    bool m_bHoverMode = true;
+    bool m_bStepPrizeBalloonWasVisible = false;
+    int32_t m_iShownStepPrizeIndex = -1;
+    std::array<int32_t, 2> m_iMinStepPrizesForSinglePopup{4, 4};
+    CKtvVariant m_varLoyaltyData;
+    bool m_bUseLoyalty2026 = false;
+    std::vector<std::unique_ptr<ktvpokerlib::CKtvPokerLoyaltyWidgetCtrl>> m_vecLevelItemWidgets;
+    std::unique_ptr<ktvpokerlib::CKtvPokerLoyaltyWidgetCtrl> m_pCurrentLevelWidget;
+    std::map<libzarn::IStage*, std::unique_ptr<__SDisplayObjectsSet__>> m_mapDisplayObjectsSets;
+    __SDisplayObjectsSet__* m_pDisplayObjects = nullptr;
+    int32_t m_iFadeOutTime = 200;
+    int32_t m_iFadeInTime = 200;
+    int32_t m_iSwitchTime = 500;
+    ktvpokerlib::IKtvPokerDBLoyaltyFrTable* m_pLoyaltyTable = nullptr;
+    ktvpokerlib::IKtvPokerDBBalanceTable* m_pBalanceTable = nullptr;
+    libzarn::CLangLocalizer* m_pLangLocalizer = nullptr;
+    std::shared_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter> m_pCurrencyFormatter;
+    ktvpokerlib::IPromotionsHelperService* m_pPromotionsHelper = nullptr;
+    bool m_bExcludedFromPromotions = false;
+    bool m_bLoyaltyDisabled = false;
+    bool m_bOptInAvailable = false;
+    bool m_bShowYearlyXpProgress = false;
+    bool m_bInfoPopupWasVisible = false;
+};

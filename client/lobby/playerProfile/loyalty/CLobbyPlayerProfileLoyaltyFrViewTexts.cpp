@@ -1,0 +1,271 @@
+// The loyalty page's texts from the loyalty data: points, next reset, the levels' widgets, the current and next
+// level's prizes and the level points explanation.
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <limits>
+
+#include "client/lobby/playerProfile/loyalty/CLobbyPlayerProfileLoyaltyFrView.h"
+#include "framework/assets/CLangLocalizer.h"
+#include "framework/displayobj/IDisplayObject.h"
+#include "framework/displayobj/text/ITextField.h"
+#include "framework/tools/CKtvFormatAmount.h"
+#include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/ui/loyalty/CKtvPokerLoyaltyWidgetCtrl.h"
+#include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
+#include "shared/text/KtvStringUtils.h"
+
+namespace dbread = ktvpokerlib::dbread;
+using View = CLobbyPlayerProfileLoyaltyFrView;
+
+namespace {
+
+// A server number made whole: truncated, NaN as 0, the far ends held at the 64-bit limits.
+int64_t Whole(double dValue)
+{
+    if (std::isnan(dValue))
+        return 0;
+    constexpr double LIMIT = 9.2e18;
+    return static_cast<int64_t>(std::trunc(std::clamp(dValue, -LIMIT, LIMIT)));
+}
+
+// The values every text of the page is computed from.
+struct SDerived {
+    double dMult = 1.0;
+    const CKtvVariant* pLevels = nullptr;
+    int32_t nLevels = 0;
+    int32_t nL = 0;
+    int32_t nR = 0;
+    int32_t nD = 0;
+    int64_t llPoints = 0;
+
+    explicit SDerived(const CKtvVariant& data)
+    {
+        dMult = dbread::Double(dbread::Find(data, "pointsValueMultiplier"), 1.0);
+        const CKtvVariant* pRewards = dbread::Find(data, "rewards");
+        pLevels = dbread::IsMap(pRewards) ? dbread::Find(*pRewards, "loyaltyLevels") : nullptr;
+        nLevels = static_cast<int32_t>(std::min<size_t>(dbread::VectorSize(pLevels), INT32_MAX));
+        nL = dbread::Int(dbread::Find(data, "loyaltyLevel"));
+        nR = dbread::Int(dbread::Find(data, "loyaltyLevelRetained"));
+        nD = std::max(nL, nR);
+        llPoints = Whole(dbread::Double(dbread::Find(data, "points")) * dMult);
+    }
+    // Level i+1's entry, none outside the list.
+    const CKtvVariant* Level(int64_t i) const
+    {
+        const CKtvVariant* pLevel = i >= 0 && i < nLevels ? dbread::At(*pLevels, static_cast<size_t>(i)) : nullptr;
+        return dbread::IsMap(pLevel) ? pLevel : nullptr;
+    }
+    // The points that complete level i+1 (0 outside the list or without the value).
+    int64_t Threshold(int64_t i) const
+    {
+        const CKtvVariant* pLevel = Level(i);
+        return pLevel ? Whole(dbread::Double(dbread::Find(*pLevel, "levelUpPoints")) * dMult) : 0;
+    }
+    int64_t RetainThreshold() const { return nR > 1 ? Threshold(static_cast<int64_t>(nR) - 2) : 0; }
+    int32_t MultiplierTenths(const CKtvVariant* pLevel) const
+    {
+        return pLevel ? static_cast<int32_t>(std::clamp<int64_t>(
+                            Whole(dbread::Double(dbread::Find(*pLevel, "pointMultiplier")) * 10), INT32_MIN, INT32_MAX))
+                      : 0;
+    }
+    // The prizes of the level's last step entry (the prize of reaching the next level); none without steps.
+    static const CKtvVariant* LastStepPrizes(const CKtvVariant* pLevel)
+    {
+        const CKtvVariant* pSteps = pLevel ? dbread::Find(*pLevel, "stepPrizes") : nullptr;
+        const size_t nSteps = dbread::VectorSize(pSteps);
+        const CKtvVariant* pLast = nSteps ? dbread::At(*pSteps, nSteps - 1) : nullptr;
+        const CKtvVariant* pPrizes = dbread::VectorSize(pLast) > 1 ? dbread::At(*pLast, 1) : nullptr;
+        return dbread::IsVector(pPrizes) ? pPrizes : nullptr;
+    }
+    static bool HasSteps(const CKtvVariant* pLevel)
+    {
+        return pLevel && dbread::IsVector(dbread::Find(*pLevel, "stepPrizes"));
+    }
+};
+
+// "• <description>" lines of a prize list, appended to strOut with line feeds between them.
+void AppendPrizeLines(const CKtvVariant* pPrizes, TKtvString<char>& strOut)
+{
+    for (size_t n = 0; n < dbread::VectorSize(pPrizes); ++n) {
+        const CKtvVariant* pPrize = dbread::At(*pPrizes, n);
+        const CKtvVariant* pDescription = dbread::VectorSize(pPrize) > 0 ? dbread::At(*pPrize, 0) : nullptr;
+        if (!pDescription || pDescription->GetType() != CKtvVariant::Type::STRING)
+            continue;
+        if (!strOut.empty())
+            strOut += "\n";
+        strOut += KtvFormatString("• %s", pDescription->AsString().c_str());
+    }
+}
+
+TKtvString<char> Number(int64_t llValue)
+{
+    return KtvFormatString("%lld", static_cast<long long>(llValue));
+}
+
+void SetTextIfAny(libzarn::ITextField* pText, const TKtvString<char>& strText)
+{
+    if (pText)
+        pText->SetText(strText);
+}
+
+void SetVisibleIfAny(libzarn::ITextField* pText, bool bVisible)
+{
+    if (auto* pObject = dynamic_cast<libzarn::IDisplayObject*>(pText))
+        pObject->SetVisible(bVisible);
+}
+
+} // namespace
+
+TKtvString<char> View::Text(const char* pszKey) const
+{
+    return m_pLangLocalizer ? m_pLangLocalizer->GetText(pszKey, false) : TKtvString<char>();
+}
+
+TKtvString<char> View::LevelName(int32_t nLevel) const
+{
+    return Text(KtvFormatString("loyalty2026.text.nameLevel%d", nLevel).c_str());
+}
+
+TKtvString<char> View::Points(int64_t llPoints) const
+{
+    const TKtvString<char> strAmount =
+        m_pCurrencyFormatter ? m_pCurrencyFormatter->FormatCredits(llPoints, libzarn::FORMAT_AMOUNT_CREDITS_GROUPED)
+                             : Number(llPoints);
+    return KtvFormatString("%s %s", strAmount.c_str(), Text("newLoyalty.text.experiencePointsAbbrev").c_str());
+}
+
+TKtvString<char> View::MultiplierText(int32_t nTenths) const
+{
+    const TKtvString<char> strValue =
+        nTenths % 10 == 0 ? KtvFormatString("%d", nTenths / 10) : KtvFormatString("%.1f", nTenths / 10.0);
+    return FormatStringWithTags(Text("newLoyaltyFullView.label.multiplierPrizeDescription").c_str(), strValue.c_str());
+}
+
+TKtvString<char> View::NextResetText(int64_t llResets) const
+{
+    std::tm parts{};
+    const std::time_t tResets = static_cast<std::time_t>(llResets);
+    if (static_cast<int64_t>(tResets) != llResets || !gmtime_r(&tResets, &parts) || parts.tm_mon < 0 || parts.tm_mon > 11)
+        return {};
+    return KtvFormatString("%s %s %d", Text("newLoyaltyFullView.label.nextReset").c_str(),
+                           Text(KtvFormatString("common.text.monthAbbrev.month%d", parts.tm_mon + 1).c_str()).c_str(),
+                           parts.tm_mday);
+}
+
+View::SLevelTexts View::ComposeLevelTexts(const CKtvVariant& data) const
+{
+    SLevelTexts texts;
+    const SDerived d(data);
+    if (!d.pLevels)
+        return texts;
+    const int64_t nL = d.nL;
+    // The prize of reaching the current level (the previous level's last step).
+    if (const CKtvVariant* pPrevious = d.Level(nL - 2); SDerived::HasSteps(pPrevious))
+        AppendPrizeLines(SDerived::LastStepPrizes(pPrevious), texts.strCurrentPrizes);
+    const CKtvVariant* pCurrent = d.Level(nL - 1);
+    if (!pCurrent)
+        return texts;
+    if (m_bUseLoyalty2026) {
+        const int32_t nQ = dbread::Int(dbread::Find(data, "nextQLoyaltyLevel"), d.nD);
+        const int64_t llPq = d.llPoints;
+        const auto amount = [&](int64_t llValue) {
+            return m_pCurrencyFormatter ? m_pCurrencyFormatter->FormatCredits(llValue, libzarn::FORMAT_AMOUNT_CREDITS_GROUPED)
+                                        : Number(llValue);
+        };
+        const TKtvString<char> strD = Number(d.nD), strNameD = LevelName(d.nD);
+        const TKtvString<char> strNext = Number(int64_t{d.nD} + 1), strNameNext = LevelName(d.nD + 1);
+        const TKtvString<char> strRetain = amount(d.RetainThreshold() - llPq);
+        if (d.nD < d.nLevels && d.Level(int64_t{d.nD} - 1)) {
+            const TKtvString<char> strToNext = amount(d.Threshold(int64_t{d.nD} - 1) - llPq);
+            texts.strExplanation =
+                nQ < d.nD ? FormatStringWithTags(Text("loyalty2026.text.currentLevelRetainedPointsExplanation").c_str(),
+                                                 strD.c_str(), strNameD.c_str(), strRetain.c_str(), strToNext.c_str(),
+                                                 strNext.c_str(), strNameNext.c_str())
+                          : FormatStringWithTags(Text("loyalty2026.text.currentLevelPointsToNextExplanation").c_str(),
+                                                 strD.c_str(), strNameD.c_str(), strToNext.c_str(), strNext.c_str(),
+                                                 strNameNext.c_str());
+        } else if (d.nD >= d.nLevels) {
+            texts.strExplanation =
+                nQ < d.nD ? FormatStringWithTags(Text("loyalty2026.text.lastLevelRetainedPointsExplanation").c_str(),
+                                                 strD.c_str(), strNameD.c_str(), strRetain.c_str())
+                          : FormatStringWithTags(Text("loyalty2026.text.lastLevelKeepLevelExplanation").c_str(),
+                                                 strD.c_str(), strNameD.c_str());
+        }
+    }
+    if (!SDerived::HasSteps(pCurrent))
+        return texts;
+    const int32_t nM10 = static_cast<int32_t>(
+        std::clamp<int64_t>(Whole(dbread::Double(dbread::Find(data, "pointMultiplier")) * 10), INT32_MIN, INT32_MAX));
+    if (m_bMonetaryMarket && nM10 > 0)
+        texts.strCurrentPrizes =
+            KtvFormatString("• %s\n%s", MultiplierText(nM10).c_str(), texts.strCurrentPrizes.c_str());
+    if (m_bMonetaryMarket && nL < d.nLevels) {
+        if (const int32_t nM = d.MultiplierTenths(d.Level(nL)); nM > 0)
+            texts.strNextPrizes = KtvFormatString("• %s", MultiplierText(nM).c_str());
+    }
+    AppendPrizeLines(SDerived::LastStepPrizes(pCurrent), texts.strNextPrizes);
+    return texts;
+}
+
+void View::UpdatePageUI()
+{
+    if (!m_pDisplayObjects)
+        return;
+    __SDisplayObjectsSet__& set = *m_pDisplayObjects;
+    const bool bShowData = !m_bLoyaltyDisabled && !m_bExcludedFromPromotions;
+    if (set.pExclusionText)
+        set.pExclusionText->SetVisible(m_bExcludedFromPromotions);
+    if (set.pMainView)
+        set.pMainView->SetVisible(bShowData);
+    if (set.pOptInContainer)
+        set.pOptInContainer->SetVisible(m_bOptInAvailable);
+    if (!bShowData || !dbread::IsMap(&m_varLoyaltyData) || m_varLoyaltyData.AsMap().empty())
+        return;
+    const CKtvVariant& data = m_varLoyaltyData;
+    const SDerived d(data);
+    const char* pszTotalKey = m_bShowYearlyXpProgress ? "yearlyPoints" : "points";
+    SetTextIfAny(set.pTotalPoints, Points(Whole(dbread::Double(dbread::Find(data, pszTotalKey)) * d.dMult)));
+    const CKtvVariant* pResets = dbread::Find(data, "resets");
+    SetTextIfAny(set.pNextReset, dbread::IsNumber(pResets) ? NextResetText(dbread::Int64(pResets)) : TKtvString<char>());
+    m_iCurrentLevel = d.nL;
+    if (m_iOpenedLevelIndex < 0)
+        m_iOpenedLevelIndex = d.nL - 1;
+    SetVisibleIfAny(set.pHeader, m_bMonetaryMarket);
+    SetVisibleIfAny(set.pHeaderNonMonetary, !m_bMonetaryMarket);
+    const SLevelTexts texts = ComposeLevelTexts(data);
+    if (m_bUseLoyalty2026 && d.Level(int64_t{d.nL} - 1))
+        SetTextIfAny(set.pLevelPointsExplanation, texts.strExplanation);
+    // Every level's widget: its number, how far the points went through it, its multiplier.
+    for (size_t i = 0; i < m_vecLevelItemWidgets.size() && static_cast<int64_t>(i) < d.nLevels; ++i) {
+        ktvpokerlib::CKtvPokerLoyaltyWidgetCtrl& widget = *m_vecLevelItemWidgets[i];
+        const int64_t llFrom = i ? d.Threshold(static_cast<int64_t>(i) - 1) : 0;
+        const int64_t llTo = d.Threshold(static_cast<int64_t>(i));
+        // Equal thresholds: the level is done once the points reach it (no division by its empty span).
+        const double dRatio = llTo <= llFrom ? (d.llPoints >= llTo ? 1.0 : 0.0)
+                                             : std::clamp(static_cast<double>(d.llPoints - llFrom) /
+                                                              static_cast<double>(llTo - llFrom),
+                                                          0.0, 1.0);
+        widget.SetAutomaticLevelUpdate(false);
+        widget.SetAutomaticProgressUpdate(false);
+        widget.SetLevelValue(static_cast<int>(i) + 1);
+        widget.SetProgressValue(static_cast<float>(dRatio));
+        widget.SetMultiplerValue(static_cast<float>(d.MultiplierTenths(d.Level(static_cast<int64_t>(i)))) / 10.0f);
+    }
+    if (m_bMonetaryMarket) {
+        SetTextIfAny(set.pCurrentLevelWithName,
+                     FormatStringWithTags(Text("loyalty2026.text.currentLevelWithName").c_str(), Number(d.nD).c_str(),
+                                          LevelName(d.nD).c_str()));
+        SetTextIfAny(set.pCurrentLevelPrizes, texts.strCurrentPrizes);
+        SetVisibleIfAny(set.pNextLevelLabel, !texts.strNextPrizes.empty());
+        SetTextIfAny(set.pNextLevelPrizes, texts.strNextPrizes);
+    }
+    if (set.pMonetaryBottom)
+        set.pMonetaryBottom->SetVisible(m_bMonetaryMarket);
+    UpdateBonusPointsDataAndUI();
+    if (m_pCurrentLevelWidget) {
+        m_pCurrentLevelWidget->SetAutomaticLevelUpdate(false);
+        m_pCurrentLevelWidget->SetLevelValue(d.nD);
+    }
+}
