@@ -53,6 +53,7 @@ std::vector<Provider::SRecord> Provider::GetRecords() const
 
 bool Provider::NotifyOrientationChanged(int nOrientation)
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (nOrientation == m_nOrientation)
         return false;
     m_nOrientation = nOrientation;
@@ -107,6 +108,7 @@ void Provider::ReadAdditionalSetupData(const CKtvVariant& configuration, const s
                 dbread::String(dbread::IsVector(pType) ? dbread::At(*pType, RECORD_LABEL_ELEMENT) : nullptr);
         }
     }
+    std::lock_guard<std::mutex> lock(m_mutex);
     ReadPaths(patterns[PageBase::OrientationIndex(2)], m_orientationData[PageBase::OrientationIndex(2)]);
     if (!PageBase::IsDesktopDevice())
         ReadPaths(patterns[PageBase::OrientationIndex(1)], m_orientationData[PageBase::OrientationIndex(1)]);

@@ -60,7 +60,11 @@ public:
     virtual void UpdatePageData();
 
     std::vector<SRecord> GetRecords() const;
-    int GetOrientation() const { return m_nOrientation; }
+    int GetOrientation() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_nOrientation;
+    }
 
 private:
     static void ReadPaths(const CKtvVariant& patterns, __SOrientationSpecificData__& data);
@@ -70,7 +74,7 @@ private:
     std::array<__SOrientationSpecificData__, 2> m_orientationData;
     __SOrientationSpecificData__* m_pCurrentData = nullptr;
     int m_nOrientation = 2;
-    // The list view reads the records while it builds rows.
+    // The list view reads the records and the current orientation's data while it builds rows.
     mutable std::mutex m_mutex;
     std::vector<SRecord> m_vecRecords;
 };

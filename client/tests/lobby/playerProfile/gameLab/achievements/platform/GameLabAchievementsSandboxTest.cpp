@@ -1,5 +1,6 @@
-// The achievements section in the client run in this process, headless, logged in to the sandbox: opened on its
-// first page, the page asks the Game Lab service for its level's data and shows the recorded answer's hands.
+// The achievements section in the client run in this process, headless, logged in to the sandbox: the Game Lab
+// opened, its level known, the section opened on its first page, the page asks the Game Lab service for its
+// level's data and shows the recorded answer's hands.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,9 @@
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/IStage.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/db/IKtvPokerAppDB.h"
+#include "pokerlib/db/tables/achievements/IKtvPokerDBGameLabDataTable.h"
 #include "sandbox/support/CSandboxControl.h"
 
 namespace gamelabachievementssandboxtest {
@@ -53,15 +57,21 @@ TEST(GameLabAchievementsSandbox, TheFirstPageShowsTheRecordedHandsOfItsLevel)
              "data": {"handsPlayed": 5000, "playersInClub": [300, 40, 5, 2]}}}}]}])");
     const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return client.spLobby->IsLoggedIn(); }, 90s)) << run.LogTail();
+        // The Game Lab opens on its main view and asks for the player's level; the section opens once it is known.
+        libzarn::CBoss::GetInstance()->BroadcastFrameworkMessage(ZRM_KTVPOKERLIB_OPEN_GAME_LAB, CKtvVariant());
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            auto spDatabase = CKtvPokerLibApplicationFactory::GetAppDatabase();
+            auto* pTable = spDatabase ? ktvpokerlib::QueryAppDBTable<ktvpokerlib::IKtvPokerDBGameLabDataTable>(*spDatabase)
+                                      : nullptr;
+            return pTable && pTable->GetLoyaltyLevel() == 7;
+        }, 60s)) << "the Game Lab's level" << run.LogTail();
         CKtvVariant open;
         open.AddToMap("sectionType", 2);
         open.AddToMap("sectionSubType", 0);
         open.AddToMap("pageNo", 0);
-        // Asked again until the Game Lab's level arrived and the section opened on its first page.
-        ASSERT_TRUE(ClientRun::WaitUntil([&] {
-            libzarn::CBoss::GetInstance()->BroadcastFrameworkMessage(ZRM_KTVPOKERLIB_OPEN_GAME_LAB, open);
-            return TextOn(client.pMainStage, HANDS_ID) == "5,000";
-        }, 60s)) << "hands: " << TextOn(client.pMainStage, HANDS_ID) << run.LogTail();
+        libzarn::CBoss::GetInstance()->BroadcastFrameworkMessage(ZRM_KTVPOKERLIB_OPEN_GAME_LAB, open);
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return TextOn(client.pMainStage, HANDS_ID) == "5,000"; }, 60s))
+            << "hands: " << TextOn(client.pMainStage, HANDS_ID) << run.LogTail();
         const auto vecAsked = control.GameRequests({{"action", "labgetdata"}}, 1, 10s);
         bool bAsked = false;
         for (const auto& record : vecAsked)
