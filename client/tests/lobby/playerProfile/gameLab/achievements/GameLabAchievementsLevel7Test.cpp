@@ -1,6 +1,7 @@
 // Achievements level 7 on a headless stage with the real Game Lab table: the records from their configuration,
 // values and dates from the recorded "maximumDays" with no read outside either list, the rows the provider
-// builds, the provider attached while the page is shown, and rows refreshed on a language change.
+// builds, the provider attached while the page is shown (and around a turn of the device), and rows refreshed
+// on a language change.
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,23 @@ TEST_F(GameLabAchievementsLevel7Test, RowsCarryTheRecordTextsAndHideAnEmptyDate)
 
     ASSERT_TRUE(pPage->Show(false));
     EXPECT_EQ(pList->GetDataProvider(), nullptr) << "hiding detaches the provider";
+}
+
+TEST_F(GameLabAchievementsLevel7Test, TurningTheDeviceDetachesTheProviderBeforeAndAttachesItAfter)
+{
+    Answer(7, "{\"maximumDays\": [[5], [6]]}");
+    auto* pPage = Make<CGameLabAchievementsLevel7Page>(7, kRecords);
+    ASSERT_NE(pPage, nullptr);
+    auto* pList = pPage->GetCurrentSet()->pListViewRecords;
+    ASSERT_NE(pList, nullptr);
+    ASSERT_TRUE(pPage->Show(true));
+    ASSERT_EQ(pList->GetDataProvider(), pPage->GetProvider());
+    pPage->OnBeforeOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE);
+    EXPECT_EQ(pList->GetDataProvider(), nullptr) << "detached before the turn";
+    Answer(7, "{\"maximumDays\": [[70], [60]]}");
+    pPage->OnOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE, m_upHarness->Stage());
+    EXPECT_EQ(pList->GetDataProvider(), pPage->GetProvider()) << "attached after it";
+    EXPECT_EQ(pPage->GetProvider()->GetRecords()[0].strValue, "60") << "the turn re-reads the data";
 }
 
 TEST_F(GameLabAchievementsLevel7Test, ALanguageChangeRefreshesTheRowsAndAMissingRowDefinitionFailsTheCreation)
