@@ -199,4 +199,24 @@ TEST_F(GameLabAchievementsLevels4To6Test, UnlockingRefreshesTheContentBeforeItSh
     EXPECT_TRUE(pLevel4->GetCurrentSet()->pImageCompletedCheckmark->GetVisible());
 }
 
+TEST_F(GameLabAchievementsLevels4To6Test, EveryLevelHidesItsContentBelowItsLevelAndShowsItOnceReached)
+{
+    for (int nLevel = 1; nLevel <= 7; ++nLevel) {
+        m_env.m_table.AnswerLevel(nLevel - 1);
+        auto* pPage = Make<CGameLabSectionPageBase>(nLevel);
+        ASSERT_NE(pPage, nullptr) << nLevel;
+        libzarn::IDisplayObject* pSlot = pPage->GetBaseSet()->pContainerContentInjection;
+        ASSERT_NE(pSlot, nullptr);
+        ASSERT_NE(pSlot->GetChildAt(0), nullptr) << "the content sits in the page's slot";
+        // Level 6 locks its content container (here the content's first child), the others the content itself.
+        auto lockObject = [&] { return nLevel == 6 ? pSlot->GetChildAt(0)->GetChildAt(0) : pSlot->GetChildAt(0); };
+        EXPECT_FALSE(lockObject()->GetVisible()) << "level " << nLevel << " locked";
+        EXPECT_TRUE(pPage->GetBaseSet()->pContainerLockedStateDefault->GetVisible()) << nLevel;
+        m_env.m_table.AnswerLevel(nLevel);
+        pPage->OnLoyaltyLevelUpdated(nLevel);
+        EXPECT_TRUE(lockObject()->GetVisible()) << "level " << nLevel << " reached";
+        EXPECT_FALSE(pPage->GetBaseSet()->pContainerLockedStateDefault->GetVisible()) << nLevel;
+    }
+}
+
 } // namespace
