@@ -3,7 +3,8 @@
 // under a recursive mutex (goal 1.5x). Page change: one progress step of a page with five ratio lists of twelve
 // channels each, against setting the same twelve alphas directly, each its channel's eased ratio (goal 2x). School
 // page: one content update of a school page with ten ranges per part, against setting the same eight texts and two
-// marker margins directly (goal 2x). On a recording window's stage.
+// marker margins directly (goal 2x). Records: the achievements records list's update of 30 records, against
+// formatting the same 30 values and dates directly (goal 1.5x). On a recording window's stage.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,9 @@
 #include "client/lobby/playerProfile/gameLab/CGameLabSectionPageBase.h"
 #include "client/lobby/playerProfile/gameLab/CLobbyPlayerProfileGameLabView.h"
 #include "client/lobby/playerProfile/gameLab/school/CGameLabSchoolSectionPageBase.h"
+#include "client/lobby/playerProfile/gameLab/achievements/CGameLabAchievementsLevel7ListDataProvider.h"
+#include "client/lobby/playerProfile/gameLab/achievements/CGameLabAchievementsLevel7Page.h"
+#include "client/tests/lobby/playerProfile/gameLab/support/CGameLabAchievementsDefinitions.h"
 #include "client/tests/lobby/playerProfile/gameLab/support/CGameLabSchoolDefinitions.h"
 #include "client/tests/lobby/playerProfile/gameLab/support/CGameLabViewDefinitions.h"
 #include "framework/animation/CTweenTransitions.h"
@@ -26,6 +30,9 @@
 #include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/CStage.h"
 #include "framework/tests/displayobj/support/CRecordingWindow.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/utils/CDateTimeUtil.h"
+#include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 #include "shared/variant/CKtvObject.h"
 
@@ -34,6 +41,7 @@ namespace {
 constexpr const char* FORWARD_NAME = "client_gamelab_forward_6_tiles_20_pages";
 constexpr const char* PROGRESS_NAME = "client_gamelab_page_change_step_12_channels";
 constexpr const char* SCHOOL_NAME = "client_gamelab_school_update_10_ranges_per_part";
+constexpr const char* RECORDS_NAME = "client_gamelab_achievements_records_update_30";
 constexpr int UNTAKEN_MESSAGE = 399001;
 
 CKtvVariant ParseText(const std::string& strText)
@@ -211,17 +219,63 @@ void SchoolUpdate(benchmark::State& state)
         });
 }
 
+void RecordsUpdate(benchmark::State& state)
+{
+    constexpr int kRecords = 30;
+    ktvclienttest::gamelab::CGameLabEnvironment env;
+    env.m_table.AnswerLevel(7);
+    auto spFormatter = std::make_shared<ktvpokerlib::CKtvPokerCurrencyFormatter>(CKtvVariant());
+    CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(spFormatter);
+    std::string strTypes;
+    std::string strDays;
+    std::vector<std::pair<int, int64_t>> vecEntries;
+    for (int n = 0; n < kRecords; ++n) {
+        vecEntries.emplace_back(1000 + n * 977, 1706788800 + n * 86400);
+        strTypes += std::string(n ? ", " : "") + "[" + std::to_string(n) + R"(, 0, "rec"])";
+        strDays += std::string(n ? ", " : "") + "[" + std::to_string(vecEntries.back().first) + ", " +
+                   std::to_string(vecEntries.back().second) + "]";
+    }
+    env.m_table.Update(ParseText(ktvclienttest::gamelab::AchievementsAnswer(7, R"({"maximumDays": [)" + strDays + "]}")),
+                       "labgetdata");
+    SStage stage;
+    CKtvVariant definitionsValue =
+        ParseText(ktvclienttest::gamelab::AchievementsDefinitions(7, R"("gameTypesOrderData": [)" + strTypes + "]"));
+    CKtvObject definitions(&definitionsValue.AsMap());
+    CGameLabAchievementsLevel7Page page;
+    page.SetCreationParams(ParseText(ktvclienttest::gamelab::AchievementsCreationParams(7)));
+    if (!page.Create(stage.spStage->GetDisplayObjectPtr("host"), &definitions) ||
+        page.GetProvider()->GetCount() != kRecords || page.GetRecordSource().size() != kRecords) {
+        state.SkipWithError("the records page cannot be made");
+        return;
+    }
+    std::vector<TKtvString<char>> vecTexts(2 * kRecords);
+    ktvbench::RunPaired(
+        state, [&] { page.GetProvider()->UpdatePageData(); },
+        [&] {
+            // The same values and dates formatted directly.
+            for (size_t n = 0; n < vecEntries.size(); ++n) {
+                vecTexts[2 * n] = spFormatter->FormatCredits(vecEntries[n].first, libzarn::FORMAT_AMOUNT_CREDITS_GROUPED);
+                vecTexts[2 * n + 1] =
+                    ktvpokerlib::CDateTimeUtil::FormatTimestamp(vecEntries[n].second, "%d.%m.%Y", true, false, false);
+            }
+            benchmark::DoNotOptimize(vecTexts.data());
+        });
+    CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(nullptr);
+}
+
 } // namespace
 
 BENCHMARK(Forward)->Name(FORWARD_NAME)->UseManualTime();
 BENCHMARK(PageChangeStep)->Name(PROGRESS_NAME)->UseManualTime();
 BENCHMARK(SchoolUpdate)->Name(SCHOOL_NAME)->UseManualTime();
+BENCHMARK(RecordsUpdate)->Name(RECORDS_NAME)->UseManualTime();
 
 int main(int argc, char** argv)
 {
     libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
     if (pBoss && !pBoss->GetDisplayObjectsCreator())
         pBoss->SetDisplayObjectsCreator(new libzarn::CDisplayObjectsCreator());
-    ktvclienttest::gamelab::RegisterGameLabTypes();
-    return ktvbench::RunAndReport(argc, argv, {{FORWARD_NAME, 1.5}, {PROGRESS_NAME, 2.0}, {SCHOOL_NAME, 2.0}});
+    ktvclienttest::gamelab::RegisterAchievementsTypes();
+    return ktvbench::RunAndReport(argc, argv, {{FORWARD_NAME, 1.5}, {PROGRESS_NAME, 2.0}, {SCHOOL_NAME, 2.0},
+                                                 {RECORDS_NAME, 1.5}});
 }

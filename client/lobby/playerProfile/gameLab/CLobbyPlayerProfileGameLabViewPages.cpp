@@ -7,6 +7,7 @@
 
 #include "client/lobby/playerProfile/gameLab/CGameLabSectionPageBase.h"
 #include "client/lobby/playerProfile/gameLab/CLobbyPlayerProfileGameLabView.h"
+#include "client/lobby/playerProfile/gameLab/achievements/CGameLabAchievementsPageFactory.h"
 #include "client/lobby/playerProfile/gameLab/school/CGameLabSchoolSectionPageBase.h"
 #include "client/lobby/playerProfile/gameLab/school/CGameLabSchoolSectionTexasLevel2Page.h"
 #include "client/lobby/playerProfile/gameLab/school/CGameLabSchoolSectionTexasLevel4Page.h"
@@ -140,6 +141,10 @@ std::unique_ptr<IGameLabSectionPage> View::MakePage(int32_t nSection, int32_t nS
         return std::make_unique<CGameLabSchoolSectionTexasLevel2Page>();
     case ePageClass::SchoolSectionTexasLevel4Page:
         return std::make_unique<CGameLabSchoolSectionTexasLevel4Page>();
+    case ePageClass::AchievementsLevelPage:
+        if (auto upAchievements = CGameLabAchievementsPageFactory::MakePage(nPageIndex))
+            return upAchievements;
+        break;
     default:
         break;
     }
