@@ -309,7 +309,7 @@ void CDailySpecialsPromoFullView::AssignItems(__SDisplayObjectsSet__& set, int n
         item.spNoEvent = named("containerNoEventObj");
         item.spGlow = image("imageItemGlowEffect");
         item.spBanner = image("imageBanner");
-        item.spBannerHeader = image("imageBannerHeader");
+        item.spBannerHeader = named("imageBannerHeader");
         const CKtvVariant* pLines = dbread::IsMap(pPatterns) ? dbread::Find(*pPatterns, "imageDecorativeLines") : nullptr;
         if (const Object spLine = image("imageDecorativeLines"))
             item.vecDecorativeLines.push_back(spLine);
