@@ -137,8 +137,9 @@ void RunPage(libzarn::CStage& stage, CKtvObject& definitions, const CKtvVariant&
     for (size_t n = 0; n < dbread::VectorSize(pTimes) && n < MAX_STEPS; ++n) {
         const int64_t nNow = dbread::Int64(dbread::At(*pTimes, n));
         ktvpokerlib::CDateTimeUtil::SetFixedTime(nNow);
-        Check(CDailySpecialsPromoViewPage::CountdownText(nNow - dbread::Int64(dbread::Find(input, "start"))).size() == 4,
-              "the countdown text has four characters");
+        int64_t nLeft = 0;
+        if (!__builtin_sub_overflow(dbread::Int64(dbread::Find(input, "start")), nNow, &nLeft))
+            Check(CDailySpecialsPromoViewPage::CountdownText(nLeft).size() == 4, "the countdown text has four characters");
         page.OnMessage(spCountdown.get(), libzarn::ZRM_STAGE_TIMER, CKtvVariant());
         CheckCountdown(stage);
         page.OnMessage(nullptr, CDailySpecialsPromoViewPage::ZRM_KTVPOKERLIB_DAILY_SPECIALS_EVENTS_UPDATED, CKtvVariant());

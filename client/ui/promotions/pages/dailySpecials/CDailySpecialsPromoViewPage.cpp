@@ -59,6 +59,15 @@ bool IsFilledMap(const CKtvVariant& value) { return value.GetType() == CKtvVaria
 
 int64_t Clamped(uint64_t ullValue) { return ullValue > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(ullValue); }
 
+// a - b, held at the int64 bounds (a start far in the future against a server clock before 1970).
+int64_t SecondsBetween(int64_t a, int64_t b)
+{
+    int64_t nOut = 0;
+    if (__builtin_sub_overflow(a, b, &nOut))
+        return b < 0 ? INT64_MAX : INT64_MIN;
+    return nOut;
+}
+
 } // namespace
 
 CDailySpecialsPromoViewPage::CDailySpecialsPromoViewPage() : m_spLifeline(std::make_shared<CDailySpecialsPromoViewPage*>(this)) {}
@@ -369,7 +378,7 @@ void CDailySpecialsPromoViewPage::UpdateGameStartCountdownValue()
     if (!m_pCurrentSet)
         return;
     const std::shared_ptr<EventRecord> spToday = TodayEvent();
-    const int64_t nLeft = spToday ? Clamped(spToday->ullStart) - ktvpokerlib::CDateTimeUtil::GetTimestamp() : 0;
+    const int64_t nLeft = spToday ? SecondsBetween(Clamped(spToday->ullStart), ktvpokerlib::CDateTimeUtil::GetTimestamp()) : 0;
     const TKtvString<char> strText = CountdownText(nLeft);
     const std::vector<ktvpokerlib::CDigitalDigitCell*>& vecCells = m_pCurrentSet->vecCountdownDigits;
     for (size_t n = 0; n < vecCells.size() && n < strText.size() && n < COUNTDOWN_CELLS; ++n)

@@ -230,6 +230,13 @@ TEST_F(DailySpecialsPromoViewPageTest, TheCountdownEndsAtTheStart)
     m_upPage->OnMessage(Find("dsCountdown").get(), libzarn::ZRM_STAGE_TIMER, CKtvVariant());
     EXPECT_EQ(Digits(), "0000");
     EXPECT_FALSE(Visible("dsCountdown"));
+    // A start far beyond the clock's range against a clock before 1970: the largest value, no overflow.
+    Calendar(R"([{"id":3,"start":18446744073709551615,"end":18446744073709551615}])");
+    ktvpokerlib::CDateTimeUtil::SetFixedTime(-5);
+    m_upPage->OnMessage(nullptr, CDailySpecialsPromoViewPage::ZRM_KTVPOKERLIB_DAILY_SPECIALS_EVENTS_UPDATED, CKtvVariant());
+    m_upPage->OnMessage(Find("dsCountdown").get(), libzarn::ZRM_STAGE_TIMER, CKtvVariant());
+    EXPECT_EQ(Digits(), "9959");
+    ktvpokerlib::CDateTimeUtil::SetFixedTime(1773086400 + 1);
     // A timer message of another object changes nothing.
     Find("dsCountdown")->SetVisible(true);
     m_upPage->OnMessage(Find("dsTitle").get(), libzarn::ZRM_STAGE_TIMER, CKtvVariant());
