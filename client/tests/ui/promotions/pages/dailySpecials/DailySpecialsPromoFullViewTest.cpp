@@ -11,6 +11,7 @@
 #include "client/tests/ui/promotions/pages/dailySpecials/support/CDailySpecialsPagesFixture.h"
 #include "client/ui/promotions/pages/dailySpecials/CDailySpecialsPromoFullView.h"
 #include "framework/app/FrameworkMessageIds.h"
+#include "framework/displayobj/animations/IAnimation.h"
 #include "framework/displayobj/images/CImage.h"
 
 namespace ktvpokertest {
@@ -274,6 +275,23 @@ TEST_F(DailySpecialsPromoFullViewTest, CloseObjectsHideItAndTheStageIsTold)
     }
     // Hidden, it handles nothing.
     EXPECT_EQ(Click(Item(1)), -1);
+}
+
+TEST_F(DailySpecialsPromoFullViewTest, AnimatedDaysAreSelectedOnlyOnceTheLastOneStops)
+{
+    m_upHarness.reset();
+    m_upHarness = std::make_unique<CViewHarnessModule>();
+    ASSERT_TRUE(m_upHarness->IsUp());
+    ASSERT_TRUE(m_upHarness->Build(WeekViewTree(7, true)));
+    Calendar(R"([{"id":1},{"id":2},{"id":3},{"id":0},{"id":-1},{"id":6},{"id":7}])");
+    ASSERT_TRUE(Make());
+    ASSERT_TRUE(Open(R"({"eventId": 6})"));
+    EXPECT_EQ(m_spView->GetSelectedIndex(), -1) << "nothing selected while the days animate";
+    EXPECT_EQ(m_spView->OnMessage(Find(Item(2, "Holder")).get(), libzarn::ZRM_ANIMATION_STOPPED, CKtvVariant()), -1);
+    EXPECT_EQ(m_spView->GetSelectedIndex(), -1) << "not the last day's animation";
+    EXPECT_EQ(m_spView->OnMessage(Find(Item(6, "Holder")).get(), libzarn::ZRM_ANIMATION_STOPPED, CKtvVariant()), 0);
+    EXPECT_EQ(m_spView->GetSelectedIndex(), 5) << "the asked day";
+    EXPECT_TRUE(Visible(Item(5, "Glow")));
 }
 
 TEST_F(DailySpecialsPromoFullViewTest, NewEventsAreShownAtOnce)

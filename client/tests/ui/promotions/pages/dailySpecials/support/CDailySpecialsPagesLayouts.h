@@ -6,9 +6,9 @@
 namespace ktvpokertest {
 
 // The week view's popup container "dailySpecialsFullViewPopup" (tag naming "dswConfig"), its named objects and the
-// day items (seven unless told); each item: 0 no-event object, 1 glow image, 2 banner, 3 header image, 4 decorative
-// line, 5 header, 6 description and 7 label texts.
-inline std::string WeekViewTree(int nItems = 7)
+// day items (seven unless told; when animated, each inside a tween animation "...Holder"); each item: 0 no-event
+// object, 1 glow image, 2 banner, 3 header image, 4 decorative line, 5 header, 6 description and 7 label texts.
+inline std::string WeekViewTree(int nItems = 7, bool bAnimated = false)
 {
     std::string str = R"({"type": "framelayout", "id": "dailySpecialsFullViewPopup", "width": 700, "height": 300,
         "visible": false, "tag": {"configurationDefId": "dswConfig"}, "children": [
@@ -20,7 +20,10 @@ inline std::string WeekViewTree(int nItems = 7)
         {"type": "framelayout", "id": "dailySpecialsFullViewPopupReadMoreLinkContainer", "width": 60, "height": 20})";
     for (int n = 0; n < nItems; ++n) {
         const std::string strId = "dailySpecialsFullViewPopupEventItem" + std::to_string(n);
-        str += R"(, {"type": "framelayout", "id": ")" + strId + R"(", "x": )" + std::to_string(10 + 95 * n) +
+        str += bAnimated ? R"(, {"type": "tweenanimation", "id": ")" + strId + R"(Holder", "repeat": 1, "play": false,
+            "tweens": [{"time": 0, "alpha": 0}, {"time": 300, "alpha": 1}], "children": [)"
+                         : ",";
+        str += R"({"type": "framelayout", "id": ")" + strId + R"(", "x": )" + std::to_string(10 + 95 * n) +
                R"(, "y": 40, "width": 90, "height": 200, "touchable": true, "children": [
             {"type": "framelayout", "id": ")" + strId + R"(NoEvent", "width": 90, "height": 20},
             {"type": "image", "id": ")" + strId + R"(Glow", "width": 90, "height": 200, "visible": false},
@@ -30,6 +33,7 @@ inline std::string WeekViewTree(int nItems = 7)
             {"type": "text", "id": ")" + strId + R"(HeaderText", "width": 90, "height": 20},
             {"type": "text", "id": ")" + strId + R"(Description", "width": 90, "height": 20},
             {"type": "text", "id": ")" + strId + R"(Label", "width": 90, "height": 20}]})";
+        str += bAnimated ? "]}" : "";
     }
     return str + "]}";
 }
