@@ -136,6 +136,7 @@ void CDailySpecialsPromoFullView::ReadConfiguration(const CKtvVariant& configura
         m_varLayoutPrefix = *p;
     if (const CKtvVariant* p = dbread::Find(configuration, "eventsData"); dbread::IsMap(p))
         m_varEventsData = *p;
+    m_mapEventLooks.clear();
     auto colour = [&](const char* pszKey, uint32_t& uOut) { uOut = dbread::UInt(dbread::Find(configuration, pszKey), uOut); };
     colour("colorBannerHeaderNormal", m_uColorHeaderNormal);
     colour("colorBannerHeaderTextNormal", m_uColorHeaderTextNormal);
@@ -342,12 +343,26 @@ TKtvString<char> CDailySpecialsPromoFullView::EventLangId(const char* pszMonetar
     return Formatted(pszMonetary, nEventId);
 }
 
-const CKtvVariant* CDailySpecialsPromoFullView::EventData(int32_t nEventId) const
+const CDailySpecialsPromoFullView::SEventLook& CDailySpecialsPromoFullView::EventLook(int32_t nEventId)
 {
-    if (!dbread::IsMap(&m_varEventsData))
-        return nullptr;
-    const CKtvVariant* pData = dbread::Find(m_varEventsData, std::to_string(nEventId).c_str());
-    return dbread::IsMap(pData) ? pData : dbread::Find(m_varEventsData, "default");
+    if (const auto it = m_mapEventLooks.find(nEventId); it != m_mapEventLooks.end())
+        return it->second;
+    SEventLook look;
+    const CKtvVariant* pData =
+        dbread::IsMap(&m_varEventsData) ? dbread::Find(m_varEventsData, std::to_string(nEventId).c_str()) : nullptr;
+    if (!dbread::IsMap(pData) && dbread::IsMap(&m_varEventsData))
+        pData = dbread::Find(m_varEventsData, "default");
+    if (dbread::IsMap(pData)) {
+        look.bData = true;
+        look.uLines = dbread::UInt(dbread::Find(*pData, "colorDecorativeLines"));
+        look.uLabel = dbread::UInt(dbread::Find(*pData, "colorBannerTextLabel"));
+        if (const CKtvVariant* pLangId = dbread::Find(*pData, "langIdBannerTextLabel");
+            pLangId && pLangId->GetType() == CKtvVariant::Type::STRING) {
+            look.bLabelLangId = true;
+            look.strLabelLangId = pLangId->AsString();
+        }
+    }
+    return m_mapEventLooks.emplace(nEventId, std::move(look)).first->second;
 }
 
 void CDailySpecialsPromoFullView::UpdateItem(SDayItem& item, const EventRecord& record, bool bToday)
@@ -359,25 +374,22 @@ void CDailySpecialsPromoFullView::UpdateItem(SDayItem& item, const EventRecord& 
         SetVisible(item.spDescriptionText, false);
         SetVisible(item.spLabelText, false);
     } else {
-        const CKtvVariant* pData = EventData(record.nId);
-        const bool bData = dbread::IsMap(pData);
+        const SEventLook& look = EventLook(record.nId);
         if (pBanner)
             pBanner->SetTexture(std::string("bannerDailySpecialsEvent") + (IsLandscape(DeviceOrientation()) ? "" : "P") +
                                 std::to_string(record.nId));
-        const uint32_t uLines = bData ? dbread::UInt(dbread::Find(*pData, "colorDecorativeLines")) : 0;
         for (const Object& spLine : item.vecDecorativeLines)
-            spLine->SetColor(libzarn::SColor(uLines));
+            spLine->SetColor(libzarn::SColor(look.uLines));
         if (libzarn::ITextField* pDescription = TextOf(item.spDescriptionText)) {
             pDescription->SetTextLangId(EventLangId("dailySpecialsFullView.bannerText.event",
                                                     "dailySpecialsFullView.bannerText.eventNonMonetary", record.nId));
             item.spDescriptionText->SetVisible(true);
         }
         if (libzarn::ITextField* pLabel = TextOf(item.spLabelText)) {
-            if (bData) {
-                pLabel->SetFontColor(libzarn::SColor(dbread::UInt(dbread::Find(*pData, "colorBannerTextLabel"))));
-                if (const CKtvVariant* pLangId = dbread::Find(*pData, "langIdBannerTextLabel");
-                    pLangId && pLangId->GetType() == CKtvVariant::Type::STRING)
-                    pLabel->SetTextLangId(pLangId->AsString());
+            if (look.bData) {
+                pLabel->SetFontColor(libzarn::SColor(look.uLabel));
+                if (look.bLabelLangId)
+                    pLabel->SetTextLangId(look.strLabelLangId);
             }
             item.spLabelText->SetVisible(true);
         }

@@ -108,7 +108,15 @@ private:
     void MakeInitialSelection();
     bool IsMonetary() const;
     TKtvString<char> EventLangId(const char* pszMonetary, const char* pszNonMonetary, int32_t nEventId) const;
-    const CKtvVariant* EventData(int32_t nEventId) const;
+    // What "eventsData" gives an event (its own entry, else the "default" one), read once per event id.
+    struct SEventLook {
+        bool bData = false;
+        uint32_t uLines = 0;
+        uint32_t uLabel = 0;
+        bool bLabelLangId = false;
+        TKtvString<char> strLabelLangId;
+    };
+    const SEventLook& EventLook(int32_t nEventId);
     const std::shared_ptr<libzarn::IFragmentFilter>& CurrentGlowFilter() const;
     bool IsValidItem(int nIndex) const;
 
@@ -121,6 +129,7 @@ private:
     int32_t m_nPendingEventId = -1;
     CKtvVariant m_varLayoutPrefix;
     CKtvVariant m_varEventsData;
+    std::map<int32_t, SEventLook> m_mapEventLooks;
     uint32_t m_uColorHeaderNormal = 0;
     uint32_t m_uColorHeaderTextNormal = 0;
     uint32_t m_uColorHeaderToday = 0;

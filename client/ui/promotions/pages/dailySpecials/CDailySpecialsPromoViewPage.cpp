@@ -74,24 +74,36 @@ CDailySpecialsPromoViewPage::CDailySpecialsPromoViewPage() : m_spLifeline(std::m
 
 CDailySpecialsPromoViewPage::~CDailySpecialsPromoViewPage() = default;
 
-TKtvString<char> CDailySpecialsPromoViewPage::CountdownText(int64_t nSecondsLeft)
+void CDailySpecialsPromoViewPage::FillCountdownText(int64_t nSecondsLeft, char (&szText)[COUNTDOWN_CELLS + 1])
 {
-    if (nSecondsLeft <= 0)
-        return "0000";
-    if (nSecondsLeft > COUNTDOWN_MAX_SECONDS)
-        return "9959";
-    int64_t nHours = nSecondsLeft / 3600;
-    int64_t nMinutes = nSecondsLeft / 60 - 60 * nHours + (nSecondsLeft % 60 != 0 ? 1 : 0);
-    if (nMinutes == 60) {
-        ++nHours;
-        nMinutes = 0;
-    }
-    if (nHours > 99) {
+    int64_t nHours = 0;
+    int64_t nMinutes = 0;
+    if (nSecondsLeft > COUNTDOWN_MAX_SECONDS) {
         nHours = 99;
         nMinutes = 59;
+    } else if (nSecondsLeft > 0) {
+        nHours = nSecondsLeft / 3600;
+        nMinutes = nSecondsLeft / 60 - 60 * nHours + (nSecondsLeft % 60 != 0 ? 1 : 0);
+        if (nMinutes == 60) {
+            ++nHours;
+            nMinutes = 0;
+        }
+        if (nHours > 99) {
+            nHours = 99;
+            nMinutes = 59;
+        }
     }
-    char szText[8];
-    std::snprintf(szText, sizeof(szText), "%02d%02d", static_cast<int>(nHours), static_cast<int>(nMinutes));
+    szText[0] = static_cast<char>('0' + nHours / 10);
+    szText[1] = static_cast<char>('0' + nHours % 10);
+    szText[2] = static_cast<char>('0' + nMinutes / 10);
+    szText[3] = static_cast<char>('0' + nMinutes % 10);
+    szText[4] = 0;
+}
+
+TKtvString<char> CDailySpecialsPromoViewPage::CountdownText(int64_t nSecondsLeft)
+{
+    char szText[COUNTDOWN_CELLS + 1];
+    FillCountdownText(nSecondsLeft, szText);
     return szText;
 }
 
@@ -379,10 +391,11 @@ void CDailySpecialsPromoViewPage::UpdateGameStartCountdownValue()
         return;
     const std::shared_ptr<EventRecord> spToday = TodayEvent();
     const int64_t nLeft = spToday ? SecondsBetween(Clamped(spToday->ullStart), ktvpokerlib::CDateTimeUtil::GetTimestamp()) : 0;
-    const TKtvString<char> strText = CountdownText(nLeft);
+    char szText[COUNTDOWN_CELLS + 1];
+    FillCountdownText(nLeft, szText);
     const std::vector<ktvpokerlib::CDigitalDigitCell*>& vecCells = m_pCurrentSet->vecCountdownDigits;
-    for (size_t n = 0; n < vecCells.size() && n < strText.size() && n < COUNTDOWN_CELLS; ++n)
-        vecCells[n]->SetDigit(strText[n], false);
+    for (size_t n = 0; n < vecCells.size() && n < COUNTDOWN_CELLS; ++n)
+        vecCells[n]->SetDigit(szText[n], false);
     if (nLeft <= 0)
         StopCountdown();
 }

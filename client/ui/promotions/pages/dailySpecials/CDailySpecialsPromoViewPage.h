@@ -93,6 +93,7 @@ public:
 
     // The countdown text of a wait: "%02d%02d" of hours and started minutes, at most "9959"; "0000" when over.
     static TKtvString<char> CountdownText(int64_t nSecondsLeft);
+    static void FillCountdownText(int64_t nSecondsLeft, char (&szText)[COUNTDOWN_CELLS + 1]);
     // Of the tournaments' "time" values within [from, to], the earliest and the latest; unchanged when none.
     static void NarrowToTournamentHours(const std::vector<CKtvVariant>& vecTournaments, int64_t& nFrom, int64_t& nTo);
     // The week view once opened; null before.
