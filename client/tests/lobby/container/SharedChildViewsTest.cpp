@@ -134,6 +134,12 @@ protected:
         m_upHarness->Post(strTarget, nId, payload);
         Pump();
     }
+    // As a view posts a request to its own stage: the stage is the message's target.
+    void PostToStage(int nId, const CKtvVariant& payload = CKtvVariant())
+    {
+        m_upHarness->Stage()->PostFrameworkMessage(nId, payload);
+        Pump();
+    }
     bool Shown(const char* pszId) const
     {
         const std::shared_ptr<libzarn::IDisplayObject> spObject = m_upHarness->Find(pszId);
@@ -316,7 +322,12 @@ TEST_F(SharedChildViewsTest, ThePromotionsViewKeepsTheItemItIsAskedToShow)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.pszWhat);
-        Post("", c.nId, Json(c.pszPayload));
+        // The daily-specials request comes from a view on the stage (the welcome screen's button, the page's header
+        // button); the item requests are broadcasts.
+        if (c.nId == Promotions::ZRM_KTVPOKERLIB_DAILY_SPECIALS_VIEW_SHOW)
+            PostToStage(c.nId, Json(c.pszPayload));
+        else
+            Post("", c.nId, Json(c.pszPayload));
         EXPECT_EQ(pView->GetRequestedItem(), c.pszItem);
         EXPECT_TRUE(pView->GetVisible());
     }
@@ -328,7 +339,7 @@ TEST_F(SharedChildViewsTest, ThePromotionsViewKeepsTheItemItIsAskedToShow)
     EXPECT_EQ(m_spContainer->GetCurrentChildViewType(), 1);
     EXPECT_EQ(m_upHarness->Posted(Promotions::ZRM_KTVPOKERLIB_PROMOTIONS_VIEW_HIDE).size(), 1u)
         << "the request itself, not posted again by the view";
-    Post("", Promotions::ZRM_KTVPOKERLIB_DAILY_SPECIALS_VIEW_SHOW);
+    PostToStage(Promotions::ZRM_KTVPOKERLIB_DAILY_SPECIALS_VIEW_SHOW);
     EXPECT_EQ(m_spContainer->GetCurrentChildViewType(), Promotions::VIEW_TYPE);
     EXPECT_TRUE(pView->GetVisible());
     EXPECT_TRUE(Shown("cpv"));
