@@ -219,6 +219,8 @@ void View::AssignObjects(libzarn::IStage* pStage, int nOrientation)
     auto upSet = std::make_unique<__SDisplayObjectsSet__>();
     upSet->spRoot = spRoot;
     FindObjects(pStage, *upSet);
+    FindScalaObjects(pStage, *upSet);
+    ReadScalaGeometry(*upSet, nOrientation);
     MakeLevelWidgets(pStage);
     if (upSet->pReadMoreLink) {
         if (auto spListener = CKtvPokerLibApplicationFactory::GetAppTounchEndForLinkOpenEventListener())
@@ -276,6 +278,7 @@ bool View::Show(bool bShow)
             m_bLevelSwitchInProgress = false;
             ShowStepPrizeBalloon(-1);
             ShowPageInfoPopup(false);
+            ResetScalaToDefaultState(static_cast<int>(eOrientation));
         }
     }
     Post(bShow ? GM_KTVPOKER_PROFILE_LOYALTY_FR_VIEW_SHOWN : GM_KTVPOKER_PROFILE_LOYALTY_FR_VIEW_HIDDEN);
@@ -309,6 +312,7 @@ void View::OnBeforeOrientationChanged(libzarn::IDevice::eDeviceOrientation eOrie
         m_pCurrentLevelWidget->OnBeforeOrientationChanged(eOrientation);
     m_bInfoPopupWasVisible = set.pInfoPopup && set.pInfoPopup->GetVisible();
     SetVisibleIfAny(set.pInfoPopup, false);
+    ResetScalaToDefaultState(static_cast<int>(eOrientation));
 }
 
 void View::OnOrientationChanged(libzarn::IDevice::eDeviceOrientation eOrientation, libzarn::IStage* pStage)
@@ -399,16 +403,20 @@ void View::ShowStepPrizeBalloon(int32_t nStepIndex)
     m_pDisplayObjects->pStepPrizeBalloon->SetVisible(true);
 }
 
-void View::OnLevelItemClicked(const CKtvVariant& payload)
+bool View::OnLevelItemClicked(const CKtvVariant& payload)
 {
     if (m_bLevelSwitchInProgress || !dbread::IsNumber(&payload))
-        return;
+        return false;
     const int32_t nLevel = dbread::Int(&payload);
-    if (nLevel < 0 || static_cast<size_t>(nLevel) >= m_vecLevelItemWidgets.size() || nLevel == m_iOpenedLevelIndex)
-        return;
-    m_iOpenedLevelIndex = nLevel;
+    if (nLevel < 0 || static_cast<size_t>(nLevel) >= m_vecLevelItemWidgets.size() ||
+        (nLevel == 0 && m_iOpenedLevelIndex == 0))
+        return false;
+    // A click on the opened level opens the one before it.
+    m_iOpenedLevelIndex = nLevel == m_iOpenedLevelIndex ? nLevel - 1 : nLevel;
     ShowStepPrizeBalloon(-1);
+    CKtvStageLock lock(m_pStage);
     UpdatePageUI();
+    return true;
 }
 
 int View::OfferToWidgets(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload)
@@ -482,10 +490,8 @@ int View::OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtv
     if (!m_bVisible || !m_pDisplayObjects)
         return -1;
     if (pSender) {
-        if (nMessageId == ZRM_KTVPOKERLIB_LOYALTY_BRIEF_INFO_SHOW) {
-            OnLevelItemClicked(payload);
+        if (nMessageId == ZRM_KTVPOKERLIB_LOYALTY_BRIEF_INFO_SHOW && OnLevelItemClicked(payload))
             return 0;
-        }
         if (nMessageId == GM_KTVPOKER_LOYALTY_STEP_PRIZE)
             ShowStepPrizeBalloon(-1);
         else if (OnSenderMessage(pSender, nMessageId) == 0)

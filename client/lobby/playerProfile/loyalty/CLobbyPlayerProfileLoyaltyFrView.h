@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "client/lobby/container/ILobbySDIContainerChildView.h"
@@ -14,7 +15,9 @@
 #include "shared/variant/CKtvVariant.h"
 
 namespace libzarn {
+class CImage;
 class CLangLocalizer;
+class IProgressBar;
 class IStage;
 class ITextField;
 } // namespace libzarn
@@ -71,7 +74,26 @@ public:
         libzarn::IDisplayObject* pBonusShopButton = nullptr;
         libzarn::IDisplayObject* pStepPrizeBalloon = nullptr;
         float fPopupAlpha = 1.0f;
+        // The scala.
+        libzarn::IDisplayObject* pScalaContainer = nullptr;
+        libzarn::IDisplayObject* pExpandedData = nullptr;
+        libzarn::ITextField* pMinLevelPoints = nullptr;
+        libzarn::ITextField* pMaxLevelPoints = nullptr;
+        libzarn::IDisplayObject* pCurrentPosIndicator = nullptr;
+        libzarn::IDisplayObject* pCurrentLevelPointsContainer = nullptr;
+        libzarn::ITextField* pCurrentLevelPoints = nullptr;
+        libzarn::ITextField* pCurrentLevelPointsLabel = nullptr;
+        std::vector<libzarn::IDisplayObject*> vecLevelDelimiters;
+        std::vector<libzarn::IDisplayObject*> vecLevelProgressBars;
+        std::vector<libzarn::IDisplayObject*> vecCollapsedIndicators;
+        std::vector<libzarn::IProgressBar*> vecCollapsedProgress;
+        std::vector<libzarn::IDisplayObject*> vecStepBackgrounds;
+        std::vector<libzarn::IProgressBar*> vecStepProgress;
+        std::vector<libzarn::CImage*> vecStepImages;
+        std::vector<libzarn::IDisplayObject*> vecStepCompleted;
     };
+    // A geometry table: (step count, relative value) pairs in ascending order of count.
+    using GeometryTable = std::vector<std::pair<int32_t, float>>;
 
     CLobbyPlayerProfileLoyaltyFrView();
     ~CLobbyPlayerProfileLoyaltyFrView() override;
@@ -94,6 +116,23 @@ public:
     virtual void UpdateBonusPointsDataAndUI();
     virtual void ShowPageInfoPopup(bool bShow);
     virtual void UpdateLoyaltyDynamicExclusionStatus();
+    // The scala.
+    virtual void SetupExpandedLevelData(int32_t nLevel);
+    virtual void PositionExpandedDataContainer(int32_t nLevel);
+    virtual void SetLevelPointsText(libzarn::ITextField* pField, int32_t nPoints);
+    virtual void UpdateOverlappedItemContainer(int32_t nLevel);
+    virtual void ResetScalaToDefaultState(int nOrientation);
+    virtual int32_t GetRealStepPrizesCountForLevel(int32_t nLevel) const;
+    virtual float GetOpenedLevelScalaWidthValue(int32_t nSteps, int32_t nLevel, int nOrientation) const;
+    virtual float GetClosedLevelScalaWidthValue(int32_t nSteps, int32_t nLevel, int nOrientation) const;
+    virtual float GetClosedLevelItemMarginLeft(int32_t nSteps, int32_t nLevel, int nOrientation) const;
+    virtual float GetExpandedDataMarginLeftPerLevel(int32_t nSteps, int32_t nLevel, int nOrientation) const;
+    virtual float GetExpandedDataContainerWidth(int32_t nSteps, int32_t nLevel, int nOrientation) const;
+    // Appends a tag's value to a table: a number applies to every count, a list holds [count, value] pairs (the
+    // first element of another shape ends it).
+    static void ReadSpecificConfigValueFromObjectTag(const CKtvVariant* pValue, GeometryTable& table);
+    // The value of the largest count not above k; 0 for an empty table or k below the first count.
+    static float LookUp(const GeometryTable& table, int32_t nCount);
 
     // The texts of the level points explanation and of the prizes for data and a level count, as the page writes
     // them (empty where the data gives none).
@@ -120,14 +159,22 @@ public:
 
 private:
     void ReadConfiguration(const CKtvVariant& configuration);
+    void FindScalaObjects(libzarn::IStage* pStage, __SDisplayObjectsSet__& set) const;
+    void ReadScalaGeometry(const __SDisplayObjectsSet__& set, int nOrientation);
+    void UpdateScalaLevel(int32_t i, int64_t llPrevious, float fClosedWidth, int nOrientation);
+    void PlaceCurrentPosition(int32_t nLevel, int64_t llStart, int64_t llEnd, float fWidth, int nOrientation);
+    float LevelItemWidth(int32_t nLevel) const;
+    float Adjusted(const std::array<GeometryTable, 2>& tables, int32_t nSteps, int32_t nLevel, int nOrientation) const;
     void FindObjects(libzarn::IStage* pStage, __SDisplayObjectsSet__& set) const;
     void MakeLevelWidgets(libzarn::IStage* pStage);
     void PrepareWidgets(libzarn::IDevice::eDeviceOrientation eOrientation, libzarn::IStage* pStage);
     int OnSenderMessage(libzarn::IDisplayObject* pSender, int nMessageId);
     void OnActivationChanged();
     void OnOptInClicked();
-    void OnLevelItemClicked(const CKtvVariant& payload);
+    // The level switch: true when the click opened a level.
+    bool OnLevelItemClicked(const CKtvVariant& payload);
     int OfferToWidgets(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload);
+    static libzarn::IDevice::eDeviceOrientation DeviceOrientationOrLandscape();
     TKtvString<char> Text(const char* pszKey) const;
     TKtvString<char> LevelName(int32_t nLevel) const;
     TKtvString<char> Points(int64_t llPoints) const;
@@ -168,4 +215,11 @@ private:
     bool m_bOptInAvailable = false;
     bool m_bShowYearlyXpProgress = false;
     bool m_bInfoPopupWasVisible = false;
+    std::array<GeometryTable, 2> m_vecClosedScalaWidths;
+    std::array<GeometryTable, 2> m_vecClosedLevelItemMarginsLeft;
+    std::array<GeometryTable, 2> m_vecOpenedScalaWidths;
+    std::array<GeometryTable, 2> m_vecExpandedDataMarginsLeft;
+    std::array<GeometryTable, 2> m_vecExpandedDataWidths;
+    std::array<float, 2> m_fCurrentPosIndicatorBaseMargin{0.0f, 0.0f};
+    std::vector<uint32_t> m_vecLevelColorCodes;
 };

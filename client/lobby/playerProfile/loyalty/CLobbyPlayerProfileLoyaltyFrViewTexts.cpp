@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "client/lobby/playerProfile/loyalty/CLobbyPlayerProfileLoyaltyFrView.h"
+#include "client/lobby/playerProfile/loyalty/CLoyaltyFrLevels.h"
+#include "framework/app/CDevice.h"
 #include "framework/assets/CLangLocalizer.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/text/ITextField.h"
@@ -18,72 +20,10 @@
 
 namespace dbread = ktvpokerlib::dbread;
 using View = CLobbyPlayerProfileLoyaltyFrView;
+using loyaltyfr::CLoyaltyFrLevels;
+using loyaltyfr::Whole;
 
 namespace {
-
-// A server number made whole: truncated, NaN as 0, the far ends held at the 64-bit limits.
-int64_t Whole(double dValue)
-{
-    if (std::isnan(dValue))
-        return 0;
-    constexpr double LIMIT = 9.2e18;
-    return static_cast<int64_t>(std::trunc(std::clamp(dValue, -LIMIT, LIMIT)));
-}
-
-// The values every text of the page is computed from.
-struct SDerived {
-    double dMult = 1.0;
-    const CKtvVariant* pLevels = nullptr;
-    int32_t nLevels = 0;
-    int32_t nL = 0;
-    int32_t nR = 0;
-    int32_t nD = 0;
-    int64_t llPoints = 0;
-
-    explicit SDerived(const CKtvVariant& data)
-    {
-        dMult = dbread::Double(dbread::Find(data, "pointsValueMultiplier"), 1.0);
-        const CKtvVariant* pRewards = dbread::Find(data, "rewards");
-        pLevels = dbread::IsMap(pRewards) ? dbread::Find(*pRewards, "loyaltyLevels") : nullptr;
-        nLevels = static_cast<int32_t>(std::min<size_t>(dbread::VectorSize(pLevels), INT32_MAX));
-        nL = dbread::Int(dbread::Find(data, "loyaltyLevel"));
-        nR = dbread::Int(dbread::Find(data, "loyaltyLevelRetained"));
-        nD = std::max(nL, nR);
-        llPoints = Whole(dbread::Double(dbread::Find(data, "points")) * dMult);
-    }
-    // Level i+1's entry, none outside the list.
-    const CKtvVariant* Level(int64_t i) const
-    {
-        const CKtvVariant* pLevel = i >= 0 && i < nLevels ? dbread::At(*pLevels, static_cast<size_t>(i)) : nullptr;
-        return dbread::IsMap(pLevel) ? pLevel : nullptr;
-    }
-    // The points that complete level i+1 (0 outside the list or without the value).
-    int64_t Threshold(int64_t i) const
-    {
-        const CKtvVariant* pLevel = Level(i);
-        return pLevel ? Whole(dbread::Double(dbread::Find(*pLevel, "levelUpPoints")) * dMult) : 0;
-    }
-    int64_t RetainThreshold() const { return nR > 1 ? Threshold(static_cast<int64_t>(nR) - 2) : 0; }
-    int32_t MultiplierTenths(const CKtvVariant* pLevel) const
-    {
-        return pLevel ? static_cast<int32_t>(std::clamp<int64_t>(
-                            Whole(dbread::Double(dbread::Find(*pLevel, "pointMultiplier")) * 10), INT32_MIN, INT32_MAX))
-                      : 0;
-    }
-    // The prizes of the level's last step entry (the prize of reaching the next level); none without steps.
-    static const CKtvVariant* LastStepPrizes(const CKtvVariant* pLevel)
-    {
-        const CKtvVariant* pSteps = pLevel ? dbread::Find(*pLevel, "stepPrizes") : nullptr;
-        const size_t nSteps = dbread::VectorSize(pSteps);
-        const CKtvVariant* pLast = nSteps ? dbread::At(*pSteps, nSteps - 1) : nullptr;
-        const CKtvVariant* pPrizes = dbread::VectorSize(pLast) > 1 ? dbread::At(*pLast, 1) : nullptr;
-        return dbread::IsVector(pPrizes) ? pPrizes : nullptr;
-    }
-    static bool HasSteps(const CKtvVariant* pLevel)
-    {
-        return pLevel && dbread::IsVector(dbread::Find(*pLevel, "stepPrizes"));
-    }
-};
 
 // "• <description>" lines of a prize list, appended to strOut with line feeds between them.
 void AppendPrizeLines(const CKtvVariant* pPrizes, TKtvString<char>& strOut)
@@ -117,6 +57,12 @@ void SetVisibleIfAny(libzarn::ITextField* pText, bool bVisible)
 }
 
 } // namespace
+
+libzarn::IDevice::eDeviceOrientation View::DeviceOrientationOrLandscape()
+{
+    libzarn::CDevice* pDevice = libzarn::CDevice::GetInstance();
+    return pDevice ? pDevice->GetDeviceOrientation() : libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE;
+}
 
 TKtvString<char> View::Text(const char* pszKey) const
 {
@@ -157,13 +103,13 @@ TKtvString<char> View::NextResetText(int64_t llResets) const
 View::SLevelTexts View::ComposeLevelTexts(const CKtvVariant& data) const
 {
     SLevelTexts texts;
-    const SDerived d(data);
+    const CLoyaltyFrLevels d(data);
     if (!d.pLevels)
         return texts;
     const int64_t nL = d.nL;
     // The prize of reaching the current level (the previous level's last step).
-    if (const CKtvVariant* pPrevious = d.Level(nL - 2); SDerived::HasSteps(pPrevious))
-        AppendPrizeLines(SDerived::LastStepPrizes(pPrevious), texts.strCurrentPrizes);
+    if (const CKtvVariant* pPrevious = d.Level(nL - 2); CLoyaltyFrLevels::HasSteps(pPrevious))
+        AppendPrizeLines(CLoyaltyFrLevels::LastStepPrizes(pPrevious), texts.strCurrentPrizes);
     const CKtvVariant* pCurrent = d.Level(nL - 1);
     if (!pCurrent)
         return texts;
@@ -194,7 +140,7 @@ View::SLevelTexts View::ComposeLevelTexts(const CKtvVariant& data) const
                                                  strD.c_str(), strNameD.c_str());
         }
     }
-    if (!SDerived::HasSteps(pCurrent))
+    if (!CLoyaltyFrLevels::HasSteps(pCurrent))
         return texts;
     const int32_t nM10 = static_cast<int32_t>(
         std::clamp<int64_t>(Whole(dbread::Double(dbread::Find(data, "pointMultiplier")) * 10), INT32_MIN, INT32_MAX));
@@ -205,7 +151,7 @@ View::SLevelTexts View::ComposeLevelTexts(const CKtvVariant& data) const
         if (const int32_t nM = d.MultiplierTenths(d.Level(nL)); nM > 0)
             texts.strNextPrizes = KtvFormatString("• %s", MultiplierText(nM).c_str());
     }
-    AppendPrizeLines(SDerived::LastStepPrizes(pCurrent), texts.strNextPrizes);
+    AppendPrizeLines(CLoyaltyFrLevels::LastStepPrizes(pCurrent), texts.strNextPrizes);
     return texts;
 }
 
@@ -224,7 +170,7 @@ void View::UpdatePageUI()
     if (!bShowData || !dbread::IsMap(&m_varLoyaltyData) || m_varLoyaltyData.AsMap().empty())
         return;
     const CKtvVariant& data = m_varLoyaltyData;
-    const SDerived d(data);
+    const CLoyaltyFrLevels d(data);
     const char* pszTotalKey = m_bShowYearlyXpProgress ? "yearlyPoints" : "points";
     SetTextIfAny(set.pTotalPoints, Points(Whole(dbread::Double(dbread::Find(data, pszTotalKey)) * d.dMult)));
     const CKtvVariant* pResets = dbread::Find(data, "resets");
@@ -237,21 +183,17 @@ void View::UpdatePageUI()
     const SLevelTexts texts = ComposeLevelTexts(data);
     if (m_bUseLoyalty2026 && d.Level(int64_t{d.nL} - 1))
         SetTextIfAny(set.pLevelPointsExplanation, texts.strExplanation);
-    // Every level's widget: its number, how far the points went through it, its multiplier.
-    for (size_t i = 0; i < m_vecLevelItemWidgets.size() && static_cast<int64_t>(i) < d.nLevels; ++i) {
-        ktvpokerlib::CKtvPokerLoyaltyWidgetCtrl& widget = *m_vecLevelItemWidgets[i];
-        const int64_t llFrom = i ? d.Threshold(static_cast<int64_t>(i) - 1) : 0;
-        const int64_t llTo = d.Threshold(static_cast<int64_t>(i));
-        // Equal thresholds: the level is done once the points reach it (no division by its empty span).
-        const double dRatio = llTo <= llFrom ? (d.llPoints >= llTo ? 1.0 : 0.0)
-                                             : std::clamp(static_cast<double>(d.llPoints - llFrom) /
-                                                              static_cast<double>(llTo - llFrom),
-                                                          0.0, 1.0);
-        widget.SetAutomaticLevelUpdate(false);
-        widget.SetAutomaticProgressUpdate(false);
-        widget.SetLevelValue(static_cast<int>(i) + 1);
-        widget.SetProgressValue(static_cast<float>(dRatio));
-        widget.SetMultiplerValue(static_cast<float>(d.MultiplierTenths(d.Level(static_cast<int64_t>(i)))) / 10.0f);
+    // The scala: every level's badge, segment, progress and collapsed indicator, and the opened level's data.
+    const int nOrientation = static_cast<int>(DeviceOrientationOrLandscape());
+    const float fClosedWidth = GetClosedLevelScalaWidthValue(-1, m_iOpenedLevelIndex, nOrientation);
+    int64_t llPrevious = 0;
+    for (int32_t i = 0; i < d.nLevels; ++i) {
+        if (static_cast<size_t>(i) < m_vecLevelItemWidgets.size())
+            m_vecLevelItemWidgets[static_cast<size_t>(i)]->SetLevelValue(i + 1);
+        if (!d.Level(i))
+            continue;
+        UpdateScalaLevel(i, llPrevious, fClosedWidth, nOrientation);
+        llPrevious = d.Threshold(i);
     }
     if (m_bMonetaryMarket) {
         SetTextIfAny(set.pCurrentLevelWithName,

@@ -10,6 +10,7 @@
 
 #include "client/lobby/playerProfile/loyalty/CLobbyPlayerProfileLoyaltyFrView.h"
 #include "framework/app/FrameworkMessageIds.h"
+#include "framework/displayobj/CLayoutParams.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
@@ -258,6 +259,109 @@ TEST_F(LobbyPlayerProfileLoyaltyFrViewTest, ALogoutClearsTheDataEvenWhileHiddenA
     EXPECT_EQ(m_spView->GetOpenedLevelIndex(), -1);
     m_spView->OnMessage(nullptr, View::ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED, CKtvVariant());
     EXPECT_NE(m_spView->GetLoyaltyData().GetType(), CKtvVariant::Type::MAP);
+}
+
+} // namespace
+
+namespace {
+
+View::GeometryTable TableOf(const char* pszJson)
+{
+    View::GeometryTable table;
+    const CKtvVariant value = CViewHarnessModule::DefinitionValue(pszJson);
+    View::ReadSpecificConfigValueFromObjectTag(&value, table);
+    return table;
+}
+
+TEST(LoyaltyFrViewScalaGeometry, TablesGiveTheValueOfTheLargestCountNotAboveTheSteps)
+{
+    const View::GeometryTable table = TableOf("[[0, 0.1], [3, 0.2], [6, 0.3]]");
+    struct SCase {
+        int32_t nCount;
+        float fValue;
+    } const cases[] = {{0, 0.1f}, {2, 0.1f}, {3, 0.2f}, {5, 0.2f}, {6, 0.3f}, {40, 0.3f}, {-1, 0.0f}};
+    for (const SCase& c : cases)
+        EXPECT_FLOAT_EQ(View::LookUp(table, c.nCount), c.fValue) << c.nCount;
+    EXPECT_FLOAT_EQ(View::LookUp(TableOf("0.25"), 9), 0.25f) << "a single number serves every count";
+    EXPECT_EQ(TableOf("[[0, 0.1], [3, 0.2, 9], [6, 0.3]]").size(), 1u) << "a three-value element ends the reading";
+    EXPECT_TRUE(TableOf(R"("wide")").empty());
+    EXPECT_FLOAT_EQ(View::LookUp({}, 3), 0.0f);
+}
+
+} // namespace
+
+namespace {
+
+// A scala of three segments with their bars, one step and its completed mark, the opened width by step count.
+std::string ScalaDefinitions()
+{
+    std::string strChildren = R"({"type": "framelayout", "id": "lvLevelScalaContainer", "width": 600, "height": 20,
+        "tag": {"scalaWidthOpenedLevels": [[0, 0.5], [1, 0.6]], "scalaWidthClosedLevels": 0.2}},
+        {"type": "framelayout", "id": "lvMainViewContainer"},
+        {"type": "framelayout", "id": "lvStepProgressContainer0", "width": 10, "height": 10},
+        {"type": "framelayout", "id": "lvStepPrizeCompletedIndicator0", "width": 10, "height": 10})";
+    for (int i = 0; i < 3; ++i)
+        strChildren += R"(, {"type": "framelayout", "id": "lvLevelDelimiterContainer)" + std::to_string(i) +
+                       R"(", "width": 100, "height": 10}, {"type": "framelayout", "id": "lvLevelProgressbar)" +
+                       std::to_string(i) + R"(", "width": 100, "height": 10})";
+    const std::string strPage =
+        R"({"type": "framelayout", "id": "lv", "width": 800, "height": 600, "children": [)" + strChildren + "]}";
+    return R"({"lvPageLandscape": )" + strPage + R"(, "lvPagePortrait": )" + strPage + "}";
+}
+
+class LoyaltyFrViewScala : public LobbyPlayerProfileLoyaltyFrViewTest {
+protected:
+    bool MakeScala()
+    {
+        m_definitions = CViewHarnessModule::Definitions(ScalaDefinitions());
+        if (!m_harness.IsUp() ||
+            !m_harness.Build(R"({"type": "framelayout", "id": "host", "width": 800, "height": 600})"))
+            return false;
+        m_spView = std::make_shared<View>();
+        m_spView->SetCreationParams(Json(R"({"pageContainerDefPrefix": "lvPage"})"));
+        return m_harness.Bind(m_spView, "host", &m_definitions);
+    }
+    float Width(const std::string& strId) const
+    {
+        auto spObject = m_harness.Find(strId);
+        return spObject && spObject->GetLayoutParams() ? spObject->GetLayoutParams()->m_fWidthFraction : -1.0f;
+    }
+};
+
+// Level 2 runs from 1,000 to 3,000 points; its step at 50 % is reached at 2,000.
+std::string TwoLevels(int nPoints)
+{
+    return R"({"loyaltyLevel": 2, "points": )" + std::to_string(nPoints) +
+           R"(, "rewards": {"loyaltyLevels": [{"levelUpPoints": 1000},
+               {"levelUpPoints": 3000, "stepPrizes": [[50, [["Ticket", 1]]], [100, [["Cash", 2]]]]},
+               {"levelUpPoints": 6000}]}})";
+}
+
+TEST_F(LoyaltyFrViewScala, TheOpenedLevelIsWideTheOthersClosedAndAStepIsReachedAtItsPoints)
+{
+    ASSERT_TRUE(MakeScala());
+    Open(TwoLevels(1999));
+    EXPECT_FLOAT_EQ(Width("lvLevelDelimiterContainer1"), 0.6f) << "the opened level with its one step";
+    EXPECT_FLOAT_EQ(Width("lvLevelDelimiterContainer0"), 0.2f);
+    EXPECT_FLOAT_EQ(Width("lvLevelDelimiterContainer2"), 0.0f) << "the last level's segment has no width closed";
+    EXPECT_FALSE(Visible("lvLevelDelimiterContainer2"));
+    EXPECT_FLOAT_EQ(Width("lvLevelProgressbar0"), 1.0f);
+    EXPECT_NEAR(Width("lvLevelProgressbar1"), 0.4995f, 1e-4);
+    EXPECT_TRUE(Visible("lvStepProgressContainer0"));
+    EXPECT_FALSE(Visible("lvStepPrizeCompletedIndicator0")) << "one point short of the step";
+    m_env.Loyalty().Update(Json(TwoLevels(2000).c_str()));
+    ASSERT_TRUE(m_harness.Pump());
+    EXPECT_TRUE(Visible("lvStepPrizeCompletedIndicator0"));
+}
+
+TEST_F(LoyaltyFrViewScala, WithoutLevelItemsALevelClickIsPassedOn)
+{
+    ASSERT_TRUE(MakeScala());
+    Open(TwoLevels(1500));
+    ASSERT_EQ(m_spView->GetOpenedLevelIndex(), 1);
+    auto spHost = m_harness.Find("host");
+    EXPECT_EQ(m_spView->OnMessage(spHost.get(), View::ZRM_KTVPOKERLIB_LOYALTY_BRIEF_INFO_SHOW, CKtvVariant(1)), -1)
+        << "without level items there is nothing to click";
 }
 
 } // namespace
