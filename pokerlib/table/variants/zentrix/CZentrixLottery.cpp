@@ -150,6 +150,7 @@ bool CZentrixLottery::Stop()
     StopAmbient();
     // A late tick of the helper timer or a running zoom must not move a draw that is no longer shown.
     DisarmHelperTimer();
+    m_nPendingTableTime = 0;
     FinishZoomTween();
     {
         CKtvStageLock stageLock(m_pStage);
@@ -345,6 +346,9 @@ void CZentrixLottery::EndOfShow()
 
 int CZentrixLottery::OnTimerMessage()
 {
+    // A tick queued before the timer was disarmed belongs to no pending delay.
+    if (!m_bHelperArmed)
+        return -1;
     m_bHelperArmed = false;
     switch (m_nState) {
     case GAME_STATE_WAITING_SCREEN:

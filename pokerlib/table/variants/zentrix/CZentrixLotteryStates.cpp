@@ -339,9 +339,19 @@ void CZentrixLottery::HighlightNextItemLevel0()
         if (!bElimination) {
             int32_t nExcluded = llElapsed + 2LL * m_nLevel0PickTime >= llDue ? vecElim[static_cast<size_t>(m_nLevel0Step)] : -1;
             nPick = m_plan.PickTeaser(m_nLevel0Step, m_nLastHighlighted, nExcluded, m_nMarked, m_fnRand);
+            // A teaser that had to take the due elimination (one level, two left) shows it: it counts as done,
+            // so the item is not highlighted and eliminated a second time.
+            const bool bConsumed =
+                m_nMarked >= 0 && m_nMarked == nPick && nPick == vecElim[static_cast<size_t>(m_nLevel0Step)];
+            if (bConsumed) {
+                ++m_nLevel0Step;
+                if (nPick >= nItems)
+                    m_nMarked = -1;
+            }
             const int32_t nPlace = PlaceOfMode(nPick);
             // Without a highlight to wait for, a teaser would spin on the same time: the elimination comes now.
-            if (nPlace < 0 || nPlace >= nItems || !Anim(m_pSet->level0Items[static_cast<size_t>(nPlace)].aniHighlight))
+            if (!bConsumed &&
+                (nPlace < 0 || nPlace >= nItems || !Anim(m_pSet->level0Items[static_cast<size_t>(nPlace)].aniHighlight)))
                 bElimination = true;
         }
         if (bElimination) {
