@@ -1,6 +1,8 @@
 // The draw's state machine: the guarded entry of each state, the level plans and the highlight sequencing.
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "framework/animation/CTween.h"
 #include "framework/animation/CTweenTransitions.h"
@@ -20,9 +22,20 @@ using namespace zentrixdraw;
 
 namespace {
 
-TKtvString<char> PickSound(int32_t nNumber)
+// The pick sounds of the first places, made once; others are formatted on use.
+const TKtvString<char>& PickSound(int32_t nNumber)
 {
-    return ("jpsng_lottery_itemPick" + std::to_string(nNumber)).c_str();
+    static const std::vector<TKtvString<char>> vecNames = [] {
+        std::vector<TKtvString<char>> vec;
+        for (int i = 0; i < 32; ++i)
+            vec.emplace_back(("jpsng_lottery_itemPick" + std::to_string(i)).c_str());
+        return vec;
+    }();
+    if (nNumber >= 0 && static_cast<size_t>(nNumber) < vecNames.size())
+        return vecNames[static_cast<size_t>(nNumber)];
+    thread_local TKtvString<char> strOther;
+    strOther = ("jpsng_lottery_itemPick" + std::to_string(nNumber)).c_str();
+    return strOther;
 }
 
 } // namespace

@@ -46,7 +46,8 @@ inline bool PlayFromStart(const ObjectPtr& sp)
     libzarn::IAnimation* pAnim = Anim(sp);
     if (!pAnim)
         return false;
-    pAnim->Play(false);
+    if (pAnim->IsPlaying())
+        pAnim->Play(false);
     pAnim->ShowFrame(0);
     pAnim->Play(true);
     return true;
