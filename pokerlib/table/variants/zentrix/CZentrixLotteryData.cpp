@@ -10,6 +10,7 @@
 #include "pokerlib/db/tables/settings/IKtvCommonDBAppConfigTable.h"
 #include "pokerlib/services/textures/IKtvPokerTextureServices.h"
 #include "pokerlib/services/themes/IKtvAppGlobalThemeService.h"
+#include "pokerlib/table/variants/CZentrixTableLibBase.h"
 #include "pokerlib/table/variants/zentrix/CZentrixLottery.h"
 #include "pokerlib/table/variants/zentrix/ZentrixDrawObjects.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
@@ -200,6 +201,9 @@ bool CZentrixLottery::StartPlay(const CKtvVariant& details)
         return false;
     if (!m_plan.Parse(details, m_bPlayOneScreen))
         return false;
+    // The multiplier table keeps the game among the last played ones.
+    if (auto* pZentrixTable = dynamic_cast<CZentrixTableLibBase*>(m_pTable))
+        pZentrixTable->NotifyLotteryStarted();
     FinishZoomTween();
     m_itemsLayout = CKtvVariant();
     const int32_t n = m_plan.ModeCount();

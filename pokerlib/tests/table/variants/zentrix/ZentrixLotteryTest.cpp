@@ -8,6 +8,7 @@
 #include <set>
 #include <thread>
 
+#include "framework/app/CDevice.h"
 #include "framework/displayobj/images/IImage.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "pokerlib/tests/table/variants/zentrix/support/CZentrixDrawFixture.h"
@@ -440,6 +441,49 @@ TEST_F(ZentrixLotteryTest, TheBackgroundTextureArrivingOnAnotherThreadMovesTheDr
     ASSERT_EQ(Posted(ZRM_KTVPOKERLIB_ZENTRIX_DRAW_LEVEL0_TEXTURE_READY), 1u);
     EXPECT_EQ(Send(ZRM_KTVPOKERLIB_ZENTRIX_DRAW_LEVEL0_TEXTURE_READY), 0);
     EXPECT_EQ(m_upDraw->GetCurrentGameState(), Draw::GAME_STATE_TRANSITION_LEVEL0);
+}
+
+TEST_F(ZentrixLotteryTest, ARunningLevelZeroMovesFromThePortraitStageToTheLandscapeOne)
+{
+    libzarn::CDevice::SetDeviceOrientationForTesting(1);
+    const std::string strVariables = std::string(DrawVariables()).insert(1,
+        R"("lotteryItemsLayouts": {"7": {"randomAllocation": true, "items": [[], []]}},)");
+    Build({}, strVariables);
+    libzarn::IDisplayObject* pPortraitRoot = Find("ktvpokerJPSNGLotteryGameGroup").get();
+    EXPECT_EQ(pPortraitRoot->GetPosX(), (1000 - 1536) >> 1) << "portrait centres on 1536 x 2560";
+    EXPECT_EQ(pPortraitRoot->GetPosY(), (600 - 2560) >> 1);
+    ASSERT_TRUE(m_upDraw->StartPlay(Json(Details(7, 3000, 0).c_str())));
+    const std::vector<int32_t> vecAllocation = m_upDraw->GetPlan().m_vecAllocation;
+    EXPECT_EQ(vecAllocation.back(), 6);
+    // In portrait mode i shows at its allocated place.
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(TextOf("jpsng_lottery_level0_item" + std::to_string(vecAllocation[static_cast<size_t>(i)]) + "Text"),
+                  std::to_string((i + 1) * 100));
+    End("ktvpokerJPSNGLotteryTransitionLevel0");
+    ASSERT_EQ(m_upDraw->GetCurrentGameState(), Draw::GAME_STATE_PLAY_LEVEL0);
+
+    m_upDraw->OnBeforeOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE);
+    EXPECT_FALSE(pPortraitRoot->GetVisible());
+    EXPECT_TRUE(PlayingLoops().empty()) << "the ambient stops while the stages change";
+    libzarn::CDevice::SetDeviceOrientationForTesting(0);
+    std::shared_ptr<libzarn::CStage> spPortrait = m_spStage;
+    m_spStage = std::make_shared<libzarn::CStage>(&m_window);
+    m_spStage->SetSize(3000, 2000);
+    m_spStage->AddChild(libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator()->CreateDisplayObjectFromDefWithChildren(
+                            Json(DrawLayout({}).c_str())),
+                        false);
+    m_upDraw->OnOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE, m_spStage.get());
+    EXPECT_EQ(m_upDraw->GetCurrentGameState(), Draw::GAME_STATE_PLAY_LEVEL0);
+    EXPECT_TRUE(Find("ktvpokerJPSNGLotteryGameGroup")->GetVisible());
+    EXPECT_EQ(Find("ktvpokerJPSNGLotteryGameGroup")->GetPosX(), (3000 - 2560) >> 1);
+    EXPECT_TRUE(Find("ktvpokerJPSNGLotteryLevel0")->GetVisible());
+    EXPECT_FALSE(Find("ktvpokerJPSNGLotteryWaitingScreen")->GetVisible());
+    // In landscape mode i shows at place i.
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(TextOf("jpsng_lottery_level0_item" + std::to_string(i) + "Text"), std::to_string((i + 1) * 100));
+    EXPECT_EQ(PlayingLoops(), std::vector<std::string>{"ktvpokerJPSNGLotteryAmbient0"});
+    PlayLevel0();
+    EXPECT_EQ(m_upDraw->GetCurrentGameState(), Draw::GAME_STATE_TRANSITION_LEVEL1) << "the show goes on there";
 }
 
 TEST_F(ZentrixLotteryTest, RefusedDetailsLeaveTheWaitingScreen)

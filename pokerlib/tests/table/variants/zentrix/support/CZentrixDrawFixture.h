@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "framework/app/CBoss.h"
+#include "framework/app/CDevice.h"
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/displayobj/animations/IAnimation.h"
@@ -51,6 +52,7 @@ protected:
     void TearDown() override
     {
         m_upDraw.reset();
+        libzarn::CDevice::SetDeviceOrientationForTesting(0);
         CKtvPokerLibApplicationFactory::SetServiceQuery(nullptr);
         CDisplayObjectStageFixture::TearDown();
     }
