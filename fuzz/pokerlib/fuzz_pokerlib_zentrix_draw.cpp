@@ -28,7 +28,6 @@
 #include "pokerlib/tests/support/CFakePokerSoundsManager.h"
 #include "pokerlib/tests/support/CPayloadRecordingWindow.h"
 #include "pokerlib/tests/table/variants/zentrix/support/ZentrixDrawLayout.h"
-#include "shared/defparser/CKtvDefinitionParser2.h"
 #include "shared/variant/CKtvObject.h"
 
 namespace {
@@ -39,11 +38,11 @@ const CFuzzCheck Check("zentrix draw");
 constexpr size_t MAX_TEXT = 8192;
 constexpr size_t MAX_EVENTS = 512;
 
+// As the table reads server text: malformed text is an empty value.
 CKtvVariant Json(const std::string& strText)
 {
-    ktvdefparser::CKtvDefinitionParser2 parser(strText.c_str(), static_cast<int>(strText.size()), {}, {});
     CKtvVariant value;
-    parser.ParseJson(value);
+    ktvpokerlib::dbread::ParseJsonText(strText.c_str(), value);
     return value;
 }
 
@@ -153,8 +152,7 @@ void PlayDetails(const uint8_t* pData, size_t nSize)
     if (nText > MAX_TEXT)
         return;
     SDrawRig rig;
-    if (!rig.Build(Json(ktvpokertest::DrawVariables()), static_cast<uint32_t>(nSize)))
-        return;
+    Check(rig.Build(Json(ktvpokertest::DrawVariables()), static_cast<uint32_t>(nSize)), "the draw builds");
     Check(rig.upDraw->StartWaitingScreen("zx", nullptr), "the waiting screen starts");
     const bool bStarted = rig.upDraw->StartPlay(Json(std::string(reinterpret_cast<const char*>(pData), nText)));
     Check(bStarted || rig.upDraw->GetCurrentGameState() == CZentrixLottery::GAME_STATE_WAITING_SCREEN,
