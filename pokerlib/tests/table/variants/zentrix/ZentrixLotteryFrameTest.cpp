@@ -96,12 +96,10 @@ TEST_F(ZentrixLotteryFrameTest, TheWaitingScreenAndThenTheDuelAreDrawnCentred)
     ktvpokerlib::dbread::ParseJsonText(R"({"modeList": [)" + strModes +
                                            R"(], "eliminationOrder": [0, 1, 2, 3, 4, 5, 6], "secondScreenTime": 3000})",
                                        details);
-    m_stage.Stage()->Lock();
     ASSERT_TRUE(m_upDraw->StartPlay(details));
     // No level-0 items or transitions in this layout: the show moves on to level 1 at once.
     ASSERT_EQ(m_upDraw->GetCurrentGameState(), CZentrixLottery::GAME_STATE_TRANSITION_LEVEL1);
     End(m_stage.Find("jpsng_lottery_level1_item1").get());
-    m_stage.Stage()->Unlock();
     ASSERT_EQ(m_upDraw->GetCurrentGameState(), CZentrixLottery::GAME_STATE_PLAY_LEVEL1);
     EXPECT_EQ(At(x0 + 10, y0 + 10), (Rgb{20, 20, 20})) << "the level-1 board replaces the waiting screen";
     EXPECT_EQ(At(x0 + 80, y0 + 120), (Rgb{0, 255, 0})) << "the runner-up on the left";
