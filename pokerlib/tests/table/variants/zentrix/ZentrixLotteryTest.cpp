@@ -11,6 +11,7 @@
 #include "framework/app/CDevice.h"
 #include "framework/displayobj/images/IImage.h"
 #include "framework/displayobj/text/ITextField.h"
+#include "pokerlib/db/tables/lobby/CKtvPokerSNGQueueRecord.h"
 #include "pokerlib/tests/table/variants/zentrix/support/CZentrixDrawFixture.h"
 
 namespace ktvpokertest {
@@ -484,6 +485,40 @@ TEST_F(ZentrixLotteryTest, ARunningLevelZeroMovesFromThePortraitStageToTheLandsc
     EXPECT_EQ(PlayingLoops(), std::vector<std::string>{"ktvpokerJPSNGLotteryAmbient0"});
     PlayLevel0();
     EXPECT_EQ(m_upDraw->GetCurrentGameState(), Draw::GAME_STATE_TRANSITION_LEVEL1) << "the show goes on there";
+}
+
+TEST_F(ZentrixLotteryTest, TheQueuesTagsAndSubVariantChooseTextPropertiesAndLayouts)
+{
+    const std::string strVariables = std::string(DrawVariables()).insert(1, R"(
+        "lotteryItemPrizeTypeProperties": {"monetary": {"vip": [{}, {"textLevel0": {"alpha": 0.5}}],
+                                                        "default": [{}, {"textLevel0": {"alpha": 0.25}}]}},
+        "gameTypeLayouts": [{"game": "omaha", "subVariants": {"default": [{"id": "ktvpokerJPSNGLotteryLevel1", "alpha": 0.1}]}},
+                            {"tags": ["vip"], "subVariants": {"turbo": [{"id": "ktvpokerJPSNGLotteryLevel1", "alpha": 0.75}],
+                                                              "default": [{"id": "ktvpokerJPSNGLotteryLevel1", "alpha": 0.3}]}}],)");
+    const struct {
+        const char* pszName;
+        const char* pszTags;
+        const char* pszSubVariant;
+        float fTextAlpha;
+        float fBoardAlpha;
+    } cases[] = {
+        {"a tagged queue", R"(["vip"])", "", 0.5f, 0.3f},
+        {"its sub-variant", R"(["vip", "turbo"])", "turbo", 0.5f, 0.75f},
+        {"an untagged queue: the defaults, no layout entry matches", "[]", "", 0.25f, 1.0f},
+    };
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        Build({}, strVariables);
+        ktvpokerlib::CKtvPokerSNGQueueRecord record;
+        record.SetData(Json((std::string(R"({"id": 3, "game": "holdem", "tournamentTags": )") + c.pszTags + "}").c_str()));
+        if (*c.pszSubVariant)
+            record.UpdateSubVariants({std::make_shared<CKtvVariant>(c.pszSubVariant)});
+        ASSERT_TRUE(m_upDraw->StartWaitingScreen("zx001", &record)) << c.pszName;
+        EXPECT_FLOAT_EQ(Find("ktvpokerJPSNGLotteryLevel1")->GetAlpha(), c.fBoardAlpha) << c.pszName;
+        ASSERT_TRUE(m_upDraw->StartPlay(Json(Details(7, 3000, 0).c_str()))) << c.pszName;
+        EXPECT_FLOAT_EQ(Find("jpsng_lottery_level0_item3Text")->GetAlpha(), c.fTextAlpha) << c.pszName;
+    }
 }
 
 TEST_F(ZentrixLotteryTest, RefusedDetailsLeaveTheWaitingScreen)
