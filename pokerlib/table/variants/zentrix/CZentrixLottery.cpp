@@ -284,7 +284,7 @@ int CZentrixLottery::OnMessage(libzarn::IDisplayObject* pSender, int nId, const 
     if (!m_bCreated || m_nState == GAME_STATE_INACTIVE || !m_pStage)
         return -1;
     if (!pSender)
-        return OnSoundSettingsChanged(nId, payload);
+        return OnMessageWithoutSender(nId, payload);
     const bool bOwnStage = pSender == m_pStage || pSender->GetStage() == m_pStage;
     if (!bOwnStage) {
         if (nId == ZRM_KTVPOKERLIB_ZENTRIX_DRAW_STOP)
@@ -315,7 +315,7 @@ int CZentrixLottery::OnMessage(libzarn::IDisplayObject* pSender, int nId, const 
     }
 }
 
-int CZentrixLottery::OnSoundSettingsChanged(int nId, const CKtvVariant& payload)
+int CZentrixLottery::OnMessageWithoutSender(int nId, const CKtvVariant& payload)
 {
     if (nId == ZRM_KTVPOKERLIB_ZENTRIX_DRAW_PLAYER_PROFILE_UPDATED) {
         auto spAvatar = m_pSet ? std::dynamic_pointer_cast<CKtvPokerAvatar>(m_pSet->heroAvatar) : nullptr;

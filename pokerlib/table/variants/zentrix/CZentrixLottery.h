@@ -163,7 +163,8 @@ private:
     // Messages.
     int OnTimerMessage();
     int OnAnimationStopped(libzarn::IDisplayObject* pSender);
-    int OnSoundSettingsChanged(int nId, const CKtvVariant& payload);
+    // The profile and sound-settings broadcasts.
+    int OnMessageWithoutSender(int nId, const CKtvVariant& payload);
     void EndOfShow();
     void OnLevel0AnimationEnded(libzarn::IDisplayObject* pSender);
     // The level-1 transition ended: the two items enter.
