@@ -46,6 +46,19 @@ CKtvVariant Json(const std::string& strText)
     return value;
 }
 
+// Hands out play ids and keeps nothing, so a long run does not grow.
+class CCountingSounds : public ktvpokertest::CFakePokerSoundsManager {
+public:
+    int64_t PlayZenTrixFeatureSound(const TKtvString<char>&, libzarn::IStage*, bool, int64_t, float, bool) override
+    {
+        return ++m_llNext;
+    }
+    void StopPokerSound(int64_t) override {}
+
+private:
+    int64_t m_llNext = 0;
+};
+
 bool ValidState(int32_t nState)
 {
     return nState == -1 || (nState >= 0 && nState <= 8) || nState == 12;
@@ -63,8 +76,9 @@ struct SDrawRig {
 
     bool Build(const CKtvVariant& variables, uint32_t uSeed)
     {
-        auto spTree = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator()->CreateDisplayObjectFromDefWithChildren(
-            Json(ktvpokertest::DrawLayout({})));
+        static const CKtvVariant layout = Json(ktvpokertest::DrawLayout({}));
+        auto spTree =
+            libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator()->CreateDisplayObjectFromDefWithChildren(layout);
         if (!spTree)
             return false;
         spStage->SetSize(3000, 2000);
@@ -196,8 +210,7 @@ void WaitingScreen(const uint8_t* pData, size_t nSize)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     libzarn::CBoss::GetInstance()->SetDisplayObjectsCreator(new libzarn::CDisplayObjectsCreator());
-    static ktvpokertest::CFakePokerSoundsManager sounds;
-    sounds.HandOutFeatureHandlesFrom(1);
+    static CCountingSounds sounds;
     CKtvPokerLibApplicationFactory::SetServiceQuery([](const char* pszIID, void** ppService) {
         if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerSoundsManager::IID) != 0)
             return false;
