@@ -1,5 +1,6 @@
-// The multiplier draw drawn by the headless root window: the waiting screen centred on the stage, then the
-// level-1 duel with the runner-up's colour on the left and the winner's on the right, read back from the frame.
+// The multiplier draw on the headless root window: the waiting screen centred on the stage, then the level-1 duel
+// with the runner-up's colour on the left and the winner's on the right, read back from the frame; the one-level
+// winner's growth on the window's juggler, and a stop that finishes it.
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <chrono>
 
 #include "framework/app/FrameworkMessageIds.h"
+#include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/animations/IAnimation.h"
 #include "framework/tests/support/CManualClock.h"
 #include "pokerlib/db/DBValueReaders.h"
@@ -105,6 +109,72 @@ TEST_F(ZentrixLotteryFrameTest, TheWaitingScreenAndThenTheDuelAreDrawnCentred)
     EXPECT_EQ(At(x0 + 80, y0 + 120), (Rgb{0, 255, 0})) << "the runner-up on the left";
     EXPECT_EQ(At(x0 + 240, y0 + 120), (Rgb{255, 0, 0})) << "the winner, worth more, on the right";
     m_upDraw->Stop();
+}
+
+// Stops every animation of the tree from moving on its own: their clock stands still.
+void HoldAnimations(const std::shared_ptr<libzarn::IDisplayObject>& spObject,
+                    const std::shared_ptr<ktvtest::CManualClock>& spClock)
+{
+    if (auto* pObject = dynamic_cast<libzarn::CDisplayObject*>(spObject.get()))
+        pObject->SetClock(spClock);
+    for (int i = 0; i < spObject->GetChildrenCount(); ++i)
+        HoldAnimations(spObject->GetChildAt(i), spClock);
+}
+
+TEST_F(ZentrixLotteryFrameTest, TheOneLevelWinnerGrowsOnTheWindowsJugglerAndStopFinishesTheGrowth)
+{
+    for (bool bStopEarly : {false, true}) {
+        CViewStage stage;
+        auto spTree = stage.Add(DrawLayout({}).c_str());
+        ASSERT_TRUE(spTree);
+        auto spClock = std::make_shared<ktvtest::CManualClock>();
+        HoldAnimations(spTree, spClock);
+        CKtvVariant variables;
+        ktvpokerlib::dbread::ParseJsonText(DrawVariables(), variables);
+        CKtvObject definitions;
+        definitions.SetParameter("jpsng_variables", variables);
+        auto upDraw = std::make_unique<CZentrixLottery>(&m_table);
+        upDraw->SetClockForTests(spClock);
+        ASSERT_TRUE(upDraw->Create(stage.Find("ktvpokerJPSNGLotteryGameGroup"), &definitions));
+        ASSERT_TRUE(upDraw->StartWaitingScreen("zx", nullptr));
+        CKtvVariant details;
+        ktvpokerlib::dbread::ParseJsonText(R"({"modeList": [{"value": 1}, {"value": 2}, {"value": 3}, {"value": 4}],
+            "eliminationOrder": [0, 1, 2, 3], "firstScreenTime": 0, "thirdScreenTime": 2500})",
+                                           details);
+        ASSERT_TRUE(upDraw->StartPlay(details));
+        upDraw->OnMessage(stage.Find("ktvpokerJPSNGLotteryTransitionLevel0").get(), libzarn::ZRM_ANIMATION_STOPPED,
+                          CKtvVariant());
+        // Every elimination is due at once: each highlight and disappearance ends in turn.
+        for (int nGuard = 0; nGuard < 100 && !upDraw->IsHelperTimerArmed(); ++nGuard) {
+            for (const auto& item : upDraw->GetCurrentObjectsSet()->level0Items)
+                for (const auto& spAnim : {item.aniDisappear, item.aniHighlight})
+                    if (libzarn::IAnimation* pAnim = ktvpokerlib::zentrixdraw::Anim(spAnim); pAnim && pAnim->IsPlaying()) {
+                        pAnim->Play(false);
+                        upDraw->OnMessage(spAnim.get(), libzarn::ZRM_ANIMATION_STOPPED, CKtvVariant());
+                    }
+        }
+        ASSERT_TRUE(upDraw->IsHelperTimerArmed()) << "level 0 ended on the winner";
+        EXPECT_EQ(upDraw->GetHelperTimerDelay(), 2500) << "the winner shows for the third screen time";
+        auto spWinner = stage.Find("jpsng_lottery_level0_item3");
+        // The render pass writes the scale under the stage lock.
+        auto scale = [&] {
+            stage.Stage()->Lock();
+            const float fScale = spWinner->GetScaleX();
+            stage.Stage()->Unlock();
+            return fScale;
+        };
+        EXPECT_EQ(spWinner->GetLocalZOrder(), 7) << "the winner lies above the other items";
+        if (bStopEarly) {
+            EXPECT_TRUE(upDraw->Stop());
+            EXPECT_FLOAT_EQ(scale(), 1.4f) << "a stop finishes the growth at once";
+            continue;
+        }
+        // The window's render pass advances the growth; it ends within its half second of play.
+        for (int nWait = 0; nWait < 1000 && scale() < 1.4f; ++nWait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_FLOAT_EQ(scale(), 1.4f);
+        upDraw->Stop();
+    }
 }
 
 } // namespace
