@@ -1,5 +1,8 @@
 #include "pokerlib/table/variants/CZentrixTableLibBase.h"
 
+#include "framework/stage/CStage.h"
+#include "pokerlib/table/variants/zentrix/CZentrixLottery.h"
+
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/settings/IKtvCommonDBUserSettingsTable.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
@@ -12,6 +15,27 @@ namespace {
 constexpr size_t kLastPlayedKept = 5;
 
 } // namespace
+
+void CZentrixTableLibBase::CreateGameStageUIElements(libzarn::CStage* pStage)
+{
+    CSngPokerTableLibBase::CreateGameStageUIElements(pStage);
+    if (!pStage || m_spZentrixLottery)
+        return;
+    auto spLottery = std::make_shared<CZentrixLottery>(this);
+    if (!spLottery->Create(FindLayoutObject(pStage, "ktvpokerJPSNGLotteryGameGroup"), &m_objModuleDef))
+        return;
+    m_spZentrixLottery = spLottery;
+    RegisterCommonUIView(m_spZentrixLottery);
+    RegisterMessageHandlerUIElement(m_spZentrixLottery);
+}
+
+void CZentrixTableLibBase::DestroyUIComponents()
+{
+    if (m_spZentrixLottery)
+        m_spZentrixLottery->Stop();
+    m_spZentrixLottery.reset();
+    CSngPokerTableLibBase::DestroyUIComponents();
+}
 
 bool CZentrixTableLibBase::StoreLastPlayedGameInformationInt(const Str& strKey, int64_t llGameId)
 {

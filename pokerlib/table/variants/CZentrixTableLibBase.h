@@ -3,10 +3,13 @@
 // (background id) and tells its subclass when the multiplier draw starts; the draw itself comes with its feature.
 
 #include <cstdint>
+#include <memory>
 
 #include "pokerlib/table/sng/CSngPokerTableLibBase.h"
 
 namespace ktvpokerlib {
+
+class CZentrixLottery;
 
 class CZentrixTableLibBase : public CSngPokerTableLibBase {
 public:
@@ -22,12 +25,19 @@ public:
 
     void SetZentrixBackgroundId(int32_t nId) { m_nZentrixBackgroundId = nId; }
 
+    // Builds the multiplier draw on the game stage (kept only when its container is there); stops it with the UI.
+    void CreateGameStageUIElements(libzarn::CStage* pStage) override;
+    void DestroyUIComponents() override;
+    // The multiplier draw on the game stage's "ktvpokerJPSNGLotteryGameGroup", or none when the layout lacks it.
+    const std::shared_ptr<CZentrixLottery>& GetZentrixLottery() const { return m_spZentrixLottery; }
+
 protected:
     // Keeps the five most recent games of the key, newest first ({"gameId", "time"}); refuses a key of five
     // characters or fewer and an id of 0 or less. False when nothing was stored.
     bool StoreLastPlayedGameInformationInt(const Str& strKey, int64_t llGameId);
 
     int32_t m_nZentrixBackgroundId = 0;
+    std::shared_ptr<CZentrixLottery> m_spZentrixLottery;
 };
 
 } // namespace ktvpokerlib

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -191,9 +192,41 @@ public:
         return true;
     }
     int64_t GenerateUserTextureRequestSubscriberId() override { return 1; }
-    TexturePtr RequestUserTexture(const TKtvString<char>&, const CKtvVariant&, const TextureCallbackPtr&,
+    // User textures: the ids the test marks loaded answer at once; the others keep their callback (weakly) until
+    // DeliverUserTexture. Each request is recorded with whether a callback came with it.
+    void SetLoadedUserTexture(const std::string& strId, const TexturePtr& spTexture)
+    {
+        std::lock_guard lock(m_mutex);
+        m_mapLoadedUser[strId] = spTexture;
+    }
+    std::vector<std::pair<std::string, bool>> UserTextureRequests()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_vecUserRequests;
+    }
+    int DeliverUserTexture(const std::string& strId, const std::vector<TexturePtr>& vecTextures)
+    {
+        std::vector<TextureCallbackPtr> live;
+        {
+            std::lock_guard lock(m_mutex);
+            for (const auto& wpCallback : m_mapWaitingUser[strId])
+                if (TextureCallbackPtr sp = wpCallback.lock())
+                    live.push_back(sp);
+            m_mapWaitingUser.erase(strId);
+        }
+        for (const auto& sp : live)
+            (*sp)(vecTextures);
+        return static_cast<int>(live.size());
+    }
+    TexturePtr RequestUserTexture(const TKtvString<char>& strId, const CKtvVariant&, const TextureCallbackPtr& spCallback,
                                   int64_t&) override
     {
+        std::lock_guard lock(m_mutex);
+        m_vecUserRequests.emplace_back(strId.c_str(), spCallback != nullptr);
+        if (auto it = m_mapLoadedUser.find(strId.c_str()); it != m_mapLoadedUser.end())
+            return it->second;
+        if (spCallback)
+            m_mapWaitingUser[strId.c_str()].push_back(spCallback);
         return {};
     }
     TexturePtr RequestUserTexture(const CKtvVariant&, const TextureCallbackPtr&, int64_t&) override { return {}; }
@@ -201,6 +234,9 @@ public:
     bool RemoveUserTexturesBySubscriberId(int64_t, bool) override { return false; }
 
 private:
+    std::map<std::string, TexturePtr> m_mapLoadedUser;
+    std::map<std::string, std::vector<std::weak_ptr<TextureCallback>>> m_mapWaitingUser;
+    std::vector<std::pair<std::string, bool>> m_vecUserRequests;
     std::mutex m_mutex;
     std::map<int, TexturePtr> m_mapLoaded;
     std::map<int, std::vector<std::weak_ptr<TextureCallback>>> m_mapWaiting;

@@ -1,0 +1,173 @@
+// The multiplier draw, each path against its bare baseline in one run. Level-0 step: the end of the playing
+// highlight handed to the draw on level 0 of a seven-mode draw whose eliminations lie far ahead, so each step is a
+// teaser (the draw's lock, the stage lock, the redraw, the highlight restarted and the pick sound asked for), against
+// a loop taking the same two locks and asking the same sounds manager for a sound (goal 2x); between turns,
+// untimed, the playing highlight is stopped as its end stops it. The stop once ran inside the timed step: the
+// profile showed it posting its end to the window, which is the animation's work, not the draw's. Plan: the plan of a
+// 20-mode draw read from its lottery details (modes copied, order checked as a permutation, the allocation
+// shuffled, the elimination times drawn), against copying the same two lists (goal 3x).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+
+#include "bench/PairedRatio.h"
+#include "framework/app/CBoss.h"
+#include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/displayobj/animations/IAnimation.h"
+#include "framework/stage/CStage.h"
+#include "framework/tests/support/CManualClock.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/table/variants/zentrix/CZentrixLottery.h"
+#include "pokerlib/table/variants/zentrix/ZentrixDrawObjects.h"
+#include "pokerlib/tests/support/CFakePokerSoundsManager.h"
+#include "pokerlib/tests/support/CPayloadRecordingWindow.h"
+#include "pokerlib/tests/table/variants/zentrix/support/ZentrixDrawLayout.h"
+#include "shared/defparser/CKtvDefinitionParser2.h"
+#include "shared/variant/CKtvObject.h"
+
+namespace {
+
+using ktvpokerlib::CZentrixLottery;
+using ktvpokerlib::CZentrixLotteryPlan;
+
+CKtvVariant Json(const std::string& strText)
+{
+    ktvdefparser::CKtvDefinitionParser2 parser(strText.c_str(), static_cast<int>(strText.size()), {}, {});
+    CKtvVariant value;
+    parser.ParseJson(value);
+    return value;
+}
+
+std::string Details(int nModes, int nFirstScreenTime)
+{
+    std::string strModes, strOrder;
+    for (int i = 0; i < nModes; ++i) {
+        strModes += std::string(i ? "," : "") + R"({"value": )" + std::to_string((i + 1) * 100) + "}";
+        strOrder += std::string(i ? "," : "") + std::to_string(nModes - 1 - i);
+    }
+    return R"({"modeList": [)" + strModes + R"(], "eliminationOrder": [)" + strOrder + R"(], "firstScreenTime": )" +
+           std::to_string(nFirstScreenTime) + R"(, "secondScreenTime": 3000})";
+}
+
+// Asks for sounds and keeps nothing.
+class CSilentSounds : public ktvpokertest::CFakePokerSoundsManager {
+public:
+    int64_t PlayZenTrixFeatureSound(const TKtvString<char>&, libzarn::IStage*, bool, int64_t, float, bool) override
+    {
+        return -1;
+    }
+};
+
+CSilentSounds g_sounds;
+
+// A window that drops what its stages post (an animation stopping posts its end).
+class CDroppingWindow : public ktvpokertest::CPayloadRecordingWindow {
+public:
+    void PostDisplayObjectMessage(const std::shared_ptr<libzarn::IDisplayObject>&, int, const CKtvVariant&) override {}
+};
+
+void Level0Step(benchmark::State& state)
+{
+    CDroppingWindow window;
+    auto spStage = std::make_shared<libzarn::CStage>(&window);
+    auto spTree = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator()->CreateDisplayObjectFromDefWithChildren(
+        Json(ktvpokertest::DrawLayout({})));
+    spStage->AddChild(spTree, false);
+    CKtvObject definitions;
+    CKtvVariant variables = Json(ktvpokertest::DrawVariables());
+    definitions.SetParameter("jpsng_variables", variables);
+    ktvpokertest::CZentrixDrawTable table;
+    CZentrixLottery draw(&table);
+    auto spClock = std::make_shared<ktvtest::CManualClock>();
+    draw.SetClockForTests(spClock);
+    std::minstd_rand engine(3);
+    draw.SetRandomSourceForTests([&engine] { return static_cast<int>(engine()); });
+    if (!draw.Create(spStage->GetDisplayObjectPtr(std::string("ktvpokerJPSNGLotteryGameGroup")), &definitions) ||
+        !draw.StartWaitingScreen("zx", nullptr) || !draw.StartPlay(Json(Details(7, 1000000000)))) {
+        state.SkipWithError("the draw did not start");
+        return;
+    }
+    auto spTransition = spStage->GetDisplayObjectPtr(std::string("ktvpokerJPSNGLotteryTransitionLevel0"));
+    draw.OnMessage(spTransition.get(), libzarn::ZRM_ANIMATION_STOPPED, CKtvVariant());
+    const auto& vecItems = draw.GetCurrentObjectsSet()->level0Items;
+    // Untimed: the playing highlight stops, as its end would stop it; timed: the draw hears of the end.
+    libzarn::IDisplayObject* pEnded = nullptr;
+    auto between = [&] {
+        if (pEnded)
+            return;
+        for (const auto& item : vecItems) {
+            libzarn::IAnimation* pAnim = ktvpokerlib::zentrixdraw::Anim(item.aniHighlight);
+            if (pAnim && pAnim->IsPlaying()) {
+                pAnim->Play(false);
+                pEnded = item.aniHighlight.get();
+                return;
+            }
+        }
+    };
+    between();
+    auto step = [&] {
+        draw.OnMessage(pEnded, libzarn::ZRM_ANIMATION_STOPPED, CKtvVariant());
+        pEnded = nullptr;
+    };
+    std::recursive_mutex mutex;
+    auto bare = [&] {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        spStage->Lock();
+        benchmark::DoNotOptimize(vecItems.data());
+        spStage->Unlock();
+        g_sounds.PlayZenTrixFeatureSound("jpsng_lottery_itemPick3", spStage.get(), false, -1, 1.0f, true);
+    };
+    ktvbench::RunPaired(state, step, bare, between);
+    if (draw.GetCurrentGameState() != CZentrixLottery::GAME_STATE_PLAY_LEVEL0)
+        state.SkipWithError("the draw left level 0");
+}
+
+void Plan(benchmark::State& state)
+{
+    const CKtvVariant details = Json(Details(20, 5000));
+    const CZentrixLotteryPlan::Distribution distribution(18, {0.1f, 0.9f});
+    std::minstd_rand engine(5);
+    auto fnRand = [&engine] { return static_cast<int>(engine()); };
+    auto plan = [&] {
+        CZentrixLotteryPlan subject;
+        subject.Parse(details, false);
+        subject.ShuffleAllocation(engine);
+        subject.ComputeLevel0Times(distribution, fnRand);
+        benchmark::DoNotOptimize(subject.m_vecLevel0Times.data());
+    };
+    auto bare = [&] {
+        CKtvVariant modes, order;
+        modes.CopyFrom(*ktvpokerlib::dbread::Find(details, "modeList"));
+        order.CopyFrom(*ktvpokerlib::dbread::Find(details, "eliminationOrder"));
+        benchmark::DoNotOptimize(&modes);
+        benchmark::DoNotOptimize(&order);
+    };
+    ktvbench::RunPaired(state, plan, bare);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    libzarn::CBoss::GetInstance()->SetDisplayObjectsCreator(new libzarn::CDisplayObjectsCreator());
+    CKtvPokerLibApplicationFactory::SetServiceQuery([](const char* pszIID, void** ppService) {
+        if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerSoundsManager::IID) != 0)
+            return false;
+        *ppService = static_cast<ktvpokerlib::IKtvPokerSoundsManager*>(&g_sounds);
+        return true;
+    });
+    benchmark::RegisterBenchmark("zentrix_draw/level0_step", Level0Step)->UseManualTime()->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("zentrix_draw/plan", Plan)->UseManualTime()->Unit(benchmark::kMicrosecond);
+    const int nResult =
+        ktvbench::RunAndReport(argc, argv, {{"zentrix_draw/level0_step", 2.0}, {"zentrix_draw/plan", 3.0}});
+    CKtvPokerLibApplicationFactory::SetServiceQuery(nullptr);
+    libzarn::CBoss::GetInstance()->SetDisplayObjectsCreator(nullptr);
+    return nResult;
+}
