@@ -23,6 +23,7 @@ namespace {
 
 constexpr const char* kClipProperty = "clipAreaRight";
 constexpr int64_t kOneFrameThresholdMs = 15;
+constexpr int kDefaultFrameRate = 60;
 
 std::shared_ptr<libzarn::IDisplayObject> BelowRoot(libzarn::IDisplayObject* pRoot, const CKtvVariant& layout,
                                                    const char* pszKey)
@@ -74,16 +75,16 @@ void CVortan20TablePlayerEquityBoxCtrl::ReadConfigurationValues(const CKtvVarian
         }
     }
     if (const CKtvVariant* pTime = dbread::Find(config, "timeTweenEquityChange"); dbread::IsNumber(pTime)) {
-        const int64_t nMs = dbread::Int64(pTime);
-        m_nTweenEquityChangeTime = nMs > kOneFrameThresholdMs ? nMs : static_cast<int64_t>(1000.0 / FrameRateLimit());
+        CKtvPokerLibApp* pApp = CKtvPokerLibApp::GetPokerLibApp();
+        m_nTweenEquityChangeTime = TweenTimeFor(dbread::Int64(pTime), pApp ? pApp->GetAppFPSLimit() : 0);
     }
 }
 
-int32_t CVortan20TablePlayerEquityBoxCtrl::FrameRateLimit() const
+int64_t CVortan20TablePlayerEquityBoxCtrl::TweenTimeFor(int64_t llConfiguredMs, int nFrameRateLimit)
 {
-    CKtvPokerLibApp* pApp = CKtvPokerLibApp::GetPokerLibApp();
-    const int nLimit = pApp ? pApp->GetAppFPSLimit() : 0;
-    return nLimit > 0 ? nLimit : 60;
+    if (llConfiguredMs > kOneFrameThresholdMs)
+        return llConfiguredMs;
+    return static_cast<int64_t>(1000.0 / (nFrameRateLimit > 0 ? nFrameRateLimit : kDefaultFrameRate));
 }
 
 uint32_t CVortan20TablePlayerEquityBoxCtrl::KindColor(int32_t nKind)

@@ -39,6 +39,8 @@ public:
 
     // The colour of an equity kind, opaque; 0xFF333333 for a kind without one.
     static uint32_t KindColor(int32_t nKind);
+    // The configured tween time; 15 ms or less is one frame at the frame-rate limit (60 without one).
+    static int64_t TweenTimeFor(int64_t llConfiguredMs, int nFrameRateLimit);
     // Empties the class-wide colour map (tests that configure several tables).
     static void ResetClassWideColorsForTests();
 
@@ -50,7 +52,6 @@ private:
     void FinishRunningTween();
     void ApplyAtOnce(__SVortan20DisplayObjectsSet__& set, float fClip, uint32_t uColor);
     void StartTween(__SVortan20DisplayObjectsSet__& set, float fClip, uint32_t uColor);
-    int32_t FrameRateLimit() const;
 
     float m_fLastEquity = -1.0f;
     int64_t m_nTweenEquityChangeTime = kDefaultTweenMs;
