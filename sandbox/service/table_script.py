@@ -87,6 +87,8 @@ def _table(item, kind):
         if len(blinds) != 2:
             raise ScriptError('table.blinds must be [small blind, big blind]')
         out['blinds'] = [_int(b, 'table.blinds', 1) for b in blinds]
+        # The lobby flags of the cash game's record (element 11 of getcashgames): 4 makes it a levelled game.
+        out['lobbyFlags'] = _int(t.get('lobbyFlags', 0), 'table.lobbyFlags', 0, (1 << 31) - 1)
     return out
 
 

@@ -29,9 +29,9 @@ size_t PatternSlot(int nOrientation)
     return nOrientation == 1 ? 0 : 1;
 }
 
-// The mask with its one integer conversion (%d, %i or %u with flags and width) given the value; %% stays a
-// percent sign. Empty for a mask with any other conversion, or none, or more than one.
-TKtvString<char> FormatMask(const TKtvString<char>& strMask, int32_t nValue)
+} // namespace
+
+TKtvString<char> CVortan20TablePlayerContainer::FormatLevelMask(const TKtvString<char>& strMask, int32_t nValue)
 {
     const std::string strIn(strMask.c_str());
     std::string strOut;
@@ -65,6 +65,8 @@ TKtvString<char> FormatMask(const TKtvString<char>& strMask, int32_t nValue)
     }
     return bUsed ? TKtvString<char>(strOut.c_str()) : TKtvString<char>();
 }
+
+namespace {
 
 bool ReadOffset(const CKtvVariant* pValue, libzarn::TPoint<int>& ptOut)
 {
@@ -239,13 +241,13 @@ void CVortan20TablePlayerContainer::UpdateAvatarIdByPlayerStateValue(int32_t nAv
     const int32_t nLevelIndex = nPrevious - m_nStartAvatarId;
     bool bStarted = false;
     if (pSet->m_spAvatarLevelUpAnimation && !m_strAvatarLevelUpAnimationIdMask.empty() &&
-        StartNamed(pSet->m_spAvatarLevelUpAnimation.get(), FormatMask(m_strAvatarLevelUpAnimationIdMask, nLevelIndex))) {
+        StartNamed(pSet->m_spAvatarLevelUpAnimation.get(), FormatLevelMask(m_strAvatarLevelUpAnimationIdMask, nLevelIndex))) {
         pSet->m_spAvatar->SetVisible(false);
         bStarted = true;
     }
     if (CSpineAnimation* pLevelUp = pSet->m_spLevelUpAnimation.get()) {
         const TKtvString<char> strMasked =
-            m_strLevelUpAnimationIdMask.empty() ? TKtvString<char>() : FormatMask(m_strLevelUpAnimationIdMask, nLevelIndex);
+            m_strLevelUpAnimationIdMask.empty() ? TKtvString<char>() : FormatLevelMask(m_strLevelUpAnimationIdMask, nLevelIndex);
         if (StartNamed(pLevelUp, strMasked) || StartNamed(pLevelUp, m_strLevelUpAnimationIdDefault))
             bStarted = true;
     }

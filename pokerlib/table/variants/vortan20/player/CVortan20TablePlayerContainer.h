@@ -45,6 +45,9 @@ public:
     void SetPlayerState(int32_t eStatus) override;
     void UpdateAvatarIdByPlayerStateValue(int32_t nAvatarId) override;
 
+    // An animation name from a mask of one integer conversion (%d, %i or %u, with flags and a width below 100)
+    // given the value; %% is a percent sign. Empty for a mask with no conversion, another one or more than one.
+    static TKtvString<char> FormatLevelMask(const TKtvString<char>& strMask, int32_t nValue);
     static void ResetClassWidePatternsForTests();
     static const SVortanPatterns& ClassWidePatterns(int nOrientation);
 
