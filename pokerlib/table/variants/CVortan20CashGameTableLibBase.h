@@ -119,6 +119,8 @@ public:
     CVortan20TableBigAllInPreFlopScene* GetBigAllInScene() const { return m_pBigAllInScene.get(); }
 
 protected:
+    // The all-in stage's scene for the copy scene (a test gives its own).
+    virtual std::shared_ptr<CVortan20TableBigAllInPreFlopScene> MakeBigAllInScene();
     // The theme and threshold of a cash game of that minimum buy-in (no theme block: the defaults).
     void ApplyStakesTheme(const CKtvVariant& config);
     void StartAllInStage();

@@ -104,8 +104,8 @@ void CVortan20CashGameTableLibBase::CreateAdditionalTypeStageUIElements(libzarn:
     if (!pStage)
         return;
     FindCopyObjects(pStage);
-    auto spScene = std::make_shared<CVortan20TableBigAllInPreFlopScene>(this);
-    if (!spScene->Create(pStage->GetDisplayObjectPtr(std::string("bigAllInPreFlopScene")), &m_objModuleDef))
+    std::shared_ptr<CVortan20TableBigAllInPreFlopScene> spScene = MakeBigAllInScene();
+    if (!spScene || !spScene->Create(pStage->GetDisplayObjectPtr(std::string("bigAllInPreFlopScene")), &m_objModuleDef))
         return;
     m_pBigAllInScene = spScene;
     RegisterMessageHandlerUIElement(spScene);
@@ -138,6 +138,11 @@ void CVortan20CashGameTableLibBase::CreateAdditionalTypeStageUIElements(libzarn:
         if (const CKtvVariant* pConfig = dbread::Find(m_varAdditionalCommonConfig, "handStrengthControlConfig"))
             spStrength->SetAdditionalConfig(pConfig);
     }
+}
+
+std::shared_ptr<CVortan20TableBigAllInPreFlopScene> CVortan20CashGameTableLibBase::MakeBigAllInScene()
+{
+    return std::make_shared<CVortan20TableBigAllInPreFlopScene>(this);
 }
 
 void CVortan20CashGameTableLibBase::CreatePotCopies(libzarn::CStage* pStage, std::vector<libzarn::TPoint<int>>& vecPositions)

@@ -90,10 +90,12 @@ bool CVortan20CashGameTableLibBase::HandleEmoteServerMessage(const CKtvVariant& 
     if (!dbread::IsNumber(pSeat))
         return CCashGameTableLibBase::HandleEmoteServerMessage(payload);
     const int64_t llSeat = dbread::Int64(pSeat);
+    if (llSeat < 0)
+        return CCashGameTableLibBase::HandleEmoteServerMessage(payload);
     for (int32_t nIndex : m_pBigAllInScene->GetParicipatedPlayersIndexesList()) {
         std::shared_ptr<CKtvPokerTablePlayerContainer> spCopy;
         // A participant beyond the copies has none: it is skipped.
-        if (GetPlayerCopyContainer(nIndex, spCopy) && spCopy->GetServerSeatIndex() == llSeat) {
+        if (GetPlayerCopyContainer(nIndex, spCopy) && spCopy->IsConfigured() && spCopy->GetServerSeatIndex() == llSeat) {
             spCopy->ShowEmotion(payload);
             return true;
         }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "framework/app/FrameworkMessageIds.h"
 #include "pokerlib/db/DBValueReaders.h"
@@ -39,6 +40,14 @@ public:
     int32_t nStreet = 0;
 };
 
+// The all-in scene with the participants the test names.
+class CListedParticipantsScene : public CVortan20TableBigAllInPreFlopScene {
+public:
+    using CVortan20TableBigAllInPreFlopScene::CVortan20TableBigAllInPreFlopScene;
+    const std::vector<int32_t>& GetParicipatedPlayersIndexesList() const override { return vecParticipants; }
+    std::vector<int32_t> vecParticipants;
+};
+
 class CLevelledTestTable : public Table {
 public:
     CLevelledTestTable(libzarn::CStage* pStage, std::shared_ptr<IKtvPokerAppDB> spDb)
@@ -58,8 +67,15 @@ public:
         m_pMainStage = nullptr;
     }
     CKtvPokerDataTableState* GetCurrentTableState() override { return &m_state; }
+    std::shared_ptr<CVortan20TableBigAllInPreFlopScene> MakeBigAllInScene() override
+    {
+        m_spScene = std::make_shared<CListedParticipantsScene>(this);
+        return m_spScene;
+    }
+    void SetModuleData(const CKtvVariant& data) { m_varModuleData = data; }
 
     CStreetState m_state;
+    std::shared_ptr<CListedParticipantsScene> m_spScene;
 };
 
 class Vortan20CashGameTableTest : public ktvpokertest::CFrameworkSuite {
@@ -82,6 +98,30 @@ protected:
         record.m_uId = 21;
         record.m_llMinBuyIn = llMinBuyIn;
         m_spDb->m_cashGames.m_games = {record};
+    }
+
+    // Seat trees "vortan20TablePlayerCopyPos<n>" (a group holding a plate and an avatar) and the all-in scene's
+    // container; the table's seat configurations keyed as given.
+    void AddCopies(int nCopies, const char* pszSeatConfigs)
+    {
+        for (int n = 0; n < nCopies; ++n)
+            m_stage.Add((R"({"type": "framelayout", "id": "vortan20TablePlayerCopyPos)" + std::to_string(n) +
+                         R"(", "children": [{"type": "framelayout", "children": [
+                             {"type": "image", "width": 10, "height": 10}, {"type": "avatar"}]}]})")
+                            .c_str());
+        m_stage.Add(R"({"type": "group", "id": "bigAllInPreFlopScene"})");
+        CKtvVariant data;
+        data.AddToMap("playerCommonConfig", Json(R"([{}, {"childrenPatterns": {"fadeableGroup": "0",
+            "playerPlateImage": "0/0", "avatar": "0/1"}}])"));
+        data.AddToMap("playerSeatConfig", Json(pszSeatConfigs));
+        m_upTable->SetModuleData(data);
+        m_upTable->CreateAdditionalTypeStageUIElements(m_stage.Stage());
+    }
+    std::shared_ptr<CKtvPokerTablePlayerContainer> Copy(int n)
+    {
+        std::shared_ptr<CKtvPokerTablePlayerContainer> spCopy;
+        EXPECT_TRUE(m_upTable->GetPlayerCopyContainer(n, spCopy));
+        return spCopy;
     }
 
     ktvpokertest::CDirectTableStage m_stage{false};
@@ -326,6 +366,52 @@ TEST_F(Vortan20CashGameTableTest, WithoutTheAllInSceneNoCopyIsMadeAndNoStageStar
     std::shared_ptr<CKtvPokerTablePlayerContainer> spCopy;
     for (int nIndex : {-1, 0, 1, 1000})
         EXPECT_FALSE(table.GetPlayerCopyContainer(nIndex, spCopy)) << nIndex;
+}
+
+TEST_F(Vortan20CashGameTableTest, TheSeatCopiesTakeTheEntryForTheSeatCountAndTheRestHide)
+{
+    struct Case {
+        const char* configs;
+        uint32_t seats;
+        int configured;
+    };
+    const Case cases[] = {
+        {R"({"2": [{}, {}], "6": [{}, {}, {}, {}, {}, {}], "9": [{}, {}, {}, {}, {}, {}, {}, {}, {}]})", 4, 6},
+        {R"({"10": [{}, {}, {}, {}, {}, {}, {}, {}, {}, {}], "6": [{}, {}, {}, {}, {}, {}]})", 4, 9},
+        {R"({"2": [{}, {}]})", 2, 2},
+        {R"({"2": []})", 2, 0},
+    };
+    for (const Case& c : cases) {
+        Open();
+        AddCopies(9, c.configs);
+        ASSERT_EQ(m_upTable->GetPlayersCopiesCount(), 9u);
+        for (int n = 0; n < 9; ++n)
+            Copy(n)->Show(true);
+        m_upTable->ReconfigurePlayersCopies(c.seats);
+        for (int n = 0; n < 9; ++n) {
+            EXPECT_EQ(Copy(n)->IsConfigured(), n < c.configured) << c.configs << " copy " << n;
+            if (c.configured > 0) {
+                EXPECT_EQ(Copy(n)->GetVisible(), n < c.configured) << c.configs << " copy " << n;
+            }
+        }
+        m_upTable.reset();
+        m_stage.Stage()->RemoveChildren(0, -1, false);
+    }
+}
+
+TEST_F(Vortan20CashGameTableTest, AnEmoteForAParticipantBeyondTheCopiesIsSkipped)
+{
+    Open();
+    AddCopies(3, R"({"6": [{}, {}, {}, {}, {}, {}]})");
+    m_upTable->ReconfigurePlayersCopies(6);
+    m_upTable->m_spScene->vecParticipants = {-1, 0, 7, 50, 2};
+    m_upTable->m_state.SetTag("flop", R"([[], 2])");
+    m_upTable->m_state.nStreet = 1;
+    m_upTable->UpdateStageState();
+    ASSERT_TRUE(m_upTable->IsAllInStageActive());
+    for (const char* pszEmote : {R"({"seat": 7, "assetid": 1})", R"({"seat": -1, "assetid": 1})",
+                                 R"({"seat": 50, "assetid": 1})", R"({"seat": "x"})"})
+        EXPECT_FALSE(m_upTable->HandleEmoteServerMessage(Json(pszEmote))) << pszEmote;
 }
 
 TEST_F(Vortan20CashGameTableTest, LevelEventsAreAlwaysHandled)
