@@ -162,6 +162,7 @@ def _hand(item, index, seats, hero_seat):
            'board': _text(h.get('board', ''), where + '.board'), 'cards': {},
            'pause': [_text(p, where + '.pause') for p in _list(h.get('pause', []), where + '.pause')],
            'rabbitHunt': _flag(h.get('rabbitHunt', False), where + '.rabbitHunt'),
+           'flopSituation': _int(h.get('flopSituation', -1), where + '.flopSituation', -1, 99),
            'expectHero': [_expect(e, where + '.expectHero') for e in _list(h.get('expectHero', []),
                                                                             where + '.expectHero')]}
     board = poker_hands.split_cards(out['board'])
