@@ -13,6 +13,9 @@
 
 #include "framework/app/FrameworkMessageIds.h"
 #include "pokerlib/db/DBValueReaders.h"
+#include "framework/displayobj/DisplayObjectInterfaces.h"
+#include "framework/displayobj/text/ITextField.h"
+#include "pokerlib/table/chips/CKtvPokerTableChipStackPotBase.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/table/state/CKtvPokerTableTagData.h"
 #include "pokerlib/table/variants/CVortan20CashGameTableLibBase.h"
@@ -20,6 +23,7 @@
 #include "pokerlib/table/variants/vortan20/CVortan20TableBigAllInPreFlopScene.h"
 #include "pokerlib/tests/support/CFakeHelpersDatabase.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
+#include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "pokerlib/tests/table/module/support/CDirectTable.h"
 
 namespace {
@@ -67,6 +71,10 @@ public:
         m_pMainStage = nullptr;
     }
     CKtvPokerDataTableState* GetCurrentTableState() override { return &m_state; }
+    TKtvString<char> FormatMoney(int64_t nAmount, eMoneyFormat, eSpecialChipsFormat) override
+    {
+        return TKtvString<char>(("$" + std::to_string(nAmount)).c_str());
+    }
     std::shared_ptr<CVortan20TableBigAllInPreFlopScene> MakeBigAllInScene() override
     {
         m_spScene = std::make_shared<CListedParticipantsScene>(this);
@@ -412,6 +420,43 @@ TEST_F(Vortan20CashGameTableTest, AnEmoteForAParticipantBeyondTheCopiesIsSkipped
     for (const char* pszEmote : {R"({"seat": 7, "assetid": 1})", R"({"seat": -1, "assetid": 1})",
                                  R"({"seat": 50, "assetid": 1})", R"({"seat": "x"})"})
         EXPECT_FALSE(m_upTable->HandleEmoteServerMessage(Json(pszEmote))) << pszEmote;
+}
+
+TEST_F(Vortan20CashGameTableTest, ThePotCopiesFollowTheStatesPotsAndTheTotalCountsTheBets)
+{
+    ktvpokertest::CScopedDefaultLocalizer localizer;
+    localizer.Labels({{"table.stage.totalpot", "Pot: {0}"}});
+    for (int i = 0; i < 3; ++i)
+        m_stage.Add((R"({"type": "group", "id": "vortan20TablePotCopy)" + std::to_string(i) + R"("})").c_str());
+    auto spTotal = m_stage.Add(R"({"type": "text", "id": "vortan20TableTotalPotTextLabelCopy", "text": "old",
+                                   "width": 100, "height": 10})");
+    m_stage.Add(R"({"type": "group", "id": "bigAllInPreFlopScene"})");
+    CLevelledTestTable& table = Open();
+    table.CreateAdditionalTypeStageUIElements(m_stage.Stage());
+    const auto vecPots = table.GetTablePotsCopyObjects();
+    ASSERT_EQ(vecPots.size(), 3u);
+    auto* pText = static_cast<libzarn::ITextField*>(spTotal->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD));
+    struct Case {
+        const char* pots;
+        int64_t mot;
+        int64_t values[3];
+        const char* text;
+    };
+    const Case cases[] = {
+        {R"([[1200], [300]])", 500, {1200, 300, 0}, "Pot: $2000"},
+        {R"([[1200]])", 0, {1200, 0, 0}, "Pot: $1200"},
+        {R"([])", 0, {0, 0, 0}, "Pot: $1200"}, // a sum of 0 leaves the text
+        {R"([[-5], ["x"]])", 40, {-5, 0, 0}, "Pot: $40"},
+    };
+    for (const Case& c : cases) {
+        table.m_state.SetTag("act", R"([[], 3, 1, 0])");
+        table.m_state.SetPots(c.pots);
+        table.m_state.m_nScriptedTotalMot = c.mot;
+        table.UpdateTablePotsCopyByCurrentState();
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(vecPots[i]->GetValue(), c.values[i]) << c.pots << " pot " << i;
+        EXPECT_EQ(std::string(pText->GetText().c_str()), c.text) << c.pots;
+    }
 }
 
 TEST_F(Vortan20CashGameTableTest, LevelEventsAreAlwaysHandled)
