@@ -18,6 +18,7 @@ namespace ktvpokerlib {
 
 std::map<int32_t, uint32_t> CVortan20TablePlayerEquityBoxCtrl::ms_mapVortanLabelColors;
 std::mutex CVortan20TablePlayerEquityBoxCtrl::ms_mutexVortanColors;
+std::atomic<bool> CVortan20TablePlayerEquityBoxCtrl::ms_bVortanColorsFilled{false};
 
 namespace {
 
@@ -72,6 +73,8 @@ void CVortan20TablePlayerEquityBoxCtrl::ReadConfigurationValues(const CKtvVarian
             for (const auto& [strKey, spValue] : pColors->AsMap())
                 if (dbread::IsNumber(spValue.get()))
                     ms_mapVortanLabelColors[std::atoi(strKey.c_str())] = dbread::UInt(spValue.get());
+            // Filled once: from now on the map is only read, without the lock.
+            ms_bVortanColorsFilled.store(!ms_mapVortanLabelColors.empty(), std::memory_order_release);
         }
     }
     if (const CKtvVariant* pTime = dbread::Find(config, "timeTweenEquityChange"); dbread::IsNumber(pTime)) {
@@ -89,14 +92,20 @@ int64_t CVortan20TablePlayerEquityBoxCtrl::TweenTimeFor(int64_t llConfiguredMs, 
 
 uint32_t CVortan20TablePlayerEquityBoxCtrl::KindColor(int32_t nKind)
 {
+    auto find = [nKind] {
+        const auto it = ms_mapVortanLabelColors.find(nKind);
+        return it == ms_mapVortanLabelColors.end() ? DEFAULT_BACKGROUND_COLOR : (it->second | 0xFF000000u);
+    };
+    if (ms_bVortanColorsFilled.load(std::memory_order_acquire))
+        return find();
     std::lock_guard<std::mutex> lock(ms_mutexVortanColors);
-    const auto it = ms_mapVortanLabelColors.find(nKind);
-    return it == ms_mapVortanLabelColors.end() ? DEFAULT_BACKGROUND_COLOR : (it->second | 0xFF000000u);
+    return find();
 }
 
 void CVortan20TablePlayerEquityBoxCtrl::ResetClassWideColorsForTests()
 {
     std::lock_guard<std::mutex> lock(ms_mutexVortanColors);
+    ms_bVortanColorsFilled.store(false, std::memory_order_release);
     ms_mapVortanLabelColors.clear();
 }
 
@@ -113,7 +122,8 @@ void CVortan20TablePlayerEquityBoxCtrl::UpdateLabel()
         m_nShownStreet = nStreet == 4 ? 3 : nStreet;
         m_bStreetFromTable = false;
     }
-    auto* pSet = dynamic_cast<__SVortan20DisplayObjectsSet__*>(m_pSet);
+    // Every set of this box is made by CreatePlayerDisplayObjectsSet.
+    auto* pSet = static_cast<__SVortan20DisplayObjectsSet__*>(m_pSet);
     if (!m_spPlayer || !pSet || !pSet->m_spProgressClipGroup)
         return;
     const std::shared_ptr<CKtvPokerTableDataPlayerState::EquityEntry> spEntry =

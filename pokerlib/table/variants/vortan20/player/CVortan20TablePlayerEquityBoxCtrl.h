@@ -2,6 +2,7 @@
 // A levelled seat's all-in equity drawn as a bar: the clip of its fill group moves towards 1 - equity / 100 (at once
 // for the first value or an unchanged one, else by a tween), and the fill takes the colour of the equity's kind.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -59,6 +60,7 @@ private:
 
     static std::map<int32_t, uint32_t> ms_mapVortanLabelColors;
     static std::mutex ms_mutexVortanColors;
+    static std::atomic<bool> ms_bVortanColorsFilled;
 };
 
 } // namespace ktvpokerlib
