@@ -309,8 +309,10 @@ class Scenario:
 
     def cash_game(self):
         sb, bb = self.table['blinds']
-        return [self.script['join']['cashGameId'], self.table['name'], 'trad', 'HoldEm', 'NL', sb, bb, 20 * bb,
-                100 * bb, 0, '', 0]
+        flags = self.table.get('lobbyFlags', 0)
+        variant = 'vortan' if flags & 4 else 'trad'
+        return [self.script['join']['cashGameId'], self.table['name'], variant, 'HoldEm', 'NL', sb, bb, 20 * bb,
+                100 * bb, 0, '', flags]
 
     def sng_queue(self):
         t = self.script['tournament']

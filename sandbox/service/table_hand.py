@@ -248,7 +248,9 @@ class Hand:
                 self.max_mot, self.last_raise = 0, self.bb_amount
                 self.acted = [False] * len(self.seats)
                 yield ('step',)
-                yield self.message(STREET_KINDS[index], [shares, -1, 1000])
+                # The deal's situation number: the script's for the flop (2 is the big all-in before it), else -1.
+                situation = self.plan.get('flopSituation', -1) if index == 1 else -1
+                yield self.message(STREET_KINDS[index], [shares, situation, 1000])
                 yield ('pause', name)
             yield from self._betting(index, name)
             if len(self.live()) < 2:

@@ -87,6 +87,8 @@ def _table(item, kind):
         if len(blinds) != 2:
             raise ScriptError('table.blinds must be [small blind, big blind]')
         out['blinds'] = [_int(b, 'table.blinds', 1) for b in blinds]
+        # The lobby flags of the cash game's record (element 11 of getcashgames): 4 makes it a levelled game.
+        out['lobbyFlags'] = _int(t.get('lobbyFlags', 0), 'table.lobbyFlags', 0, (1 << 31) - 1)
     return out
 
 
@@ -160,6 +162,7 @@ def _hand(item, index, seats, hero_seat):
            'board': _text(h.get('board', ''), where + '.board'), 'cards': {},
            'pause': [_text(p, where + '.pause') for p in _list(h.get('pause', []), where + '.pause')],
            'rabbitHunt': _flag(h.get('rabbitHunt', False), where + '.rabbitHunt'),
+           'flopSituation': _int(h.get('flopSituation', -1), where + '.flopSituation', -1, 99),
            'expectHero': [_expect(e, where + '.expectHero') for e in _list(h.get('expectHero', []),
                                                                             where + '.expectHero')]}
     board = poker_hands.split_cards(out['board'])

@@ -963,5 +963,24 @@ TEST_F(SandboxTableEngineTest, LobbyListsAnswerOnlyARunningScenariosHero) {
   }
 }
 
+TEST_F(SandboxTableEngineTest, ACashScenariosLobbyFlagsMakeItsRowLevelled) {
+  // Player 34 belongs to this test alone: its lobby list names only this scenario.
+  auto lobbyHero = Client(33, owner);
+  const std::string cash = Replace(R"({"hero":"@HERO@","kind":"cash","instance":null,
+    "join":{"cashGameId":2034,"autoSeat":true},
+    "table":{"tableId":2034,"jid":"t2034@game.localhost/1","handJid":"h{hid}@game.localhost/2034",
+             "firstHid":2034001,"heroSeat":1,"blinds":[5,10],"name":"Levelled",@FLAGS@},
+    "players":[{"seat":0,"name":"Alva","stack":1000},{"seat":1,"hero":true,"stack":1000}],
+    "hands":[],"afterScript":"policy:checkfold"})",
+                                   {{"@HERO@", state.users[33].jid}});
+  for (const char* bad : {R"("lobbyFlags":-1)", R"("lobbyFlags":"4")", R"("lobbyFlags":2147483648)"}) {
+    EXPECT_THROW(Start(Replace(cash, {{"@FLAGS@", bad}})), std::exception) << bad;
+  }
+  Start(Replace(cash, {{"@FLAGS@", R"("lobbyFlags":4)"}}));
+  lobbyHero->Send(state.jids.at("statusjid"), R"({"action":"getcashgames","params":{}})");
+  EXPECT_TRUE(SameJson(Next(*lobbyHero).body, R"({"tags":["getcashgames","ok"],"payLoad":{"cashgames":[
+      [2034,"Levelled","vortan","HoldEm","NL",5,10,200,1000,0,"",4]]}})"));
+}
+
 }  // namespace
 }  // namespace ktvsandbox

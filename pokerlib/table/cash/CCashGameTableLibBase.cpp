@@ -246,12 +246,17 @@ void CCashGameTableLibBase::CreateBuyInPopupInstance()
     const auto spContainer = pModal ? FindLayoutObject(pModal, "cashGameBuyInPopup") : nullptr;
     if (!spContainer)
         return;
-    auto spPopup = std::make_shared<CKtvPokerCashGameBuyInPopup>(this);
-    if (!spPopup->Create(spContainer, &m_objModuleDef))
+    std::shared_ptr<CKtvPokerCashGameBuyInPopup> spPopup = MakeBuyInPopup();
+    if (!spPopup || !spPopup->Create(spContainer, &m_objModuleDef))
         return;
     m_spBuyInPopup = spPopup;
     RegisterCommonUIView(spPopup, TABLE_STAGE_MODAL);
     RegisterMessageHandlerUIElement(spPopup);
+}
+
+std::shared_ptr<CKtvPokerCashGameBuyInPopup> CCashGameTableLibBase::MakeBuyInPopup()
+{
+    return std::make_shared<CKtvPokerCashGameBuyInPopup>(this);
 }
 
 void CCashGameTableLibBase::UpdateStageState()

@@ -37,6 +37,8 @@ public:
     void SetCashGameAutoTopUpEnabled(bool bEnabled) override { m_bAutoTopUpEnabled = bEnabled; }
 
     virtual void CreateBuyInPopupInstance();
+    // The kind of buy-in popup the table kind shows (created by CreateBuyInPopupInstance).
+    virtual std::shared_ptr<CKtvPokerCashGameBuyInPopup> MakeBuyInPopup();
     // True when a top-up request was sent.
     virtual bool ProceedWithAutoTopUp();
     virtual void OnHandleInitialBuyInResponseOk(const CKtvVariant& payload);

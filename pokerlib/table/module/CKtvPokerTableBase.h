@@ -405,6 +405,8 @@ public:
     virtual void UpdatePromotionWidgetVisibility(const bool* pVisible);
     virtual void CreateModalMsgBoxUIObject(libzarn::CStage* pStage, CKtvObject* pDefinitions);
     virtual void CreatePokerTablePlayersWaitingScreen(libzarn::CStage* pStage, eTableStageType eKind);
+    // The kind of waiting screen the table kind shows (created by CreatePokerTablePlayersWaitingScreen).
+    virtual std::shared_ptr<CKtvPokerTablePlayersWaitingScreen> MakePlayersWaitingScreen();
     // The modal stage's tab control in the one window, or its reality check and disconnection indicator in a
     // separate window.
     virtual void CreateWindowModeItems(libzarn::CStage* pStage);

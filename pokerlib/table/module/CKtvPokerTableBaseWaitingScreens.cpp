@@ -33,9 +33,14 @@ void CKtvPokerTableBase::CreatePokerTablePlayersWaitingScreen(libzarn::CStage* p
         // asking the layout stage here would take its lock inside the modal's (a click takes them the other way).
         return;
     }
-    auto spScreen = std::make_shared<CKtvPokerTablePlayersWaitingScreen>();
-    if (CreateRegisteredView(pStage, kContainer, spScreen, spScreen, eKind))
+    std::shared_ptr<CKtvPokerTablePlayersWaitingScreen> spScreen = MakePlayersWaitingScreen();
+    if (spScreen && CreateRegisteredView(pStage, kContainer, spScreen, spScreen, eKind))
         m_spPlayersWaitingScreen = spScreen;
+}
+
+std::shared_ptr<CKtvPokerTablePlayersWaitingScreen> CKtvPokerTableBase::MakePlayersWaitingScreen()
+{
+    return std::make_shared<CKtvPokerTablePlayersWaitingScreen>();
 }
 
 void CKtvPokerTableBase::HidePlayersWaitingScreen()

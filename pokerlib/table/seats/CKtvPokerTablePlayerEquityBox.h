@@ -83,7 +83,7 @@ public:
     const __SPlayerConfigData__* GetCurrentConfig() const { return m_pConfig; }
     const __SPlayerDisplayObjectsSet__* GetCurrentSet() const { return m_pSet; }
 
-private:
+protected:
     int32_t StreetFromBoard() const;
     int32_t TableStreet() const;
     __SPlayerConfigData__& ConfigFor(int nOrientation);

@@ -196,6 +196,8 @@ private:
     void ArmAnswerWait();
     void OnAnswerDue(const CKtvVariant& payload);
     int OnConnectionState(const CKtvVariant& data);
+protected:
+    // Read by the popups of the table kinds.
     TKtvString<char> Money(int64_t nAmount, int nFormat) const;
     TKtvString<char> Localized(const char* pszLabel) const;
     const CKtvVariant* FindSelectedTicket() const;
