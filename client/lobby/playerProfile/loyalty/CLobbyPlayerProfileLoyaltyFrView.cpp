@@ -78,6 +78,8 @@ View::CLobbyPlayerProfileLoyaltyFrView()
 
 View::~CLobbyPlayerProfileLoyaltyFrView()
 {
+    m_life.End();
+    DropStageLayoutListener();
     m_vecLevelItemWidgets.clear();
     m_pCurrentLevelWidget.reset();
     m_pStage = nullptr;
@@ -163,8 +165,26 @@ void View::FindObjects(libzarn::IStage* pStage, __SDisplayObjectsSet__& set) con
     set.pBonusPoints = text("TextBonusPoints");
     set.pBonusShopButton = find("ButtonEnterBonusShop");
     set.pStepPrizeBalloon = pStage->GetDisplayObject(std::string("loyaltyLobbyProfileViewStepPrizesInfoPopup"));
-    if (set.pStepPrizeBalloon)
+    if (set.pStepPrizeBalloon) {
         set.fPopupAlpha = set.pStepPrizeBalloon->GetAlpha();
+        const std::string strBalloon("loyaltyLobbyProfileViewStepPrizesInfoPopup");
+        auto under = [&](const std::string& strId) -> libzarn::IDisplayObject* {
+            libzarn::IDisplayObject* pObject = pStage->GetDisplayObject(strId);
+            for (libzarn::IDisplayObject* pAt = pObject; pAt; pAt = pAt->GetParent())
+                if (pAt == set.pStepPrizeBalloon)
+                    return pObject;
+            return nullptr;
+        };
+        set.pBalloonArrow = under(strBalloon + "PointingArrow");
+        for (int n = 0;; ++n) {
+            libzarn::IDisplayObject* pRow = under(strBalloon + "ContainerTextPrize" + std::to_string(n));
+            libzarn::ITextField* pText = TextFieldOf(under(strBalloon + "TextPrize" + std::to_string(n)));
+            if (!pRow || !pText)
+                break;
+            set.vecBalloonRows.push_back(pRow);
+            set.vecBalloonTexts.push_back(pText);
+        }
+    }
 }
 
 void View::MakeLevelWidgets(libzarn::IStage* pStage)
@@ -388,19 +408,6 @@ void View::ShowPageInfoPopup(bool bShow)
                                                             ? "newLoyaltyFullView.infoPopup.descriptionFull"
                                                             : "newLoyaltyFullView.infoPopup.descriptionNonMonetary");
     m_pDisplayObjects->pInfoPopup->SetVisible(bShow);
-}
-
-void View::ShowStepPrizeBalloon(int32_t nStepIndex)
-{
-    if (!m_pDisplayObjects || !m_pDisplayObjects->pStepPrizeBalloon)
-        return;
-    if (nStepIndex < 0 || static_cast<size_t>(nStepIndex) >= m_pDisplayObjects->vecStepContainers.size()) {
-        m_pDisplayObjects->pStepPrizeBalloon->SetVisible(false);
-        m_iShownStepPrizeIndex = -1;
-        return;
-    }
-    m_iShownStepPrizeIndex = nStepIndex;
-    m_pDisplayObjects->pStepPrizeBalloon->SetVisible(true);
 }
 
 bool View::OnLevelItemClicked(const CKtvVariant& payload)

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "client/lobby/container/ILobbySDIContainerChildView.h"
+#include "pokerlib/db/CKtvLifeToken.h"
 #include "shared/text/TKtvString.h"
 #include "shared/variant/CKtvVariant.h"
 
 namespace libzarn {
+class CEventListener;
 class CImage;
 class CLangLocalizer;
 class IProgressBar;
@@ -73,6 +75,9 @@ public:
         libzarn::ITextField* pBonusPoints = nullptr;
         libzarn::IDisplayObject* pBonusShopButton = nullptr;
         libzarn::IDisplayObject* pStepPrizeBalloon = nullptr;
+        libzarn::IDisplayObject* pBalloonArrow = nullptr;
+        std::vector<libzarn::IDisplayObject*> vecBalloonRows;
+        std::vector<libzarn::ITextField*> vecBalloonTexts;
         float fPopupAlpha = 1.0f;
         // The scala.
         libzarn::IDisplayObject* pScalaContainer = nullptr;
@@ -164,6 +169,8 @@ private:
     void UpdateScalaLevel(int32_t i, int64_t llPrevious, float fClosedWidth, int nOrientation);
     void PlaceCurrentPosition(int32_t nLevel, int64_t llStart, int64_t llEnd, float fWidth, int nOrientation);
     float LevelItemWidth(int32_t nLevel) const;
+    void PlaceStepPrizeBalloon(int32_t nLastStep, int32_t nShown);
+    void DropStageLayoutListener();
     float Adjusted(const std::array<GeometryTable, 2>& tables, int32_t nSteps, int32_t nLevel, int nOrientation) const;
     void FindObjects(libzarn::IStage* pStage, __SDisplayObjectsSet__& set) const;
     void MakeLevelWidgets(libzarn::IStage* pStage);
@@ -222,4 +229,6 @@ private:
     std::array<GeometryTable, 2> m_vecExpandedDataWidths;
     std::array<float, 2> m_fCurrentPosIndicatorBaseMargin{0.0f, 0.0f};
     std::vector<uint32_t> m_vecLevelColorCodes;
+    std::shared_ptr<libzarn::CEventListener> m_spStageLayoutListener;
+    ktvpokerlib::CKtvLifeToken m_life;
 };

@@ -298,8 +298,17 @@ std::string ScalaDefinitions()
     std::string strChildren = R"({"type": "framelayout", "id": "lvLevelScalaContainer", "width": 600, "height": 20,
         "tag": {"scalaWidthOpenedLevels": [[0, 0.5], [1, 0.6]], "scalaWidthClosedLevels": 0.2}},
         {"type": "framelayout", "id": "lvMainViewContainer"},
-        {"type": "framelayout", "id": "lvStepProgressContainer0", "width": 10, "height": 10},
-        {"type": "framelayout", "id": "lvStepPrizeCompletedIndicator0", "width": 10, "height": 10})";
+        {"type": "framelayout", "id": "lvStepPrizeCompletedIndicator0", "width": 10, "height": 10},
+        {"type": "framelayout", "id": "loyaltyLobbyProfileViewStepPrizesInfoPopup", "width": 100, "height": 60,
+         "visible": false, "children": [)";
+    for (int i = 0; i < 3; ++i)
+        strChildren += std::string(i ? "," : "") + R"({"type": "framelayout", "id": "loyaltyLobbyProfileViewStepPrizesInfoPopupContainerTextPrize)" +
+                       std::to_string(i) + R"(", "visible": false, "children": [{"type": "text", "id": "loyaltyLobbyProfileViewStepPrizesInfoPopupTextPrize)" +
+                       std::to_string(i) + R"(", "text": "-"}]})";
+    strChildren += "]}";
+    for (int i = 0; i < 6; ++i)
+        strChildren += R"(, {"type": "framelayout", "id": "lvStepProgressContainer)" + std::to_string(i) +
+                       R"(", "width": 10, "height": 10})";
     for (int i = 0; i < 3; ++i)
         strChildren += R"(, {"type": "framelayout", "id": "lvLevelDelimiterContainer)" + std::to_string(i) +
                        R"(", "width": 100, "height": 10}, {"type": "framelayout", "id": "lvLevelProgressbar)" +
@@ -362,6 +371,38 @@ TEST_F(LoyaltyFrViewScala, WithoutLevelItemsALevelClickIsPassedOn)
     auto spHost = m_harness.Find("host");
     EXPECT_EQ(m_spView->OnMessage(spHost.get(), View::ZRM_KTVPOKERLIB_LOYALTY_BRIEF_INFO_SHOW, CKtvVariant(1)), -1)
         << "without level items there is nothing to click";
+}
+
+// A level of the given number of real steps, each with its own prize, and the next level's prize.
+std::string StepsLevel(int nSteps)
+{
+    // The points differ by level count: the table announces an answer whose numbers changed.
+    std::string strSteps;
+    for (int i = 0; i < nSteps; ++i)
+        strSteps += R"([)" + std::to_string((i + 1) * 100 / (nSteps + 1)) + R"(, [["Prize )" + std::to_string(i) + R"("]]],)";
+    return R"({"loyaltyLevel": 1, "points": )" + std::to_string(nSteps) + R"(, "rewards": {"loyaltyLevels": [{"levelUpPoints": 1000, "stepPrizes": [)" +
+           strSteps + R"([100, [["Level up"]]]]}, {"levelUpPoints": 2000}]}})";
+}
+
+TEST_F(LoyaltyFrViewScala, TheBalloonListsEveryStepOfAShortLevelAndOnlyTheHoveredOneOfALongLevel)
+{
+    ASSERT_TRUE(MakeScala());
+    Open(StepsLevel(3));
+    m_spView->ShowStepPrizeBalloon(2);
+    EXPECT_TRUE(Visible("loyaltyLobbyProfileViewStepPrizesInfoPopup"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(TextOf("loyaltyLobbyProfileViewStepPrizesInfoPopupTextPrize" + std::to_string(i)), "Prize " + std::to_string(i));
+    m_spView->ShowStepPrizeBalloon(-1);
+    EXPECT_FALSE(Visible("loyaltyLobbyProfileViewStepPrizesInfoPopup"));
+
+    m_env.Loyalty().Update(Json(StepsLevel(6).c_str()));
+    ASSERT_TRUE(m_harness.Pump());
+    m_spView->ShowStepPrizeBalloon(4);
+    EXPECT_EQ(TextOf("loyaltyLobbyProfileViewStepPrizesInfoPopupTextPrize1"), "Prize 4") << "the middle row";
+    EXPECT_FALSE(Visible("loyaltyLobbyProfileViewStepPrizesInfoPopupContainerTextPrize0"));
+    EXPECT_TRUE(Visible("loyaltyLobbyProfileViewStepPrizesInfoPopupContainerTextPrize1"));
+    m_spView->ShowStepPrizeBalloon(9);
+    EXPECT_EQ(TextOf("loyaltyLobbyProfileViewStepPrizesInfoPopupTextPrize1"), "Prize 0") << "a step beyond the real ones";
 }
 
 } // namespace
