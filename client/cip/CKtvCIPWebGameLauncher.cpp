@@ -49,7 +49,8 @@ TKtvString<char> CKtvCIPWebGame::StartUrlOfAnswer(int nHttpStatus, const TKtvStr
     if (!dbread::IsMap(&answer) || dbread::Find(answer, "errorcode") || TextValue(answer, "ticket").empty())
         return Str();
     const Str strUrl = TextValue(answer, "url");
-    if (strUrl.size() < MIN_START_URL_LENGTH)
+    // An address with a zero byte would be cut short by every use after this one.
+    if (strUrl.size() < MIN_START_URL_LENGTH || strUrl.find('\0') != Str::npos)
         return Str();
     return strUrl + "&homeurl=" + CLOSE_CIP_GAME_SPECIFIC_HTML_ADDRESS;
 }
