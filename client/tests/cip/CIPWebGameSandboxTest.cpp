@@ -9,7 +9,6 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -66,8 +65,8 @@ protected:
     void SetUp() override
     {
         CCIPServiceFixture::SetUp();
-        m_engine.emplace();
-        ASSERT_TRUE(m_engine->IsReady());
+        ASSERT_TRUE(ms_pEngine && ms_pEngine->IsReady());
+        m_engine = ms_pEngine;
         libzarn::CDisplayObjectsCreator* pCreator = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator();
         if (!pCreator->IsObjectRegisteredByType(ktvpokerlib::CPokerWebView::TYPE_NAME))
             pCreator->Register(ktvpokerlib::CPokerWebView::TYPE_NAME, &ktvpokerlib::CPokerWebView::CreateWithInit);
@@ -83,7 +82,6 @@ protected:
     {
         m_pModules->DestroyGameModule(-1, true, true);
         m_pModules->UnregisterGameModule(CKtvCIPWebGame::GetGameModuleName());
-        m_engine.reset();
         CCIPServiceFixture::TearDown();
     }
     std::string LauncherPath() const { return "/t/" + owner + "/" + CKtvCIPWebGame::LAUNCHER_PATH; }
@@ -121,7 +119,22 @@ protected:
         return fnDone();
     }
 
-    std::optional<ktvpokertest::CScriptedWebEngine> m_engine;
+    // One engine for the suite: the web views go with their stages on the windows' threads, so the engine's
+    // service is ended only once the framework (and with it every window) is gone.
+    static void SetUpTestSuite()
+    {
+        CCIPServiceFixture::SetUpTestSuite();
+        ms_pEngine = new ktvpokertest::CScriptedWebEngine();
+    }
+    static void TearDownTestSuite()
+    {
+        CCIPServiceFixture::TearDownTestSuite();
+        delete ms_pEngine;
+        ms_pEngine = nullptr;
+    }
+
+    static inline ktvpokertest::CScriptedWebEngine* ms_pEngine = nullptr;
+    ktvpokertest::CScriptedWebEngine* m_engine = nullptr;
     libzarn::CGameModulesManager* m_pModules = nullptr;
     std::string m_strDefinition;
     long long m_llId = 0;
