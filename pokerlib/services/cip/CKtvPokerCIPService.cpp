@@ -243,10 +243,12 @@ int CKtvPokerCIPService::OnMessage(libzarn::IDisplayObject*, int nId, const CKtv
         return 0;
     case ZRM_KTVPOKERLIB_CIP_GAMES_LIST_UPDATED:
         return 0;
-    case ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED:
-        if (const CKtvVariant* pData = dbread::IsMap(&data) ? dbread::Find(data, "data") : nullptr)
+    case ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED: {
+        const CKtvVariant& message = dbread::Deref(data);
+        if (const CKtvVariant* pData = dbread::IsMap(&message) ? dbread::Find(message, "data") : nullptr)
             HandleFreeSpinsNotice(*pData);
         return 0;
+    }
     default:
         return -1;
     }

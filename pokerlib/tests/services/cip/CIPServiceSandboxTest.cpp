@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -192,7 +193,10 @@ TEST_F(CIPServiceSandboxTest, FreeSpinsComeFromTheLatestNotice)
              "}}}")
                 .c_str(),
             message);
-        EXPECT_EQ(0, service.OnMessage(nullptr, 108996, message));
+        // Server messages reach the services as a pointer to their record; both forms are read.
+        const CKtvVariant payload =
+            nAnnounced % 2 ? CKtvVariant(std::make_shared<CKtvVariant>(message)) : message;
+        EXPECT_EQ(0, service.OnMessage(nullptr, 108996, payload));
         EXPECT_EQ(109013, service.Ids(++nAnnounced).back()) << c.pszName;
         EXPECT_EQ(c.nOverall, service.GetOverallFreeSpinsCount()) << c.pszName;
         ASSERT_TRUE(service.GetFreespinsCount("a", nCount)) << c.pszName;
