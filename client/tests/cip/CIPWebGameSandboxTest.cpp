@@ -22,6 +22,7 @@
 #include "pokerlib/displayobject/webview/CPokerWebView.h"
 #include "pokerlib/tests/displayobject/webview/support/CScriptedWebEngine.h"
 #include "pokerlib/tests/services/cip/support/CCIPServiceFixture.h"
+#include "pokerlib/tests/support/CFakeOneWindowModeManager.h"
 
 namespace {
 
@@ -36,14 +37,23 @@ constexpr const char* kDefinition = R"({
     {"type": "webview", "id": "cipWebGameWebView", "visible": false, "width": 1280, "height": 720}]}]
 })";
 
-// The module with its error box counted instead of shown and its broadcasts kept ("id payload").
+// What the modules broadcast ("id payload"), kept beyond their lives.
+struct SBroadcasts {
+    std::vector<std::string> Get()
+    {
+        std::lock_guard lock(mutex);
+        return vec;
+    }
+    std::mutex mutex;
+    std::vector<std::string> vec;
+};
+
+// The module with its error box counted instead of shown and its broadcasts kept.
 class CCountingWebGame : public CKtvCIPWebGame {
 public:
-    using CKtvCIPWebGame::CKtvCIPWebGame;
-    std::vector<std::string> Broadcasts()
+    CCountingWebGame(TKtvString<char> strPath, std::shared_ptr<SBroadcasts> spBroadcasts)
+        : CKtvCIPWebGame(std::move(strPath)), m_spBroadcasts(std::move(spBroadcasts))
     {
-        std::lock_guard lock(m_mutex);
-        return m_vecBroadcasts;
     }
     std::atomic<int> m_nErrorBoxes{0};
 
@@ -51,13 +61,12 @@ protected:
     void ShowErrorBox() override { ++m_nErrorBoxes; }
     void Broadcast(int nId, const CKtvVariant& payload) override
     {
-        std::lock_guard lock(m_mutex);
-        m_vecBroadcasts.push_back(std::to_string(nId) + " " + payload.ToString().c_str());
+        std::lock_guard lock(m_spBroadcasts->mutex);
+        m_spBroadcasts->vec.push_back(std::to_string(nId) + " " + payload.ToString().c_str());
     }
 
 private:
-    std::mutex m_mutex;
-    std::vector<std::string> m_vecBroadcasts;
+    std::shared_ptr<SBroadcasts> m_spBroadcasts;
 };
 
 class CIPWebGameSandboxTest : public ktvpokertest::CCIPServiceFixture {
@@ -74,8 +83,9 @@ protected:
         std::ofstream(m_strDefinition) << kDefinition;
         m_pModules = libzarn::CBoss::GetInstance()->GetGameModulesManager();
         const std::string strPath = m_strDefinition;
-        ASSERT_EQ(0, m_pModules->RegisterGameModule(CKtvCIPWebGame::GetGameModuleName(), [strPath] {
-            return std::make_shared<CCountingWebGame>(TKtvString<char>(strPath));
+        auto spBroadcasts = m_spBroadcasts;
+        ASSERT_EQ(0, m_pModules->RegisterGameModule(CKtvCIPWebGame::GetGameModuleName(), [strPath, spBroadcasts] {
+            return std::make_shared<CCountingWebGame>(TKtvString<char>(strPath), spBroadcasts);
         }));
     }
     void TearDown() override
@@ -138,6 +148,7 @@ protected:
     libzarn::CGameModulesManager* m_pModules = nullptr;
     std::string m_strDefinition;
     long long m_llId = 0;
+    std::shared_ptr<SBroadcasts> m_spBroadcasts = std::make_shared<SBroadcasts>();
 };
 
 struct SAnswerCase {
@@ -193,7 +204,7 @@ TEST_F(CIPWebGameSandboxTest, ThePageShowsAtItsFirstStopAndTheExactCloseAddressC
     spBrowser->EmitLoadingState(true);
     spBrowser->EmitLoadingState(false);
     m_engine->Pump();
-    EXPECT_EQ(std::vector<std::string>{"110268 slot1"}, spGame->Broadcasts()) << "once, with the game id";
+    EXPECT_EQ(std::vector<std::string>{"110268 slot1"}, m_spBroadcasts->Get()) << "once, with the game id";
 
     spBrowser->Navigate("main", std::string(CKtvCIPWebGame::CLOSE_CIP_GAME_SPECIFIC_HTML_ADDRESS) + "?x=1");
     m_engine->Pump();
@@ -221,6 +232,22 @@ TEST_F(CIPWebGameSandboxTest, AnEmptyTileAreaSizesTheGameToTheWholeWindow)
     EXPECT_EQ(pWindow->GetWidth(), rcViewport.right);
     EXPECT_EQ(pWindow->GetHeight(), rcViewport.bottom);
     EXPECT_EQ(rcViewport.right - rcViewport.left, spGame->GetWebView()->GetWidth());
+}
+
+TEST_F(CIPWebGameSandboxTest, InOneWindowModeTheGameClosesItselfAndTheLobbyShowsAgain)
+{
+    auto spOneWindow = std::make_shared<ktvpokertest::CFakeOneWindowModeManager>();
+    CKtvPokerLibApplicationFactory::SetAppOneWindowModeManagerQuery([spOneWindow] { return spOneWindow; });
+    Launcher(R"("json": {"ticket": "t1", "url": "https://g.example/?a=1"})");
+    auto spGame = Launch();
+    ASSERT_TRUE(spGame);
+    ASSERT_TRUE(PumpUntil([&] { return !spGame->GetStartUrl().empty(); }));
+    EXPECT_FALSE(spGame->CanDestroy()) << "it closes itself instead";
+    std::weak_ptr<CCountingWebGame> wpGame = spGame;
+    EXPECT_TRUE(PumpUntil([&] { return !m_spBroadcasts->Get().empty(); }));
+    EXPECT_EQ(std::vector<std::string>{"110197 "}, m_spBroadcasts->Get()) << "the lobby shows itself again";
+    spGame.reset();
+    EXPECT_TRUE(PumpUntil([&] { return wpGame.expired(); })) << "and is destroyed";
 }
 
 } // namespace
