@@ -14,6 +14,7 @@
 #include "pokerlib/services/rating/CKtvAppRatingService.h"
 #include "pokerlib/services/tickets/CKtvNewTicketAwardService.h"
 #include "pokerlib/services/jurisdiction/CKtvPokerJurisdictionService.h"
+#include "pokerlib/services/cip/CKtvPokerCIPService.h"
 #include "pokerlib/services/startup/CKtvPokerValidUserStartupService.h"
 #include "pokerlib/services/tournaments/CKtvPokerTournamentMonitorService.h"
 #include "pokerlib/services/promotions/CPromotionsHelperService.h"
@@ -116,6 +117,11 @@ void CTalvekServiceFactories::RegisterBuiltServices()
         auto spJurisdiction = std::make_shared<ktvpokerlib::CKtvPokerJurisdictionService>();
         return CTalvekPokerManager::SServiceObject{
             spJurisdiction, static_cast<ktvpokerlib::IKtvPokerJurisdictionService*>(spJurisdiction.get())};
+    });
+    // The casino games offered beside poker: their list, free spins and launch.
+    CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_CIP, [](bool) {
+        auto spCasino = std::make_shared<ktvpokerlib::CKtvPokerCIPService>();
+        return CTalvekPokerManager::SServiceObject{spCasino, static_cast<ktvpokerlib::IKtvPokerCIPService*>(spCasino.get())};
     });
     // Achievement triggers of configured messages, the announcement of newly awarded tickets and the request to
     // rate the application at a good moment.

@@ -1,6 +1,7 @@
 #include "client/startup/CTalvekModuleFactories.h"
 
 #include "client/app/CTalvekApp.h"
+#include "client/cip/CKtvCIPWebGame.h"
 #include "client/lobby/CTalvekLobby.h"
 #include "client/startup/CTalvekStartupGameModule.h"
 #include "client/tables/CCashGameTable.h"
@@ -25,6 +26,8 @@ void CTalvekModuleFactories::RegisterBuiltModules()
     CTalvekApp::SetGameModuleFactory(CReplayerTable::GetGameModuleName(), &CReplayerTable::CreateReplayerTableGameModule);
     CTalvekApp::SetGameModuleFactory(CVortan20CashGameTable::GetGameModuleName(),
                                      &CVortan20CashGameTable::CreateVortan20CashGameTableGameModule);
+    // Web casino games, each in a window of its own.
+    CTalvekApp::SetGameModuleFactory(CKtvCIPWebGame::GetGameModuleName(), &CKtvCIPWebGame::CreateKtvCIPWebGameModule);
     // The tables' seats show their players' emotes with the emotion widget.
     ktvpokerlib::CKtvPokerTableSeatEmotionWidgetView::Install();
     // The seats of bounty tournaments show their players' bounties on the text badge.

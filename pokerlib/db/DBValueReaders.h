@@ -42,6 +42,11 @@ inline bool IsNumber(const CKtvVariant* pValue)
 }
 inline bool IsMap(const CKtvVariant* pValue) { return pValue && pValue->GetType() == CKtvVariant::Type::MAP; }
 inline bool IsVector(const CKtvVariant* pValue) { return pValue && pValue->GetType() == CKtvVariant::Type::VECTOR; }
+// The value a message payload points to when it carries a pointer to it (server messages do), else the value.
+inline const CKtvVariant& Deref(const CKtvVariant& value)
+{
+    return value.GetType() == CKtvVariant::Type::VARIANT_PTR && value.AsVariantPtr() ? *value.AsVariantPtr() : value;
+}
 // The element count of a vector, 0 for anything else (null included).
 inline size_t VectorSize(const CKtvVariant* pValue) { return IsVector(pValue) ? pValue->AsVector().size() : 0; }
 

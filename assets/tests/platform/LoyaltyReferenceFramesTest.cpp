@@ -22,6 +22,7 @@
 #include "pokerlib/app/CKtvPokerLibApp.h"
 #include "pokerlib/platform/metal/shaders/PokerLibShaders.h"
 #include "pokerlib/services/cip/IKtvPokerCIPService.h"
+#include "pokerlib/tests/ui/widgets/support/CFakeCIPService.h"
 #include "pokerlib/ui/loyalty/CKtvPokerLoyaltyBriefInfoPopup.h"
 #include "pokerlib/ui/loyalty/CKtvPokerLoyaltyWidgetCtrl.h"
 #include "pokerlib/ui/widgets/CKtvPokerTableCIPWidgetCtrl.h"
@@ -132,19 +133,14 @@ TEST(LoyaltyReferenceFrames, TheBriefInfoPopupWithItsStepPrizes)
 }
 
 // A casino service that knows two games: "slot7", new with 3 free spins, and "slot8" with neither.
-class CFrameCIPService : public ktvpokerlib::IKtvPokerCIPService {
+class CFrameCIPService : public ktvpokertest::CFakeCIPService {
 public:
-    bool IsAvailable() override { return true; }
-    int32_t GetActiveGamesCount() override { return 0; }
-    uint32_t GetOverallFreeSpinsCount() override { return 3; }
-    bool GetGameData(const TKtvString<char>& strGameId, SGameData& out) override
+    CFrameCIPService()
     {
-        out = SGameData();
-        out.bNew = std::strcmp(strGameId.c_str(), "slot7") == 0;
-        out.uFreeSpinsCount = out.bNew ? 3 : 0;
-        return out.bNew || std::strcmp(strGameId.c_str(), "slot8") == 0;
+        SetGame("slot7", true, 3);
+        SetGame("slot8", false, 0);
+        m_uFreeSpins = 3;
     }
-    bool LaunchGame(const TKtvString<char>&) override { return false; }
 };
 
 TEST(LoyaltyReferenceFrames, TheCasinoTilesWithAndWithoutTheirMarks)

@@ -140,11 +140,11 @@ void CKtvPokerTableCIPWidgetCtrl::UpdateWidgetUI()
     const bool bFound = m_pCIPService && m_pCIPService->IsAvailable() && !m_strCIPGameId.empty() &&
                         m_pCIPService->GetGameData(m_strCIPGameId, game);
     if (bFound) {
-        m_bGameIsNew = game.bNew;
-        const bool bCounter = game.uFreeSpinsCount > 0 && set.spFreeSpinsCounterText;
+        m_bGameIsNew = game.m_bNew;
+        const bool bCounter = game.m_nFreeSpinsCount > 0 && set.spFreeSpinsCounterText;
         if (bCounter) {
             char szCount[16];
-            std::snprintf(szCount, sizeof(szCount), "%u", game.uFreeSpinsCount);
+            std::snprintf(szCount, sizeof(szCount), "%u", game.m_nFreeSpinsCount);
             loyaltyview::SetText(set.spFreeSpinsCounterText.get(), TKtvString<char>(szCount));
         }
         SetVisible(set.spFreeSpinsCounterContainer, bCounter);

@@ -33,10 +33,11 @@ using Parameters = IKtvPokerTable::CPokerTableParameters;
 // A casino service with an ordered "home" list; other categories have none.
 class CHomeGamesService : public ktvpokertest::CFakeCIPService {
 public:
-    std::vector<SGameEntry> GetShortGamesListByCategoryOrdered(const TKtvString<char>& strCategory) override
+    bool GetShortGamesListByCategoryOrdered(const TKtvString<char>& strCategory, std::vector<SGameEntry>& out) override
     {
         vecCategories.emplace_back(strCategory.c_str());
-        return strCategory == "home" ? vecHome : std::vector<SGameEntry>{};
+        out = strCategory == "home" ? vecHome : std::vector<SGameEntry>{};
+        return true;
     }
     std::vector<SGameEntry> vecHome;
     std::vector<std::string> vecCategories;

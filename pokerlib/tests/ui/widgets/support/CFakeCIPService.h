@@ -18,8 +18,34 @@ namespace ktvpokertest {
 
 class CFakeCIPService : public ktvpokerlib::IKtvPokerCIPService {
 public:
+    using IKtvPokerCIPService::GetShortGamesListByCategoryOrdered;
+
+    int OnMessage(libzarn::IDisplayObject*, int, const CKtvVariant&) override { return -1; }
+    bool InitializeService(const CKtvVariant&) override { return true; }
+    void DestroyService() override {}
+    bool StartService() override { return true; }
+    bool StopService() override { return true; }
     bool IsAvailable() override { return m_bAvailable.load(); }
-    int32_t GetActiveGamesCount() override { return 0; }
+    size_t GetActiveGamesCount() override { return 0; }
+    bool GetGamesCategoriesList(std::vector<TKtvString<char>>&) override { return false; }
+    bool GetShortGamesListByCategoryOrdered(const TKtvString<char>&, std::vector<SGameEntry>&) override
+    {
+        return false;
+    }
+    bool GetGamesListByCategoryOrdered(const TKtvString<char>&, std::vector<SGameData>&) override { return false; }
+    bool GetFreespinsCount(const TKtvString<char>& strGameId, uint32_t& count) override
+    {
+        SGameData game;
+        if (!GetGameData(strGameId, game))
+            return false;
+        count = game.m_nFreeSpinsCount;
+        return true;
+    }
+    bool IsGameNew(const TKtvString<char>& strGameId) override
+    {
+        SGameData game;
+        return GetGameData(strGameId, game) && game.m_bNew;
+    }
     uint32_t GetOverallFreeSpinsCount() override { return m_uFreeSpins.load(); }
     bool GetGameData(const TKtvString<char>& strGameId, SGameData& out) override
     {
@@ -39,7 +65,10 @@ public:
     void SetGame(const std::string& strId, bool bNew, uint32_t uFreeSpins)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_mapGames[strId] = SGameData{bNew, uFreeSpins};
+        SGameData& game = m_mapGames[strId];
+        game.m_strGameId = strId.c_str();
+        game.m_bNew = bNew;
+        game.m_nFreeSpinsCount = uFreeSpins;
     }
     std::vector<std::string> Launched()
     {
