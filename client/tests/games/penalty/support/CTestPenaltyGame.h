@@ -52,6 +52,11 @@ public:
         m_varModuleData.CopyFrom(variables);
         ReadGameVariables();
     }
+    void ForceStates(int nPrev, int nCurrent)
+    {
+        m_nPrevGameState = nPrev;
+        m_nCurrentGameState = nCurrent;
+    }
     void SetDesignedHeights(int nDesignedHeight, int nTallestHeight)
     {
         m_layoutLandscape.nShort = nDesignedHeight;
