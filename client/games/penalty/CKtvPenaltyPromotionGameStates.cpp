@@ -36,7 +36,8 @@ CKtvVariant RequestMap()
 
 bool CKtvPenaltyPromotionGame::SendPlay()
 {
-    if (!m_pDataLogicProvider || !m_spTierSelector || m_nSelectedKickZone < 0)
+    // A kick is requested from Idle only: a start pressed in any other state sends nothing.
+    if (!m_pDataLogicProvider || !m_spTierSelector || m_nSelectedKickZone < 0 || GetCurrentGameState() != STATE_IDLE)
         return false;
     CKtvVariant params = RequestMap();
     params.AddToMap("gameId", CKtvVariant(m_strPromotionGameId));
@@ -44,7 +45,6 @@ bool CKtvPenaltyPromotionGame::SendPlay()
     params.AddToMap("target", CKtvVariant(m_nSelectedKickZone));
     params.AddToMap("restoreState", CKtvVariant(TKtvString<char>(RESTORE_STATE_PLAY)));
     ChangeGameState(STATE_PLAY_SENT);
-    // A kick is requested only once PlaySent took it: a start pressed in any other state sends nothing.
     if (GetCurrentGameState() != STATE_PLAY_SENT)
         return false;
     const bool bSent = m_pDataLogicProvider->Play(params);
