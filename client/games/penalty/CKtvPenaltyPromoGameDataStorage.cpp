@@ -5,9 +5,7 @@
 #include <algorithm>
 
 #include "pokerlib/db/DBValueReaders.h"
-#include "pokerlib/db/tables/promogames/IKtvPokerDBPromoGamesContainerTable.h"
-#include "pokerlib/db/tables/promogames/IKtvTokensTiersPromoGameTable.h"
-#include "pokerlib/services/promotions/providers/PromotionProviderLookups.h"
+#include "pokerlib/game/promo/CKtvPromoGameStorageTools.h"
 
 namespace ketra_penalty {
 
@@ -209,9 +207,7 @@ int64_t CKtvPenaltyPromoGameDataStorage::GetEarnedTokensNumbers(int nTier)
 {
     if (!HasTier(nTier))
         return 0;
-    const auto& [nFirst, nSecond] = m_vecEarnedTokens[static_cast<size_t>(nTier)];
-    return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(nFirst)) << 32) |
-                                static_cast<uint32_t>(nSecond));
+    return ktvpokerlib::CKtvPromoGameStorageTools::PackEarnedTokens(m_vecEarnedTokens[static_cast<size_t>(nTier)]);
 }
 
 int CKtvPenaltyPromoGameDataStorage::GetPrizeTableItemsCount(int nTier)
@@ -238,16 +234,9 @@ bool CKtvPenaltyPromoGameDataStorage::ClearBrokenGameState()
 }
 
 void CKtvPenaltyPromoGameDataStorage::SplitPrizeName(const TKtvString<char>& strName, TKtvString<char>& strMain,
-                                                     TKtvString<char>& strRest)
+                                                    TKtvString<char>& strRest)
 {
-    const size_t nBreak = strName.find('\n');
-    if (nBreak == TKtvString<char>::npos) {
-        strMain = strName;
-        return;
-    }
-    strMain.assign(strName.data(), nBreak);
-    if (nBreak + 1 < strName.size())
-        strRest.assign(strName.data() + nBreak + 1, strName.size() - nBreak - 1);
+    ktvpokerlib::CKtvPromoGameStorageTools::SplitPrizeName(strName, strMain, strRest);
 }
 
 void CKtvPenaltyPromoGameDataStorage::ClearLastCommandFlags()
@@ -259,17 +248,7 @@ void CKtvPenaltyPromoGameDataStorage::ClearLastCommandFlags()
 
 bool CKtvPenaltyPromoGameDataStorage::UpdateFromPokerDB()
 {
-    if (!m_spPromoGameTable) {
-        auto* pContainer = ktvpokerlib::promolookup::AppTable<ktvpokerlib::IKtvPokerDBPromoGamesContainerTable>(
-            ktvpokerlib::IKtvPokerDBPromoGamesContainerTable::IID);
-        if (!pContainer || !pContainer->RequestGameDataTable(GAME_KEY, m_spPromoGameTable) || !m_spPromoGameTable)
-            return false;
-    }
-    if (m_vecKicks.size() != 3)
-        return false;
-    for (size_t t = 0; t < 3; ++t)
-        m_vecKicks[t] = m_spPromoGameTable->GetAvailableTokensByTier(static_cast<int>(t));
-    return true;
+    return ktvpokerlib::CKtvPromoGameStorageTools::ReadTokensFromPokerDB(GAME_KEY, m_spPromoGameTable, m_vecKicks);
 }
 
 } // namespace ketra_penalty
