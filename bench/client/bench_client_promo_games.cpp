@@ -18,6 +18,7 @@
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/game/promo/PromoGameMessageIds.h"
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
+#include "pokerlib/tests/support/CMessageRecorder.h"
 
 namespace {
 
@@ -45,6 +46,16 @@ std::string PenaltyLoginText()
     }
     return R"({"tags": ["login", "ok"], "payLoad": {"gameId": "penalty", "tokensAvailable": [3, 2, 1], "prizeTable": [)" +
            strTiers + "]}}";
+}
+
+// Returns once the window has handed out what was posted to it, so that its thread is idle in the next turn.
+void DrainWindow(libzarn::IWindow* pWindow)
+{
+    auto spRecorder = std::make_shared<ktvpokertest::CMessageRecorder>();
+    pWindow->RegisterWindowMessageCallback(spRecorder);
+    pWindow->PostDisplayObjectMessage(nullptr, 999003, CKtvVariant());
+    spRecorder->WaitFor(999003, 1, std::chrono::seconds(10));
+    pWindow->UnregisterWindowMessageCallback(spRecorder);
 }
 
 // Beside the program, in the build folder.
@@ -110,7 +121,11 @@ void PenaltyAnswerToPlayReceived(benchmark::State& state)
             game.OnMessage(penalty.pStage, ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_SERVER_MESSAGE, CKtvVariant());
             bReached = bReached && game.GetCurrentGameState() == 7;
         },
-        [&] { benchmark::DoNotOptimize(bare.Parse(answer)); }, [&] { game.ForceStates(5, 6); });
+        [&] { benchmark::DoNotOptimize(bare.Parse(answer)); },
+        [&] {
+            game.ForceStates(5, 6);
+            DrainWindow(penalty.pWindow);
+        });
     if (!bReached)
         state.SkipWithError("the answer did not reach the play-answer state");
 }
