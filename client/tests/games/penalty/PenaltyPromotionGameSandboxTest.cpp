@@ -1,11 +1,13 @@
 // The penalty game launched by the real promotion games manager in a window of its own, against the sandbox (player
 // 1's own session): it logs in to the promotion-game service and reaches Idle with the kicks of the answer, a zone
 // click and the start button send "play" once with the zone, the tier and the restore state, and the play answer
-// reaches the game's play-answer state.
+// reaches the game's play-answer state. The bundle's definition carries the round on through the kick and the win
+// show back to Idle, where the reached position is stored once.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -20,6 +22,7 @@
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/services/promotions/games/CKtvPokerPromotionGamesManager.h"
+#include "pokerlib/tests/platform/support/CHeadlessFrames.h"
 #include "pokerlib/tests/services/xmpp/support/CSandboxSession.h"
 
 using namespace std::chrono_literals;
@@ -53,11 +56,8 @@ protected:
             R"("action":"play","answers":[{"json":{"tags":["play","ok"],"payLoad":{"gameId":"penalty",)"
             R"("tier":0,"target":2,"result":"win","newPosition":1,"reachedPosition":1,"availablePrize":"5 EUR",)"
             R"("tokensAvailable":[2,0,1]}}}]}])");
-        // A whistle that outlasts the test keeps the kick from starting once the answer is in.
-        std::string strVariables = ktvpokertest::PenaltyTestVariables();
-        strVariables.replace(strVariables.find("700"), 3, "600000");
-        m_strDefinition = ktvpokertest::WriteTestPromotionGameDefinition(
-            "penalty-sandbox-" + m_upSession->Resource(), ktvpokertest::PenaltyTestDefinitionText(strVariables));
+        m_strDefinition = Definition();
+        ASSERT_TRUE(std::filesystem::exists(m_strDefinition)) << m_strDefinition;
         ASSERT_TRUE(m_manager.InitializeService(CKtvVariant()));
         ASSERT_TRUE(m_manager.StartService());
         const std::string strPath = m_strDefinition;
@@ -77,6 +77,14 @@ protected:
             m_upSession->m_control.RemoveGameRules(m_strOwner);
         m_upSession.reset();
         CKtvPokerLibApplicationFactory::Reset();
+    }
+    virtual std::string Definition()
+    {
+        // A whistle that outlasts the test keeps the kick from starting once the answer is in.
+        std::string strVariables = ktvpokertest::PenaltyTestVariables();
+        strVariables.replace(strVariables.find("700"), 3, "600000");
+        return ktvpokertest::WriteTestPromotionGameDefinition("penalty-sandbox-" + m_upSession->Resource(),
+                                                             ktvpokertest::PenaltyTestDefinitionText(strVariables));
     }
     // Hands the promotion-game answers the session received to the manager, as the poker manager does, until the
     // game has been in the state or the time is up.
@@ -146,6 +154,43 @@ TEST_F(PenaltyPromotionGameSandboxTest, LaunchedItLogsInAndAZoneAndStartSendOneP
     ASSERT_TRUE(RouteAnswersUntil(ktvpokerlib::CKtvPokerPromotionGameBase::STATE_PLAY_RECEIVED, 30s))
         << spGame->GetCurrentGameState();
     EXPECT_EQ(Requests("play", 0).size(), 1u);
+}
+
+// The definition the bundle ships.
+class PenaltyBundleSandboxTest : public PenaltyPromotionGameSandboxTest {
+protected:
+    std::string Definition() override
+    {
+        return std::string(KTV_CLIENT_BUNDLE_DIR) + "/assets/games/penalty/penalty-Desktop.rdf.bin";
+    }
+};
+
+TEST_F(PenaltyBundleSandboxTest, AGoalPlaysThroughTheWinShowBackToIdleAndStoresThePosition)
+{
+    m_settings.SetValue(ketra_penalty::CKtvPenaltyPromotionGame::SETTINGS_KEY_HIDE_GAMEINFOPOPUP, CKtvVariant(true));
+    CKtvVariant params;
+    ktvpokerlib::dbread::ParseJsonText(R"({"promoGameData": {"tier": 0}})", params);
+    ASSERT_EQ(m_manager.LaunchPromoGame("penalty", params), ktvpokerlib::IKtvPokerPromotionGamesManager::LAUNCH_OPENED);
+    ASSERT_TRUE(RouteAnswersUntil(ktvpokerlib::CKtvPokerPromotionGameBase::STATE_IDLE, 30s));
+    const auto spGame = m_wpGame.lock();
+    ASSERT_NE(spGame, nullptr);
+    const auto* pSet = spGame->GetCurrentGameStageObjects();
+    ASSERT_NE(pSet, nullptr);
+    ASSERT_EQ(pSet->vecKickButtons.size(), 6u);
+    ASSERT_NE(spGame->GetStartButton(), nullptr);
+    // Shown, the game's window draws frames and its animations run.
+    ASSERT_TRUE(ktvpokertest::PresentWindow(spGame->GameStage()->GetWindowDevice()).has_value());
+    pSet->vecKickButtons[2]->PostFrameworkMessage(libzarn::ZRM_LCLICK_END, CKtvVariant());
+    spGame->GetStartButton()->PostFrameworkMessage(libzarn::ZRM_LCLICK_END, CKtvVariant());
+    ASSERT_EQ(Requests("play", 1).size(), 1u);
+    // The whistle, the kick and the win show, then Idle offers the next kick and stores the position once.
+    ASSERT_TRUE(RouteAnswersUntil(ktvpokerlib::CKtvPokerPromotionGameBase::STATE_IDLE, 60s))
+        << spGame->GetCurrentGameState();
+    const auto vecRestores = Requests("setRestoreState", 1);
+    ASSERT_EQ(vecRestores.size(), 1u) << spGame->GetCurrentGameState();
+    EXPECT_NE(vecRestores[0].body.find(R"("restoreState":"idle")"), std::string::npos) << vecRestores[0].body;
+    EXPECT_EQ(Requests("play", 0).size(), 1u);
+    EXPECT_EQ(Requests("finishGame", 0).size(), 0u);
 }
 
 } // namespace
