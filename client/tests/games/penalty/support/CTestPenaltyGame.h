@@ -37,6 +37,7 @@ public:
         return true;
     }
 
+    using CKtvPenaltyPromotionGame::DrawGoalieAction;
     using CKtvPenaltyPromotionGame::SetGoalieRandomSeed;
     CRecordingPromotionGameProvider* Provider() const { return m_pProvider; }
     int Handle(const CKtvVariant& message) { return HandleServerMessage(message); }
