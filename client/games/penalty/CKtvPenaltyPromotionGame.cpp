@@ -182,6 +182,9 @@ void CKtvPenaltyPromotionGame::CreateLayoutStageUIElements(libzarn::IStage* pSta
     if (!pStage)
         return;
     m_pStartButton = FindOn(pStage, "penaltyButtonStart");
+    // Made with the layout rather than when first shown: registering a message handler takes the module's handler
+    // lock, which a state entry must not take after the state's own.
+    CreatePenaltyInfoPopup(pStage);
     if (m_spPrizeLadder)
         return;
     auto spLadder = std::make_shared<CKtvPenaltyPrizeLadderCtrl>();
@@ -289,17 +292,20 @@ void CKtvPenaltyPromotionGame::ShowGameModuleStages(bool bShow)
         m_pSoundsManager->PauseSound(m_llAmbientSoundHandle);
 }
 
+void CKtvPenaltyPromotionGame::CreatePenaltyInfoPopup(libzarn::IStage* pStage)
+{
+    if (m_spInfoPopup || !pStage)
+        return;
+    auto spPopup = std::make_shared<CKtvPenaltyGameInfoPopup>();
+    if (!spPopup->Create(pStage->GetDisplayObjectPtr("penaltyGameInfoPopup"), &m_objModuleDef))
+        return;
+    m_spInfoPopup = spPopup;
+    RegisterCommonUIView(m_spInfoPopup, LAYOUT_STAGE);
+    RegisterMessageHandlerUIElement(m_spInfoPopup);
+}
+
 void CKtvPenaltyPromotionGame::ShowGameInfoPopup(bool bWithDontShowAgain)
 {
-    libzarn::CStage* pLayout = GetActiveLayoutStageByCurrentOrientation();
-    if (!m_spInfoPopup && pLayout) {
-        auto spPopup = std::make_shared<CKtvPenaltyGameInfoPopup>();
-        if (spPopup->Create(pLayout->GetDisplayObjectPtr("penaltyGameInfoPopup"), &m_objModuleDef)) {
-            m_spInfoPopup = spPopup;
-            RegisterCommonUIView(m_spInfoPopup, LAYOUT_STAGE);
-            RegisterMessageHandlerUIElement(m_spInfoPopup);
-        }
-    }
     if (!m_spInfoPopup)
         return;
     m_spInfoPopup->SetCheckBoxActive(bWithDontShowAgain);

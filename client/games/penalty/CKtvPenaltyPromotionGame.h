@@ -159,6 +159,7 @@ protected:
     int OnKickZoneClicked(libzarn::IDisplayObject* pSender);
     void OnSoundsMutedChanged(const CKtvVariant& payload);
     void OnInfoPopupHidden();
+    void CreatePenaltyInfoPopup(libzarn::IStage* pStage);
     void OnBackgroundReady();
     bool ReadHideInfoPopupSetting() const;
     // Idle's steps after the base accepted it; false refuses the state.

@@ -252,12 +252,17 @@ void CKtvPenaltyPromotionGame::EndWonKick(bool bAnimate)
         SendGameRoundFinish();
         return;
     }
-    CKtvStageLock lock(GetActiveGameStageByCurrentOrientation());
-    if (m_spBackground && m_pStorage && m_spBackground->SetBackground(m_pStorage->GetGameRoundTier(),
-                                                                     m_pStorage->GetWonPrizePosition(), bAnimate))
-        return;
-    // No background to replace: its end would never come.
-    ChangeGameState(STATE_IDLE);
+    bool bReplacing = false;
+    {
+        CKtvStageLock lock(GetActiveGameStageByCurrentOrientation());
+        bReplacing = m_spBackground && m_pStorage &&
+                     m_spBackground->SetBackground(m_pStorage->GetGameRoundTier(), m_pStorage->GetWonPrizePosition(),
+                                                   bAnimate);
+    }
+    // No background to replace: its end would never come. (The state changes outside the stage's lock, which
+    // the state's entries take themselves.)
+    if (!bReplacing)
+        ChangeGameState(STATE_IDLE);
 }
 
 void CKtvPenaltyPromotionGame::ShowReachedPrizeConfirmationPopup(bool bWon)

@@ -3,6 +3,7 @@
 // promotion-game service's), a user settings table and sounds manager of the test's, and access to its states.
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "client/games/penalty/CKtvPenaltyPromotionGame.h"
@@ -40,7 +41,12 @@ public:
     using CKtvPenaltyPromotionGame::DrawGoalieAction;
     using CKtvPenaltyPromotionGame::SetGoalieRandomSeed;
     CRecordingPromotionGameProvider* Provider() const { return m_pProvider; }
-    int Handle(const CKtvVariant& message) { return HandleServerMessage(message); }
+    // One answer as the queue hands it over on 112199: under the module's handler lock.
+    int Handle(const CKtvVariant& message)
+    {
+        std::lock_guard lock(m_mutexMessageHandlers);
+        return HandleServerMessage(message);
+    }
     void UseSettings(ktvpokerlib::IKtvCommonDBUserSettingsTable* pTable) { m_pUserSettings = pTable; }
     void UseSounds(libzarn::ISoundsManager* pSounds) { m_pSoundsManager = pSounds; }
     ktvpokerlib::CKtvFullScreenMsgBox* MessageBox() const { return m_spFullScreenMsgBox.get(); }
