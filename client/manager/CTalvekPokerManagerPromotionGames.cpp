@@ -4,6 +4,7 @@
 #include <mutex>
 #include <utility>
 
+#include "client/games/penalty/CKtvPenaltyPromotionGame.h"
 #include "pokerlib/game/promo/bonustime/CBonusTimePromotionGame.h"
 #include "pokerlib/game/promo/mysteryspin/CMysterySpinPromotionGame.h"
 #include "pokerlib/game/promo/zentrix21/CZentrix21PromotionGame.h"
@@ -32,6 +33,8 @@ bool CTalvekPokerManager::RegisterPromotionGames()
         ktvpokerlib::IKtvPokerPromotionGamesManager::GameModuleFactory factory;
         if (TKtvString<char>(pszModule) == ketra_zentrix21::CZentrix21PromotionGame::GetZentrix21PromotionGameModuleName())
             factory = &ketra_zentrix21::CZentrix21PromotionGame::CreateZentrix21PromotionGameModule;
+        if (TKtvString<char>(pszModule) == ketra_penalty::CKtvPenaltyPromotionGame::GetPenaltyPromotionGameModuleName())
+            factory = &ketra_penalty::CKtvPenaltyPromotionGame::CreatePenaltyPromotionGameModule;
         pGames->RegisterPromotionGameModule(pszGameId, pszModule, factory);
     }
     // The three-reel slot.

@@ -5,6 +5,7 @@
 // the game state machine. A game supplies its provider and storage, its content, play, collect and broken-round
 // handling and every state above the shared ones.
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>

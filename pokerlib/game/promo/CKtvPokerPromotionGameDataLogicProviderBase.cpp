@@ -84,4 +84,22 @@ bool CKtvPokerPromotionGameDataLogicProviderBase::Custom(const CKtvVariant& para
     return Send(pName->AsString(), out);
 }
 
+bool CKtvPokerPromotionGameDataLogicProviderBase::SendCustomAction(const CKtvVariant& params,
+                                                                   const char* pszDefaultGameId)
+{
+    const CKtvVariant* pAction = dbread::Find(params, "action");
+    const CKtvVariant* pName = dbread::IsMap(pAction) ? dbread::Find(*pAction, "action") : nullptr;
+    if (!pName || pName->GetType() != CKtvVariant::Type::STRING || pName->AsString().empty())
+        return false;
+    CKtvObject out;
+    if (const CKtvVariant* pId = dbread::Find(params, "promogameId"))
+        out.AddParameter("gameId", *pId);
+    else
+        out.AddParameter("gameId", TKtvString<char>(pszDefaultGameId));
+    for (const auto& [strKey, spValue] : pAction->AsMap())
+        if (strKey != "action" && spValue)
+            out.AddParameter(strKey, *spValue);
+    return Send(pName->AsString(), out);
+}
+
 } // namespace ktvpokerlib

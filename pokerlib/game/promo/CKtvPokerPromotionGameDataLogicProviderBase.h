@@ -31,6 +31,9 @@ protected:
     // Copies an integer "tier"; false without one.
     static bool CopyTier(const CKtvVariant& params, CKtvObject& out);
     virtual bool Send(const TKtvString<char>& strAction, const CKtvObject& params);
+    // The free-form request of a game: the map under "action" names the action ("action") and carries its keys;
+    // "gameId" is the input's "promogameId" of any kind, else pszDefaultGameId. Nothing without a name.
+    bool SendCustomAction(const CKtvVariant& params, const char* pszDefaultGameId);
 };
 
 } // namespace ktvpokerlib

@@ -49,6 +49,12 @@ public:
         }
         return vec;
     }
+    // Every request, in order.
+    std::vector<SRequest> Requests() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_vecRequests;
+    }
     void Clear()
     {
         std::lock_guard<std::mutex> lock(m_mutex);

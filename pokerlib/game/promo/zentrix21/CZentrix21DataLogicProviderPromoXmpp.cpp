@@ -23,20 +23,7 @@ bool CZentrix21DataLogicProviderPromoXmpp::Play(const CKtvVariant& params)
 
 bool CZentrix21DataLogicProviderPromoXmpp::Custom(const CKtvVariant& params)
 {
-    const CKtvVariant* pAction = dbread::Find(params, "action");
-    const CKtvVariant* pName = dbread::IsMap(pAction) ? dbread::Find(*pAction, "action") : nullptr;
-    if (!pName || pName->GetType() != CKtvVariant::Type::STRING || pName->AsString().empty())
-        return false;
-    CKtvObject out;
-    const CKtvVariant* pId = dbread::Find(params, "promogameId");
-    if (pId)
-        out.AddParameter("gameId", *pId);
-    else
-        out.AddParameter("gameId", TKtvString<char>(DEFAULT_GAME_ID));
-    for (const auto& [strKey, spValue] : pAction->AsMap())
-        if (strKey != "action" && spValue)
-            out.AddParameter(strKey, *spValue);
-    return Send(pName->AsString(), out);
+    return SendCustomAction(params, DEFAULT_GAME_ID);
 }
 
 } // namespace ketra_zentrix21

@@ -5,9 +5,7 @@
 #include <algorithm>
 
 #include "pokerlib/db/DBValueReaders.h"
-#include "pokerlib/db/tables/promogames/IKtvPokerDBPromoGamesContainerTable.h"
-#include "pokerlib/db/tables/promogames/IKtvTokensTiersPromoGameTable.h"
-#include "pokerlib/services/promotions/providers/PromotionProviderLookups.h"
+#include "pokerlib/game/promo/CKtvPromoGameStorageTools.h"
 
 namespace ketra_zentrix21 {
 
@@ -192,9 +190,7 @@ int64_t CZentrix21PromoGameDataStorage::GetEarnedTokensNumbers(int nTier)
 {
     if (!HasTier(nTier))
         return 0;
-    const auto& [nFirst, nSecond] = m_vecEarnedTokens[static_cast<size_t>(nTier)];
-    return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(nFirst)) << 32) |
-                                static_cast<uint32_t>(nSecond));
+    return ktvpokerlib::CKtvPromoGameStorageTools::PackEarnedTokens(m_vecEarnedTokens[static_cast<size_t>(nTier)]);
 }
 
 int CZentrix21PromoGameDataStorage::GetPrizeTableItemsCount(int nTier)
@@ -235,16 +231,9 @@ bool CZentrix21PromoGameDataStorage::ClearBrokenGameState()
 }
 
 void CZentrix21PromoGameDataStorage::SplitPrizeName(const TKtvString<char>& strName, TKtvString<char>& strMain,
-                                                    TKtvString<char>& strRest)
+                                                   TKtvString<char>& strRest)
 {
-    const size_t nBreak = strName.find('\n');
-    if (nBreak == TKtvString<char>::npos) {
-        strMain = strName;
-        return;
-    }
-    strMain.assign(strName.data(), nBreak);
-    if (nBreak + 1 < strName.size())
-        strRest.assign(strName.data() + nBreak + 1, strName.size() - nBreak - 1);
+    ktvpokerlib::CKtvPromoGameStorageTools::SplitPrizeName(strName, strMain, strRest);
 }
 
 void CZentrix21PromoGameDataStorage::ClearLastCommandFlags()
@@ -256,17 +245,7 @@ void CZentrix21PromoGameDataStorage::ClearLastCommandFlags()
 
 bool CZentrix21PromoGameDataStorage::UpdateFromPokerDB()
 {
-    if (!m_spPromoGameTable) {
-        auto* pContainer = ktvpokerlib::promolookup::AppTable<ktvpokerlib::IKtvPokerDBPromoGamesContainerTable>(
-            ktvpokerlib::IKtvPokerDBPromoGamesContainerTable::IID);
-        if (!pContainer || !pContainer->RequestGameDataTable(GAME_KEY, m_spPromoGameTable) || !m_spPromoGameTable)
-            return false;
-    }
-    if (m_vecTokens.size() != 3)
-        return false;
-    for (size_t t = 0; t < 3; ++t)
-        m_vecTokens[t] = m_spPromoGameTable->GetAvailableTokensByTier(static_cast<int>(t));
-    return true;
+    return ktvpokerlib::CKtvPromoGameStorageTools::ReadTokensFromPokerDB(GAME_KEY, m_spPromoGameTable, m_vecTokens);
 }
 
 } // namespace ketra_zentrix21

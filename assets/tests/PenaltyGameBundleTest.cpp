@@ -1,0 +1,79 @@
+// The penalty game's definition and language file as the bundle carries them: the objects the module finds by id
+// (the goal group, goalie, 3D scene, net, ball, six kick zones with their marks, the start button, the prize
+// ladder, the info popup, the win show), the ball's tween lists for every zone, and the texts the module shows.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "assets/tests/support/CBundleDefinitions.h"
+#include "client/games/penalty/CKtvPenaltyPromotionGame.h"
+#include "pokerlib/db/DBValueReaders.h"
+
+namespace penaltybundletest {
+
+namespace {
+
+using ktvbundletest::CBundleDefinitions;
+using ketra_penalty::CKtvPenaltyPromotionGame;
+namespace dbread = ktvpokerlib::dbread;
+
+constexpr const char* PENALTY_DEFINITION = "app:/assets/games/penalty/penalty-Desktop.rdf.bin";
+constexpr const char* PENALTY_LANGUAGE = "app:/assets/games/penalty/language/en_US.txt";
+
+TEST(PenaltyGameBundle, TheGoalHasEveryObjectTheModuleFinds)
+{
+    const CKtvObject definition = CBundleDefinitions::Load(PENALTY_DEFINITION);
+    const CKtvVariant game = CBundleDefinitions::Value(definition, "stageGameTypeLandscape");
+    const CKtvVariant layout = CBundleDefinitions::Value(definition, "stageTypeLayoutLandscape");
+    const CKtvVariant aux = CBundleDefinitions::Value(definition, "stageTypeAuxLandscape");
+    for (const char* pszId : {"penaltyGameGroup", "goalie", "3dscene", "image_net", "ball_animation",
+                              "promoGameBackground"})
+        EXPECT_NE(CBundleDefinitions::FindObject(game, pszId), nullptr) << pszId;
+    for (int n = 0; n < CKtvPenaltyPromotionGame::KICK_ZONES; ++n)
+        for (const char* pszFormat : {"button_kick_zone", "selected_kick_zone"})
+            EXPECT_NE(CBundleDefinitions::FindObject(game, pszFormat + std::to_string(n)), nullptr) << pszFormat << n;
+    for (const char* pszId : {"penaltyButtonStart", "penaltyPrizeLadderView", "penaltyPrizeLadderViewItem0",
+                              "penaltyGameInfoPopup", "penaltyGameInfoPopupButtonClose", "penaltyGameInfoPopupCheckBox",
+                              "promogameTierSelector", "promogameInfobarCtrl", "appFullScreenMsgBox"})
+        EXPECT_NE(CBundleDefinitions::FindObject(layout, pszId), nullptr) << pszId;
+    for (const char* pszId : {"winshowContainer", "ani_winshow_fade", "ani_winshow_rays", "ani_winshow_goal",
+                              "winshowRays", "winshowGoalPlate"})
+        EXPECT_NE(CBundleDefinitions::FindObject(aux, pszId), nullptr) << pszId;
+}
+
+TEST(PenaltyGameBundle, SettingsGiveEveryZoneItsGoalieActionAndBallTweens)
+{
+    const CKtvObject definition = CBundleDefinitions::Load(PENALTY_DEFINITION);
+    const CKtvVariant variables = CBundleDefinitions::Value(definition, "variables");
+    ASSERT_TRUE(dbread::IsMap(&variables));
+    const size_t nZones = CKtvPenaltyPromotionGame::KICK_ZONES;
+    EXPECT_EQ(dbread::VectorSize(variables.GetFromMap("goalie_action_animations")), nZones);
+    for (const char* pszPair : {"designed_stage_min_fov", "designed_stage_max_fov",
+                                "desgned_stage_resize_background_yoffset"})
+        EXPECT_EQ(dbread::VectorSize(variables.GetFromMap(pszPair)), 2u) << pszPair;
+    for (const char* pszList : {"ball_animation_win_tweens", "ball_animation_loose_tweens"}) {
+        const CKtvVariant* pList = variables.GetFromMap(pszList);
+        ASSERT_EQ(dbread::VectorSize(pList), nZones) << pszList;
+        for (size_t n = 0; n < nZones; ++n) {
+            const CKtvVariant* pZone = dbread::At(*pList, n);
+            ASSERT_EQ(dbread::VectorSize(pZone), 2u) << pszList << n;
+            EXPECT_GT(dbread::VectorSize(dbread::At(*pZone, 1)), 1u) << pszList << n;
+        }
+    }
+    // Each zone's exclusions leave the goalie an action other than the zone's own.
+    const CKtvVariant* pExclusions = variables.GetFromMap("goalie_animations_exclusion");
+    ASSERT_EQ(dbread::VectorSize(pExclusions), nZones);
+    for (size_t n = 0; n < nZones; ++n)
+        EXPECT_LT(dbread::VectorSize(dbread::At(*pExclusions, n)), nZones - 1) << n;
+    EXPECT_EQ(CBundleDefinitions::Text(variables, "gameLanguageFilesPath") + "en_US.txt", PENALTY_LANGUAGE);
+    for (const char* pszLabel : {"message.unfinishedRound", "message.noAvailableTokens", "message.error.technical",
+                                 "message.loggingin", "penalty.message.kickinfo", "penalty.message.status_startgameround",
+                                 "penalty.message.waitingPlayResponse", "penalty.message.youWin",
+                                 "penalty.message.consolidationPrize"})
+        EXPECT_FALSE(CBundleDefinitions::LanguageText(PENALTY_LANGUAGE, pszLabel).empty()) << pszLabel;
+}
+
+} // namespace
+
+} // namespace penaltybundletest

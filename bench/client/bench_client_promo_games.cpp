@@ -1,0 +1,178 @@
+// The mini-games' hot paths on the headless framework, each against its bare baseline in the same run, one set per
+// game: a queued play answer taken from 112199 to the play-answer state against the storage's Parse alone of the
+// same answer; Parse of a login answer's text (3 tiers of 20 prizes) against the bare JSON-to-variant parse of the
+// same text; the game stage's resize against setting the goal's position and the scene's size directly.
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "bench/PairedRatio.h"
+#include "client/games/penalty/CKtvPenaltyPromoGameDataStorage.h"
+#include "client/tests/games/penalty/support/CTestPenaltyGame.h"
+#include "client/tests/games/penalty/support/PenaltyTestDefinition.h"
+#include "framework/displayobj/scene3d/C3DSceneDisplayObject.h"
+#include "framework/stage/CStage.h"
+#include "framework/window/IWindow.h"
+#include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/game/promo/PromoGameMessageIds.h"
+#include "pokerlib/tests/platform/support/CHeadlessFramework.h"
+#include "pokerlib/tests/support/CMessageRecorder.h"
+
+namespace {
+
+using Penalty = ktvpokertest::CTestPenaltyGame;
+constexpr const char* PENALTY_ANSWER_NAME = "PenaltyAnswerToPlayReceived";
+constexpr const char* PENALTY_LOGIN_NAME = "PenaltyLoginParse";
+constexpr const char* PENALTY_RESIZE_NAME = "PenaltyStageResize";
+
+CKtvVariant Json(const std::string& str)
+{
+    CKtvVariant value;
+    ktvpokerlib::dbread::ParseJsonText(str.c_str(), value);
+    return value;
+}
+
+std::string PenaltyLoginText()
+{
+    std::string strTiers;
+    for (int t = 0; t < 3; ++t) {
+        std::string strPrizes;
+        for (int p = 1; p <= 20; ++p)
+            strPrizes += (p > 1 ? "," : "") + std::string("[") + std::to_string(p) + ",\"" + std::to_string(p * 5) +
+                         " EUR\\ncash\"]";
+        strTiers += (t ? "," : "") + std::string(R"({"prizes": [)") + strPrizes + "]}";
+    }
+    return R"({"tags": ["login", "ok"], "payLoad": {"gameId": "penalty", "tokensAvailable": [3, 2, 1], "prizeTable": [)" +
+           strTiers + "]}}";
+}
+
+// Returns once the window has handed out what was posted to it, so that its thread is idle in the next turn.
+void DrainWindow(libzarn::IWindow* pWindow)
+{
+    auto spRecorder = std::make_shared<ktvpokertest::CMessageRecorder>();
+    pWindow->RegisterWindowMessageCallback(spRecorder);
+    pWindow->PostDisplayObjectMessage(nullptr, 999003, CKtvVariant());
+    spRecorder->WaitFor(999003, 1, std::chrono::seconds(10));
+    pWindow->UnregisterWindowMessageCallback(spRecorder);
+}
+
+// Beside the program, in the build folder.
+std::string PenaltyDefinitionPath()
+{
+    static const std::string s_str = [] {
+        const std::filesystem::path file = std::filesystem::read_symlink("/proc/self/exe").parent_path() /
+                                           ("penalty-bench-" + std::to_string(getpid()) + ".def");
+        std::ofstream(file, std::ios::trunc) << ktvpokertest::PenaltyTestDefinitionText();
+        return file.string();
+    }();
+    return s_str;
+}
+
+// The penalty game started and logged in, in Idle.
+struct SPenaltyInIdle {
+    libzarn::IWindow* pWindow = ktvpokertest::CHeadlessFramework::RootWindow();
+    libzarn::CStage* pStage = pWindow ? dynamic_cast<libzarn::CStage*>(pWindow->CreateWindowStage()) : nullptr;
+    ktvpokertest::CPenaltySettingsTable settings;
+    std::unique_ptr<Penalty> upGame = std::make_unique<Penalty>(PenaltyDefinitionPath());
+    SPenaltyInIdle()
+    {
+        ktvpokerlib::SPromotionGameModuleInitData record{"penalty", 502};
+        CKtvVariant params = Json(R"({"promoGameData": {"tier": 0}})");
+        settings.SetValue("talvekPenaltyHideGameInfoPopup", CKtvVariant(true));
+        upGame->UseSettings(&settings);
+        if (!pStage || !upGame->Initialize(pStage, &record) || !upGame->Load({}, &params)) {
+            upGame.reset();
+            return;
+        }
+        for (int nId : {112192, 112193, 112194, 112195, 112196})
+            upGame->OnMessage(pStage, nId, CKtvVariant());
+        if (upGame->Handle(Json(PenaltyLoginText())) != 0 || upGame->GetCurrentGameState() != 5)
+            upGame.reset();
+    }
+    ~SPenaltyInIdle()
+    {
+        upGame.reset();
+        if (pStage)
+            pWindow->RemoveStage(pStage);
+    }
+};
+
+void PenaltyAnswerToPlayReceived(benchmark::State& state)
+{
+    SPenaltyInIdle penalty;
+    if (!penalty.upGame) {
+        state.SkipWithError("the penalty game does not start");
+        return;
+    }
+    Penalty& game = *penalty.upGame;
+    const CKtvVariant answer = Json(R"({"tags": ["play", "ok"], "payLoad": {"gameId": "penalty", "tier": 0,
+        "target": 2, "result": "win", "newPosition": 1, "reachedPosition": 1, "availablePrize": "5 EUR\ncash",
+        "tokensAvailable": [2, 2, 1]}})");
+    ketra_penalty::CKtvPenaltyPromoGameDataStorage bare;
+    bare.Parse(Json(PenaltyLoginText()));
+    game.ForceStates(5, 6);
+    bool bReached = true;
+    ktvbench::RunPaired(
+        state,
+        [&] {
+            game.HandlePromotionGameModuleMessage(answer);
+            game.OnMessage(penalty.pStage, ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_SERVER_MESSAGE, CKtvVariant());
+            bReached = bReached && game.GetCurrentGameState() == 7;
+        },
+        [&] { benchmark::DoNotOptimize(bare.Parse(answer)); },
+        [&] {
+            game.ForceStates(5, 6);
+            DrainWindow(penalty.pWindow);
+        });
+    if (!bReached)
+        state.SkipWithError("the answer did not reach the play-answer state");
+}
+
+void PenaltyLoginParse(benchmark::State& state)
+{
+    const std::string strText = PenaltyLoginText();
+    ketra_penalty::CKtvPenaltyPromoGameDataStorage storage;
+    ktvbench::RunPaired(
+        state, [&] { benchmark::DoNotOptimize(storage.Parse(Json(strText))); },
+        [&] { benchmark::DoNotOptimize(Json(strText)); });
+    if (storage.GetPrizeTableItemsCount(2) != 20)
+        state.SkipWithError("the login answer was not taken");
+}
+
+void PenaltyStageResize(benchmark::State& state)
+{
+    SPenaltyInIdle penalty;
+    const auto* pSet = penalty.upGame ? penalty.upGame->GetCurrentGameStageObjects() : nullptr;
+    if (!pSet || !pSet->pGroup || !pSet->pScene) {
+        state.SkipWithError("the penalty game does not start");
+        return;
+    }
+    Penalty& game = *penalty.upGame;
+    int nTurn = 0;
+    ktvbench::RunPaired(
+        state, [&] { game.RefreshGameStageObjectsPositions(1.0f); },
+        [&] {
+            penalty.pStage->Lock();
+            pSet->pGroup->SetPos(++nTurn % 3, -116);
+            pSet->pScene->SetSize(2048, penalty.pStage->GetHeight());
+            penalty.pStage->Unlock();
+        });
+}
+
+} // namespace
+
+BENCHMARK(PenaltyAnswerToPlayReceived)->Name(PENALTY_ANSWER_NAME)->UseManualTime();
+BENCHMARK(PenaltyLoginParse)->Name(PENALTY_LOGIN_NAME)->UseManualTime();
+BENCHMARK(PenaltyStageResize)->Name(PENALTY_RESIZE_NAME)->UseManualTime();
+
+int main(int argc, char** argv)
+{
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    ktvpokertest::CHeadlessFramework framework;
+    if (!framework.IsUp())
+        return 1;
+    return ktvbench::RunAndReport(argc, argv,
+                                  {{PENALTY_ANSWER_NAME, 1.5}, {PENALTY_LOGIN_NAME, 2.0}, {PENALTY_RESIZE_NAME, 2.0}});
+}

@@ -1,0 +1,193 @@
+// Fuzzes a mini-game module's flow on the headless framework. The first byte picks the game (one row per game in
+// kGames); the module starts with its controls, takes a login answer, then each following pair of bytes is one
+// event: a kick-zone click, the start button, a module timer tick, the end of an animation, a play answer of a
+// fuzzed shape, an error answer, the response time-out, a background notice, a tier change, the info popup
+// hidden, or a resize.
+// Checks: no abort or UB; the state always one of the game's; at most one "play" per accepted start press (one
+// made in Idle with a zone selected), and none otherwise.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "client/games/penalty/CKtvPenaltyPromoGameDataStorage.h"
+#include "client/games/penalty/PenaltyGameMessageIds.h"
+#include "client/tests/games/penalty/support/CTestPenaltyGame.h"
+#include "client/tests/games/penalty/support/PenaltyTestDefinition.h"
+#include "framework/app/FrameworkMessageIds.h"
+#include "framework/displayobj/animations/CTweenAnimation.h"
+#include "framework/displayobj/animations/IAnimation.h"
+#include "framework/stage/CStage.h"
+#include "framework/window/IWindow.h"
+#include "fuzz/support/CFuzzCheck.h"
+#include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/game/promo/PromoGameMessageIds.h"
+#include "pokerlib/game/promo/ui/CKtvPromoGameBackgroundCtrl.h"
+#include "pokerlib/tests/platform/support/CHeadlessFramework.h"
+
+namespace {
+
+constexpr CFuzzCheck Check("fuzz_client_promo_game_flow");
+constexpr size_t kMaxEvents = 256;
+
+std::string g_strPenaltyDefinition;
+
+struct SStage {
+    libzarn::IWindow* pWindow = ktvpokertest::CHeadlessFramework::RootWindow();
+    libzarn::CStage* pStage = pWindow ? dynamic_cast<libzarn::CStage*>(pWindow->CreateWindowStage()) : nullptr;
+    ~SStage()
+    {
+        if (pStage)
+            pWindow->RemoveStage(pStage);
+    }
+};
+
+CKtvVariant Json(const std::string& strText)
+{
+    CKtvVariant value;
+    ktvpokerlib::dbread::ParseJsonText(strText.c_str(), value);
+    return value;
+}
+
+int Plays(ktvpokertest::CRecordingPromotionGameProvider* pProvider)
+{
+    int n = 0;
+    for (const auto& request : pProvider->Requests())
+        n += request.strOperation == "play" ? 1 : 0;
+    return n;
+}
+
+// A play answer built from two bytes: result, positions, tier, end and kicks of any value the server may send.
+CKtvVariant PenaltyPlayAnswer(uint8_t a, uint8_t b)
+{
+    const int nWon = (a & 0x0F) - 2;
+    const int nTier = ((a >> 4) & 0x07) - 1;
+    const std::string strResult = (b & 1) ? "win" : "loose";
+    return Json(R"({"tags": ["play", "ok"], "payLoad": {"gameId": "penalty", "tier": )" + std::to_string(nTier) +
+                R"(, "target": )" + std::to_string(int(b >> 4) - 4) + R"(, "result": ")" + strResult +
+                R"(", "newPosition": )" + std::to_string(nWon) + R"(, "reachedPosition": )" +
+                std::to_string(nWon + ((b >> 1) & 1)) + R"(, "ended": )" + ((b & 4) ? "true" : "false") +
+                R"(, "availablePrize": "5 EUR\nbonus", "tokensAvailable": [)" + std::to_string(b & 3) + R"(, 0, 1]}})");
+}
+
+void Penalty(const uint8_t* pData, size_t nSize)
+{
+    using Game = ketra_penalty::CKtvPenaltyPromotionGame;
+    SStage stage;
+    if (!stage.pStage)
+        return;
+    ktvpokertest::CPenaltySettingsTable settings;
+    ktvpokertest::CTestPenaltyGame game(g_strPenaltyDefinition);
+    game.UseSettings(&settings);
+    ktvpokerlib::SPromotionGameModuleInitData record{"penalty", 182};
+    Check(game.Initialize(stage.pStage, &record), "the penalty game starts");
+    CKtvVariant params = Json(R"({"promoGameData": {"tier": 0}, "pokerAppParams": {"language": "en_US"}})");
+    Check(game.Load({}, &params), "the penalty game loads");
+    for (int nId : {ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_LOADED, ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_READY_TO_USE,
+                    ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_LANGUAGE_LOADED,
+                    ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_ASSETS_LOADED,
+                    ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_LAYOUT_CREATED})
+        game.OnMessage(stage.pStage, nId, CKtvVariant());
+    const std::string strRefresh =
+        nSize > 0 && (pData[0] & 1) ? R"(, "refresh": [{"tier": 0, "target": 9, "newPosition": 1, "result": "win",
+                                       "reachedPosition": 1, "restoreState": "play"}])"
+                                    : "";
+    game.Handle(Json(R"({"tags": ["login", "ok"], "payLoad": {"gameId": "penalty", "tokensAvailable": [3, 0, 1],
+        "prizeTable": [{"prizes": [[1, "5 EUR"], [2, "10 EUR"], [3, "50 EUR"]]}, {"prizes": []},
+        {"prizes": [[1, "x"]]}])" + strRefresh + "}}"));
+    const auto fnCheckState = [&game] {
+        const int nState = game.GetCurrentGameState();
+        Check((nState >= 1 && nState <= 9) || nState == 12 || nState == Game::eGameStateShowWin ||
+                  nState == Game::eGameStateShowWinMainPrize,
+              "a state outside the penalty game's");
+    };
+    fnCheckState();
+    for (size_t i = 1; i + 1 < nSize && i / 2 < kMaxEvents; i += 2) {
+        const uint8_t nKind = pData[i] % 12;
+        const uint8_t nValue = pData[i + 1];
+        const auto* pSet = game.GetCurrentGameStageObjects();
+        const auto* pAux = game.GetCurrentAuxStageObjects();
+        const int nStateBefore = game.GetCurrentGameState();
+        const int nZoneBefore = game.GetSelectedKickZone();
+        const int nPlaysBefore = Plays(game.Provider());
+        switch (nKind) {
+        case 0:
+            if (pSet && !pSet->vecKickButtons.empty())
+                game.OnMessage(pSet->vecKickButtons[nValue % pSet->vecKickButtons.size()], libzarn::ZRM_LCLICK_END,
+                               CKtvVariant());
+            break;
+        case 1: game.OnMessage(game.GetStartButton(), libzarn::ZRM_LCLICK_END, CKtvVariant()); break;
+        case 2: game.OnMessage(game.TimerObject(), libzarn::ZRM_STAGE_TIMER, CKtvVariant()); break;
+        case 3:
+            if (pSet && pSet->pBall)
+                game.OnMessage(pSet->pBall, libzarn::ZRM_ANIMATION_STOPPED, CKtvVariant());
+            break;
+        case 4:
+            if (pAux && pAux->pFade)
+                game.OnMessage(pAux->pFade, libzarn::ZRM_ANIMATION_STOPPED, CKtvVariant());
+            break;
+        case 5: game.Handle(PenaltyPlayAnswer(nValue, i + 2 < nSize ? pData[i + 2] : 0)); break;
+        case 6: game.Handle(Json(R"({"tags": ["play", "error"], "payLoad": {"gameId": "penalty"}})")); break;
+        case 7: game.OnMessage(game.GetResponseTimerObject(), libzarn::ZRM_STAGE_TIMER, CKtvVariant()); break;
+        case 8:
+            game.OnMessage(stage.pStage,
+                           (nValue & 1) ? ktvpokerlib::CKtvPromoGameBackgroundCtrl::ZRM_KTVPOKERLIB_PROMO_GAME_BACKGROUND_READY
+                                        : ktvpokerlib::CKtvPromoGameBackgroundCtrl::ZRM_KTVPOKERLIB_PROMO_GAME_BACKGROUND_EVENT,
+                           CKtvVariant());
+            break;
+        case 9:
+            game.OnMessage(stage.pStage, ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_TIER_CHANGED,
+                           CKtvVariant(int(nValue % 5) - 1));
+            break;
+        case 10: game.OnMessage(stage.pStage, ketra_penalty::ZRM_KETRA_PENALTY_INFO_POPUP_HIDDEN, CKtvVariant()); break;
+        default: game.RefreshGameStageObjectsPositions(1.0f); break;
+        }
+        fnCheckState();
+        const int nNewPlays = Plays(game.Provider()) - nPlaysBefore;
+        const bool bAcceptedStart = nKind == 1 && nStateBefore == Game::STATE_IDLE && nZoneBefore >= 0;
+        Check(nNewPlays == (bAcceptedStart ? 1 : 0) || (nNewPlays == 0 && !bAcceptedStart),
+              "a play request without an accepted start press");
+        Check(nNewPlays <= 1, "more than one play request for one press");
+    }
+}
+
+// One row per mini-game module; later games add theirs.
+struct SGame {
+    const char* pszName;
+    void (*fnFlow)(const uint8_t* pData, size_t nSize);
+};
+constexpr SGame kGames[] = {
+    {"penalty", &Penalty},
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    static ktvpokertest::CHeadlessFramework* s_pFramework = new ktvpokertest::CHeadlessFramework();
+    Check(s_pFramework->IsUp(), "the headless framework starts");
+    const std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe").parent_path() /
+                                      ("fuzz-promo-game-flow-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    static const std::filesystem::path s_dir = dir;
+    std::atexit([] {
+        std::error_code error;
+        std::filesystem::remove_all(s_dir, error);
+    });
+    g_strPenaltyDefinition = (dir / "penalty.def").string();
+    std::ofstream(g_strPenaltyDefinition) << ktvpokertest::PenaltyTestDefinitionText();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
+{
+    if (nSize < 1 || nSize > 4096)
+        return 0;
+    const SGame& game = kGames[pData[0] % (sizeof(kGames) / sizeof(kGames[0]))];
+    game.fnFlow(pData + 1, nSize - 1);
+    return 0;
+}
