@@ -16,6 +16,7 @@
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "pokerlib/tests/support/CStubPromotionProviderItem.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
+#include "pokerlib/tests/ui/promotions/daysOfChristmas/support/AdventDefinitions.h"
 #include "pokerlib/tests/ui/promotions/support/CPromotionPageReader.h"
 #include "pokerlib/ui/promotions/daysOfChristmas/CDaysOfChristmasPromoFullViewPopup.h"
 #include "pokerlib/ui/promotions/daysOfChristmas/CDaysOfChristmasPromoViewPage.h"
@@ -29,83 +30,7 @@ using ktvpokertest::CViewHarnessModule;
 
 namespace {
 
-// 2026-12-30 00:00:00 UTC: the campaign's days are the 30th, the 31st, then the 1st of the next month on.
-constexpr int64_t kAdventStart = 1798588800;
-constexpr int64_t kDay = 86400;
-constexpr uint32_t kStepActive = 0xFF010101;
-constexpr uint32_t kStepCompleted = 0xFF020202;
-constexpr uint32_t kCalendarActive = 0xFF030303;
-constexpr uint32_t kCalendarCompleted = 0xFF040404;
-constexpr uint32_t kCalendarDefault = 0xFF050505;
-constexpr uint32_t kDayDefault = 0xFF060606;
-constexpr uint32_t kDayToday = 0xFF070707;
-
-class CAdventItem : public ktvpokertest::CStubPromotionProviderItem {
-public:
-    bool GetPromotionProviderItemNativeId(TKtvString<char>& strId) override
-    {
-        strId = "advent";
-        return true;
-    }
-    const CKtvVariant* GetPromotionProviderItemCustomDefData() override { return nullptr; }
-};
-
-std::string Text(const std::string& strId) { return R"({"type": "text", "id": ")" + strId + R"(", "width": 60, "height": 12})"; }
-std::string Image(const std::string& strId) { return R"({"type": "image", "id": ")" + strId + R"(", "width": 12, "height": 12})"; }
-
-std::string DayCard(int n)
-{
-    const std::string strId = "dcItemDayMission" + std::to_string(n);
-    return R"({"type": "framelayout", "id": ")" + strId + R"(", "children": [)" + Image(strId + "Calendar") + "," +
-           Text(strId + "Day") + "," + Image(strId + "Symbol") + "," + Text(strId + "Desc") + "," + Text(strId + "Progress") +
-           "," + Text(strId + "RewardLabel") + "," + Text(strId + "Reward") + "," + Image(strId + "Check") + "]}";
-}
-
-std::string Slot(const std::string& strId)
-{
-    return R"({"type": "framelayout", "id": ")" + strId + R"(", "children": [)" + Text(strId + "Desc") + "," +
-           Text(strId + "Reward") + "," + Text(strId + "Progress") + "]}";
-}
-
-const char* const kPatterns = R"("itemChildrenPatterns": {"landscape": {"imageCalendar": "0", "textDayOfMonth": "1",
-    "imageDaySymbol": "2", "textStepDescription": "3", "textStepProgress": "4", "textRewardLabel": "5",
-    "textRewardDescription": "6", "imageCheckmark": "7", "additionalMissionTextDescription": "0",
-    "additionalMissionRewardDescription": "1", "additionalMissionRewardLabel": "2", "additionalMissionTextProgress": "2",
-    "imageNotCompletedCover": "2"}})";
-const char* const kFullViewPatterns = R"("itemChildrenPatterns": {"landscape": {"imageDaySymbol": "0", "textDayOfMonth": "1",
-    "imageNotCompletedCover": "2", "additionalMissionTextDescription": "0", "additionalMissionRewardDescription": "1",
-    "additionalMissionRewardLabel": "2"}})";
-
-std::string PageDefinitions(int nCards, const std::string& strExtra)
-{
-    std::string strCards;
-    for (int n = 0; n < nCards; ++n)
-        strCards += DayCard(n) + ",";
-    return std::string(R"({"defDaysOfChristmasPromoViewConfiguration": {)") + kPatterns + R"(, "colors": {
-        "textStepActive": )" + std::to_string(kStepActive) + R"(, "textStepCompleted": )" + std::to_string(kStepCompleted) +
-           R"(, "imageCalendarActive": )" + std::to_string(kCalendarActive) + R"(, "imageCalendarCompleted": )" +
-           std::to_string(kCalendarCompleted) + R"(, "imageCalendarDefault": )" + std::to_string(kCalendarDefault) + "}" +
-           strExtra + R"(},
-      "defDaysOfChristmasPromoViewLandscape": {"type": "framelayout", "id": "dc", "width": 400, "height": 300,
-        "children": [)" + strCards + Text("dcTextExpiredValue") + R"(,
-        {"type": "framelayout", "id": "dcContainerWeeklyMission", "children": [)" + Slot("dcContainerWeeklyMissionData") +
-           "]}," + Slot("dcContainerAdditionalMission0") + "," + Slot("dcContainerAdditionalMission1") + R"(]},
-      "dcFullConfig": {)" + kFullViewPatterns + R"(, "colors": {"colorTextDayOfMonthDefaut": )" + std::to_string(kDayDefault) +
-           R"(, "colorTextDayOfMonthToday": )" + std::to_string(kDayToday) + R"(}, "calendarSetupParams":
-          {"numberOfItemsTotal": 24, "landscape": {"startItemGridPos": 3, "widthPerItem": 10, "itemsPerRow": 7,
-           "itemsContainerMarginTop": 2}})" + strExtra + R"(},
-      "defDaysOfChristmasFullViewItemDayContainerLandscape": {"type": "linearlayout", "orientation": "horizontal"},
-      "defDaysOfChristmasFullViewItemDayLandscape": {"type": "framelayout", "children": [
-        {"type": "image", "width": 12, "height": 12}, {"type": "text", "width": 12, "height": 12},
-        {"type": "image", "width": 12, "height": 12}]}})";
-}
-
-// One mission a day from the campaign's start; steps as JSON.
-std::string Mission(int64_t nId, int nDay, const std::string& strSteps, const std::string& strExtra = "")
-{
-    return R"({"missionid": )" + std::to_string(nId) + R"(, "start": )" + std::to_string(kAdventStart + nDay * kDay) +
-           R"(, "end": )" + std::to_string(kAdventStart + (nDay + 1) * kDay) + R"(, "steps": )" + strSteps + strExtra + "}";
-}
+using namespace ktvpokertest::advent;
 
 class DaysOfChristmasPromoTest : public ktvpokertest::CMissionsPromotionsSuite {
 protected:
