@@ -122,6 +122,7 @@ TEST(CalendarsReferenceFrames, AdventCalendarDayStrip)
         EXPECT_FALSE(stage.GetDisplayObject(std::string("daysOfChristmasPromoViewItemDayMission3"))->GetVisible())
             << "the campaign ends two days after today";
         EXPECT_TRUE(stage.GetDisplayObject(std::string("daysOfChristmasPromoViewContainerWeeklyMission"))->GetVisible());
+        EXPECT_NE(TextOf(stage, "daysOfChristmasPromoViewTextExpiredValue"), "") << "the campaign's end";
     };
     screen.fnRelease = [](IStage&) { s_upRun.reset(); };
     ktvbundletest::CReferenceFrameCheck::Check("promo-advent-day-strip", screen);
