@@ -73,6 +73,8 @@ TEST(LobbyCalendarsSandbox, TheCampaignPushShowsTheAdventCalendarsPageAndItsFull
         ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById("combinedPromoViewButtonCustomPromoPage")));
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "daysOfChristmasFullViewPopup"); }))
             << "the header button opens the full view";
+        ASSERT_FALSE(ClientRun::IsEmpty(
+            ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById("daysOfChristmasFullViewPopupButtonClose"))));
         ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById("daysOfChristmasFullViewPopupButtonClose")));
         EXPECT_TRUE(ClientRun::WaitUntil([&] { return !ShownOnStage(pMain, "daysOfChristmasFullViewPopup"); }))
             << "its close button hides it";
