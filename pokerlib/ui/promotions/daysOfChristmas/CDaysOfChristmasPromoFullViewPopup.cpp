@@ -16,7 +16,6 @@
 #include "pokerlib/ui/promotions/missions/MissionsViewTools.h"
 #include "pokerlib/ui/promotions/pages/CPromotionPageObjects.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
-#include "shared/text/KtvStringUtils.h"
 #include "shared/variant/CKtvObject.h"
 
 namespace ktvpokerlib {
@@ -181,14 +180,7 @@ void CDaysOfChristmasPromoFullViewPopup::UpdateWeeklyMissionsData(int64_t nActiv
         return;
     const calendars::SWeeklyMission week = calendars::ReadWeeklyMission(pCampaign, nActiveMissionId, m_weeklyCounts);
     if (week.bShown) {
-        const calendars::SMissionSlot& slot = m_pSet->weekly;
-        Objects::SetText(slot.spReward.get(), missions::LocalText(m_pLocalizer, calendars::WEEKLY_REWARD_KEY));
-        const TKtvString<char> strRequired = calendars::Numbered("%d", week.nRequired);
-        const TKtvString<char> strStart = calendars::Numbered("%d", week.nStartDay);
-        const TKtvString<char> strEnd = calendars::Numbered("%d", week.nEndDay);
-        Objects::SetText(slot.spDescription.get(),
-                         FormatStringWithTags(missions::LocalText(m_pLocalizer, calendars::WEEKLY_DESCRIPTION_KEY).c_str(),
-                                              strRequired.c_str(), strStart.c_str(), strEnd.c_str()));
+        calendars::FillWeeklyTexts(m_pSet->weekly, week, m_pLocalizer);
     }
     Objects::SetVisible(m_pSet->weekly.spContainer.get(), week.bShown);
 }

@@ -21,7 +21,6 @@
 #include "pokerlib/ui/promotions/pages/CPromotionPageObjects.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 #include "pokerlib/utils/CKtvActingMessageIds.h"
-#include "shared/text/KtvStringUtils.h"
 #include "shared/variant/CKtvObject.h"
 
 namespace ktvpokerlib {
@@ -52,18 +51,9 @@ bool CDaysOfChristmasPromoViewPage::Create(IPromotionProviderItem* pItem,
     m_pMissionsTable = missions::FindMissionsTable(spDatabase);
     if (!pItem->GetPromotionProviderItemNativeId(m_strCampaignId))
         return false;
-    TKtvString<char> strPrefix = "defDaysOfChristmasPromoView";
-    missions::ReadText(pItem->GetPromotionProviderItemCustomDefData(), "containerDefPrefix", strPrefix);
-    const CKtvVariant configuration = Objects::Definition(pDefinitions, strPrefix + "Configuration");
-    if (configuration.GetType() == CKtvVariant::Type::NONE)
+    CKtvVariant configuration;
+    if (!calendars::ReadPageDefinitions(pItem, pDefinitions, "defDaysOfChristmasPromoView", configuration, m_aDefinitions))
         return false;
-    const CKtvVariant landscape = Objects::Definition(pDefinitions, strPrefix + "Landscape");
-    const CKtvVariant portrait = Objects::Definition(pDefinitions, strPrefix + "Portrait");
-    if (landscape.GetType() == CKtvVariant::Type::NONE ||
-        (portrait.GetType() == CKtvVariant::Type::NONE && Objects::DeviceType() != 1))
-        return false;
-    m_aDefinitions[0] = portrait;
-    m_aDefinitions[1] = landscape;
     m_configuration = configuration;
     m_pItem = pItem;
     m_pStage = spContainer->GetStage();
@@ -114,18 +104,17 @@ void CDaysOfChristmasPromoViewPage::FindObjects(SDisplayObjectsSet& set, int nOr
 {
     libzarn::IDisplayObject* pRoot = set.spRoot.get();
     const CKtvVariant* pPatterns = calendars::Patterns(m_configuration, nOrientation);
-    set.spExpiredText = Objects::Find(pRoot, m_strRootId + "TextExpiredValue");
-    set.spReadMoreLayout = Objects::Find(pRoot, m_strRootId + "ReadMoreLayout");
-    Objects::AttachLinkOpener(set.spReadMoreLayout.get());
-    set.vecDayItems = calendars::FindDayCards(pRoot, m_strRootId, pPatterns, false);
+    calendars::SPageObjects objects = calendars::FindPageObjects(pRoot, m_strRootId, pPatterns, false);
+    set.spExpiredText = std::move(objects.spExpiredText);
+    set.spReadMoreLayout = std::move(objects.spReadMoreLayout);
+    set.vecDayItems = std::move(objects.vecDayItems);
+    set.vecAdditionalMissions = std::move(objects.vecAdditionalMissions);
     set.spWeeklyContainer = Objects::Find(pRoot, m_strRootId + "ContainerWeeklyMission");
     set.weekly = calendars::SMissionSlot();
     if (set.spWeeklyContainer) {
         set.weekly = calendars::FindMissionSlot(Objects::Find(pRoot, m_strRootId + "ContainerWeeklyMissionData"), pPatterns,
                                                 "additionalMissionRewardDescription");
     }
-    set.vecAdditionalMissions =
-        calendars::FindMissionSlots(pRoot, m_strRootId, pPatterns, "additionalMissionRewardDescription");
 }
 
 void CDaysOfChristmasPromoViewPage::UpdateViewData()
@@ -226,13 +215,7 @@ void CDaysOfChristmasPromoViewPage::UpdateWeeklyMissionsData(int64_t nActiveMiss
     const calendars::SWeeklyMission week = calendars::ReadWeeklyMission(pCampaign, nActiveMissionId, m_weeklyCounts);
     if (week.bShown) {
         const calendars::SMissionSlot& slot = m_pSet->weekly;
-        Objects::SetText(slot.spReward.get(), missions::LocalText(m_pLocalizer, calendars::WEEKLY_REWARD_KEY));
-        const TKtvString<char> strRequired = calendars::Numbered("%d", week.nRequired);
-        const TKtvString<char> strStart = calendars::Numbered("%d", week.nStartDay);
-        const TKtvString<char> strEnd = calendars::Numbered("%d", week.nEndDay);
-        Objects::SetText(slot.spDescription.get(),
-                         FormatStringWithTags(missions::LocalText(m_pLocalizer, calendars::WEEKLY_DESCRIPTION_KEY).c_str(),
-                                              strRequired.c_str(), strStart.c_str(), strEnd.c_str()));
+        calendars::FillWeeklyTexts(slot, week, m_pLocalizer);
         Objects::SetVisible(slot.spContainer.get(), true);
         if (week.nRequired != 0) {
             Objects::SetText(slot.spProgress.get(), calendars::ProgressText(week.nDone, week.nRequired));

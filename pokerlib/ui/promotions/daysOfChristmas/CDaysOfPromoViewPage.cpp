@@ -53,18 +53,9 @@ bool CDaysOfPromoViewPage::Create(IPromotionProviderItem* pItem, const std::shar
     if (!pService || !pService->QueryProviderItem(IPromotionProviderDaysOfPromo::IID, false, &pProvider) || !pProvider)
         return false;
     m_pProvider = static_cast<IPromotionProviderDaysOfPromo*>(pProvider);
-    TKtvString<char> strPrefix = "defDaysOfPromoView";
-    missions::ReadText(pItem->GetPromotionProviderItemCustomDefData(), "containerDefPrefix", strPrefix);
-    const CKtvVariant configuration = Objects::Definition(pDefinitions, strPrefix + "Configuration");
-    if (configuration.GetType() == CKtvVariant::Type::NONE)
+    CKtvVariant configuration;
+    if (!calendars::ReadPageDefinitions(pItem, pDefinitions, "defDaysOfPromoView", configuration, m_aDefinitions))
         return false;
-    const CKtvVariant landscape = Objects::Definition(pDefinitions, strPrefix + "Landscape");
-    const CKtvVariant portrait = Objects::Definition(pDefinitions, strPrefix + "Portrait");
-    if (landscape.GetType() == CKtvVariant::Type::NONE ||
-        (portrait.GetType() == CKtvVariant::Type::NONE && Objects::DeviceType() != 1))
-        return false;
-    m_aDefinitions[0] = portrait;
-    m_aDefinitions[1] = landscape;
     m_configuration = configuration;
     m_pItem = pItem;
     m_pStage = spContainer->GetStage();
@@ -94,12 +85,11 @@ void CDaysOfPromoViewPage::FindObjects(SDisplayObjectsSet& set, int nOrientation
 {
     libzarn::IDisplayObject* pRoot = set.spRoot.get();
     const CKtvVariant* pPatterns = calendars::Patterns(m_configuration, nOrientation);
-    set.spExpiredText = Objects::Find(pRoot, m_strRootId + "TextExpiredValue");
-    set.spReadMoreLayout = Objects::Find(pRoot, m_strRootId + "ReadMoreLayout");
-    Objects::AttachLinkOpener(set.spReadMoreLayout.get());
-    set.vecDayItems = calendars::FindDayCards(pRoot, m_strRootId, pPatterns, true);
-    set.vecAdditionalMissions =
-        calendars::FindMissionSlots(pRoot, m_strRootId, pPatterns, "additionalMissionRewardDescription");
+    calendars::SPageObjects objects = calendars::FindPageObjects(pRoot, m_strRootId, pPatterns, true);
+    set.spExpiredText = std::move(objects.spExpiredText);
+    set.spReadMoreLayout = std::move(objects.spReadMoreLayout);
+    set.vecDayItems = std::move(objects.vecDayItems);
+    set.vecAdditionalMissions = std::move(objects.vecAdditionalMissions);
 }
 
 bool CDaysOfPromoViewPage::SetDayPicture(const calendars::SDayCard& card, int64_t nDay)

@@ -11,8 +11,11 @@
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/images/IImage.h"
 #include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/services/promotions/IPromotionProviderItem.h"
 #include "pokerlib/ui/promotions/missions/MissionsViewTools.h"
 #include "pokerlib/ui/promotions/pages/CPromotionPageObjects.h"
+#include "shared/text/KtvStringUtils.h"
+#include "shared/variant/CKtvObject.h"
 
 namespace ktvpokerlib::calendars {
 
@@ -410,6 +413,41 @@ std::vector<SMissionSlot> FindMissionSlots(libzarn::IDisplayObject* pRoot, const
         vecSlots.push_back(FindMissionSlot(spContainer, pPatterns, pszRewardKey));
     }
     return vecSlots;
+}
+
+SPageObjects FindPageObjects(libzarn::IDisplayObject* pRoot, const TKtvString<char>& strRootId,
+                             const CKtvVariant* pPatterns, bool bStepName)
+{
+    SPageObjects objects;
+    objects.spExpiredText = Objects::Find(pRoot, strRootId + "TextExpiredValue");
+    objects.spReadMoreLayout = Objects::Find(pRoot, strRootId + "ReadMoreLayout");
+    Objects::AttachLinkOpener(objects.spReadMoreLayout.get());
+    objects.vecDayItems = FindDayCards(pRoot, strRootId, pPatterns, bStepName);
+    objects.vecAdditionalMissions = FindMissionSlots(pRoot, strRootId, pPatterns, "additionalMissionRewardDescription");
+    return objects;
+}
+
+bool ReadPageDefinitions(IPromotionProviderItem* pItem, CKtvObject* pDefinitions, const char* pszDefaultPrefix,
+                         CKtvVariant& configuration, CKtvVariant* pLayouts)
+{
+    TKtvString<char> strPrefix = pszDefaultPrefix;
+    missions::ReadText(pItem ? pItem->GetPromotionProviderItemCustomDefData() : nullptr, "containerDefPrefix", strPrefix);
+    configuration = Objects::Definition(pDefinitions, strPrefix + "Configuration");
+    pLayouts[1] = Objects::Definition(pDefinitions, strPrefix + "Landscape");
+    pLayouts[0] = Objects::Definition(pDefinitions, strPrefix + "Portrait");
+    return configuration.GetType() != CKtvVariant::Type::NONE && pLayouts[1].GetType() != CKtvVariant::Type::NONE &&
+           (pLayouts[0].GetType() != CKtvVariant::Type::NONE || Objects::DeviceType() == 1);
+}
+
+void FillWeeklyTexts(const SMissionSlot& slot, const SWeeklyMission& week, libzarn::CLangLocalizer* pLocalizer)
+{
+    Objects::SetText(slot.spReward.get(), missions::LocalText(pLocalizer, WEEKLY_REWARD_KEY));
+    const TKtvString<char> strRequired = Numbered("%d", week.nRequired);
+    const TKtvString<char> strStart = Numbered("%d", week.nStartDay);
+    const TKtvString<char> strEnd = Numbered("%d", week.nEndDay);
+    Objects::SetText(slot.spDescription.get(),
+                     FormatStringWithTags(missions::LocalText(pLocalizer, WEEKLY_DESCRIPTION_KEY).c_str(),
+                                          strRequired.c_str(), strStart.c_str(), strEnd.c_str()));
 }
 
 bool FillStepTexts(const SDayCard& card, const CKtvVariant* pMission, libzarn::CLangLocalizer* pLocalizer,

@@ -15,6 +15,12 @@ class IDisplayObject;
 class IImage;
 } // namespace libzarn
 
+class CKtvObject;
+
+namespace ktvpokerlib {
+class IPromotionProviderItem;
+}
+
 namespace ktvpokerlib::calendars {
 
 inline constexpr const char* DAY_SYMBOL_TEXTURE_FORMAT = "daysOfChristmas/%d";
@@ -149,6 +155,25 @@ SMissionSlot FindMissionSlot(const std::shared_ptr<libzarn::IDisplayObject>& spC
 // The slots "<prefix>ContainerAdditionalMission<n>" below the root, n from 0 until one is missing.
 std::vector<SMissionSlot> FindMissionSlots(libzarn::IDisplayObject* pRoot, const TKtvString<char>& strPrefix,
                                            const CKtvVariant* pPatterns, const char* pszRewardKey);
+
+// A page's definitions: the configuration prefix + "Configuration" and the layouts prefix + "Landscape" and
+// "Portrait" ([0] portrait, [1] landscape; the portrait may be missing on a desktop), the prefix being the item's
+// "containerDefPrefix" or the default. False when the configuration or a required layout is missing.
+bool ReadPageDefinitions(IPromotionProviderItem* pItem, CKtvObject* pDefinitions, const char* pszDefaultPrefix,
+                         CKtvVariant& configuration, CKtvVariant* pLayouts);
+// The weekly mission's reward and description ("{0}" the required count, "{1}" and "{2}" the start and end days).
+void FillWeeklyTexts(const SMissionSlot& slot, const SWeeklyMission& week, libzarn::CLangLocalizer* pLocalizer);
+
+// What both pages find below their root: the end time's text, the read-more layout (given the application's
+// link-opening listener), the day cards and the additional-mission slots.
+struct SPageObjects {
+    std::shared_ptr<libzarn::IDisplayObject> spExpiredText;
+    std::shared_ptr<libzarn::IDisplayObject> spReadMoreLayout;
+    std::vector<SDayCard> vecDayItems;
+    std::vector<SMissionSlot> vecAdditionalMissions;
+};
+SPageObjects FindPageObjects(libzarn::IDisplayObject* pRoot, const TKtvString<char>& strRootId,
+                             const CKtvVariant* pPatterns, bool bStepName);
 
 // The step texts of a card from the mission's first step: the step name (as "%s:") when the card has one, the
 // description with the step's tags, the prize of the mission's phase (hidden without "phaseid"). Colours are
