@@ -123,6 +123,12 @@ const char* const CODE_LABELS[] = {
     "promo.prizeDrop.winsOver", "promo.prizeDrop.stakesOver", "promo.prizeDropPopup.progressInfoTemplate",
     "promo.prizeDropPopup.tierName0", "promo.prizeDropPopup.tierName1", "promo.prizeDropPopup.tierName2",
     "promo.prizeDropPopup.tierName3", "promo.prizeDropPopup.tierName4",
+    // The calendars' weekly mission and the labels their configurations name.
+    "daysOfChristmasPopup.weeklyMission.reward", "daysOfChristmasPopup.weeklyMission.description",
+    "daysOfChristmasPromo.button.fullView", "daysOfChristmasPromo.extra.tenDays.description",
+    "daysOfChristmasPromo.extra.tenDays.reward", "daysOfChristmasPromo.extra.allDays.description",
+    "daysOfChristmasPromo.extra.allDays.reward", "daysOfPromo.extra.cashDays.description",
+    "daysOfPromo.extra.cashDays.reward", "daysOfPromo.extra.allDays.description", "daysOfPromo.extra.allDays.reward",
     // The pick-a-card game's info panel and its unfinished-round box.
     "bonustime.promoGame.infoTitle", "bonustime.promoGame.infoDescription", "bonustime.promoGame.autoSelectionTitle",
     "bonustime.promoGame.autoSelectionDescription", "bonustime.promoGame.winDescription",
@@ -671,6 +677,21 @@ TEST(BundleLint, TheObjectsTheCodeFindsByIdExistWithTheirTypes)
         {LOBBY, "lobbyCashVoucherBundlesPageLandscape", "lobbyCashVoucherBundlesPageTextBonusPointsValue", "text"},
         {LOBBY, "lobbyCashVoucherBundlesPageLandscape", "lobbyCashVoucherBundlesPageButtonClose", "button"},
         {LOBBY, "lobbyPlayBonusBundlesPageLandscape", "lobbyPlayBonusBundlesPageTextBonusPointsValue", "text"},
+        // The calendars: the advent calendar's page and full view, the days-of-promo page.
+        {LOBBY, "lobbyCombinedPromoViewLandscape", "daysOfChristmasFullViewPopup", "framelayout"},
+        {LOBBY, "lobbyCombinedPromoViewLandscape", "daysOfChristmasFullViewPopupOuterQuad", "quad"},
+        {LOBBY, "lobbyCombinedPromoViewLandscape", "daysOfChristmasFullViewPopupButtonClose", "button"},
+        {LOBBY, "lobbyCombinedPromoViewLandscape", "daysOfChristmasFullViewPopupItemDayContainer", "linearlayout"},
+        {LOBBY, "lobbyCombinedPromoViewLandscape", "daysOfChristmasFullViewPopupContainerWeeklyMissionData", "framelayout"},
+        {LOBBY, "lobbyCombinedPromoViewLandscape", "daysOfChristmasFullViewPopupContainerAdditionalMission0", "framelayout"},
+        {LOBBY, "defDaysOfChristmasPromoViewLandscape", "daysOfChristmasPromoViewItemDayMission0", "framelayout"},
+        {LOBBY, "defDaysOfChristmasPromoViewLandscape", "daysOfChristmasPromoViewTextExpiredValue", "text"},
+        {LOBBY, "defDaysOfChristmasPromoViewLandscape", "daysOfChristmasPromoViewContainerWeeklyMission", "framelayout"},
+        {LOBBY, "defDaysOfChristmasPromoViewLandscape", "daysOfChristmasPromoViewContainerWeeklyMissionData", "framelayout"},
+        {LOBBY, "defDaysOfChristmasPromoViewLandscape", "daysOfChristmasPromoViewContainerAdditionalMission0", "framelayout"},
+        {LOBBY, "defDaysOfPromoViewLandscape", "daysOfPromoViewItemDayMission0", "framelayout"},
+        {LOBBY, "defDaysOfPromoViewLandscape", "daysOfPromoViewTextExpiredValue", "text"},
+        {LOBBY, "defDaysOfPromoViewLandscape", "daysOfPromoViewContainerAdditionalMission0", "framelayout"},
     };
     for (const SObject& o : objects) {
         const CKtvVariant layout = CBundleDefinitions::Value(CBundleDefinitions::Load(o.pszFile), o.pszKey);

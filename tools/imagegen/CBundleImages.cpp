@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "tools/imagegen/CLoyaltyImages.h"
+#include "tools/imagegen/CCalendarImages.h"
 #include "tools/imagegen/CNotificationImages.h"
 #include "tools/imagegen/CScheduleImages.h"
 #include "tools/imagegen/CSettingsImages.h"
@@ -412,5 +413,6 @@ std::vector<CBundleImages::SImage> CBundleImages::DrawAll()
     CMttLobbyImages::AddAll(vec);
     CMttLobbyViewImages::AddAll(vec);
     CSettingsImages::AddAll(vec);
+    CCalendarImages::AddAll(vec);
     return vec;
 }

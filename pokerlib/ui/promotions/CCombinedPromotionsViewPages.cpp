@@ -31,6 +31,9 @@
 #include "pokerlib/ui/promotions/prizedrop/CPrizeDropPromoViewPages.h"
 #include "pokerlib/ui/promotions/sportspredictor/CSportsPredictorPromoViewPage.h"
 #include "pokerlib/ui/promotions/zentrixpromo/CZentrixLaunchPromoViewPages.h"
+// The calendars.
+#include "pokerlib/ui/promotions/daysOfChristmas/CDaysOfChristmasPromoViewPage.h"
+#include "pokerlib/ui/promotions/daysOfChristmas/CDaysOfPromoViewPage.h"
 
 namespace ktvpokerlib {
 
@@ -59,6 +62,9 @@ const std::vector<SPageFactoryRow>& PageFactoryRows()
         {{"frenchcup"}, [] { return std::make_shared<CFrenchCupPromoViewPage>(); }},
         {{"sportspredictor"}, [] { return std::make_shared<CSportsPredictorPromoViewPage>(); }},
         {{"bonustime"}, [] { return std::make_shared<CBonusTimePromoViewPage>(); }},
+        // The calendars.
+        {{"daysOfChristmas", "daysOfChristmasFr"}, [] { return std::make_shared<CDaysOfChristmasPromoViewPage>(); }},
+        {{"daysofpromo"}, [] { return std::make_shared<CDaysOfPromoViewPage>(); }},
     };
     return rows;
 }
