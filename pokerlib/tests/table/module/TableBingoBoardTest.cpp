@@ -12,6 +12,7 @@
 #include "pokerlib/tests/table/module/support/TableEventMessages.h"
 #include "pokerlib/tests/table/module/support/TableWaits.h"
 #include "pokerlib/tests/ui/popups/promotions/support/BingoBoardPopupDefinitions.h"
+#include "pokerlib/tests/ui/promotions/bingo/support/CBingoViewSuite.h"
 #include "pokerlib/ui/popups/promotions/CBingoPromoTableBingoBoardPopup.h"
 
 namespace ktvpokertest {

@@ -11,7 +11,7 @@
 #include "pokerlib/table/widgets/CKtvPokerTableButtonsSideBar.h"
 #include "pokerlib/tests/support/CFakeTableModule.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
-#include "pokerlib/tests/ui/promotions/bingo/support/CBingoViewWorld.h"
+#include "pokerlib/tests/ui/promotions/bingo/support/CBingoViewSuite.h"
 
 namespace ktvpokertest {
 namespace {

@@ -3,6 +3,7 @@
 #include "pokerlib/ui/promotions/bingo/CBingoPromoViewHistoryListDataProvider.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/assets/CLangLocalizer.h"
@@ -167,8 +168,10 @@ std::shared_ptr<libzarn::IDisplayObject> CBingoPromoViewHistoryListDataProvider:
     IKtvPokerTextureServices* pTextures = m_pPage->GetTextureServices();
     const TKtvString<char> strDeck = pTextures ? pTextures->GetCurrentCardsDeckId() : TKtvString<char>();
     const __SItemPatterns__& patterns = m_patterns[m_nOrientation == 2 ? 1 : 0];
-    for (int32_t nCell = 0; nCell < nPerRow && nCell < spRow->GetChildrenCount(); ++nCell)
-        FillCell(spRow->GetChildAt(nCell).get(), nPosition * nPerRow + nCell, patterns, strDeck);
+    for (int32_t nCell = 0; nCell < nPerRow && nCell < spRow->GetChildrenCount(); ++nCell) {
+        const int64_t llIndex = static_cast<int64_t>(nPosition) * nPerRow + nCell;
+        FillCell(spRow->GetChildAt(nCell).get(), llIndex > INT32_MAX ? -1 : static_cast<int>(llIndex), patterns, strDeck);
+    }
     return spRow;
 }
 
@@ -179,7 +182,7 @@ void CBingoPromoViewHistoryListDataProvider::FillCell(libzarn::IDisplayObject* p
         return;
     IBingoPromotionProviderItem* pItem = m_pPage->GetBingoItem();
     std::shared_ptr<const SHistoryRecord> spRecord =
-        pItem && nIndex < pItem->GetHistoryRecordsCount() ? pItem->GetHistoryRecord(nIndex) : nullptr;
+        pItem && nIndex >= 0 && nIndex < pItem->GetHistoryRecordsCount() ? pItem->GetHistoryRecord(nIndex) : nullptr;
     if (!spRecord) {
         pCell->SetVisible(false);
         return;

@@ -16,6 +16,7 @@
 #include "pokerlib/tests/support/CFakeTableModule.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 #include "pokerlib/tests/ui/popups/promotions/support/BingoBoardPopupDefinitions.h"
+#include "pokerlib/tests/ui/promotions/bingo/support/CBingoViewSuite.h"
 #include "pokerlib/ui/popups/promotions/CBingoPromoTableBingoBoardPopup.h"
 
 namespace ktvpokertest {

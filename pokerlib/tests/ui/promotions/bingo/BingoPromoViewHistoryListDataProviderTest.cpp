@@ -12,7 +12,7 @@
 #include "framework/displayobj/text/ITextField.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 #include "pokerlib/tests/ui/promotions/bingo/support/BingoPageDefinitions.h"
-#include "pokerlib/tests/ui/promotions/bingo/support/CBingoViewWorld.h"
+#include "pokerlib/tests/ui/promotions/bingo/support/CBingoViewSuite.h"
 #include "pokerlib/ui/promotions/bingo/CBingoPromoViewHistoryListDataProvider.h"
 #include "pokerlib/ui/promotions/bingo/CBingoPromoViewPage.h"
 

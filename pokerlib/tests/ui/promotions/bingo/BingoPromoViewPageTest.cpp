@@ -16,7 +16,7 @@
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 #include "pokerlib/tests/ui/promotions/bingo/support/BingoPageDefinitions.h"
-#include "pokerlib/tests/ui/promotions/bingo/support/CBingoViewWorld.h"
+#include "pokerlib/tests/ui/promotions/bingo/support/CBingoViewSuite.h"
 #include "pokerlib/ui/promotions/bingo/CBingoPromoViewHistoryListDataProvider.h"
 #include "pokerlib/ui/promotions/bingo/CBingoPromoViewPage.h"
 #include "shared/json/KtvJsonFunctions.h"

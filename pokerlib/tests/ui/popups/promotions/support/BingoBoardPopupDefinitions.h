@@ -6,7 +6,6 @@
 #include <string>
 
 #include "pokerlib/tests/ui/promotions/bingo/support/BingoPageDefinitions.h"
-#include "pokerlib/tests/ui/promotions/bingo/support/CBingoViewWorld.h"
 
 namespace ktvpokertest {
 
@@ -14,7 +13,7 @@ inline constexpr int kBingoRowMask = 0x1f;
 inline constexpr int kBingoColumnMask = 1 | 1 << 5 | 1 << 10 | 1 << 15 | 1 << 20;
 inline constexpr int kBingoCollected = 1 | 1 << 6 | 1 << 12 | 1 << 24;
 
-inline std::string BingoBoardPopupDefinitions(const std::string& strExtra = "")
+inline std::string BingoBoardPopupDefinitions(const std::string& strExtra = "", const std::string& strPrizesMapping = "")
 {
     const std::string strCard = R"({"type": "image", "width": 30, "height": 20})";
     const std::string strQuad = R"({"type": "quad", "width": 30, "height": 20})";
@@ -28,7 +27,8 @@ inline std::string BingoBoardPopupDefinitions(const std::string& strExtra = "")
         "containerDragIndicator": "0/7", "dragIndicatorLeft": "0/7/0", "dragIndicatorRight": "0/7/1",
         "dragIndicatorTop": "0/7/2", "dragIndicatorBottom": "0/7/3"})";
     return R"({"bingoBoardConfig": {"contentDefPrefix": "bingoBoardContent", )" + strExtra + R"(
-        "prizesMapping": {"1": {"formatAmount": 0, "texture": "prizeCash"}, "2": {"texture": false}},
+        "prizesMapping": )" + (strPrizesMapping.empty() ? std::string(R"({"1": {"formatAmount": 0, "texture": "prizeCash"},
+            "2": {"texture": false}})") : strPrizesMapping) + R"(,
         "childrenPatterns": [)" + strPatterns + "," + strPatterns + R"(]},
       "bingoBoardContentLandscape": {"type": "framelayout", "children": [
         {"type": "quad", "width": 200, "height": 150, "color": 4278190335},

@@ -7,6 +7,17 @@
 
 namespace ktvpokertest {
 
+// A board of n cards ("2c", "3c" ...), as the promotion's JSON list.
+inline std::string BingoBoard(int nCards)
+{
+    static const char* const kRanks[] = {"2", "3", "4", "5", "6", "7", "8", "9", "T", "J", "Q", "K", "A"};
+    static const char kSuits[] = {'c', 'd', 'h', 's'};
+    std::string strBoard = "[";
+    for (int i = 0; i < nCards; ++i)
+        strBoard += std::string(i ? "," : "") + "\"" + kRanks[i % 13] + kSuits[(i / 13) % 4] + "\"";
+    return strBoard + "]";
+}
+
 inline std::string BingoRepeat(int nCount, const std::string& strItem)
 {
     std::string strOut;
@@ -15,7 +26,8 @@ inline std::string BingoRepeat(int nCount, const std::string& strItem)
     return strOut;
 }
 
-inline std::string BingoPageDefinitions(const std::string& strItemsPerRow = "[3]")
+inline std::string BingoPageDefinitions(const std::string& strItemsPerRow = "[3]",
+                                        const std::string& strPrizesMapping = "")
 {
     const std::string strCard = R"({"type": "image", "width": 10, "height": 14})";
     const std::string strQuad = R"({"type": "quad", "width": 10, "height": 14})";
@@ -52,8 +64,9 @@ inline std::string BingoPageDefinitions(const std::string& strItemsPerRow = "[3]
         "textPrizeValue": "1", "containerExpired": "5"})";
     return R"({"bingoPageConfig": {"pageContainerDefPrefix": "defBingoTest", "tierItemDefPrefix": "bingoTierItem",
         "historyListDataProviderPrefix": "bingoHistory", "langIdPrefix": "promo.bingo",
-        "prizesMapping": {"1": {"formatAmount": 0, "texture": "prizeCash"}, "2": {"texture": false},
-                          "3": {"formatAmount": -1, "texture": true}, "4": {"formatAmount": 99, "texture": 5}},
+        "prizesMapping": )" + (strPrizesMapping.empty() ? std::string(R"({"1": {"formatAmount": 0, "texture": "prizeCash"},
+            "2": {"texture": false}, "3": {"formatAmount": -1, "texture": true}, "4": {"formatAmount": 99, "texture": 5}})")
+                                                       : strPrizesMapping) + R"(,
         "childrenPatterns": [)" + strPagePatterns + "," + strPagePatterns + R"(]},
       "defBingoTestLandscape": {"type": "framelayout", "id": "bingoPage", "width": 400, "height": 300, "children": [
         {"type": "scrolllayout", "width": 400, "height": 300, "children": [

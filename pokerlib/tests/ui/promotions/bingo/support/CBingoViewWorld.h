@@ -1,7 +1,7 @@
 #pragma once
-// What the bingo views' tests run on: the real bingo and cash games tables fed recorded payloads, the real bingo
-// provider started behind a promotions service that answers it as the active bingo item, texture services with a
-// card deck, the default localizer and the currency formatter.
+// What the bingo views' tests and fuzz target run on: the real bingo and cash games tables fed recorded payloads, the
+// real bingo provider started behind a promotions service that answers it as the active bingo item, texture services
+// with a card deck, the default localizer and the currency formatter. Start after the framework is up.
 
 #include <cstring>
 #include <memory>
@@ -14,7 +14,6 @@
 #include "pokerlib/services/promotions/providers/bingo/CPromotionProviderBingo.h"
 #include "pokerlib/tests/services/promotions/providers/support/CMissionsPromotionsWorld.h"
 #include "pokerlib/tests/support/CFakeTextureServices.h"
-#include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
@@ -43,22 +42,11 @@ public:
     std::string strDeck = "Classic";
 };
 
-// A board of n cards ("2c", "3c" ...), as the promotion's JSON list.
-inline std::string BingoBoard(int nCards)
-{
-    static const char* const kRanks[] = {"2", "3", "4", "5", "6", "7", "8", "9", "T", "J", "Q", "K", "A"};
-    static const char kSuits[] = {'c', 'd', 'h', 's'};
-    std::string strBoard = "[";
-    for (int i = 0; i < nCards; ++i)
-        strBoard += std::string(i ? "," : "") + "\"" + kRanks[i % 13] + kSuits[(i / 13) % 4] + "\"";
-    return strBoard + "]";
-}
-
-class CBingoViewSuite : public CFrameworkSuite {
-protected:
-    void SetUp() override
+class CBingoViewWorld {
+public:
+    // False when the provider would not start.
+    bool Start()
     {
-        CFrameworkSuite::SetUp();
         ktvpokerlib::CDateTimeUtil::SetFixedTime(kBingoViewNow);
         m_upTextures = std::make_unique<CDeckTextureServices>();
         m_spDatabase = std::make_shared<CMissionsTestDatabase>();
@@ -85,12 +73,12 @@ protected:
             }
             return false;
         });
-        ASSERT_TRUE(m_provider.InitializePromotionProvider(PromotionsJson(
-            R"({"id": "bingopromo", "icon": "bingo", "customDefData": {"pageConfigurationDefId": "bingoPageConfig",
-                "cpViewBannerTextures": [{"id": "bingoBanner"}]}, "statusMessages": [108740]})")));
-        ASSERT_TRUE(m_provider.StartPromotionProvider());
+        return m_provider.InitializePromotionProvider(PromotionsJson(
+                   R"({"id": "bingopromo", "icon": "bingo", "customDefData": {"pageConfigurationDefId": "bingoPageConfig",
+                       "cpViewBannerTextures": [{"id": "bingoBanner"}]}, "statusMessages": [108740]})")) &&
+               m_provider.StartPromotionProvider();
     }
-    void TearDown() override
+    void Stop()
     {
         m_provider.DestroyPromotionProvider();
         CKtvPokerLibApplicationFactory::Reset();
