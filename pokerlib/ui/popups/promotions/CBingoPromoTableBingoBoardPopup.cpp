@@ -106,6 +106,8 @@ void CBingoPromoTableBingoBoardPopup::AssignObjects(libzarn::IStage* pStage, int
         }
         FillSet(*upSet, nOrientation);
     }
+    if (m_pCurrentSet != upSet.get())
+        m_nIndicatorsShown = -1;
     m_pCurrentSet = upSet->spRoot ? upSet.get() : nullptr;
 }
 

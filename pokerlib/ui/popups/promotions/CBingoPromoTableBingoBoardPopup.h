@@ -112,6 +112,8 @@ private:
     libzarn::TPoint<float> m_ptLast;
     libzarn::IDisplayObject* m_pPressed = nullptr;
     bool m_bSavedPinState = false;
+    // The drag indicators' visibility as last set on the current set: -1 not yet, 0 hidden, 1 shown.
+    int m_nIndicatorsShown = -1;
 };
 
 } // namespace ktvpokerlib

@@ -68,10 +68,15 @@ bool CBingoPromoTableBingoBoardPopup::IsRootOrPattern(libzarn::IDisplayObject* p
 
 void CBingoPromoTableBingoBoardPopup::SetDragIndicatorsVisible(bool bVisible)
 {
-    for (const bingo::Object& spIndicator :
-         {m_pCurrentSet->spDragIndicatorContainer, m_pCurrentSet->spDragIndicatorLeft, m_pCurrentSet->spDragIndicatorRight,
-          m_pCurrentSet->spDragIndicatorTop, m_pCurrentSet->spDragIndicatorBottom})
-        Objects::SetVisible(spIndicator.get(), bVisible);
+    // Each drag step asks again: only a change reaches the objects.
+    if (m_nIndicatorsShown == (bVisible ? 1 : 0))
+        return;
+    m_nIndicatorsShown = bVisible ? 1 : 0;
+    for (libzarn::IDisplayObject* pIndicator :
+         {m_pCurrentSet->spDragIndicatorContainer.get(), m_pCurrentSet->spDragIndicatorLeft.get(),
+          m_pCurrentSet->spDragIndicatorRight.get(), m_pCurrentSet->spDragIndicatorTop.get(),
+          m_pCurrentSet->spDragIndicatorBottom.get()})
+        Objects::SetVisible(pIndicator, bVisible);
 }
 
 void CBingoPromoTableBingoBoardPopup::SetDraggingControlPos(const libzarn::TPoint<float>& point, bool bFinished)
