@@ -42,14 +42,29 @@ public:
     std::string strDeck = "Classic";
 };
 
+// The tests' database; a session's own token (its service addresses) when one is given.
+class CBingoViewDatabase : public CMissionsTestDatabase {
+public:
+    bool QueryAppDBTable(const char* pszIID, void** ppTable) override
+    {
+        if (pSessionToken && std::strcmp(pszIID, ktvpokerlib::IKtvPokerTokenData::IID) == 0) {
+            *ppTable = pSessionToken;
+            return true;
+        }
+        return CMissionsTestDatabase::QueryAppDBTable(pszIID, ppTable);
+    }
+    ktvpokerlib::IKtvPokerTokenData* pSessionToken = nullptr;
+};
+
 class CBingoViewWorld {
 public:
     // False when the provider would not start.
-    bool Start()
+    bool Start(ktvpokerlib::IKtvPokerTokenData* pSessionToken = nullptr)
     {
         ktvpokerlib::CDateTimeUtil::SetFixedTime(kBingoViewNow);
         m_upTextures = std::make_unique<CDeckTextureServices>();
-        m_spDatabase = std::make_shared<CMissionsTestDatabase>();
+        m_spDatabase = std::make_shared<CBingoViewDatabase>();
+        m_spDatabase->pSessionToken = pSessionToken;
         m_spDatabase->missionsToken.SetTokenJson("{}");
         m_upBingo = std::make_unique<ktvpokerlib::CKtvPokerDBBingoPromoTable>(m_spDatabase.get());
         m_upBingo->SetBroadcastUpdateMessageId(ktvpokerlib::CKtvPokerDBBingoPromoTable::ZRM_KTVPOKERLIB_BINGO_PROMO_UPDATED);
@@ -99,7 +114,7 @@ public:
 
     CScopedDefaultLocalizer m_localizer;
     std::unique_ptr<CDeckTextureServices> m_upTextures;
-    std::shared_ptr<CMissionsTestDatabase> m_spDatabase;
+    std::shared_ptr<CBingoViewDatabase> m_spDatabase;
     std::unique_ptr<ktvpokerlib::CKtvPokerDBBingoPromoTable> m_upBingo;
     ktvpokerlib::CKtvPokerDBCashGamesTable m_cashGames;
     std::shared_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter> m_spFormatter =
