@@ -1062,6 +1062,7 @@ TEST(BundleLint, TheObjectsATableFindsByIdAreOnTheirStagesWithTheirTypes)
         {"stageModalLandscape", "priorityErrorsFrMsgBox", "container"},
         {"stageUILayoutLandscape", "promotionWidgetControlContainer", "container"},
         {"stageUILayoutLandscape", "tableButtonsSideBarContainer", "container"},
+        {"stageUILayoutLandscape", "bingoPromoTableBingoBoardPopup", "container"},
         {"stageModalLandscape", "genericServerNotificationsPopup", "container"},
         {"stageModalLandscape", "timelimitFRWarningMessagePopup", "container"},
         {"stageUILayoutLandscape", "loyalty2026TableWidget", "container"},

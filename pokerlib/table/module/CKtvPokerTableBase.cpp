@@ -458,6 +458,7 @@ void CKtvPokerTableBase::DestroyUIComponents()
     // The overlay controls, in the order they are let go; the features still to come have none to release.
     m_spMainSlideMenu.reset();
     m_spSideBar.reset();
+    m_spBingoBoardPopup.reset();
     m_spInfoCtrl.reset();
     m_spHandStrengthCtrl.reset();
     m_spHandRankingPopup.reset();

@@ -71,6 +71,7 @@ class CKtvPokerLoyaltyBriefInfoPopup;
 class CKtvPokerLoyaltyWidgetCtrl;
 class CKtvPokerTableCIPWidgetCtrl;
 class CKtvPromotionWidgetControl;
+class CBingoPromoTableBingoBoardPopup;
 class CKtvPrizeDropPromoTableAnimation;
 class CKtvPrizeDropPromoTableWinPopup;
 class CKtvPokerZumbraTableNudgeCtrl;
@@ -595,6 +596,10 @@ protected:
     // The loyalty brief-info popup made on the layout stage at its first call and opened when hidden; its shown and
     // hidden notices keep the one-touch close layer's item.
     int ShowLoyaltyBriefInfoPopup();
+    // The bingo board (CKtvPokerTableBaseBingo.cpp): 110343 makes the popup at its first call and shows it, 110344
+    // hides it when it exists; both pass on.
+    int HandleBingoBoardPopupRequest(int nMessageId);
+    CBingoPromoTableBingoBoardPopup* GetBingoBoardPopup() const { return m_spBingoBoardPopup.get(); }
     int OnLoyaltyBriefInfoPopupShown(bool bShown);
     // The settings request (CKtvPokerTableBaseSettingsPopup.cpp): under the modal stage's lock the popup is made
     // once, given the request's payload as show parameters and shown; answers 0.
@@ -802,6 +807,7 @@ protected:
     std::shared_ptr<CKtvWindowsTilingPopup> m_spTilingPopup;
     std::shared_ptr<CKtvNotificationNudgeCtrl> m_spNotificationNudge;
     std::shared_ptr<CKtvPokerLoyaltyBriefInfoPopup> m_spLoyaltyBriefInfoPopup;
+    std::shared_ptr<CBingoPromoTableBingoBoardPopup> m_spBingoBoardPopup;
     // Made at the first settings request by CreateSettingsPopupInstance (CKtvPokerTableBaseSettingsPopup.cpp).
     std::shared_ptr<IKtvPokerSettingsPopup> m_spSettingsPopup;
     // Made at the first promotions request by CreateCombinedPromotionsViewInstance.

@@ -400,6 +400,9 @@ int CKtvPokerTableBase::HandleSenderMessage(libzarn::IDisplayObject* pSender, in
         return ShowNotificationNudge(payload);
     case CKtvPokerLoyaltyWidgetCtrl::ZRM_KTVPOKERLIB_LOYALTY_BRIEF_INFO_SHOW:
         return ShowLoyaltyBriefInfoPopup();
+    case ZRM_KTVPOKERLIB_BINGO_BOARD_POPUP_SHOW:
+    case ZRM_KTVPOKERLIB_TABLE_BINGO_POPUP_HIDE:
+        return HandleBingoBoardPopupRequest(nMessageId);
     case CKtvPokerLoyaltyBriefInfoPopup::ZRM_KTVPOKERLIB_LOYALTY_BRIEF_INFO_POPUP_SHOWN:
     case CKtvPokerLoyaltyBriefInfoPopup::ZRM_KTVPOKERLIB_LOYALTY_BRIEF_INFO_POPUP_HIDDEN:
         return OnLoyaltyBriefInfoPopupShown(nMessageId ==

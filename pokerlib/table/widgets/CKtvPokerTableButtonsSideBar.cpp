@@ -16,6 +16,8 @@
 #include "pokerlib/db/tables/promotions/CKtvPokerDBBingoPromoTable.h"
 #include "pokerlib/db/tables/promotions/IKtvPokerDBLeaderboardsTable.h"
 #include "pokerlib/db/tables/settings/IKtvCommonDBUserSettingsTable.h"
+#include "pokerlib/services/promotions/IBingoPromotionProviderItem.h"
+#include "pokerlib/services/promotions/IPromotionsHelperService.h"
 #include "pokerlib/table/IKtvPokerTable.h"
 #include "pokerlib/table/hud/IKtvPokerTableHUDService.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
@@ -63,7 +65,6 @@ void AddIds(const CKtvVariant* pList, std::set<int32_t>& setIds)
 
 CKtvPokerTableButtonsSideBar::CKtvPokerTableButtonsSideBar(IKtvPokerTable* pTable) : m_pTable(pTable)
 {
-    // No bingo promotion item exists in this build: bingo buttons are never shown.
     void* pService = nullptr;
     if (CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(HUD::IID, &pService))
         m_pHUDService = static_cast<HUD*>(pService);
@@ -198,10 +199,26 @@ bool CKtvPokerTableButtonsSideBar::IsDefButtonFiltered(int32_t nType, const CKtv
     case BUTTON_TYPE_HUD:
         return !bReplayer && m_pTable && !m_pTable->IsSpectatingTable() && m_pHUDService &&
                m_pHUDService->IsShowHUDIconOnTable();
+    case BUTTON_TYPE_BINGO:
+        return !bReplayer && IsBingoButtonAllowed();
     default:
-        // Bingo needs the bingo promotion item, which this build does not have.
         return false;
     }
+}
+
+bool CKtvPokerTableButtonsSideBar::IsBingoButtonAllowed() const
+{
+    // The item is found again at each use: the promotions service owns it.
+    void* pService = nullptr;
+    void* pItem = nullptr;
+    if (!m_pTable || !CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(IPromotionsHelperService::IID, &pService) ||
+        !static_cast<IPromotionsHelperService*>(pService)->QueryProviderItem(IBingoPromotionProviderItem::IID, true, &pItem) ||
+        !pItem)
+        return false;
+    auto* pBingo = static_cast<IBingoPromotionProviderItem*>(pItem);
+    return !pBingo->IsPromotionNeedsDynamicActivationByUser(Str(), false) &&
+           pBingo->IsPromotionProviderItemActivedDynamically() && pBingo->IsPokerTableEligible(m_pTable) &&
+           !pBingo->IsDailyCapReached(pBingo->GetTierForPokerTable(m_pTable));
 }
 
 bool CKtvPokerTableButtonsSideBar::GetInitialHighlightState(int32_t nType) const

@@ -86,6 +86,8 @@ private:
     void ReadMessages(int32_t nType, const CKtvVariant& definition, __SArrangedButtonData__& data) const;
     void Post(int32_t nId, const CKtvVariant& payload, bool bBroadcast, bool bRootWindow) const;
     bool HandleClick(libzarn::IDisplayObject* pTarget);
+    // A bingo item without user activation, activated, for which this table plays below the tier's daily cap.
+    bool IsBingoButtonAllowed() const;
     void HandleLookChange(int nId);
     void Locked(const std::function<void()>& fn);
 

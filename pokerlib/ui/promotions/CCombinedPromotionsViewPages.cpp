@@ -20,6 +20,7 @@
 #include "pokerlib/ui/lobby/CZentrix21BannerPage.h"
 #include "pokerlib/ui/promotions/CCombinedPromotionsView.h"
 #include "pokerlib/ui/promotions/IPromotionPagesView.h"
+#include "pokerlib/ui/promotions/bingo/CBingoPromoViewPage.h"
 #include "pokerlib/ui/promotions/bonustime/CBonusTimePromoViewPage.h"
 #include "pokerlib/ui/promotions/frenchCup/CFrenchCupPromoViewPage.h"
 #include "pokerlib/ui/promotions/leaderboards/CLeaderboardsPromoViewPages.h"
@@ -65,6 +66,7 @@ const std::vector<SPageFactoryRow>& PageFactoryRows()
         // The calendars.
         {{"daysOfChristmas", "daysOfChristmasFr"}, [] { return std::make_shared<CDaysOfChristmasPromoViewPage>(); }},
         {{"daysofpromo"}, [] { return std::make_shared<CDaysOfPromoViewPage>(); }},
+        {{CBingoPromoViewPage::PROVIDER_ID}, [] { return std::make_shared<CBingoPromoViewPage>(); }},
     };
     return rows;
 }
