@@ -202,12 +202,15 @@ TEST_F(ChromiumEngineTest, TheBackgroundIsTransparentOrOpaqueAsAsked)
         SCOPED_TRACE(c.bTransparent ? "transparent" : "opaque");
         CRecordingBrowserListener listener;
         s_pEngine->CreateBrowser(MakeBrowserInfo(240, 160, c.bTransparent), s_strRedBlockPage.c_str(), &listener);
-        // The block painted shows the page has loaded; the pixel beside it is the background.
-        ASSERT_TRUE(PumpUntil([&] {
+        // The block painted shows the page has loaded; the pixel beside it is the background, which a loaded
+        // browser may paint once before its compositor takes the background it was given.
+        const auto fnLoaded = [&] {
             return listener.vecLastPixels.size() == 240u * 160 * 4 && Pixel(listener, 240, 20, 20)[2] == 0xFF &&
                    Pixel(listener, 240, 20, 20)[3] == 0xFF;
-        }));
-        EXPECT_EQ(Pixel(listener, 240, 230, 150)[3], c.nAlpha);
+        };
+        ASSERT_TRUE(PumpUntil(fnLoaded));
+        EXPECT_TRUE(PumpUntil([&] { return fnLoaded() && Pixel(listener, 240, 230, 150)[3] == c.nAlpha; }))
+            << "the background's alpha stays " << int(Pixel(listener, 240, 230, 150)[3]);
         DestroyClient(listener);
     }
 }
