@@ -346,7 +346,8 @@ TEST_F(MttSchedulePageTest, RegisteringAsksForOnePopupUntilTheServerOrThePopupAn
 
 TEST_F(MttSchedulePageTest, UnregisteringNeedsTheRegistrationsInstanceAndWaitsForTheAnswer)
 {
-    MakeAndShow();
+    // The worker held: a pass of its own, begun before the registration, would hand back the rows without it.
+    MakeAndShow("schedPage", true);
     ExpandFirstRow();
     Click("mttScheduleExpandedRowButtonUnregister");
     EXPECT_FALSE(m_spPage->IsUnregistrationPending()) << "not registered: nothing is sent";
