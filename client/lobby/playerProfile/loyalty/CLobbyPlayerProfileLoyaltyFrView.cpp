@@ -356,6 +356,7 @@ void View::UpdateLoyaltyData()
     m_varLoyaltyData = CKtvVariant();
     if (m_pLoyaltyTable)
         m_pLoyaltyTable->GetLoyaltyData(m_varLoyaltyData);
+    m_levels = loyaltyfr::CLoyaltyFrLevels(m_varLoyaltyData);
 }
 
 void View::UpdateLoyaltyDynamicExclusionStatus()
@@ -492,6 +493,7 @@ int View::OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtv
 {
     if (nMessageId == ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED) {
         m_varLoyaltyData = CKtvVariant();
+        m_levels = loyaltyfr::CLoyaltyFrLevels();
         return -1;
     }
     if (!m_bVisible || !m_pDisplayObjects)

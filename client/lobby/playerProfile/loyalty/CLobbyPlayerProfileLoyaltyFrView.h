@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/lobby/container/ILobbySDIContainerChildView.h"
+#include "client/lobby/playerProfile/loyalty/CLoyaltyFrLevels.h"
 #include "pokerlib/db/CKtvLifeToken.h"
 #include "shared/text/TKtvString.h"
 #include "shared/variant/CKtvVariant.h"
@@ -147,6 +148,7 @@ public:
         TKtvString<char> strNextPrizes;
     };
     SLevelTexts ComposeLevelTexts(const CKtvVariant& data) const;
+    SLevelTexts ComposeLevelTexts(const CKtvVariant& data, const loyaltyfr::CLoyaltyFrLevels& d) const;
     // The multiplier's prize line of a value in tenths: "2.5" for 25, "3" for 30.
     TKtvString<char> MultiplierText(int32_t nTenths) const;
     // "<label> <month> <day>" of a reset time in seconds (UTC); empty when the time cannot be broken down.
@@ -204,6 +206,8 @@ private:
     int32_t m_iShownStepPrizeIndex = -1;
     std::array<int32_t, 2> m_iMinStepPrizesForSinglePopup{4, 4};
     CKtvVariant m_varLoyaltyData;
+    // The levels of m_varLoyaltyData (pointing into it), made again whenever it changes.
+    loyaltyfr::CLoyaltyFrLevels m_levels;
     bool m_bUseLoyalty2026 = false;
     std::vector<std::unique_ptr<ktvpokerlib::CKtvPokerLoyaltyWidgetCtrl>> m_vecLevelItemWidgets;
     std::unique_ptr<ktvpokerlib::CKtvPokerLoyaltyWidgetCtrl> m_pCurrentLevelWidget;

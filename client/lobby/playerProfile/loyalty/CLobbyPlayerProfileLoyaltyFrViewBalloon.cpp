@@ -65,7 +65,7 @@ void View::ShowStepPrizeBalloon(int32_t nStep)
         pBalloon->SetVisible(false);
         return;
     }
-    const CLoyaltyFrLevels d(m_varLoyaltyData);
+    const CLoyaltyFrLevels& d = m_levels;
     const CKtvVariant* pLevel = d.Level(m_iOpenedLevelIndex);
     const CKtvVariant* pSteps = pLevel ? dbread::Find(*pLevel, "stepPrizes") : nullptr;
     if (set.vecBalloonTexts.empty() || !dbread::IsVector(pSteps)) {

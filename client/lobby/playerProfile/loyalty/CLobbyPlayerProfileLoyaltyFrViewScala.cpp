@@ -166,7 +166,7 @@ int32_t View::GetRealStepPrizesCountForLevel(int32_t nLevel) const
 {
     if (nLevel < 0 || !dbread::IsMap(&m_varLoyaltyData))
         return -1;
-    const CKtvVariant* pLevel = CLoyaltyFrLevels(m_varLoyaltyData).Level(nLevel);
+    const CKtvVariant* pLevel = m_levels.Level(nLevel);
     const CKtvVariant* pSteps = pLevel ? dbread::Find(*pLevel, "stepPrizes") : nullptr;
     if (!dbread::IsVector(pSteps))
         return -1;
@@ -232,7 +232,7 @@ void View::SetLevelPointsText(libzarn::ITextField* pField, int32_t nPoints)
 void View::UpdateScalaLevel(int32_t i, int64_t llPrevious, float fClosedWidth, int nOrientation)
 {
     __SDisplayObjectsSet__& set = *m_pDisplayObjects;
-    const CLoyaltyFrLevels d(m_varLoyaltyData);
+    const CLoyaltyFrLevels& d = m_levels;
     const CKtvVariant* pLevel = d.Level(i);
     ktvpokerlib::CKtvPokerLoyaltyWidgetCtrl* pWidget =
         static_cast<size_t>(i) < m_vecLevelItemWidgets.size() ? m_vecLevelItemWidgets[static_cast<size_t>(i)].get() : nullptr;
@@ -292,7 +292,7 @@ void View::SetupExpandedLevelData(int32_t nLevel)
         return;
     __SDisplayObjectsSet__& set = *m_pDisplayObjects;
     const int nOrientation = CurrentOrientation();
-    const CLoyaltyFrLevels d(m_varLoyaltyData);
+    const CLoyaltyFrLevels& d = m_levels;
     const CKtvVariant* pLevel = d.Level(nLevel);
     const CKtvVariant* pSteps = pLevel ? dbread::Find(*pLevel, "stepPrizes") : nullptr;
     const bool bSteps = dbread::IsVector(pSteps);
@@ -345,7 +345,7 @@ void View::SetupExpandedLevelData(int32_t nLevel)
 void View::PlaceCurrentPosition(int32_t nLevel, int64_t llStart, int64_t llEnd, float fWidth, int nOrientation)
 {
     __SDisplayObjectsSet__& set = *m_pDisplayObjects;
-    const CLoyaltyFrLevels d(m_varLoyaltyData);
+    const CLoyaltyFrLevels& d = m_levels;
     if (nLevel != d.nL - 1) {
         if (set.pCurrentPosIndicator)
             set.pCurrentPosIndicator->SetVisible(false);

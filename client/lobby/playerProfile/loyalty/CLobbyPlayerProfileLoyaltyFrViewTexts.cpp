@@ -102,8 +102,12 @@ TKtvString<char> View::NextResetText(int64_t llResets) const
 
 View::SLevelTexts View::ComposeLevelTexts(const CKtvVariant& data) const
 {
+    return ComposeLevelTexts(data, CLoyaltyFrLevels(data));
+}
+
+View::SLevelTexts View::ComposeLevelTexts(const CKtvVariant& data, const CLoyaltyFrLevels& d) const
+{
     SLevelTexts texts;
-    const CLoyaltyFrLevels d(data);
     if (!d.pLevels)
         return texts;
     const int64_t nL = d.nL;
@@ -170,7 +174,7 @@ void View::UpdatePageUI()
     if (!bShowData || !dbread::IsMap(&m_varLoyaltyData) || m_varLoyaltyData.AsMap().empty())
         return;
     const CKtvVariant& data = m_varLoyaltyData;
-    const CLoyaltyFrLevels d(data);
+    const CLoyaltyFrLevels& d = m_levels;
     const char* pszTotalKey = m_bShowYearlyXpProgress ? "yearlyPoints" : "points";
     SetTextIfAny(set.pTotalPoints, Points(Whole(dbread::Double(dbread::Find(data, pszTotalKey)) * d.dMult)));
     const CKtvVariant* pResets = dbread::Find(data, "resets");
@@ -180,7 +184,7 @@ void View::UpdatePageUI()
         m_iOpenedLevelIndex = d.nL - 1;
     SetVisibleIfAny(set.pHeader, m_bMonetaryMarket);
     SetVisibleIfAny(set.pHeaderNonMonetary, !m_bMonetaryMarket);
-    const SLevelTexts texts = ComposeLevelTexts(data);
+    const SLevelTexts texts = ComposeLevelTexts(data, d);
     if (m_bUseLoyalty2026 && d.Level(int64_t{d.nL} - 1))
         SetTextIfAny(set.pLevelPointsExplanation, texts.strExplanation);
     // The scala: every level's badge, segment, progress and collapsed indicator, and the opened level's data.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "pokerlib/db/DBValueReaders.h"
 #include "shared/variant/CKtvVariant.h"
@@ -31,6 +32,9 @@ struct CLoyaltyFrLevels {
     int32_t nD = 0;
     int64_t llPoints = 0;
 
+    std::vector<int64_t> vecThresholds;
+
+    CLoyaltyFrLevels() = default;
     explicit CLoyaltyFrLevels(const CKtvVariant& data)
     {
         dMult = dbread::Double(dbread::Find(data, "pointsValueMultiplier"), 1.0);
@@ -41,6 +45,12 @@ struct CLoyaltyFrLevels {
         nR = dbread::Int(dbread::Find(data, "loyaltyLevelRetained"));
         nD = std::max(nL, nR);
         llPoints = Whole(dbread::Double(dbread::Find(data, "points")) * dMult);
+        // Read once: the scala asks for them level by level, many times a refresh.
+        vecThresholds.reserve(static_cast<size_t>(nLevels));
+        for (int32_t i = 0; i < nLevels; ++i) {
+            const CKtvVariant* pLevel = Level(i);
+            vecThresholds.push_back(pLevel ? Whole(dbread::Double(dbread::Find(*pLevel, "levelUpPoints")) * dMult) : 0);
+        }
     }
     // Level i+1's entry, none outside the list.
     const CKtvVariant* Level(int64_t i) const
@@ -51,8 +61,7 @@ struct CLoyaltyFrLevels {
     // The points that complete level i+1 (0 outside the list or without the value).
     int64_t Threshold(int64_t i) const
     {
-        const CKtvVariant* pLevel = Level(i);
-        return pLevel ? Whole(dbread::Double(dbread::Find(*pLevel, "levelUpPoints")) * dMult) : 0;
+        return i >= 0 && static_cast<size_t>(i) < vecThresholds.size() ? vecThresholds[static_cast<size_t>(i)] : 0;
     }
     int64_t RetainThreshold() const { return nR > 1 ? Threshold(static_cast<int64_t>(nR) - 2) : 0; }
     int32_t MultiplierTenths(const CKtvVariant* pLevel) const
