@@ -64,11 +64,12 @@ inline std::string TestPromotionGameDefinitionText(const std::string& strVariabl
 })";
 }
 
-// Writes the text into a file of its own under the working folder and answers its path.
+// Writes the text into a file of its own beside the test program (in the build folder, wherever it is run from) and
+// answers its path.
 inline std::string WriteTestPromotionGameDefinition(const std::string& strName, const std::string& strText)
 {
     const std::filesystem::path dir =
-        std::filesystem::current_path() / ("promo-game-" + std::to_string(::getpid()));
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / ("promo-game-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::filesystem::path file = dir / (strName + ".def");
     std::ofstream out(file, std::ios::trunc);

@@ -39,12 +39,12 @@ inline std::string OneWindowDefinition(const char* pszExtra = "", const char* ps
 
 class COneWindowDefinitionFile {
 public:
-    // The folder defaults to one under the working folder; a process run from elsewhere names its own.
+    // The folder defaults to one beside the test program (in the build folder, wherever it is run from).
     explicit COneWindowDefinitionFile(const char* pszJson, std::filesystem::path folder = {})
     {
         static std::atomic<int> s_nNext{0};
         if (folder.empty())
-            folder = std::filesystem::current_path() / "one-window-definitions";
+            folder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "one-window-definitions";
         std::filesystem::create_directories(folder);
         m_strPath = (folder / ("appManager-" + std::to_string(::getpid()) + "-" + std::to_string(s_nNext++) +
                                ".rdf.bin"))
