@@ -79,6 +79,7 @@ View::CLobbyPlayerProfileLoyaltyFrView()
 View::~CLobbyPlayerProfileLoyaltyFrView()
 {
     m_life.End();
+    ++m_uSwitchGeneration;
     DropStageLayoutListener();
     m_vecLevelItemWidgets.clear();
     m_pCurrentLevelWidget.reset();
@@ -295,9 +296,11 @@ bool View::Show(bool bShow)
         if (!bShow) {
             // The next show opens the current level again.
             m_iOpenedLevelIndex = -1;
-            m_bLevelSwitchInProgress = false;
+            FinishLevelSwitch();
             ShowStepPrizeBalloon(-1);
             ShowPageInfoPopup(false);
+            if (m_pDisplayObjects && m_pDisplayObjects->pStepPrizeBalloon)
+                m_pDisplayObjects->pStepPrizeBalloon->SetAlpha(m_pDisplayObjects->fPopupAlpha);
             ResetScalaToDefaultState(static_cast<int>(eOrientation));
         }
     }
@@ -320,7 +323,9 @@ void View::OnBeforeOrientationChanged(libzarn::IDevice::eDeviceOrientation eOrie
     if (!m_bVisible || !m_pDisplayObjects)
         return;
     __SDisplayObjectsSet__& set = *m_pDisplayObjects;
-    if (set.pStepPrizeBalloon && !m_bLevelSwitchInProgress) {
+    const bool bSwitching = m_bLevelSwitchInProgress;
+    FinishLevelSwitch();
+    if (set.pStepPrizeBalloon && !bSwitching) {
         m_bStepPrizeBalloonWasVisible = set.pStepPrizeBalloon->GetVisible();
         set.pStepPrizeBalloon->SetVisible(false);
         set.pStepPrizeBalloon->SetAlpha(set.fPopupAlpha);
@@ -409,22 +414,6 @@ void View::ShowPageInfoPopup(bool bShow)
                                                             ? "newLoyaltyFullView.infoPopup.descriptionFull"
                                                             : "newLoyaltyFullView.infoPopup.descriptionNonMonetary");
     m_pDisplayObjects->pInfoPopup->SetVisible(bShow);
-}
-
-bool View::OnLevelItemClicked(const CKtvVariant& payload)
-{
-    if (m_bLevelSwitchInProgress || !dbread::IsNumber(&payload))
-        return false;
-    const int32_t nLevel = dbread::Int(&payload);
-    if (nLevel < 0 || static_cast<size_t>(nLevel) >= m_vecLevelItemWidgets.size() ||
-        (nLevel == 0 && m_iOpenedLevelIndex == 0))
-        return false;
-    // A click on the opened level opens the one before it.
-    m_iOpenedLevelIndex = nLevel == m_iOpenedLevelIndex ? nLevel - 1 : nLevel;
-    ShowStepPrizeBalloon(-1);
-    CKtvStageLock lock(m_pStage);
-    UpdatePageUI();
-    return true;
 }
 
 int View::OfferToWidgets(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload)

@@ -4,7 +4,9 @@
 // loyalty table (never asks the server itself) and follows its announcements. Message thread, under the stage lock.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -18,6 +20,8 @@
 
 namespace libzarn {
 class CEventListener;
+class CTween;
+class IJuggler;
 class CImage;
 class CLangLocalizer;
 class IProgressBar;
@@ -129,6 +133,10 @@ public:
     virtual void UpdateOverlappedItemContainer(int32_t nLevel);
     virtual void ResetScalaToDefaultState(int nOrientation);
     virtual int32_t GetRealStepPrizesCountForLevel(int32_t nLevel) const;
+    // The level switch's steps, each with the parameter its tween was given.
+    virtual void OnScalaCloseTweenCompleted(const CKtvVariant& param);
+    virtual void OnScalaOpenTweenCompleted(const CKtvVariant& param);
+    virtual void OnExpandedLevelDataTweenCompleted(const CKtvVariant& param);
     virtual float GetOpenedLevelScalaWidthValue(int32_t nSteps, int32_t nLevel, int nOrientation) const;
     virtual float GetClosedLevelScalaWidthValue(int32_t nSteps, int32_t nLevel, int nOrientation) const;
     virtual float GetClosedLevelItemMarginLeft(int32_t nSteps, int32_t nLevel, int nOrientation) const;
@@ -163,6 +171,7 @@ public:
     bool IsExcludedFromPromotions() const { return m_bExcludedFromPromotions; }
     bool IsLoyaltyDisabled() const { return m_bLoyaltyDisabled; }
     size_t GetLevelWidgetsCount() const { return m_vecLevelItemWidgets.size(); }
+    bool IsLevelSwitchInProgress() const { return m_bLevelSwitchInProgress; }
 
 private:
     void ReadConfiguration(const CKtvVariant& configuration);
@@ -172,6 +181,13 @@ private:
     void PlaceCurrentPosition(int32_t nLevel, int64_t llStart, int64_t llEnd, float fWidth, int nOrientation);
     float LevelItemWidth(int32_t nLevel) const;
     void PlaceStepPrizeBalloon(int32_t nLastStep, int32_t nShown);
+    libzarn::IJuggler* SwitchJuggler() const;
+    std::shared_ptr<libzarn::CTween> MakeSwitchTween(libzarn::IDisplayObject* pObject, int32_t nTime,
+                                                     const char* pszEasing) const;
+    std::function<void(const CKtvVariant&)> SwitchCallback(void (CLobbyPlayerProfileLoyaltyFrView::*pfnStep)(const CKtvVariant&));
+    void AddSegmentTweens(int32_t nNew, float fClosedNew, float fClosedOld, float fMarginNew, float fMarginOld);
+    // Finishes a running switch at once (a hide, an orientation change); its later completions do nothing.
+    void FinishLevelSwitch();
     void DropStageLayoutListener();
     float Adjusted(const std::array<GeometryTable, 2>& tables, int32_t nSteps, int32_t nLevel, int nOrientation) const;
     void FindObjects(libzarn::IStage* pStage, __SDisplayObjectsSet__& set) const;
@@ -199,8 +215,9 @@ private:
     TKtvString<char> m_strPageContainerDefPrefix;
     int32_t m_iCurrentLevel = 0;
     bool m_bMonetaryMarket = true;
-    int32_t m_iOpenedLevelIndex = -1;
-    bool m_bLevelSwitchInProgress = false;
+    // Written by the switch's last step on the render thread (under the stage lock) and read by tests.
+    std::atomic<int32_t> m_iOpenedLevelIndex{-1};
+    std::atomic<bool> m_bLevelSwitchInProgress{false};
     bool m_bHoverMode = true;
     bool m_bStepPrizeBalloonWasVisible = false;
     int32_t m_iShownStepPrizeIndex = -1;
@@ -234,5 +251,11 @@ private:
     std::array<float, 2> m_fCurrentPosIndicatorBaseMargin{0.0f, 0.0f};
     std::vector<uint32_t> m_vecLevelColorCodes;
     std::shared_ptr<libzarn::CEventListener> m_spStageLayoutListener;
+    std::shared_ptr<libzarn::CTween> m_spScalaCloseTween;
+    std::shared_ptr<libzarn::CTween> m_spScalaOpenTween;
+    std::shared_ptr<libzarn::CTween> m_spExpandedDataTween;
+    std::vector<std::shared_ptr<libzarn::CTween>> m_vecScalaTweens;
+    std::shared_ptr<libzarn::CTween> m_spStepPrizeBalloonTween;
+    std::atomic<uint64_t> m_uSwitchGeneration{0};
     ktvpokerlib::CKtvLifeToken m_life;
 };

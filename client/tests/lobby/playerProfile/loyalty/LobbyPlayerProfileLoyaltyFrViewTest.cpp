@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <memory>
 #include <string>
 
@@ -19,6 +21,7 @@
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 #include "pokerlib/tests/ui/loyalty/support/CLoyaltySuite.h"
 #include "pokerlib/tests/ui/loyalty/support/CLoyaltyTestDatabase.h"
+#include "pokerlib/tests/ui/loyalty/support/LoyaltyWidgetLayout.h"
 
 using ktvpokertest::CViewHarnessModule;
 using ktvpokertest::Json;
@@ -298,6 +301,7 @@ std::string ScalaDefinitions()
     std::string strChildren = R"({"type": "framelayout", "id": "lvLevelScalaContainer", "width": 600, "height": 20,
         "tag": {"scalaWidthOpenedLevels": [[0, 0.5], [1, 0.6]], "scalaWidthClosedLevels": 0.2}},
         {"type": "framelayout", "id": "lvMainViewContainer"},
+        {"type": "framelayout", "id": "lvExpandedLevelDataContainer", "width": 300, "height": 40},
         {"type": "framelayout", "id": "lvStepPrizeCompletedIndicator0", "width": 10, "height": 10},
         {"type": "framelayout", "id": "loyaltyLobbyProfileViewStepPrizesInfoPopup", "width": 100, "height": 60,
          "visible": false, "children": [)";
@@ -309,6 +313,8 @@ std::string ScalaDefinitions()
     for (int i = 0; i < 6; ++i)
         strChildren += R"(, {"type": "framelayout", "id": "lvStepProgressContainer)" + std::to_string(i) +
                        R"(", "width": 10, "height": 10})";
+    for (int i = 0; i < 3; ++i)
+        strChildren += "," + ktvpokertest::LoyaltyWidgetDefinition("lvLevelItemContainer" + std::to_string(i), 100 * i, 300);
     for (int i = 0; i < 3; ++i)
         strChildren += R"(, {"type": "framelayout", "id": "lvLevelDelimiterContainer)" + std::to_string(i) +
                        R"(", "width": 100, "height": 10}, {"type": "framelayout", "id": "lvLevelProgressbar)" +
@@ -330,6 +336,7 @@ protected:
         m_spView->SetCreationParams(Json(R"({"pageContainerDefPrefix": "lvPage"})"));
         return m_harness.Bind(m_spView, "host", &m_definitions);
     }
+    bool SwitchRunning() { return m_spView->IsLevelSwitchInProgress(); }
     float Width(const std::string& strId) const
     {
         auto spObject = m_harness.Find(strId);
@@ -363,14 +370,34 @@ TEST_F(LoyaltyFrViewScala, TheOpenedLevelIsWideTheOthersClosedAndAStepIsReachedA
     EXPECT_TRUE(Visible("lvStepPrizeCompletedIndicator0"));
 }
 
-TEST_F(LoyaltyFrViewScala, WithoutLevelItemsALevelClickIsPassedOn)
+TEST_F(LoyaltyFrViewScala, ALevelClickSwitchesThroughTheAnimationAndTheOpenedLevelOpensTheOneBefore)
 {
     ASSERT_TRUE(MakeScala());
     Open(TwoLevels(1500));
     ASSERT_EQ(m_spView->GetOpenedLevelIndex(), 1);
-    auto spHost = m_harness.Find("host");
-    EXPECT_EQ(m_spView->OnMessage(spHost.get(), View::ZRM_KTVPOKERLIB_LOYALTY_BRIEF_INFO_SHOW, CKtvVariant(1)), -1)
-        << "without level items there is nothing to click";
+    ASSERT_EQ(m_spView->GetLevelWidgetsCount(), 3u);
+    auto spItem = m_harness.Find("lvLevelItemContainer0");
+    // Level 3, then a click on the opened one, which opens the one before it.
+    // The opened segment's width by its real steps: level 2 has one (0.6), level 3 none (no entry: 0).
+    struct SCase {
+        int nClicked, nOpened;
+        float fWidth;
+    } const cases[] = {{2, 2, 0.0f}, {2, 1, 0.6f}};
+    for (const auto& [nClicked, nOpened, fWidth] : cases) {
+        SCOPED_TRACE(nClicked);
+        EXPECT_EQ(m_spView->OnMessage(spItem.get(), View::ZRM_KTVPOKERLIB_LOYALTY_BRIEF_INFO_SHOW, CKtvVariant(nClicked)), 0);
+        EXPECT_EQ(m_spView->OnMessage(spItem.get(), View::ZRM_KTVPOKERLIB_LOYALTY_BRIEF_INFO_SHOW, CKtvVariant(0)), -1)
+            << "a click while the switch runs is passed on";
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline &&
+               !(m_spView->GetOpenedLevelIndex() == nOpened && !SwitchRunning()))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(m_spView->GetOpenedLevelIndex(), nOpened);
+        EXPECT_FALSE(SwitchRunning());
+        EXPECT_NEAR(Width("lvLevelDelimiterContainer" + std::to_string(nOpened)), fWidth, 1e-3);
+    }
+    EXPECT_EQ(m_spView->OnMessage(spItem.get(), View::ZRM_KTVPOKERLIB_LOYALTY_BRIEF_INFO_SHOW, CKtvVariant(7)), -1)
+        << "a level without an item";
 }
 
 // A level of the given number of real steps, each with its own prize, and the next level's prize.
