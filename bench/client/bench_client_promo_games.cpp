@@ -1,7 +1,8 @@
 // The mini-games' hot paths on the headless framework, each against its bare baseline in the same run, one set per
 // game: a queued play answer taken from 112199 to the play-answer state against the storage's Parse alone of the
 // same answer; Parse of a login answer's text (3 tiers of 20 prizes) against the bare JSON-to-variant parse of the
-// same text; the game stage's resize against setting the goal's position and the scene's size directly.
+// same text; the game stage's resize against setting the goal's position and the scene's size directly; the flip game's login
+// answer (3 tiers of 20 prizes) against the bare parse of the same text.
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 
 #include "bench/PairedRatio.h"
 #include "client/games/penalty/CKtvPenaltyPromoGameDataStorage.h"
+#include "client/games/tumblo/data/CKtvTumbloPromoGameDataStorage.h"
 #include "client/tests/games/penalty/support/CTestPenaltyGame.h"
 #include "client/tests/games/penalty/support/PenaltyTestDefinition.h"
 #include "framework/displayobj/scene3d/C3DSceneDisplayObject.h"
@@ -26,6 +28,7 @@ using Penalty = ktvpokertest::CTestPenaltyGame;
 constexpr const char* PENALTY_ANSWER_NAME = "PenaltyAnswerToPlayReceived";
 constexpr const char* PENALTY_LOGIN_NAME = "PenaltyLoginParse";
 constexpr const char* PENALTY_RESIZE_NAME = "PenaltyStageResize";
+constexpr const char* TUMBLO_LOGIN_NAME = "TumbloLoginParse";
 
 CKtvVariant Json(const std::string& str)
 {
@@ -161,11 +164,38 @@ void PenaltyStageResize(benchmark::State& state)
         });
 }
 
+std::string TumbloLoginText()
+{
+    std::string strTiers;
+    for (int t = 0; t < 3; ++t) {
+        std::string strPrizes;
+        for (int p = 1; p <= 20; ++p)
+            strPrizes += (p > 1 ? "," : "") + std::string("[") + std::to_string(p) + ",\"" + std::to_string(p * 5) +
+                         " EUR\\ncash\", {\"payouttype\": \"cash\"}]";
+        strTiers += (t ? "," : "") + std::string(R"({"maxPosition": 20, "prizes": [)") + strPrizes + "]}";
+    }
+    return R"({"tags": ["login", "ok"], "payLoad": {"tokensAvailable": [3, 2, 1], "houseAvatar": [1, 2, 3],
+        "houseScreenname": "King", "playerAvatar": 4, "playerScreenname": "Ann", "prizeTable": [)" +
+           strTiers + "]}}";
+}
+
+void TumbloLoginParse(benchmark::State& state)
+{
+    const std::string strText = TumbloLoginText();
+    ketra_tumblo::CKtvTumbloPromoGameDataStorage storage;
+    ktvbench::RunPaired(
+        state, [&] { benchmark::DoNotOptimize(storage.Parse(Json(strText))); },
+        [&] { benchmark::DoNotOptimize(Json(strText)); });
+    if (storage.GetPrizeTableItemsCount(2) != 20 || !storage.GetPrizeTableItem(2, 19).bValid)
+        state.SkipWithError("the login answer was not taken");
+}
+
 } // namespace
 
 BENCHMARK(PenaltyAnswerToPlayReceived)->Name(PENALTY_ANSWER_NAME)->UseManualTime();
 BENCHMARK(PenaltyLoginParse)->Name(PENALTY_LOGIN_NAME)->UseManualTime();
 BENCHMARK(PenaltyStageResize)->Name(PENALTY_RESIZE_NAME)->UseManualTime();
+BENCHMARK(TumbloLoginParse)->Name(TUMBLO_LOGIN_NAME)->UseManualTime();
 
 int main(int argc, char** argv)
 {
@@ -174,5 +204,6 @@ int main(int argc, char** argv)
     if (!framework.IsUp())
         return 1;
     return ktvbench::RunAndReport(argc, argv,
-                                  {{PENALTY_ANSWER_NAME, 1.5}, {PENALTY_LOGIN_NAME, 2.0}, {PENALTY_RESIZE_NAME, 2.0}});
+                                  {{PENALTY_ANSWER_NAME, 1.5}, {PENALTY_LOGIN_NAME, 2.0}, {PENALTY_RESIZE_NAME, 2.0},
+                                   {TUMBLO_LOGIN_NAME, 2.0}});
 }
