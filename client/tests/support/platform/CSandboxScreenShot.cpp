@@ -170,12 +170,13 @@ std::string CSandboxScreenShot::MatchedShot(const std::string& strName,
     const bool bUpdate = UpdateAsked();
     std::string strDiff = "no frame presented";
     std::string strFirstDiff;
-    // Texts and pictures that arrive late are waited for: settled frames are read until one matches.
+    // Texts and pictures that arrive late are waited for: settled frames are read until one matches (a window
+    // that has not presented a frame yet is waited for too; the checked builds on a loaded machine are slow).
     ClientRun::WaitUntil([&] {
         const std::optional<SShot> shot = fnShot();
         if (!shot) {
             strDiff = "no frame presented";
-            return true;
+            return false;
         }
         strDiff = ktvpokertest::CReferenceFrame::Check(strName, shot->nWidth, shot->nHeight, shot->vecRgba,
                                                         strReferenceDir, strOutDir, TOLERANCE);
@@ -185,7 +186,7 @@ std::string CSandboxScreenShot::MatchedShot(const std::string& strName,
                                                  shot->vecRgba);
         }
         return bUpdate || strDiff.empty();
-    }, 20s);
+    }, 60s);
     return strDiff.empty() ? "" : strDiff + "; the first frame read: " + strFirstDiff;
 }
 
