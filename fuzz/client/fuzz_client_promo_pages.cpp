@@ -21,8 +21,7 @@
 #include "client/ui/promotions/pages/virtual/CPhasedMTTVirtualPromoViewPage.h"
 #include "client/ui/promotions/pages/virtual/CSeriesMTTVirtualPromoViewPage.h"
 #include "client/ui/promotions/pages/virtual/CVirtualPromoTourList.h"
-#include "pokerlib/services/promotions/IVirtualPromoPromotionProviderItem.h"
-#include "pokerlib/tests/support/CStubPromotionProviderItem.h"
+#include "client/tests/ui/promotions/pages/virtual/support/CFakeVirtualPromoItem.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/app/FrameworkMessageIds.h"
@@ -188,36 +187,6 @@ void RunWeekView(libzarn::CStage& stage, CKtvObject& definitions, const CKtvVari
     }
 }
 
-class CFuzzVirtualItem : public ktvpokertest::TStubPromotionProviderItem<ktvpokerlib::IVirtualPromoPromotionProviderItem> {
-public:
-    bool QueryInterface(const char* pszIID, void** ppOut) override
-    {
-        if (std::strcmp(pszIID, ktvpokerlib::IVirtualPromoPromotionProviderItem::IID) != 0)
-            return false;
-        *ppOut = static_cast<ktvpokerlib::IVirtualPromoPromotionProviderItem*>(this);
-        return true;
-    }
-    const CKtvVariant* GetPromotionProviderItemCustomDefData() override { return &custom; }
-    bool GetPromotionPeriod(uint64_t& ullStart, uint64_t& ullEnd) override
-    {
-        ullStart = ullPeriodStart;
-        ullEnd = ullPeriodEnd;
-        return bPeriod;
-    }
-    bool GetCustomPropertyValue(const TKtvString<char>& strName, const CKtvVariant*& pValue) override
-    {
-        if (strName != "tags" || tags.GetType() == CKtvVariant::Type::NONE)
-            return false;
-        pValue = &tags;
-        return true;
-    }
-    bool bPeriod = false;
-    uint64_t ullPeriodStart = 0;
-    uint64_t ullPeriodEnd = 0;
-    CKtvVariant custom;
-    CKtvVariant tags;
-};
-
 void CheckOrder(const std::vector<CKtvVariant>& vecTournaments)
 {
     std::vector<CKtvVariant> vecSorted;
@@ -256,7 +225,7 @@ void CheckOrder(const std::vector<CKtvVariant>& vecTournaments)
 
 void RunVirtualPages(libzarn::CStage& stage, const CKtvVariant& input)
 {
-    static CFuzzVirtualItem s_item;
+    static ktvpokertest::CFakeVirtualItem s_item;
     const CKtvVariant* pTags = dbread::Find(input, "tags");
     s_item.tags = pTags ? CKtvVariant().CopyFrom(*pTags) : CKtvVariant();
     const CKtvVariant* pPeriod = dbread::Find(input, "period");

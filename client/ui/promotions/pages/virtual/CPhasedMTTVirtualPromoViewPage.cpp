@@ -26,11 +26,6 @@ using Tours = CVirtualPromoTourList;
 
 namespace {
 
-void SetShown(libzarn::ITextField* pText, bool bShown)
-{
-    if (auto* pObject = pText ? dynamic_cast<libzarn::IDisplayObject*>(pText) : nullptr)
-        pObject->SetVisible(bShown);
-}
 
 uint64_t NumberOf(const CKtvVariant& tournament, const char* pszKey)
 {
@@ -87,9 +82,7 @@ void CPhasedMTTVirtualPromoViewPage::AssignChildren(__SDisplayObjectsSet__& set)
 
 void CPhasedMTTVirtualPromoViewPage::OnShowing()
 {
-    const CKtvVariant* pTags = nullptr;
-    m_bHasTags = m_pVirtualItem && m_pVirtualItem->GetCustomPropertyValue("tags", pTags) && pTags;
-    m_varTags = m_bHasTags ? *pTags : CKtvVariant();
+    ReadSeriesTags();
     UpdateViewData();
 }
 
@@ -123,12 +116,12 @@ CPhasedMTTVirtualPromoViewPage::SPhases CPhasedMTTVirtualPromoViewPage::WalkTour
             phases.bPhase1Open = true;
             if (nFilled < vecTexts.size()) {
                 vecTexts[nFilled]->SetText(Tours::TournamentText(tournament));
-                SetShown(vecTexts[nFilled++], true);
+                SetTextVisible(vecTexts[nFilled++], true);
             }
         }
     }
     for (size_t n = nFilled; n < vecTexts.size(); ++n)
-        SetShown(vecTexts[n], false);
+        SetTextVisible(vecTexts[n], false);
     return phases;
 }
 
@@ -231,9 +224,7 @@ int CPhasedMTTVirtualPromoViewPage::OnMessage(libzarn::IDisplayObject* pSender, 
                                              CKtvVariant(static_cast<unsigned long long>(m_ullPhase2Id)));
         return MESSAGE_CONSUMED;
     }
-    const CKtvVariant& data = dbread::Deref(payload);
-    if (!pSender || nMessageId == libzarn::ZRM_LANGUAGE_CHANGED ||
-        (nMessageId == ZRM_KTVPOKERLIB_SETTINGS_CHANGED && dbread::IsMap(&data) && dbread::Find(data, "timeZone")))
+    if (IsTextRefresh(pSender, nMessageId, payload))
         UpdateViewData();
     return MESSAGE_PASSED_ON;
 }

@@ -54,8 +54,6 @@ private:
     TKtvString<char> m_strLangIdPhase1OpenButtonLabel;
     TKtvString<char> m_strLangIdPhase2OpenButtonLabel;
     std::shared_ptr<ktvpokerlib::IKtvPokerDBTournamentsDataTable> m_spTournaments;
-    bool m_bHasTags = false;
-    CKtvVariant m_varTags;
     uint64_t m_ullPhase2Id = 0;
     bool m_bPhase1Open = false;
 };

@@ -25,11 +25,6 @@ void SetShown(libzarn::IDisplayObject* pObject, bool bShown)
         pObject->SetVisible(bShown);
 }
 
-void SetShown(libzarn::ITextField* pText, bool bShown)
-{
-    if (auto* pObject = pText ? dynamic_cast<libzarn::IDisplayObject*>(pText) : nullptr)
-        pObject->SetVisible(bShown);
-}
 
 } // namespace
 
@@ -82,9 +77,7 @@ void CSeriesMTTVirtualPromoViewPage::AssignChildren(__SDisplayObjectsSet__& set)
 void CSeriesMTTVirtualPromoViewPage::OnShowing()
 {
     m_bDynamicActivationSupported = m_pPromotions && m_pPromotions->IsPromotionDynamicActivationStatusFeatureSupported();
-    const CKtvVariant* pTags = nullptr;
-    m_bHasTags = m_pVirtualItem && m_pVirtualItem->GetCustomPropertyValue("tags", pTags) && pTags;
-    m_varTags = m_bHasTags ? *pTags : CKtvVariant();
+    ReadSeriesTags();
     UpdateViewData();
 }
 
@@ -98,16 +91,16 @@ void CSeriesMTTVirtualPromoViewPage::UpdateSeriesData(bool bLeaderboardElements)
     if (bLeaderboardElements) {
         const int nStatus =
             CVirtualPromoTourList::ActivationStatus(m_pPromotions, m_bDynamicActivationSupported, m_vecOptInCategories);
-        SetShown(set.pTextDynamicActivationInfo,
+        SetTextVisible(set.pTextDynamicActivationInfo,
                  m_bDynamicActivationSupported && nStatus == CVirtualPromoTourList::ACTIVATION_OPTED_IN);
         const bool bLeaderboards = m_bMonetary && (nStatus == CVirtualPromoTourList::ACTIVATION_OPTED_IN ||
                                                    nStatus == CVirtualPromoTourList::ACTIVATION_NOT_OPTED_IN);
         SetShown(set.spButtonOpenLeaderboards.get(), bLeaderboards);
-        SetShown(set.pTextLeaderboardsInfo, bLeaderboards);
+        SetTextVisible(set.pTextLeaderboardsInfo, bLeaderboards);
     } else {
-        SetShown(set.pTextDynamicActivationInfo, false);
+        SetTextVisible(set.pTextDynamicActivationInfo, false);
         SetShown(set.spButtonOpenLeaderboards.get(), false);
-        SetShown(set.pTextLeaderboardsInfo, false);
+        SetTextVisible(set.pTextLeaderboardsInfo, false);
     }
     UpdateTourList();
     UpdatePeriodText();
@@ -130,11 +123,11 @@ void CSeriesMTTVirtualPromoViewPage::UpdateTourList()
                 continue;
             libzarn::ITextField* pText = set.vecTourItemTexts[nFilled++];
             pText->SetText(CVirtualPromoTourList::TournamentText(tournament));
-            SetShown(pText, true);
+            SetTextVisible(pText, true);
         }
     }
     for (size_t n = nFilled; n < set.vecTourItemTexts.size(); ++n)
-        SetShown(set.vecTourItemTexts[n], false);
+        SetTextVisible(set.vecTourItemTexts[n], false);
 }
 
 void CSeriesMTTVirtualPromoViewPage::UpdatePeriodText()
@@ -151,7 +144,7 @@ void CSeriesMTTVirtualPromoViewPage::UpdatePeriodText()
     } else {
         pText->SetText(TKtvString<char>());
     }
-    SetShown(pText, true);
+    SetTextVisible(pText, true);
 }
 
 CKtvVariant CSeriesMTTVirtualPromoViewPage::SchedulePayload(bool bHasTags, const CKtvVariant& tags)
@@ -183,9 +176,7 @@ int CSeriesMTTVirtualPromoViewPage::OnMessage(libzarn::IDisplayObject* pSender, 
         }
         return MESSAGE_PASSED_ON;
     }
-    const CKtvVariant& data = dbread::Deref(payload);
-    if (!pSender || nMessageId == libzarn::ZRM_LANGUAGE_CHANGED ||
-        (nMessageId == ZRM_KTVPOKERLIB_SETTINGS_CHANGED && dbread::IsMap(&data) && dbread::Find(data, "timeZone")))
+    if (IsTextRefresh(pSender, nMessageId, payload))
         UpdateViewData();
     return MESSAGE_PASSED_ON;
 }

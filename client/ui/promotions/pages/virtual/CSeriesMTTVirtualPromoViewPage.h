@@ -40,8 +40,6 @@ protected:
     ktvpokerlib::IPromotionsHelperService* m_pPromotions = nullptr;
     std::shared_ptr<ktvpokerlib::IKtvPokerDBTournamentsDataTable> m_spTournaments;
     bool m_bDynamicActivationSupported = false;
-    bool m_bHasTags = false;
-    CKtvVariant m_varTags;
 
 private:
     void UpdateTourList();

@@ -7,6 +7,7 @@
 #include "framework/app/CBoss.h"
 #include "framework/app/CDevice.h"
 #include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/app/FrameworkMessageIds.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "framework/events/CEventListener.h"
@@ -264,4 +265,24 @@ void CVirtualPromoViewPageBase::ApplyPromoInfoText(libzarn::ITextField* pText) c
     const TKtvString<char> strText = pick(m_strPromoInfoText, m_strPromoInfoTextNonMonetary);
     if (!strText.empty())
         pText->SetText(strText);
+}
+
+void CVirtualPromoViewPageBase::SetTextVisible(libzarn::ITextField* pText, bool bVisible)
+{
+    if (auto* pObject = pText ? dynamic_cast<libzarn::IDisplayObject*>(pText) : nullptr)
+        pObject->SetVisible(bVisible);
+}
+
+void CVirtualPromoViewPageBase::ReadSeriesTags()
+{
+    const CKtvVariant* pTags = nullptr;
+    m_bHasTags = m_pVirtualItem && m_pVirtualItem->GetCustomPropertyValue("tags", pTags) && pTags;
+    m_varTags = m_bHasTags ? *pTags : CKtvVariant();
+}
+
+bool CVirtualPromoViewPageBase::IsTextRefresh(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload)
+{
+    const CKtvVariant& data = dbread::Deref(payload);
+    return !pSender || nMessageId == libzarn::ZRM_LANGUAGE_CHANGED ||
+           (nMessageId == ZRM_KTVPOKERLIB_SETTINGS_CHANGED && dbread::IsMap(&data) && dbread::Find(data, "timeZone"));
 }

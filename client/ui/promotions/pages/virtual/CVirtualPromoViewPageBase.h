@@ -114,6 +114,11 @@ protected:
     // Language id or plain text by the monetary flag, from the four keys of the custom data.
     void ApplyPromoInfoText(libzarn::ITextField* pText) const;
     static TKtvString<char> StringKey(const CKtvVariant& map, const char* pszKey);
+    static void SetTextVisible(libzarn::ITextField* pText, bool bVisible);
+    // The item's "tags" property, read again at each showing.
+    void ReadSeriesTags();
+    // A language, or a time-zone setting, changed.
+    static bool IsTextRefresh(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload);
 
     libzarn::IStage* m_pStage = nullptr;
     bool m_bVisible = false;
@@ -128,6 +133,8 @@ protected:
     TKtvString<char> m_strPromoInfoText;
     TKtvString<char> m_strLangIdPromoInfoTextNonMonetary;
     TKtvString<char> m_strPromoInfoTextNonMonetary;
+    bool m_bHasTags = false;
+    CKtvVariant m_varTags;
     std::map<libzarn::IStage*, std::unique_ptr<__SDisplayObjectsSet__>> m_mapSets;
     __SDisplayObjectsSet__* m_pCurrentSet = nullptr;
 
