@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "client/tests/ui/promotions/pages/dailySpecials/support/CDailySpecialsPagesLayouts.h"
+#include "client/tests/ui/promotions/pages/virtual/support/CFakeVirtualPromoItem.h"
 #include "client/ui/promotions/pages/dailySpecials/CDailySpecialsPromoFullView.h"
 #include "client/ui/promotions/pages/dailySpecials/CDailySpecialsPromoViewPage.h"
 #include "client/ui/promotions/pages/virtual/CPhasedMTTVirtualPromoViewPage.h"
 #include "client/ui/promotions/pages/virtual/CSeriesMTTVirtualPromoViewPage.h"
 #include "client/ui/promotions/pages/virtual/CVirtualPromoTourList.h"
-#include "client/tests/ui/promotions/pages/virtual/support/CFakeVirtualPromoItem.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/app/FrameworkMessageIds.h"
