@@ -3,9 +3,12 @@
 // events' banner textures, line and label colours, banner texts, no-event objects and header colours, asked by the
 // provider's message) against setting the same textures, colours and texts directly. On a stage of a recording
 // window; the server clock moves a minute per tick, so that every tick changes the cells.
+// And the virtual series pages' tour-list order of 500 tournaments (time ascending, higher buy-in first, stable,
+// then the listing rules walked) against a bare stable sort of copies of the same maps by the same keys.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -16,6 +19,8 @@
 #include "client/tests/ui/promotions/pages/dailySpecials/support/CDailySpecialsPagesLayouts.h"
 #include "client/ui/promotions/pages/dailySpecials/CDailySpecialsPromoFullView.h"
 #include "client/ui/promotions/pages/dailySpecials/CDailySpecialsPromoViewPage.h"
+#include "client/ui/promotions/pages/virtual/CVirtualPromoTourList.h"
+#include "pokerlib/db/DBValueReaders.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/app/FrameworkMessageIds.h"
@@ -38,6 +43,7 @@ using Object = std::shared_ptr<libzarn::IDisplayObject>;
 
 constexpr const char* TICK_NAME = "client_promo_pages_countdown_tick";
 constexpr const char* WEEK_NAME = "client_promo_pages_week_update_7_days";
+constexpr const char* TOURS_NAME = "client_promo_pages_tour_list_500";
 constexpr int64_t START = 1773086400; // Monday 20:00 UTC
 constexpr int64_t DAY_START = 1773014400;
 
@@ -217,12 +223,48 @@ void BM_WeekUpdate(benchmark::State& state)
     ktvpokerlib::CDateTimeUtil::SetFixedTime(0);
 }
 
+void BM_TourList(benchmark::State& state)
+{
+    std::vector<CKtvVariant> vecTournaments;
+    for (int n = 0; n < 500; ++n) {
+        CKtvVariant tournament;
+        tournament.AddToMap("trid", static_cast<unsigned long long>(n));
+        tournament.AddToMap("time", static_cast<unsigned long long>(START + (n * 7919) % 97 * 600));
+        tournament.AddToMap("buyIn", static_cast<long long>((n * 31) % 13 * 100));
+        tournament.AddToMap("tname", "Series event");
+        tournament.AddToMap("tournamentStatus", n % 5 == 0 ? "RUNNING" : "NOT_STARTED");
+        vecTournaments.push_back(tournament);
+    }
+    namespace dbread = ktvpokerlib::dbread;
+    auto time = [](const CKtvVariant& t) { return dbread::UInt64(dbread::Find(t, "time")); };
+    auto buyIn = [](const CKtvVariant& t) { return dbread::Int64(dbread::Find(t, "buyIn")); };
+    size_t nListed = 0;
+    ktvbench::RunPaired(
+        state,
+        [&] {
+            std::vector<CKtvVariant> vecCopy = vecTournaments;
+            CVirtualPromoTourList::Sort(vecCopy);
+            for (const CKtvVariant& tournament : vecCopy)
+                nListed += CVirtualPromoTourList::IsListed(tournament, START) ? 1 : 0;
+            benchmark::DoNotOptimize(vecCopy.data());
+        },
+        [&] {
+            std::vector<CKtvVariant> vecCopy = vecTournaments;
+            std::stable_sort(vecCopy.begin(), vecCopy.end(), [&](const CKtvVariant& a, const CKtvVariant& b) {
+                return time(a) != time(b) ? time(a) < time(b) : buyIn(a) > buyIn(b);
+            });
+            benchmark::DoNotOptimize(vecCopy.data());
+        });
+    benchmark::DoNotOptimize(nListed);
+}
+
 } // namespace
 
 BENCHMARK(BM_CountdownTick)->Name(TICK_NAME)->UseManualTime()->MinTime(0.2);
 BENCHMARK(BM_WeekUpdate)->Name(WEEK_NAME)->UseManualTime()->MinTime(0.2);
+BENCHMARK(BM_TourList)->Name(TOURS_NAME)->UseManualTime()->MinTime(0.2);
 
 int main(int argc, char** argv)
 {
-    return ktvbench::RunAndReport(argc, argv, {{TICK_NAME, 1.5}, {WEEK_NAME, 2.0}});
+    return ktvbench::RunAndReport(argc, argv, {{TICK_NAME, 1.5}, {WEEK_NAME, 2.0}, {TOURS_NAME, 1.5}});
 }

@@ -4,6 +4,9 @@
 // server times ("times"), the show request ("payload") and the days clicked ("clicks"). Never a crash or undefined
 // behaviour; the countdown's text always fits its four cells; a day without a record is never written; the
 // selection is a day of the view or none.
+// Selector bit 8 runs the virtual tournament-series pages over the same tournaments (any kinds of "time", "buyIn",
+// "tournamentStatus", "prizePool") with the series "tags" and "period": the order is a strict weak one that keeps
+// equal keys in their order, and the prize pool's conversion never wraps.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,8 +16,12 @@
 #include <vector>
 
 #include "client/tests/ui/promotions/pages/dailySpecials/support/CDailySpecialsPagesLayouts.h"
+#include "client/tests/ui/promotions/pages/virtual/support/CFakeVirtualPromoItem.h"
 #include "client/ui/promotions/pages/dailySpecials/CDailySpecialsPromoFullView.h"
 #include "client/ui/promotions/pages/dailySpecials/CDailySpecialsPromoViewPage.h"
+#include "client/ui/promotions/pages/virtual/CPhasedMTTVirtualPromoViewPage.h"
+#include "client/ui/promotions/pages/virtual/CSeriesMTTVirtualPromoViewPage.h"
+#include "client/ui/promotions/pages/virtual/CVirtualPromoTourList.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/app/FrameworkMessageIds.h"
@@ -180,6 +187,83 @@ void RunWeekView(libzarn::CStage& stage, CKtvObject& definitions, const CKtvVari
     }
 }
 
+void CheckOrder(const std::vector<CKtvVariant>& vecTournaments)
+{
+    std::vector<CKtvVariant> vecSorted;
+    for (size_t n = 0; n < vecTournaments.size(); ++n) {
+        CKtvVariant copy = CKtvVariant().CopyFrom(vecTournaments[n]);
+        if (dbread::IsMap(&copy))
+            copy.AddToMap("fuzzOrder", static_cast<unsigned long long>(n));
+        vecSorted.push_back(copy);
+    }
+    CVirtualPromoTourList::Sort(vecSorted);
+    Check(vecSorted.size() == vecTournaments.size(), "sorting keeps every tournament");
+    auto key = [](const CKtvVariant& t, const char* pszKey) -> const CKtvVariant* {
+        const CKtvVariant* p = dbread::IsMap(&t) ? dbread::Find(t, pszKey) : nullptr;
+        return dbread::IsNumber(p) ? p : nullptr;
+    };
+    for (size_t n = 1; n < vecSorted.size(); ++n) {
+        const uint64_t a = dbread::UInt64(key(vecSorted[n - 1], "time"));
+        const uint64_t b = dbread::UInt64(key(vecSorted[n], "time"));
+        Check(a <= b, "times ascend");
+        if (a != b)
+            continue;
+        const int64_t x = dbread::Int64(key(vecSorted[n - 1], "buyIn"));
+        const int64_t y = dbread::Int64(key(vecSorted[n], "buyIn"));
+        Check(x >= y, "equal times: buy-ins descend");
+        if (x == y && dbread::IsMap(&vecSorted[n - 1]) && dbread::IsMap(&vecSorted[n]))
+            Check(dbread::UInt64(dbread::Find(vecSorted[n - 1], "fuzzOrder")) < dbread::UInt64(dbread::Find(vecSorted[n], "fuzzOrder")),
+                  "equal keys keep their order");
+    }
+    for (const CKtvVariant& tournament : vecTournaments) {
+        const int64_t nPool = dbread::Int64(dbread::IsMap(&tournament) ? dbread::Find(tournament, "prizePool") : nullptr);
+        const int64_t nUnits = CVirtualPromoTourList::PoolInCurrencyUnits(nPool);
+        Check((nPool >= 0) == (nUnits >= 0), "the pool keeps its sign");
+        Check(CVirtualPromoTourList::DigitsFromRight(nUnits).size() <= 19, "the pool's digits fit an int64");
+    }
+}
+
+void RunVirtualPages(libzarn::CStage& stage, const CKtvVariant& input)
+{
+    static ktvpokertest::CFakeVirtualItem s_item;
+    const CKtvVariant* pTags = dbread::Find(input, "tags");
+    s_item.tags = pTags ? CKtvVariant().CopyFrom(*pTags) : CKtvVariant();
+    const CKtvVariant* pPeriod = dbread::Find(input, "period");
+    s_item.bPeriod = dbread::VectorSize(pPeriod) == 2;
+    s_item.ullPeriodStart = s_item.bPeriod ? dbread::UInt64(dbread::At(*pPeriod, 0)) : 0;
+    s_item.ullPeriodEnd = s_item.bPeriod ? dbread::UInt64(dbread::At(*pPeriod, 1)) : 0;
+    CheckOrder(g_spDb->tournaments.vecTournaments);
+    static const CKtvVariant s_definitions = ParseText(R"({
+        "defSeriesMTTVirtualPromoViewPageLandscape": {"type": "framelayout", "id": "vsPage", "children": [
+            {"type": "button", "id": "vsPageButtonOpenTournaments"}, {"type": "text", "id": "vsPageTextPeriod"},
+            {"type": "linearlayout", "id": "vsPageContainerTourItems", "children": [{"type": "text", "id": "vs0"}, {"type": "text", "id": "vs1"}]}]},
+        "defPhasedMTTVirtualPromoViewPageLandscape": {"type": "framelayout", "id": "vpPage", "children": [
+            {"type": "button", "id": "vpPageButtonOpenTournaments"}, {"type": "text", "id": "vpPageTextPhase2Start"},
+            {"type": "linearlayout", "id": "vpPageContainerTourItems", "children": [{"type": "text", "id": "vp0"}]},
+            {"type": "digitaldigit", "id": "vpPagePrizepoolValueDigit0"}, {"type": "digitaldigit", "id": "vpPagePrizepoolValueDigit1"}]}})");
+    CKtvObject definitions(&s_definitions.AsMap());
+    s_item.custom = ParseText(R"({"langIdPhase2Start": "x"})");
+    CSeriesMTTVirtualPromoViewPage series;
+    CPhasedMTTVirtualPromoViewPage phased;
+    for (ktvpokerlib::IPromotionPagesView* pPage : {static_cast<ktvpokerlib::IPromotionPagesView*>(&series),
+                                                    static_cast<ktvpokerlib::IPromotionPagesView*>(&phased)}) {
+        if (!pPage->Create(&s_item, stage.GetDisplayObjectPtr("pages"), &definitions))
+            continue;
+        pPage->Show(true);
+        pPage->OnMessage(nullptr, libzarn::ZRM_LANGUAGE_CHANGED, CKtvVariant());
+        for (const char* pszButton : {"vsPageButtonOpenTournaments", "vpPageButtonOpenTournaments"})
+            pPage->OnMessage(stage.GetDisplayObjectPtr(pszButton).get(), libzarn::ZRM_LCLICK_END, CKtvVariant());
+        pPage->Show(false);
+    }
+    for (int n = 0; n < 2; ++n) {
+        auto* pCell = dynamic_cast<ktvpokerlib::CDigitalDigitCell*>(
+            stage.GetDisplayObjectPtr("vpPagePrizepoolValueDigit" + std::to_string(n)).get());
+        const char c = pCell ? pCell->GetDigit() : 0;
+        Check(c == 0 || (c >= '0' && c <= '9'), "the prize pool shows digits only");
+    }
+    Check(phased.GetPhase2TournamentId() == 0 && !phased.IsPhase1Open(), "hiding clears the phase state");
+}
+
 void Run(uint8_t uSelector, const CKtvVariant& input)
 {
     FillSources(input);
@@ -198,6 +282,8 @@ void Run(uint8_t uSelector, const CKtvVariant& input)
         RunPage(*spStage, definitions, input);
     if (uSelector & 2)
         RunWeekView(*spStage, definitions, input);
+    if (uSelector & 8)
+        RunVirtualPages(*spStage, input);
     ktvpokerlib::CDateTimeUtil::SetFixedTime(0);
 }
 

@@ -6,6 +6,11 @@
 #include <functional>
 
 #include "client/ui/promotions/pages/dailySpecials/CDailySpecialsPromoViewPage.h"
+#include "client/ui/promotions/pages/virtual/CGenericMTTVirtualPromoViewPage.h"
+#include "client/ui/promotions/pages/virtual/CHighrollerNightsVirtualPromoViewPage.h"
+#include "client/ui/promotions/pages/virtual/CPhasedMTTVirtualPromoViewPage.h"
+#include "client/ui/promotions/pages/virtual/CSeriesMTTVirtualPromoViewPage.h"
+#include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/services/promotions/IPromotionProviderItem.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
@@ -19,12 +24,15 @@ struct SAppPageRow {
     std::function<PagePtr()> create;
 };
 
-// The application's pages by exact item id, first match wins. The virtual tournament-series pages join as rows
-// when their classes are part of the client.
+// The application's pages by exact item id, first match wins.
 const SAppPageRow* FindAppPageRow(const char* pszId)
 {
     static const SAppPageRow rows[] = {
         {CTalvekCombinedPromoView::DAILY_SPECIALS_PAGE, [] { return std::make_shared<CDailySpecialsPromoViewPage>(); }},
+        // Virtual tournament-series promotions.
+        {"_virtualPhasedMTT", [] { return std::make_shared<CPhasedMTTVirtualPromoViewPage>(); }},
+        {"_virtualSeriesMTT", [] { return std::make_shared<CSeriesMTTVirtualPromoViewPage>(); }},
+        {"_virtualHighrollerNights", [] { return std::make_shared<CHighrollerNightsVirtualPromoViewPage>(); }},
     };
     for (const SAppPageRow& row : rows)
         if (std::strcmp(row.pszId, pszId) == 0)
@@ -89,12 +97,17 @@ void CTalvekCombinedPromoView::ShowPromotionView(ktvpokerlib::IPromotionProvider
 }
 
 std::shared_ptr<ktvpokerlib::IPromotionPagesView> CTalvekCombinedPromoView::CreateUnknownPromotionViewInstance(
-    const char* pszId, ktvpokerlib::IPromotionProviderItem*)
+    const char* pszId, ktvpokerlib::IPromotionProviderItem* pItem)
 {
     if (!pszId)
         return nullptr;
-    // Items asking for the generic virtual tournament page by their custom definition data get it once that page is
-    // part of the client; until then they get none, like every other id.
-    const SAppPageRow* pRow = FindAppPageRow(pszId);
-    return pRow ? pRow->create() : nullptr;
+    if (const SAppPageRow* pRow = FindAppPageRow(pszId))
+        return pRow->create();
+    // Any other item may ask for the generic tournament-series page by its custom definition data.
+    const CKtvVariant* pCustom = pItem ? pItem->GetPromotionProviderItemCustomDefData() : nullptr;
+    const CKtvVariant* pGeneric =
+        ktvpokerlib::dbread::IsMap(pCustom) ? ktvpokerlib::dbread::Find(*pCustom, "virtualPromoGenericMTTPage") : nullptr;
+    if (pGeneric && ktvpokerlib::dbread::Bool(pGeneric))
+        return std::make_shared<CGenericMTTVirtualPromoViewPage>();
+    return nullptr;
 }

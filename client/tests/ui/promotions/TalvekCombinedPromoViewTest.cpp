@@ -12,6 +12,10 @@
 #include "client/ui/promotions/CTalvekCombinedPromoView.h"
 #include "client/ui/promotions/pages/dailySpecials/CDailySpecialsPromoFullView.h"
 #include "client/ui/promotions/pages/dailySpecials/CDailySpecialsPromoViewPage.h"
+#include "client/ui/promotions/pages/virtual/CGenericMTTVirtualPromoViewPage.h"
+#include "client/ui/promotions/pages/virtual/CHighrollerNightsVirtualPromoViewPage.h"
+#include "client/ui/promotions/pages/virtual/CPhasedMTTVirtualPromoViewPage.h"
+#include "client/ui/promotions/pages/virtual/CSeriesMTTVirtualPromoViewPage.h"
 #include "framework/stage/CStage.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/displayobject/navigation/CPromoViewTabControl.h"
@@ -155,6 +159,43 @@ TEST_F(TalvekCombinedPromoViewTest, TheFactoryMakesTheApplicationsPagesByExactId
         const auto spPage = window.AppFactory(test.pszId, test.pItem);
         EXPECT_EQ(dynamic_cast<CDailySpecialsPromoViewPage*>(spPage.get()) != nullptr, test.bDailyPage) << test.pszId;
         EXPECT_EQ(spPage != nullptr, test.bDailyPage) << test.pszId;
+    }
+}
+
+TEST_F(TalvekCombinedPromoViewTest, TheFactoryMakesTheVirtualSeriesPages)
+{
+    CTestWindow& window = Make();
+    CFakeTabItem generic("weeklyseries", 1);
+    generic.custom = CViewHarnessModule::DefinitionValue(R"({"virtualPromoGenericMTTPage": true})");
+    CFakeTabItem notGeneric("weeklyseries", 1);
+    notGeneric.custom = CViewHarnessModule::DefinitionValue(R"({"virtualPromoGenericMTTPage": false})");
+    enum class EPage { None, Phased, Series, Highroller, Generic };
+    auto kind = [](ktvpokerlib::IPromotionPagesView* pPage) {
+        if (dynamic_cast<CGenericMTTVirtualPromoViewPage*>(pPage))
+            return EPage::Generic;
+        if (dynamic_cast<CPhasedMTTVirtualPromoViewPage*>(pPage))
+            return EPage::Phased;
+        if (dynamic_cast<CSeriesMTTVirtualPromoViewPage*>(pPage))
+            return EPage::Series;
+        if (dynamic_cast<CHighrollerNightsVirtualPromoViewPage*>(pPage))
+            return EPage::Highroller;
+        return EPage::None;
+    };
+    struct SCase {
+        const char* pszId;
+        ktvpokerlib::IPromotionProviderItem* pItem;
+        EPage ePage;
+    } const cases[] = {
+        {"_virtualPhasedMTT", nullptr, EPage::Phased},
+        {"_virtualSeriesMTT", &generic, EPage::Series}, // the exact id comes first
+        {"_virtualHighrollerNights", nullptr, EPage::Highroller},
+        {"_virtualseriesmtt", nullptr, EPage::None},
+        {"weeklyseries", &generic, EPage::Generic},
+        {"weeklyseries", &notGeneric, EPage::None},
+    };
+    for (const SCase& test : cases) {
+        const auto spPage = window.AppFactory(test.pszId, test.pItem);
+        EXPECT_EQ(kind(spPage.get()), test.ePage) << test.pszId;
     }
 }
 
