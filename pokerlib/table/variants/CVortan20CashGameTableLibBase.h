@@ -20,6 +20,7 @@ namespace ktvpokerlib {
 
 class CKtvPokerTableChipStackPotBase;
 class CKtvPokerTableTagData;
+class CVortan20ProgressToLevelUpView;
 class CVortan20TableBigAllInPreFlopScene;
 
 class CVortan20CashGameTableLibBase : public CCashGameTableLibBase {
@@ -117,6 +118,7 @@ public:
     bool IsBigPotSceneShown() const { return m_bBigPotSceneShown; }
     size_t GetPlayersCopiesCount() const { return m_vecPlayersCopies.size(); }
     CVortan20TableBigAllInPreFlopScene* GetBigAllInScene() const { return m_pBigAllInScene.get(); }
+    CVortan20ProgressToLevelUpView* GetProgressToLevelUpView() const { return m_pProgressToLevelUpView.get(); }
 
 protected:
     // The all-in stage's scene for the copy scene (a test gives its own).
@@ -145,6 +147,8 @@ protected:
     std::shared_ptr<libzarn::IDisplayObject> m_pChatOpenButtonCopy;
     bool m_bTotalPotLabelCopyWasVisible = false;
     int64_t m_llLastPotsTotal = 0;
+    // Made by the first "vortan20" event.
+    std::shared_ptr<CVortan20ProgressToLevelUpView> m_pProgressToLevelUpView;
 };
 
 } // namespace ktvpokerlib

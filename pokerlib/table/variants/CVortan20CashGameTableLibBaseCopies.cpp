@@ -393,6 +393,7 @@ void CVortan20CashGameTableLibBase::DestroyUIComponents()
     m_vecPlayersCopies.clear();
     m_vecTablePotsCopies.clear();
     m_pBigAllInScene.reset();
+    m_pProgressToLevelUpView.reset();
     m_pHeroPlayerHandStrengthCtrlCopy.reset();
     m_pTableCardsContainerCopy.reset();
     m_pTotalPotTextLabelCopy = nullptr;

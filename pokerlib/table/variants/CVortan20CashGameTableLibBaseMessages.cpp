@@ -5,12 +5,14 @@
 
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/displayobj/IDisplayObject.h"
+#include "framework/stage/CStage.h"
 #include "framework/stage/IStage.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/table/state/CKtvPokerTableTagData.h"
+#include "pokerlib/table/variants/vortan20/CVortan20ProgressToLevelUpView.h"
 #include "pokerlib/table/variants/vortan20/CVortan20TableBigAllInPreFlopScene.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 
@@ -77,8 +79,16 @@ bool CVortan20CashGameTableLibBase::HandleEvent(const CKtvObject& message, const
         if (pGame && m_spParameters && dbread::Int64(pGame) != static_cast<int64_t>(m_spParameters->m_nCashGameId))
             return true;
     }
-    // The level progress view of these events is made on the layout stage where the layout holds its container;
-    // without it the events change nothing.
+    if (!m_pProgressToLevelUpView) {
+        auto spView = std::make_shared<CVortan20ProgressToLevelUpView>(this);
+        auto* pStage = dynamic_cast<libzarn::CStage*>(GetActiveLayoutStageByCurrentOrientation());
+        // Without its container on the layout stage the events change nothing.
+        if (!pStage || !CreateRegisteredView(pStage, "vortan20ProgressToLevelUpView", spView, spView, TABLE_STAGE_LAYOUT))
+            return true;
+        m_pProgressToLevelUpView = spView;
+    }
+    m_pProgressToLevelUpView->UpdateProgressData(payload, strSubKind);
+    m_pProgressToLevelUpView->Show(true);
     return true;
 }
 
