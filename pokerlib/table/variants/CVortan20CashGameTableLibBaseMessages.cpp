@@ -14,6 +14,7 @@
 #include "pokerlib/table/state/CKtvPokerTableTagData.h"
 #include "pokerlib/table/variants/vortan20/CVortan20ProgressToLevelUpView.h"
 #include "pokerlib/table/variants/vortan20/CVortan20TableBigAllInPreFlopScene.h"
+#include "pokerlib/table/variants/vortan20/CVortan20TableBigPotPostFlopScene.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 
 namespace ktvpokerlib {
@@ -44,6 +45,8 @@ int CVortan20CashGameTableLibBase::HandleOwnMessage(libzarn::IDisplayObject* pSe
         return -1;
     case ZRM_KTVPOKERLIB_TABLE_NEW_HAND_STARTED:
         // The hand is over: its scenes end at once.
+        if (m_bBigPotSceneShown)
+            ShowBigPotScenes(false);
         m_bBigPotSceneShown = false;
         if (m_bAllInStageActive) {
             m_bAllInStageActive = false;
@@ -123,9 +126,18 @@ int CVortan20CashGameTableLibBase::OnHandlerMessageTableStateChanged(const CKtvV
     if (m_bAllInStageActive || m_bBigPotSceneShown || !pState || pState->GetStreet() <= 0 || !spTag ||
         spTag->GetFinishedWinnerData())
         return nResult;
-    if (IsBigPotThresholdReached(m_llLastPotsTotal, pState->GetBigBlind(), m_nBigPotSceneThresholdBB))
+    if (IsBigPotThresholdReached(m_llLastPotsTotal, pState->GetBigBlind(), m_nBigPotSceneThresholdBB)) {
+        ShowBigPotScenes(true);
         m_bBigPotSceneShown = true;
+    }
     return nResult;
+}
+
+void CVortan20CashGameTableLibBase::ShowBigPotScenes(bool bShow)
+{
+    for (const auto& [eKind, spScene] : m_mapBigPotScenes)
+        if (spScene)
+            spScene->Show(bShow);
 }
 
 } // namespace ktvpokerlib
