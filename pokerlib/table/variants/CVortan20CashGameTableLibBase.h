@@ -5,6 +5,7 @@
 // that stage runs, the participants' main seats stay as they were and their copies follow the hand.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -20,7 +21,9 @@ namespace ktvpokerlib {
 
 class CKtvPokerTableChipStackPotBase;
 class CKtvPokerTableTagData;
+class CVortan20ProgressToLevelUpView;
 class CVortan20TableBigAllInPreFlopScene;
+class CVortan20TableBigPotPostFlopScene;
 
 class CVortan20CashGameTableLibBase : public CCashGameTableLibBase {
 public:
@@ -117,6 +120,12 @@ public:
     bool IsBigPotSceneShown() const { return m_bBigPotSceneShown; }
     size_t GetPlayersCopiesCount() const { return m_vecPlayersCopies.size(); }
     CVortan20TableBigAllInPreFlopScene* GetBigAllInScene() const { return m_pBigAllInScene.get(); }
+    CVortan20ProgressToLevelUpView* GetProgressToLevelUpView() const { return m_pProgressToLevelUpView.get(); }
+    CVortan20TableBigPotPostFlopScene* GetBigPotScene() const
+    {
+        const auto it = m_mapBigPotScenes.find(TABLE_STAGE_GAME);
+        return it == m_mapBigPotScenes.end() ? nullptr : it->second.get();
+    }
 
 protected:
     // The all-in stage's scene for the copy scene (a test gives its own).
@@ -128,6 +137,7 @@ protected:
     int HandleOwnMessage(libzarn::IDisplayObject* pSender, int nMessageId);
     void CreatePotCopies(libzarn::CStage* pStage, std::vector<libzarn::TPoint<int>>& vecPositions);
     void FindCopyObjects(libzarn::IStage* pStage);
+    void ShowBigPotScenes(bool bShow);
 
     int32_t m_nThemedBackgroundId = kDefaultBackgroundId;
     bool m_bBigPotSceneShown = false;
@@ -145,6 +155,9 @@ protected:
     std::shared_ptr<libzarn::IDisplayObject> m_pChatOpenButtonCopy;
     bool m_bTotalPotLabelCopyWasVisible = false;
     int64_t m_llLastPotsTotal = 0;
+    // Made by the first "vortan20" event.
+    std::shared_ptr<CVortan20ProgressToLevelUpView> m_pProgressToLevelUpView;
+    std::map<eTableStageType, std::shared_ptr<CVortan20TableBigPotPostFlopScene>> m_mapBigPotScenes;
 };
 
 } // namespace ktvpokerlib

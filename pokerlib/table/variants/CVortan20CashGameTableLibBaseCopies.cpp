@@ -21,6 +21,7 @@
 #include "pokerlib/table/state/CKtvPokerTableTagData.h"
 #include "pokerlib/ui/tabs/CKtvWindowsTilingPopup.h"
 #include "pokerlib/table/variants/vortan20/CVortan20TableBigAllInPreFlopScene.h"
+#include "pokerlib/table/variants/vortan20/CVortan20TableBigPotPostFlopScene.h"
 #include "pokerlib/table/variants/vortan20/player/CVortan20TablePlayerContainer.h"
 #include "pokerlib/ui/buyin/CKtvPokerCashGameBuyInPopup.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
@@ -84,6 +85,10 @@ std::shared_ptr<CKtvPokerTablePlayerContainer> CVortan20CashGameTableLibBase::Cr
 void CVortan20CashGameTableLibBase::CreateGameStageUIElements(libzarn::CStage* pStage)
 {
     CCashGameTableLibBase::CreateGameStageUIElements(pStage);
+    // The big pot scene needs no table; without its container the table runs without it.
+    auto spScene = std::make_shared<CVortan20TableBigPotPostFlopScene>();
+    if (pStage && CreateRegisteredView(pStage, "bigPotPostFlopScenarioAnimation0", spScene, spScene, TABLE_STAGE_GAME))
+        m_mapBigPotScenes[TABLE_STAGE_GAME] = spScene;
 }
 
 void CVortan20CashGameTableLibBase::FindCopyObjects(libzarn::IStage* pStage)
@@ -393,6 +398,8 @@ void CVortan20CashGameTableLibBase::DestroyUIComponents()
     m_vecPlayersCopies.clear();
     m_vecTablePotsCopies.clear();
     m_pBigAllInScene.reset();
+    m_pProgressToLevelUpView.reset();
+    m_mapBigPotScenes.clear();
     m_pHeroPlayerHandStrengthCtrlCopy.reset();
     m_pTableCardsContainerCopy.reset();
     m_pTotalPotTextLabelCopy = nullptr;

@@ -5,13 +5,16 @@
 
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/displayobj/IDisplayObject.h"
+#include "framework/stage/CStage.h"
 #include "framework/stage/IStage.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/table/state/CKtvPokerTableTagData.h"
+#include "pokerlib/table/variants/vortan20/CVortan20ProgressToLevelUpView.h"
 #include "pokerlib/table/variants/vortan20/CVortan20TableBigAllInPreFlopScene.h"
+#include "pokerlib/table/variants/vortan20/CVortan20TableBigPotPostFlopScene.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 
 namespace ktvpokerlib {
@@ -42,6 +45,8 @@ int CVortan20CashGameTableLibBase::HandleOwnMessage(libzarn::IDisplayObject* pSe
         return -1;
     case ZRM_KTVPOKERLIB_TABLE_NEW_HAND_STARTED:
         // The hand is over: its scenes end at once.
+        if (m_bBigPotSceneShown)
+            ShowBigPotScenes(false);
         m_bBigPotSceneShown = false;
         if (m_bAllInStageActive) {
             m_bAllInStageActive = false;
@@ -77,8 +82,16 @@ bool CVortan20CashGameTableLibBase::HandleEvent(const CKtvObject& message, const
         if (pGame && m_spParameters && dbread::Int64(pGame) != static_cast<int64_t>(m_spParameters->m_nCashGameId))
             return true;
     }
-    // The level progress view of these events is made on the layout stage where the layout holds its container;
-    // without it the events change nothing.
+    if (!m_pProgressToLevelUpView) {
+        auto spView = std::make_shared<CVortan20ProgressToLevelUpView>(this);
+        auto* pStage = dynamic_cast<libzarn::CStage*>(GetActiveLayoutStageByCurrentOrientation());
+        // Without its container on the layout stage the events change nothing.
+        if (!pStage || !CreateRegisteredView(pStage, "vortan20ProgressToLevelUpView", spView, spView, TABLE_STAGE_LAYOUT))
+            return true;
+        m_pProgressToLevelUpView = spView;
+    }
+    m_pProgressToLevelUpView->UpdateProgressData(payload, strSubKind);
+    m_pProgressToLevelUpView->Show(true);
     return true;
 }
 
@@ -113,9 +126,18 @@ int CVortan20CashGameTableLibBase::OnHandlerMessageTableStateChanged(const CKtvV
     if (m_bAllInStageActive || m_bBigPotSceneShown || !pState || pState->GetStreet() <= 0 || !spTag ||
         spTag->GetFinishedWinnerData())
         return nResult;
-    if (IsBigPotThresholdReached(m_llLastPotsTotal, pState->GetBigBlind(), m_nBigPotSceneThresholdBB))
+    if (IsBigPotThresholdReached(m_llLastPotsTotal, pState->GetBigBlind(), m_nBigPotSceneThresholdBB)) {
+        ShowBigPotScenes(true);
         m_bBigPotSceneShown = true;
+    }
     return nResult;
+}
+
+void CVortan20CashGameTableLibBase::ShowBigPotScenes(bool bShow)
+{
+    for (const auto& [eKind, spScene] : m_mapBigPotScenes)
+        if (spScene)
+            spScene->Show(bShow);
 }
 
 } // namespace ktvpokerlib

@@ -2,7 +2,12 @@
 
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/stage/IStage.h"
+#include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/table/IKtvPokerTable.h"
+#include "pokerlib/table/chips/CKtvPokerTableChipStackPotBase.h"
+#include "pokerlib/table/handinfo/CKtvPokerTableHandStrengthCtrl.h"
+#include "pokerlib/table/module/TableModuleMessageIds.h"
+#include "pokerlib/table/variants/CVortan20CashGameTableLibBase.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/table/state/CKtvPokerTableDataPlayerState.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
@@ -79,8 +84,24 @@ void CVortan20TableBigAllInPreFlopScene::OnOrientationChanged(libzarn::IDevice::
         m_spContainer->SetVisible(true);
 }
 
-int CVortan20TableBigAllInPreFlopScene::OnMessage(libzarn::IDisplayObject*, int, const CKtvVariant&)
+int CVortan20TableBigAllInPreFlopScene::OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& payload)
 {
+    auto* pTable = dynamic_cast<CVortan20CashGameTableLibBase*>(m_pTable);
+    if (!m_bVisible || !pSender || !pTable || !m_pStage)
+        return -1;
+    // The copies follow the table's data while the scene runs; the table sees the messages too.
+    CKtvStageLock lock(m_pStage);
+    if (nId == ZRM_KTVPOKERLIB_TABLE_CHIPS_ANIMATION_FINISHED) {
+        const CKtvVariant* pIndex = dbread::Find(payload, "potIndex");
+        const CVortan20CashGameTableLibBase::PotList vecPots = pTable->GetTablePotsCopyObjects();
+        const int64_t llIndex = dbread::IsNumber(pIndex) ? dbread::Int64(pIndex) : -1;
+        if (llIndex >= 0 && static_cast<uint64_t>(llIndex) < vecPots.size() && vecPots[static_cast<size_t>(llIndex)])
+            vecPots[static_cast<size_t>(llIndex)]->AddToValue(
+                static_cast<int64_t>(dbread::UInt64(dbread::Find(payload, "addedValue"))));
+    } else if (nId == ZRM_KTVPOKERLIB_TABLE_HAND_STRENGTH_DESCRIPTION) {
+        if (const auto spStrength = pTable->GetHeroPlayerHandStrengthCtrlCopy())
+            spStrength->SetText(dbread::String(dbread::Find(payload, "description")));
+    }
     return -1;
 }
 

@@ -20,6 +20,7 @@
 #include "pokerlib/table/state/CKtvPokerTableTagData.h"
 #include "pokerlib/table/variants/CVortan20CashGameTableLibBase.h"
 #include "pokerlib/table/variants/vortan20/CVortan20StakesThemes.h"
+#include "pokerlib/table/variants/vortan20/CVortan20ProgressToLevelUpView.h"
 #include "pokerlib/table/variants/vortan20/CVortan20TableBigAllInPreFlopScene.h"
 #include "pokerlib/tests/support/CFakeHelpersDatabase.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
@@ -81,6 +82,12 @@ public:
         return m_spScene;
     }
     void SetModuleData(const CKtvVariant& data) { m_varModuleData = data; }
+    // The stage as the layout stage, not owned.
+    void UseLayoutStage(libzarn::CStage* pStage)
+    {
+        m_spLayoutStageLandscape = std::shared_ptr<libzarn::IStage>(std::shared_ptr<libzarn::IStage>(), pStage);
+    }
+    void SetDefinition(const char* pszName, const CKtvVariant& value) { m_objModuleDef.SetParameter(pszName, value); }
 
     CStreetState m_state;
     std::shared_ptr<CListedParticipantsScene> m_spScene;
@@ -472,6 +479,78 @@ TEST_F(Vortan20CashGameTableTest, LevelEventsAreAlwaysHandled)
         const CKtvVariant message = Json(c.message);
         const CKtvObject object(&message.AsMap());
         EXPECT_TRUE(table.HandleEvent(object, "vortan20", c.subKind)) << c.message;
+    }
+}
+
+TEST_F(Vortan20CashGameTableTest, ChipsReachingAPotWhileTheAllInSceneRunsAddToItsCopyAndPassOn)
+{
+    for (int i = 0; i < 2; ++i)
+        m_stage.Add((R"({"type": "group", "id": "vortan20TablePotCopy)" + std::to_string(i) + R"("})").c_str());
+    m_stage.Add(R"({"type": "group", "id": "bigAllInPreFlopScene"})");
+    CLevelledTestTable& table = Open();
+    table.CreateAdditionalTypeStageUIElements(m_stage.Stage());
+    const auto vecPots = table.GetTablePotsCopyObjects();
+    ASSERT_EQ(vecPots.size(), 2u);
+    CVortan20TableBigAllInPreFlopScene* pScene = table.GetBigAllInScene();
+    ASSERT_NE(pScene, nullptr);
+    // The chips that fly to a pot add up to its final amount.
+    for (const auto& spPot : vecPots)
+        spPot->SetFinalValue(1000);
+    auto chips = [&](const char* pszPayload) {
+        return pScene->OnMessage(m_spSender.get(), ZRM_KTVPOKERLIB_TABLE_CHIPS_ANIMATION_FINISHED, Json(pszPayload));
+    };
+    EXPECT_EQ(chips(R"({"potIndex": 0, "addedValue": 40})"), -1);
+    EXPECT_EQ(vecPots[0]->GetValue(), 0) << "ignored while the scene is hidden";
+    ASSERT_TRUE(pScene->Show(true));
+    struct Case {
+        const char* payload;
+        int64_t values[2];
+    };
+    // Indexes that name no pot copy change nothing.
+    for (const Case& c : {Case{R"({"potIndex": 1, "addedValue": 40})", {0, 40}},
+                          Case{R"({"potIndex": 0, "addedValue": 15})", {15, 40}},
+                          Case{R"({"potIndex": 2, "addedValue": 15})", {15, 40}},
+                          Case{R"({"potIndex": -1, "addedValue": 15})", {15, 40}},
+                          Case{R"({"potIndex": 4294967296, "addedValue": 15})", {15, 40}},
+                          Case{R"({"addedValue": 15})", {15, 40}}}) {
+        EXPECT_EQ(chips(c.payload), -1) << "passed on: " << c.payload;
+        EXPECT_EQ(vecPots[0]->GetValue(), c.values[0]) << c.payload;
+        EXPECT_EQ(vecPots[1]->GetValue(), c.values[1]) << c.payload;
+    }
+}
+
+TEST_F(Vortan20CashGameTableTest, TheFirstLevelEventMakesTheProgressViewAndEveryEventReachesIt)
+{
+    CLevelledTestTable& table = Open();
+    const CKtvVariant xp = Json(R"({"payLoad": {"level": 2, "count": 1, "levelUp": 4}})");
+    const CKtvObject xpEvent(&xp.AsMap());
+    EXPECT_TRUE(table.HandleEvent(xpEvent, "vortan20", "xp"));
+    EXPECT_EQ(table.GetProgressToLevelUpView(), nullptr) << "no layout stage: no view";
+    table.UseLayoutStage(m_stage.Stage());
+    EXPECT_TRUE(table.HandleEvent(xpEvent, "vortan20", "xp"));
+    EXPECT_EQ(table.GetProgressToLevelUpView(), nullptr) << "no container: no view";
+    m_stage.Add(R"({"type": "group", "id": "vortan20ProgressToLevelUpView", "visible": false,
+        "tag": {"configurationDefId": "pvConfig"}})");
+    table.SetDefinition("pvConfig", Json(R"({"levelColors": [1, 2, 3]})"));
+    struct Case {
+        const char* message;
+        const char* subKind;
+        int32_t level;
+    };
+    // A top stack of another game never reaches the view; every other event does.
+    for (const Case& c : {Case{R"({"payLoad": {"gameid": 5, "has_sensei": true}})", "topstack", 0},
+                          Case{R"({"payLoad": {"level": 2, "count": 1, "levelUp": 4}})", "xp", 2},
+                          Case{R"({"payLoad": {"gameid": 21, "has_sensei": true, "topstack": 10}})", "topstack", 2},
+                          Case{R"({"payLoad": {"level": 1, "count": 3, "levelUp": 4}})", "xp", 1}}) {
+        const CKtvVariant message = Json(c.message);
+        const CKtvObject object(&message.AsMap());
+        EXPECT_TRUE(table.HandleEvent(object, "vortan20", c.subKind)) << c.message;
+        CVortan20ProgressToLevelUpView* pView = table.GetProgressToLevelUpView();
+        ASSERT_EQ(pView == nullptr, c.level == 0) << c.message;
+        if (pView) {
+            EXPECT_TRUE(pView->GetVisible()) << c.message;
+            EXPECT_EQ(pView->GetLevel(), c.level) << c.message;
+        }
     }
 }
 
