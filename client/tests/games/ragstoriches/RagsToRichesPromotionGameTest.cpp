@@ -198,6 +198,28 @@ TEST_F(RagsToRichesPromotionGameTest, ALevelCostsTwoPlaysAndOnlyItsVisibleButton
                           }));
 }
 
+TEST_F(RagsToRichesPromotionGameTest, AWinningPickClimbsToTheNextLevel)
+{
+    StartUp(RagsLogin("[3, 0, 1]"), "");
+    m_upGame->OnMessage(m_pStage, ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_TIER_CHANGED, CKtvVariant(0));
+    m_upGame->Handle(RagsPlay(R"({"tier": 0, "reachedPosition": 0})"));
+    DeliverPosted();
+    ASSERT_EQ(m_upGame->GetCurrentGameState(), Game::eGameStatePick);
+    ASSERT_EQ(ClickItem(0, 1), 0);
+    m_upGame->Handle(RagsPlay(R"({"tier": 0, "target": 1, "result": "win", "newPosition": 1, "reachedPosition": 1,
+                                  "wins": [false, true, false]})"));
+    DeliverPosted();
+    ASSERT_EQ(m_upGame->GetCurrentGameState(), Game::STATE_PLAY);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(Level(0).vecItemResults[i]->GetVisible()) << i;
+    EXPECT_EQ(m_upGame->OnMessage(m_upGame->TimerObject(), libzarn::ZRM_STAGE_TIMER, CKtvVariant()), 0);
+    DeliverPosted();
+    EXPECT_EQ(m_upGame->GetCurrentGameState(), Game::eGameStatePick);
+    EXPECT_EQ(m_upGame->GetCurrentLevel(), 1);
+    EXPECT_FALSE(Level(0).pContainer->GetVisible());
+    EXPECT_EQ(ButtonsShown(1), (std::vector<bool>{true, true}));
+}
+
 TEST_F(RagsToRichesPromotionGameTest, ALateAnswerIsAnnouncedOnce)
 {
     StartUp(RagsLogin("[0, 2, 0]"), "");

@@ -111,6 +111,7 @@ public:
     ktvpokerlib::CKtvFullScreenMsgBox* MessageBox() const { return m_spFullScreenMsgBox.get(); }
     libzarn::IDisplayObject* TimerObject() const { return m_pTimerObject; }
     void ForceState(int nState) { m_nCurrentGameState = nState; }
+    libzarn::CStage* GameStage() const { return m_pMainStage; }
 
 private:
     bool m_bServerProvider = false;
