@@ -2,7 +2,8 @@
 // game: a queued play answer taken from 112199 to the play-answer state against the storage's Parse alone of the
 // same answer; Parse of a login answer's text (3 tiers of 20 prizes) against the bare JSON-to-variant parse of the
 // same text; the game stage's resize against setting the goal's position and the scene's size directly; the flip game's login
-// answer (3 tiers of 20 prizes) against the bare parse of the same text.
+// answer (3 tiers of 20 prizes) against the bare parse of the same text. The rags-to-riches game: a queued play answer
+// from 112199 to its state change against Parse alone.
 
 #include <filesystem>
 #include <fstream>
@@ -11,9 +12,11 @@
 
 #include "bench/PairedRatio.h"
 #include "client/games/penalty/CKtvPenaltyPromoGameDataStorage.h"
+#include "client/games/ragstoriches/CKtvRagsToRichesPromoGameDataStorage.h"
 #include "client/games/tumblo/data/CKtvTumbloPromoGameDataStorage.h"
 #include "client/tests/games/penalty/support/CTestPenaltyGame.h"
 #include "client/tests/games/penalty/support/PenaltyTestDefinition.h"
+#include "client/tests/games/ragstoriches/support/CTestRagsToRichesGame.h"
 #include "framework/displayobj/scene3d/C3DSceneDisplayObject.h"
 #include "framework/stage/CStage.h"
 #include "framework/window/IWindow.h"
@@ -192,9 +195,82 @@ void TumbloLoginParse(benchmark::State& state)
 
 } // namespace
 
+// The rags-to-riches game started and logged in, in Idle.
+using Rags = ktvpokertest::CTestRagsToRichesGame;
+constexpr const char* RAGS_ANSWER_NAME = "RagsToRichesAnswerToPlayReceived";
+
+std::string RagsDefinitionPath()
+{
+    static const std::string s_str = [] {
+        const std::filesystem::path file = std::filesystem::read_symlink("/proc/self/exe").parent_path() /
+                                           ("ragstoriches-bench-" + std::to_string(getpid()) + ".def");
+        std::ofstream(file, std::ios::trunc) << ktvpokertest::RagsToRichesTestDefinitionText();
+        return file.string();
+    }();
+    return s_str;
+}
+
+struct SRagsInIdle {
+    libzarn::IWindow* pWindow = ktvpokertest::CHeadlessFramework::RootWindow();
+    libzarn::CStage* pStage = pWindow ? dynamic_cast<libzarn::CStage*>(pWindow->CreateWindowStage()) : nullptr;
+    std::unique_ptr<Rags> upGame = std::make_unique<Rags>(RagsDefinitionPath());
+    SRagsInIdle()
+    {
+        ktvpokerlib::SPromotionGameModuleInitData record{"ragstoriches", 503};
+        CKtvVariant params = Json("{}");
+        if (!pStage || !upGame->Initialize(pStage, &record) || !upGame->Load({}, &params)) {
+            upGame.reset();
+            return;
+        }
+        for (int nId : {112192, 112193, 112194, 112195, 112196})
+            upGame->OnMessage(pStage, nId, CKtvVariant());
+        if (upGame->Handle(ktvpokertest::RagsLogin()) != 0 || upGame->GetCurrentGameState() != 5)
+            upGame.reset();
+    }
+    ~SRagsInIdle()
+    {
+        upGame.reset();
+        if (pStage)
+            pWindow->RemoveStage(pStage);
+    }
+};
+
+void RagsToRichesAnswerToPlayReceived(benchmark::State& state)
+{
+    SRagsInIdle rags;
+    if (!rags.upGame) {
+        state.SkipWithError("the rags-to-riches game does not start");
+        return;
+    }
+    Rags& game = *rags.upGame;
+    const CKtvVariant answer = ktvpokertest::RagsPlay(R"({"tier": 0, "target": 1, "result": "win", "newPosition": 1,
+        "reachedPosition": 1, "availablePrize": "5 EUR\ncash", "wins": [false, true, false], "tokensAvailable": [2, 0, 1]})");
+    ketra_ragstoriches::CKtvRagsToRichesPromoGameDataStorage bare;
+    bare.Parse(ktvpokertest::RagsLogin());
+    game.ForceState(6);
+    bool bReached = true;
+    ktvbench::RunPaired(
+        state,
+        [&] {
+            game.HandlePromotionGameModuleMessage(answer);
+            game.OnMessage(rags.pStage, ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_SERVER_MESSAGE, CKtvVariant());
+            bReached = bReached && game.GetCurrentGameState() == 7;
+        },
+        [&] { benchmark::DoNotOptimize(bare.Parse(answer)); },
+        [&] {
+            game.ForceState(6);
+            DrainWindow(rags.pWindow);
+        });
+    if (!bReached)
+        state.SkipWithError("the answer did not reach the play-answer state");
+}
+
+} // namespace
+
 BENCHMARK(PenaltyAnswerToPlayReceived)->Name(PENALTY_ANSWER_NAME)->UseManualTime();
 BENCHMARK(PenaltyLoginParse)->Name(PENALTY_LOGIN_NAME)->UseManualTime();
 BENCHMARK(PenaltyStageResize)->Name(PENALTY_RESIZE_NAME)->UseManualTime();
+BENCHMARK(RagsToRichesAnswerToPlayReceived)->Name(RAGS_ANSWER_NAME)->UseManualTime();
 BENCHMARK(TumbloLoginParse)->Name(TUMBLO_LOGIN_NAME)->UseManualTime();
 
 int main(int argc, char** argv)
@@ -205,5 +281,5 @@ int main(int argc, char** argv)
         return 1;
     return ktvbench::RunAndReport(argc, argv,
                                   {{PENALTY_ANSWER_NAME, 1.5}, {PENALTY_LOGIN_NAME, 2.0}, {PENALTY_RESIZE_NAME, 2.0},
-                                   {TUMBLO_LOGIN_NAME, 2.0}});
+                                   {TUMBLO_LOGIN_NAME, 2.0}, {RAGS_ANSWER_NAME, 1.5}});
 }

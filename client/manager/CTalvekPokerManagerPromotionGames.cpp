@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "client/games/penalty/CKtvPenaltyPromotionGame.h"
+#include "client/games/ragstoriches/CKtvRagsToRichesPromotionGame.h"
 #include "pokerlib/game/promo/bonustime/CBonusTimePromotionGame.h"
 #include "pokerlib/game/promo/mysteryspin/CMysterySpinPromotionGame.h"
 #include "pokerlib/game/promo/zentrix21/CZentrix21PromotionGame.h"
@@ -35,6 +36,9 @@ bool CTalvekPokerManager::RegisterPromotionGames()
             factory = &ketra_zentrix21::CZentrix21PromotionGame::CreateZentrix21PromotionGameModule;
         if (TKtvString<char>(pszModule) == ketra_penalty::CKtvPenaltyPromotionGame::GetPenaltyPromotionGameModuleName())
             factory = &ketra_penalty::CKtvPenaltyPromotionGame::CreatePenaltyPromotionGameModule;
+        using ketra_ragstoriches::CKtvRagsToRichesPromotionGame;
+        if (TKtvString<char>(pszModule) == CKtvRagsToRichesPromotionGame::GetRagsToRichesPromotionGameModuleName())
+            factory = &CKtvRagsToRichesPromotionGame::CreateRagsToRichesPromotionGameModule;
         pGames->RegisterPromotionGameModule(pszGameId, pszModule, factory);
     }
     // The three-reel slot.

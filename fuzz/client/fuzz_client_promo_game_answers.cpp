@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "client/games/penalty/CKtvPenaltyPromoGameDataStorage.h"
+#include "client/games/ragstoriches/CKtvRagsToRichesPromoGameDataStorage.h"
 #include "client/games/tumblo/data/CKtvTumbloPromoGameDataStorage.h"
 #include "fuzz/support/CFuzzCheck.h"
 #include "pokerlib/db/DBValueReaders.h"
@@ -201,6 +202,84 @@ void Tumblo(const std::string& strAnswer)
     Check(storage.GetTiersCount() == 0, "tiers stay after clearing all");
 }
 
+// What the rags-to-riches storage answers, read through every getter the module uses.
+std::string RagsSnapshot(ketra_ragstoriches::CKtvRagsToRichesPromoGameDataStorage& storage, bool bWithErrorCode)
+{
+    using Storage = ketra_ragstoriches::CKtvRagsToRichesPromoGameDataStorage;
+    const int nTiers = storage.GetTiersCount();
+    Check(nTiers >= 0 && static_cast<size_t>(nTiers) <= Storage::MAX_TIERS, "tiers above the cap");
+    std::string str = std::to_string(nTiers);
+    for (int t = -2; t <= nTiers + 2; ++t) {
+        const int nPrizes = storage.GetPrizeTableItemsCount(t);
+        Check(nPrizes >= 0 && nPrizes <= Storage::MAX_PRIZE_POSITION, "a prize table above the cap");
+        Check(t >= 0 && t < nTiers ? true : nPrizes == 0 && storage.GetAvailableTokensCount(t) == 0 &&
+                                                storage.GetEarnedTokensNumbers(t) == 0,
+              "a count outside the known tiers");
+        str += "|" + std::to_string(storage.GetAvailableTokensCount(t)) + ":" + std::to_string(nPrizes);
+        for (int i = -1; i <= nPrizes + 1; ++i) {
+            const TKtvString<char> strItem = storage.GetPrizeTableItem(t, i);
+            Check(i >= 0 && i < nPrizes ? true : strItem.empty(), "a prize name outside the table");
+            str += "," + std::string(strItem);
+        }
+    }
+    const std::vector<bool>& vecWins = storage.GetLastLevelPossibleWins();
+    Check(vecWins.size() <= Storage::MAX_LEVEL_ITEMS, "more winning items than the cap");
+    for (bool bWin : vecWins)
+        str += bWin ? "w" : "l";
+    const int nBroken = storage.GetBrokenGameTier();
+    Check(nBroken == -1 || (nBroken >= 0 && nBroken < nTiers), "an unfinished round outside the tiers");
+    Check(storage.IsBrokenGame() == (nBroken != -1), "the unfinished round's flag and tier disagree");
+    Check(!storage.IsPlayActionAvailable() ||
+              (storage.IsSubRoundWon() && storage.GetWonPrizePosition() != 0 &&
+               storage.GetWonPrizePosition() < storage.GetPrizeTableItemsCount(storage.GetGameRoundTier())) ||
+              storage.IsBrokenGame(),
+          "a further level beyond the ladder");
+    Check(!storage.IsCashoutCommand() && !storage.IsCashoutActionAvailable() && !storage.IsUnknownCommand(),
+          "a collect in a game without one");
+    str += "|" + std::to_string(nBroken) + std::string(storage.GetBrokenGameState()) + "|" +
+           std::to_string(storage.GetGameRoundTier()) + "|" + std::to_string(storage.GetGameRoundTierWithManualValue()) +
+           "|" + std::to_string(storage.GetSelectedTarget()) + "|" + std::to_string(storage.GetWonPrizePosition()) + "|" +
+           std::to_string(storage.GetReachedPrizePosition()) + "|" + std::to_string(storage.IsSubRoundWon()) +
+           std::to_string(storage.IsPlayActionAvailable()) + std::to_string(storage.IsGameRoundEndedOnServer()) + "|" +
+           std::string(storage.GetCurrentPrizeOriginalName()) + "|" + std::string(storage.GetCurrentPrizeMainName()) +
+           "|" + std::string(storage.GetCurrentPrizeRestName());
+    if (bWithErrorCode)
+        str += "|" + std::to_string(storage.GetErrorCode());
+    return str;
+}
+
+void RagsToRiches(const std::string& strAnswer)
+{
+    ketra_ragstoriches::CKtvRagsToRichesPromoGameDataStorage storage;
+    Check(storage.Parse(Json(R"({"tags": ["login", "ok"], "payLoad": {"tokensAvailable": [3, 0, 1],
+        "prizeTable": [{"prizes": [[1, "5 EUR"], [2, "10\nEUR"]]}, {"prizes": [[3, "A"]], "maxPosition": 3},
+        {"prizes": []}], "refresh": [0, {"tier": 1, "target": 2, "restoreState": "play", "wins": [true, false]}]}})")) == 0,
+          "the known login answer is taken");
+    storage.SetManualGameRoundTier(2);
+    const std::string strBefore = RagsSnapshot(storage, true);
+    const std::string strBeforeWithoutError = RagsSnapshot(storage, false);
+    const bool bWasLogin = storage.IsLoginCommand();
+    const int nResult = storage.Parse(Json(strAnswer));
+    Check(nResult >= -2 && nResult <= 2, "a result outside -2 to 2");
+    const std::string strAfter = RagsSnapshot(storage, true);
+    if (nResult == -1 || nResult == -2) {
+        Check(strAfter == strBefore, "a malformed or unknown answer changed the data");
+        Check(storage.IsLoginCommand() == bWasLogin, "an unknown answer changed the command flags");
+    }
+    if (nResult == 1) {
+        Check(RagsSnapshot(storage, false) == strBeforeWithoutError, "a refused answer changed the round");
+        Check(storage.GetErrorCode() == -1, "a refused answer without its error code");
+    }
+    if (nResult == 2)
+        Check(storage.GetTiersCount() == 0, "a malformed login payload left tiers");
+    if (nResult == 0 && storage.IsPlayCommand())
+        Check(!storage.IsBrokenGame(), "a play answer made an unfinished round");
+    storage.ClearGameRoundData();
+    Check(storage.GetWonPrizePosition() == 0 && !storage.IsPlayActionAvailable(), "the round data stay after clearing");
+    storage.ClearAll();
+    Check(storage.GetTiersCount() == 0, "tiers stay after clearing all");
+}
+
 // One row per mini-game storage; later games add theirs.
 struct SGame {
     const char* pszName;
@@ -209,6 +288,7 @@ struct SGame {
 constexpr SGame kGames[] = {
     {"penalty", &Penalty},
     {"tumblo", &Tumblo},
+    {"ragstoriches", &RagsToRiches},
 };
 
 } // namespace

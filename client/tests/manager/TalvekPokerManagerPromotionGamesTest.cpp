@@ -94,9 +94,14 @@ TEST_F(TalvekPokerManagerPromotionGamesTest, ThePickCardGameIsOfferedWithItsModu
     // No bonus-time promotion is active: the module is made and refuses to start.
     EXPECT_EQ(m_pGames->LaunchPromoGame("bonustime", CKtvVariant()), Games::LAUNCH_FAILED);
     EXPECT_FALSE(m_pGames->IsPromoGameLaunched("bonustime"));
-    EXPECT_EQ(m_pGames->LaunchPromoGame("ragstoriches", CKtvVariant()), Games::LAUNCH_UNKNOWN_GAME);
+    EXPECT_EQ(m_pGames->LaunchPromoGame("nosuchgame", CKtvVariant()), Games::LAUNCH_UNKNOWN_GAME);
     // The penalty shoot-out has its module.
     EXPECT_EQ(m_pGames->RegisterPromotionGameModule("penalty", "penalty",
+                                                    [] { return std::shared_ptr<libzarn::IGameModule>(); }),
+              1)
+        << "already registered";
+    // So has the rags-to-riches climb.
+    EXPECT_EQ(m_pGames->RegisterPromotionGameModule("ragstoriches", "ragstoriches",
                                                     [] { return std::shared_ptr<libzarn::IGameModule>(); }),
               1)
         << "already registered";
