@@ -4,7 +4,9 @@
 // channels each, against setting the same twelve alphas directly, each its channel's eased ratio (goal 2x). School
 // page: one content update of a school page with ten ranges per part, against setting the same eight texts and two
 // marker margins directly (goal 2x). Records: the achievements records list's update of 30 records, against
-// formatting the same 30 values and dates directly (goal 1.5x). On a recording window's stage.
+// formatting the same 30 values and dates directly (goal 1.5x). Royal flushes: the hall of fame level 4 update of
+// 8 records of 5 cards, against setting 40 card textures by name directly (goal 1.5x). On a recording window's
+// stage.
 
 #include <benchmark/benchmark.h>
 
@@ -20,7 +22,9 @@
 #include "client/lobby/playerProfile/gameLab/school/CGameLabSchoolSectionPageBase.h"
 #include "client/lobby/playerProfile/gameLab/achievements/CGameLabAchievementsLevel7ListDataProvider.h"
 #include "client/lobby/playerProfile/gameLab/achievements/CGameLabAchievementsLevel7Page.h"
+#include "client/lobby/playerProfile/gameLab/hof/CGameLabHoFLevel4Page.h"
 #include "client/tests/lobby/playerProfile/gameLab/support/CGameLabAchievementsDefinitions.h"
+#include "client/tests/lobby/playerProfile/gameLab/support/CGameLabHoFDefinitions.h"
 #include "client/tests/lobby/playerProfile/gameLab/support/CGameLabSchoolDefinitions.h"
 #include "client/tests/lobby/playerProfile/gameLab/support/CGameLabViewDefinitions.h"
 #include "framework/animation/CTweenTransitions.h"
@@ -31,6 +35,7 @@
 #include "framework/stage/CStage.h"
 #include "framework/tests/displayobj/support/CRecordingWindow.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/tests/support/CFakeTextureServices.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
@@ -42,6 +47,7 @@ constexpr const char* FORWARD_NAME = "client_gamelab_forward_6_tiles_20_pages";
 constexpr const char* PROGRESS_NAME = "client_gamelab_page_change_step_12_channels";
 constexpr const char* SCHOOL_NAME = "client_gamelab_school_update_10_ranges_per_part";
 constexpr const char* RECORDS_NAME = "client_gamelab_achievements_records_update_30";
+constexpr const char* ROYAL_NAME = "client_gamelab_hof_royal_flush_update_8_records";
 constexpr int UNTAKEN_MESSAGE = 399001;
 
 CKtvVariant ParseText(const std::string& strText)
@@ -263,12 +269,57 @@ void RecordsUpdate(benchmark::State& state)
     CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(nullptr);
 }
 
+class CBenchDeck : public ktvpokertest::CFakeTextureServices {
+public:
+    TKtvString<char> GetCurrentCardsDeckId() override { return "classic"; }
+};
+
+void RoyalFlushUpdate(benchmark::State& state)
+{
+    constexpr int kRecords = 8;
+    const char* const cards[] = {"Ah", "Kh", "Qh", "Jh", "Th"};
+    ktvclienttest::gamelab::CGameLabEnvironment env;
+    env.m_table.AnswerLevel(7);
+    CBenchDeck deck;
+    auto spFormatter = std::make_shared<ktvpokerlib::CKtvPokerCurrencyFormatter>(CKtvVariant());
+    CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(spFormatter);
+    std::string strRecords;
+    for (int n = 0; n < kRecords; ++n)
+        strRecords += std::string(n ? ", " : "") + R"([["Ah", "Kh", "Qh", "Jh", "Th"], )" + std::to_string(1000 + n) +
+                      R"(, "alias", )" + std::to_string(n % 2) + R"(, "Hold'em", 1706788800, )" + std::to_string(n + 1) +
+                      "]";
+    env.m_table.Update(ParseText(ktvclienttest::gamelab::HoFAnswer(4, R"({"royalFlush": [)" + strRecords + "]}")),
+                       "labgetdata");
+    SStage stage;
+    CKtvVariant definitionsValue = ParseText(ktvclienttest::gamelab::HoFDefinitions(4));
+    CKtvObject definitions(&definitionsValue.AsMap());
+    CGameLabHoFLevel4Page page;
+    page.SetCreationParams(ParseText(ktvclienttest::gamelab::HoFCreationParams(4)));
+    if (!page.Create(stage.spStage->GetDisplayObjectPtr("host"), &definitions) || !page.GetCurrentSet() ||
+        page.GetCurrentSet()->vecHeroBestCards.size() != 5) {
+        state.SkipWithError("the royal flush page cannot be made");
+        return;
+    }
+    std::vector<std::shared_ptr<libzarn::CImage>> vecImages;
+    for (int n = 0; n < kRecords * 5; ++n)
+        vecImages.push_back(libzarn::CImage::Create());
+    ktvbench::RunPaired(
+        state, [&] { page.UpdatePageContentUI(); },
+        [&] {
+            // The same cards' texture names set directly.
+            for (size_t n = 0; n < vecImages.size(); ++n)
+                vecImages[n]->SetTexture(CGameLabHoFLevel4Page::CardTextureName(deck.GetCurrentCardsDeckId(), cards[n % 5]));
+        });
+    CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(nullptr);
+}
+
 } // namespace
 
 BENCHMARK(Forward)->Name(FORWARD_NAME)->UseManualTime();
 BENCHMARK(PageChangeStep)->Name(PROGRESS_NAME)->UseManualTime();
 BENCHMARK(SchoolUpdate)->Name(SCHOOL_NAME)->UseManualTime();
 BENCHMARK(RecordsUpdate)->Name(RECORDS_NAME)->UseManualTime();
+BENCHMARK(RoyalFlushUpdate)->Name(ROYAL_NAME)->UseManualTime();
 
 int main(int argc, char** argv)
 {
@@ -276,6 +327,7 @@ int main(int argc, char** argv)
     if (pBoss && !pBoss->GetDisplayObjectsCreator())
         pBoss->SetDisplayObjectsCreator(new libzarn::CDisplayObjectsCreator());
     ktvclienttest::gamelab::RegisterAchievementsTypes();
+    ktvclienttest::gamelab::RegisterHoFTypes();
     return ktvbench::RunAndReport(argc, argv, {{FORWARD_NAME, 1.5}, {PROGRESS_NAME, 2.0}, {SCHOOL_NAME, 2.0},
-                                                 {RECORDS_NAME, 1.5}});
+                                                 {RECORDS_NAME, 1.5}, {ROYAL_NAME, 1.5}});
 }

@@ -1,8 +1,10 @@
-// A Game Lab page's data over outside input: the first byte picks the section type and the level (achievements,
-// levels 1 to 7); the rest is the "data" of a "labgetdata" answer, stored through the real Game Lab table and shown
+// A Game Lab page's data over outside input: the first byte picks the section type (its top bit: the hall of fame,
+// else achievements) and the level 1 to 7; the rest is the "data" of a "labgetdata" answer, stored through the real Game Lab table and shown
 // by that level's page, then shown again after a second answer of the same data under a shuffled level. Never a
 // crash or undefined behaviour (no read outside the club, players, show order, server index, streak or record
-// lists); ratios and margins stay numbers within their ranges; the records list keeps its configured rows.
+// lists); ratios and margins stay numbers within their ranges; the records list keeps its configured rows. In the
+// hall of fame every card image shown names a card of the deck, and a replay control's click opens at most one
+// replay, only for a non-zero numeric hand id (the data's "fuzzTags" become the buttons' tags of any kind).
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +21,15 @@
 #include "client/lobby/playerProfile/gameLab/achievements/CGameLabAchievementsLevel6Page.h"
 #include "client/lobby/playerProfile/gameLab/achievements/CGameLabAchievementsLevel7ListDataProvider.h"
 #include "client/lobby/playerProfile/gameLab/achievements/CGameLabAchievementsLevel7Page.h"
+#include "client/lobby/playerProfile/gameLab/hof/CGameLabHoFLevel1Page.h"
+#include "client/lobby/playerProfile/gameLab/hof/CGameLabHoFLevel2Page.h"
+#include "client/lobby/playerProfile/gameLab/hof/CGameLabHoFLevel3Page.h"
+#include "client/lobby/playerProfile/gameLab/hof/CGameLabHoFLevel4Page.h"
+#include "client/lobby/playerProfile/gameLab/hof/CGameLabHoFLevel5Page.h"
+#include "client/lobby/playerProfile/gameLab/hof/CGameLabHoFLevel6Page.h"
+#include "client/lobby/playerProfile/gameLab/hof/CGameLabHoFLevel7Page.h"
 #include "client/tests/lobby/playerProfile/gameLab/support/CGameLabAchievementsDefinitions.h"
+#include "client/tests/lobby/playerProfile/gameLab/support/CGameLabHoFDefinitions.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/displayobj/CLayoutParams.h"
@@ -29,6 +39,7 @@
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/displayobject/bars/CCircleFreeShapeGradientProgressBar.h"
+#include "pokerlib/tests/support/CFakeTextureServices.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 #include "shared/variant/CKtvObject.h"
@@ -171,6 +182,167 @@ void Run(int nLevel, const CKtvVariant& data)
     env.m_table.TakeAsked();
 }
 
+// The hall of fame: each level's page watched for the replays it opens.
+class CFuzzDeck : public ktvpokertest::CFakeTextureServices {
+public:
+    TKtvString<char> GetCurrentCardsDeckId() override { return "fz"; }
+};
+
+template <typename TPage>
+class CWatchedPage : public TPage {
+public:
+    void OpenReplayerTable(uint64_t llHandId) override
+    {
+        Check(llHandId != 0 && this->IsReplayEnabled(), "a replay opens only for a hand with replays enabled");
+        vecOpened.push_back(llHandId);
+    }
+    std::vector<uint64_t> vecOpened;
+};
+
+std::unique_ptr<IGameLabSectionPage> MakeHoFPage(int nLevel)
+{
+    switch (nLevel) {
+    case 1: return std::make_unique<CWatchedPage<CGameLabHoFLevel1Page>>();
+    case 2: return std::make_unique<CWatchedPage<CGameLabHoFLevel2Page>>();
+    case 3: return std::make_unique<CWatchedPage<CGameLabHoFLevel3Page>>();
+    case 4: return std::make_unique<CWatchedPage<CGameLabHoFLevel4Page>>();
+    case 5: return std::make_unique<CWatchedPage<CGameLabHoFLevel5Page>>();
+    case 6: return std::make_unique<CWatchedPage<CGameLabHoFLevel6Page>>();
+    default: return std::make_unique<CWatchedPage<CGameLabHoFLevel7Page>>();
+    }
+}
+
+void CheckCards(const std::vector<libzarn::CImage*>& vecImages)
+{
+    bool bHiddenSeen = false;
+    for (const libzarn::CImage* pImage : vecImages) {
+        if (!pImage->GetVisible()) {
+            bHiddenSeen = true;
+            continue;
+        }
+        Check(!bHiddenSeen, "card images show from the first on");
+        std::string strName;
+        pImage->GetTextureName(strName);
+        // An image no card reached keeps its definition (no records leave the images untouched).
+        Check(strName.empty() || strName.rfind("fz/card-", 0) == 0, "a card shown names a card of the deck");
+    }
+}
+
+// Clicks each control, its tag first set from the data's "fuzzTags" (when tagged): one replay at most per click,
+// and for a tag, exactly its numeric non-zero value.
+template <typename TPage>
+void ClickControls(TPage& page, const std::vector<libzarn::IDisplayObject*>& vecControls, const CKtvVariant& data,
+                   bool bTagged)
+{
+    auto& watched = static_cast<CWatchedPage<TPage>&>(page);
+    const CKtvVariant* pTags = dbread::Find(data, "fuzzTags");
+    for (size_t k = 0; k < vecControls.size(); ++k) {
+        libzarn::IDisplayObject* pControl = vecControls[k];
+        if (!pControl)
+            continue;
+        if (bTagged && k < dbread::VectorSize(pTags))
+            pControl->SetTag(CKtvVariant().CopyFrom(*dbread::At(*pTags, k)));
+        watched.vecOpened.clear();
+        const CKtvVariant tag = CKtvVariant().CopyFrom(pControl->GetTag());
+        Check(page.OnMessage(pControl, libzarn::ZRM_LCLICK_END, CKtvVariant()) == 0, "a replay click is consumed");
+        Check(watched.vecOpened.size() <= 1, "one replay per click at most");
+        if (bTagged && !watched.vecOpened.empty())
+            Check(dbread::IsNumber(&tag) && dbread::UInt64(&tag) == watched.vecOpened[0], "a tag opens its own hand");
+    }
+}
+
+void CheckHoFPage(IGameLabSectionPage& page, int nLevel, const CKtvVariant& data)
+{
+    switch (nLevel) {
+    case 1:
+        if (auto* pSet = static_cast<CGameLabHoFLevel1Page&>(page).GetCurrentSet()) {
+            std::vector<libzarn::IDisplayObject*> vec = pSet->vecPodiumReplayButtons;
+            vec.push_back(pSet->pBiggestWinButton);
+            vec.push_back(pSet->pBiggestMultButton);
+            ClickControls(static_cast<CGameLabHoFLevel1Page&>(page), vec, data, false);
+        }
+        break;
+    case 2:
+        if (auto* pSet = static_cast<CGameLabHoFLevel2Page&>(page).GetCurrentSet()) {
+            std::vector<libzarn::IDisplayObject*> vec = pSet->euro.vecButtons;
+            vec.insert(vec.end(), pSet->bigBlinds.vecButtons.begin(), pSet->bigBlinds.vecButtons.end());
+            ClickControls(static_cast<CGameLabHoFLevel2Page&>(page), vec, data, true);
+        }
+        break;
+    case 3:
+        if (auto* pSet = static_cast<CGameLabHoFLevel3Page&>(page).GetCurrentSet())
+            ClickControls(static_cast<CGameLabHoFLevel3Page&>(page), pSet->podium.vecButtons, data, true);
+        break;
+    case 4:
+        if (auto* pSet = static_cast<CGameLabHoFLevel4Page&>(page).GetCurrentSet()) {
+            CheckCards(pSet->vecHeroBestCards);
+            CheckCards(pSet->vecLatestCards);
+            auto& level4 = static_cast<CGameLabHoFLevel4Page&>(page);
+            ClickControls(level4, pSet->vecReplayButtons, data, true);
+            ClickControls(level4, pSet->vecTouchAreas, data, false);
+        }
+        break;
+    case 5:
+        if (auto* pSet = static_cast<CGameLabHoFLevel5Page&>(page).GetCurrentSet()) {
+            CheckCards(pSet->vecLosingCards);
+            CheckCards(pSet->vecWinningCards);
+            CheckCards(pSet->vecHeroCards);
+            ClickControls(static_cast<CGameLabHoFLevel5Page&>(page),
+                          {pSet->pBadBeatButton, pSet->pBadBeatTouch, pSet->pHeroButton, pSet->pHeroTouch}, data, false);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void HoFAnswer(gl::CGameLabEnvironment& env, int nLevel, const CKtvVariant& data)
+{
+    CKtvVariant answer = ParseText(gl::HoFAnswer(nLevel, "{}"));
+    answer.AsMap()["data"] = std::make_shared<CKtvVariant>(CKtvVariant().CopyFrom(data));
+    env.m_table.Update(answer, "labgetdata");
+}
+
+void RunHoF(int nLevel, const CKtvVariant& data)
+{
+    static CKtvVariant s_definitions[LEVELS];
+    CKtvVariant& definitionsValue = s_definitions[nLevel - 1];
+    if (definitionsValue.GetType() == CKtvVariant::Type::NONE)
+        definitionsValue = ParseText(gl::HoFDefinitions(nLevel));
+    CKtvObject definitions(&definitionsValue.AsMap());
+
+    gl::CGameLabEnvironment env;
+    CKtvVariant& config = env.m_spDatabase->m_config.m_values;
+    config = CKtvVariant(CKtvVariant::VariantMap{});
+    config.AsMap()["enableReplayerHandHistorySerializedData"] = std::make_shared<CKtvVariant>(true);
+    CFuzzDeck deck;
+    auto spFormatter = std::make_shared<ktvpokerlib::CKtvPokerCurrencyFormatter>(CKtvVariant());
+    CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(spFormatter);
+    ktvtest::CRecordingWindow window(libzarn::TSize<int>(800, 600));
+    auto spStage = std::make_shared<libzarn::CStage>(&window);
+    libzarn::CDisplayObjectsCreator* pCreator = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator();
+    spStage->AddChild(pCreator->CreateDisplayObjectFromDefWithChildren(
+                          ParseText(R"({"type": "framelayout", "id": "host", "width": 800, "height": 600})")),
+                      true);
+    env.m_table.AnswerLevel(LEVELS);
+    HoFAnswer(env, nLevel, data);
+    std::unique_ptr<IGameLabSectionPage> upPage = MakeHoFPage(nLevel);
+    upPage->SetCreationParams(ParseText(gl::HoFCreationParams(nLevel)));
+    Check(upPage->Create(spStage->GetDisplayObjectPtr("host"), &definitions), "the page is created");
+    upPage->Show(true);
+    CheckHoFPage(*upPage, nLevel, data);
+    // The same data again and a finished deck: stored lists meet the new values.
+    HoFAnswer(env, nLevel, data);
+    upPage->OnMessage(nullptr, ktvpokerlib::IKtvPokerDBGameLabDataTable::ZRM_KTVPOKERLIB_GAME_LAB_PAGE_DATA_UPDATED,
+                      CKtvVariant());
+    upPage->OnMessage(nullptr, ktvpokerlib::IKtvPokerTextureServices::ZRM_KTVPOKERLIB_CARD_DECK_LOADED, CKtvVariant());
+    CheckHoFPage(*upPage, nLevel, data);
+    upPage->Show(false);
+    upPage.reset();
+    CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(nullptr);
+    env.m_table.TakeAsked();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -179,6 +351,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (pBoss && !pBoss->GetDisplayObjectsCreator())
         pBoss->SetDisplayObjectsCreator(new libzarn::CDisplayObjectsCreator());
     gl::RegisterAchievementsTypes();
+    gl::RegisterHoFTypes();
     return 0;
 }
 
@@ -186,9 +359,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
     if (nSize < 2 || nSize > 65536)
         return 0;
-    // Selector: the section type (only the achievements section so far) and the level.
-    const int nLevel = 1 + pData[0] % LEVELS;
+    // Selector: the top bit the section type (set: the hall of fame, else achievements), the rest the level.
+    const bool bHallOfFame = (pData[0] & 0x80) != 0;
+    const int nLevel = 1 + (pData[0] & 0x7f) % LEVELS;
     const CKtvVariant data = ParseText(std::string(reinterpret_cast<const char*>(pData + 1), nSize - 1));
-    Run(nLevel, data);
+    if (bHallOfFame)
+        RunHoF(nLevel, data);
+    else
+        Run(nLevel, data);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "client/lobby/playerProfile/gameLab/CGameLabSectionPageBase.h"
 #include "client/lobby/playerProfile/gameLab/CLobbyPlayerProfileGameLabView.h"
 #include "client/lobby/playerProfile/gameLab/achievements/CGameLabAchievementsPageFactory.h"
+#include "client/lobby/playerProfile/gameLab/hof/CGameLabHoFPageFactory.h"
 #include "client/lobby/playerProfile/gameLab/school/CGameLabSchoolSectionPageBase.h"
 #include "client/lobby/playerProfile/gameLab/school/CGameLabSchoolSectionTexasLevel2Page.h"
 #include "client/lobby/playerProfile/gameLab/school/CGameLabSchoolSectionTexasLevel4Page.h"
@@ -144,6 +145,10 @@ std::unique_ptr<IGameLabSectionPage> View::MakePage(int32_t nSection, int32_t nS
     case ePageClass::AchievementsLevelPage:
         if (auto upAchievements = CGameLabAchievementsPageFactory::MakePage(nPageIndex))
             return upAchievements;
+        break;
+    case ePageClass::HoFLevelPage:
+        if (auto upHoF = CGameLabHoFPageFactory::MakePage(nPageIndex))
+            return upHoF;
         break;
     default:
         break;

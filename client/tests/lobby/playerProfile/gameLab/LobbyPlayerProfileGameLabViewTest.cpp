@@ -48,7 +48,7 @@ protected:
 std::string GameLabSections()
 {
     return R"([{"type": 2, "sectionNamePageLangId": "ach.page", "pages": )" + SchoolPagesList(11) + R"(},
-        {"type": 3, "sectionNameLangId": "hof", "pages": )" + PagesList(7) + R"(},
+        {"type": 3, "sectionNameLangId": "hof", "pages": )" + SchoolPagesList(7) + R"(},
         {"type": 4, "availabilityFilter": [{"storageType": 2, "storageKey": "zentrixOn", "compareResult": true,
             "keyMustExists": true}], "pages": [{"level": 1}]},
         {"type": 1, "subSections": [{"type": 0, "nameLangId": "texas", "pages": )" + SchoolPagesList(4) + R"(},
