@@ -193,8 +193,6 @@ void TumbloLoginParse(benchmark::State& state)
         state.SkipWithError("the login answer was not taken");
 }
 
-} // namespace
-
 // The rags-to-riches game started and logged in, in Idle.
 using Rags = ktvpokertest::CTestRagsToRichesGame;
 constexpr const char* RAGS_ANSWER_NAME = "RagsToRichesAnswerToPlayReceived";
