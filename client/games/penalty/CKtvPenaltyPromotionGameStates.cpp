@@ -280,8 +280,9 @@ void CKtvPenaltyPromotionGame::HandleBrokenGameState()
     }
     if (bPlay) {
         RestoreBrokenStatePlay();
-        m_pStorage->ClearBrokenGameState();
+        // PlayReceived takes the restore only while the storage still holds the unfinished round.
         ChangeGameState(STATE_PLAY_RECEIVED);
+        m_pStorage->ClearBrokenGameState();
     } else {
         RestoreBrokenStateIdle();
         m_pStorage->ClearBrokenGameState();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client/games/penalty/CKtvPenaltyPrizeLadderCtrl.h"
 #include "client/games/penalty/CKtvPenaltyPromoGameDataStorage.h"
 #include "client/tests/games/penalty/support/CPenaltyGameSuite.h"
 #include "framework/displayobj/IDisplayObject.h"
@@ -213,6 +214,41 @@ TEST_F(PenaltyKickFlowTest, AMissPlaysTheZonesLooseTween)
     ASSERT_NE(pBall, nullptr);
     EXPECT_EQ(pBall->GetTimeLength(), 900);
     EXPECT_TRUE(pBall->IsPlaying());
+}
+
+TEST_F(PenaltyKickFlowTest, AnUnfinishedRoundIsReplayedOrContinuedByItsRestoreState)
+{
+    struct SCase {
+        const char* pszRestoreState;
+        int nStateAfterBox;
+        int nStateAfterKick; // after the whistle and the ball, when a kick is replayed
+    };
+    const SCase aCases[] = {
+        {"play", 7, Game::eGameStateShowWin},
+        {"idle", 5, 5},
+    };
+    for (const SCase& c : aCases) {
+        Create(PenaltyTestDefinitionText());
+        StartUp(PenaltyLogin("[3, 0, 1]", R"(, "refresh": [{"tier": 0, "target": 2, "newPosition": 1, "result": "win",
+                                            "reachedPosition": 1, "restoreState": ")" +
+                                              std::string(c.pszRestoreState) + R"("}])"));
+        ASSERT_NE(m_upGame->MessageBox(), nullptr);
+        ASSERT_TRUE(m_upGame->MessageBox()->IsShown()) << c.pszRestoreState;
+        m_upGame->MessageBox()->OnButtonReleased(0);
+        EXPECT_EQ(m_upGame->GetCurrentGameState(), c.nStateAfterBox) << c.pszRestoreState;
+        EXPECT_FALSE(m_upGame->GetPenaltyStorage()->IsBrokenGame()) << c.pszRestoreState;
+        if (c.nStateAfterBox == 7) {
+            EXPECT_EQ(m_upGame->GetSelectedKickZone(), 2);
+            Tick();
+            EXPECT_EQ(m_upGame->GetLastKickZone(), 2);
+            BallEnded();
+        } else {
+            EXPECT_EQ(m_upGame->GetSelectedKickZone(), -1);
+        }
+        EXPECT_EQ(m_upGame->GetCurrentGameState(), c.nStateAfterKick) << c.pszRestoreState;
+        // The ladder shows the position won before the replayed kick, or the one the round stands at.
+        EXPECT_EQ(m_upGame->GetPrizeLadder()->GetLastShownPosition(), 1) << c.pszRestoreState;
+    }
 }
 
 } // namespace
