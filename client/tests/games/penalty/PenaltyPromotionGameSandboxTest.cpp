@@ -51,7 +51,7 @@ protected:
             "[" + strRule +
             R"("action":"login","answers":[{"json":{"tags":["login","ok"],"payLoad":{"gameId":"penalty",)"
             R"("tokensAvailable":[3,0,1],"prizeTable":[{"prizes":[[1,"5 EUR"],[2,"10 EUR"],[3,"50 EUR\nmain"]]},)"
-            R"({"prizes":[[1,"1 EUR"]]},{"prizes":[[1,"x"]]}]}}}]},)" +
+            R"({"prizes":[[1,"1 EUR"]]},{"prizes":[[1,"x"]]}])" + LoginExtra() + R"(}}}]},)" +
             strRule +
             R"("action":"play","answers":[{"json":{"tags":["play","ok"],"payLoad":{"gameId":"penalty",)" +
             PlayRound() + R"(}}}]}])");
@@ -77,6 +77,8 @@ protected:
         m_upSession.reset();
         CKtvPokerLibApplicationFactory::Reset();
     }
+    // More of the login answer's payload.
+    virtual std::string LoginExtra() const { return ""; }
     // The kick the sandbox answers to a "play".
     virtual std::string PlayRound() const
     {
@@ -240,6 +242,43 @@ TEST_F(PenaltyBundleMissSandboxTest, AMissAfterAGoalShowsTheConsolationAndFinish
         << spGame->GetCurrentGameState();
     EXPECT_EQ(Requests("play", 0).size(), 1u);
     EXPECT_EQ(Requests("finishGame", 0).size(), 1u);
+}
+
+// The bundle's definition with a kick the player left unseen: the login brings it back and it is played again.
+class PenaltyBundleRestoreSandboxTest : public PenaltyBundleSandboxTest {
+protected:
+    std::string LoginExtra() const override
+    {
+        return R"(,"refresh":[{"tier":0,"target":4,"result":"win","newPosition":1,"reachedPosition":1,)"
+               R"("availablePrize":"5 EUR","restoreState":"play"}])";
+    }
+};
+
+TEST_F(PenaltyBundleRestoreSandboxTest, AnUnseenKickIsReplayedAsAGoalBackToIdle)
+{
+    m_settings.SetValue(ketra_penalty::CKtvPenaltyPromotionGame::SETTINGS_KEY_HIDE_GAMEINFOPOPUP, CKtvVariant(true));
+    CKtvVariant params;
+    ktvpokerlib::dbread::ParseJsonText(R"({"promoGameData": {"tier": 0}})", params);
+    ASSERT_EQ(m_manager.LaunchPromoGame("penalty", params), ktvpokerlib::IKtvPokerPromotionGamesManager::LAUNCH_OPENED);
+    ASSERT_TRUE(RouteAnswersUntil(ktvpokerlib::CKtvPokerPromotionGameBase::STATE_LOGIN_RECEIVED, 30s));
+    const auto spGame = m_wpGame.lock();
+    ASSERT_NE(spGame, nullptr);
+    ASSERT_TRUE(ktvpokertest::PresentWindow(spGame->GameStage()->GetWindowDevice()).has_value());
+    // The unfinished-round box, answered as the player would.
+    libzarn::IDisplayObject* pButton = spGame->GetLayoutStage()->GetDisplayObject("penaltyBoxButton");
+    ASSERT_NE(pButton, nullptr);
+    ASSERT_NE(spGame->MessageBox(), nullptr);
+    EXPECT_TRUE(spGame->MessageBox()->IsShown());
+    pButton->PostFrameworkMessage(libzarn::ZRM_LCLICK_END, CKtvVariant());
+    // The whistle, the kick on the stored zone and the win show, then Idle offers the next kick.
+    ASSERT_TRUE(RouteAnswersUntil(ketra_penalty::CKtvPenaltyPromotionGame::eGameStateShowWin, 30s))
+        << spGame->GetCurrentGameState();
+    EXPECT_EQ(spGame->GetLastKickZone(), 4);
+    ASSERT_TRUE(RouteAnswersUntil(ktvpokerlib::CKtvPokerPromotionGameBase::STATE_IDLE, 60s))
+        << spGame->GetCurrentGameState();
+    EXPECT_EQ(Requests("play", 0).size(), 0u);
+    EXPECT_EQ(Requests("login", 0).size(), 1u);
+    EXPECT_EQ(Requests("finishGame", 0).size(), 0u);
 }
 
 } // namespace
