@@ -1,6 +1,8 @@
 // The penalty kick after the play answer on a headless stage: the whistle's timer starts the kick, the goalie's
 // action for a goal is never the zone's own nor an excluded one (and the draw ends whatever the exclusions), a miss
-// without a reached position finishes the round and returns to Idle, a goal plays the win show.
+// plays its zone's tween and finishes the round (with or without the consolation box), a goal plays the win show at
+// the ball's end or after its zone's delay, a late background end leaves a kick alone, and an unfinished round is
+// replayed or continued by its restore state.
 
 #include <gtest/gtest.h>
 
