@@ -2,16 +2,19 @@
 // kGames); the module starts with its controls, takes a login answer, then each following pair of bytes is one
 // event: a kick-zone click, the start button, a module timer tick, the end of an animation, a play answer of a
 // fuzzed shape, an error answer, the response time-out, a background notice, a tier change, the info popup
-// hidden, or a resize.
+// hidden, a resize, or (penalty) new goalie, exclusion and ball lists and zone delays built from the next bytes.
 // Checks: no abort or UB; the state always one of the game's; at most one "play" per accepted start press (one
-// made in Idle with a zone selected), and none otherwise.
+// made in Idle with a zone selected), and none otherwise; the penalty goalie's draw for a goal ends and never gives
+// the zone's own action nor an excluded one.
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "client/games/penalty/CKtvPenaltyPromoGameDataStorage.h"
 #include "client/games/penalty/PenaltyGameMessageIds.h"
@@ -73,6 +76,62 @@ CKtvVariant PenaltyPlayAnswer(uint8_t a, uint8_t b)
                 R"(, "availablePrize": "5 EUR\nbonus", "tokensAvailable": [)" + std::to_string(b & 3) + R"(, 0, 1]}})");
 }
 
+// Goalie, exclusion and ball lists of fuzzed lengths (zones beyond the kick buttons, lists shorter than them) and
+// the zones' delays, read from at most kListBytes bytes; the exclusions are kept for the draw's check.
+constexpr size_t kListBytes = 16;
+
+CKtvVariant PenaltyVariables(const uint8_t* pData, size_t nSize, std::vector<std::vector<int>>& vecExclusions)
+{
+    const auto fnByte = [&](size_t n) { return n < nSize ? pData[n] : uint8_t(0); };
+    std::string strActions, strExclusions, strTweens, strDelays;
+    const int nActions = fnByte(0) % 9;
+    for (int n = 0; n < nActions; ++n)
+        strActions += std::string(n ? ", " : "") + ((fnByte(1) >> (n % 8)) & 1 ? "7" : "\"a" + std::to_string(n) + "\"");
+    vecExclusions.assign(fnByte(2) % 9, {});
+    for (size_t z = 0; z < vecExclusions.size(); ++z) {
+        const uint8_t nBits = fnByte(3 + z);
+        strExclusions += std::string(z ? ", [" : "[");
+        for (int n = -2; n < 8; ++n)
+            if ((nBits >> ((n + 2) % 8)) & 1) {
+                strExclusions += std::string(vecExclusions[z].empty() ? "" : ", ") + std::to_string(n);
+                vecExclusions[z].push_back(n);
+            }
+        strExclusions += "]";
+    }
+    const int nTweens = fnByte(11) % 9;
+    for (int n = 0; n < nTweens; ++n)
+        strTweens += std::string(n ? ", " : "") +
+                     ((fnByte(12) >> (n % 8)) & 1 ? R"([[], [{"time": 0, "x": 1}, {"time": 50, "x": 9}]])" : "0");
+    for (int n = 0; n < 8; ++n)
+        if ((fnByte(13) >> n) & 1)
+            strDelays += R"(, "goal_showwin_animation_delay_target)" + std::to_string(n) + R"(": )" +
+                         std::to_string(int(fnByte(14)) - 20) + R"(, "ketra_penalty_miss_sound_delay_target)" +
+                         std::to_string(n) + R"(": )" + std::to_string(int(fnByte(15)) - 20);
+    const bool bExclusionsList = (fnByte(1) & 0x80) == 0;
+    if (!bExclusionsList)
+        vecExclusions.clear();
+    return Json(R"({"stageTypeAuxPrefix": "stageTypeAux", "ketra_penalty_whistle_sound_length": 500,
+        "goalie_action_animations": [)" + strActions + R"(], "goalie_animations_exclusion": )" +
+                (bExclusionsList ? "[" + strExclusions + "]" : std::string(R"("none")")) +
+                R"(, "ball_animation_win_tweens": [)" + strTweens + R"(], "ball_animation_loose_tweens": [)" + strTweens +
+                "]" + strDelays + "}");
+}
+
+void CheckGoalieDraw(ktvpokertest::CTestPenaltyGame& game, const std::vector<std::vector<int>>& vecExclusions,
+                     uint8_t nValue)
+{
+    const int nZone = int(nValue % 10) - 2;
+    game.SetGoalieRandomSeed(nValue);
+    const int nAction = game.DrawGoalieAction(nZone);
+    if (nAction == -1)
+        return;
+    Check(nAction >= 0 && nAction < ketra_penalty::CKtvPenaltyPromotionGame::KICK_ZONES, "a goalie action out of range");
+    Check(nAction != nZone, "the goalie plays the zone's own action for a goal");
+    if (nZone >= 0 && size_t(nZone) < vecExclusions.size())
+        for (int n : vecExclusions[size_t(nZone)])
+            Check(n != nAction, "the goalie plays an excluded action");
+}
+
 void Penalty(const uint8_t* pData, size_t nSize)
 {
     using Game = ketra_penalty::CKtvPenaltyPromotionGame;
@@ -106,7 +165,7 @@ void Penalty(const uint8_t* pData, size_t nSize)
     };
     fnCheckState();
     for (size_t i = 1; i + 1 < nSize && i / 2 < kMaxEvents; i += 2) {
-        const uint8_t nKind = pData[i] % 12;
+        const uint8_t nKind = pData[i] % 13;
         const uint8_t nValue = pData[i + 1];
         const auto* pSet = game.GetCurrentGameStageObjects();
         const auto* pAux = game.GetCurrentAuxStageObjects();
@@ -143,7 +202,14 @@ void Penalty(const uint8_t* pData, size_t nSize)
                            CKtvVariant(int(nValue % 5) - 1));
             break;
         case 10: game.OnMessage(stage.pStage, ketra_penalty::ZRM_KETRA_PENALTY_INFO_POPUP_HIDDEN, CKtvVariant()); break;
-        default: game.RefreshGameStageObjectsPositions(1.0f); break;
+        case 11: game.RefreshGameStageObjectsPositions(1.0f); break;
+        default: {
+            std::vector<std::vector<int>> vecExclusions;
+            game.SetVariables(PenaltyVariables(pData + i + 2, std::min(nSize - i - 2, kListBytes), vecExclusions));
+            CheckGoalieDraw(game, vecExclusions, nValue);
+            i += kListBytes;
+            break;
+        }
         }
         fnCheckState();
         const int nNewPlays = Plays(game.Provider()) - nPlaysBefore;

@@ -1,14 +1,19 @@
 #pragma once
-// The penalty game's prize ladder on the layout stage: one item per ladder position of the selected tier, found as
-// the container id + "Item%d" from 0, each showing that position's prize text; the progress of a round marks the
-// items below the reached position as passed and the reached one as won.
+// The penalty game's prize ladder on the layout stage: one item per prize position of the round's tier, found as
+// the container id + "Item%d" from 0; the won position's item is coloured as won, the one below it as passed.
 
+#include <map>
 #include <memory>
 #include <vector>
 
-#include "framework/window/IWindowMessageCallback.h"
+#include "framework/app/IDevice.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
 #include "shared/text/TKtvString.h"
+#include "shared/variant/CKtvVariant.h"
+
+namespace libzarn {
+class ITextField;
+}
 
 namespace ketra_penalty {
 
@@ -19,6 +24,9 @@ public:
     // Items looked for at most.
     static constexpr int MAX_ITEMS = 1000;
 
+    ~CKtvPenaltyPrizeLadderCtrl() override = default;
+    // Needs the attached storage and the definitions' entry of the container id + "Configuration" with its
+    // "itemChildrenPatterns".
     bool Create(const std::shared_ptr<libzarn::IDisplayObject>& container, CKtvObject* pDefinitions) override;
     bool GetVisible() const override { return m_bVisible; }
     bool Show(bool bShow) override;
@@ -26,31 +34,52 @@ public:
     void OnOrientationChanged(libzarn::IDevice::eDeviceOrientation eOrientation, libzarn::IStage* pStage) override;
 
     // The storage the ladder reads (not owned).
-    virtual void SetDataStorage(CKtvPenaltyPromoGameDataStorage* pStorage) { m_pStorage = pStorage; }
-    // The prize texts of the storage's round tier (else its manual tier) and the progress of its round.
-    virtual void UpdateData();
+    virtual void AttachDataStorage(CKtvPenaltyPromoGameDataStorage* pStorage) { m_pStorage = pStorage; }
+    // The prize texts of the storage's round tier (else its manual tier) in the items' values.
+    virtual void RefreshData();
+    // The position's item won (animated on request), the item below it passed; positions outside the tier's
+    // prizes or the items change nothing.
+    virtual void ShowPrizeWin(int nPosition, bool bAnimate);
     // No item passed or won.
     virtual void ClearItemsProgress();
-    // The position's item won and the items below it passed.
-    virtual void ShowPrizeWin(int nPosition, bool bAnimate);
-    // The items below the position passed and the position's item won, without animation.
-    virtual void RestorePrizeTableProgress(int nPosition);
+    // The wins of positions 1 to the count, without animation.
+    virtual void RestorePrizeTableProgress(int nCount);
+    virtual void AssignObjects(libzarn::IStage* pStage, libzarn::IDevice::eDeviceOrientation eOrientation);
 
-    int GetItemsCount() const { return static_cast<int>(m_vecItems.size()); }
-    int GetShownTier() const { return m_nShownTier; }
-    libzarn::IDisplayObject* GetItem(int nIndex) const;
+    int GetLastShownPosition() const { return m_nLastShownPosition; }
 
 private:
-    void AssignItems(libzarn::IStage* pStage);
-    void ApplyProgress(int nReached);
+    struct SItem {
+        libzarn::IDisplayObject* pItem = nullptr;
+        std::shared_ptr<libzarn::IDisplayObject> spImage;
+        libzarn::ITextField* pLabel = nullptr;
+        libzarn::ITextField* pValue = nullptr;
+    };
+    struct SObjects {
+        libzarn::IDisplayObject* pLadder = nullptr;
+        std::vector<SItem> vecItems;
+    };
 
-    std::shared_ptr<libzarn::IDisplayObject> m_spContainer;
+    void ReadConfiguration(const CKtvVariant& configuration);
+    void PaintItem(const SItem& item, uint32_t uImage, float fAlpha, uint32_t uText) const;
+    void ShowPrizeWinLocked(int nPosition, bool bAnimate);
+    TKtvString<char> LabelKey(int nItem) const;
+
     libzarn::IStage* m_pStage = nullptr;
-    TKtvString<char> m_strId;
-    std::vector<libzarn::IDisplayObject*> m_vecItems;
-    CKtvPenaltyPromoGameDataStorage* m_pStorage = nullptr;
+    TKtvString<char> m_strViewId;
     bool m_bVisible = false;
-    int m_nShownTier = -1;
+    CKtvPenaltyPromoGameDataStorage* m_pStorage = nullptr;
+    CKtvVariant m_varItemChildrenPatterns;
+    int m_nLastShownPosition = -1;
+    uint32_t m_uItemTextColor = 0xff000000;
+    uint32_t m_uItemTextWinColor = 0xffffffff;
+    uint32_t m_uItemImageColor = 0xffe9e8e6;
+    uint32_t m_uItemImageWinColor = 0xff3aaa35;
+    float m_fItemImageAlpha = 1.0f;
+    float m_fItemImageWinAlpha = 0.6f;
+    TKtvString<char> m_strItemLabelKeyFormat;
+    std::map<libzarn::IStage*, std::unique_ptr<SObjects>> m_mapObjects;
+    SObjects* m_pCurrent = nullptr;
 };
 
 } // namespace ketra_penalty

@@ -188,7 +188,7 @@ void CKtvPenaltyPromotionGame::CreateLayoutStageUIElements(libzarn::IStage* pSta
     if (m_spPrizeLadder)
         return;
     auto spLadder = std::make_shared<CKtvPenaltyPrizeLadderCtrl>();
-    spLadder->SetDataStorage(m_pStorage);
+    spLadder->AttachDataStorage(m_pStorage);
     if (!spLadder->Create(pStage->GetDisplayObjectPtr("penaltyPrizeLadderView"), &m_objModuleDef))
         return;
     m_spPrizeLadder = spLadder;

@@ -65,12 +65,14 @@ int CKtvPenaltyPromotionGame::HandlePenaltyMessage(libzarn::IDisplayObject* pSen
         if (m_pStorage && dbread::IsNumber(&payload))
             m_pStorage->SetManualGameRoundTier(dbread::Int(&payload, -1));
         if (m_spPrizeLadder)
-            m_spPrizeLadder->UpdateData();
+            m_spPrizeLadder->RefreshData();
         return 0;
     case ZRM_KTVPOKERLIB_PROMO_GAME_INFO_BUTTON: ShowGameInfoPopup(false); return 0;
     case CKtvPromoGameBackgroundCtrl::ZRM_KTVPOKERLIB_PROMO_GAME_BACKGROUND_READY: OnBackgroundReady(); return 0;
     case CKtvPromoGameBackgroundCtrl::ZRM_KTVPOKERLIB_PROMO_GAME_BACKGROUND_EVENT:
-        ChangeGameState(STATE_IDLE);
+        // Only the win show waits for the replacement: a late end must not cut a later kick short.
+        if (GetCurrentGameState() == eGameStateShowWin)
+            ChangeGameState(STATE_IDLE);
         return 0;
     case ZRM_KETRA_PENALTY_INFO_POPUP_HIDDEN: OnInfoPopupHidden(); return 0;
     default: return -1;

@@ -126,7 +126,7 @@ bool CKtvPenaltyPromotionGame::ChangeGameStateIdle()
                                                        : "penalty.message.kickinfo",
                               0, false);
         if (m_spPrizeLadder) {
-            m_spPrizeLadder->UpdateData();
+            m_spPrizeLadder->RefreshData();
             if (!m_pStorage || !m_pStorage->IsPlayActionAvailable())
                 m_spPrizeLadder->ClearItemsProgress();
             m_spPrizeLadder->Show(true);
@@ -269,7 +269,7 @@ void CKtvPenaltyPromotionGame::HandleBrokenGameState()
         if (m_spTierSelector)
             m_spTierSelector->SetActiveTier(nTier, false, false);
         if (m_spPrizeLadder) {
-            m_spPrizeLadder->UpdateData();
+            m_spPrizeLadder->RefreshData();
             m_spPrizeLadder->ClearItemsProgress();
             m_spPrizeLadder->Show(true);
             const int nPosition =
@@ -280,8 +280,9 @@ void CKtvPenaltyPromotionGame::HandleBrokenGameState()
     }
     if (bPlay) {
         RestoreBrokenStatePlay();
-        m_pStorage->ClearBrokenGameState();
+        // PlayReceived takes the restore only while the storage still holds the unfinished round.
         ChangeGameState(STATE_PLAY_RECEIVED);
+        m_pStorage->ClearBrokenGameState();
     } else {
         RestoreBrokenStateIdle();
         m_pStorage->ClearBrokenGameState();

@@ -1,17 +1,23 @@
 // The penalty kick after the play answer on a headless stage: the whistle's timer starts the kick, the goalie's
 // action for a goal is never the zone's own nor an excluded one (and the draw ends whatever the exclusions), a miss
-// without a reached position finishes the round and returns to Idle, a goal plays the win show.
+// plays its zone's tween and finishes the round (with or without the consolation box), a goal plays the win show at
+// the ball's end or after its zone's delay, a late background end leaves a kick alone, and an unfinished round is
+// replayed or continued by its restore state.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "client/games/penalty/CKtvPenaltyPrizeLadderCtrl.h"
 #include "client/games/penalty/CKtvPenaltyPromoGameDataStorage.h"
 #include "client/tests/games/penalty/support/CPenaltyGameSuite.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/animations/CTweenAnimation.h"
+#include "framework/tests/support/CFakeSoundsManager.h"
+#include "pokerlib/game/promo/ui/CKtvPromoGameBackgroundCtrl.h"
 #include "pokerlib/game/promo/ui/CKtvPromoGameTierSelectorCtrl.h"
 
 namespace ktvpokertest {
@@ -29,6 +35,24 @@ protected:
         PressStart();
         ASSERT_EQ(m_upGame->Handle(PenaltyPlay(strRound)), 0);
         ASSERT_EQ(m_upGame->GetCurrentGameState(), 7);
+    }
+    static std::vector<std::string> SoundNames(const ktvtest::CFakeSoundsManager& sounds)
+    {
+        std::vector<std::string> vec;
+        for (const auto& play : sounds.Plays())
+            vec.push_back(play.assetId);
+        return vec;
+    }
+    // The module timer's one firing when it is armed, as the stage would deliver it: the armed milliseconds, or 0.
+    long long FireArmedTimer()
+    {
+        libzarn::IDisplayObject* pTimer = m_upGame->TimerObject();
+        const long long llMs = pTimer->GetTimerSetValue();
+        if (llMs <= 0)
+            return 0;
+        pTimer->SetTimer(0, false);
+        Tick();
+        return llMs;
     }
     int Tick() { return m_upGame->OnMessage(m_upGame->TimerObject(), libzarn::ZRM_STAGE_TIMER, CKtvVariant()); }
     int BallEnded()
@@ -119,6 +143,114 @@ TEST_F(PenaltyKickFlowTest, AGoalPlaysTheWinShowAndItsEndReturnsToIdle)
     EXPECT_EQ(m_upGame->GetCurrentGameState(), 5);
     EXPECT_TRUE(m_upGame->GetPenaltyStorage()->IsPlayActionAvailable());
     EXPECT_FALSE(m_upGame->GetTierSelector()->IsEnabled());
+}
+
+TEST_F(PenaltyKickFlowTest, AGoalShowDelayStartsTheShowOnTheTimerAndTheBallsEndThenChangesNothing)
+{
+    struct SCase {
+        const char* pszDelay; // the zone's "goal_showwin_animation_delay_target3" entry, or none
+        long long llArmedAfterKick;
+        int nStateBeforeBall;
+    };
+    const SCase aCases[] = {
+        {R"(, "goal_showwin_animation_delay_target3": 800)", 800, Game::eGameStateShowWin},
+        {"", 0, 9},
+    };
+    for (const SCase& c : aCases) {
+        Create(PenaltyTestDefinitionText(R"({"stageTypeAuxPrefix": "stageTypeAux",
+            "ketra_penalty_whistle_sound_length": 700)" + std::string(c.pszDelay) + "}"));
+        ktvtest::CFakeSoundsManager sounds;
+        m_upGame->UseSounds(&sounds);
+        KickAnswered(3, R"({"tier": 0, "target": 3, "result": "win", "newPosition": 1, "reachedPosition": 1,
+                            "availablePrize": "5 EUR"})");
+        EXPECT_EQ(SoundNames(sounds).back(), "ketra_penalty_whistle");
+        EXPECT_EQ(FireArmedTimer(), 700) << c.pszDelay; // the whistle's end: the kick
+        ASSERT_EQ(m_upGame->GetCurrentGameState(), 9) << c.pszDelay;
+        EXPECT_EQ(FireArmedTimer(), c.llArmedAfterKick) << c.pszDelay;
+        EXPECT_EQ(m_upGame->GetCurrentGameState(), c.nStateBeforeBall) << c.pszDelay;
+        BallEnded();
+        EXPECT_EQ(m_upGame->GetCurrentGameState(), Game::eGameStateShowWin) << c.pszDelay;
+        // The goal sound sounds once, whichever of the two started the show; the timer is not armed again.
+        const std::vector<std::string> vecNames = SoundNames(sounds);
+        EXPECT_EQ(std::count(vecNames.begin(), vecNames.end(), "ketra_penalty_goal"), 1) << c.pszDelay;
+        EXPECT_EQ(FireArmedTimer(), 0) << c.pszDelay;
+        m_upGame->StopAmbientSound();
+        m_upGame->UseSounds(nullptr);
+    }
+}
+
+TEST_F(PenaltyKickFlowTest, ALateBackgroundReplacementEndLeavesAKickUnderWay)
+{
+    KickAnswered(2, R"({"tier": 0, "target": 2, "result": "loose", "newPosition": 0, "reachedPosition": 0})");
+    Tick();
+    ASSERT_EQ(m_upGame->GetCurrentGameState(), 9);
+    EXPECT_EQ(m_upGame->OnMessage(m_pStage, ktvpokerlib::CKtvPromoGameBackgroundCtrl::ZRM_KTVPOKERLIB_PROMO_GAME_BACKGROUND_EVENT,
+                                  CKtvVariant()),
+              0);
+    EXPECT_EQ(m_upGame->GetCurrentGameState(), 9);
+    BallEnded();
+    EXPECT_EQ(m_upGame->GetCurrentGameState(), 5);
+}
+
+TEST_F(PenaltyKickFlowTest, AMissAfterAGoalWithoutPrizeTextReturnsToIdleAtOnce)
+{
+    KickAnswered(0, R"({"tier": 0, "target": 0, "result": "loose", "newPosition": 0, "reachedPosition": 2})");
+    Tick();
+    BallEnded();
+    EXPECT_EQ(m_upGame->GetCurrentGameState(), 5);
+    EXPECT_FALSE(m_upGame->MessageBox() && m_upGame->MessageBox()->IsShown());
+    ASSERT_FALSE(Requests().empty());
+    EXPECT_EQ(Requests().back(), R"(finishGame {"promogameId":"penalty","tier":0})");
+}
+
+TEST_F(PenaltyKickFlowTest, AMissPlaysTheZonesLooseTween)
+{
+    Create(PenaltyTestDefinitionText(R"({"stageTypeAuxPrefix": "stageTypeAux",
+        "goalie_action_animations": ["a0", "a1", "a2", "a3", "a4", "a5"],
+        "ball_animation_loose_tweens": [[], [], [], [], [[], [{"time": 0, "x": 4}, {"time": 900, "x": 44}]]],
+        "ball_animation_win_tweens": [[], [], [], [], [[], [{"time": 0, "x": 9}, {"time": 100, "x": 99}]]]})"));
+    KickAnswered(4, R"({"tier": 0, "target": 4, "result": "loose", "newPosition": 0, "reachedPosition": 0})");
+    Tick();
+    ASSERT_EQ(m_upGame->GetCurrentGameState(), 9);
+    auto* pBall = dynamic_cast<libzarn::CTweenAnimation*>(m_upGame->GetCurrentGameStageObjects()->pBall);
+    ASSERT_NE(pBall, nullptr);
+    EXPECT_EQ(pBall->GetTimeLength(), 900);
+    EXPECT_TRUE(pBall->IsPlaying());
+}
+
+TEST_F(PenaltyKickFlowTest, AnUnfinishedRoundIsReplayedOrContinuedByItsRestoreState)
+{
+    struct SCase {
+        const char* pszRestoreState;
+        int nStateAfterBox;
+        int nStateAfterKick; // after the whistle and the ball, when a kick is replayed
+    };
+    const SCase aCases[] = {
+        {"play", 7, Game::eGameStateShowWin},
+        {"idle", 5, 5},
+    };
+    for (const SCase& c : aCases) {
+        Create(PenaltyTestDefinitionText());
+        StartUp(PenaltyLogin("[3, 0, 1]", R"(, "refresh": [{"tier": 0, "target": 2, "newPosition": 1, "result": "win",
+                                            "reachedPosition": 1, "restoreState": ")" +
+                                              std::string(c.pszRestoreState) + R"("}])"));
+        ASSERT_NE(m_upGame->MessageBox(), nullptr);
+        ASSERT_TRUE(m_upGame->MessageBox()->IsShown()) << c.pszRestoreState;
+        m_upGame->MessageBox()->OnButtonReleased(0);
+        EXPECT_EQ(m_upGame->GetCurrentGameState(), c.nStateAfterBox) << c.pszRestoreState;
+        EXPECT_FALSE(m_upGame->GetPenaltyStorage()->IsBrokenGame()) << c.pszRestoreState;
+        if (c.nStateAfterBox == 7) {
+            EXPECT_EQ(m_upGame->GetSelectedKickZone(), 2);
+            Tick();
+            EXPECT_EQ(m_upGame->GetLastKickZone(), 2);
+            BallEnded();
+        } else {
+            EXPECT_EQ(m_upGame->GetSelectedKickZone(), -1);
+        }
+        EXPECT_EQ(m_upGame->GetCurrentGameState(), c.nStateAfterKick) << c.pszRestoreState;
+        // The ladder shows the position won before the replayed kick, or the one the round stands at.
+        EXPECT_EQ(m_upGame->GetPrizeLadder()->GetLastShownPosition(), 1) << c.pszRestoreState;
+    }
 }
 
 } // namespace

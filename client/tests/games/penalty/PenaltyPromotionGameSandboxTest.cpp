@@ -51,11 +51,10 @@ protected:
             "[" + strRule +
             R"("action":"login","answers":[{"json":{"tags":["login","ok"],"payLoad":{"gameId":"penalty",)"
             R"("tokensAvailable":[3,0,1],"prizeTable":[{"prizes":[[1,"5 EUR"],[2,"10 EUR"],[3,"50 EUR\nmain"]]},)"
-            R"({"prizes":[[1,"1 EUR"]]},{"prizes":[[1,"x"]]}]}}}]},)" +
+            R"({"prizes":[[1,"1 EUR"]]},{"prizes":[[1,"x"]]}])" + LoginExtra() + R"(}}}]},)" +
             strRule +
-            R"("action":"play","answers":[{"json":{"tags":["play","ok"],"payLoad":{"gameId":"penalty",)"
-            R"("tier":0,"target":2,"result":"win","newPosition":1,"reachedPosition":1,"availablePrize":"5 EUR",)"
-            R"("tokensAvailable":[2,0,1]}}}]}])");
+            R"("action":"play","answers":[{"json":{"tags":["play","ok"],"payLoad":{"gameId":"penalty",)" +
+            PlayRound() + R"(}}}]}])");
         m_strDefinition = Definition();
         ASSERT_TRUE(std::filesystem::exists(m_strDefinition)) << m_strDefinition;
         ASSERT_TRUE(m_manager.InitializeService(CKtvVariant()));
@@ -77,6 +76,14 @@ protected:
             m_upSession->m_control.RemoveGameRules(m_strOwner);
         m_upSession.reset();
         CKtvPokerLibApplicationFactory::Reset();
+    }
+    // More of the login answer's payload.
+    virtual std::string LoginExtra() const { return ""; }
+    // The kick the sandbox answers to a "play".
+    virtual std::string PlayRound() const
+    {
+        return R"("tier":0,"target":2,"result":"win","newPosition":1,"reachedPosition":1,"availablePrize":"5 EUR",)"
+               R"("tokensAvailable":[2,0,1])";
     }
     virtual std::string Definition()
     {
@@ -190,6 +197,87 @@ TEST_F(PenaltyBundleSandboxTest, AGoalPlaysThroughTheWinShowBackToIdleAndStoresT
     ASSERT_EQ(vecRestores.size(), 1u) << spGame->GetCurrentGameState();
     EXPECT_NE(vecRestores[0].body.find(R"("restoreState":"idle")"), std::string::npos) << vecRestores[0].body;
     EXPECT_EQ(Requests("play", 0).size(), 1u);
+    EXPECT_EQ(Requests("finishGame", 0).size(), 0u);
+}
+
+// The bundle's definition with a saved kick after a goal: the consolation box, one "finishGame", Idle on closing.
+class PenaltyBundleMissSandboxTest : public PenaltyBundleSandboxTest {
+protected:
+    std::string PlayRound() const override
+    {
+        return R"("tier":0,"target":2,"result":"loose","newPosition":0,"reachedPosition":2,)"
+               R"("availablePrize":"10 EUR\ncash","tokensAvailable":[2,0,1])";
+    }
+};
+
+TEST_F(PenaltyBundleMissSandboxTest, AMissAfterAGoalShowsTheConsolationAndFinishesTheRoundOnce)
+{
+    m_settings.SetValue(ketra_penalty::CKtvPenaltyPromotionGame::SETTINGS_KEY_HIDE_GAMEINFOPOPUP, CKtvVariant(true));
+    CKtvVariant params;
+    ktvpokerlib::dbread::ParseJsonText(R"({"promoGameData": {"tier": 0}})", params);
+    ASSERT_EQ(m_manager.LaunchPromoGame("penalty", params), ktvpokerlib::IKtvPokerPromotionGamesManager::LAUNCH_OPENED);
+    ASSERT_TRUE(RouteAnswersUntil(ktvpokerlib::CKtvPokerPromotionGameBase::STATE_IDLE, 30s));
+    const auto spGame = m_wpGame.lock();
+    ASSERT_NE(spGame, nullptr);
+    const auto* pSet = spGame->GetCurrentGameStageObjects();
+    ASSERT_NE(pSet, nullptr);
+    ASSERT_TRUE(ktvpokertest::PresentWindow(spGame->GameStage()->GetWindowDevice()).has_value());
+    pSet->vecKickButtons[2]->PostFrameworkMessage(libzarn::ZRM_LCLICK_END, CKtvVariant());
+    spGame->GetStartButton()->PostFrameworkMessage(libzarn::ZRM_LCLICK_END, CKtvVariant());
+    ASSERT_EQ(Requests("play", 1).size(), 1u);
+    ASSERT_TRUE(RouteAnswersUntil(ktvpokerlib::CKtvPokerPromotionGameBase::STATE_PLAY_RECEIVED, 30s))
+        << spGame->GetCurrentGameState();
+    // The whistle and the kick run; the saved ball finishes the round with its tier and shows what was won.
+    const auto vecFinishes = Requests("finishGame", 1);
+    ASSERT_EQ(vecFinishes.size(), 1u) << spGame->GetCurrentGameState();
+    EXPECT_NE(vecFinishes[0].body.find(R"("tier":0)"), std::string::npos) << vecFinishes[0].body;
+    ASSERT_NE(spGame->MessageBox(), nullptr);
+    EXPECT_TRUE(spGame->MessageBox()->IsShown());
+    EXPECT_NE(spGame->GetCurrentGameState(), ktvpokerlib::CKtvPokerPromotionGameBase::STATE_IDLE);
+    // The box's button clicked as the player would.
+    libzarn::IDisplayObject* pButton = spGame->GetLayoutStage()->GetDisplayObject("penaltyBoxButton");
+    ASSERT_NE(pButton, nullptr);
+    pButton->PostFrameworkMessage(libzarn::ZRM_LCLICK_END, CKtvVariant());
+    EXPECT_TRUE(RouteAnswersUntil(ktvpokerlib::CKtvPokerPromotionGameBase::STATE_IDLE, 30s))
+        << spGame->GetCurrentGameState();
+    EXPECT_EQ(Requests("play", 0).size(), 1u);
+    EXPECT_EQ(Requests("finishGame", 0).size(), 1u);
+}
+
+// The bundle's definition with a kick the player left unseen: the login brings it back and it is played again.
+class PenaltyBundleRestoreSandboxTest : public PenaltyBundleSandboxTest {
+protected:
+    std::string LoginExtra() const override
+    {
+        return R"(,"refresh":[{"tier":0,"target":4,"result":"win","newPosition":1,"reachedPosition":1,)"
+               R"("availablePrize":"5 EUR","restoreState":"play"}])";
+    }
+};
+
+TEST_F(PenaltyBundleRestoreSandboxTest, AnUnseenKickIsReplayedAsAGoalBackToIdle)
+{
+    m_settings.SetValue(ketra_penalty::CKtvPenaltyPromotionGame::SETTINGS_KEY_HIDE_GAMEINFOPOPUP, CKtvVariant(true));
+    CKtvVariant params;
+    ktvpokerlib::dbread::ParseJsonText(R"({"promoGameData": {"tier": 0}})", params);
+    ASSERT_EQ(m_manager.LaunchPromoGame("penalty", params), ktvpokerlib::IKtvPokerPromotionGamesManager::LAUNCH_OPENED);
+    ASSERT_TRUE(RouteAnswersUntil(ktvpokerlib::CKtvPokerPromotionGameBase::STATE_LOGIN_RECEIVED, 30s));
+    const auto spGame = m_wpGame.lock();
+    ASSERT_NE(spGame, nullptr);
+    ASSERT_TRUE(ktvpokertest::PresentWindow(spGame->GameStage()->GetWindowDevice()).has_value());
+    // The unfinished-round box, answered as the player would.
+    libzarn::IDisplayObject* pButton = spGame->GetLayoutStage()->GetDisplayObject("penaltyBoxButton");
+    ASSERT_NE(pButton, nullptr);
+    ASSERT_NE(spGame->MessageBox(), nullptr);
+    EXPECT_TRUE(spGame->MessageBox()->IsShown());
+    pButton->PostFrameworkMessage(libzarn::ZRM_LCLICK_END, CKtvVariant());
+    // The whistle, the kick on the stored zone and the win show, then Idle offers the next kick.
+    ASSERT_TRUE(RouteAnswersUntil(ketra_penalty::CKtvPenaltyPromotionGame::eGameStateShowWin, 30s))
+        << spGame->GetCurrentGameState();
+    EXPECT_EQ(spGame->GetLastKickZone(), 4);
+    ASSERT_TRUE(RouteAnswersUntil(ktvpokerlib::CKtvPokerPromotionGameBase::STATE_IDLE, 60s))
+        << spGame->GetCurrentGameState();
+    EXPECT_EQ(Requests("play", 0).size(), 0u);
+    EXPECT_EQ(Requests("login", 0).size(), 1u);
     EXPECT_EQ(Requests("finishGame", 0).size(), 0u);
 }
 

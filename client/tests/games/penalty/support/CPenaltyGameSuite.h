@@ -59,6 +59,8 @@ protected:
     }
     void TearDown() override
     {
+        // Messages the game posted hold its stages: they are handed over before the game takes its stages away.
+        EXPECT_TRUE(DrainWindowMessages(m_pWindow));
         m_upGame.reset();
         if (m_pStage)
             m_pWindow->RemoveStage(m_pStage);

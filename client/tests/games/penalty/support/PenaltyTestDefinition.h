@@ -31,6 +31,22 @@ inline std::string PenaltyKickZones(int nZones)
     return str;
 }
 
+// The ladder's items, each a one-shot animation holding its back, its level label and its level value.
+inline std::string PenaltyLadderItems(int nItems)
+{
+    std::string str;
+    for (int n = 0; n < nItems; ++n) {
+        const std::string strId = "penaltyPrizeLadderViewItem" + std::to_string(n);
+        str += std::string(n ? "," : "") + R"({"type": "tweenanimation", "id": ")" + strId +
+               R"(", "width": 200, "height": 20, "play": false, "repeat": 1,
+                  "tweens": [{"time": 0, "alpha": 1}, {"time": 200, "alpha": 1}], "children": [
+                  {"type": "group", "id": ")" + strId + R"(Back", "width": 200, "height": 20},
+                  {"type": "text", "id": ")" + strId + R"(Label", "width": 50, "height": 20},
+                  {"type": "text", "id": ")" + strId + R"(Value", "width": 150, "height": 20}]})";
+    }
+    return str;
+}
+
 inline std::string PenaltyTestDefinitionText(const std::string& strVariables = PenaltyTestVariables(), int nZones = 6)
 {
     std::string str = TestPromotionGameDefinitionText(strVariables);
@@ -47,13 +63,17 @@ inline std::string PenaltyTestDefinitionText(const std::string& strVariables = P
     const std::string strLayout = R"("stageTypeLayoutLandscape": [)";
     str.insert(str.find(strLayout) + strLayout.size(),
                R"({"type": "group", "id": "penaltyButtonStart", "visible": false, "width": 80, "height": 40},
-                  {"type": "group", "id": "penaltyPrizeLadderView", "width": 200, "height": 300, "children": [
-                      {"type": "text", "id": "penaltyPrizeLadderViewItem0", "width": 200, "height": 20},
-                      {"type": "text", "id": "penaltyPrizeLadderViewItem1", "width": 200, "height": 20},
-                      {"type": "text", "id": "penaltyPrizeLadderViewItem2", "width": 200, "height": 20}]},
+                  {"type": "group", "id": "penaltyPrizeLadderView", "width": 200, "height": 300, "children": [)" +
+                   PenaltyLadderItems(5) + R"(]},
                   {"type": "group", "id": "penaltyGameInfoPopup", "visible": false, "width": 300, "height": 300,
                    "children": [{"type": "group", "id": "penaltyGameInfoPopupButtonClose", "width": 20, "height": 20},
                                 {"type": "group", "id": "penaltyGameInfoPopupCheckBox", "width": 20, "height": 20}]},)");
+    // The ladder's configuration (child 0 the back, 1 the label, 2 the value of each item).
+    str.insert(str.rfind('}'),
+               R"(, "penaltyPrizeLadderViewConfiguration": {"itemChildrenPatterns": {
+                   "landscape": {"imageBack": "0", "textLevelLabel": "1", "textLevelValue": "2"},
+                   "portrait": {"imageBack": "0", "textLevelLabel": "1", "textLevelValue": "2"}},
+                   "itemTextLabelLangIdFormat": "ladder.level%d"})");
     // The auxiliary stage with the win show.
     str.insert(str.rfind('}'),
                R"(, "stageTypeAuxLandscape": [{"type": "group", "id": "winshowContainer", "visible": false,
