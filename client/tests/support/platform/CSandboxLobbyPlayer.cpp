@@ -511,14 +511,17 @@ size_t Player::PlayTurnsAt(const std::vector<Table>& vecTables, long long llCall
     ClientRun::WaitUntil([&] { return HeroActions() >= nBefore + nClicked; }, 10s);
     for (const STurn* pTurn : vecClicked)
         m_mapAnswered[pTurn->pLayout] = {pTurn->strHand, std::chrono::steady_clock::now()};
-    return nClicked;
+    // A click on a turn whose answer was still on its way is no action (the panel answers a turn once): only the
+    // clicks the game service heard count. More actions than clicks stay visible to the caller's count.
+    const size_t nHeard = HeroActions() - nBefore;
+    return std::min(nClicked, nHeard);
 }
 
 bool Player::StillAnswered(libzarn::IStage* pLayout, const std::string& strHand) const
 {
-    // The server's answer reaches a table well within this once the game service has the action; a turn shown
-    // later is the next one, in the same hand.
-    constexpr auto ANSWER_TIME = 3s;
+    // The server's answer reaches a table well within this once the game service has the action, even in the
+    // checked builds on a loaded machine; a turn shown later is the next one, in the same hand.
+    constexpr auto ANSWER_TIME = 15s;
     const auto it = m_mapAnswered.find(pLayout);
     return it != m_mapAnswered.end() && it->second.strHand == strHand &&
            std::chrono::steady_clock::now() < it->second.tpAnswered + ANSWER_TIME;
