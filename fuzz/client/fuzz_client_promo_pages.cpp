@@ -218,7 +218,8 @@ void CheckOrder(const std::vector<CKtvVariant>& vecTournaments)
     for (const CKtvVariant& tournament : vecTournaments) {
         const int64_t nPool = dbread::Int64(dbread::IsMap(&tournament) ? dbread::Find(tournament, "prizePool") : nullptr);
         const int64_t nUnits = CVirtualPromoTourList::PoolInCurrencyUnits(nPool);
-        Check((nPool >= 0) == (nUnits >= 0), "the pool keeps its sign");
+        // Truncated toward zero: less than one unit below zero is no unit.
+        Check(nPool >= 0 ? nUnits >= 0 : nUnits <= 0, "the pool keeps its sign");
         Check(CVirtualPromoTourList::DigitsFromRight(nUnits).size() <= 19, "the pool's digits fit an int64");
     }
 }

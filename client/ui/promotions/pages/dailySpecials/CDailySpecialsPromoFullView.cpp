@@ -225,8 +225,9 @@ void CDailySpecialsPromoFullView::FinishTweens(bool bRemove)
 void CDailySpecialsPromoFullView::MakeInitialSelection()
 {
     int nIndex = TodayIndex();
+    // Only a day the view shows can be selected: a longer week from the server has records without a day item.
     if (m_nPendingEventId > 0)
-        for (size_t n = 0; n < m_vecWeek.size(); ++n)
+        for (size_t n = 0; n < m_vecWeek.size() && IsValidItem(static_cast<int>(n)); ++n)
             if (m_vecWeek[n].nId == m_nPendingEventId) {
                 nIndex = static_cast<int>(n);
                 m_nPendingEventId = -1;
