@@ -202,6 +202,9 @@ void CKtvTumbloPromoGameDataStorage::ParseRoundData(const CKtvVariant& round, bo
     m_vecPlayerCards = Strings(dbread::Find(round, "playerCards"));
     m_vecHouseCards = Strings(dbread::Find(round, "houseCards"));
     m_vecTableCards = Strings(dbread::Find(round, "tableCards"));
+    // The board holds five cards: more from the server are not the round's.
+    if (m_vecTableCards.size() > TABLE_CARDS)
+        m_vecTableCards.resize(TABLE_CARDS);
     for (auto [pszKey, pList] : {std::pair{"playerStrengths", &m_vecPlayerStrengths},
                                  std::pair{"houseStrengths", &m_vecHouseStrengths}}) {
         const CKtvVariant* p = dbread::Find(round, pszKey);
