@@ -511,10 +511,7 @@ size_t Player::PlayTurnsAt(const std::vector<Table>& vecTables, long long llCall
     ClientRun::WaitUntil([&] { return HeroActions() >= nBefore + nClicked; }, 10s);
     for (const STurn* pTurn : vecClicked)
         m_mapAnswered[pTurn->pLayout] = {pTurn->strHand, std::chrono::steady_clock::now()};
-    // A click on a turn whose answer was still on its way is no action (the panel answers a turn once): only the
-    // clicks the game service heard count. More actions than clicks stay visible to the caller's count.
-    const size_t nHeard = HeroActions() - nBefore;
-    return std::min(nClicked, nHeard);
+    return nClicked;
 }
 
 bool Player::StillAnswered(libzarn::IStage* pLayout, const std::string& strHand) const

@@ -55,7 +55,7 @@ public:
     bool RegisterSitAndGos(const std::string& strTab, const std::string& strBuyIn, const std::string& strTotal,
                            int nQueue, int nTables);
     // The hero's turns that the tables show now, each taken by the policy of PlayTurn, all clicked once they have
-    // shown long enough; the clicks the game service heard, once it has as many more actions (or the time ran out). A
+    // shown long enough; the clicks given, once the game service has as many more actions (or the time ran out). A
     // table still showing the turn it was last clicked at (the same hand, not hidden since, its answer on the way)
     // is left for a later call.
     size_t PlayTurnsAt(const std::vector<Table>& vecTables, long long llCallLimit);
