@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "client/lobby/playerProfile/gameLab/CGameLabSectionPageBase.h"
 #include "client/lobby/playerProfile/gameLab/CGameLabSectionWidgetCtrl.h"
@@ -109,7 +110,8 @@ void Store(ktvclienttest::gamelab::CGameLabEnvironment& env, const CKtvVariant& 
     if (!dbread::IsMap(pStored))
         return;
     for (const auto& [strKey, spValue] : pStored->AsMap()) {
-        if (spValue)
+        // Settings keys are C strings: a key with a NUL inside would land under its first part only.
+        if (spValue && std::string_view(strKey).find('\0') == std::string_view::npos)
             env.m_spDatabase->m_settings.Set(strKey.c_str(), *spValue);
     }
 }

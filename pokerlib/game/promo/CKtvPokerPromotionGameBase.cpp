@@ -68,15 +68,8 @@ CKtvPokerPromotionGameBase::~CKtvPokerPromotionGameBase()
             pWindow->RemoveEventListener(m_spNextFrameListener);
         m_spNextFrameListener.reset();
     }
-    for (libzarn::CStage** ppStage :
-         {&m_pLayoutStageLandscape, &m_pLayoutStagePortrait, &m_pAuxStageLandscape, &m_pAuxStagePortrait}) {
-        if (*ppStage) {
-            if (libzarn::IWindow* pWindow = (*ppStage)->GetWindowDevice())
-                pWindow->RemoveStage(*ppStage);
-            *ppStage = nullptr;
-        }
-    }
-    // The controls hold objects of the stages: they go before the stages are emptied.
+    // The controls hold objects of the stages and lock them as they go: they go while the window still holds the
+    // stages, since a stage taken away during a delivery lives on only in the message thread.
     m_spTierSelector.reset();
     m_spInfobar.reset();
     m_spInfoPopup.reset();
@@ -89,6 +82,14 @@ CKtvPokerPromotionGameBase::~CKtvPokerPromotionGameBase()
     m_spButtonInfoTouch.reset();
     m_spButtonMute.reset();
     m_spButtonMuteTouch.reset();
+    for (libzarn::CStage** ppStage :
+         {&m_pLayoutStageLandscape, &m_pLayoutStagePortrait, &m_pAuxStageLandscape, &m_pAuxStagePortrait}) {
+        if (*ppStage) {
+            if (libzarn::IWindow* pWindow = (*ppStage)->GetWindowDevice())
+                pWindow->RemoveStage(*ppStage);
+            *ppStage = nullptr;
+        }
+    }
     if (m_spResizeListener && m_pMainStage)
         m_pMainStage->RemoveEventListener(m_spResizeListener);
     std::shared_ptr<libzarn::IDisplayObject> spStage;

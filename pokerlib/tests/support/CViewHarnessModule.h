@@ -25,6 +25,7 @@
 #include "pokerlib/displayobject/controls/CToggle.h"
 #include "pokerlib/game/CKtvAppGameModuleBase.h"
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
+#include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 #include "shared/variant/CKtvObject.h"
@@ -185,7 +186,8 @@ private:
                 return MESSAGE_PASSED_ON;
             libzarn::CStage* pStage = m_pModule->m_pStage;
             const bool bStage = pTarget && (pTarget == pStage || pTarget->GetStage() == pStage);
-            if (pTarget && !bStage)
+            // A witness's sentinel is broadcast without target: it belongs to the witness, not to this stage.
+            if ((pTarget && !bStage) || nId == CBroadcastWitness::SENTINEL_ID)
                 return MESSAGE_PASSED_ON;
             if (nId == PUMP_MARKER_ID) {
                 // Only this harness's own: an earlier harness's marker whose stage went while the message was on

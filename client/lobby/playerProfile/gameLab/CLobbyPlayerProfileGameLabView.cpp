@@ -449,8 +449,11 @@ void View::CalculateCachedCountValues()
     m_nSubSectionsCount = 1;
     m_nPagesCount = 0;
     const CKtvVariant* pSection = GetSectionConfiguration(m_nCurrentSection);
-    if (!pSection)
+    if (!pSection) {
+        // A section the configuration does not hold has no sub-sections either.
+        m_nCurrentSubSection = 0;
         return;
+    }
     const CKtvVariant* pEntry = pSection;
     if (const CKtvVariant* pSubSections = dbread::Find(*pSection, "subSections")) {
         m_nSubSectionsCount = static_cast<int32_t>(std::min<size_t>(dbread::VectorSize(pSubSections), INT32_MAX));
