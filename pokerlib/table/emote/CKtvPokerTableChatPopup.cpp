@@ -80,7 +80,11 @@ bool CKtvPokerTableChatPopup::Create(const std::shared_ptr<libzarn::IDisplayObje
     if (strId.empty())
         return false;
     m_strContainerId = strId;
-    container->SetVisible(false);
+    {
+        // The render thread lays the stage out meanwhile: hiding asks for a layout.
+        CKtvStageLock lock(container->GetStage());
+        container->SetVisible(false);
+    }
     m_bVisible = false;
     const CKtvVariant* pConfigId = dbread::Find(container->GetTag(), "popupConfigDefId");
     if (!pConfigId || pConfigId->GetType() != CKtvVariant::Type::STRING)
