@@ -40,15 +40,18 @@ void Paint(SRenderVertexData& vertex, libzarn::SColor color, float fAlpha)
     vertex.a = OwnAlpha(color) * fAlpha;
 }
 
-void Place(SRenderVertexData& vertex, float x, float y, libzarn::SColor color, float fAlpha)
+// A vertex of the colour at the combined alpha, at the origin, its texture data zero.
+SRenderVertexData Painted(libzarn::SColor color, float fAlpha)
 {
-    vertex.x = x;
-    vertex.y = y;
+    SRenderVertexData vertex;
+    vertex.x = 0.0f;
+    vertex.y = 0.0f;
     vertex.z = 0.0f;
     vertex.u = 0.0f;
     vertex.v = 0.0f;
     vertex.unit = 0.0f;
     Paint(vertex, color, fAlpha);
+    return vertex;
 }
 
 // A value that is no number counts as 0: it can neither set the scale nor place a point.
@@ -162,23 +165,32 @@ void Graph::RebuildVertices(float fAlpha)
     }
     const double dWidth = GetWidth();
     const double dHeight = GetHeight();
+    const double dScale = dHeight / dTop;
     // Values at or below 0 lie on the bottom edge, the top at the top edge.
-    const auto y = [&](float v) {
-        return static_cast<float>(std::clamp(dHeight * (dTop - Finite(v)) / dTop, 0.0, dHeight));
-    };
-    m_vecVertices.resize(2 * n + 2);
+    const auto y = [&](float v) { return static_cast<float>(std::clamp((dTop - Finite(v)) * dScale, 0.0, dHeight)); };
+    const SRenderVertexData graph = Painted(m_clrGraph, fAlpha);
+    m_vecVertices.assign(2 * n + 2, graph);
+    SRenderVertexData* pVertex = m_vecVertices.data();
+    const double dStep = dWidth / static_cast<double>(n);
     float fPrevY = static_cast<float>(dHeight);
     float fPrevX = 0.0f;
     for (size_t i = 0; i < n; ++i) {
-        const float fX = static_cast<float>(dWidth * static_cast<double>(i + 1) / static_cast<double>(n));
+        // The last point lands on the right edge whatever the rounding of the steps.
+        const float fX = i + 1 == n ? static_cast<float>(dWidth) : static_cast<float>(dStep * static_cast<double>(i + 1));
         const float fY = y(m_vecGraphData[i]);
-        Place(m_vecVertices[2 * i], fPrevX, fPrevY, m_clrGraph, fAlpha);
-        Place(m_vecVertices[2 * i + 1], fX, fY, m_clrGraph, fAlpha);
+        pVertex[2 * i].x = fPrevX;
+        pVertex[2 * i].y = fPrevY;
+        pVertex[2 * i + 1].x = fX;
+        pVertex[2 * i + 1].y = fY;
         fPrevX = fX;
         fPrevY = fY;
     }
-    Place(m_vecVertices[2 * n], 0.0f, static_cast<float>(dHeight), m_clrMedianLine, fAlpha);
-    Place(m_vecVertices[2 * n + 1], static_cast<float>(dWidth), y(m_fMedian), m_clrMedianLine, fAlpha);
+    const SRenderVertexData median = Painted(m_clrMedianLine, fAlpha);
+    pVertex[2 * n] = median;
+    pVertex[2 * n].y = static_cast<float>(dHeight);
+    pVertex[2 * n + 1] = median;
+    pVertex[2 * n + 1].x = static_cast<float>(dWidth);
+    pVertex[2 * n + 1].y = y(m_fMedian);
 }
 
 void Graph::RewriteAlphas(float fAlpha)
