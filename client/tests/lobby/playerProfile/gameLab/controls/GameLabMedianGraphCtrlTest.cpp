@@ -11,6 +11,7 @@
 
 #include "client/lobby/playerProfile/gameLab/controls/CGameLabMedianGraphCtrl.h"
 #include "framework/render/CRenderSupport.h"
+#include "framework/render/CVertexData2D.h"
 #include "framework/render/GPUProgramNames.h"
 #include "framework/tests/render/support/CRecordingVideoDriver.h"
 #include "pokerlib/db/DBValueReaders.h"
@@ -191,6 +192,27 @@ TEST_F(GameLabMedianGraphCtrlTest, ADrawIssuesOneDrawCallAndRecyclesItsBufferOnl
     EXPECT_EQ(support.GetDrawCount(), 3) << "a transparent graph draws nothing";
     spGraph.reset();
     EXPECT_EQ(driver.GetBufferReleaseCount(), llReleased + 2) << "the last buffer goes back with the graph";
+}
+
+TEST_F(GameLabMedianGraphCtrlTest, QuadsBatchedBeforeTheGraphAreDrawnFirst)
+{
+    libzarn::test::CRecordingVideoDriver driver;
+    ASSERT_NE(driver.AddProgram(libzarn::LIBZARNELO_SHADER_NAME_COLOR_MVP), nullptr);
+    ASSERT_NE(driver.AddProgram(libzarn::LIBZARNELO_SHADER_NAME_QUAD2D), nullptr);
+    libzarn::CRenderSupport support(&driver);
+    const auto batchQuad = [&] {
+        support.AddQuadBatch(libzarn::CVertexData2D(4, true), libzarn::LIBZARNELO_SHADER_NAME_QUAD2D, nullptr,
+                             libzarn::SBlendFunc::ALPHA_NON_PREMULTIPLIED, libzarn::COLOR_WRITE_MASK_ALL, false);
+    };
+    batchQuad();
+    ASSERT_EQ(support.GetBatchQuadCount(), 1);
+    std::shared_ptr<Graph> spGraph = Make({}, 2);
+    spGraph->Render(&support, 1.0f);
+    EXPECT_EQ(support.GetBatchQuadCount(), 1) << "a graph without data leaves the batch alone";
+    spGraph->SetGraphData({1, 2});
+    spGraph->Render(&support, 1.0f);
+    EXPECT_EQ(support.GetBatchQuadCount(), 0) << "the batch is flushed before the lines";
+    EXPECT_EQ(driver.GetDraws().size(), 1u) << "the batched quad was drawn";
 }
 
 } // namespace
