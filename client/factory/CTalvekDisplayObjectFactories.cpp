@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "client/factory/CTalvekLibraryFactory.h"
+#include "client/lobby/playerProfile/gameLab/controls/CGameLabMedianGraphCtrl.h"
 #include "pokerlib/displayobject/controls/CCheckBox2.h"
 #include "pokerlib/displayobject/controls/CCheckBox2Frame.h"
 #include "pokerlib/displayobject/bars/CCircleFreeShapeGradientProgressBar.h"
@@ -70,4 +71,7 @@ void CTalvekDisplayObjectFactories::RegisterBuiltDisplayObjects()
     // The web page view.
     CTalvekLibraryFactory::SetDisplayObjectFactory(ktvpokerlib::CPokerWebView::TYPE_NAME,
                                                    ktvpokerlib::CPokerWebView::CreateWithInit);
+    // The Game Lab's median graph.
+    CTalvekLibraryFactory::SetDisplayObjectFactory(CGameLabMedianGraphCtrl::TYPE_NAME,
+                                                   &CGameLabMedianGraphCtrl::CreateWithInit);
 }

@@ -5,11 +5,15 @@
 // lists); ratios and margins stay numbers within their ranges; the records list keeps its configured rows. In the
 // hall of fame every card image shown names a card of the deck, and a replay control's click opens at most one
 // replay, only for a non-zero numeric hand id (the data's "fuzzTags" become the buttons' tags of any kind).
+// With the selector's bit 0x40 the statistics pages (multiplier format, tournaments, levelled cash levels 1 and 2)
+// show the data instead, or the median graph builds its vertices from the raw bytes read as floats (NaN, infinities
+// and negatives included): its vertices are always numbers inside the control, and none without a scale.
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -30,6 +34,12 @@
 #include "client/lobby/playerProfile/gameLab/hof/CGameLabHoFLevel7Page.h"
 #include "client/tests/lobby/playerProfile/gameLab/support/CGameLabAchievementsDefinitions.h"
 #include "client/tests/lobby/playerProfile/gameLab/support/CGameLabHoFDefinitions.h"
+#include "client/tests/lobby/playerProfile/gameLab/support/CGameLabStatisticsDefinitions.h"
+#include "client/lobby/playerProfile/gameLab/controls/CGameLabMedianGraphCtrl.h"
+#include "client/lobby/playerProfile/gameLab/mtt/CGameLabSectionMttPage.h"
+#include "client/lobby/playerProfile/gameLab/vortan20/CGameLabVortan20Level1Page.h"
+#include "client/lobby/playerProfile/gameLab/vortan20/CGameLabVortan20Level2Page.h"
+#include "client/lobby/playerProfile/gameLab/zentrix/CGameLabSectionZentrixPage.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/displayobj/CLayoutParams.h"
@@ -343,6 +353,128 @@ void RunHoF(int nLevel, const CKtvVariant& data)
     env.m_table.TakeAsked();
 }
 
+// The statistics pages.
+void CheckGraphVertices(const CGameLabMedianGraphCtrl& graph)
+{
+    const auto& vec = graph.GetVertices();
+    Check(vec.empty() || vec.size() == 2 * graph.GetGraphData().size() + 2, "a graph has 2n + 2 vertices or none");
+    const float w = static_cast<float>(graph.GetWidth());
+    const float h = static_cast<float>(graph.GetHeight());
+    for (const auto& v : vec) {
+        Check(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.a), "a vertex is made of numbers");
+        Check(v.x >= 0.0f && v.x <= w && v.y >= 0.0f && v.y <= h, "a vertex lies inside the control");
+    }
+}
+
+void CheckZentrix(const CGameLabSectionZentrixPage& page, const CKtvVariant& data)
+{
+    const auto* pSet = page.GetCurrentSet();
+    if (!pSet)
+        return;
+    const auto vecPairs = CGameLabSectionZentrixPage::PlayedPairs(dbread::Find(data, "multipliersPlayed"));
+    Check(std::is_sorted(vecPairs.begin(), vecPairs.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; }),
+          "played multipliers are in order");
+    for (size_t j = 0; j < pSet->vecPlayedItems.size(); ++j)
+        Check(pSet->vecPlayedItems[j]->GetVisible() == (j < vecPairs.size()), "an item shows exactly a pair");
+    for (size_t k = 0; k < pSet->vecWonItems.size() && k < pSet->vecLostItems.size(); ++k)
+        Check(!(pSet->vecWonItems[k]->GetVisible() && pSet->vecLostItems[k]->GetVisible()),
+              "a game is never won and lost");
+    if (pSet->pGraph) {
+        pSet->pGraph->PrepareVertices(1.0f);
+        CheckGraphVertices(*pSet->pGraph);
+    }
+}
+
+std::unique_ptr<IGameLabSectionPage> MakeStatisticsPage(int nPage)
+{
+    switch (nPage) {
+    case gl::STATS_ZENTRIX: return std::make_unique<CGameLabSectionZentrixPage>();
+    case gl::STATS_MTT: return std::make_unique<CGameLabSectionMttPage>();
+    case gl::STATS_VORTAN20_LEVEL1: return std::make_unique<CGameLabVortan20Level1Page>();
+    default: return std::make_unique<CWatchedPage<CGameLabVortan20Level2Page>>();
+    }
+}
+
+void ClickStatistics(IGameLabSectionPage& page, int nPage)
+{
+    if (nPage != gl::STATS_VORTAN20_LEVEL2)
+        return;
+    const auto* pSet = static_cast<CGameLabVortan20Level2Page&>(page).GetCurrentSet();
+    if (!pSet)
+        return;
+    auto& watched = static_cast<CWatchedPage<CGameLabVortan20Level2Page>&>(page);
+    for (const auto* pGroup : {&pSet->euro, &pSet->bigBlinds})
+        for (libzarn::IDisplayObject* pButton : pGroup->vecButtons) {
+            const size_t nBefore = watched.vecOpened.size();
+            Check(page.OnMessage(pButton, libzarn::ZRM_LCLICK_END, CKtvVariant()) == 0, "a replay click is consumed");
+            Check(watched.vecOpened.size() <= nBefore + 1, "a click opens at most one replay");
+        }
+}
+
+void RunStatistics(int nPage, const CKtvVariant& data)
+{
+    static CKtvVariant s_definitions[gl::STATS_PAGES];
+    CKtvVariant& definitionsValue = s_definitions[nPage];
+    if (definitionsValue.GetType() == CKtvVariant::Type::NONE)
+        definitionsValue = ParseText(gl::StatisticsDefinitions(nPage));
+    CKtvObject definitions(&definitionsValue.AsMap());
+
+    gl::CGameLabEnvironment env;
+    CKtvVariant& config = env.m_spDatabase->m_config.m_values;
+    config = CKtvVariant(CKtvVariant::VariantMap{});
+    config.AsMap()["enableReplayerHandHistorySerializedData"] = std::make_shared<CKtvVariant>(true);
+    ktvpokertest::CFakeTextureServices textures;
+    auto spFormatter = std::make_shared<ktvpokerlib::CKtvPokerCurrencyFormatter>(CKtvVariant());
+    CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(spFormatter);
+    ktvtest::CRecordingWindow window(libzarn::TSize<int>(800, 600));
+    auto spStage = std::make_shared<libzarn::CStage>(&window);
+    libzarn::CDisplayObjectsCreator* pCreator = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator();
+    spStage->AddChild(pCreator->CreateDisplayObjectFromDefWithChildren(
+                          ParseText(R"({"type": "framelayout", "id": "host", "width": 800, "height": 600})")),
+                      true);
+    env.m_table.AnswerLevel(LEVELS);
+    CKtvVariant answer = ParseText(gl::StatisticsAnswer(nPage, "{}"));
+    answer.AsMap()["data"] = std::make_shared<CKtvVariant>(CKtvVariant().CopyFrom(data));
+    env.m_table.Update(answer, "labgetdata");
+    std::unique_ptr<IGameLabSectionPage> upPage = MakeStatisticsPage(nPage);
+    upPage->SetCreationParams(ParseText(gl::StatisticsCreationParams(nPage)));
+    Check(upPage->Create(spStage->GetDisplayObjectPtr("host"), &definitions), "the page is created");
+    upPage->Show(true);
+    if (nPage == gl::STATS_ZENTRIX)
+        CheckZentrix(static_cast<CGameLabSectionZentrixPage&>(*upPage), data);
+    ClickStatistics(*upPage, nPage);
+    env.m_table.Update(answer, "labgetdata");
+    upPage->OnMessage(nullptr, ktvpokerlib::IKtvPokerDBGameLabDataTable::ZRM_KTVPOKERLIB_GAME_LAB_PAGE_DATA_UPDATED,
+                      CKtvVariant());
+    if (nPage == gl::STATS_ZENTRIX)
+        CheckZentrix(static_cast<CGameLabSectionZentrixPage&>(*upPage), data);
+    upPage->Show(false);
+    upPage.reset();
+    CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(nullptr);
+    env.m_table.TakeAsked();
+}
+
+// The graph from raw bytes: width and height (one byte each), the median, then the values, all floats as stored.
+void RunGraph(const uint8_t* pData, size_t nSize)
+{
+    if (nSize < 6)
+        return;
+    std::shared_ptr<CGameLabMedianGraphCtrl> spGraph = CGameLabMedianGraphCtrl::Create();
+    spGraph->SetSize(pData[0], pData[1]);
+    float fMedian = 0.0f;
+    std::memcpy(&fMedian, pData + 2, sizeof(float));
+    std::vector<float> vecValues((nSize - 6) / sizeof(float));
+    if (!vecValues.empty())
+        std::memcpy(vecValues.data(), pData + 6, vecValues.size() * sizeof(float));
+    spGraph->SetMedianValue(fMedian);
+    spGraph->SetGraphData(vecValues);
+    for (const float fAlpha : {1.0f, 0.25f, 1.0f}) {
+        spGraph->PrepareVertices(fAlpha);
+        CheckGraphVertices(*spGraph);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -352,6 +484,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         pBoss->SetDisplayObjectsCreator(new libzarn::CDisplayObjectsCreator());
     gl::RegisterAchievementsTypes();
     gl::RegisterHoFTypes();
+    gl::RegisterStatisticsTypes();
     return 0;
 }
 
@@ -359,6 +492,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
     if (nSize < 2 || nSize > 65536)
         return 0;
+    // Selector bit 0x40: the statistics pages, or (their last mode) the median graph from the raw bytes.
+    if ((pData[0] & 0x40) != 0) {
+        const int nMode = (pData[0] & 0x3f) % (gl::STATS_PAGES + 1);
+        if (nMode == gl::STATS_PAGES)
+            RunGraph(pData + 1, nSize - 1);
+        else
+            RunStatistics(nMode, ParseText(std::string(reinterpret_cast<const char*>(pData + 1), nSize - 1)));
+        return 0;
+    }
     // Selector: the top bit the section type (set: the hall of fame, else achievements), the rest the level.
     const bool bHallOfFame = (pData[0] & 0x80) != 0;
     const int nLevel = 1 + (pData[0] & 0x7f) % LEVELS;

@@ -81,6 +81,12 @@ public:
         std::lock_guard lock(m_mutex);
         return m_nRequests;
     }
+    // The avatar ids asked for, in order.
+    std::vector<int> RequestedAvatars()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_vecRequestedAvatars;
+    }
 
     // IKtvPokerLibService
     int OnMessage(libzarn::IDisplayObject*, int, const CKtvVariant&) override { return -1; }
@@ -94,6 +100,7 @@ public:
     {
         std::lock_guard lock(m_mutex);
         ++m_nRequests;
+        m_vecRequestedAvatars.push_back(nAvatarId);
         if (auto it = m_mapLoaded.find(nAvatarId); it != m_mapLoaded.end())
             return it->second;
         if (spCallback)
@@ -244,6 +251,7 @@ private:
     int m_nDefaultId = 0;
     TexturePtr m_spDefault;
     int m_nRequests = 0;
+    std::vector<int> m_vecRequestedAvatars;
     std::map<int, std::vector<TexturePtr>> m_mapLoadedBackgrounds;
     std::map<int, std::vector<int>> m_mapCombined;
     std::vector<int> m_vecBackgroundRequests;

@@ -9,6 +9,10 @@
 #include "client/lobby/playerProfile/gameLab/CLobbyPlayerProfileGameLabView.h"
 #include "client/lobby/playerProfile/gameLab/achievements/CGameLabAchievementsPageFactory.h"
 #include "client/lobby/playerProfile/gameLab/hof/CGameLabHoFPageFactory.h"
+#include "client/lobby/playerProfile/gameLab/mtt/CGameLabSectionMttPage.h"
+#include "client/lobby/playerProfile/gameLab/vortan20/CGameLabVortan20Level1Page.h"
+#include "client/lobby/playerProfile/gameLab/vortan20/CGameLabVortan20Level2Page.h"
+#include "client/lobby/playerProfile/gameLab/zentrix/CGameLabSectionZentrixPage.h"
 #include "client/lobby/playerProfile/gameLab/school/CGameLabSchoolSectionPageBase.h"
 #include "client/lobby/playerProfile/gameLab/school/CGameLabSchoolSectionTexasLevel2Page.h"
 #include "client/lobby/playerProfile/gameLab/school/CGameLabSchoolSectionTexasLevel4Page.h"
@@ -150,6 +154,14 @@ std::unique_ptr<IGameLabSectionPage> View::MakePage(int32_t nSection, int32_t nS
         if (auto upHoF = CGameLabHoFPageFactory::MakePage(nPageIndex))
             return upHoF;
         break;
+    case ePageClass::SectionZentrixPage:
+        return std::make_unique<CGameLabSectionZentrixPage>();
+    case ePageClass::SectionMttPage:
+        return std::make_unique<CGameLabSectionMttPage>();
+    case ePageClass::Vortan20Level1Page:
+        return std::make_unique<CGameLabVortan20Level1Page>();
+    case ePageClass::Vortan20Level2Page:
+        return std::make_unique<CGameLabVortan20Level2Page>();
     default:
         break;
     }

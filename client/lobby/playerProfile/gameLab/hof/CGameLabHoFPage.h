@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "client/lobby/playerProfile/gameLab/achievements/CGameLabAchievementsPage.h"
@@ -133,6 +134,22 @@ public:
                                                                   const CKtvVariant& patterns, const char* pszKey)
     {
         return Base::TextListUntilMissing(pRoot, patterns, pszKey);
+    }
+    // The child at the key's path with its "%d" replaced by n (a plain replacement: no other conversion of the
+    // path is read), or null.
+    static libzarn::IDisplayObject* IndexedChild(libzarn::IDisplayObject* pRoot, const CKtvVariant& patterns,
+                                                 const char* pszKey, int n)
+    {
+        const CKtvVariant* pPath = ktvpokerlib::dbread::Find(patterns, pszKey);
+        if (!pRoot || !pPath || pPath->GetType() != CKtvVariant::Type::STRING)
+            return nullptr;
+        std::string strPath = pPath->AsString().c_str();
+        const size_t nAt = strPath.find("%d");
+        if (nAt != std::string::npos)
+            strPath.replace(nAt, 2, std::to_string(n));
+        if (strPath.empty())
+            return nullptr;
+        return libzarn::CDisplayObject::GetChildByIndexPattern(pRoot, strPath.c_str()).get();
     }
     template <typename TList>
     static auto* Nth(const TList& vec, size_t n)
