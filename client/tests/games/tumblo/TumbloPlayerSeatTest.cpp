@@ -12,6 +12,7 @@
 #include "client/games/tumblo/CKtvTumbloPlayerContainer.h"
 #include "client/games/tumblo/CKtvTumbloPlayerEquityBoxCtrl.h"
 #include "client/games/tumblo/vortanFlips/CKtvVortanFlipsPlayerAIEIndicatorCtrl.h"
+#include "client/tests/games/tumblo/support/CTumbloSeatOwner.h"
 #include "framework/animation/CJuggler.h"
 #include "framework/animation/CTween.h"
 #include "framework/app/CBoss.h"
@@ -21,7 +22,6 @@
 #include "framework/stage/CStage.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/displayobject/avatar/CKtvPokerAvatar.h"
-#include "pokerlib/game/promo/CKtvPokerPromotionGameBase.h"
 #include "pokerlib/tests/support/CPayloadRecordingWindow.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 #include "shared/variant/CKtvObject.h"
@@ -31,16 +31,6 @@ namespace ktvpokertest {
 namespace {
 
 using namespace ketra_tumblo;
-
-// A game module that is never loaded: the seats only need an owner.
-class COwnerGame : public ktvpokerlib::CKtvPokerPromotionGameBase {
-public:
-    bool SendPlay() override { return false; }
-    bool SendCollect() override { return false; }
-    void HandleBrokenGameState() override {}
-    bool CreateGameDataLogicProvider() override { return false; }
-    bool CreateGameDataStorageProvider() override { return false; }
-};
 
 class CJugglerWindow : public CPayloadRecordingWindow {
 public:
@@ -150,7 +140,7 @@ protected:
     std::shared_ptr<libzarn::IDisplayObject> m_spTree;
     std::shared_ptr<ktvpokerlib::CKtvPokerAvatar> m_spAvatar;
     CKtvObject m_definitions;
-    COwnerGame m_game;
+    CTumbloSeatOwner m_game;
 };
 
 TEST_F(TumbloPlayerSeatTest, EquityBoxLabelsRoundHalvesAwayAndMarkTheEdges)
