@@ -3,7 +3,8 @@
 // same answer; Parse of a login answer's text (3 tiers of 20 prizes) against the bare JSON-to-variant parse of the
 // same text; the game stage's resize against setting the goal's position and the scene's size directly; the flip game's login
 // answer (3 tiers of 20 prizes) against the bare parse of the same text. The rags-to-riches game: a queued play answer
-// from 112199 to its state change against Parse alone.
+// from 112199 to its state change against Parse alone. The flip seat's equity box: ShowValue against a bare SetText
+// of the same label.
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,11 @@
 #include "client/games/penalty/CKtvPenaltyPromoGameDataStorage.h"
 #include "client/games/ragstoriches/CKtvRagsToRichesPromoGameDataStorage.h"
 #include "client/games/tumblo/data/CKtvTumbloPromoGameDataStorage.h"
+#include "client/games/tumblo/CKtvTumbloPlayerEquityBoxCtrl.h"
+#include "framework/displayobj/images/CImage.h"
+#include "framework/displayobj/layouts/CFrameLayout.h"
+#include "framework/displayobj/text/CTextField.h"
+#include "shared/variant/CKtvObject.h"
 #include "client/tests/games/penalty/support/CTestPenaltyGame.h"
 #include "client/tests/games/penalty/support/PenaltyTestDefinition.h"
 #include "client/tests/games/ragstoriches/support/CTestRagsToRichesGame.h"
@@ -263,6 +269,51 @@ void RagsToRichesAnswerToPlayReceived(benchmark::State& state)
         state.SkipWithError("the answer did not reach the play-answer state");
 }
 
+// The flip seat's equity box on a stage of the root window, the label alternating between two values.
+constexpr const char* TUMBLO_EQUITY_NAME = "TumbloEquityShowValue";
+
+void TumbloEquityShowValue(benchmark::State& state)
+{
+    libzarn::IWindow* pWindow = ktvpokertest::CHeadlessFramework::RootWindow();
+    libzarn::CStage* pStage = pWindow ? dynamic_cast<libzarn::CStage*>(pWindow->CreateWindowStage()) : nullptr;
+    if (!pStage) {
+        state.SkipWithError("no stage");
+        return;
+    }
+    auto spBox = libzarn::CFrameLayout::Create();
+    spBox->SetID("benchEquity");
+    spBox->SetTag(Json(R"({"configurationId": "benchEquityConfig"})"));
+    spBox->AddChild(libzarn::CImage::Create(), false);
+    auto spLabel = libzarn::CTextField::Create();
+    spBox->AddChild(spLabel, false);
+    pStage->Lock();
+    pStage->AddChild(spBox, false);
+    pStage->Unlock();
+    CKtvObject definitions;
+    definitions.SetParameter("benchEquityConfig",
+                             Json(R"({"childrenPatterns": {"landscape": {"imageLabel": "0", "textValue": "1"}}})"));
+    ketra_tumblo::CKtvTumbloPlayerEquityBoxCtrl box;
+    if (!box.Create(spBox, &definitions)) {
+        state.SkipWithError("the box was not created");
+        pWindow->RemoveStage(pStage);
+        return;
+    }
+    const TKtvString<char> strLabels[] = {"42%", "57%"};
+    const float fEquities[] = {42.0f, 57.0f};
+    int nSubject = 0;
+    int nBare = 0;
+    ktvbench::RunPaired(
+        state,
+        [&] {
+            box.ShowValue(fEquities[nSubject & 1], (nSubject & 1) != 0);
+            ++nSubject;
+        },
+        [&] { spLabel->SetText(strLabels[nBare++ & 1]); });
+    if (std::string(spLabel->GetText()) != "42%" && std::string(spLabel->GetText()) != "57%")
+        state.SkipWithError("the label was not written");
+    pWindow->RemoveStage(pStage);
+}
+
 } // namespace
 
 BENCHMARK(PenaltyAnswerToPlayReceived)->Name(PENALTY_ANSWER_NAME)->UseManualTime();
@@ -270,6 +321,7 @@ BENCHMARK(PenaltyLoginParse)->Name(PENALTY_LOGIN_NAME)->UseManualTime();
 BENCHMARK(PenaltyStageResize)->Name(PENALTY_RESIZE_NAME)->UseManualTime();
 BENCHMARK(RagsToRichesAnswerToPlayReceived)->Name(RAGS_ANSWER_NAME)->UseManualTime();
 BENCHMARK(TumbloLoginParse)->Name(TUMBLO_LOGIN_NAME)->UseManualTime();
+BENCHMARK(TumbloEquityShowValue)->Name(TUMBLO_EQUITY_NAME)->UseManualTime();
 
 int main(int argc, char** argv)
 {
@@ -279,5 +331,6 @@ int main(int argc, char** argv)
         return 1;
     return ktvbench::RunAndReport(argc, argv,
                                   {{PENALTY_ANSWER_NAME, 1.5}, {PENALTY_LOGIN_NAME, 2.0}, {PENALTY_RESIZE_NAME, 2.0},
-                                   {TUMBLO_LOGIN_NAME, 2.0}, {RAGS_ANSWER_NAME, 1.5}});
+                                   {TUMBLO_LOGIN_NAME, 2.0}, {RAGS_ANSWER_NAME, 1.5},
+                                   {TUMBLO_EQUITY_NAME, 1.5}});
 }

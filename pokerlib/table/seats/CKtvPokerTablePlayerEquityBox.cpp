@@ -1,6 +1,7 @@
 #include "pokerlib/table/seats/CKtvPokerTablePlayerEquityBox.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -303,9 +304,11 @@ TKtvString<char> CKtvPokerTablePlayerEquityBox::FormatEquity(float fEquity)
         return TKtvString<char>(">99%");
     if (dEquity < 1.0 && dEquity > 0.001)
         return TKtvString<char>("<1%");
-    char szText[16];
-    std::snprintf(szText, sizeof(szText), "%.0f%%", std::round(dEquity));
-    return TKtvString<char>(szText);
+    // The rounded whole percent written directly: the same text as "%.0f%%", without the floating-point printer.
+    char szText[8];
+    char* pEnd = std::to_chars(szText, szText + sizeof(szText) - 1, static_cast<int>(std::round(dEquity))).ptr;
+    *pEnd = '%';
+    return TKtvString<char>(std::string(szText, static_cast<size_t>(pEnd + 1 - szText)));
 }
 
 void CKtvPokerTablePlayerEquityBox::UpdateLabel()
