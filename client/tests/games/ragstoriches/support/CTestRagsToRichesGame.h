@@ -52,7 +52,7 @@ inline std::string RagsLadderDefinition()
                  {"type": "group", "id": "levelProgressLadderItemLevelBack)" + strN +
                R"(", "width": 200, "height": 100)" + strBackTag + R"(},
                  {"type": "animation", "id": "levelProgressLadderProgressLevel)" + strN +
-               R"(", "width": 10, "height": 100, "delays": [50, 50], "play": false, "children": [{"type": "group", "width": 1, "height": 1}, {"type": "group", "width": 1, "height": 1}]},
+               R"(", "width": 10, "height": 100, "delays": [60000, 60000], "play": false, "children": [{"type": "group", "width": 1, "height": 1}, {"type": "group", "width": 1, "height": 1}]},
                  {"type": "text", "id": "levelProgressLadderTextLevel)" + strN + R"(", "width": 50, "height": 20},
                  {"type": "text", "id": "levelProgressLadderTextPrizeLevel)" + strN +
                R"(", "width": 150, "height": 20, "text": "old)" + strN + R"("}]})";
@@ -71,7 +71,7 @@ inline std::string RagsResultViewDefinition(bool bTierTween)
     for (size_t at = strSelector.find("promogameTierSelector"); at != std::string::npos;
          at = strSelector.find("promogameTierSelector"))
         strSelector.replace(at, std::string("promogameTierSelector").size(), "gameRoundResultViewTierSelector");
-    const std::string strTween = R"("play": false, "repeat": 1, "tweens": [{"time": 0, "alpha": 1}, {"time": 50, "alpha": 1}])";
+    const std::string strTween = R"("play": false, "repeat": 1, "tweens": [{"time": 0, "alpha": 1}, {"time": 60000, "alpha": 1}])";
     return R"({"type": "group", "id": "gameRoundResultView", "visible": false, "width": 800, "height": 600,
                "children": [
         {"type": "group", "id": "gameRoundResultViewButtonExit", "width": 40, "height": 40},
@@ -91,21 +91,23 @@ inline std::string RagsResultViewDefinition(bool bTierTween)
            strSelector + "]}";
 }
 
-// The tween lists of the outcomes, each of its own length (100 ms to 600 ms in the order of the keys).
+// The tween lists of the outcomes, each of its own length (100 s to 600 s in the order of the keys; long, so that
+// only the tests end them).
 inline std::string RagsOutcomeTweens()
 {
     std::string str;
-    int nLength = 100;
+    int nLength = 100000;
     for (const char* pszPrefix : {"", "No"})
         for (const char* pszKind : {"Main", "Consolidation", "No"}) {
             str += std::string(str.empty() ? "" : ", ") + '"' + pszPrefix + "Tokens" + pszKind +
                    R"(Win": [{"time": 0, "alpha": 1}, {"time": )" + std::to_string(nLength) + R"(, "alpha": 1}])";
-            nLength += 100;
+            nLength += 100000;
         }
     return "{" + str + "}";
 }
 
-// Levels 0 and 1 with three and two items; level 2 lacks its second highlight and its indicators.
+// Levels 0 and 1 with three and two items; level 2 lacks its second highlight and its indicators. Animations run
+// for minutes: only the tests end them.
 inline std::string RagsToRichesTestDefinitionText(bool bTierTween = true, const std::string& strVariables =
                                                       R"({"idleAnimationRepeatTime": 4, "onLooseResultDialogDelay": 3})")
 {
@@ -117,7 +119,7 @@ inline std::string RagsToRichesTestDefinitionText(bool bTierTween = true, const 
                      R"(", "visible": false, "width": 600, "height": 400, "children": [
                        {"type": "image", "id": "backgroundLevel)" + strL + R"(", "width": 600, "height": 400},
                        {"type": "animation", "id": "gameIdleAnimationLevel)" + strL +
-                     R"(", "width": 10, "height": 10, "delays": [50, 50], "play": false, "children": [{"type": "group", "width": 1, "height": 1}, {"type": "group", "width": 1, "height": 1}]})";
+                     R"(", "width": 10, "height": 10, "delays": [60000, 60000], "play": false, "children": [{"type": "group", "width": 1, "height": 1}, {"type": "group", "width": 1, "height": 1}]})";
         for (int nItem = 0; nItem < anItems[nLevel]; ++nItem) {
             const std::string strI = std::to_string(nItem);
             const std::string strLI = strL + "Item";
@@ -127,7 +129,7 @@ inline std::string RagsToRichesTestDefinitionText(bool bTierTween = true, const 
                 strLevels += R"(,{"type": "group", "id": "gameLevel)" + strLI + "Highlight" + strI +
                              R"(", "visible": false, "width": 80, "height": 80})";
             strLevels += R"(,{"type": "animation", "id": "gameLevel)" + strLI + "Result" + strI +
-                         R"(", "visible": false, "width": 80, "height": 80, "delays": [50, 50], "play": false, "children": [{"type": "group", "width": 1, "height": 1}, {"type": "group", "width": 1, "height": 1}]})";
+                         R"(", "visible": false, "width": 80, "height": 80, "delays": [60000, 60000], "play": false, "children": [{"type": "group", "width": 1, "height": 1}, {"type": "group", "width": 1, "height": 1}]})";
             if (nLevel < 2)
                 strLevels += R"(,{"type": "image", "id": "gameLevel)" + strLI + "ResultIndicator" + strI +
                              R"(", "width": 20, "height": 20})";
@@ -177,8 +179,13 @@ public:
         m_pDataLogicProvider = std::move(up);
         return true;
     }
-    // Texts by their ids, so that a test reads which text was shown.
-    TKtvString<char> GetLocalizedText(const TKtvString<char>& strTextId) override { return strTextId; }
+    // Texts by their ids, so that a test reads which text was shown; the prize texts keep their prize's place.
+    TKtvString<char> GetLocalizedText(const TKtvString<char>& strTextId) override
+    {
+        if (strTextId == "ragstoriches.message.mainPrizeWin" || strTextId == "ragstoriches.message.noWinButPrize")
+            return strTextId + " {0}!";
+        return strTextId;
+    }
 
     CRecordingPromotionGameProvider* Provider() const { return m_pProvider; }
     // One answer as the queue hands it over on 112199: under the module's handler lock.
