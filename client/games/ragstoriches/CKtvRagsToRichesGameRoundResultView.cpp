@@ -48,17 +48,17 @@ void Rewind(const ktvpokerlib::CTweenAnimatedHelperObject& part)
     }
 }
 
-// From the first frame, or straight at the last one.
-void Start(const ktvpokerlib::CTweenAnimatedHelperObject& part, bool bAnimate)
+// From the first frame, or straight at the last one; answers whether it runs.
+bool Start(const ktvpokerlib::CTweenAnimatedHelperObject& part, bool bAnimate)
 {
     if (!part.pAnimation)
-        return;
+        return false;
     if (bAnimate) {
         part.pAnimation->ShowFrame(0);
-        part.pAnimation->Play(true);
-    } else {
-        part.pAnimation->ShowFrame(std::max(0, part.pAnimation->GetFrameCount() - 1));
+        return part.pAnimation->Play(true);
     }
+    part.pAnimation->ShowFrame(std::max(0, part.pAnimation->GetFrameCount() - 1));
+    return false;
 }
 
 void ReplaceTweens(const ktvpokerlib::CTweenAnimatedHelperObject& part, const CKtvVariant& tweensByOutcome,
@@ -188,13 +188,13 @@ void CKtvRagsToRichesGameRoundResultView::ShowResult(CKtvRagsToRichesPromoGameDa
         m_upTierSelector->Show(true);
     }
     ApplyOutcome(nTokensLeft);
-    StartAnimations(pStorage != nullptr);
+    const bool bTierPartRuns = StartAnimations(pStorage != nullptr);
     m_pCurrent->pContainer->SetVisible(true);
     m_bVisible = true;
-    // Readiness comes with the end of the tier part's entrance; without a part that could end, at once.
+    // Readiness comes with the end of the tier part's entrance; without an entrance that runs, at once.
     if (!pStorage)
         ActivateReadyForActionState(false);
-    else if (!m_pCurrent->tierSelectorPart.pTweenAnimation || !m_pCurrent->tierSelectorPart.pAnimation)
+    else if (!bTierPartRuns)
         ActivateReadyForActionState(true);
 }
 
@@ -228,13 +228,12 @@ void CKtvRagsToRichesGameRoundResultView::ApplyOutcome(int nTokensLeft)
     ReplaceTweens(set.tierSelectorPart, m_varTierSelectorPartTweens, m_strOutcomeKey);
 }
 
-void CKtvRagsToRichesGameRoundResultView::StartAnimations(bool bAnimate)
+bool CKtvRagsToRichesGameRoundResultView::StartAnimations(bool bAnimate)
 {
     const SDisplayObjectsSet& set = *m_pCurrent;
     if (set.resultPart.pTweenAnimation)
         Start(set.resultPart, bAnimate);
-    if (set.tierSelectorPart.pTweenAnimation)
-        Start(set.tierSelectorPart, bAnimate);
+    return set.tierSelectorPart.pTweenAnimation && Start(set.tierSelectorPart, bAnimate);
 }
 
 void CKtvRagsToRichesGameRoundResultView::ActivateReadyForActionState(bool bNotify)

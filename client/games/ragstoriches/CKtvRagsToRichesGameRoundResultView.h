@@ -67,7 +67,8 @@ public:
 
 private:
     void ApplyOutcome(int nTokensLeft);
-    void StartAnimations(bool bAnimate);
+    // Answers whether the tier part's entrance runs.
+    bool StartAnimations(bool bAnimate);
     void Post(int nId, const CKtvVariant& payload);
 
     libzarn::IStage* m_pStage = nullptr;

@@ -205,8 +205,9 @@ void CKtvRagsToRichesPrizeLadderCtrl::SetActiveLevel(int nLevel, bool bAnimate)
             libzarn::IAnimation* pProgress = m_pCurrent->vecItems[static_cast<size_t>(i)].pProgressAnimation;
             if (i == nLevel - 1 && bAnimate && pProgress) {
                 pProgress->ShowFrame(0);
-                pProgress->Play(true);
-                return;
+                // A progress that cannot run marks the rung at once.
+                if (pProgress->Play(true))
+                    return;
             }
             if (i == nLevel)
                 SetLevelItemAsActive(nLevel);

@@ -166,10 +166,11 @@ bool CKtvRagsToRichesPromotionGame::RevealItem(int nItem, bool bWin, bool bAnima
         pIndicator->SetTexture(std::string(bWin ? m_pszIndicatorWinTexture : m_pszIndicatorLooseTexture));
     libzarn::IDisplayObject* pResult = pLevel->vecItemResults[i];
     libzarn::IAnimation* pAnimation = pLevel->vecItemResultAnimations[i];
+    bool bPlaying = false;
     if (pAnimation) {
         if (bAnimate) {
             pAnimation->ShowFrame(0);
-            pAnimation->Play(true);
+            bPlaying = pAnimation->Play(true) && pAnimation->IsPlaying();
         } else {
             ShowLastFrame(pAnimation);
         }
@@ -177,7 +178,7 @@ bool CKtvRagsToRichesPromotionGame::RevealItem(int nItem, bool bWin, bool bAnima
     if (pResult)
         pResult->SetVisible(true);
     // Only a running animation sends the stop the round waits for.
-    return bAnimate && pResult && pAnimation;
+    return bPlaying && pResult;
 }
 
 bool CKtvRagsToRichesPromotionGame::StartSelectedItemResultAnimation(bool bAnimate)
@@ -282,9 +283,8 @@ bool CKtvRagsToRichesPromotionGame::ChangeGameStateLevelTransition()
         CKtvStageLock lock(GetActiveGameStageByCurrentOrientation());
         SetLevelObjectsInitialState(nLevel);
         pLevel->pContainer->SetVisible(true);
-        if (pLevel->pAnimation)
-            pLevel->pAnimation->Play(true);
-        else
+        // A level without an entry animation that runs has entered at once.
+        if (!pLevel->pAnimation || !pLevel->pAnimation->Play(true))
             pLevel->pContainer->PostFrameworkMessage(libzarn::ZRM_ANIMATION_STOPPED, CKtvVariant());
     }
     CKtvStageLock lock(GetActiveLayoutStageByCurrentOrientation());
