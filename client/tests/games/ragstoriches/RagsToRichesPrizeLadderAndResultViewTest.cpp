@@ -34,6 +34,12 @@ protected:
     void SetUp() override
     {
         CRagsToRichesGameSuite::SetUp();
+        Restart();
+    }
+    // A game of its own, started and left in Idle with all rungs normal.
+    void Restart()
+    {
+        Create();
         StartUp(RagsLogin("[3, 0, 1]"), "");
         ASSERT_NE(m_upGame->GetPrizeLadder(), nullptr);
         m_pLadder = m_upGame->GetPrizeLadder();
@@ -90,8 +96,7 @@ TEST_F(RagsToRichesPrizeLadderTest, RungStatesFollowTheActiveLevel)
     };
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.pszName);
-        Create();
-        SetUp();
+        Restart();
         m_pLadder->SetActiveLevel(c.nLevel, c.bAnimate);
         // The special item of rung 2 paints its back over the passed colour.
         std::string strStates = States();

@@ -76,6 +76,9 @@ protected:
     void Create(const std::string& strDefinitionText = "")
     {
         m_upGame.reset();
+        // The ends a former game's objects posted name objects that are gone.
+        EXPECT_TRUE(DrainWindowMessages(m_pWindow));
+        m_spStops->Take();
         static int s_nDefinitions = 0;
         m_strDefinition = WriteTestPromotionGameDefinition(
             "ragstoriches-" + std::to_string(++s_nDefinitions),
@@ -102,6 +105,7 @@ protected:
         ASSERT_FALSE(m_upGame->IsLoading());
         ASSERT_TRUE(DrainWindowMessages(m_pWindow));
         m_spRecorder->Clear();
+        m_spStops->Take();
         m_upGame->Handle(login);
     }
     // The game's own messages (328192 to 328196) it posted since the last call, handed back to it in order, until
