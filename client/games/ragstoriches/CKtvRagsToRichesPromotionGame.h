@@ -155,6 +155,9 @@ protected:
     void OnPlayResult();
     void OnSelectedResultStopped();
     void OnLossRevealStopped();
+    void EndRevealIfDue();
+    // What a reveal step found nothing to wait for, done once no stage lock is held.
+    void ContinueDueReveal();
     void OnRoundResultShown();
     // Reveals the items of the level that would have won (or lost) except the picked one; the last animated one
     // becomes the pending object. Answers whether one did; pnQualified counts the items revealed.
@@ -163,6 +166,8 @@ protected:
     // Every item of the level in its final frame with its indicator.
     void ShowWholeLevelResult();
     int LevelsCount() const;
+    // The new stage's pictures by the state; answers whether the idle countdown is to restart.
+    bool RebuildLevelsAfterOrientationChange(int nState);
     _SLevelObjects_* Level(int nLevel);
     void ReleaseObjectSets();
 
@@ -192,8 +197,11 @@ protected:
     bool m_bStartupTierGiven = false;
     // The late-answer text goes out once per play request.
     bool m_bDelayedTextArmed = false;
-    // The picked item had nothing to animate: the reveal goes on once the play state is entered.
+    // The picked item had nothing to animate: the reveal goes on once the play state is entered (or the re-layout
+    // has let its stage go).
     bool m_bRevealDue = false;
+    // The losing items had nothing to wait for: the reveal ends as soon as no stage lock is held.
+    bool m_bRevealEndDue = false;
 };
 
 } // namespace ketra_ragstoriches

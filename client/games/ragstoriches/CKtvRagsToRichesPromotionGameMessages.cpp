@@ -117,9 +117,12 @@ int CKtvRagsToRichesPromotionGame::OnAnimationStopped(libzarn::IDisplayObject* p
         return 0;
     }
     if (pSender == m_pPendingWinReveal) {
-        CKtvStageLock lock(GetActiveGameStageByCurrentOrientation());
-        m_pPendingWinReveal = nullptr;
-        StartLooseItemsResultAnimations(true);
+        {
+            CKtvStageLock lock(GetActiveGameStageByCurrentOrientation());
+            m_pPendingWinReveal = nullptr;
+            StartLooseItemsResultAnimations(true);
+        }
+        EndRevealIfDue();
         return 0;
     }
     if (pSender == m_pPendingLossReveal) {

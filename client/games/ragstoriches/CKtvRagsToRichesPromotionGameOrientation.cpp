@@ -19,8 +19,9 @@ void CKtvRagsToRichesPromotionGame::OnBeforeOrientationChangedGameStageObjects(e
     Base::OnBeforeOrientationChangedGameStageObjects(eOrientation, pStage);
     if (!m_pCurrentLevelObjects || m_pCurrentLevelObjects->vecLevels.empty())
         return;
-    CKtvStageLock lock(pStage);
+    // The state before the stage: the state changes take their stage locks in that order.
     const int nState = GetCurrentGameState();
+    CKtvStageLock lock(pStage);
     if (nState == STATE_PLAY) {
         m_bSelectedRevealInProgress = m_pPendingSelectedResult != nullptr;
         m_bWinRevealInProgress = m_pPendingWinReveal != nullptr;
@@ -69,18 +70,30 @@ void CKtvRagsToRichesPromotionGame::OnOrientationChangedGameStageObjects(eDevice
     if (!pStage)
         return;
     AssignGameStageDisplayObjects(pStage);
-    CKtvStageLock lock(pStage);
+    const int nState = GetCurrentGameState();
+    bool bRestartCountdown = false;
+    {
+        CKtvStageLock lock(pStage);
+        bRestartCountdown = RebuildLevelsAfterOrientationChange(nState);
+    }
+    if (bRestartCountdown)
+        ResetIdleAnimationTimeout();
+    ContinueDueReveal();
+}
+
+bool CKtvRagsToRichesPromotionGame::RebuildLevelsAfterOrientationChange(int nState)
+{
     for (int n = 0; n < LevelsCount(); ++n) {
         SetLevelObjectsInitialState(n);
         ShowLevelPickButtons(n, false);
     }
     _SLevelObjects_* pLevel = Level(m_nCurrentLevel);
     if (!pLevel)
-        return;
+        return false;
     if (pLevel->pAnimation)
         pLevel->pAnimation->ShowFrame(std::max(0, pLevel->pAnimation->GetFrameCount() - 1));
     pLevel->pContainer->SetVisible(true);
-    switch (GetCurrentGameState()) {
+    switch (nState) {
     case STATE_PLAY_SENT:
         if (m_nSelectedItem >= 0 && static_cast<size_t>(m_nSelectedItem) < pLevel->vecItemHighlights.size() &&
             pLevel->vecItemHighlights[static_cast<size_t>(m_nSelectedItem)])
@@ -88,8 +101,7 @@ void CKtvRagsToRichesPromotionGame::OnOrientationChangedGameStageObjects(eDevice
         break;
     case STATE_PLAY:
         if (m_bSelectedRevealInProgress) {
-            if (!StartSelectedItemResultAnimation(true))
-                OnSelectedResultStopped();
+            m_bRevealDue = !StartSelectedItemResultAnimation(true);
         } else if (m_bWinRevealInProgress) {
             StartSelectedItemResultAnimation(false);
             StartWinItemsResultAnimations(true);
@@ -105,12 +117,10 @@ void CKtvRagsToRichesPromotionGame::OnOrientationChangedGameStageObjects(eDevice
         break;
     case eGameStatePick:
         ShowLevelPickButtons(m_nCurrentLevel, true);
-        if (m_bIdleAnimationWasPlaying && pLevel->pIdleAnimation) {
-            pLevel->pIdleAnimation->ShowFrame(0);
-            pLevel->pIdleAnimation->Play(true);
-        } else {
-            ResetIdleAnimationTimeout();
-        }
+        if (!m_bIdleAnimationWasPlaying || !pLevel->pIdleAnimation)
+            return true;
+        pLevel->pIdleAnimation->ShowFrame(0);
+        pLevel->pIdleAnimation->Play(true);
         break;
     case eGameStateLevelTransition:
         if (_SLevelObjects_* pReached = Level(m_pStorage ? m_pStorage->GetReachedPrizePosition() : -1)) {
@@ -124,6 +134,7 @@ void CKtvRagsToRichesPromotionGame::OnOrientationChangedGameStageObjects(eDevice
         break;
     default: break;
     }
+    return false;
 }
 
 } // namespace ketra_ragstoriches

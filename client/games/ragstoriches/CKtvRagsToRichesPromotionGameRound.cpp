@@ -150,10 +150,16 @@ bool CKtvRagsToRichesPromotionGame::ChangeGameStatePlay()
 void CKtvRagsToRichesPromotionGame::OnPlayResult()
 {
     ChangeGameState(STATE_PLAY);
+    ContinueDueReveal();
+}
+
+void CKtvRagsToRichesPromotionGame::ContinueDueReveal()
+{
     if (m_bRevealDue && GetCurrentGameState() == STATE_PLAY) {
         m_bRevealDue = false;
         OnSelectedResultStopped();
     }
+    EndRevealIfDue();
 }
 
 bool CKtvRagsToRichesPromotionGame::RevealItem(int nItem, bool bWin, bool bAnimate)
@@ -201,9 +207,12 @@ void CKtvRagsToRichesPromotionGame::OnSelectedResultStopped()
         if (bWon && m_spPrizeLadder)
             m_spPrizeLadder->ShowPrizeWin(m_nCurrentLevel, true);
     }
-    CKtvStageLock lock(GetActiveGameStageByCurrentOrientation());
-    m_pPendingSelectedResult = nullptr;
-    StartWinItemsResultAnimations(true);
+    {
+        CKtvStageLock lock(GetActiveGameStageByCurrentOrientation());
+        m_pPendingSelectedResult = nullptr;
+        StartWinItemsResultAnimations(true);
+    }
+    EndRevealIfDue();
 }
 
 bool CKtvRagsToRichesPromotionGame::RevealItems(bool bWinning, bool bAnimate, int* pnQualified)
@@ -242,8 +251,17 @@ void CKtvRagsToRichesPromotionGame::StartWinItemsResultAnimations(bool bAnimate)
 
 void CKtvRagsToRichesPromotionGame::StartLooseItemsResultAnimations(bool bAnimate)
 {
+    // Nothing to wait for: the reveal ends once the caller has let its stage locks go (states before stages).
     if (!RevealItems(false, bAnimate, nullptr) && bAnimate)
-        OnLossRevealStopped();
+        m_bRevealEndDue = true;
+}
+
+void CKtvRagsToRichesPromotionGame::EndRevealIfDue()
+{
+    if (!m_bRevealEndDue)
+        return;
+    m_bRevealEndDue = false;
+    OnLossRevealStopped();
 }
 
 void CKtvRagsToRichesPromotionGame::OnLossRevealStopped()
