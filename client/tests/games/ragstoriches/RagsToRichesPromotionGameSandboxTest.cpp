@@ -250,17 +250,17 @@ TEST_F(RagsToRichesPromotionGameSandboxTest, ALoginWithARoundAtPlayReplaysItsRev
              {});
     Launch(R"({"promoGameData": {"tier": 1}})");
     // The unfinished round's box: its first button continues the round.
+    libzarn::IDisplayObject* pButton = nullptr;
     ASSERT_TRUE(RouteAnswersUntil(
-        [this](const Game&) {
+        [this, &pButton](const Game&) {
             const auto sp = m_wpGame.lock();
-            return sp && sp->MessageBox() && sp->MessageBox()->GetVisible();
+            pButton = sp ? sp->ShownMessageBoxButton() : nullptr;
+            return pButton != nullptr;
         },
         30s));
     const auto spGame = m_wpGame.lock();
     ASSERT_NE(spGame, nullptr);
-    libzarn::CStage* pLayout = spGame->GetActiveLayoutStageByCurrentOrientation();
-    ASSERT_NE(pLayout, nullptr);
-    pLayout->GetDisplayObject(std::string("boxButton"))->PostFrameworkMessage(libzarn::ZRM_LCLICK_END, CKtvVariant());
+    pButton->PostFrameworkMessage(libzarn::ZRM_LCLICK_END, CKtvVariant());
     ASSERT_TRUE(WaitForState(Game::STATE_PLAY)) << spGame->GetCurrentGameState();
     // The reveal of the pick on the level below the one reached, then the climb.
     EXPECT_EQ(spGame->GetCurrentLevel(), 0);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "client/games/ragstoriches/CKtvRagsToRichesPromotionGame.h"
+#include "framework/stage/CStage.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/tests/game/promo/support/CRecordingPromotionGameProvider.h"
 #include "pokerlib/tests/game/promo/support/TestPromotionGameDefinition.h"
@@ -196,6 +197,16 @@ public:
     }
     void UseSettings(ktvpokerlib::IKtvCommonDBUserSettingsTable* pTable) { m_pUserSettings = pTable; }
     ktvpokerlib::CKtvFullScreenMsgBox* MessageBox() const { return m_spFullScreenMsgBox.get(); }
+    // The shown message box's first button, read under the module's handler lock (for a test on another thread
+    // than the game's window); null while no box is shown.
+    libzarn::IDisplayObject* ShownMessageBoxButton()
+    {
+        std::lock_guard lock(m_mutexMessageHandlers);
+        if (!m_spFullScreenMsgBox || !m_spFullScreenMsgBox->GetVisible())
+            return nullptr;
+        libzarn::CStage* pLayout = GetActiveLayoutStageByCurrentOrientation();
+        return pLayout ? pLayout->GetDisplayObject(std::string("boxButton")) : nullptr;
+    }
     libzarn::IDisplayObject* TimerObject() const { return m_pTimerObject; }
     void ForceState(int nState) { m_nCurrentGameState = nState; }
     libzarn::CStage* GameStage() const { return m_pMainStage; }
