@@ -12,11 +12,13 @@
 #include "client/games/ragstoriches/CKtvRagsToRichesGameRoundResultView.h"
 #include "client/games/ragstoriches/CKtvRagsToRichesPrizeLadderCtrl.h"
 #include "client/games/ragstoriches/CKtvRagsToRichesPromoGameDataStorage.h"
+#include "client/games/ragstoriches/CKtvRagsToRichesTierSelector.h"
 #include "client/games/ragstoriches/RagsToRichesGameMessageIds.h"
 #include "client/tests/games/ragstoriches/support/CRagsToRichesGameSuite.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/animations/IAnimation.h"
 #include "framework/displayobj/text/ITextField.h"
+#include "pokerlib/game/promo/ui/CKtvPromoGameTierButtonCtrl.h"
 
 namespace ktvpokertest {
 namespace {
@@ -244,6 +246,52 @@ TEST_F(RagsToRichesGameRoundResultViewTest, AnOrientationChangeShowsTheFinalFram
     EXPECT_EQ(std::count_if(vecRequests.begin(), vecRequests.end(),
                             [](const std::string& str) { return str.rfind("finishGame", 0) == 0; }),
               1);
+}
+
+TEST_F(RagsToRichesGameRoundResultViewTest, ItsTiersOfferTokensAndMarkOnlyTheRoundsTier)
+{
+    StartUp(RagsLogin("[3, 0, 1]"), "");
+    ShowRound(R"({"tier": 0, "reachedPosition": 0, "tokensAvailable": [2, 0, 1]})");
+    auto* pSelector = ResultView()->GetTierSelector();
+    ASSERT_NE(pSelector, nullptr);
+    auto* pStorage = m_upGame->GetRagsToRichesStorage();
+    // "shown enabled current" per tier: a tier without tokens is left out; on display every tier with tokens is
+    // enabled.
+    const auto fnStates = [pSelector] {
+        std::string str;
+        for (size_t t = 0; t < 3; ++t) {
+            const auto* pButton = pSelector->GetTierButton(t);
+            str += std::string(pButton->GetVisible() ? "s" : "-") + (pButton->IsEnabled() ? "e" : "-") +
+                   (pButton->IsCurrent() ? "c" : "-") + " ";
+        }
+        return str;
+    };
+    EXPECT_EQ(fnStates(), "se- --- se- ");
+    EXPECT_EQ(pSelector->GetActiveTier(), -1);
+    // While the round's tier is held, only the chosen tier is enabled and marked.
+    ASSERT_TRUE(pSelector->SetActiveTier(2, false, false));
+    pSelector->UpdateData(pStorage);
+    EXPECT_EQ(fnStates(), "s-- --- sec ");
+    // Disabled, the chosen tier's button stays enabled.
+    pSelector->Enable(false);
+    EXPECT_EQ(fnStates(), "s-- --- sec ");
+    // Without a round every tier with tokens is enabled, none marked.
+    pStorage->ClearGameRoundData();
+    pSelector->UpdateData(pStorage);
+    EXPECT_EQ(fnStates(), "se- --- se- ");
+    // A click on the chosen tier chooses it again and so starts a round on it.
+    pSelector->Enable(true);
+    m_spRecorder->Clear();
+    pSelector->OnTierButtonClicked(2);
+    ASSERT_TRUE(DrainWindowMessages(m_pWindow));
+    std::vector<int> vecTiers;
+    for (const auto& message : m_spRecorder->WaitUntilAll([](const auto&) { return true; }))
+        if (message.id == ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_TIER_CHANGED ||
+            message.id == ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_TIER_UNCHANGED_CLICK)
+            vecTiers.push_back(message.id == ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_TIER_CHANGED
+                                   ? ktvpokerlib::dbread::Int(&message.payload, -1)
+                                   : -100);
+    EXPECT_EQ(vecTiers, std::vector<int>{2});
 }
 
 } // namespace
