@@ -132,21 +132,21 @@ TEST_F(RagsToRichesRoundFlowTest, TheRoundEndsAfterTheLossDelayUnlessTheTopPrize
         const char* pszName;
         const char* pszVariables;
         const char* pszRound;
-        bool bWaitsForTimer;
+        long long llDelayMs; // 0: no wait
     };
     const SCase aCases[] = {
         {"loss, delay 3 s", R"({"onLooseResultDialogDelay": 3})",
          R"({"tier": 0, "target": 0, "result": "loose", "newPosition": 0, "reachedPosition": 0, "ended": true,
-             "wins": [false, true, false]})", true},
+             "wins": [false, true, false]})", 3000},
         {"loss, default delay", R"({})",
          R"({"tier": 0, "target": 0, "result": "loose", "newPosition": 0, "reachedPosition": 0, "ended": true,
-             "wins": [false, true, false]})", true},
+             "wins": [false, true, false]})", 2000},
         {"loss, delay 0", R"({"onLooseResultDialogDelay": 0})",
          R"({"tier": 0, "target": 0, "result": "loose", "newPosition": 0, "reachedPosition": 0, "ended": true,
-             "wins": [false, true, false]})", false},
+             "wins": [false, true, false]})", 0},
         {"top prize", R"({"onLooseResultDialogDelay": 3})",
          R"({"tier": 0, "target": 0, "result": "win", "newPosition": 3, "reachedPosition": 3, "ended": true,
-             "availablePrize": "c", "wins": [true, false, false]})", false},
+             "availablePrize": "c", "wins": [true, false, false]})", 0},
     };
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.pszName);
@@ -156,9 +156,9 @@ TEST_F(RagsToRichesRoundFlowTest, TheRoundEndsAfterTheLossDelayUnlessTheTopPrize
         ASSERT_EQ(m_upGame->GetCurrentGameState(), Game::STATE_PLAY);
         for (libzarn::IDisplayObject* pResult : Level(0).vecItemResults)
             Stop(pResult);
-        EXPECT_EQ(m_upGame->GetCurrentGameState(), c.bWaitsForTimer ? int(Game::STATE_PLAY) : int(Game::eGameStateShowRoundResult));
-        if (c.bWaitsForTimer) {
-            EXPECT_GT(m_upGame->TimerObject()->GetTimerSetValue(), 0);
+        EXPECT_EQ(m_upGame->GetCurrentGameState(), c.llDelayMs ? int(Game::STATE_PLAY) : int(Game::eGameStateShowRoundResult));
+        if (c.llDelayMs) {
+            EXPECT_EQ(m_upGame->TimerObject()->GetTimerSetValue(), c.llDelayMs);
             EXPECT_FALSE(View()->GetVisible());
             EXPECT_EQ(m_upGame->OnMessage(m_upGame->TimerObject(), libzarn::ZRM_STAGE_TIMER, CKtvVariant()), 0);
         }
