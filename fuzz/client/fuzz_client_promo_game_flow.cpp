@@ -2,10 +2,12 @@
 // kGames); the module starts with its controls, takes a login answer, then each following pair of bytes is one
 // event: a kick-zone click, the start button, a module timer tick, the end of an animation, a play answer of a
 // fuzzed shape, an error answer, the response time-out, a background notice, a tier change, the info popup
-// hidden, a resize, or (penalty) new goalie, exclusion and ball lists and zone delays built from the next bytes.
+// hidden, a resize, or (penalty) new goalie, exclusion and ball lists and zone delays built from the next bytes;
+// (rags-to-riches) item clicks, reveal and level ends, play answers with any level, pick and "wins", the game's own
+// messages, the result view and ladder ends and a re-layout.
 // Checks: no abort or UB; the state always one of the game's; at most one "play" per accepted start press (one
 // made in Idle with a zone selected), and none otherwise; the penalty goalie's draw for a goal ends and never gives
-// the zone's own action nor an excluded one.
+// the zone's own action nor an excluded one; the rags-to-riches reveal always ends.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +19,10 @@
 #include <vector>
 
 #include "client/games/penalty/CKtvPenaltyPromoGameDataStorage.h"
+#include "client/games/ragstoriches/CKtvRagsToRichesGameRoundResultView.h"
+#include "client/games/ragstoriches/CKtvRagsToRichesPrizeLadderCtrl.h"
+#include "client/games/ragstoriches/RagsToRichesGameMessageIds.h"
+#include "client/tests/games/ragstoriches/support/CTestRagsToRichesGame.h"
 #include "client/games/penalty/PenaltyGameMessageIds.h"
 #include "client/tests/games/penalty/support/CTestPenaltyGame.h"
 #include "client/tests/games/penalty/support/PenaltyTestDefinition.h"
@@ -37,6 +43,7 @@ constexpr CFuzzCheck Check("fuzz_client_promo_game_flow");
 constexpr size_t kMaxEvents = 256;
 
 std::string g_strPenaltyDefinition;
+std::string g_strRagsDefinition;
 
 struct SStage {
     libzarn::IWindow* pWindow = ktvpokertest::CHeadlessFramework::RootWindow();
@@ -220,6 +227,141 @@ void Penalty(const uint8_t* pData, size_t nSize)
     }
 }
 
+// A rags-to-riches play answer from three bytes: reached level, pick and "wins" of any value or length the server
+// may send (levels and items beyond the pictures included).
+CKtvVariant RagsPlayAnswer(uint8_t a, uint8_t b, uint8_t c)
+{
+    std::string strWins;
+    for (int n = 0; n < (b & 7); ++n)
+        strWins += std::string(n ? ", " : "") + (((c >> n) & 1) ? "true" : "false");
+    const std::string strTarget = (a & 0x40) ? "" : R"(, "target": )" + std::to_string(int((a >> 3) & 7) - 2);
+    return Json(R"({"tags": ["play", "ok"], "payLoad": {"tier": 0, "reachedPosition": )" +
+                std::to_string(int(a & 7) - 2) + strTarget + R"(, "result": ")" + ((b & 8) ? "win" : "loose") +
+                R"(", "newPosition": )" + std::to_string(int(b >> 5) - 1) + R"(, "ended": )" +
+                ((b & 16) ? "true" : "false") + R"(, "availablePrize": ")" + ((c & 0x80) ? "x\ny" : "") +
+                R"(", "wins": [)" + strWins + R"(], "tokensAvailable": [)" + std::to_string(c & 3) + R"(, 0, 1]}})");
+}
+
+void RagsToRiches(const uint8_t* pData, size_t nSize)
+{
+    using Game = ketra_ragstoriches::CKtvRagsToRichesPromotionGame;
+    SStage stage;
+    if (!stage.pStage)
+        return;
+    ktvpokertest::CRagsSettingsTable settings;
+    ktvpokertest::CTestRagsToRichesGame game(g_strRagsDefinition);
+    game.UseSettings(&settings);
+    ktvpokerlib::SPromotionGameModuleInitData record{"ragstoriches", 183};
+    Check(game.Initialize(stage.pStage, &record), "the rags-to-riches game starts");
+    CKtvVariant params = Json(R"({"promoGameData": {"tier": 0}, "pokerAppParams": {"language": "en_US"}})");
+    Check(game.Load({}, &params), "the rags-to-riches game loads");
+    for (int nId : {ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_LOADED, ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_READY_TO_USE,
+                    ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_LANGUAGE_LOADED,
+                    ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_ASSETS_LOADED,
+                    ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_LAYOUT_CREATED})
+        game.OnMessage(stage.pStage, nId, CKtvVariant());
+    const uint8_t nFirst = nSize > 0 ? pData[0] : 0;
+    const std::string strRefresh =
+        (nFirst & 1) ? R"(, "refresh": [{"tier": 0, "target": )" + std::to_string(int(nFirst >> 4) - 4) +
+                           R"(, "newPosition": 1, "result": "win", "reachedPosition": )" +
+                           std::to_string(int((nFirst >> 1) & 7) - 2) + R"(, "restoreState": ")" +
+                           ((nFirst & 0x80) ? "result" : "play") + R"(", "wins": [true, false, true, false]}])"
+                     : "";
+    game.Handle(ktvpokertest::RagsLogin("[3, 0, 1]", strRefresh));
+    const auto fnCheckState = [&game] {
+        const int nState = game.GetCurrentGameState();
+        Check((nState >= 1 && nState <= 9) || nState == Game::eGameStatePick ||
+                  nState == Game::eGameStateLevelTransition || nState == Game::eGameStateShowRoundResult,
+              "a state outside the rags-to-riches game's");
+        Check(game.GetCurrentLevel() >= 0, "a negative level in play");
+    };
+    const auto fnItemResult = [&game](uint8_t nValue) -> libzarn::IDisplayObject* {
+        const auto* pSet = game.GetCurrentLevelObjects();
+        const int nLevel = game.GetCurrentLevel();
+        if (!pSet || nLevel < 0 || size_t(nLevel) >= pSet->vecLevels.size() || pSet->vecLevels[size_t(nLevel)].vecItemResults.empty())
+            return nullptr;
+        const auto& vec = pSet->vecLevels[size_t(nLevel)].vecItemResults;
+        return vec[nValue % vec.size()];
+    };
+    if (nFirst & 1)
+        game.HandleBrokenGameState();
+    fnCheckState();
+    for (size_t i = 1; i + 1 < nSize && i / 2 < kMaxEvents; i += 2) {
+        const uint8_t nKind = pData[i] % 12;
+        const uint8_t nValue = pData[i + 1];
+        const int nPlaysBefore = Plays(game.Provider());
+        const auto* pSet = game.GetCurrentLevelObjects();
+        switch (nKind) {
+        case 0:
+            if (pSet && !pSet->vecLevels.empty()) {
+                const auto& level = pSet->vecLevels[nValue % pSet->vecLevels.size()];
+                if (!level.vecItemButtons.empty())
+                    game.OnMessage(level.vecItemButtons[(nValue >> 4) % level.vecItemButtons.size()],
+                                   libzarn::ZRM_LCLICK_END, CKtvVariant());
+            }
+            break;
+        case 1: game.OnMessage(game.TimerObject(), libzarn::ZRM_STAGE_TIMER, CKtvVariant()); break;
+        case 2:
+            if (libzarn::IDisplayObject* p = fnItemResult(nValue))
+                game.OnMessage(p, libzarn::ZRM_ANIMATION_STOPPED, CKtvVariant());
+            break;
+        case 3:
+            if (pSet && !pSet->vecLevels.empty())
+                game.OnMessage(pSet->vecLevels[nValue % pSet->vecLevels.size()].pContainer,
+                               libzarn::ZRM_ANIMATION_STOPPED, CKtvVariant());
+            break;
+        case 4:
+            game.Handle(RagsPlayAnswer(nValue, i + 2 < nSize ? pData[i + 2] : 0, i + 3 < nSize ? pData[i + 3] : 0));
+            i += 2;
+            break;
+        case 5: game.Handle(Json(R"({"tags": ["play", "error"], "payLoad": {"gameId": "ragstoriches"}})")); break;
+        case 6: {
+            // One of the game's own messages as its stage hands it back; a new round with a tier of any value.
+            const int nId = ketra_ragstoriches::ZRM_RAGSTORICHES_PLAY_RESULT + nValue % 5;
+            const CKtvVariant payload = (nValue & 0x80) ? Json(R"({"tier": )" + std::to_string(int(nValue >> 3 & 7) - 2) + "}")
+                                                        : CKtvVariant();
+            game.OnMessage(stage.pStage, nId, payload);
+            break;
+        }
+        case 7:
+            game.OnMessage(stage.pStage, ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_TIER_CHANGED,
+                           CKtvVariant(int(nValue % 5) - 1));
+            break;
+        case 8:
+            if (auto* pView = game.GetRoundResultView(); pView && pView->GetCurrentObjects())
+                game.OnMessage((nValue & 1) ? pView->GetCurrentObjects()->pButtonExit
+                                            : pView->GetCurrentObjects()->tierSelectorPart.pObject,
+                               (nValue & 1) ? libzarn::ZRM_LCLICK_END : libzarn::ZRM_ANIMATION_STOPPED, CKtvVariant());
+            break;
+        case 9:
+            if (auto* pLadder = game.GetPrizeLadder(); pLadder && pLadder->GetCurrentObjects() &&
+                                                       !pLadder->GetCurrentObjects()->vecItems.empty()) {
+                const auto& vec = pLadder->GetCurrentObjects()->vecItems;
+                game.OnMessage(vec[nValue % vec.size()].pProgress, libzarn::ZRM_ANIMATION_STOPPED, CKtvVariant());
+            }
+            break;
+        case 10:
+            game.OnBeforeOrientationChangedGameStageObjects(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE,
+                                                            game.GameStage());
+            game.OnOrientationChangedGameStageObjects(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE, game.GameStage());
+            break;
+        default: game.OnMessage(stage.pStage, libzarn::ZRM_MOUSE_MOVE, CKtvVariant()); break;
+        }
+        fnCheckState();
+        Check(Plays(game.Provider()) - nPlaysBefore <= 1, "more than one play request for one event");
+    }
+    // The reveal always ends: every item result of the level ended, the level opened and the timer fired.
+    for (int nRound = 0; nRound < 4 && game.GetCurrentGameState() == Game::STATE_PLAY; ++nRound) {
+        for (int n = 0; n < 16; ++n)
+            if (libzarn::IDisplayObject* p = fnItemResult(uint8_t(n)))
+                game.OnMessage(p, libzarn::ZRM_ANIMATION_STOPPED, CKtvVariant());
+        game.OnMessage(stage.pStage, ketra_ragstoriches::ZRM_RAGSTORICHES_PICK, CKtvVariant());
+        game.OnMessage(game.TimerObject(), libzarn::ZRM_STAGE_TIMER, CKtvVariant());
+    }
+    Check(game.GetCurrentGameState() != Game::STATE_PLAY, "a reveal that never ends");
+    fnCheckState();
+}
+
 // One row per mini-game module; later games add theirs.
 struct SGame {
     const char* pszName;
@@ -227,6 +369,7 @@ struct SGame {
 };
 constexpr SGame kGames[] = {
     {"penalty", &Penalty},
+    {"ragstoriches", &RagsToRiches},
 };
 
 } // namespace
@@ -246,6 +389,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     });
     g_strPenaltyDefinition = (dir / "penalty.def").string();
     std::ofstream(g_strPenaltyDefinition) << ktvpokertest::PenaltyTestDefinitionText();
+    g_strRagsDefinition = (dir / "ragstoriches.def").string();
+    std::ofstream(g_strRagsDefinition) << ktvpokertest::RagsToRichesTestDefinitionText();
     return 0;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "client/games/ragstoriches/CKtvRagsToRichesDataLogicProviderPromoXmpp.h"
+#include "client/games/ragstoriches/CKtvRagsToRichesGameRoundResultView.h"
+#include "client/games/ragstoriches/CKtvRagsToRichesPrizeLadderCtrl.h"
 #include "client/games/ragstoriches/CKtvRagsToRichesPromoGameDataStorage.h"
 #include "framework/displayobj/DisplayObjectInterfaces.h"
 #include "framework/displayobj/IDisplayObject.h"
@@ -168,9 +170,22 @@ void CKtvRagsToRichesPromotionGame::CreateGameStageUIElements(libzarn::IStage* p
 
 void CKtvRagsToRichesPromotionGame::CreateLayoutStageUIElements(libzarn::IStage* pStage)
 {
-    // The prize ladder ("levelProgressLadder") and the round result view ("gameRoundResultView") join here once
-    // their controls exist; the module runs without them meanwhile.
     Base::CreateLayoutStageUIElements(pStage);
+    if (!pStage)
+        return;
+    auto spLadder = std::make_shared<CKtvRagsToRichesPrizeLadderCtrl>();
+    spLadder->AttachDataStorage(m_pStorage);
+    if (spLadder->Create(pStage->GetDisplayObjectPtr("levelProgressLadder"), &m_objModuleDef)) {
+        m_spPrizeLadder = spLadder;
+        RegisterCommonUIView(m_spPrizeLadder, LAYOUT_STAGE);
+        RegisterMessageHandlerUIElement(m_spPrizeLadder);
+    }
+    auto spView = std::make_shared<CKtvRagsToRichesGameRoundResultView>(this);
+    if (spView->Create(pStage->GetDisplayObjectPtr("gameRoundResultView"), &m_objModuleDef)) {
+        m_spRoundResultView = spView;
+        RegisterCommonUIView(m_spRoundResultView, LAYOUT_STAGE);
+        RegisterMessageHandlerUIElement(m_spRoundResultView);
+    }
 }
 
 bool CKtvRagsToRichesPromotionGame::CreateSetupUIControlInstanceTierSelector(libzarn::IStage* pStage,
@@ -326,6 +341,8 @@ void CKtvRagsToRichesPromotionGame::DestroyGameUI()
 {
     CKtvStageLock lock(m_pMainStage);
     ReleaseObjectSets();
+    m_spRoundResultView.reset();
+    m_spPrizeLadder.reset();
 }
 
 } // namespace ketra_ragstoriches

@@ -21,6 +21,8 @@ class IStage;
 
 namespace ketra_ragstoriches {
 
+class CKtvRagsToRichesGameRoundResultView;
+class CKtvRagsToRichesPrizeLadderCtrl;
 class CKtvRagsToRichesPromoGameDataStorage;
 
 class CKtvRagsToRichesPromotionGame : public ktvpokerlib::CKtvPokerPromotionGameBase {
@@ -105,6 +107,14 @@ public:
     bool ChangeGameStateIdle() override;
     bool ChangeGameStateUnhandled(int nState) override;
     void HandleBrokenGameState() override;
+    void OnBeforeOrientationChangedGameStageObjects(eDeviceOrientation eOrientation, libzarn::IStage* pStage) override;
+    void OnOrientationChangedGameStageObjects(eDeviceOrientation eOrientation, libzarn::IStage* pStage) override;
+
+    // The reveal of the picked item, then of the items that would have won, then of those that would have lost;
+    // each answers whether an animation now runs that the round waits for.
+    bool StartSelectedItemResultAnimation(bool bAnimate);
+    void StartWinItemsResultAnimations(bool bAnimate);
+    void StartLooseItemsResultAnimations(bool bAnimate);
 
     // Resets a level's picture: highlights, results and buttons hidden, animations at their first frame.
     void SetLevelObjectsInitialState(int nLevel);
@@ -117,6 +127,8 @@ public:
     int GetLossResultDelayMs() const { return m_nLossResultDelayMs; }
     int GetStartupTier() const { return m_nInitialTier; }
     CKtvRagsToRichesPromoGameDataStorage* GetRagsToRichesStorage() const { return m_pStorage; }
+    CKtvRagsToRichesPrizeLadderCtrl* GetPrizeLadder() const { return m_spPrizeLadder.get(); }
+    CKtvRagsToRichesGameRoundResultView* GetRoundResultView() const { return m_spRoundResultView.get(); }
     const _SLevelObjectsSet_* GetCurrentLevelObjects() const { return m_pCurrentLevelObjects; }
     const std::vector<std::shared_ptr<CKtvVariant>>& GetTexturesList() const { return m_vecTextures; }
     const std::vector<std::shared_ptr<CKtvVariant>>& GetMemoryFilesList() const { return m_vecMemoryFiles; }
@@ -140,6 +152,22 @@ protected:
     bool HasAnyTokens();
     void ResetIdleAnimationTimeout();
     void OpenLevel(int nLevel);
+    void OnPlayResult();
+    void OnSelectedResultStopped();
+    void OnLossRevealStopped();
+    void EndRevealIfDue();
+    // What a reveal step found nothing to wait for, done once no stage lock is held.
+    void ContinueDueReveal();
+    void OnRoundResultShown();
+    // Reveals the items of the level that would have won (or lost) except the picked one; the last animated one
+    // becomes the pending object. Answers whether one did; pnQualified counts the items revealed.
+    bool RevealItems(bool bWinning, bool bAnimate, int* pnQualified);
+    bool RevealItem(int nItem, bool bWin, bool bAnimate);
+    // Every item of the level in its final frame with its indicator.
+    void ShowWholeLevelResult();
+    int LevelsCount() const;
+    // The new stage's pictures by the state; answers whether the idle countdown is to restart.
+    bool RebuildLevelsAfterOrientationChange(int nState);
     _SLevelObjects_* Level(int nLevel);
     void ReleaseObjectSets();
 
@@ -156,6 +184,8 @@ protected:
     libzarn::IDisplayObject* m_pPendingSelectedResult = nullptr;
     libzarn::IDisplayObject* m_pPendingWinReveal = nullptr;
     libzarn::IDisplayObject* m_pPendingLossReveal = nullptr;
+    std::shared_ptr<CKtvRagsToRichesPrizeLadderCtrl> m_spPrizeLadder;
+    std::shared_ptr<CKtvRagsToRichesGameRoundResultView> m_spRoundResultView;
     int m_nLossResultDelayMs = DEFAULT_LOSS_RESULT_DELAY_MS;
     bool m_bOrientationChanging = false;
     bool m_bIdleAnimationWasPlaying = false;
@@ -167,6 +197,11 @@ protected:
     bool m_bStartupTierGiven = false;
     // The late-answer text goes out once per play request.
     bool m_bDelayedTextArmed = false;
+    // The picked item had nothing to animate: the reveal goes on once the play state is entered (or the re-layout
+    // has let its stage go).
+    bool m_bRevealDue = false;
+    // The losing items had nothing to wait for: the reveal ends as soon as no stage lock is held.
+    bool m_bRevealEndDue = false;
 };
 
 } // namespace ketra_ragstoriches

@@ -1,6 +1,8 @@
 // The rags-to-riches game's framework messages: the module timer, the item buttons of the level in play, the ends
 // of the level and idle animations, the tier selector, the info popup, its own round messages and the change of
 // the promotion games list.
+#include "client/games/ragstoriches/CKtvRagsToRichesGameRoundResultView.h"
+#include "client/games/ragstoriches/CKtvRagsToRichesPrizeLadderCtrl.h"
 #include "client/games/ragstoriches/CKtvRagsToRichesPromoGameDataStorage.h"
 #include "client/games/ragstoriches/CKtvRagsToRichesPromotionGame.h"
 #include "client/games/ragstoriches/RagsToRichesGameMessageIds.h"
@@ -63,17 +65,10 @@ int CKtvRagsToRichesPromotionGame::HandleRagsToRichesMessage(libzarn::IDisplayOb
     case ZRM_KTVPOKERLIB_PROMO_GAME_TIER_UNCHANGED_CLICK: return OnTierMessage(payload);
     case ZRM_KTVPOKERLIB_PROMO_GAME_INFO_BUTTON: ShowGameInfoPopup(false); return 0;
     case ZRM_KTVPOKERLIB_PROMO_GAME_INFO_POPUP_HIDDEN: OnInfoPopupHidden(); return 0;
-    case ZRM_RAGSTORICHES_PLAY_RESULT: ChangeGameState(STATE_PLAY); return 0;
+    case ZRM_RAGSTORICHES_PLAY_RESULT: OnPlayResult(); return 0;
     case ZRM_RAGSTORICHES_SEND_PLAY: SendPlay(); return 0;
     case ZRM_RAGSTORICHES_PICK: ChangeGameState(eGameStatePick); return -1;
-    case ZRM_RAGSTORICHES_ROUND_RESULT_SHOWN:
-        SendGameRoundFinish();
-        {
-            CKtvStageLock lock(GetActiveGameStageByCurrentOrientation());
-            SetLevelObjectsInitialState(m_nCurrentLevel);
-            SetLevelObjectsInitialState(0);
-        }
-        return 0;
+    case ZRM_RAGSTORICHES_ROUND_RESULT_SHOWN: OnRoundResultShown(); return 0;
     case ZRM_RAGSTORICHES_NEW_ROUND: OnNewRound(payload); return 0;
     case IKtvPokerDBPromoGamesContainerTable::ZRM_KTVPOKERLIB_PROMO_GAMES_LIST_UPDATED:
         return OnGamesListUpdated(payload);
@@ -90,9 +85,8 @@ int CKtvRagsToRichesPromotionGame::OnModuleTimer()
         if (m_spInfobar)
             m_spInfobar->ShowWithAnimation("TextAppear",
                                            GetLocalizedText("ragstoriches.message.delayedWaitingForResponse"));
-    } else if (nState == STATE_PLAY && m_pStorage) {
-        const bool bGoesOn = m_pStorage->IsPlayActionAvailable() && !m_pStorage->IsGameRoundEndedOnServer();
-        ChangeGameState(bGoesOn ? eGameStateLevelTransition : eGameStateShowRoundResult);
+    } else if (nState == STATE_PLAY) {
+        ChangeGameState(eGameStateShowRoundResult);
     }
     return 0;
 }
@@ -118,6 +112,23 @@ int CKtvRagsToRichesPromotionGame::OnItemClicked(libzarn::IDisplayObject* pSende
 
 int CKtvRagsToRichesPromotionGame::OnAnimationStopped(libzarn::IDisplayObject* pSender)
 {
+    if (pSender == m_pPendingSelectedResult) {
+        OnSelectedResultStopped();
+        return 0;
+    }
+    if (pSender == m_pPendingWinReveal) {
+        {
+            CKtvStageLock lock(GetActiveGameStageByCurrentOrientation());
+            m_pPendingWinReveal = nullptr;
+            StartLooseItemsResultAnimations(true);
+        }
+        EndRevealIfDue();
+        return 0;
+    }
+    if (pSender == m_pPendingLossReveal) {
+        OnLossRevealStopped();
+        return 0;
+    }
     if (GetCurrentGameState() == eGameStateLevelTransition && !m_bOrientationChanging && m_pCurrentLevelObjects) {
         const auto& vecLevels = m_pCurrentLevelObjects->vecLevels;
         for (size_t n = 0; n < vecLevels.size(); ++n) {
@@ -146,8 +157,15 @@ int CKtvRagsToRichesPromotionGame::OnAnimationStopped(libzarn::IDisplayObject* p
 
 int CKtvRagsToRichesPromotionGame::OnTierMessage(const CKtvVariant& payload)
 {
+    // The result view's tiers start the next round themselves.
+    if (m_spRoundResultView && m_spRoundResultView->GetVisible())
+        return -1;
     if (m_pStorage)
         m_pStorage->SetManualGameRoundTier(dbread::Int(&payload, -1));
+    if (m_spPrizeLadder && m_spTierSelector) {
+        CKtvStageLock lock(GetActiveLayoutStageByCurrentOrientation());
+        m_spPrizeLadder->RefreshData(m_spTierSelector->GetActiveTier());
+    }
     if (GetCurrentGameState() != STATE_IDLE)
         return -1;
     SendPlay();
@@ -163,22 +181,6 @@ void CKtvRagsToRichesPromotionGame::OnInfoPopupHidden()
         ChangeGameState(STATE_IDLE);
 }
 
-void CKtvRagsToRichesPromotionGame::OnNewRound(const CKtvVariant& payload)
-{
-    ChangeGameState(STATE_IDLE);
-    if (!dbread::IsNumber(&payload) || GetCurrentGameState() != STATE_IDLE)
-        return;
-    const int nTier = dbread::Int(&payload, -1);
-    if (m_pStorage)
-        m_pStorage->SetManualGameRoundTier(nTier);
-    {
-        CKtvStageLock lock(GetActiveLayoutStageByCurrentOrientation());
-        if (m_spTierSelector)
-            m_spTierSelector->SetActiveTier(nTier, false, false);
-    }
-    SendPlay();
-}
-
 int CKtvRagsToRichesPromotionGame::OnGamesListUpdated(const CKtvVariant& payload)
 {
     bool bNamed = false;
@@ -189,9 +191,14 @@ int CKtvRagsToRichesPromotionGame::OnGamesListUpdated(const CKtvVariant& payload
     }
     if (!bNamed)
         return -1;
-    if (m_pStorage && m_pStorage->UpdateFromPokerDB() && !m_pStorage->IsBrokenGame() &&
-        GetCurrentGameState() == STATE_IDLE)
+    if (!m_pStorage || !m_pStorage->UpdateFromPokerDB() || m_pStorage->IsBrokenGame())
+        return 0;
+    if (GetCurrentGameState() == eGameStateShowRoundResult && m_spRoundResultView) {
+        CKtvStageLock lock(GetActiveLayoutStageByCurrentOrientation());
+        m_spRoundResultView->UpdateData(m_pStorage);
+    } else if (GetCurrentGameState() == STATE_IDLE) {
         ChangeGameState(STATE_IDLE);
+    }
     return 0;
 }
 

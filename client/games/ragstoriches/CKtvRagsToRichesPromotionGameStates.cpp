@@ -1,8 +1,8 @@
 // The rags-to-riches game's Idle with its tier and token checks, the play request (one without a pick to open a
-// level, one with the pick), the states of a round, the round's finish with its own tier and the restore of an
-// unfinished round.
+// level, one with the pick) and the round's finish with its own tier.
 #include <algorithm>
 
+#include "client/games/ragstoriches/CKtvRagsToRichesPrizeLadderCtrl.h"
 #include "client/games/ragstoriches/CKtvRagsToRichesPromoGameDataStorage.h"
 #include "client/games/ragstoriches/CKtvRagsToRichesPromotionGame.h"
 #include "client/games/ragstoriches/RagsToRichesGameMessageIds.h"
@@ -114,6 +114,12 @@ void CKtvRagsToRichesPromotionGame::ShowIdleControls()
     m_spTierSelector->UpdateData(m_pDataStorage.get());
     m_spTierSelector->Enable(true);
     m_spTierSelector->Show(true);
+    if (!m_spPrizeLadder)
+        return;
+    m_spPrizeLadder->ClearItemsProgress();
+    if (m_spTierSelector->GetActiveTier() >= 0)
+        m_spPrizeLadder->RefreshData(m_spTierSelector->GetActiveTier());
+    m_spPrizeLadder->Show(true);
 }
 
 bool CKtvRagsToRichesPromotionGame::ChangeGameStateIdle()
@@ -168,188 +174,6 @@ void CKtvRagsToRichesPromotionGame::OnUnfinishedGameRoundMsgBoxResult(int nResul
 {
     if (nResult == 0)
         HandleBrokenGameState();
-}
-
-bool CKtvRagsToRichesPromotionGame::ChangeGameStatePlaySent()
-{
-    if (m_nCurrentGameState != STATE_IDLE && m_nCurrentGameState != eGameStatePick)
-        return false;
-    {
-        CKtvStageLock lock(GetActiveGameStageByCurrentOrientation());
-        ShowLevelPickButtons(m_nCurrentLevel, false);
-    }
-    {
-        CKtvStageLock lock(GetActiveLayoutStageByCurrentOrientation());
-        if (m_spTierSelector)
-            m_spTierSelector->Enable(false);
-    }
-    ArmResponseTimer(m_nServerResponseTimeoutMs);
-    // A late answer is announced once, half-way to the response time-out.
-    m_bDelayedTextArmed = m_pTimerObject != nullptr;
-    if (m_pTimerObject)
-        m_pTimerObject->SetTimer(std::max(1, m_nServerResponseTimeoutMs / 2), false);
-    return true;
-}
-
-bool CKtvRagsToRichesPromotionGame::ChangeGameStatePlayReceived()
-{
-    const bool bRestore = m_nCurrentGameState == STATE_LOGIN_RECEIVED && m_pStorage && m_pStorage->IsBrokenGame();
-    if (m_nCurrentGameState != STATE_PLAY_SENT && !bRestore)
-        return false;
-    ArmResponseTimer(0);
-    m_bDelayedTextArmed = false;
-    if (m_pTimerObject)
-        m_pTimerObject->SetTimer(0, false);
-    ClearInfobar();
-    {
-        CKtvStageLock lock(GetActiveLayoutStageByCurrentOrientation());
-        if (m_spTierSelector)
-            m_spTierSelector->UpdateData(m_pDataStorage.get());
-    }
-    NotifyAppWithAvailableTokensChange();
-    PostToGameStage(ZRM_RAGSTORICHES_PLAY_RESULT, CKtvVariant());
-    return true;
-}
-
-bool CKtvRagsToRichesPromotionGame::ChangeGameStatePlay()
-{
-    if (m_nCurrentGameState != STATE_PLAY_RECEIVED || !m_pStorage)
-        return false;
-    if (m_pStorage->GetSelectedTarget() < 0) {
-        // The answer opened the level.
-        PostToGameStage(ZRM_RAGSTORICHES_PICK, CKtvVariant());
-        return true;
-    }
-    {
-        CKtvStageLock lock(GetActiveGameStageByCurrentOrientation());
-        if (_SLevelObjects_* pLevel = Level(m_nCurrentLevel)) {
-            const std::vector<bool>& vecWins = m_pStorage->GetLastLevelPossibleWins();
-            for (size_t i = 0; i < pLevel->vecItemResults.size(); ++i) {
-                const bool bWin = i < vecWins.size() && vecWins[i];
-                if (pLevel->vecItemResultIndicators[i])
-                    pLevel->vecItemResultIndicators[i]->SetTexture(bWin ? m_pszIndicatorWinTexture
-                                                                        : m_pszIndicatorLooseTexture);
-                if (pLevel->vecItemResults[i])
-                    pLevel->vecItemResults[i]->SetVisible(true);
-            }
-        }
-    }
-    const bool bGoesOn = m_pStorage->IsPlayActionAvailable() && !m_pStorage->IsGameRoundEndedOnServer();
-    if (m_pTimerObject)
-        m_pTimerObject->SetTimer(bGoesOn || m_pStorage->IsSubRoundWon() ? 1 : std::max(1, m_nLossResultDelayMs),
-                                 false);
-    return true;
-}
-
-void CKtvRagsToRichesPromotionGame::OpenLevel(int nLevel)
-{
-    _SLevelObjects_* pLevel = Level(nLevel);
-    if (!pLevel)
-        return;
-    pLevel->pContainer->SetVisible(true);
-    ShowLevelPickButtons(nLevel, true);
-}
-
-bool CKtvRagsToRichesPromotionGame::ChangeGameStatePick()
-{
-    const bool bRestore = m_nCurrentGameState == STATE_LOGIN_RECEIVED && m_pStorage && m_pStorage->IsBrokenGame();
-    if (m_nCurrentGameState != STATE_PLAY && m_nCurrentGameState != eGameStateLevelTransition && !bRestore)
-        return false;
-    m_nSelectedItem = -1;
-    {
-        CKtvStageLock lock(GetActiveGameStageByCurrentOrientation());
-        OpenLevel(m_nCurrentLevel);
-    }
-    ResetIdleAnimationTimeout();
-    SendSetRestoreState(RESTORE_STATE_PICK);
-    return true;
-}
-
-void CKtvRagsToRichesPromotionGame::ResetIdleAnimationTimeout()
-{
-    _SLevelObjects_* pLevel = Level(m_nCurrentLevel);
-    if (pLevel && pLevel->pIdleAnimationObject)
-        pLevel->pIdleAnimationObject->SetTimer(std::max(1, m_nIdleAnimationRepeatTimeMs), false);
-}
-
-bool CKtvRagsToRichesPromotionGame::ChangeGameStateLevelTransition()
-{
-    if (m_nCurrentGameState != STATE_PLAY)
-        return false;
-    CKtvStageLock lock(GetActiveGameStageByCurrentOrientation());
-    _SLevelObjects_* pNext = Level(m_nCurrentLevel + 1);
-    if (pNext && pNext->pAnimation) {
-        pNext->pContainer->SetVisible(true);
-        pNext->pAnimation->ShowFrame(0);
-        pNext->pAnimation->Play(true);
-        return true;
-    }
-    // Without an entry animation the next level opens at once; past the last picture the last one is reused.
-    SetLevelObjectsInitialState(m_nCurrentLevel);
-    if (pNext)
-        ++m_nCurrentLevel;
-    PostToGameStage(ZRM_RAGSTORICHES_PICK, CKtvVariant());
-    return true;
-}
-
-bool CKtvRagsToRichesPromotionGame::ChangeGameStateShowRoundResult()
-{
-    const bool bRestore = m_nCurrentGameState == STATE_LOGIN_RECEIVED && m_pStorage && m_pStorage->IsBrokenGame();
-    if (m_nCurrentGameState != STATE_PLAY && !bRestore)
-        return false;
-    SendSetRestoreState(RESTORE_STATE_RESULT);
-    // Without the round result view the round ends at once and the game returns to Idle.
-    PostToGameStage(ZRM_RAGSTORICHES_ROUND_RESULT_SHOWN, CKtvVariant());
-    PostToGameStage(ZRM_RAGSTORICHES_NEW_ROUND, CKtvVariant());
-    return true;
-}
-
-void CKtvRagsToRichesPromotionGame::HandleBrokenGameState()
-{
-    if (!m_pStorage || !m_pStorage->IsBrokenGame())
-        return;
-    const int nTier = m_pStorage->GetBrokenGameTier();
-    m_pStorage->SetManualGameRoundTier(nTier);
-    {
-        CKtvStageLock lock(GetActiveLayoutStageByCurrentOrientation());
-        if (m_spTierSelector)
-            m_spTierSelector->SetActiveTier(nTier, false, false);
-    }
-    const int nLevels = m_pCurrentLevelObjects ? static_cast<int>(m_pCurrentLevelObjects->vecLevels.size()) : 0;
-    m_nCurrentLevel = std::clamp(m_pStorage->GetReachedPrizePosition(), 0, std::max(0, nLevels - 1));
-    const TKtvString<char> strState = m_pStorage->GetBrokenGameState();
-    int nState = eGameStatePick;
-    if (strState == RESTORE_STATE_PLAY) {
-        RestoreBrokenStatePlay();
-        nState = STATE_PLAY_RECEIVED;
-    } else if (strState == RESTORE_STATE_RESULT) {
-        RestoreBrokenStateResult();
-        nState = eGameStateShowRoundResult;
-    } else {
-        RestoreBrokenStatePick();
-    }
-    ChangeGameState(nState);
-    m_pStorage->ClearBrokenGameState();
-    if (GetCurrentGameState() == STATE_LOGIN_RECEIVED)
-        ChangeGameState(STATE_IDLE);
-}
-
-void CKtvRagsToRichesPromotionGame::RestoreBrokenStatePick()
-{
-    m_nSelectedItem = -1;
-}
-
-void CKtvRagsToRichesPromotionGame::RestoreBrokenStatePlay()
-{
-    m_nSelectedItem = m_pStorage ? m_pStorage->GetSelectedTarget() : -1;
-    CKtvStageLock lock(GetActiveGameStageByCurrentOrientation());
-    if (_SLevelObjects_* pLevel = Level(m_nCurrentLevel))
-        pLevel->pContainer->SetVisible(true);
-}
-
-void CKtvRagsToRichesPromotionGame::RestoreBrokenStateResult()
-{
-    m_nSelectedItem = -1;
 }
 
 } // namespace ketra_ragstoriches

@@ -1,7 +1,8 @@
 // The rags-to-riches game launched by the real promotion games manager in a window of its own, against the sandbox
 // (player 1's own session): launched with a tier it logs in, reaches Idle and opens level 0 with a play request
 // without an item; a click on an item sends the play request with it, and its answer reaches the game. Each of the
-// two plays goes out once.
+// two plays goes out once. A whole round climbs, loses, shows its result after the loss delay, is finished with its
+// tier and a tier click starts the next; a login with a round left at "play" replays its reveal.
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,17 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "client/games/ragstoriches/CKtvRagsToRichesGameRoundResultView.h"
 #include "client/games/ragstoriches/CKtvRagsToRichesPromoGameDataStorage.h"
+#include "client/games/ragstoriches/CKtvRagsToRichesTierSelector.h"
 #include "client/tests/games/ragstoriches/support/CTestRagsToRichesGame.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/displayobj/IDisplayObject.h"
+#include "framework/displayobj/animations/IAnimation.h"
 #include "framework/stage/CStage.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
@@ -46,20 +51,6 @@ protected:
         m_upSession->Login();
         ASSERT_TRUE(m_upSession->WaitForState(false, ktvpokerlib::connection::STATE_LOGGED_IN));
         m_strOwner = "ragstoriches-" + m_upSession->Resource();
-        const std::string strRule = R"({"owner":")" + m_strOwner + R"(","from":")" + m_upSession->MasterJid() +
-                                    R"(","to":"promogame",)";
-        // The login, then the level's two plays in turn: the one that opens it and the one with the pick.
-        m_upSession->m_control.AddGameRules(
-            "[" + strRule +
-            R"("action":"login","answers":[{"json":{"tags":["login","ok"],"payLoad":{"gameId":"ragstoriches",)"
-            R"("tokensAvailable":[0,2,1],"prizeTable":[{"prizes":[[1,"a"]]},{"prizes":[[1,"5 EUR"],[2,"10 EUR"],)"
-            R"([3,"50 EUR"]],"maxPosition":3},{"prizes":[[1,"x"]]}]}}}]},)" +
-            strRule +
-            R"("action":"play","times":1,"answers":[{"json":{"tags":["play","ok"],"payLoad":{"gameId":"ragstoriches","tier":1,)"
-            R"("reachedPosition":0,"tokensAvailable":[0,1,1]}}}]},)" +
-            strRule +
-            R"("action":"play","times":1,"answers":[{"json":{"tags":["play","ok"],"payLoad":{"gameId":"ragstoriches","tier":1,"target":1,)"
-            R"("result":"win","newPosition":1,"reachedPosition":1,"availablePrize":"5 EUR","wins":[false,true,false]}}}]}])");
         m_strDefinition = ktvpokertest::WriteTestPromotionGameDefinition(
             "ragstoriches-sandbox-" + m_upSession->Resource(), ktvpokertest::RagsToRichesTestDefinitionText());
         ASSERT_TRUE(m_manager.InitializeService(CKtvVariant()));
@@ -71,6 +62,40 @@ protected:
             m_wpGame = spGame;
             return std::static_pointer_cast<libzarn::IGameModule>(spGame);
         }), 0);
+    }
+    // The login answer (with strLoginExtra in its payload) and one answer per play request in turn.
+    void AddRules(const std::string& strLoginExtra, const std::vector<std::string>& vecPlayPayloads)
+    {
+        const std::string strRule = R"({"owner":")" + m_strOwner + R"(","from":")" + m_upSession->MasterJid() +
+                                    R"(","to":"promogame",)";
+        std::string strRules =
+            "[" + strRule +
+            R"("action":"login","answers":[{"json":{"tags":["login","ok"],"payLoad":{"gameId":"ragstoriches",)"
+            R"("tokensAvailable":[0,2,1],"prizeTable":[{"prizes":[[1,"a"]]},{"prizes":[[1,"5 EUR"],[2,"10 EUR"],)"
+            R"([3,"50 EUR"]],"maxPosition":3},{"prizes":[[1,"x"]]}])" + strLoginExtra + "}}}]}";
+        for (const std::string& strPayload : vecPlayPayloads)
+            strRules += "," + strRule + R"("action":"play","times":1,"answers":[{"json":{"tags":["play","ok"],)"
+                                        R"("payLoad":{"gameId":"ragstoriches",)" + strPayload + "}}}]}";
+        m_upSession->m_control.AddGameRules(strRules + "]");
+    }
+    void Launch(const char* pszPromoGameData)
+    {
+        m_settings.SetValue(Game::SETTINGS_KEY_HIDE_GAMEINFOPOPUP, CKtvVariant(true));
+        CKtvVariant params;
+        ktvpokerlib::dbread::ParseJsonText(pszPromoGameData, params);
+        ASSERT_EQ(m_manager.LaunchPromoGame("ragstoriches", params),
+                  ktvpokerlib::IKtvPokerPromotionGamesManager::LAUNCH_OPENED);
+    }
+    bool WaitForState(int nState, std::chrono::seconds timeout = 30s)
+    {
+        return RouteAnswersUntil([nState](const Game& game) { return const_cast<Game&>(game).GetCurrentGameState() == nState; },
+                                 timeout);
+    }
+    // An object of the game ends its animation, as its window reports it.
+    static void Stop(libzarn::IDisplayObject* pObject)
+    {
+        ASSERT_NE(pObject, nullptr);
+        pObject->PostFrameworkMessage(libzarn::ZRM_ANIMATION_STOPPED, CKtvVariant());
     }
     void TearDown() override
     {
@@ -123,11 +148,11 @@ protected:
 
 TEST_F(RagsToRichesPromotionGameSandboxTest, LaunchedWithATierItOpensALevelAndPlaysThePick)
 {
-    m_settings.SetValue(Game::SETTINGS_KEY_HIDE_GAMEINFOPOPUP, CKtvVariant(true));
-    CKtvVariant params;
-    ktvpokerlib::dbread::ParseJsonText(R"({"promoGameData": {"tier": 1}})", params);
-    ASSERT_EQ(m_manager.LaunchPromoGame("ragstoriches", params),
-              ktvpokerlib::IKtvPokerPromotionGamesManager::LAUNCH_OPENED);
+    // The login, then the level's two plays in turn: the one that opens it and the one with the pick.
+    AddRules("", {R"("tier":1,"reachedPosition":0,"tokensAvailable":[0,1,1])",
+                  R"("tier":1,"target":1,"result":"win","newPosition":1,"reachedPosition":1,"availablePrize":"5 EUR",)"
+                  R"("wins":[false,true,false])"});
+    Launch(R"({"promoGameData": {"tier": 1}})");
     // Idle posts the round's start at once: the first play opens level 0 and its answer leads to the pick.
     ASSERT_TRUE(RouteAnswersUntil([](const Game& game) { return const_cast<Game&>(game).GetCurrentGameState() ==
                                                                 Game::eGameStatePick; },
@@ -161,6 +186,90 @@ TEST_F(RagsToRichesPromotionGameSandboxTest, LaunchedWithATierItOpensALevelAndPl
     EXPECT_EQ(spGame->GetRagsToRichesStorage()->GetSelectedTarget(), 1);
     EXPECT_EQ(Requests("play", 0).size(), 2u);
     EXPECT_EQ(Requests("finishGame", 0).size(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RagsToRichesPromotionGameSandboxTest, AWholeRoundClimbsLosesShowsTheResultAndStartsTheNextOnATier)
+{
+    AddRules("", {R"("tier":1,"reachedPosition":0,"tokensAvailable":[0,1,1])",
+                  R"("tier":1,"target":1,"result":"win","newPosition":1,"reachedPosition":1,"availablePrize":"5 EUR",)"
+                  R"("wins":[false,true,false])",
+                  R"("tier":1,"target":0,"result":"loose","newPosition":0,"reachedPosition":1,"ended":true,)"
+                  R"("availablePrize":"5 EUR","wins":[false,true],"tokensAvailable":[0,1,1])",
+                  R"("tier":2,"reachedPosition":0,"tokensAvailable":[0,1,0])"});
+    Launch(R"({"promoGameData": {"tier": 1}})");
+    ASSERT_TRUE(WaitForState(Game::eGameStatePick));
+    const auto spGame = m_wpGame.lock();
+    ASSERT_NE(spGame, nullptr);
+    libzarn::IDisplayObject* pTimer = spGame->TimerObject();
+    ASSERT_NE(pTimer, nullptr);
+    const auto& levels = spGame->GetCurrentLevelObjects()->vecLevels;
+    levels[0].vecItemButtons.at(1)->PostFrameworkMessage(libzarn::ZRM_LCLICK_END, CKtvVariant());
+    ASSERT_TRUE(WaitForState(Game::STATE_PLAY));
+    // The pick's result, then the items that would have lost; level 1 has no entry animation.
+    Stop(levels[0].vecItemResults[1]);
+    Stop(levels[0].vecItemResults[2]);
+    ASSERT_TRUE(WaitForState(Game::eGameStatePick)) << spGame->GetCurrentGameState();
+    EXPECT_EQ(spGame->GetCurrentLevel(), 1);
+    levels[1].vecItemButtons.at(0)->PostFrameworkMessage(libzarn::ZRM_LCLICK_END, CKtvVariant());
+    ASSERT_TRUE(WaitForState(Game::STATE_PLAY));
+    Stop(levels[1].vecItemResults[0]);
+    Stop(levels[1].vecItemResults[1]);
+    // The loss delay (3 s in the test definition) holds the result back: the module timer is armed with it, and
+    // its tick (handed over as the window's frame would) shows the result.
+    ASSERT_FALSE(WaitForState(Game::eGameStateShowRoundResult, 1s));
+    EXPECT_EQ(pTimer->GetTimerSetValue(), 3000);
+    pTimer->PostFrameworkMessage(libzarn::ZRM_STAGE_TIMER, CKtvVariant());
+    ASSERT_TRUE(WaitForState(Game::eGameStateShowRoundResult)) << spGame->GetCurrentGameState();
+    auto* pView = spGame->GetRoundResultView();
+    ASSERT_NE(pView, nullptr);
+    EXPECT_EQ(std::string(pView->GetOutcomeKey()), "TokensConsolidationWin");
+    Stop(pView->GetCurrentObjects()->tierSelectorPart.pObject);
+    const auto vecFinish = Requests("finishGame", 1);
+    ASSERT_EQ(vecFinish.size(), 1u);
+    EXPECT_NE(vecFinish[0].body.find(R"("tier":1)"), std::string::npos) << vecFinish[0].body;
+    // Tier 2 of the view: the next round opens on it.
+    pView->GetTierSelector()->GetTierButton(2)->GetTouchableObject()->PostFrameworkMessage(libzarn::ZRM_LCLICK_END,
+                                                                                             CKtvVariant());
+    const auto vecPlays = Requests("play", 4);
+    ASSERT_EQ(vecPlays.size(), 4u);
+    EXPECT_NE(vecPlays[3].body.find(R"("tier":2)"), std::string::npos) << vecPlays[3].body;
+    EXPECT_EQ(vecPlays[3].body.find(R"("target")"), std::string::npos) << vecPlays[3].body;
+    ASSERT_TRUE(WaitForState(Game::eGameStatePick)) << spGame->GetCurrentGameState();
+    EXPECT_FALSE(pView->GetVisible());
+    EXPECT_EQ(spGame->GetCurrentLevel(), 0);
+}
+
+TEST_F(RagsToRichesPromotionGameSandboxTest, ALoginWithARoundAtPlayReplaysItsReveal)
+{
+    AddRules(R"(,"refresh":[0,{"tier":1,"restoreState":"play","target":1,"result":"win","newPosition":1,)"
+             R"("reachedPosition":1,"availablePrize":"5 EUR","wins":[false,true,false]}])",
+             {});
+    Launch(R"({"promoGameData": {"tier": 1}})");
+    // The unfinished round's box: its first button continues the round.
+    libzarn::IDisplayObject* pButton = nullptr;
+    ASSERT_TRUE(RouteAnswersUntil(
+        [this, &pButton](const Game&) {
+            const auto sp = m_wpGame.lock();
+            pButton = sp ? sp->ShownMessageBoxButton() : nullptr;
+            return pButton != nullptr;
+        },
+        30s));
+    const auto spGame = m_wpGame.lock();
+    ASSERT_NE(spGame, nullptr);
+    pButton->PostFrameworkMessage(libzarn::ZRM_LCLICK_END, CKtvVariant());
+    ASSERT_TRUE(WaitForState(Game::STATE_PLAY)) << spGame->GetCurrentGameState();
+    // The reveal of the pick on the level below the one reached, then the climb.
+    EXPECT_EQ(spGame->GetCurrentLevel(), 0);
+    const auto& levels = spGame->GetCurrentLevelObjects()->vecLevels;
+    Stop(levels[0].vecItemResults[1]);
+    Stop(levels[0].vecItemResults[2]);
+    ASSERT_TRUE(WaitForState(Game::eGameStatePick)) << spGame->GetCurrentGameState();
+    EXPECT_EQ(spGame->GetCurrentLevel(), 1);
+    EXPECT_EQ(Requests("play", 0).size(), 0u);
 }
 
 } // namespace

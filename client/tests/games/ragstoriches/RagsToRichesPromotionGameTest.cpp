@@ -210,9 +210,12 @@ TEST_F(RagsToRichesPromotionGameTest, AWinningPickClimbsToTheNextLevel)
                                   "wins": [false, true, false]})"));
     DeliverPosted();
     ASSERT_EQ(m_upGame->GetCurrentGameState(), Game::STATE_PLAY);
+    // The picked item, then the items that would have lost, each revealed when the one before has ended.
+    EXPECT_EQ(Stop(Level(0).vecItemResults[1]), 0);
+    EXPECT_EQ(Stop(Level(0).vecItemResults[2]), 0);
     for (size_t i = 0; i < 3; ++i)
         EXPECT_TRUE(Level(0).vecItemResults[i]->GetVisible()) << i;
-    EXPECT_EQ(m_upGame->OnMessage(m_upGame->TimerObject(), libzarn::ZRM_STAGE_TIMER, CKtvVariant()), 0);
+    EXPECT_EQ(m_upGame->GetCurrentGameState(), Game::eGameStateLevelTransition);
     DeliverPosted();
     EXPECT_EQ(m_upGame->GetCurrentGameState(), Game::eGameStatePick);
     EXPECT_EQ(m_upGame->GetCurrentLevel(), 1);

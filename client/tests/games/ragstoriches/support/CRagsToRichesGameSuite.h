@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "client/tests/games/ragstoriches/support/CTestRagsToRichesGame.h"
 #include "framework/app/FrameworkMessageIds.h"
+#include "framework/displayobj/animations/IAnimation.h"
 #include "framework/stage/CStage.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
@@ -20,6 +23,28 @@
 #include "pokerlib/tests/support/WindowMessagesDrain.h"
 
 namespace ktvpokertest {
+
+// The ends of animations posted to the window, with the object that ended.
+class CAnimationStopRecorder : public libzarn::IWindowMessageCallback {
+public:
+    int OnMessage(libzarn::IDisplayObject* pTarget, int nId, const CKtvVariant&) override
+    {
+        if (nId == libzarn::ZRM_ANIMATION_STOPPED && pTarget) {
+            std::lock_guard lock(m_mutex);
+            m_vecTargets.push_back(pTarget);
+        }
+        return -1;
+    }
+    std::vector<libzarn::IDisplayObject*> Take()
+    {
+        std::lock_guard lock(m_mutex);
+        return std::exchange(m_vecTargets, {});
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<libzarn::IDisplayObject*> m_vecTargets;
+};
 
 class CRagsToRichesGameSuite : public CFrameworkSuite {
 protected:
@@ -32,6 +57,7 @@ protected:
         ASSERT_NE(m_pWindow, nullptr);
         m_spRecorder = std::make_shared<CMessageRecorder>();
         m_pWindow->RegisterWindowMessageCallback(m_spRecorder);
+        m_pWindow->RegisterWindowMessageCallback(m_spStops);
         m_pStage = dynamic_cast<libzarn::CStage*>(m_pWindow->CreateWindowStage());
         ASSERT_NE(m_pStage, nullptr);
         Create();
@@ -43,14 +69,20 @@ protected:
             m_pWindow->RemoveStage(m_pStage);
         EXPECT_TRUE(DrainWindowMessages(m_pWindow));
         m_pWindow->UnregisterWindowMessageCallback(m_spRecorder);
+        m_pWindow->UnregisterWindowMessageCallback(m_spStops);
         CKtvPokerLibApplicationFactory::Reset();
     }
-    void Create()
+    // strDefinitionText: the module definition (empty: the tests' usual one).
+    void Create(const std::string& strDefinitionText = "")
     {
         m_upGame.reset();
+        // The ends a former game's objects posted name objects that are gone.
+        EXPECT_TRUE(DrainWindowMessages(m_pWindow));
+        m_spStops->Take();
         static int s_nDefinitions = 0;
-        m_strDefinition =
-            WriteTestPromotionGameDefinition("ragstoriches-" + std::to_string(++s_nDefinitions), RagsToRichesTestDefinitionText());
+        m_strDefinition = WriteTestPromotionGameDefinition(
+            "ragstoriches-" + std::to_string(++s_nDefinitions),
+            strDefinitionText.empty() ? RagsToRichesTestDefinitionText() : strDefinitionText);
         m_upGame = std::make_unique<CTestRagsToRichesGame>(m_strDefinition);
         m_upGame->UseSettings(&m_settings);
         ktvpokerlib::SPromotionGameModuleInitData record{"ragstoriches", 9183};
@@ -73,10 +105,11 @@ protected:
         ASSERT_FALSE(m_upGame->IsLoading());
         ASSERT_TRUE(DrainWindowMessages(m_pWindow));
         m_spRecorder->Clear();
+        m_spStops->Take();
         m_upGame->Handle(login);
     }
     // The game's own messages (328192 to 328196) it posted since the last call, handed back to it in order, until
-    // it posts no more.
+    // it posts no more; then the animation ends posted by objects themselves (4096 in the list).
     std::vector<int> DeliverPosted()
     {
         std::vector<int> vecDelivered;
@@ -87,14 +120,24 @@ protected:
                 if (message.id >= 328192 && message.id <= 328196)
                     vecOwn.push_back(message);
             m_spRecorder->Clear();
-            if (vecOwn.empty())
+            const std::vector<libzarn::IDisplayObject*> vecStops = m_spStops->Take();
+            if (vecOwn.empty() && vecStops.empty())
                 break;
             for (const auto& message : vecOwn) {
                 vecDelivered.push_back(message.id);
                 m_upGame->OnMessage(m_pStage, message.id, message.payload);
             }
+            for (libzarn::IDisplayObject* pTarget : vecStops) {
+                vecDelivered.push_back(libzarn::ZRM_ANIMATION_STOPPED);
+                m_upGame->OnMessage(pTarget, libzarn::ZRM_ANIMATION_STOPPED, CKtvVariant());
+            }
         }
         return vecDelivered;
+    }
+    // The end of an object's animation, as the object reports it.
+    int Stop(libzarn::IDisplayObject* pObject)
+    {
+        return m_upGame->OnMessage(pObject, libzarn::ZRM_ANIMATION_STOPPED, CKtvVariant());
     }
     // "operation params" of every request after the login.
     std::vector<std::string> Requests() const
@@ -118,6 +161,7 @@ protected:
     libzarn::IWindow* m_pWindow = nullptr;
     libzarn::CStage* m_pStage = nullptr;
     std::shared_ptr<CMessageRecorder> m_spRecorder;
+    std::shared_ptr<CAnimationStopRecorder> m_spStops = std::make_shared<CAnimationStopRecorder>();
     std::string m_strDefinition;
     CRagsSettingsTable m_settings;
     std::unique_ptr<CTestRagsToRichesGame> m_upGame;
