@@ -10,6 +10,7 @@
 #include "pokerlib/displayobject/controls/CDigitalDigitCell.h"
 #include "pokerlib/displayobject/avatar/CKtvPokerAvatar.h"
 #include "pokerlib/displayobject/cards/CKtvPokerPlayingCard3D.h"
+#include "client/ui/operator/COperatorWebViewCtrl.h"
 #include "pokerlib/displayobject/bars/CKtvPokerPlayerTurnTimer.h"
 #include "pokerlib/displayobject/layout/CRepeatedObjectLayout.h"
 #include "pokerlib/displayobject/platform/CSpineAnimation.h"
@@ -70,4 +71,7 @@ void CTalvekDisplayObjectFactories::RegisterBuiltDisplayObjects()
     // The web page view.
     CTalvekLibraryFactory::SetDisplayObjectFactory(ktvpokerlib::CPokerWebView::TYPE_NAME,
                                                    ktvpokerlib::CPokerWebView::CreateWithInit);
+    // The operator's pages.
+    CTalvekLibraryFactory::SetDisplayObjectFactory(COperatorWebViewCtrl::TYPE_NAME,
+                                                   COperatorWebViewCtrl::CreateWithInit);
 }
