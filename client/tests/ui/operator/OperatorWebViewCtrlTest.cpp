@@ -17,7 +17,7 @@ namespace {
 
 using Str = TKtvString<char>;
 using Ctrl = COperatorWebViewCtrl;
-constexpr const char* PAGE = "https://www.operator.example/cashier";
+constexpr const char* CTRL_PAGE = "https://www.operator.example/cashier";
 
 class OperatorWebViewCtrlTest : public ktvpokertest::COperatorPageFixture {
 protected:
@@ -29,7 +29,7 @@ protected:
         m_pStage->AddChild(spCtrl, false);
         spCtrl->Layout(0, 0, 320, 200);
         spCtrl->SetViewType(eType);
-        spCtrl->SetUrl(PAGE);
+        spCtrl->SetUrl(CTRL_PAGE);
         spCtrl->SetSecureStorage(MemoryStorage());
         spCtrl->CreateView();
         Pump();
@@ -367,7 +367,7 @@ TEST_F(OperatorWebViewCtrlTest, CookiesSetBeforeTheBrowserAreAppliedInOrderAndDe
     EXPECT_FALSE(spCtrl->DeleteCookie("https://a.example/", "one"));
     EXPECT_TRUE(spCtrl->SetCookie("https://b.example/", "two=2"));
     spCtrl->ExecuteJavaScript("lost()");
-    spCtrl->SetUrl(PAGE);
+    spCtrl->SetUrl(CTRL_PAGE);
     spCtrl->CreateView();
     Pump();
     Pump();
@@ -404,9 +404,9 @@ TEST_F(OperatorWebViewCtrlTest, APageOfAnotherOriginReachesNothing)
 TEST_F(OperatorWebViewCtrlTest, TheLastLoadedPageIsTheMainFramesAndCommandsWaitForTheBrowser)
 {
     auto spCtrl = MakeCtrl("{}");
-    EXPECT_EQ(std::string(spCtrl->GetLastLoadedPageURL()), PAGE);
+    EXPECT_EQ(std::string(spCtrl->GetLastLoadedPageURL()), CTRL_PAGE);
     m_engine->LastBrowser()->EmitLoadEnd("child", 200);
-    EXPECT_EQ(std::string(spCtrl->GetLastLoadedPageURL()), PAGE);
+    EXPECT_EQ(std::string(spCtrl->GetLastLoadedPageURL()), CTRL_PAGE);
     m_engine->m_backend.ClearCalls();
     spCtrl->ActivateAutoLoginFromBiometric("data", "ignored");
     spCtrl->ExecuteJavaScript("ran()");
