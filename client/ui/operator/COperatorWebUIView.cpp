@@ -12,6 +12,7 @@
 #include "framework/stage/IStage.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/displayobject/webview/CKtvWebViewBase.h"
+#include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "shared/variant/CKtvObject.h"
 
 using Str = TKtvString<char>;
@@ -26,26 +27,6 @@ const CKtvVariant* Member(const CKtvVariant* pMap, const char* pszKey)
     const auto it = pMap->AsMap().find(pszKey);
     return it == pMap->AsMap().end() ? nullptr : it->second.get();
 }
-
-// Holds a stage's lock for a scope (no stage: nothing).
-class CStageLock {
-public:
-    explicit CStageLock(libzarn::IStage* pStage) : m_pStage(pStage)
-    {
-        if (m_pStage)
-            m_pStage->Lock();
-    }
-    ~CStageLock()
-    {
-        if (m_pStage)
-            m_pStage->Unlock();
-    }
-    CStageLock(const CStageLock&) = delete;
-    CStageLock& operator=(const CStageLock&) = delete;
-
-private:
-    libzarn::IStage* m_pStage;
-};
 
 int OrientationIndex(int nOrientation)
 {
@@ -161,7 +142,7 @@ bool COperatorWebUIView::Show(bool bShow)
 {
     if (!m_pStage || bShow == m_bVisible)
         return false;
-    CStageLock lock(m_pStage);
+    ktvpokerlib::CKtvStageLock lock(m_pStage);
     if (!bShow) {
         m_spStopLoadingListener.reset();
         if (m_pCtrl) {
@@ -229,7 +210,7 @@ void COperatorWebUIView::SetUrl(const Str& strUrl)
 
 void COperatorWebUIView::SetNavigationBarVisible(bool bVisible)
 {
-    CStageLock lock(m_pStage);
+    ktvpokerlib::CKtvStageLock lock(m_pStage);
     m_pNavigationBar->SetVisible(bVisible);
 }
 
