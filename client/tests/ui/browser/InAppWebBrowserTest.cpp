@@ -18,6 +18,7 @@
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/app/CGameModulesManager.h"
+#include "framework/assets/CLangLocalizer.h"
 #include "pokerlib/tests/support/CFakeJurisdictionService.h"
 
 namespace {
@@ -152,6 +153,10 @@ TEST_F(InAppWebBrowserTest, TheNextPageReusesTheOpenWindow)
 
 TEST_F(InAppWebBrowserTest, BeyondTheWindowsLimitABoxSaysSoAndNothingOpens)
 {
+    libzarn::CLangLocalizer* pLocalizer =
+        libzarn::CBoss::GetInstance()->GetLangLocalizer(libzarn::CBoss::DEFAULT_LANGUAGE_LOCALIZER_ID);
+    const fs::path bundle = fs::path(KTV_CLIENT_EXECUTABLE).parent_path();
+    ASSERT_TRUE(pLocalizer && pLocalizer->Load((bundle / "assets/language/en_US.txt").c_str(), "en_US", true));
     const int64_t nLimit = CKtvPokerLibApplicationFactory::GetMaximumOpenedGameModulesCount();
     ASSERT_EQ(nLimit, 21);
     while (static_cast<int64_t>(m_pModules->GetActiveGameModulesCount()) < nLimit) {
@@ -165,7 +170,9 @@ TEST_F(InAppWebBrowserTest, BeyondTheWindowsLimitABoxSaysSoAndNothingOpens)
     const auto boxes = MessagesOf(CInAppWebBrowserService::ZRM_KTVPOKERLIB_SHOW_MODAL_MESSAGE_BOX);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].payload.AsMap().at("buttons")->AsInt(), 1);
-    EXPECT_EQ(boxes[0].payload.AsMap().count("text"), 1u);
+    const std::string strText = boxes[0].payload.AsMap().at("text")->AsString().c_str();
+    EXPECT_NE(strText.find("21"), std::string::npos) << strText;
+    EXPECT_EQ(strText.find("{0}"), std::string::npos) << strText;
 }
 
 TEST_F(InAppWebBrowserTest, LogoutClosesTheWindowAndTheNextPageOpensANewOne)
