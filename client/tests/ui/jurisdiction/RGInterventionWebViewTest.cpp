@@ -185,3 +185,25 @@ TEST_F(RGInterventionWebViewTest, EventAddressesCloseTheViewOrOpenTheirLinks)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RGInterventionWebViewTest, AnExternalLinkGoesToTheApplicationsOpenerAndTheViewStays)
+{
+    std::vector<std::string> vecLinks;
+    CKtvPokerLibApplicationFactory::SetAppLinkOpener([&vecLinks](const Str& strLink, bool bDeepLink) {
+        vecLinks.push_back(std::string(strLink) + (bDeepLink ? " deep" : " plain"));
+    });
+    ShowPage("https://rg.example/a");
+    for (const auto& [pszLink, bDeep] : {std::pair{"promo-42", true}, std::pair{"https://help.example/", false},
+                                         std::pair{"", true}}) {
+        ktvpokerlib::CKtvWebViewBase::SExternalLinkRequest request{pszLink, bDeep};
+        m_spView->GetWebView()->DispatchEventWith(
+            ktvpokerlib::CKtvWebViewBase::EVENT_WEBVIEW_OPEN_EXTERNAL_LINK_REQUESTED, false, &request);
+    }
+    EXPECT_EQ(vecLinks, (std::vector<std::string>{"promo-42 deep", "https://help.example/ plain"}));
+    EXPECT_TRUE(m_spView->GetVisible());
+    CKtvPokerLibApplicationFactory::SetAppLinkOpener(nullptr);
+}
+
+} // namespace
