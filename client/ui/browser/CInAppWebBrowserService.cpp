@@ -89,8 +89,9 @@ void CInAppWebBrowserService::CloseOpenedGameModule()
 
 void CInAppWebBrowserService::OnGameModuleDestroyed(libzarn::IEvent* pEvent)
 {
-    if (EventGameId(pEvent) == m_llOpenedModuleId)
-        m_llOpenedModuleId = 0;
+    int64_t llDestroyed = EventGameId(pEvent);
+    if (llDestroyed > 0)
+        m_llOpenedModuleId.compare_exchange_strong(llDestroyed, 0);
 }
 
 void CInAppWebBrowserService::OnGameModuleReady(libzarn::IEvent* /*pEvent*/)

@@ -2,6 +2,7 @@
 // Opens pages in the client's own browser window: one window at a time, reused for the next page, refused beyond
 // the open-windows limit, and closed at logout.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -45,7 +46,8 @@ private:
     void Subscribe(libzarn::CGameModulesManager& modules);
     void ReleaseDestroyListener();
 
-    int64_t m_llOpenedModuleId = 0;
+    // Set on the thread that opens the window, cleared by the module's destruction on its window's thread.
+    std::atomic<int64_t> m_llOpenedModuleId{0};
     std::shared_ptr<libzarn::CEventListener> m_spGameDestroyListener;
     std::shared_ptr<libzarn::CEventListener> m_spGameReadyListener;
     libzarn::CGameModulesManager* m_pListenedModules = nullptr;

@@ -2,6 +2,7 @@
 // Shows the operator's responsible-gaming intervention page in a web view over the lobby, and removes it when the
 // page closes itself, when the player disconnects, or when a display object sends 210285.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -65,7 +66,7 @@ private:
     bool OpenLinksExternal(const std::string& strRest);
 
     libzarn::IStage* m_pStage = nullptr;
-    bool m_bVisible = false;
+    std::atomic<bool> m_bVisible{false};
     // A copy of the web view's definition: the owner's definitions need not outlive the view.
     CKtvVariant m_webCtrlDef;
     TKtvString<char> m_strUrl;

@@ -2,6 +2,7 @@
 // Frames one operator page inside a layout container: finds its operator web view, close button, navigation bar
 // and header, shows and hides them as one, asks the page before closing, and clears the operator's session.
 
+#include <atomic>
 #include <memory>
 
 #include "client/ui/operator/COperatorWebViewCtrl.h"
@@ -91,7 +92,8 @@ private:
     TKtvString<char> CurrentSessionCookieUrl() const;
 
     libzarn::IStage* m_pStage = nullptr;
-    bool m_bVisible = false;
+    // Read by owners on other threads (the window's close question, the lobby).
+    std::atomic<bool> m_bVisible{false};
     TKtvString<char> m_strContainerId;
     const CKtvVariant* m_pConfiguration = nullptr;
     TKtvString<char> m_strUrl;

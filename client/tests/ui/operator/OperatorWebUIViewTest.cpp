@@ -53,7 +53,10 @@ protected:
         m_definitions.Copy(Json(DEFINITIONS).AsMap());
         m_spView = std::make_shared<View>();
         ASSERT_TRUE(m_spView->Create(m_spContainer, &m_definitions));
+        // The view sees each message before the recorder does, so a drained recorder means a view done with it.
+        m_pWindow->UnregisterWindowMessageCallback(m_spRecorder);
         m_pWindow->RegisterWindowMessageCallback(m_spView);
+        m_pWindow->RegisterWindowMessageCallback(m_spRecorder);
     }
     void TearDown() override
     {
@@ -79,7 +82,13 @@ protected:
     void ReturnCode(int nCode)
     {
         PageCall("ketraPokerPostMessageRequestReturnCodeHandler", {I(113194), I(nCode)});
+        Settle();
+    }
+    // What the view posts while it handles a message is queued behind the first drain's marker: two drains see it.
+    std::vector<ktvpokertest::CSenderRecorder::SMessage> Settle()
+    {
         Messages();
+        return Messages();
     }
     std::vector<int> Ids()
     {
@@ -135,6 +144,7 @@ TEST_F(OperatorWebUIViewTest, TheCloseButtonAsksThePageAndItsAnswerDecides)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.nCode);
         ShowPage();
+        Settle();
         m_spRecorder->Clear();
         m_engine->m_backend.ClearCalls();
         EXPECT_EQ(m_spView->OnMessage(m_spClose.get(), View::ZRM_LCLICK_END, CKtvVariant()), 0);
@@ -146,7 +156,7 @@ TEST_F(OperatorWebUIViewTest, TheCloseButtonAsksThePageAndItsAnswerDecides)
         ReturnCode(row.nCode);
         EXPECT_EQ(m_spView->GetVisible(), row.bStays);
         std::vector<std::string> vecSeen;
-        for (const auto& m : Messages()) {
+        for (const auto& m : Settle()) {
             if (m.nId == View::ZRM_KTVPOKERLIB_OPERATOR_WEB_VIEW_CLOSED && m.pSender == m_spCtrl.get())
                 vecSeen.push_back("closed");
             if (m.nId == View::ZRM_KTVPOKERLIB_OPERATOR_WEB_VIEW_BLOCK_STATE && !m.pSender &&
@@ -161,7 +171,7 @@ TEST_F(OperatorWebUIViewTest, TheCloseButtonAsksThePageAndItsAnswerDecides)
         if (row.bStays) {
             // The page closes the view itself later through its whitelist.
             PageCall("ketraPokerHandleJSMessage", {I(113192), S("")});
-            Messages();
+            Settle();
             EXPECT_FALSE(m_spView->GetVisible());
         }
     }
