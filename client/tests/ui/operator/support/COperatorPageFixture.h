@@ -85,6 +85,8 @@ protected:
         m_pStage = dynamic_cast<libzarn::CStage*>(m_pWindow->CreateWindowStage());
         ASSERT_NE(m_pStage, nullptr);
         m_pStage->SetSize(1024, 768);
+        // In use: a game module made on the root window claims a stage of its own, never this one.
+        m_pStage->SetInUse(true);
         m_spRecorder = std::make_shared<CSenderRecorder>();
         m_pWindow->RegisterWindowMessageCallback(m_spRecorder);
         m_engine.emplace();
