@@ -90,7 +90,17 @@ CInAppWebBrowserGameModule::~CInAppWebBrowserGameModule()
         m_pStage->RemoveEventListener(m_spResizeListener);
     m_spResizeListener.reset();
     m_spTitleListener.reset();
-    m_spView.reset();
+    std::shared_ptr<COperatorWebUIView> spView;
+    {
+        std::lock_guard lock(m_mtxView);
+        spView = std::move(m_spView);
+    }
+}
+
+std::shared_ptr<COperatorWebUIView> CInAppWebBrowserGameModule::View() const
+{
+    std::lock_guard lock(m_mtxView);
+    return m_spView;
 }
 
 void CInAppWebBrowserGameModule::ClearDefinitionCache()
@@ -167,6 +177,7 @@ bool CInAppWebBrowserGameModule::Load(const ProgressFunction& /*progress*/, void
             ktvpokerlib::CKtvWebViewBase::EVENT_WEBVIEW_TITLE_CHANGED,
             [this](libzarn::IEvent* pEvent) { OnWebViewTitleChangedEventHandler(pEvent); });
         spView->AddEventListener(m_spTitleListener);
+        std::lock_guard viewLock(m_mtxView);
         m_spView = spView;
         m_pStage->SetInUse(true);
         m_pStage->SetVisible(true);
@@ -219,10 +230,11 @@ void CInAppWebBrowserGameModule::OnStageResize(libzarn::IEvent* pEvent)
 
 void CInAppWebBrowserGameModule::SetUrl(const Str& strUrl)
 {
-    if (!m_spView)
+    const std::shared_ptr<COperatorWebUIView> spView = View();
+    if (!spView)
         return;
-    m_spView->SetUrl(strUrl);
-    m_spView->Show(true);
+    spView->SetUrl(strUrl);
+    spView->Show(true);
 }
 
 void CInAppWebBrowserGameModule::SetTitle(const Str& strTitle)
@@ -243,11 +255,12 @@ void CInAppWebBrowserGameModule::OnWebViewTitleChangedEventHandler(libzarn::IEve
 
 bool CInAppWebBrowserGameModule::CanDestroy()
 {
-    if (!m_pJurisdictionService || !m_pJurisdictionService->IsComplianceBarRequired() || !m_spView ||
-        !m_spView->GetVisible())
+    const std::shared_ptr<COperatorWebUIView> spView = View();
+    if (!m_pJurisdictionService || !m_pJurisdictionService->IsComplianceBarRequired() || !spView ||
+        !spView->GetVisible())
         return true;
     // The page answers whether the window may go; a page that never answers keeps it until logout.
-    m_spView->PostMessageToJS(COperatorWebViewCtrl::ZRM_KTVPOKERLIB_WEB_VIEW_POST_MESSAGE_RETURN_CODE, CKtvVariant());
+    spView->PostMessageToJS(COperatorWebViewCtrl::ZRM_KTVPOKERLIB_WEB_VIEW_POST_MESSAGE_RETURN_CODE, CKtvVariant());
     return false;
 }
 
@@ -257,8 +270,8 @@ void CInAppWebBrowserGameModule::ShowGameModuleStages(bool bShow)
         return;
     ktvpokerlib::CKtvStageLock lock(m_pStage);
     m_pStage->SetVisible(bShow);
-    if (m_spView)
-        m_spView->Show(bShow);
+    if (const std::shared_ptr<COperatorWebUIView> spView = View())
+        spView->Show(bShow);
 }
 
 void CInAppWebBrowserGameModule::GetModuleStages(std::vector<libzarn::CStage*>& vecStages)
@@ -293,7 +306,8 @@ int CInAppWebBrowserGameModule::OnMessage(libzarn::IDisplayObject* pSender, int 
         if (nId == ZRM_LCLICK)
             CKtvPokerLibApplicationFactory::ResetInactivityTimeout();
     }
-    if (!m_spView)
+    const std::shared_ptr<COperatorWebUIView> spView = View();
+    if (!spView)
         return -1;
-    return m_spView->OnMessage(pSender, nId, data) == 0 ? 0 : -1;
+    return spView->OnMessage(pSender, nId, data) == 0 ? 0 : -1;
 }

@@ -55,13 +55,15 @@ public:
     virtual void OnStageResize(libzarn::IEvent* pEvent);
     virtual void OnWebViewTitleChangedEventHandler(libzarn::IEvent* pEvent);
 
-    COperatorWebUIView* GetView() const { return m_spView.get(); }
+    COperatorWebUIView* GetView() const { return View().get(); }
     const TKtvString<char>& GetTitle() const { return m_strTitle; }
     int64_t GetModuleId() const { return m_llModuleId; }
     // Forgets the parsed definition files (tests that change a file).
     static void ClearDefinitionCache();
 
 private:
+    // The view, shared with the window's message thread, which may deliver messages while the module loads.
+    std::shared_ptr<COperatorWebUIView> View() const;
     void ApplyWindowSizes();
     void SetStageToWindowSize(libzarn::TSize<int> size);
 
@@ -74,6 +76,7 @@ private:
     std::shared_ptr<libzarn::CEventListener> m_spTitleListener;
     std::shared_ptr<libzarn::CEventListener> m_spResizeListener;
     std::shared_ptr<COperatorWebUIView> m_spView;
+    mutable std::mutex m_mtxView;
     ktvpokerlib::IKtvPokerJurisdictionService* m_pJurisdictionService = nullptr;
 
     static std::map<TKtvString<char>, CKtvObject> ms_mapPreParsedRdfContent;

@@ -160,9 +160,12 @@ int CRGInterventionWebView::OnMessage(libzarn::IDisplayObject* pSender, int nId,
 
 void CRGInterventionWebView::OnWebViewWantsToBeClosed(libzarn::IEvent* pEvent)
 {
-    Show(false);
     if (pEvent)
         pEvent->StopImmediatePropagation();
+    // The page's call runs inside the browser's callback: the view hides on its window's thread, where the stage
+    // lock is taken without the browser's locks held, through the request a display object makes to hide it.
+    if (m_pWebView)
+        m_pWebView->PostFrameworkMessage(GM_KTVPOKER_RG_INTERVENTION_VIEW, CKtvVariant());
 }
 
 void CRGInterventionWebView::OnWebViewOpenExternalLinkRequested(libzarn::IEvent* pEvent)

@@ -193,6 +193,7 @@ bool COperatorWebUIView::Show(bool bShow)
 
 void COperatorWebUIView::SetViewType(Ctrl::eViewType eType)
 {
+    ktvpokerlib::CKtvStageLock lock(m_pStage);
     m_eViewType = eType;
     if (m_bVisible && m_pCtrl)
         m_pCtrl->SetViewType(eType);
@@ -200,6 +201,7 @@ void COperatorWebUIView::SetViewType(Ctrl::eViewType eType)
 
 void COperatorWebUIView::SetUrl(const Str& strUrl)
 {
+    ktvpokerlib::CKtvStageLock lock(m_pStage);
     if (strUrl != m_strUrl)
         m_strUrl = strUrl;
     if (m_bVisible && m_pCtrl) {
@@ -216,6 +218,7 @@ void COperatorWebUIView::SetNavigationBarVisible(bool bVisible)
 
 void COperatorWebUIView::ShowNavigationBar(bool bShow)
 {
+    ktvpokerlib::CKtvStageLock lock(m_pStage);
     if (bShow == m_bShowNavigationBar)
         return;
     if (m_bVisible && m_pNavigationBar)
@@ -225,6 +228,7 @@ void COperatorWebUIView::ShowNavigationBar(bool bShow)
 
 void COperatorWebUIView::SetHeaderText(const Str& strText)
 {
+    ktvpokerlib::CKtvStageLock lock(m_pStage);
     if (strText == m_strHeaderText)
         return;
     m_strHeaderText = strText;
@@ -265,8 +269,10 @@ void COperatorWebUIView::OnOrientationChanged(libzarn::IDevice::eDeviceOrientati
 
 int COperatorWebUIView::OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data)
 {
-    if (!m_bVisible)
+    if (!m_bVisible || !m_pStage)
         return -1;
+    // The stage lock serialises the view between its window's messages and its owner's calls from other threads.
+    ktvpokerlib::CKtvStageLock lock(m_pStage);
     const bool bFromCtrl = pSender && pSender == m_pCtrl;
     switch (nId) {
     case ZRM_LCLICK_END:
@@ -335,9 +341,12 @@ void COperatorWebUIView::OnWebViewMessage(const CKtvVariant& data)
 
 void COperatorWebUIView::OnWebViewWantsToBeClosed(libzarn::IEvent* pEvent)
 {
-    Show(false);
     if (pEvent)
         pEvent->StopImmediatePropagation();
+    // The page's call runs inside the browser's callback: the view hides on its window's thread, where the stage
+    // lock is taken without the browser's locks held, as for the page's own close message.
+    if (m_pCtrl)
+        m_pCtrl->PostFrameworkMessage(ZRM_KTVPOKERLIB_OPERATOR_WEB_VIEW_CLOSE, CKtvVariant());
 }
 
 void COperatorWebUIView::OnWebViewWantsToOpenNewWindow(libzarn::IEvent* pEvent)
@@ -362,6 +371,7 @@ void COperatorWebUIView::OnWebViewTitleChangedEventHandler(libzarn::IEvent* pEve
 {
     if (!m_bVisible || !m_pCtrl || !pEvent)
         return;
+    ktvpokerlib::CKtvStageLock lock(m_pStage);
     const Str* pTitle = static_cast<const Str*>(pEvent->GetUserData());
     if (m_strHeaderText.empty() && m_pHeader && pTitle)
         m_pHeader->SetText(*pTitle);

@@ -39,9 +39,14 @@ protected:
             return true;
         });
         ASSERT_TRUE(m_spView->Create(m_spContainer, &m_definitions));
+        // As the lobby does: the view hears its window's messages, before the recorder.
+        m_pWindow->UnregisterWindowMessageCallback(m_spRecorder);
+        m_pWindow->RegisterWindowMessageCallback(m_spView);
+        m_pWindow->RegisterWindowMessageCallback(m_spRecorder);
     }
     void TearDown() override
     {
+        m_pWindow->UnregisterWindowMessageCallback(m_spView);
         m_spView.reset();
         COperatorPageFixture::TearDown();
     }
@@ -113,8 +118,9 @@ TEST_F(RGInterventionWebViewTest, EveryPageShowsInTheSameWebViewAndAPageCloseLea
     EXPECT_EQ(m_engine->m_backend.Browsers().size(), 1u);
     EXPECT_EQ(Calls("LoadURL").back(), "https://rg.example/second");
 
-    // The page's own close function.
+    // The page's own close function: the view hides on its window's thread.
     PageCall("closeRG", {});
+    Messages();
     Pump();
     EXPECT_FALSE(m_spView->GetVisible());
     EXPECT_FALSE(pWebView->GetVisible());
