@@ -11,6 +11,7 @@
 #include "pokerlib/displayobject/controls/CDigitalDigitCell.h"
 #include "pokerlib/displayobject/avatar/CKtvPokerAvatar.h"
 #include "pokerlib/displayobject/cards/CKtvPokerPlayingCard3D.h"
+#include "client/ui/operator/COperatorWebViewCtrl.h"
 #include "pokerlib/displayobject/bars/CKtvPokerPlayerTurnTimer.h"
 #include "pokerlib/displayobject/layout/CRepeatedObjectLayout.h"
 #include "pokerlib/displayobject/platform/CSpineAnimation.h"
@@ -74,4 +75,7 @@ void CTalvekDisplayObjectFactories::RegisterBuiltDisplayObjects()
     // The Game Lab's median graph.
     CTalvekLibraryFactory::SetDisplayObjectFactory(CGameLabMedianGraphCtrl::TYPE_NAME,
                                                    &CGameLabMedianGraphCtrl::CreateWithInit);
+    // The operator's pages.
+    CTalvekLibraryFactory::SetDisplayObjectFactory(COperatorWebViewCtrl::TYPE_NAME,
+                                                   COperatorWebViewCtrl::CreateWithInit);
 }

@@ -63,6 +63,8 @@
 #include "pokerlib/ui/buyin/CKtvPokerMttBuyInPopup.h"
 #include "pokerlib/ui/buyin/CKtvPokerSngBuyInPopup.h"
 #include "pokerlib/ui/buyin/CZentrixBuyInPopup.h"
+#include "client/ui/jurisdiction/CRGInterventionWebView.h"
+#include "client/ui/operator/COperatorWebUIView.h"
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
 #include "pokerlib/ui/notifications/CKtvPokerNotificationsButton.h"
 #include "pokerlib/ui/notifications/CKtvPokerNotificationsListPopup.h"
@@ -213,6 +215,9 @@ void FillDefaultCreators(std::map<std::string, CTalvekLobby::ViewCreator>& map)
     map[PRIORITY_ERRORS_BOX] = &Make<ktvpokerlib::CPriorityErrorsFrMessageBox>;
     map[TIME_LIMIT_POPUP] = &Make<ktvpokerlib::CTimeLimitFrInfoPopup>;
     map[INTERDICTION_POPUP] = &Make<ktvpokerlib::CInterdictionFrInfoPopup>;
+    // The operator's pages (not on the desktop, where they open in their own window) and the intervention page.
+    map[OPERATOR_WEB_VIEW] = &Make<COperatorWebUIView>;
+    map[RG_INTERVENTION_VIEW] = &Make<CRGInterventionWebView>;
 }
 
 SCreators& Creators()

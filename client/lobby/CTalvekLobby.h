@@ -120,6 +120,9 @@ public:
     // Asks the promotion games manager to open the mini-game of {"promoGameId", "promoGameData"}.
     void LaunchPromotionGame(const CKtvVariant& payload);
     virtual std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView> CreateOperatorWebUIView();
+    // 208295 {"url"}: the intervention page; 210343 {"url", "title"}: an operator page (not on the desktop).
+    void ShowInterventionPage(const CKtvVariant& payload);
+    void ShowOperatorPage(const CKtvVariant& payload);
     virtual std::shared_ptr<ktvpokerlib::IKtvPriorityErrorsBox> CreatePriorityErrorsFrMessageBox();
 
     // The priority error a server error code names (1 to 5), or 0 when it names none.

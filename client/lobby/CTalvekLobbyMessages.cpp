@@ -8,6 +8,9 @@
 #include <utility>
 
 #include "client/lobby/CTalvekLobby.h"
+
+#include "client/ui/jurisdiction/CRGInterventionWebView.h"
+#include "client/ui/operator/COperatorWebUIView.h"
 #include "client/lobby/CWebLoginUI.h"
 #include "client/lobby/TalvekLobbyIds.h"
 #include "client/lobby/container/CLobbySDIContainer.h"
@@ -639,16 +642,16 @@ bool CTalvekLobby::HandleWithoutSender(int nMessageId, const CKtvVariant& payloa
         return true;
     }
     case ZRM_TALVEK_RG_INTERVENTION:
-        if (!m_spOneWindow && EnsurePopup(RG_INTERVENTION_VIEW))
-            ShowView(RG_INTERVENTION_VIEW, true);
+        if (!m_spOneWindow)
+            ShowInterventionPage(payload);
         return true;
     case GM_KTVPOKER_WELCOME_SCREEN_SHOW:
         ShowWelcomeScreen(payload);
         return false;
     case GM_KTVPOKER_OPEN_URL:
         // On the desktop a page opens outside the client: the operator web view is for the other devices.
-        if (m_bLoggedIn && m_eDeviceType != 1 && CreateOperatorWebUIView())
-            ShowView(OPERATOR_WEB_VIEW, true);
+        if (m_bLoggedIn && m_eDeviceType != 1)
+            ShowOperatorPage(payload);
         return false;
     default:
         break;
@@ -695,6 +698,27 @@ void CTalvekLobby::ShowRealityCheckNlPopup(int64_t llRequestId, bool bPeriodic)
 std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView> CTalvekLobby::CreateOperatorWebUIView()
 {
     return EnsurePopup(OPERATOR_WEB_VIEW);
+}
+
+void CTalvekLobby::ShowInterventionPage(const CKtvVariant& payload)
+{
+    auto* pView = dynamic_cast<CRGInterventionWebView*>(EnsurePopup(RG_INTERVENTION_VIEW).get());
+    if (!pView || payload.GetType() != CKtvVariant::Type::MAP)
+        return;
+    pView->SetUrl(dbread::String(payload.GetFromMap("url")));
+    ShowView(RG_INTERVENTION_VIEW, true);
+}
+
+void CTalvekLobby::ShowOperatorPage(const CKtvVariant& payload)
+{
+    auto* pView = dynamic_cast<COperatorWebUIView*>(CreateOperatorWebUIView().get());
+    if (!pView || payload.GetType() != CKtvVariant::Type::MAP)
+        return;
+    pView->SetViewType(COperatorWebViewCtrl::VIEW_TYPE_OPERATOR_PAGE);
+    pView->SetUrl(dbread::String(payload.GetFromMap("url")));
+    pView->ShowNavigationBar(true);
+    pView->SetHeaderText(dbread::String(payload.GetFromMap("title")));
+    ShowView(OPERATOR_WEB_VIEW, true);
 }
 
 std::shared_ptr<ktvpokerlib::IKtvPriorityErrorsBox> CTalvekLobby::CreatePriorityErrorsFrMessageBox()

@@ -39,7 +39,7 @@
 #include "pokerlib/db/tables/account/IKtvPokerDBServerNotificationHelperTable.h"
 #include "pokerlib/db/tables/account/IKtvPokerTokenData.h"
 #include "pokerlib/services/IKtvPokerLibService.h"
-#include "pokerlib/services/browser/IKtvPokerInAppWebBrowserService.h"
+#include "pokerlib/services/browser/IInAppWebBrowserService.h"
 #include "pokerlib/services/http/CHttpListenerPoolService.h"
 #include "pokerlib/services/deeplink/IKtvDeeplinkService.h"
 #include "pokerlib/services/promotions/games/IKtvPokerPromotionGamesManager.h"
@@ -1014,7 +1014,7 @@ void CTalvekPokerManager::ShowInAppWebView(const CKtvVariant& data)
         std::lock_guard<std::recursive_mutex> lock(m_mtxServices);
         spService = m_services[SERVICE_IN_APP_BROWSER].spService;
     }
-    auto* pBrowser = dynamic_cast<ktvpokerlib::IKtvPokerInAppWebBrowserService*>(spService.get());
+    auto* pBrowser = dynamic_cast<IInAppWebBrowserService*>(spService.get());
     if (!pBrowser)
         return;
     const Str* pTitle = TextEntry(&data, "title");

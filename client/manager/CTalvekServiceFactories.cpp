@@ -14,6 +14,7 @@
 #include "pokerlib/services/rating/CKtvAppRatingService.h"
 #include "pokerlib/services/tickets/CKtvNewTicketAwardService.h"
 #include "pokerlib/services/jurisdiction/CKtvPokerJurisdictionService.h"
+#include "client/ui/browser/CInAppWebBrowserService.h"
 #include "pokerlib/services/cip/CKtvPokerCIPService.h"
 #include "pokerlib/services/startup/CKtvPokerValidUserStartupService.h"
 #include "pokerlib/services/tournaments/CKtvPokerTournamentMonitorService.h"
@@ -122,6 +123,11 @@ void CTalvekServiceFactories::RegisterBuiltServices()
     CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_CIP, [](bool) {
         auto spCasino = std::make_shared<ktvpokerlib::CKtvPokerCIPService>();
         return CTalvekPokerManager::SServiceObject{spCasino, static_cast<ktvpokerlib::IKtvPokerCIPService*>(spCasino.get())};
+    });
+    // Pages opened inside the client, in a browser window of its own.
+    CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_IN_APP_BROWSER, [](bool) {
+        auto spBrowser = std::make_shared<CInAppWebBrowserService>();
+        return CTalvekPokerManager::SServiceObject{spBrowser, static_cast<IInAppWebBrowserService*>(spBrowser.get())};
     });
     // Achievement triggers of configured messages, the announcement of newly awarded tickets and the request to
     // rate the application at a good moment.

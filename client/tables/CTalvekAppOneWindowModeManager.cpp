@@ -86,8 +86,10 @@ int CTalvekAppOneWindowModeManager::OnWindowMessageCallback(libzarn::IDisplayObj
             if (ShowAppRatingView() == 0)
                 return 0;
             break;
+        case ZRM_TALVEK_SHOW_APP_UI_VIEW:
+            ShowInterventionView(data);
+            break;
         default:
-            // 208295 (the intervention web view) waits for the web content's view; the base sees it.
             break;
         }
     }

@@ -11,6 +11,8 @@
 
 class CTalvekLoginInProgressPopup;
 
+class CRGInterventionWebView;
+
 class CTalvekAppOneWindowModeManager : public ktvpokerlib::CKtvPokerAppOneWindowModeManager {
 public:
     static constexpr int ZRM_KTVPOKERLIB_PLATFORM_TOKEN_RECEIVED = 108701;
@@ -45,9 +47,12 @@ protected:
 private:
     // 0 when the rating request was handled here.
     int ShowAppRatingView();
+    // 208295 {"url"}: the intervention page, its view made on the first request.
+    void ShowInterventionView(const CKtvVariant& data);
 
     CKtvObject* m_pDefinitions = nullptr;
     libzarn::IStage* m_pWebViewsStage = nullptr;
     std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView> m_spRatingView;
+    std::shared_ptr<CRGInterventionWebView> m_spInterventionView;
     std::shared_ptr<CTalvekLoginInProgressPopup> m_spLoginPopup;
 };

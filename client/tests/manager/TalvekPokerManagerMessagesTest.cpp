@@ -33,7 +33,7 @@
 #include "pokerlib/db/tables/settings/IKtvCommonDBAppConfigTable.h"
 #include "pokerlib/connection/PokerApiRequests.h"
 #include "pokerlib/services/IKtvPokerLibService.h"
-#include "pokerlib/services/browser/IKtvPokerInAppWebBrowserService.h"
+#include "pokerlib/services/browser/IInAppWebBrowserService.h"
 #include "pokerlib/services/startup/IKtvPokerValidUserStartupService.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
@@ -55,9 +55,10 @@ struct SRowJournal {
     std::map<int, int> messages;
 };
 
-class CRowService : public ktvpokerlib::IKtvPokerLibService {
+template <typename TService>
+class TRowService : public TService {
 public:
-    CRowService(int nRow, std::shared_ptr<SRowJournal> spJournal) : m_nRow(nRow), m_spJournal(std::move(spJournal)) {}
+    TRowService(int nRow, std::shared_ptr<SRowJournal> spJournal) : m_nRow(nRow), m_spJournal(std::move(spJournal)) {}
     int OnMessage(libzarn::IDisplayObject*, int nId, const CKtvVariant&) override
     {
         if (nId == 108993) {
@@ -85,6 +86,7 @@ private:
     int m_nRow;
     std::shared_ptr<SRowJournal> m_spJournal;
 };
+using CRowService = TRowService<ktvpokerlib::IKtvPokerLibService>;
 
 // The cached files row: records the names asked for and answers at once with the set path, or refuses without one.
 struct SFileAnswers {
@@ -452,12 +454,15 @@ TEST_F(TalvekPokerManagerMessagesTest, TheLoginAsksForTheNotificationsCountUnles
 }
 
 // An in-app browser that records the pages it is asked to show.
-class CBrowserRow : public CRowService, public ktvpokerlib::IKtvPokerInAppWebBrowserService {
+class CBrowserRow : public TRowService<IInAppWebBrowserService> {
 public:
     explicit CBrowserRow(std::shared_ptr<SRowJournal> spJournal)
-        : CRowService(Manager::SERVICE_IN_APP_BROWSER, std::move(spJournal))
+        : TRowService(Manager::SERVICE_IN_APP_BROWSER, std::move(spJournal))
     {
     }
+    void OnGameModuleDestroyed(libzarn::IEvent*) override {}
+    void OnGameModuleReady(libzarn::IEvent*) override {}
+    void CloseOpenedGameModule() override {}
     void ShowWebView(const TKtvString<char>& strUrl, const TKtvString<char>& strTitle) override
     {
         m_vecShown.push_back(std::string(strUrl.c_str()) + "|" + strTitle.c_str());
@@ -473,7 +478,7 @@ TEST_F(TalvekPokerManagerMessagesTest, AnInAppPageIsShownByTheBrowserOnADesktop)
     Manager::SetServiceFactory(Manager::SERVICE_IN_APP_BROWSER, [spJournal, &spBrowser](bool) {
         spBrowser = std::make_shared<CBrowserRow>(spJournal);
         return Manager::SServiceObject{spBrowser,
-                                       static_cast<ktvpokerlib::IKtvPokerInAppWebBrowserService*>(spBrowser.get())};
+                                       static_cast<IInAppWebBrowserService*>(spBrowser.get())};
     });
     ASSERT_TRUE(Manager::GetInstance()->Initialize(CKtvObject()));
     Manager* pManager = Manager::GetInstance();

@@ -23,6 +23,8 @@
 #include <standin/headless.h>
 
 #include "client/lobby/CTalvekLobby.h"
+#include "client/ui/jurisdiction/CRGInterventionWebView.h"
+#include "pokerlib/displayobject/webview/CPokerWebView.h"
 #include "client/lobby/CWebLoginUI.h"
 #include "client/lobby/TalvekLobbyIds.h"
 #include "client/lobby/container/CLobbySDIContainer.h"
@@ -1463,4 +1465,25 @@ TEST_F(LobbyModuleTest, TheRealityChecksOfTheBundleShowInTheLobby)
     EXPECT_EQ(spNl->GetRequestId(), 7);
     EXPECT_FALSE(spNl->IsPeriodicMode());
     EXPECT_EQ(spNl->GetAutoCloseSeconds(false), 3);
+}
+
+TEST_F(LobbyModuleTest, TheInterventionPageShowsOverTheLobbyInOneViewForEveryRequest)
+{
+    libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator()->Register(ktvpokerlib::CPokerWebView::TYPE_NAME,
+                                                                       ktvpokerlib::CPokerWebView::CreateWithInit);
+    StartLobby("T1");
+    Post(ids::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN);
+    Post(ids::ZRM_TALVEK_RG_INTERVENTION, Map({{"url", CKtvVariant("https://rg.example/first")}}));
+    auto spView = std::dynamic_pointer_cast<CRGInterventionWebView>(m_spLobby->GetView(ids::RG_INTERVENTION_VIEW));
+    ASSERT_NE(spView, nullptr) << "made from the bundle's container and web view definition";
+    EXPECT_TRUE(spView->GetVisible());
+    ASSERT_NE(spView->GetWebView(), nullptr);
+    EXPECT_EQ(std::string(spView->GetWebView()->GetUrl()), "https://rg.example/first");
+    ktvpokerlib::CPokerWebView* pWebView = spView->GetWebView();
+    Post(ids::ZRM_TALVEK_RG_INTERVENTION, Map({{"url", CKtvVariant("https://rg.example/second")}}));
+    EXPECT_EQ(m_spLobby->GetView(ids::RG_INTERVENTION_VIEW), spView);
+    EXPECT_EQ(spView->GetWebView(), pWebView);
+    EXPECT_EQ(std::string(pWebView->GetUrl()), "https://rg.example/second");
+    Post(ids::ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED);
+    EXPECT_FALSE(spView->GetVisible());
 }

@@ -1,0 +1,77 @@
+// An operator page's whitelisted messages: 1,000 "ketraPokerHandleJSMessage" calls made by the page through the
+// scripted browser's render process and the web view service's pump into the operator web view, each posted to
+// its window's queue with its parsed payload (goal: at most 2 times posting the same 1,000 parsed messages to the
+// window directly).
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "bench/PairedRatio.h"
+#include "client/ui/operator/COperatorWebViewCtrl.h"
+#include "framework/stage/CStage.h"
+#include "pokerlib/tests/displayobject/webview/support/CScriptedWebEngine.h"
+#include "pokerlib/tests/support/CPayloadRecordingWindow.h"
+#include "shared/defparser/CKtvDefinitionParser2.h"
+
+namespace {
+
+constexpr int MESSAGES = 1000;
+constexpr int WHITELISTED_ID = 113193;
+constexpr const char* PAGE = "https://www.operator.example/cashier";
+constexpr const char* PAYLOAD = R"({"block": true})";
+
+CKtvVariant Json(const char* pszText)
+{
+    CKtvVariant value;
+    ktvdefparser::CKtvDefinitionParser2 parser(pszText, static_cast<int>(std::strlen(pszText)), {}, {});
+    parser.ParseJson(value);
+    return value;
+}
+
+void PageMessages(benchmark::State& state)
+{
+    ktvpokertest::CScriptedWebEngine engine;
+    ktvpokertest::CPayloadRecordingWindow window;
+    auto spStage = std::make_shared<libzarn::CStage>(&window);
+    auto spCtrl = std::dynamic_pointer_cast<COperatorWebViewCtrl>(
+        COperatorWebViewCtrl::CreateWithInit(Json(R"({"allowedJSMessagesToHandle": {"113193": 1}})")));
+    spStage->AddChild(spCtrl, false);
+    spCtrl->Layout(0, 0, 320, 200);
+    spCtrl->SetUrl(PAGE);
+    spCtrl->CreateView();
+    engine.Pump();
+    engine.LastBrowser()->EmitLoadEnd("main", 200);
+    engine.BindingsReady();
+    const CKtvVariant parsed = Json(PAYLOAD);
+    using KetraGaming::CefV8Value;
+    const KetraGaming::CefV8ValueList args = {CefV8Value::CreateString("ketraPokerHandleJSMessage"),
+                                              CefV8Value::CreateInt(1), CefV8Value::CreateInt(WHITELISTED_ID),
+                                              CefV8Value::CreateString(PAYLOAD)};
+    ktvbench::RunPaired(
+        state,
+        [&] {
+            for (int i = 0; i < MESSAGES; ++i)
+                engine.PageCalls("main", "SendMessage", args);
+        },
+        [&] {
+            for (int i = 0; i < MESSAGES; ++i)
+                window.PostDisplayObjectMessage(spCtrl, WHITELISTED_ID, parsed);
+        },
+        [&] {
+            if (window.Payloads(WHITELISTED_ID).size() != static_cast<size_t>(MESSAGES))
+                state.SkipWithError("a page message did not reach the window");
+            window.Clear();
+            engine.m_backend.ClearCalls();
+        });
+    spStage->RemoveChildren(0, -1, false);
+}
+
+} // namespace
+
+BENCHMARK(PageMessages)->Name("operator_page_messages_1k")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+int main(int argc, char** argv)
+{
+    return ktvbench::RunAndReport(argc, argv, {{"operator_page_messages_1k", 2.0}});
+}
