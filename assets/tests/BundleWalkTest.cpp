@@ -57,8 +57,6 @@ const std::map<std::string, const char*>& Later()
 {
     static const std::map<std::string, const char*> later = {
         {ids::PROMO_PACKAGE_BUTTON, "the promotions package service"},
-        {ids::RG_INTERVENTION_VIEW, "the operator pages"},
-        {ids::OPERATOR_WEB_VIEW, "the operator pages"},
     };
     return later;
 }
