@@ -374,6 +374,42 @@ void CZentrixTableLibBase::CreateLayoutStageUIElements(libzarn::CStage* pStage)
         m_spTableUILayout->SetVisible(false);
 }
 
+void CZentrixTableLibBase::ShowGameModuleStages(bool bShow)
+{
+    CSngPokerTableLibBase::ShowGameModuleStages(bShow);
+    if (m_spZentrixLottery)
+        m_spZentrixLottery->OnStageVisibilityChangedNotify(bShow);
+}
+
+void CZentrixTableLibBase::OnAppPauseEventHandler(libzarn::IEvent* pEvent)
+{
+    CSngPokerTableLibBase::OnAppPauseEventHandler(pEvent);
+    if (m_spZentrixLottery)
+        m_spZentrixLottery->ResetToWaitingScreen();
+}
+
+void CZentrixTableLibBase::OnAppResumeEventHandler(libzarn::IEvent* pEvent)
+{
+    // The next hello waits for the background and jumps the draw to the table.
+    m_bReturnedFromPause = true;
+    CSngPokerTableLibBase::OnAppResumeEventHandler(pEvent);
+}
+
+void CZentrixTableLibBase::OnBeforeOrientationChanged(eDeviceOrientation eOrientation)
+{
+    CSngPokerTableLibBase::OnBeforeOrientationChanged(eOrientation);
+    m_bSavedLayoutVisibility = m_spTableUILayout && m_spTableUILayout->GetVisible();
+}
+
+void CZentrixTableLibBase::OnOrientationChangedLayoutStageObjects(eDeviceOrientation eOrientation,
+                                                                  libzarn::IStage* pStage)
+{
+    CSngPokerTableLibBase::OnOrientationChangedLayoutStageObjects(eOrientation, pStage);
+    m_spTableUILayout = pStage ? FindLayoutObject(pStage, "tableUILayout") : nullptr;
+    if (m_spTableUILayout)
+        m_spTableUILayout->SetVisible(m_bSavedLayoutVisibility);
+}
+
 void CZentrixTableLibBase::DestroyUIComponents()
 {
     m_spTournamentDataListener.reset();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pokerlib/table/sng/CSngPokerTableLibBase.h"
+#include "pokerlib/table/tournament/CTournamentPlayAgainPopup.h"
 #include "pokerlib/table/variants/zentrix/ZentrixLotteryItemData.h"
 
 namespace libzarn {
@@ -69,12 +70,24 @@ public:
                           const Str& strSenderJid) override;
     void PreStartNewSNGUIShow() override;
     void OnSngEndedConfirmBoxResult(int nResult, const CKtvVariant& userValue) override;
+    // At least two results (place first): the play-again popup with the place's prize, else the base's box.
+    void ShowSNGPlayAgainPopup(const Str& strTextKey, const CKtvVariant::VariantVector& vecTags,
+                               const SMessageBoxParameters::ResultFunction& fnResult, const Str& strFooter) override;
+    void ShowGameModuleStages(bool bShow) override;
+    void OnAppPauseEventHandler(libzarn::IEvent* pEvent) override;
+    void OnAppResumeEventHandler(libzarn::IEvent* pEvent) override;
+    void OnBeforeOrientationChanged(eDeviceOrientation eOrientation) override;
+    void OnOrientationChangedLayoutStageObjects(eDeviceOrientation eOrientation, libzarn::IStage* pStage) override;
 
     virtual void UpdateUILabels();
     virtual void HandleLotteryStartMessage(const CKtvVariant& details);
     virtual void HandlePrizeInfo(const std::shared_ptr<CKtvVariant>& spEntry);
     // A hook for the application's subclass when the draw starts.
     virtual void OnStartingLottery() {}
+    using SPlayAgainShowData = CTournamentPlayAgainPopup::STournamentPlayAgainPopupShowData;
+    // The footer's image and text properties and its text ("langIdText" localised, else "text").
+    virtual void SetPlayAgainScreenBottomAreaProperties(const CKtvVariant* pProperties, Str& strText,
+                                                        SPlayAgainShowData& data);
 
     // Called by the multiplier draw when it starts.
     void NotifyLotteryStarted() { OnStartingLottery(); }
@@ -109,6 +122,7 @@ public:
     CZentrixBlindsPanel* GetBlindsPanel() const { return m_spBlindsPanel.get(); }
     CZentrixBuyInPopup* GetZentrixBuyInPopup() const { return m_spBuyInPopup.get(); }
     bool IsShowBuyInPopupPending() const { return m_bShowZentrixBuyInPopup; }
+    const SPlayAgainShowData& GetLastPlayAgainData() const { return m_lastPlayAgain; }
 
 protected:
     // Protected so that tests and the subclass can stand the steps alone.
@@ -121,6 +135,8 @@ protected:
     void ReadDrawColors(const CKtvVariant& details, const CKtvVariant* pTheme);
     void BuildPlacesText();
     Str BuildGameTypeLabel() const;
+    // The launch promotion's text for the play-again footer; empty when it has none to tell.
+    Str BuildLaunchPromotionText(const Str& strGiven);
     Str FormatAmount(int64_t llAmount);
     const CKtvPokerSNGQueueRecord* FindQueueRecord(int32_t nQueueId, std::shared_ptr<CKtvPokerSNGQueueRecord>& spKeep);
     CKtvVariant ReadTournamentData() const;
@@ -166,6 +182,8 @@ protected:
     // One confirmation joins the queue per opening of the buy-in popup or per play-again answer.
     bool m_bJoinConfirmationTaken = false;
     bool m_bCloseRequested = false;
+    SPlayAgainShowData m_lastPlayAgain;
+    bool m_bSavedLayoutVisibility = false;
 };
 
 } // namespace ktvpokerlib

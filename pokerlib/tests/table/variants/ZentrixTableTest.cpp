@@ -546,4 +546,35 @@ TEST_F(ZentrixTableTest, BonusTimeAtTheOpenGamesLimitMakesRoomFirst)
     EXPECT_EQ(nLaunches, 1);
 }
 
+TEST_F(ZentrixTableTest, PlayAgainCarriesThePrizeOfThePlace)
+{
+    struct SCase {
+        const char* pszResults;
+        int64_t llBuyIn;
+        int64_t llWon;
+        int32_t nTrophy;
+    };
+    const SCase aCases[] = {
+        {R"([1, 500])", 100, 500, 1}, {R"([2, 100])", 100, 100, 0}, {R"([0, 0])", 100, 0, 0},
+        {R"([4, 0])", 100, 0, 0},     {R"([3, 100])", 0, 100, 1},
+    };
+    m_stage.Add(R"({"type": "group", "id": "zentrixPlayAgainPopup"})");
+    for (const SCase& c : aCases) {
+        CZentrixTestTable& table = Open(Queue());
+        table.CreateTournamentPlayAgainPopup(m_stage.Stage());
+        ASSERT_TRUE(table.GetTournamentPlayAgainPopup());
+        table.SetQueueBuyIn(c.llBuyIn);
+        table.HandleLotteryStartMessage(Json((std::string(kDraw) + "}").c_str()));
+        table.ShowSNGPlayAgainPopup("message.SNG_FINISHED", Json(c.pszResults).AsVector(), {}, "");
+        EXPECT_TRUE(table.vecBoxes.empty()) << c.pszResults;
+        EXPECT_TRUE(table.GetTournamentPlayAgainPopup()->GetVisible()) << c.pszResults;
+        EXPECT_EQ(table.GetLastPlayAgainData().llAmountWon, c.llWon) << c.pszResults;
+        EXPECT_EQ(table.GetLastPlayAgainData().nTrophyMode, c.nTrophy) << c.pszResults;
+    }
+    // A single result is no finishing list: the base's question box.
+    CZentrixTestTable& table = Open(Queue());
+    table.ShowSNGPlayAgainPopup("message.SNG_FINISHED", Json("[1]").AsVector(), {}, "");
+    EXPECT_EQ(table.vecBoxes.size(), 1u);
+}
+
 } // namespace zentrixtabletest
