@@ -131,11 +131,10 @@ void CZentrixTableLibBase::OnGameLoadedAndReady()
         if (!m_bShowZentrixBuyInPopup)
             JoinServerQueue(ticket);
     }
-    // The sit-and-go base's own buy-in popup and queue join are not this table's.
+    // The sit-and-go base's own buy-in popup and queue join are not this table's; the table base's game-type
+    // update opens this table's popup for a queue.
     m_bShowBuyInPopup = false;
     CKtvPokerTableBase::OnGameLoadedAndReady();
-    if (params.m_nSngId != 0 && params.m_uTableId == 0)
-        ShowSNGBuyInPopup(false);
 }
 
 void CZentrixTableLibBase::ShowSNGBuyInPopup(bool bForce)

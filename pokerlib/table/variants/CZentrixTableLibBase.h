@@ -181,7 +181,6 @@ protected:
     bool m_bExtraIndicator = false;
     // One confirmation joins the queue per opening of the buy-in popup or per play-again answer.
     bool m_bJoinConfirmationTaken = false;
-    bool m_bCloseRequested = false;
     SPlayAgainShowData m_lastPlayAgain;
     bool m_bSavedLayoutVisibility = false;
 };

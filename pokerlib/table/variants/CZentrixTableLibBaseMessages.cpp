@@ -36,12 +36,6 @@ int CZentrixTableLibBase::OnMessage(libzarn::IDisplayObject* pSender, int nMessa
         return 0;
     if (pSender && !IsValidStageInFrameworkMessageForHandling(pSender))
         return -1;
-    // A second close request while the first is on its way changes nothing.
-    if (nMessageId == ZRM_KTVPOKERLIB_GAME_MODULE_CLOSE_REQUEST && pSender) {
-        if (m_bCloseRequested)
-            return 0;
-        m_bCloseRequested = true;
-    }
     if (nMessageId == ZRM_KTVPOKERLIB_TABLE_BACKGROUND_TEXTURES_READY && pSender && m_nZentrixBackgroundId > 0) {
         std::lock_guard<std::recursive_mutex> lock(m_mutexMessageHandlers);
         OnBackgroundReady();
