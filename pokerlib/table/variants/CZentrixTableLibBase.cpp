@@ -99,6 +99,34 @@ void CZentrixTableLibBase::OnCreateTableLayout()
     PostToMainStage(ZRM_KTVPOKERLIB_ZENTRIX_TABLE_LAYOUT_CREATED, CKtvVariant());
 }
 
+void CZentrixTableLibBase::EnqueueAdditionalAssets()
+{
+    if (!m_bBoostPromotion)
+        return;
+    const std::pair<const char*, std::vector<std::shared_ptr<CKtvVariant>>*> aLists[] = {
+        {"zentrixBoostPromoTextures", &m_vecTextures},
+        {"zentrixBoostPromoSounds", &m_vecSounds},
+        {"zentrixBoostPromoMemoryFiles", &m_vecMemoryFiles}};
+    for (const auto& [pszKey, pList] : aLists) {
+        CKtvVariant list;
+        if (m_objModuleDef.GetParameter(pszKey, list))
+            AddAssetsForEnqueueWithFiltering(list, *pList);
+    }
+}
+
+void CZentrixTableLibBase::CreateTableAdditionalTypeStages()
+{
+    if (m_bBoostPromotion)
+        CSngPokerTableLibBase::CreateTableAdditionalTypeStages();
+}
+
+void CZentrixTableLibBase::OnStageResize(libzarn::IEvent* pEvent)
+{
+    CSngPokerTableLibBase::OnStageResize(pEvent);
+    if (m_spZentrixLottery)
+        m_spZentrixLottery->OnStageResizedNotify();
+}
+
 const CKtvPokerSNGQueueRecord* CZentrixTableLibBase::FindQueueRecord(int32_t nQueueId,
                                                                     std::shared_ptr<CKtvPokerSNGQueueRecord>& spKeep)
 {

@@ -48,6 +48,11 @@ public:
     // The felt the draw data chose; the variant is not read.
     int32_t GetTableBackgroundId(const CKtvVariant& /*data*/) override { return m_nZentrixBackgroundId; }
     void OnCreateTableLayout() override;
+    // The boost promotion's textures, sounds and memory files, only while that promotion runs.
+    void EnqueueAdditionalAssets() override;
+    // The additional-type stages hold the boost view: made only while the boost promotion runs.
+    void CreateTableAdditionalTypeStages() override;
+    void OnStageResize(libzarn::IEvent* pEvent) override;
     void OnGameLoadedAndReady() override;
     void ShowSNGBuyInPopup(bool bForce) override;
     // {"id": queue, "ticket": ticket} (each optional) or a bare ticket number; a present ticket 0 is a ticket.
@@ -119,6 +124,7 @@ public:
     const Str& GetQueueText() const { return m_strQueueText; }
     const Str& GetGameTypeLabel() const { return m_strGameTypeLabel; }
     bool IsFlashVariant() const { return m_bFlashVariant; }
+    bool HasBoostPromotion() const { return m_bBoostPromotion; }
     CZentrixBlindsPanel* GetBlindsPanel() const { return m_spBlindsPanel.get(); }
     CZentrixBuyInPopup* GetZentrixBuyInPopup() const { return m_spBuyInPopup.get(); }
     bool IsShowBuyInPopupPending() const { return m_bShowZentrixBuyInPopup; }

@@ -155,6 +155,7 @@ public:
     std::chrono::steady_clock::time_point HelloTime() const { return m_tpHello; }
     void SetQueueBuyIn(int64_t llBuyIn) { m_llQueueBuyIn = llBuyIn; }
     void SetGameTypeLabel(const char* pszLabel) { m_strGameTypeLabel = pszLabel; }
+    void SetDesignedVariables(const CKtvVariant& vars) { m_objModuleDef.SetParameter("designedViewportVars", vars); }
 
     std::shared_ptr<CRecordingLottery> m_spLottery;
     std::vector<std::string> vecBoxes;
@@ -175,6 +176,8 @@ protected:
                                     "rules");
         m_spDatabase->queues.Update(Json(R"({"sngid": 13, "rules": {"type": "JPSNG", "buyIn": 200, "game": "Omaha"}})"),
                                     "rules");
+        m_spDatabase->queues.Update(
+            Json(R"({"sngid": 14, "rules": {"type": "JPSNG", "buyIn": 50, "tournamentTags": ["x", "flash"]}})"), "rules");
     }
     void TearDown() override
     {
@@ -575,6 +578,31 @@ TEST_F(ZentrixTableTest, PlayAgainCarriesThePrizeOfThePlace)
     CZentrixTestTable& table = Open(Queue());
     table.ShowSNGPlayAgainPopup("message.SNG_FINISHED", Json("[1]").AsVector(), {}, "");
     EXPECT_EQ(table.vecBoxes.size(), 1u);
+}
+
+TEST_F(ZentrixTableTest, AQueueTaggedFlashIsTheFlashVariant)
+{
+    struct SCase {
+        int32_t nQueue;
+        bool bFlash;
+        const char* pszLabel;
+        const char* pszHud;
+    };
+    const SCase aCases[] = {
+        {14, true, "common.tableType.jpsng common.variant.vortan", "flashJpSng"},
+        {12, false, "common.tableType.jpsng", "jpSng"},
+    };
+    for (const SCase& c : aCases) {
+        Parameters params = Queue();
+        params.m_nSngId = c.nQueue;
+        CZentrixTestTable& table = Open(params);
+        table.SetDesignedVariables(Json(R"({"jpsngFlashTag": "flash"})"));
+        table.SetGameTypeLabel("common.tableType.jpsng");
+        table.UpdateTableGameTypeConfigurations();
+        EXPECT_EQ(table.IsFlashVariant(), c.bFlash) << c.nQueue;
+        EXPECT_EQ(std::string(table.GetGameTypeLabel().c_str()), c.pszLabel) << c.nQueue;
+        EXPECT_EQ(std::string(table.GetHUDGameType().c_str()), c.pszHud) << c.nQueue;
+    }
 }
 
 } // namespace zentrixtabletest
