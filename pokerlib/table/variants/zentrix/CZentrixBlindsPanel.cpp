@@ -1,7 +1,6 @@
 #include "pokerlib/table/variants/zentrix/CZentrixBlindsPanel.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -173,10 +172,15 @@ void CZentrixBlindsPanel::PaintColon(uint32_t uColor)
     libzarn::IDisplayObject* pColon = m_pCurrentSet ? m_pCurrentSet->colonLayout.get() : nullptr;
     if (!pColon)
         return;
+    const libzarn::SColor color(m_bColonOn ? uColor : m_uColorOff);
+    const float fAlpha = m_bColonOn ? m_fAlphaOn : m_fAlphaOff;
+    // A dot already in the wanted state is left alone: each change redraws it.
     for (int i = 0; i < pColon->GetChildrenCount(); ++i) {
         if (const auto spDot = pColon->GetChildAt(i)) {
-            spDot->SetColor(libzarn::SColor(m_bColonOn ? uColor : m_uColorOff));
-            spDot->SetAlpha(m_bColonOn ? m_fAlphaOn : m_fAlphaOff);
+            if (!(spDot->GetColor() == color))
+                spDot->SetColor(color);
+            if (spDot->GetAlpha() != fAlpha)
+                spDot->SetAlpha(fAlpha);
         }
     }
 }
@@ -206,10 +210,15 @@ void CZentrixBlindsPanel::UpdateTimeLeftUI(bool bBlinkTick)
             break;
         }
     }
-    char szDigits[16] = "0000";
+    // "mmss"; the shown time is held at 99:59 so that it fits the four cells.
+    char szDigits[5] = "0000";
     if (nLeft > 0) {
         const int32_t nShown = std::min(nLeft, MAX_SHOWN_SECONDS);
-        std::snprintf(szDigits, sizeof(szDigits), "%02d%02d", nShown / 60, nShown % 60);
+        const int32_t nMinutes = nShown / 60, nSeconds = nShown % 60;
+        szDigits[0] = static_cast<char>('0' + nMinutes / 10);
+        szDigits[1] = static_cast<char>('0' + nMinutes % 10);
+        szDigits[2] = static_cast<char>('0' + nSeconds / 10);
+        szDigits[3] = static_cast<char>('0' + nSeconds % 10);
     }
     bool bRepaintColon = uColor != m_uLastColor;
     if (nLeft >= -1) {
