@@ -155,6 +155,9 @@ public:
     std::chrono::steady_clock::time_point HelloTime() const { return m_tpHello; }
     void SetQueueBuyIn(int64_t llBuyIn) { m_llQueueBuyIn = llBuyIn; }
     void SetGameTypeLabel(const char* pszLabel) { m_strGameTypeLabel = pszLabel; }
+    // The modal stage is the test's stage once a test asks for it.
+    libzarn::IStage* GetActiveModalStageByCurrentOrientation() override { return pModalStage; }
+    libzarn::IStage* pModalStage = nullptr;
     void SetDesignedVariables(const CKtvVariant& vars) { m_objModuleDef.SetParameter("designedViewportVars", vars); }
 
     std::shared_ptr<CRecordingLottery> m_spLottery;
@@ -257,6 +260,25 @@ TEST_F(ZentrixTableTest, OpeningJoinsAtOnceOnlyWhenThePopupIsSkipped)
         EXPECT_EQ(Count(Posted(), ZRM_KTVPOKERLIB_GAME_MODULE_CLOSE_REQUEST), c.nCloses) << c.pszName;
         EXPECT_FALSE(m_upTable->IsShowBuyInPopupPending()) << c.pszName;
     }
+}
+
+TEST_F(ZentrixTableTest, WithoutOptionsTheBuyInPopupOpensOnceAndAsksForAttention)
+{
+    m_stage.Add(R"({"type": "group", "id": "zentrixBuyInPopup"})");
+    CZentrixTestTable& table = Open(Queue());
+    table.pModalStage = m_stage.Stage();
+    Posted();
+    table.OnGameLoadedAndReady();
+    table.ShowSNGBuyInPopup(false);
+    const std::vector<int> vecPosted = Posted();
+    ASSERT_TRUE(table.GetZentrixBuyInPopup());
+    EXPECT_EQ(Count(vecPosted, CZentrixTableLibBase::ZRM_KTVPOKERLIB_ZENTRIX_BUYIN_POPUP_SHOWN), 1);
+    EXPECT_EQ(Count(vecPosted, ZRM_KTVPOKERLIB_TABLE_ATTENTION_REQUIRED), 1);
+    EXPECT_EQ(Count(vecPosted, ZRM_KTVPOKERLIB_GAME_MODULE_CLOSE_REQUEST), 0);
+    EXPECT_TRUE(Requests("joinSNGQueues").empty());
+    // Another game after the end opens it again, forced.
+    table.ShowSNGBuyInPopup(true);
+    EXPECT_EQ(Count(Posted(), CZentrixTableLibBase::ZRM_KTVPOKERLIB_ZENTRIX_BUYIN_POPUP_SHOWN), 1);
 }
 
 TEST_F(ZentrixTableTest, AFailedWaitingScreenClosesTheTableWithoutJoining)
