@@ -182,7 +182,12 @@ class Scenario:
             if join.get('queueNotify'):
                 self.send('tourctrl', self.queue_notice())
         self.phase = 'seated'
-        self.event(['hello', 'init'], tid=self.table['tableId'])
+        lottery = self.script.get('lottery')
+        if lottery:
+            self.event(['hello', 'init'], tid=self.table['tableId'], lotteryDetails=lottery['lotteryDetails'],
+                       lotteryactive=lottery['lotteryactive'], lotteryrunning=0)
+        else:
+            self.event(['hello', 'init'], tid=self.table['tableId'])
         await self.greeted
         if self.buy_in_range():
             await self.offer_buy_in()
@@ -335,7 +340,7 @@ class Scenario:
         hid = self.hand.hid if self.hand is not None else 0
         hand_jid = self.hand_jid(hid) if hid else ''
         return [self.instance, 0, 0, table_script.TABLE_TYPES[kind], self.table['tableId'], game, hid,
-                self.table['jid'], hand_jid, 0, 0, join.get('sngId', 0) if kind == 'sng' else 0]
+                self.table['jid'], hand_jid, 0, 0, join.get('sngId', 0) if kind in table_script.QUEUED_KINDS else 0]
 
     def queue_update(self):
         return {'tags': ['sngupdate', 'players'], 'payLoad': {'sngid': self.script['join']['sngId'],
@@ -343,16 +348,19 @@ class Scenario:
 
     def queue_notice(self):
         """The hero's queue as the sit-and-go controller tells the waiting table: [sngId, queued, seats, type]."""
-        return {'tags': ['notify', 'sngqueue'], 'payLoad': {'instance': self.instance, 'queues': [
-            [self.script['join']['sngId'], self.queued, self.script['tournament']['seats'],
-             table_script.TABLE_TYPES['sng']]]}}
+        entry = [self.script['join']['sngId'], self.queued, self.script['tournament']['seats']]
+        # The multiplier controller tells [sngId, queued, seats] only.
+        if self.script['kind'] == 'sng':
+            entry.append(table_script.TABLE_TYPES['sng'])
+        return {'tags': ['notify', 'sngqueue'], 'payLoad': {'instance': self.instance, 'queues': [entry]}}
 
     def trnupdate(self):
         t = self.script['tournament']
         sb, bb, ante, _ = t['levels'][self.level]
         return {'tags': ['trnupdate'], 'payLoad': {
             'trid': t['id'], 'buyIn': t['buyIn'], 'sb': sb, 'bb': bb, 'ante': ante, 'seats': t['seats'],
-            'tname': t['name'], 'tournamentType': 'SNG' if self.script['kind'] == 'sng' else 'MTT', 'running': True}}
+            'tname': t['name'], 'tournamentType': 'SNG' if self.script['kind'] in table_script.QUEUED_KINDS else 'MTT',
+            'running': True}}
 
     # Requests from the hero.
 
@@ -384,7 +392,7 @@ class Scenario:
         kind, join = self.script['kind'], self.script['join']
         if self.joined.done() or not isinstance(params, dict):
             return False
-        if kind == 'sng':
+        if kind in table_script.QUEUED_KINDS:
             ok = action == 'joinSNGQueues' and isinstance(params.get('sngids'), list) and \
                 join['sngId'] in params['sngids']
         elif kind == 'cash':
@@ -404,6 +412,10 @@ class Scenario:
             self.instance = learned
         self.hero_jid = sender
         self.note({'kind': 'joined', 'instance': self.instance, 'from': sender})
+        if kind == 'zentrix':
+            # What the multiplier join chose: the buy-in, the ticket and the extra multiplier's refusal.
+            self.note({'kind': 'queueJoin', 'buyInType': params.get('buyInType'), 'ticketId': params.get('ticketId'),
+                       'disableExtra': params.get('disableExtra')})
         self.joined.set_result(None)
         return True
 
@@ -417,6 +429,12 @@ class Scenario:
             self.event(['hello', 'ok'], tid=self.table['tableId'])
             if self.joined.done() and not self.greeted.done():
                 self.greeted.set_result(None)
+        elif action == 'jpsngextra' and self.script.get('lottery'):
+            self.note({'kind': 'extra', 'params': params})
+            answer = self.script['lottery'].get('extraAnswer')
+            if answer:
+                self.send('table', {'tags': answer['tags'],
+                                    'payLoad': dict({'instance': self.instance}, **answer.get('payLoad', {}))})
         elif action in ('buyin', 'onestep') and self.buy_in_range():
             self.take_buy_in(record['body'], params)
         elif action == 'leave':
@@ -640,7 +658,7 @@ class TableEngine:
         """The lobby lists of the hero's running scenarios, in the formats the lobby tables read."""
         if action == 'refreshSNGQueues':
             for scenario in mine:
-                if scenario.script['kind'] == 'sng':
+                if scenario.script['kind'] in table_script.QUEUED_KINDS:
                     scenario.send('tourctrl', scenario.queue_update(), to=record['from'])
             # Then the queues the hero waits in, as the waiting-list notice the client's resume round waits for.
             waiting = [s for s in mine if s.script['kind'] == 'sng' and s.phase == 'queued' and s.instance]

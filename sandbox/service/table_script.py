@@ -12,7 +12,9 @@ from table_hand import STREETS, VERBS, Hand, Seat
 
 INT64_MAX = (1 << 63) - 1
 MAX_SEATS = 10
-TABLE_TYPES = {'cash': 0, 'mtt': 1, 'sng': 2}
+TABLE_TYPES = {'cash': 0, 'mtt': 1, 'sng': 2, 'zentrix': 3}
+# The kinds whose hero joins a sit-and-go queue ("joinSNGQueues"); "zentrix" is the multiplier format.
+QUEUED_KINDS = ('sng', 'zentrix')
 AFTER_SCRIPT = ('end', 'repeat', 'policy:checkfold')
 _BARE_JID = re.compile(r'^[^@/\s]+@[^@/\s]+$')
 
@@ -196,7 +198,7 @@ def validate(script):
         raise ScriptError('hero must be a bare JID such as player1@localhost')
     kind = s.get('kind')
     if kind not in TABLE_TYPES:
-        raise ScriptError('kind must be "sng", "cash" or "mtt"')
+        raise ScriptError('kind must be "sng", "zentrix", "cash" or "mtt"')
     instance = s.get('instance')
     if instance is not None:
         _text(instance, 'instance')
@@ -207,6 +209,7 @@ def validate(script):
     out['table'] = _table(s.get('table'), kind)
     out['tournament'] = _tournament(s.get('tournament')) if kind != 'cash' else None
     out['join'] = _join(s.get('join', {}), kind, out['tournament'])
+    out['lottery'] = _lottery(s.get('lottery')) if kind == 'zentrix' else None
     players = _list(s.get('players'), 'players')
     seats = out['table']['seats'] or (out['tournament']['seats'] if out['tournament'] else 0)
     if not seats and players:
@@ -229,6 +232,26 @@ def validate(script):
 
 def _whole_id(value):
     return isinstance(value, int) and not isinstance(value, bool) and 0 < value < (1 << 63)
+
+
+def _lottery(item):
+    """The multiplier draw a "zentrix" scenario's "hello"/"init" carries: the server's "lotteryDetails" (with its
+    "totalPrizes"), whether the draw runs ("lotteryactive", true unless given) and the answer to the hero's
+    "jpsngextra" ("extraAnswer", a whole message with "tags" and "payLoad"; none: the request is only recorded)."""
+    lottery = _obj(item, 'lottery (a "zentrix" scenario needs one)')
+    details = _obj(lottery.get('lotteryDetails'), 'lottery.lotteryDetails')
+    _obj(details.get('totalPrizes'), 'lottery.lotteryDetails.totalPrizes')
+    active = lottery.get('lotteryactive', True)
+    if not isinstance(active, bool):
+        raise ScriptError('lottery.lotteryactive must be true or false')
+    out = {'lotteryDetails': details, 'lotteryactive': active}
+    if 'extraAnswer' in lottery:
+        answer = _obj(lottery['extraAnswer'], 'lottery.extraAnswer')
+        tags = _list(answer.get('tags'), 'lottery.extraAnswer.tags')
+        if not tags or not all(isinstance(t, str) for t in tags) or not isinstance(answer.get('payLoad', {}), dict):
+            raise ScriptError('lottery.extraAnswer is a message: "tags" (texts) and a "payLoad" object')
+        out['extraAnswer'] = answer
+    return out
 
 
 def _join(item, kind, tournament):

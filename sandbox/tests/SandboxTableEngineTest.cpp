@@ -292,6 +292,7 @@ TEST_F(SandboxTableEngineTest, BadScriptsAnswer400WithTheFirstError) {
       {Replace(good, {{"0:bet:7000", "0:bet:9223372036854775808"}}), "int64"},
       {Replace(good, {{"2:fold", "2:muck"}}), "unknown verb"},
       {Replace(good, {{"\"kind\":\"sng\"", "\"kind\":\"poker\""}}), "kind must be"},
+      {Replace(good, {{"\"kind\":\"sng\"", "\"kind\":\"zentrix\""}}), "lottery"},
       {Replace(good, {{"\"startStack\":150000", "\"startStack\":-5"}}), "startStack"},
       {Replace(good, {{"\"name\":\"Alva\"", "\"name\":\"Alva\",\"hud\":{\"vpip\":101}"}}), "hud.vpip"},
       {Replace(good, {{"\"name\":\"Alva\"", "\"name\":\"Alva\",\"hud\":{\"pfr\":\"12\"}"}}), "hud.pfr"},
@@ -666,6 +667,51 @@ TEST_F(SandboxTableEngineTest, SitAndGoToEliminatedInThirdPlace) {
   EXPECT_EQ(ended.phase, "ended");
   EXPECT_TRUE(ended.errorKinds.empty()) << ended.json;
   EXPECT_NE(ended.json.find(R"(\"errorcode\":\"ELIMINATED\",\"phs\":[\"3\",\"-\",\"-\"])"), std::string::npos)
+      << ended.json;
+}
+
+TEST_F(SandboxTableEngineTest, AMultiplierSitAndGoFromTheJoinToTheEnd) {
+  const std::string hands = R"([{"dealer":0,"cards":{"1":"7c2d","0":"AsAd"},"board":"KsQh9c4d3s",
+    "pre":["0:allin","1:hero","2:fold"],"expectHero":["call"]}])";
+  const std::string lottery = R"(,"lottery":{"lotteryDetails":{"background":7,"eliminationOrder":[0,1],
+    "modeList":[{"value":1000},{"value":400}],"totalPrizes":{"value":400,"prizes":[{"prize":{"value":400},
+    "first":1,"last":1}]},"totalIntroTime":9000},
+    "extraAnswer":{"tags":["jpsngextra","error"],"payLoad":{"errorcode":"EXTRA_NOT_ALLOWED"}}}})";
+  std::string script = Replace(Script(2012, hands), {{"\"kind\":\"sng\"", "\"kind\":\"zentrix\""},
+                                                    {"\"join\":{\"sngId\":2012}",
+                                                     "\"join\":{\"sngId\":2012,\"queueFill\":[3],\"queueNotify\":true}"}});
+  script = script.substr(0, script.rfind('}')) + lottery;
+  const std::string id = Start(script);
+  instances.insert("zt002012");
+  hero->Send(state.jids.at("tourctrljid"),
+             R"({"action":"joinSNGQueues","params":{"sngids":[2012],"instance":"zt002012","buyInType":"ticket",)"
+             R"("ticketId":77,"disableExtra":true}})");
+  std::vector<SSandboxMessage> fill;
+  const SSandboxMessage init = NextOfKind(*hero, "hello", &fill);
+  ASSERT_EQ(fill.size(), 2u);
+  EXPECT_TRUE(SameJson(fill[1].body, R"({"tags":["notify","sngqueue"],"payLoad":{"instance":"zt002012",)"
+                                     R"("queues":[[2012,3,3]]}})"))
+      << fill[1].body;
+  Json body = Parse(init.body);
+  EXPECT_EQ(cJSON_GetArraySize(At(body.get(), {"payLoad", "lotteryDetails", "modeList"})), 2);
+  EXPECT_TRUE(cJSON_IsTrue(At(body.get(), {"payLoad", "lotteryactive"})));
+  EXPECT_EQ(At(body.get(), {"payLoad", "lotteryrunning"})->valueint, 0);
+  hero->Send(init.from, R"({"action":"jpsngextra","params":{"tid":2012,"instance":"zt002012","extra":false}})");
+  // The extra multiplier is asked for while the draw plays, before the table greets.
+  const SSandboxMessage extra = NextOfKind(*hero, "jpsngextra");
+  EXPECT_TRUE(SameJson(extra.body, R"({"tags":["jpsngextra","error"],"payLoad":{"instance":"zt002012",)"
+                                   R"("errorcode":"EXTRA_NOT_ALLOWED"}})"))
+      << extra.body;
+  // The draw has shown its multiplier: the table greets, and the first hand starts.
+  hero->Send(init.from, R"({"action":"hello","params":{"tid":2012,"instance":"zt002012"}})");
+  std::vector<std::string> kinds;
+  PlayHero(*hero, {"call"}, &kinds);
+  ASSERT_FALSE(kinds.empty());
+  EXPECT_EQ(kinds.back(), "leave");
+  const SSandboxTableState ended = control->TableState(id, "ended", kEngineWait);
+  EXPECT_TRUE(ended.errorKinds.empty()) << ended.json;
+  EXPECT_NE(ended.json.find(R"("kind":"queueJoin","buyInType":"ticket","ticketId":77,"disableExtra":true)"),
+            std::string::npos)
       << ended.json;
 }
 
