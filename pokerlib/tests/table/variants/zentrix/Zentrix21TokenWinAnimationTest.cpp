@@ -23,33 +23,33 @@ namespace {
 using ktvpokerlib::CZentrix21TokenWinAnimation;
 using KeyList = CZentrix21TokenWinAnimation::KeyList;
 
-constexpr int SHOWN = CZentrix21TokenWinAnimation::ZRM_KTVPOKERLIB_ZENTRIX21_TOKEN_WIN_ANIMATION_SHOWN;
-constexpr int HIDDEN = CZentrix21TokenWinAnimation::ZRM_KTVPOKERLIB_ZENTRIX21_TOKEN_WIN_ANIMATION_HIDDEN;
+constexpr int TOKEN_WIN_SHOWN = CZentrix21TokenWinAnimation::ZRM_KTVPOKERLIB_ZENTRIX21_TOKEN_WIN_ANIMATION_SHOWN;
+constexpr int TOKEN_WIN_HIDDEN = CZentrix21TokenWinAnimation::ZRM_KTVPOKERLIB_ZENTRIX21_TOKEN_WIN_ANIMATION_HIDDEN;
 
-CKtvVariant Request(const char* pszJson)
+CKtvVariant TokenWinRequest(const char* pszJson)
 {
     CKtvVariant request;
     ktvpokerlib::dbread::ParseJsonText(pszJson, request);
     return request;
 }
 
-double Time(const std::shared_ptr<CKtvVariant>& spKey)
+double TokenKeyTime(const std::shared_ptr<CKtvVariant>& spKey)
 {
     return ktvpokerlib::dbread::Double(ktvpokerlib::dbread::Find(*spKey, "time"), -1.0);
 }
 
-bool IsHideKey(const std::shared_ptr<CKtvVariant>& spKey)
+bool IsTokenHideKey(const std::shared_ptr<CKtvVariant>& spKey)
 {
     const CKtvVariant* pFrame = ktvpokerlib::dbread::Find(*spKey, "frame");
     const CKtvVariant* pVisible = ktvpokerlib::dbread::Find(*spKey, "visible");
     return ktvpokerlib::dbread::Int(pFrame, -1) == 11 && pVisible && !ktvpokerlib::dbread::Bool(pVisible, true);
 }
 
-size_t HideKeys(const KeyList& list)
+size_t TokenHideKeys(const KeyList& list)
 {
     size_t nCount = 0;
     for (const auto& spKey : list)
-        nCount += IsHideKey(spKey) ? 1 : 0;
+        nCount += IsTokenHideKey(spKey) ? 1 : 0;
     return nCount;
 }
 
@@ -118,9 +118,9 @@ TEST_F(Zentrix21TokenWinAnimationTest, ARequestWithoutAPlayableTierOnlyReportsTh
     for (const char* pszRequest : {R"({"x": 10, "y": 20})", R"({"tier": -1, "x": 10, "y": 20})", R"({"tier": 4})",
                                    R"({"tier": "two"})", R"([1, 2])"}) {
         m_upHarness->ClearPosted();
-        m_spView->Start(Request(pszRequest));
-        EXPECT_EQ(Count(HIDDEN), 1u) << pszRequest;
-        EXPECT_EQ(Count(SHOWN), 0u) << pszRequest;
+        m_spView->Start(TokenWinRequest(pszRequest));
+        EXPECT_EQ(Count(TOKEN_WIN_HIDDEN), 1u) << pszRequest;
+        EXPECT_EQ(Count(TOKEN_WIN_SHOWN), 0u) << pszRequest;
         EXPECT_FALSE(m_spView->GetVisible()) << pszRequest;
         EXPECT_FALSE(m_upHarness->Find("z21win")->GetVisible()) << pszRequest;
     }
@@ -129,16 +129,16 @@ TEST_F(Zentrix21TokenWinAnimationTest, ARequestWithoutAPlayableTierOnlyReportsTh
 TEST_F(Zentrix21TokenWinAnimationTest, ASecondRequestWhileRunningEndsTheOverlayAndStartsNothing)
 {
     ASSERT_TRUE(Make());
-    m_spView->Start(Request(R"({"tier": 1, "x": 100, "y": 50})"));
-    EXPECT_EQ(Count(SHOWN), 1u);
+    m_spView->Start(TokenWinRequest(R"({"tier": 1, "x": 100, "y": 50})"));
+    EXPECT_EQ(Count(TOKEN_WIN_SHOWN), 1u);
     EXPECT_TRUE(m_spView->GetVisible());
     EXPECT_TRUE(m_upHarness->Find("z21win")->GetVisible());
     EXPECT_TRUE(Anim("JumbotronSpinAnimationMetal")->IsPlaying());
     // The built spin replaced the jumbotron's own 100 ms: it runs past the intro and the fast phase.
     EXPECT_GT(Anim("JumbotronSpinAnimationMetal")->GetTimeLength(), 900 + m_spView->GetSpinDuration());
-    m_spView->Start(Request(R"({"tier": 2})"));
-    EXPECT_EQ(Count(SHOWN), 1u) << "no second start";
-    EXPECT_EQ(Count(HIDDEN), 1u);
+    m_spView->Start(TokenWinRequest(R"({"tier": 2})"));
+    EXPECT_EQ(Count(TOKEN_WIN_SHOWN), 1u) << "no second start";
+    EXPECT_EQ(Count(TOKEN_WIN_HIDDEN), 1u);
     EXPECT_FALSE(m_spView->GetVisible());
     EXPECT_FALSE(Anim("JumbotronSpinAnimationMetal")->IsPlaying());
     EXPECT_FALSE(m_upHarness->Find("z21win")->GetVisible());
@@ -151,7 +151,7 @@ TEST_F(Zentrix21TokenWinAnimationTest, TheSpinEndsOnTheWonTierAndHidesItsWinnerA
         for (uint64_t ullSeed = 1; ullSeed <= 60; ++ullSeed) {
             m_spView->SetRandomSeedForTest(ullSeed * 7919 + static_cast<uint64_t>(nTier));
             ASSERT_TRUE(m_spView->PrepareAndStartJumbotronSpinAnimations(false) || m_spView->GetTier() < 0);
-            m_spView->Start(Request(("{\"tier\": " + std::to_string(nTier) + "}").c_str()));
+            m_spView->Start(TokenWinRequest(("{\"tier\": " + std::to_string(nTier) + "}").c_str()));
             ASSERT_TRUE(m_spView->GetVisible());
             const CZentrix21TokenWinAnimation::STimeline& timeline = m_spView->GetLastTimeline();
             const std::string strCase = "tier " + std::to_string(nTier) + " seed " + std::to_string(ullSeed);
@@ -164,10 +164,10 @@ TEST_F(Zentrix21TokenWinAnimationTest, TheSpinEndsOnTheWonTierAndHidesItsWinnerA
             const KeyList& winner = nTier == 3 ? timeline.diamond : timeline.metal;
             const KeyList& other = nTier == 3 ? timeline.metal : timeline.diamond;
             ASSERT_GE(winner.size(), 2u) << strCase;
-            EXPECT_TRUE(IsHideKey(winner.back())) << strCase;
-            EXPECT_EQ(HideKeys(winner), 1u) << strCase;
-            EXPECT_EQ(HideKeys(other), 0u) << strCase;
-            EXPECT_DOUBLE_EQ(Time(winner.back()) - Time(winner[winner.size() - 2]), 1000.0) << strCase;
+            EXPECT_TRUE(IsTokenHideKey(winner.back())) << strCase;
+            EXPECT_EQ(TokenHideKeys(winner), 1u) << strCase;
+            EXPECT_EQ(TokenHideKeys(other), 0u) << strCase;
+            EXPECT_DOUBLE_EQ(TokenKeyTime(winner.back()) - TokenKeyTime(winner[winner.size() - 2]), 1000.0) << strCase;
             if (nTier == 3) {
                 EXPECT_TRUE(ktvpokerlib::dbread::Bool(ktvpokerlib::dbread::Find(*winner[winner.size() - 2], "visible")));
             }
@@ -180,7 +180,7 @@ TEST_F(Zentrix21TokenWinAnimationTest, TheSpinEndsOnTheWonTierAndHidesItsWinnerA
             EXPECT_FALSE(timeline.tierText.empty()) << strCase;
             for (const KeyList* pList : {&timeline.metal, &timeline.diamond, &timeline.glow, &timeline.tierText})
                 for (const auto& spKey : *pList)
-                    ASSERT_TRUE(std::isfinite(Time(spKey)) && Time(spKey) >= 0.0) << strCase;
+                    ASSERT_TRUE(std::isfinite(TokenKeyTime(spKey)) && TokenKeyTime(spKey) >= 0.0) << strCase;
             m_spView->Show(false);
         }
     }
@@ -191,13 +191,13 @@ TEST_F(Zentrix21TokenWinAnimationTest, WithoutSlowdownStepsOnlyTheFastPhaseIsBui
     ASSERT_TRUE(Make(TokenWinDefinitions(R"("numberOfSlowdownColorIterations": 0)")));
     for (uint64_t ullSeed = 1; ullSeed <= 40; ++ullSeed) {
         m_spView->SetRandomSeedForTest(ullSeed);
-        m_spView->Start(Request(R"({"tier": 3})"));
+        m_spView->Start(TokenWinRequest(R"({"tier": 3})"));
         ASSERT_TRUE(m_spView->GetVisible());
         const CZentrix21TokenWinAnimation::STimeline& timeline = m_spView->GetLastTimeline();
         EXPECT_TRUE(timeline.vecSlowTokens.empty());
         EXPECT_TRUE(timeline.tierText.empty());
         EXPECT_EQ(timeline.glow.size(), timeline.vecFastTokens.size()) << "one step key per fast step, no win keys";
-        EXPECT_EQ(HideKeys(timeline.metal) + HideKeys(timeline.diamond), 0u);
+        EXPECT_EQ(TokenHideKeys(timeline.metal) + TokenHideKeys(timeline.diamond), 0u);
         m_spView->Show(false);
     }
 }
@@ -206,12 +206,12 @@ TEST_F(Zentrix21TokenWinAnimationTest, TwoWinsOfOneTableSpinEquallyLong)
 {
     ASSERT_TRUE(Make());
     m_spView->SetRandomSeedForTest(11);
-    m_spView->Start(Request(R"({"tier": 0})"));
+    m_spView->Start(TokenWinRequest(R"({"tier": 0})"));
     const int nFirst = m_spView->GetSpinDuration();
     m_spView->Show(false);
     for (uint64_t ullSeed : {12u, 13u, 99u}) {
         m_spView->SetRandomSeedForTest(ullSeed);
-        m_spView->Start(Request(R"({"tier": 2})"));
+        m_spView->Start(TokenWinRequest(R"({"tier": 2})"));
         EXPECT_EQ(m_spView->GetSpinDuration(), nFirst);
         EXPECT_EQ(m_spView->GetLastTimeline().vecFastTokens.size(), static_cast<size_t>(std::floor(nFirst / 100.0 + 0.5)));
         m_spView->Show(false);
@@ -247,9 +247,9 @@ TEST_F(Zentrix21TokenWinAnimationTest, DefinitionsThatCannotMakeASpinRefuseTheSt
         TearDown();
         SetUp();
         ASSERT_TRUE(Make(c.strDefinitions, c.bDiamond)) << c.pszWhat;
-        m_spView->Start(Request(c.pszRequest));
-        EXPECT_EQ(Count(HIDDEN), 1u) << c.pszWhat;
-        EXPECT_EQ(Count(SHOWN), 0u) << c.pszWhat;
+        m_spView->Start(TokenWinRequest(c.pszRequest));
+        EXPECT_EQ(Count(TOKEN_WIN_HIDDEN), 1u) << c.pszWhat;
+        EXPECT_EQ(Count(TOKEN_WIN_SHOWN), 0u) << c.pszWhat;
         EXPECT_FALSE(m_spView->GetVisible()) << c.pszWhat;
     }
 }
@@ -257,7 +257,7 @@ TEST_F(Zentrix21TokenWinAnimationTest, DefinitionsThatCannotMakeASpinRefuseTheSt
 TEST_F(Zentrix21TokenWinAnimationTest, AReversedSpinRangeIsDrawnFromInOrder)
 {
     ASSERT_TRUE(Make(TokenWinDefinitions(R"("timeMinSpinLimit": 2000, "timeMaxSpinLimit": 1200)")));
-    m_spView->Start(Request(R"({"tier": 1})"));
+    m_spView->Start(TokenWinRequest(R"({"tier": 1})"));
     EXPECT_GE(m_spView->GetSpinDuration(), 1200);
     EXPECT_LE(m_spView->GetSpinDuration(), 2000);
 }
@@ -292,21 +292,21 @@ TEST_F(Zentrix21TokenWinAnimationTest, TheStretchSlowsLateKeysDownToTheSpeedFloo
 TEST_F(Zentrix21TokenWinAnimationTest, TheOverlayHidesOnlyWhenBothJumbotronsHaveStopped)
 {
     ASSERT_TRUE(Make());
-    m_spView->Start(Request(R"({"tier": 3})"));
+    m_spView->Start(TokenWinRequest(R"({"tier": 3})"));
     ASSERT_TRUE(m_spView->GetVisible());
     Stop("IntroFlyAnimation");
     EXPECT_FALSE(m_upHarness->Find("z21winIntroFlyAnimation")->GetVisible()) << "the intro hides at its end";
     Stop("JumbotronSpinAnimationMetal");
     EXPECT_TRUE(m_spView->GetVisible()) << "the diamond still plays";
-    EXPECT_EQ(Count(HIDDEN), 0u);
+    EXPECT_EQ(Count(TOKEN_WIN_HIDDEN), 0u);
     Stop("JumbotronSpinAnimationDiamond");
     EXPECT_FALSE(m_spView->GetVisible());
-    EXPECT_EQ(Count(HIDDEN), 1u);
+    EXPECT_EQ(Count(TOKEN_WIN_HIDDEN), 1u);
     EXPECT_FALSE(m_upHarness->Find("z21win")->GetVisible());
     // A late stop and a second hide change nothing.
     Stop("JumbotronSpinAnimationMetal");
     EXPECT_FALSE(m_spView->Show(false));
-    EXPECT_EQ(Count(HIDDEN), 1u);
+    EXPECT_EQ(Count(TOKEN_WIN_HIDDEN), 1u);
 }
 
 TEST_F(Zentrix21TokenWinAnimationTest, ShowingNeverStartsTheOverlay)
@@ -315,7 +315,7 @@ TEST_F(Zentrix21TokenWinAnimationTest, ShowingNeverStartsTheOverlay)
     EXPECT_FALSE(m_spView->Show(true));
     EXPECT_FALSE(m_spView->Show(false));
     EXPECT_FALSE(m_spView->GetVisible());
-    EXPECT_EQ(Count(SHOWN) + Count(HIDDEN), 0u);
+    EXPECT_EQ(Count(TOKEN_WIN_SHOWN) + Count(TOKEN_WIN_HIDDEN), 0u);
 }
 
 TEST_F(Zentrix21TokenWinAnimationTest, CreateNeedsAContainerOnAStageAndItsTweenDefinitions)
