@@ -2,6 +2,7 @@
 
 #include "framework/stage/CStage.h"
 #include "pokerlib/table/variants/zentrix/CZentrixLottery.h"
+#include "pokerlib/table/variants/zentrix/CZentrixTablePromoViews.h"
 
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/settings/IKtvCommonDBUserSettingsTable.h"
@@ -19,6 +20,7 @@ constexpr size_t kLastPlayedKept = 5;
 void CZentrixTableLibBase::CreateGameStageUIElements(libzarn::CStage* pStage)
 {
     CSngPokerTableLibBase::CreateGameStageUIElements(pStage);
+    CreatePromoViews();
     if (!pStage || m_spZentrixLottery)
         return;
     auto spLottery = std::make_shared<CZentrixLottery>(this);
@@ -34,6 +36,8 @@ void CZentrixTableLibBase::DestroyUIComponents()
     if (m_spZentrixLottery)
         m_spZentrixLottery->Stop();
     m_spZentrixLottery.reset();
+    if (m_spPromoViews)
+        m_spPromoViews->Reset();
     CSngPokerTableLibBase::DestroyUIComponents();
 }
 

@@ -10,6 +10,7 @@
 namespace ktvpokerlib {
 
 class CZentrixLottery;
+class CZentrixTablePromoViews;
 
 class CZentrixTableLibBase : public CSngPokerTableLibBase {
 public:
@@ -30,6 +31,8 @@ public:
     void DestroyUIComponents() override;
     // The multiplier draw on the game stage's "ktvpokerJPSNGLotteryGameGroup", or none when the layout lacks it.
     const std::shared_ptr<CZentrixLottery>& GetZentrixLottery() const { return m_spZentrixLottery; }
+    // The token win overlay, the multiplier-21 nudge and the boost views, created with the game stage's elements.
+    const std::shared_ptr<CZentrixTablePromoViews>& GetPromoViews() const { return m_spPromoViews; }
 
 protected:
     // Keeps the five most recent games of the key, newest first ({"gameId", "time"}); refuses a key of five
@@ -38,6 +41,11 @@ protected:
 
     int32_t m_nZentrixBackgroundId = 0;
     std::shared_ptr<CZentrixLottery> m_spZentrixLottery;
+
+private:
+    void CreatePromoViews();
+
+    std::shared_ptr<CZentrixTablePromoViews> m_spPromoViews;
 };
 
 } // namespace ktvpokerlib
