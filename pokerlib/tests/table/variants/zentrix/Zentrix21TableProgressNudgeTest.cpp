@@ -45,6 +45,8 @@ protected:
             return true;
         });
         m_helper.pZentrix21 = &m_item;
+        // The panel's bar is the plain control, whatever an earlier test installed.
+        CZentrix21ProgressBarCtrl::SetCreator([] { return std::make_unique<CZentrix21ProgressBarCtrl>(); });
         m_upHarness = std::make_unique<CViewHarnessModule>();
         ASSERT_TRUE(m_upHarness->IsUp());
     }

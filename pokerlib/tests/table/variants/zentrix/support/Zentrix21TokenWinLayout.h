@@ -7,23 +7,23 @@
 
 namespace ktvpokertest {
 
-inline std::string TokenWinTween(const char* pszId, const std::string& strChildren = "")
+inline std::string TokenWinTween(const std::string& strId, const char* pszId, const std::string& strChildren = "")
 {
-    return std::string(R"({"type": "tweenanimation", "id": "z21win)") + pszId + R"(", "play": false,
+    return R"({"type": "tweenanimation", "id": ")" + strId + pszId + R"(", "play": false,
         "width": 40, "height": 40, "tweens": [{"time": 0, "alpha": 1}, {"time": 100, "alpha": 1}], "children": [)" +
            strChildren + "]}";
 }
 
-inline std::string TokenWinLayout(bool bDiamond = true)
+inline std::string TokenWinLayout(bool bDiamond = true, const std::string& strId = "z21win")
 {
-    return R"({"type": "group", "id": "z21win", "width": 320, "height": 240, "visible": false, "children": [)" +
-           TokenWinTween("IntroFlyAnimation", R"({"type": "image", "id": "z21winIntroToken", "width": 8,
-               "height": 8})") + "," +
-           TokenWinTween("JumbotronSpinAnimationMetal") + "," +
-           (bDiamond ? TokenWinTween("JumbotronSpinAnimationDiamond") + "," : std::string()) +
-           TokenWinTween("Glow") + "," + TokenWinTween("TierWinTextAnimation") + "," +
-           R"({"type": "text", "id": "z21winWinTierText", "width": 100, "height": 20},
-              {"type": "image", "id": "z21winGlowImage", "width": 40, "height": 40}]})";
+    return R"({"type": "group", "id": ")" + strId + R"(", "width": 320, "height": 240, "visible": false,
+        "children": [)" +
+           TokenWinTween(strId, "IntroFlyAnimation", R"({"type": "image", "width": 8, "height": 8})") + "," +
+           TokenWinTween(strId, "JumbotronSpinAnimationMetal") + "," +
+           (bDiamond ? TokenWinTween(strId, "JumbotronSpinAnimationDiamond") + "," : std::string()) +
+           TokenWinTween(strId, "Glow") + "," + TokenWinTween(strId, "TierWinTextAnimation") + "," +
+           R"({"type": "text", "id": ")" + strId + R"(WinTierText", "width": 100, "height": 20},
+              {"type": "image", "id": ")" + strId + R"(GlowImage", "width": 40, "height": 40}]})";
 }
 
 // A coloured token list: the token's frame shown over one step of the given length.
@@ -48,20 +48,21 @@ inline std::string TokenWinFourColored(const char* pszStep = "100")
            TokenWinColoredList(3) + "]";
 }
 
-// The module definitions; strVariables is the body of "z21winVariables" (without braces).
+// The module definitions of the container strId; strVariables is the body of "z21winVariables" (without braces).
 inline constexpr const char* TOKEN_WIN_COLORS = "[4294901760, 4278255360, 4278190335, 4294967040]";
 
 inline std::string TokenWinDefinitions(const std::string& strVariables = "",
                                        const std::string& strColored = TokenWinFourColored(),
                                        const std::string& strGlowColors = TOKEN_WIN_COLORS,
-                                       const std::string& strTextColors = TOKEN_WIN_COLORS)
+                                       const std::string& strTextColors = TOKEN_WIN_COLORS,
+                                       const std::string& strId = "z21win")
 {
     std::string strBody = R"("tierGlowColors": )" + strGlowColors + R"(, "tierPrizeTextColors": )" + strTextColors +
                           R"(, "tierPrizeTextLangIdPrefix": "zentrix21.tier.")";
     if (!strVariables.empty())
         strBody += ", " + strVariables;
-    return R"({"z21winTweenDefinitions": )" + TokenWinTweenDefinitions(strColored) + R"(, "z21winVariables": {)" +
-           strBody + "}}";
+    return R"({")" + strId + R"(TweenDefinitions": )" + TokenWinTweenDefinitions(strColored) + R"(, ")" + strId +
+           R"(Variables": {)" + strBody + "}}";
 }
 
 } // namespace ktvpokertest
