@@ -74,6 +74,9 @@ public:
     // Whether the definitions, the objects and the tier allow a spin (a positive step, four coloured lists, four
     // glow colours, a text colour for the tier, both jumbotrons with animations, a bounded number of steps).
     bool CanPlayTier(int nTier) const;
+    // Builds the spin of the current tier without installing it (the spin duration is drawn on the first call);
+    // false when the definitions cannot make one or it would outgrow its bound.
+    bool BuildTimeline(STimeline& timeline);
     // The timeline of the last PrepareAndStartJumbotronSpinAnimations.
     const STimeline& GetLastTimeline() const { return m_lastTimeline; }
     int32_t GetSpinDuration() const { return m_nSpinDuration; }
@@ -104,7 +107,6 @@ private:
     float ReadIntroDuration() const;
     void StartIntro(float fX, float fY);
     float StepLength() const;
-    bool BuildTimeline(STimeline& timeline);
     void BuildFastPhase(STimeline& timeline, float fStep, float& fPeak);
     void BuildSlowdown(STimeline& slow, float fStep);
     void MergeSlowdown(STimeline& timeline, const STimeline& slow, float fStep, float fPeak);
