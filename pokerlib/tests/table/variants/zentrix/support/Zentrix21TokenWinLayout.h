@@ -29,7 +29,7 @@ inline std::string TokenWinLayout(bool bDiamond = true, const std::string& strId
 // A coloured token list: the token's frame shown over one step of the given length.
 inline std::string TokenWinColoredList(int nFrame, const char* pszStep = "100")
 {
-    return R"([{"time": 0, "frame": )" + std::to_string(nFrame) + R"(, "visible": true}, {"time": )" + pszStep +
+    return R"([{"time": 0, "frame": )" + std::to_string(nFrame) + R"(, "visible": true, "visible_continuous": false}, {"time": )" + pszStep +
            R"(, "frame": )" + std::to_string(nFrame) + "}]";
 }
 
