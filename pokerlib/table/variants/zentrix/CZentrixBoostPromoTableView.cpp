@@ -129,10 +129,13 @@ void CZentrixBoostPromoTableView::AssignObjects(libzarn::IStage* pStage, int nOr
 
 bool CZentrixBoostPromoTableView::Show(bool bShow)
 {
-    if (!m_pStage || bShow == m_bVisible)
+    if (!m_pStage)
         return true;
     {
+        // The hide timer hides from the render thread: the state is read and changed under the lock.
         CKtvStageLock lock(m_pStage);
+        if (bShow == m_bVisible)
+            return true;
         m_bVisible = bShow;
         if (bShow) {
             AssignObjects(m_pStage, OrientationIndex());
