@@ -309,6 +309,29 @@ TEST_F(Zentrix21TokenWinAnimationTest, TheOverlayHidesOnlyWhenBothJumbotronsHave
     EXPECT_EQ(Count(TOKEN_WIN_HIDDEN), 1u);
 }
 
+TEST_F(Zentrix21TokenWinAnimationTest, AnOrientationChangeRebuildsTheSpinAndResumesWhatPlayed)
+{
+    ASSERT_TRUE(Make());
+    m_spView->Start(TokenWinRequest(R"({"tier": 3})"));
+    const int nSpin = m_spView->GetSpinDuration();
+    m_upHarness->Stage()->Lock();
+    Anim("Glow")->Play(false);
+    m_spView->OnBeforeOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE);
+    EXPECT_FALSE(m_upHarness->Find("z21win")->GetVisible());
+    EXPECT_FALSE(Anim("JumbotronSpinAnimationMetal")->IsPlaying());
+    EXPECT_FALSE(m_upHarness->Find("z21winIntroFlyAnimation")->GetVisible());
+    m_spView->OnOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE, m_upHarness->Stage());
+    m_upHarness->Stage()->Unlock();
+    EXPECT_TRUE(m_spView->GetVisible());
+    EXPECT_TRUE(m_upHarness->Find("z21win")->GetVisible());
+    EXPECT_TRUE(Anim("JumbotronSpinAnimationMetal")->IsPlaying());
+    EXPECT_TRUE(Anim("JumbotronSpinAnimationDiamond")->IsPlaying());
+    EXPECT_FALSE(Anim("Glow")->IsPlaying()) << "what was stopped stays stopped";
+    EXPECT_EQ(m_spView->GetSpinDuration(), nSpin);
+    EXPECT_EQ(m_spView->GetLastTimeline().vecSlowTokens.back(), 3);
+    EXPECT_EQ(Count(TOKEN_WIN_SHOWN), 1u) << "the same run goes on";
+}
+
 TEST_F(Zentrix21TokenWinAnimationTest, ShowingNeverStartsTheOverlay)
 {
     ASSERT_TRUE(Make());
