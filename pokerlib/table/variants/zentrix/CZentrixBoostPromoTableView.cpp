@@ -274,8 +274,19 @@ void CZentrixBoostPromoTableView::OnThemeFinished(size_t nTheme)
     m_pStage->PostFrameworkMessage(ZRM_KTVPOKERLIB_ZENTBOOST_PRIZE_POPUP_SHOW, CKtvVariant());
 }
 
+bool CZentrixBoostPromoTableView::HasHideTimer() const
+{
+    if (!m_pStage)
+        return false;
+    CKtvStageLock lock(m_pStage);
+    return static_cast<bool>(m_spHideTimer);
+}
+
 int CZentrixBoostPromoTableView::OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant&)
 {
+    if (!m_pStage || !m_bVisible)
+        return -1;
+    CKtvStageLock lock(m_pStage);
     if (!m_bVisible || !m_pSet)
         return -1;
     if (nMessageId == libzarn::ZRM_ANIMATION_STOPPED && pSender) {

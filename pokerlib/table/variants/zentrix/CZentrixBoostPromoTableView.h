@@ -2,6 +2,7 @@
 // The boost promotion's animation on a multiplier table: theme animations with a sound, then a fade; when the
 // themes have ended it asks the table for the prize popup, and it hides at the fade's end or at its hide timer.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -53,7 +54,7 @@ public:
     virtual void OnStageResizedNotify();
 
     int32_t GetPrizeId() const { return m_nPrizeId; }
-    bool HasHideTimer() const { return static_cast<bool>(m_spHideTimer); }
+    bool HasHideTimer() const;
 
 protected:
     struct SThemeAnimation {
@@ -75,7 +76,8 @@ private:
     int OrientationIndex() const;
 
     libzarn::IStage* m_pStage = nullptr;
-    bool m_bVisible = false;
+    // Also changed by the hide timer on the render thread, under the stage lock.
+    std::atomic<bool> m_bVisible{false};
     TKtvString<char> m_strContainerId;
     CKtvVariant m_portraitDefinition;
     CKtvVariant m_landscapeDefinition;
