@@ -1,7 +1,7 @@
 #pragma once
 // The token win overlay's layout for its tests: a container "z21win" with the intro fly-in (one child image),
 // the metal and diamond jumbotrons, the glow, the tier-text animation, the tier text and the glow image, and
-// definitions whose coloured token lists step by 100 ms; the pieces the tests vary are parameters.
+// definitions whose coloured token lists step by 100 ms; what the tests vary is a parameter.
 
 #include <string>
 
