@@ -22,6 +22,7 @@
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/table/variants/zentrix/CZentrixBlindsPanel.h"
 #include "pokerlib/table/variants/zentrix/CZentrixLottery.h"
+#include "pokerlib/table/variants/zentrix/CZentrixTablePromoViews.h"
 #include "pokerlib/ui/buyin/CZentrixBuyInPopup.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
@@ -371,6 +372,7 @@ bool CZentrixTableLibBase::CanCloseQueuedTable()
 void CZentrixTableLibBase::CreateGameStageUIElements(libzarn::CStage* pStage)
 {
     CSngPokerTableLibBase::CreateGameStageUIElements(pStage);
+    CreatePromoViews();
     if (!pStage || m_spZentrixLottery)
         return;
     auto spLottery = std::make_shared<CZentrixLottery>(this);
@@ -445,6 +447,8 @@ void CZentrixTableLibBase::DestroyUIComponents()
     m_spZentrixLottery.reset();
     m_spBlindsPanel.reset();
     m_spBuyInPopup.reset();
+    if (m_spPromoViews)
+        m_spPromoViews->Reset();
     CSngPokerTableLibBase::DestroyUIComponents();
 }
 

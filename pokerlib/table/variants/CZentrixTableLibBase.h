@@ -21,6 +21,7 @@ class CKtvPokerSNGQueueRecord;
 class CZentrixBlindsPanel;
 class CZentrixBuyInPopup;
 class CZentrixLottery;
+class CZentrixTablePromoViews;
 class IKtvPokerDBSNGQueuesTable;
 class IKtvPokerDBTournamentsDataTable;
 
@@ -99,6 +100,8 @@ public:
     void SetZentrixBackgroundId(int32_t nId) { m_nZentrixBackgroundId = nId; }
     // The multiplier draw on the game stage's "ktvpokerJPSNGLotteryGameGroup", or none when the layout lacks it.
     const std::shared_ptr<CZentrixLottery>& GetZentrixLottery() const { return m_spZentrixLottery; }
+    // The token win overlay, the multiplier-21 nudge and the boost views, created with the game stage's elements.
+    const std::shared_ptr<CZentrixTablePromoViews>& GetPromoViews() const { return m_spPromoViews; }
 
     // The prize of a finishing place (1-based); 0 outside the list.
     int64_t GetPrizeForPlace(int32_t nPlace) const;
@@ -189,6 +192,11 @@ protected:
     bool m_bJoinConfirmationTaken = false;
     SPlayAgainShowData m_lastPlayAgain;
     bool m_bSavedLayoutVisibility = false;
+
+private:
+    void CreatePromoViews();
+
+    std::shared_ptr<CZentrixTablePromoViews> m_spPromoViews;
 };
 
 } // namespace ktvpokerlib
