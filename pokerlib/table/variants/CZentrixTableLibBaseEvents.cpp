@@ -14,6 +14,7 @@
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/table/variants/zentrix/CZentrixBlindsPanel.h"
 #include "pokerlib/table/variants/zentrix/CZentrixLottery.h"
+#include "pokerlib/table/variants/zentrix/CZentrixTablePromoViews.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 
 namespace ktvpokerlib {
@@ -148,7 +149,12 @@ void CZentrixTableLibBase::HandleDrawStart(const CKtvVariant& payload)
             m_nBoostAnimationTime = dbread::Int(p);
         if (const CKtvVariant* p = dbread::Find(*pBoost, "prizeid"))
             m_nBoostPrizeId = dbread::Int(p);
+        if (m_spPromoViews)
+            m_spPromoViews->SetBoostData(*pBoost);
     }
+    // The token nudge asks the promotion about the queue this table plays.
+    if (m_spPromoViews && m_spParameters && m_spParameters->m_nSngId > 0)
+        m_spPromoViews->SetQueueId(static_cast<uint32_t>(m_spParameters->m_nSngId));
 }
 
 int32_t CZentrixTableLibBase::GetRemainingIntroTimeMs(std::chrono::steady_clock::time_point tpNow) const

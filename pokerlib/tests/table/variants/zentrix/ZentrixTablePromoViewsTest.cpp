@@ -11,6 +11,7 @@
 
 #include "framework/displayobj/animations/IAnimation.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/table/variants/zentrix/CZentrix21TableProgressNudge.h"
 #include "pokerlib/table/variants/zentrix/CZentrix21TokenWinAnimation.h"
 #include "pokerlib/table/variants/zentrix/CZentrixBoostPrizeInfoPopup.h"
