@@ -28,6 +28,7 @@
 #include "pokerlib/utils/CDateTimeUtil.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
+#include "shared/files/KtvPathFunctions.h"
 
 namespace ktvpokerlib {
 
@@ -47,8 +48,13 @@ bool BrandUsesMorvane()
 CZentrixTableLibBase::CZentrixTableLibBase()
 {
     m_strDefPrefix = BrandUsesMorvane() ? "morvane" : "zentrix";
-    m_strTableDefPath = Str("app:/assets/table/") + m_strDefPrefix +
-                        (m_bDesktop ? "Table-Desktop.rdf.bin" : "Table.rdf.bin");
+    // A bundle without the multiplier table's own layout plays the queue on the sit-and-go table's layout, without
+    // the draw, rather than closing every multiplier table as it opens.
+    const Str strOwnPath = Str("app:/assets/table/") + m_strDefPrefix +
+                           (m_bDesktop ? "Table-Desktop.rdf.bin" : "Table.rdf.bin");
+    m_bOwnLayout = KtvFileExists(strOwnPath);
+    if (m_bOwnLayout)
+        m_strTableDefPath = strOwnPath;
     if (m_pAppDB) {
         m_pQueuesTable = QueryAppDBTable<IKtvPokerDBSNGQueuesTable>(*m_pAppDB);
         m_pTournamentsTable = QueryAppDBTable<IKtvPokerDBTournamentsDataTable>(*m_pAppDB);
@@ -377,7 +383,8 @@ void CZentrixTableLibBase::CreateGameStageUIElements(libzarn::CStage* pStage)
         return;
     auto spLottery = std::make_shared<CZentrixLottery>(this);
     if (!spLottery->Create(FindLayoutObject(pStage, "ktvpokerJPSNGLotteryGameGroup"), &m_objModuleDef)) {
-        PostToMainStage(ZRM_KTVPOKERLIB_GAME_MODULE_CLOSE_REQUEST, CKtvVariant());
+        if (m_bOwnLayout)
+            PostToMainStage(ZRM_KTVPOKERLIB_GAME_MODULE_CLOSE_REQUEST, CKtvVariant());
         return;
     }
     m_spZentrixLottery = spLottery;

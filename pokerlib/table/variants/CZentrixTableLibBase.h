@@ -160,6 +160,8 @@ protected:
     bool StoreLastPlayedGameInformationInt(const Str& strKey, int64_t llGameId);
 
     Str m_strDefPrefix = "zentrix";
+    // Whether the bundle holds the multiplier table's own layout (with the draw); otherwise the sit-and-go's.
+    bool m_bOwnLayout = true;
     IKtvPokerDBSNGQueuesTable* m_pQueuesTable = nullptr;
     IKtvPokerDBTournamentsDataTable* m_pTournamentsTable = nullptr;
     std::shared_ptr<CZentrixLottery> m_spZentrixLottery;
