@@ -113,11 +113,12 @@ bool CKtvTumbloPromotionGame::Initialize(libzarn::CStage* pStage, void* pData)
 
 void CKtvTumbloPromotionGame::ReadLayoutOptions()
 {
-    if (const CKtvVariant* p = dbread::IsMap(&m_varDebugOptions)
-                                   ? m_varDebugOptions.GetFromMap("show_dealer_hand_strength_on_preflop")
-                                   : nullptr;
-        p && p->GetType() == CKtvVariant::Type::BOOL)
-        m_bShowHouseHandStrength = p->AsBool();
+    CKtvVariant debugOptions;
+    if (m_objModuleDef.GetParameter("game_debug_options", debugOptions) && dbread::IsMap(&debugOptions)) {
+        const CKtvVariant* p = debugOptions.GetFromMap("show_dealer_hand_strength_on_preflop");
+        if (p && p->GetType() == CKtvVariant::Type::BOOL)
+            m_bShowHouseHandStrength = p->AsBool();
+    }
     if (const CKtvVariant* p = Variable("tableCardsProcedureDelay"); dbread::IsNumber(p))
         m_nTableCardsDelayMs = dbread::Int(p, DEFAULT_TABLE_CARDS_DELAY_MS);
     if (const CKtvVariant* p = Variable("showdownProcedureDelay"); dbread::IsNumber(p))

@@ -76,7 +76,9 @@ bool CKtvTumbloPromotionGame::SendPlay()
 
 bool CKtvTumbloPromotionGame::SendCollect()
 {
-    if (!m_pDataLogicProvider || !m_spTierSelector)
+    // Only from Idle or SubIdle: a second confirmation after the state moved on never collects twice.
+    const int nState = GetCurrentGameState();
+    if (!m_pDataLogicProvider || !m_spTierSelector || (nState != STATE_IDLE && nState != eTumbloStateSubIdle))
         return false;
     CKtvVariant params = RoundRequest();
     params.AddToMap("tier", CKtvVariant(GetSelectedTier()));
@@ -506,7 +508,6 @@ bool CKtvTumbloPromotionGame::ChangeGamePromoStateShowdownMainPrize()
 bool CKtvTumbloPromotionGame::ChangeGamePromoStateCollectSent()
 {
     const int nState = m_nCurrentGameState;
-    // Only from Idle or SubIdle: a second confirmation after the state moved on never collects twice.
     if (nState != STATE_IDLE && nState != eTumbloStateSubIdle)
         return false;
     {
