@@ -20,8 +20,10 @@ public:
 
 class CTestTumbloGame : public ketra_tumblo::CKtvTumbloPromotionGame {
 public:
-    explicit CTestTumbloGame(const std::string& strDefinitionPath)
-        : m_strTestPath(strDefinitionPath), m_strChosenPath(m_strDefinitionFilePath.c_str())
+    // bServerProvider: the requests go to the promotion-game service rather than to the recording provider.
+    explicit CTestTumbloGame(const std::string& strDefinitionPath, bool bServerProvider = false)
+        : m_bServerProvider(bServerProvider), m_strTestPath(strDefinitionPath),
+          m_strChosenPath(m_strDefinitionFilePath.c_str())
     {
         m_strDefinitionFilePath = strDefinitionPath;
     }
@@ -34,6 +36,8 @@ public:
     }
     bool CreateGameDataLogicProvider() override
     {
+        if (m_bServerProvider)
+            return CKtvTumbloPromotionGame::CreateGameDataLogicProvider();
         auto up = std::make_unique<CRecordingPromotionGameProvider>();
         m_pProvider = up.get();
         m_pDataLogicProvider = std::move(up);
@@ -58,6 +62,7 @@ public:
     }
 
 private:
+    bool m_bServerProvider = false;
     std::string m_strTestPath;
     std::string m_strChosenPath;
     CRecordingPromotionGameProvider* m_pProvider = nullptr;
