@@ -58,6 +58,15 @@ std::string Play(const std::string& strEquities)
            strEquities + R"("action": ["play", "cashout"], "result": "win", "reachedPosition": 1, "prize": "5 EUR"})";
 }
 
+// A play answer with the result, the actions offered and the position reached.
+std::string Round(const char* pszResult, const char* pszActions, int nPosition, int nTier = 0)
+{
+    return R"({"tier": )" + std::to_string(nTier) + R"(, "playerCards": ["As", "Kd"], "houseCards": ["Qh", "Qc"],
+        "tableCards": ["2s", "7d", "Jc", "Ks", "3h"], "action": )" +
+           std::string(pszActions) + R"(, "result": ")" + pszResult + R"(", "reachedPosition": )" +
+           std::to_string(nPosition) + "}";
+}
+
 std::string TumbloVariables(const std::string& strExtra = "")
 {
     return R"({"stageTypeAuxPrefix": "stageTypeAux")" + strExtra + "}";
@@ -368,6 +377,88 @@ TEST_F(TumbloPromotionGameTest, InfoPopupFromTheInfoButtonLeavesTheSettingAlone)
     m_upGame->OnMessage(m_pStage, ketra_tumblo::ZRM_KETRA_TUMBLO_INFO_POPUP_HIDDEN, CKtvVariant());
     ASSERT_TRUE(m_settings.GetValue(CKtvTumbloPromotionGame::SETTINGS_KEY_HIDE_GAMEINFOPOPUP, value));
     EXPECT_TRUE(value.AsBool());
+}
+
+// The deck's notices as the deck posts them, and the step timer's ticks.
+TEST_F(TumbloPromotionGameTest, AWonFlipWalksTheStreetsSavingEachAndOffersTheNextStep)
+{
+    Create("tumblo");
+    StartUp();
+    Click(m_upGame->GetFlipButton());
+    m_upGame->Handle(Answer("play", Round("win", R"(["play", "cashout"])", 1)));
+    EXPECT_EQ(m_upGame->GetCurrentGameState(), Base::STATE_PLAY);
+    auto tick = [this] { m_upGame->OnMessage(m_upGame->TimerObject(), libzarn::ZRM_STAGE_TIMER, CKtvVariant()); };
+    struct SStep {
+        int nDeckMessage; // 0: a timer tick
+        int nState;
+    };
+    const SStep aSteps[] = {{109236, 14}, {0, 15}, {109224, 16}, {0, 17}, {109225, 18},
+                            {0, 19},      {109226, 20}, {0, 21}, {0, 13}};
+    for (const SStep& step : aSteps) {
+        SCOPED_TRACE(step.nState);
+        if (step.nDeckMessage)
+            EXPECT_EQ(m_upGame->OnMessage(m_pStage, step.nDeckMessage, CKtvVariant()), 0);
+        else
+            tick();
+        EXPECT_EQ(m_upGame->GetCurrentGameState(), step.nState);
+    }
+    const std::string strRestore = R"(setRestoreState {"promogameId":"tumblo","restoreState":")";
+    const std::vector<std::string> vecExpected = {
+        R"(play {"promogameId":"tumblo","restoreState":"preflop","tier":0})", strRestore + R"(flop","tier":0})",
+        strRestore + R"(turn","tier":0})", strRestore + R"(river","tier":0})", strRestore + R"(showdown","tier":0})",
+        strRestore + R"(subidle","tier":0})"};
+    EXPECT_EQ(Requests(), vecExpected);
+    EXPECT_TRUE(m_upGame->GetFlipButton()->GetVisible());
+    EXPECT_TRUE(m_upGame->GetCollectButton()->GetVisible());
+}
+
+TEST_F(TumbloPromotionGameTest, ShowdownEndsTheRoundByResult)
+{
+    struct SCase {
+        const char* pszResult;
+        const char* pszActions;
+        int nState;
+        bool bFinish;
+    };
+    const SCase aCases[] = {
+        {"loose", "[]", Base::STATE_IDLE, true},
+        {"win", "[]", CKtvTumbloPromotionGame::eTumbloStateShowdownMainPrize, true},
+        {"tie", R"(["play"])", CKtvTumbloPromotionGame::eTumbloStateSubIdle, false},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.pszResult);
+        Create("tumblo");
+        StartUp();
+        // The round is played on the second tier while the selector stands on the first: the round finish carries
+        // the round's tier even though the round data are cleared before it is sent.
+        ASSERT_EQ(m_upGame->GetTumbloStorage()->Parse(Answer("play", Round(c.pszResult, c.pszActions, 1, 1))), 0);
+        m_upGame->ForceStates(20, CKtvTumbloPromotionGame::eTumbloStateRiverCardCompleted);
+        m_upGame->OnMessage(m_upGame->TimerObject(), libzarn::ZRM_STAGE_TIMER, CKtvVariant());
+        ASSERT_EQ(m_upGame->GetCurrentGameState(), CKtvTumbloPromotionGame::eTumbloStateShowdown);
+        m_upGame->OnMessage(m_upGame->TimerObject(), libzarn::ZRM_STAGE_TIMER, CKtvVariant());
+        EXPECT_EQ(m_upGame->GetCurrentGameState(), c.nState);
+        const std::vector<std::string> vecRequests = Requests();
+        const bool bFinished = !vecRequests.empty() && vecRequests.back().rfind("finishGame", 0) == 0;
+        EXPECT_EQ(bFinished, c.bFinish);
+        if (bFinished) {
+            EXPECT_EQ(vecRequests.back(), R"(finishGame {"promogameId":"tumblo","tier":1})");
+        }
+    }
+}
+
+TEST_F(TumbloPromotionGameTest, DeckNoticesAndTicksOutOfTurnChangeNothing)
+{
+    Create("tumblo");
+    StartUp();
+    for (int nMessage : {109236, 109224, 109225, 109226, 0}) {
+        SCOPED_TRACE(nMessage);
+        if (nMessage)
+            m_upGame->OnMessage(m_pStage, nMessage, CKtvVariant());
+        else
+            m_upGame->OnMessage(m_upGame->TimerObject(), libzarn::ZRM_STAGE_TIMER, CKtvVariant());
+        EXPECT_EQ(m_upGame->GetCurrentGameState(), Base::STATE_IDLE);
+    }
+    EXPECT_TRUE(Requests().empty());
 }
 
 TEST_F(TumbloPromotionGameTest, TableGroupIsCentredAcrossAndPlacedByOrientation)
