@@ -461,6 +461,41 @@ TEST_F(TumbloPromotionGameTest, DeckNoticesAndTicksOutOfTurnChangeNothing)
     EXPECT_TRUE(Requests().empty());
 }
 
+TEST_F(TumbloPromotionGameTest, ACollectShowsThePrizeAndClosingItReturnsToIdle)
+{
+    struct SCase {
+        bool bPopup;
+        bool bMessageBox;
+        int nStateAfterAnswer;
+    };
+    // Neither popup nor box: nobody could close them, the game goes back to Idle at once.
+    const SCase aCases[] = {{true, true, Base::STATE_COLLECT_RECEIVED},
+                            {false, true, Base::STATE_COLLECT_RECEIVED},
+                            {false, false, Base::STATE_IDLE}};
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(std::to_string(c.bPopup) + std::to_string(c.bMessageBox));
+        std::string strDefinition = TumbloDefinition();
+        if (!c.bPopup)
+            strDefinition.replace(strDefinition.find("tumbloPrizeWinPopup"), 19, "noPrizeWinPopupHere");
+        Create("tumblo", strDefinition);
+        StartUp();
+        ASSERT_EQ(m_upGame->GetPrizeWinPopup() != nullptr, c.bPopup);
+        if (!c.bMessageBox)
+            m_upGame->DropMessageBox();
+        ASSERT_EQ(m_upGame->GetTumbloStorage()->Parse(Answer("play", Round("win", R"(["play", "cashout"])", 1))), 0);
+        m_upGame->ForceStates(CKtvTumbloPromotionGame::eTumbloStateShowdown,
+                              CKtvTumbloPromotionGame::eTumbloStateSubIdle);
+        ASSERT_TRUE(m_upGame->SendCollect());
+        m_upGame->Handle(Answer("cashout", R"({"tier": 0, "prize": "5 EUR"})"));
+        EXPECT_EQ(m_upGame->GetCurrentGameState(), c.nStateAfterAnswer);
+        if (c.bPopup) {
+            EXPECT_TRUE(m_upGame->GetPrizeWinPopup()->GetVisible());
+            m_upGame->OnMessage(m_pStage, ketra_tumblo::ZRM_KETRA_TUMBLO_PRIZE_WIN_POPUP_HIDDEN, CKtvVariant());
+            EXPECT_EQ(m_upGame->GetCurrentGameState(), Base::STATE_IDLE);
+        }
+    }
+}
+
 TEST_F(TumbloPromotionGameTest, TableGroupIsCentredAcrossAndPlacedByOrientation)
 {
     struct SCase {
