@@ -13,6 +13,7 @@
 #include "client/games/tumblo/TumbloGameMessageIds.h"
 #include "client/games/tumblo/data/CKtvTumbloPromoGameDataStorage.h"
 #include "client/tests/games/tumblo/support/CTestTumbloGame.h"
+#include "client/tests/games/tumblo/support/TumbloTestDefinition.h"
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/stage/CStage.h"
 #include "framework/window/IWindow.h"
@@ -20,7 +21,6 @@
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/game/promo/PromoGameMessageIds.h"
 #include "pokerlib/game/promo/ui/CKtvPromoGameInfobarCtrl.h"
-#include "pokerlib/tests/game/promo/support/TestPromotionGameDefinition.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CMessageRecorder.h"
 #include "pokerlib/tests/support/WindowMessagesDrain.h"
@@ -67,36 +67,11 @@ std::string Round(const char* pszResult, const char* pszActions, int nPosition, 
            std::to_string(nPosition) + "}";
 }
 
-std::string TumbloVariables(const std::string& strExtra = "")
-{
-    return R"({"stageTypeAuxPrefix": "stageTypeAux")" + strExtra + "}";
-}
+std::string TumbloVariables(const std::string& strExtra = "") { return TumbloTestVariables(strExtra); }
 
-// The shared test layout with the table group, the deck's scene and both seats on the game stage, the flip and
-// collect buttons, the rules popup and the prize-won popup on the layout stage.
 std::string TumbloDefinition(const std::string& strVariables = TumbloVariables(), const std::string& strBlocks = "")
 {
-    std::string str = TestPromotionGameDefinitionText(strVariables);
-    const std::string strGame =
-        R"(, "children": [{"type": "group", "id": "tumbloTableGroup", "width": 1600, "height": 900, "children": [
-            {"type": "group", "id": "tumbloCardsScene", "width": 800, "height": 300},
-            {"type": "group", "id": "tumbloDealerSeat", "width": 200, "height": 100},
-            {"type": "group", "id": "tumbloPlayerSeat", "y": 600, "width": 200, "height": 100}]}])";
-    const std::string strStageEnd = R"("width": 2048, "height": 1152})";
-    str.insert(str.find(strStageEnd) + strStageEnd.size() - 1, strGame);
-    const std::string strLayout = R"("stageTypeLayoutLandscape": [)";
-    str.insert(str.find(strLayout) + strLayout.size(),
-               R"({"type": "group", "id": "tumbloButtonPlay", "visible": false, "width": 80, "height": 40},
-                  {"type": "group", "id": "tumbloButtonCollect", "visible": false, "width": 80, "height": 40},
-                  {"type": "group", "id": "tumbloGameInfoPopup", "visible": false, "width": 300, "height": 300,
-                   "children": [{"type": "group", "id": "tumbloGameInfoPopupButtonClose", "width": 20, "height": 20},
-                                {"type": "group", "id": "tumbloGameInfoPopupCheckBox", "width": 20, "height": 20}]},
-                  {"type": "group", "id": "tumbloPrizeWinPopup", "visible": false, "width": 300, "height": 300,
-                   "children": [{"type": "group", "id": "tumbloPrizeWinPopupButtonClose", "width": 20, "height": 20},
-                    {"type": "text", "id": "tumbloPrizeWinPopupTextTicketSingleValue", "width": 200, "height": 20}]},)");
-    if (!strBlocks.empty())
-        str.insert(str.rfind('}'), ", " + strBlocks);
-    return str;
+    return TumbloTestDefinitionText(strVariables, strBlocks);
 }
 
 // A seat that writes down what the module shows on it.

@@ -9,6 +9,7 @@
 #include "client/games/tumblo/CKtvTumbloPromotionGame.h"
 #include "pokerlib/tests/game/promo/support/CRecordingPromotionGameProvider.h"
 #include "pokerlib/tests/support/CFakeUserSettingsTable.h"
+#include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
 
 namespace ktvpokertest {
 
@@ -53,6 +54,7 @@ public:
         return HandleServerMessage(message);
     }
     void UseSettings(ktvpokerlib::IKtvCommonDBUserSettingsTable* pTable) { m_pUserSettings = pTable; }
+    ktvpokerlib::CKtvFullScreenMsgBox* MessageBox() const { return m_spFullScreenMsgBox.get(); }
     void DropMessageBox() { m_spFullScreenMsgBox.reset(); }
     libzarn::IDisplayObject* TimerObject() const { return m_pTimerObject; }
     void ForceStates(int nPrev, int nCurrent)
