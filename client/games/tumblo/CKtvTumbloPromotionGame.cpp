@@ -216,6 +216,9 @@ void CKtvTumbloPromotionGame::CreateLayoutStageUIElements(libzarn::IStage* pStag
         return;
     m_pFlipButton = pStage->GetDisplayObject("tumbloButtonPlay");
     m_pCollectButton = pStage->GetDisplayObject("tumbloButtonCollect");
+    // Made with the layout rather than when first shown: registering a message handler takes the module's handler
+    // lock, which a state entry (the first Idle shows the popup) must not take after the state's own.
+    CreateInfoPopup(pStage);
     if (m_spPrizeWinPopup)
         return;
     auto spPopup = std::make_shared<CKtvTumbloPrizeWinConfirmationPopup>();
@@ -239,19 +242,22 @@ void CKtvTumbloPromotionGame::CreateAuxStageUIElements(libzarn::IStage* pStage)
     RegisterMessageHandlerUIElement(m_spMainPrizeAni);
 }
 
+void CKtvTumbloPromotionGame::CreateInfoPopup(libzarn::IStage* pStage)
+{
+    if (m_spGameInfoPopup || !pStage)
+        return;
+    auto spPopup = std::make_shared<CKtvTumbloGameInfoPopup>();
+    if (!spPopup->Create(pStage->GetDisplayObjectPtr("tumbloGameInfoPopup"), &m_objModuleDef))
+        return;
+    m_spGameInfoPopup = spPopup;
+    RegisterCommonUIView(m_spGameInfoPopup, LAYOUT_STAGE);
+    RegisterMessageHandlerUIElement(m_spGameInfoPopup);
+}
+
 void CKtvTumbloPromotionGame::ShowGameInfoPopup(bool bCheckBoxActive)
 {
-    if (!m_spGameInfoPopup) {
-        libzarn::CStage* pStage = GetActiveLayoutStageByCurrentOrientation();
-        if (!pStage)
-            return;
-        auto spPopup = std::make_shared<CKtvTumbloGameInfoPopup>();
-        if (!spPopup->Create(pStage->GetDisplayObjectPtr("tumbloGameInfoPopup"), &m_objModuleDef))
-            return;
-        m_spGameInfoPopup = spPopup;
-        RegisterCommonUIView(m_spGameInfoPopup, LAYOUT_STAGE);
-        RegisterMessageHandlerUIElement(m_spGameInfoPopup);
-    }
+    if (!m_spGameInfoPopup)
+        return;
     CKtvStageLock lock(GetActiveLayoutStageByCurrentOrientation());
     m_spGameInfoPopup->SetCheckBoxActive(bCheckBoxActive);
     m_spGameInfoPopup->Show(true);

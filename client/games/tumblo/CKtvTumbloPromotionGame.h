@@ -158,6 +158,7 @@ protected:
     void OnCardDeckLoaded(const CKtvVariant& payload);
     void OnStepTimer();
     void CreateCardDeck(libzarn::IStage* pStage);
+    void CreateInfoPopup(libzarn::IStage* pStage);
     std::shared_ptr<CKtvTumbloPlayerContainer> CreateSeat(libzarn::IStage* pStage, const char* pszContainerId);
     // Both seats' display of a street.
     void ShowStreet(int nStreet);

@@ -124,7 +124,8 @@ protected:
         ASSERT_TRUE(m_upGame->Initialize(m_pStage, &record));
     }
     // Loading as the stage's window hands the start-up messages over, then the login answer.
-    void StartUp(const std::string& strLogin = kLogin)
+    // bWithoutMessageBox: the message box is gone before the login answer arrives.
+    void StartUp(const std::string& strLogin = kLogin, bool bWithoutMessageBox = false)
     {
         CKtvVariant params = Json(R"({"promoGameData": {"tier": 0}, "pokerAppParams": {"language": "en_US"}})");
         ASSERT_TRUE(m_upGame->Load({}, &params));
@@ -134,6 +135,8 @@ protected:
                         ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_LAYOUT_CREATED})
             m_upGame->OnMessage(m_pStage, nId, CKtvVariant());
         ASSERT_FALSE(m_upGame->IsLoading());
+        if (bWithoutMessageBox)
+            m_upGame->DropMessageBox();
         m_upGame->Handle(Answer("login", strLogin));
     }
     int Click(libzarn::IDisplayObject* pSender) { return m_upGame->OnMessage(pSender, libzarn::ZRM_LCLICK_END, CKtvVariant()); }
@@ -467,6 +470,44 @@ TEST_F(TumbloPromotionGameTest, ACollectShowsThePrizeAndClosingItReturnsToIdle)
             EXPECT_TRUE(m_upGame->GetPrizeWinPopup()->GetVisible());
             m_upGame->OnMessage(m_pStage, ketra_tumblo::ZRM_KETRA_TUMBLO_PRIZE_WIN_POPUP_HIDDEN, CKtvVariant());
             EXPECT_EQ(m_upGame->GetCurrentGameState(), Base::STATE_IDLE);
+        }
+    }
+}
+
+// A login with an unfinished round on the second tier: the box over LoginReceived, then the round goes on from the
+// step the restore state names; without a message box at once.
+TEST_F(TumbloPromotionGameTest, AnUnfinishedRoundGoesOnFromItsRestoreState)
+{
+    struct SCase {
+        const char* pszRestore;
+        int nState;
+    };
+    const SCase aCases[] = {{"preflop", Base::STATE_PLAY},
+                            {"flop", CKtvTumbloPromotionGame::eTumbloStateFlopCards},
+                            {"turn", CKtvTumbloPromotionGame::eTumbloStateTurnCard},
+                            {"river", CKtvTumbloPromotionGame::eTumbloStateRiverCard},
+                            {"showdown", CKtvTumbloPromotionGame::eTumbloStateShowdown},
+                            {"subidle", CKtvTumbloPromotionGame::eTumbloStateSubIdle},
+                            {"elsewhere", Base::STATE_IDLE}};
+    for (bool bMessageBox : {true, false}) {
+        for (const SCase& c : aCases) {
+            SCOPED_TRACE(std::string(c.pszRestore) + (bMessageBox ? " box" : " no box"));
+            Create("tumblo");
+            const std::string strLogin = std::string(kLogin).substr(0, std::string(kLogin).rfind('}')) +
+                                         R"(, "refresh": [0, {"playerCards": ["As", "Kd"], "houseCards": ["Qh", "Qc"],
+                 "tableCards": ["2s", "7d", "Jc", "Ks", "3h"], "result": "win", "action": ["play"],
+                 "reachedPosition": 1, "restoreState": ")" + c.pszRestore + R"("}]})";
+            StartUp(strLogin, !bMessageBox);
+            if (bMessageBox) {
+                EXPECT_EQ(m_upGame->GetCurrentGameState(), Base::STATE_LOGIN_RECEIVED);
+                m_upGame->OnMsgBoxUnfinishedGameRoundResult(0, CKtvVariant());
+            }
+            EXPECT_EQ(m_upGame->GetCurrentGameState(), c.nState);
+            EXPECT_FALSE(m_upGame->GetTumbloStorage()->IsBrokenGame());
+            // The restored round belongs to its own tier; "subidle" is not saved again.
+            EXPECT_EQ(m_upGame->GetTumbloStorage()->GetGameRoundTierWithManualValue(), 1);
+            for (const std::string& strRequest : Requests())
+                EXPECT_EQ(strRequest.find("subidle"), std::string::npos) << strRequest;
         }
     }
 }
