@@ -6,6 +6,7 @@
 
 #include "client/games/penalty/CKtvPenaltyPromotionGame.h"
 #include "client/games/ragstoriches/CKtvRagsToRichesPromotionGame.h"
+#include "client/games/tumblo/CKtvTumbloPromotionGame.h"
 #include "pokerlib/game/promo/bonustime/CBonusTimePromotionGame.h"
 #include "pokerlib/game/promo/mysteryspin/CMysterySpinPromotionGame.h"
 #include "pokerlib/game/promo/zentrix21/CZentrix21PromotionGame.h"
@@ -39,6 +40,9 @@ bool CTalvekPokerManager::RegisterPromotionGames()
         using ketra_ragstoriches::CKtvRagsToRichesPromotionGame;
         if (TKtvString<char>(pszModule) == CKtvRagsToRichesPromotionGame::GetRagsToRichesPromotionGameModuleName())
             factory = &CKtvRagsToRichesPromotionGame::CreateRagsToRichesPromotionGameModule;
+        using ketra_tumblo::CKtvTumbloPromotionGame;
+        if (TKtvString<char>(pszModule) == CKtvTumbloPromotionGame::GetTumbloPromotionGameModuleName())
+            factory = &CKtvTumbloPromotionGame::CreateTumbloPromotionGameModule;
         pGames->RegisterPromotionGameModule(pszGameId, pszModule, factory);
     }
     // The three-reel slot.

@@ -19,6 +19,10 @@
 #include <vector>
 
 #include "client/games/penalty/CKtvPenaltyPromoGameDataStorage.h"
+#include "client/games/tumblo/data/CKtvTumbloPromoGameDataStorage.h"
+#include "client/games/tumblo/TumbloGameMessageIds.h"
+#include "client/tests/games/tumblo/support/CTestTumbloGame.h"
+#include "client/tests/games/tumblo/support/TumbloTestDefinition.h"
 #include "client/games/ragstoriches/CKtvRagsToRichesGameRoundResultView.h"
 #include "client/games/ragstoriches/CKtvRagsToRichesPrizeLadderCtrl.h"
 #include "client/games/ragstoriches/RagsToRichesGameMessageIds.h"
@@ -43,6 +47,7 @@ constexpr CFuzzCheck Check("fuzz_client_promo_game_flow");
 constexpr size_t kMaxEvents = 256;
 
 std::string g_strPenaltyDefinition;
+std::string g_strTumbloDefinition;
 std::string g_strRagsDefinition;
 
 struct SStage {
@@ -363,6 +368,113 @@ void RagsToRiches(const uint8_t* pData, size_t nSize)
 }
 
 // One row per mini-game module; later games add theirs.
+int Requests(ktvpokertest::CRecordingPromotionGameProvider* pProvider, const char* pszOperation)
+{
+    int n = 0;
+    for (const auto& request : pProvider->Requests())
+        n += request.strOperation == pszOperation ? 1 : 0;
+    return n;
+}
+
+// The flip game: a play answer of a fuzzed shape (cards of any count, result, actions, position, tier), deck
+// notices, step and response timer ticks, flip and collect presses (the collect confirmed at once), popup and
+// celebration closes and tier changes in any order. Checks: the state stays in 1..22; "play" only from a flip in
+// Idle or SubIdle; "cashout" only from a collect in SubIdle with the cash-out offered.
+CKtvVariant TumbloPlayAnswer(uint8_t a, uint8_t b)
+{
+    static const char* const s_apszResults[] = {"win", "tie", "loose", "", "draw"};
+    static const char* const s_apszActions[] = {"[]", R"(["play"])", R"(["cashout"])", R"(["play", "cashout"])"};
+    std::string strCards = "[";
+    for (int n = 0; n < (a & 7); ++n)
+        strCards += std::string(n ? "," : "") + R"("2s")";
+    strCards += "]";
+    return Json(R"({"tags": ["play", "ok"], "payLoad": {"tier": )" + std::to_string(int(b % 4) - 1) +
+                R"(, "playerCards": ["As", "Kd"], "houseCards": ["Qh", "Qc"], "tableCards": )" + strCards +
+                R"(, "playerEquities": [0.5, 0.2, 1.5, -3], "houseEquities": [0.5], "result": ")" +
+                s_apszResults[(a >> 3) % 5] + R"(", "action": )" + s_apszActions[(a >> 6) & 3] +
+                R"(, "reachedPosition": )" + std::to_string(int(b >> 2) % 5) + "}}");
+}
+
+void Tumblo(const uint8_t* pData, size_t nSize)
+{
+    using Game = ketra_tumblo::CKtvTumbloPromotionGame;
+    SStage stage;
+    if (!stage.pStage)
+        return;
+    ktvpokertest::CTumbloSettingsTable settings;
+    ktvpokertest::CTestTumbloGame game(g_strTumbloDefinition);
+    game.UseSettings(&settings);
+    ktvpokerlib::SPromotionGameModuleInitData record{"tumblo", 183};
+    Check(game.Initialize(stage.pStage, &record), "the flip game starts");
+    CKtvVariant params = Json(R"({"promoGameData": {"tier": 0}, "pokerAppParams": {"language": "en_US"}})");
+    Check(game.Load({}, &params), "the flip game loads");
+    for (int nId : {ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_LOADED, ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_READY_TO_USE,
+                    ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_LANGUAGE_LOADED,
+                    ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_ASSETS_LOADED,
+                    ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_LAYOUT_CREATED})
+        game.OnMessage(stage.pStage, nId, CKtvVariant());
+    static const char* const s_apszRestores[] = {"preflop", "flop", "turn", "river", "showdown", "subidle", "other"};
+    const std::string strRefresh =
+        nSize > 0 && (pData[0] & 1)
+            ? R"(, "refresh": [0, {"playerCards": ["As", "Kd"], "houseCards": ["Qh", "Qc"], "tableCards": ["2s", "7d",
+                 "Jc", "Ks", "3h"], "result": "win", "action": ["play"], "reachedPosition": 1, "restoreState": ")" +
+                  std::string(s_apszRestores[(pData[0] >> 1) % 7]) + R"("}])"
+            : "";
+    game.Handle(Json(R"({"tags": ["login", "ok"], "payLoad": {"tokensAvailable": [3, 1, 0], "prizeTable": [
+        {"maxPosition": 3, "prizes": [[1, "5 EUR"], [2, "10 EUR"], [3, "Ticket\nMain"]]},
+        {"maxPosition": 1, "prizes": [[1, "1 EUR"]]}, {"maxPosition": 1, "prizes": [[1, "x"]]}],
+        "houseScreenname": "King", "playerScreenname": "Ann")" + strRefresh + "}}"));
+    static const int s_anDeck[] = {109236, 109224, 109225, 109226};
+    for (size_t i = 1; i + 1 < nSize && i / 2 < kMaxEvents; i += 2) {
+        const uint8_t nKind = pData[i] % 11;
+        const uint8_t nValue = pData[i + 1];
+        const int nStateBefore = game.GetCurrentGameState();
+        const bool bCashoutOffered = game.GetTumbloStorage()->IsCashoutActionAvailable();
+        const int nPlaysBefore = Requests(game.Provider(), "play");
+        const int nCollectsBefore = Requests(game.Provider(), "collect");
+        switch (nKind) {
+        case 0: game.OnMessage(game.GetFlipButton(), libzarn::ZRM_LCLICK_END, CKtvVariant()); break;
+        case 1:
+            game.OnMessage(game.GetCollectButton(), libzarn::ZRM_LCLICK_END, CKtvVariant());
+            if (game.MessageBox())
+                game.MessageBox()->OnButtonReleased(0);
+            break;
+        case 2: game.OnMessage(game.TimerObject(), libzarn::ZRM_STAGE_TIMER, CKtvVariant()); break;
+        case 3: game.OnMessage(stage.pStage, s_anDeck[nValue & 3], CKtvVariant()); break;
+        case 4: game.Handle(TumbloPlayAnswer(nValue, i + 2 < nSize ? pData[i + 2] : 0)); break;
+        case 5:
+            game.Handle(Json((nValue & 1) ? R"({"tags": ["cashout", "ok"], "payLoad": {"tier": 0, "prize": "5 EUR"}})"
+                                          : R"({"tags": ["play", "error"], "payLoad": {}})"));
+            break;
+        case 6: game.OnMessage(game.GetResponseTimerObject(), libzarn::ZRM_STAGE_TIMER, CKtvVariant()); break;
+        case 7:
+            game.OnMessage(stage.pStage, ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_TIER_CHANGED,
+                           CKtvVariant(int(nValue % 5) - 1));
+            break;
+        case 8:
+            game.OnMessage(stage.pStage,
+                           (nValue & 1) ? ketra_tumblo::ZRM_KETRA_TUMBLO_PRIZE_WIN_POPUP_HIDDEN
+                                        : ketra_tumblo::ZRM_KETRA_TUMBLO_MAIN_PRIZE_CLOSED,
+                           CKtvVariant());
+            break;
+        case 9:
+            if (game.MessageBox())
+                game.MessageBox()->OnButtonReleased(nValue & 1);
+            break;
+        default: game.RefreshGameStageObjectsPositions(1.0f); break;
+        }
+        const int nState = game.GetCurrentGameState();
+        Check(nState >= 1 && nState <= Game::eTumbloStateShowdownMainPrize, "a state outside the flip game's");
+        const bool bFlipTaken =
+            nKind == 0 && (nStateBefore == Game::STATE_IDLE || nStateBefore == Game::eTumbloStateSubIdle);
+        Check(Requests(game.Provider(), "play") - nPlaysBefore <= (bFlipTaken ? 1 : 0),
+              "a play request outside Idle and SubIdle");
+        const bool bCollectTaken = nKind == 1 && nStateBefore == Game::eTumbloStateSubIdle && bCashoutOffered;
+        Check(Requests(game.Provider(), "collect") - nCollectsBefore <= (bCollectTaken ? 1 : 0),
+              "a cash-out request outside SubIdle with the cash-out offered");
+    }
+}
+
 struct SGame {
     const char* pszName;
     void (*fnFlow)(const uint8_t* pData, size_t nSize);
@@ -370,6 +482,7 @@ struct SGame {
 constexpr SGame kGames[] = {
     {"penalty", &Penalty},
     {"ragstoriches", &RagsToRiches},
+    {"tumblo", &Tumblo},
 };
 
 } // namespace
@@ -391,6 +504,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     std::ofstream(g_strPenaltyDefinition) << ktvpokertest::PenaltyTestDefinitionText();
     g_strRagsDefinition = (dir / "ragstoriches.def").string();
     std::ofstream(g_strRagsDefinition) << ktvpokertest::RagsToRichesTestDefinitionText();
+    g_strTumbloDefinition = (dir / "tumblo.def").string();
+    std::ofstream(g_strTumbloDefinition) << ktvpokertest::TumbloTestDefinitionText();
     return 0;
 }
 

@@ -105,6 +105,12 @@ TEST_F(TalvekPokerManagerPromotionGamesTest, ThePickCardGameIsOfferedWithItsModu
                                                     [] { return std::shared_ptr<libzarn::IGameModule>(); }),
               1)
         << "already registered";
+    // Both flip games share one module.
+    for (const char* pszGameId : {"tumblo", "vortanflips"})
+        EXPECT_EQ(m_pGames->RegisterPromotionGameModule(pszGameId, "tumblo",
+                                                        [] { return std::shared_ptr<libzarn::IGameModule>(); }),
+                  1)
+            << pszGameId << " already registered";
 }
 
 } // namespace

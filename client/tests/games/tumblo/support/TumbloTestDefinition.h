@@ -1,0 +1,45 @@
+#pragma once
+// The flip game's definition text for tests: the shared test layout with the table group, the deck's scene and both
+// seats on its game stage, and the flip and collect buttons, the rules popup and the prize-won popup on its layout
+// stage; more top-level blocks may be added.
+
+#include <string>
+
+#include "pokerlib/tests/game/promo/support/TestPromotionGameDefinition.h"
+
+namespace ktvpokertest {
+
+inline std::string TumbloTestVariables(const std::string& strExtra = "")
+{
+    return R"({"stageTypeAuxPrefix": "stageTypeAux")" + strExtra + "}";
+}
+
+// The shared test layout with the table group, the deck's scene and both seats on the game stage, the flip and
+// collect buttons, the rules popup and the prize-won popup on the layout stage.
+inline std::string TumbloTestDefinitionText(const std::string& strVariables = TumbloTestVariables(),
+                                            const std::string& strBlocks = "")
+{
+    std::string str = TestPromotionGameDefinitionText(strVariables);
+    const std::string strGame =
+        R"(, "children": [{"type": "group", "id": "tumbloTableGroup", "width": 1600, "height": 900, "children": [
+            {"type": "group", "id": "tumbloCardsScene", "width": 800, "height": 300},
+            {"type": "group", "id": "tumbloDealerSeat", "width": 200, "height": 100},
+            {"type": "group", "id": "tumbloPlayerSeat", "y": 600, "width": 200, "height": 100}]}])";
+    const std::string strStageEnd = R"("width": 2048, "height": 1152})";
+    str.insert(str.find(strStageEnd) + strStageEnd.size() - 1, strGame);
+    const std::string strLayout = R"("stageTypeLayoutLandscape": [)";
+    str.insert(str.find(strLayout) + strLayout.size(),
+               R"({"type": "group", "id": "tumbloButtonPlay", "visible": false, "width": 80, "height": 40},
+                  {"type": "group", "id": "tumbloButtonCollect", "visible": false, "width": 80, "height": 40},
+                  {"type": "group", "id": "tumbloGameInfoPopup", "visible": false, "width": 300, "height": 300,
+                   "children": [{"type": "group", "id": "tumbloGameInfoPopupButtonClose", "width": 20, "height": 20},
+                                {"type": "group", "id": "tumbloGameInfoPopupCheckBox", "width": 20, "height": 20}]},
+                  {"type": "group", "id": "tumbloPrizeWinPopup", "visible": false, "width": 300, "height": 300,
+                   "children": [{"type": "group", "id": "tumbloPrizeWinPopupButtonClose", "width": 20, "height": 20},
+                    {"type": "text", "id": "tumbloPrizeWinPopupTextTicketSingleValue", "width": 200, "height": 20}]},)");
+    if (!strBlocks.empty())
+        str.insert(str.rfind('}'), ", " + strBlocks);
+    return str;
+}
+
+} // namespace ktvpokertest
