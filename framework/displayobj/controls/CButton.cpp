@@ -469,8 +469,12 @@ void CButton::ApplyImageDefinition(const CKtvVariant& d, bool& refresh)
     if (const CKtvVariant* area = d.GetFromMap("scale_area");
         area && area->GetType() == VariantType::VECTOR && area->GetSize() == 4) {
         int n[4] = {};
-        for (size_t i = 0; i < 4; ++i)
-            n[i] = area->AsVector()[i] ? static_cast<int>(area->AsVector()[i]->AsInt64()) : 0;
+        for (size_t i = 0; i < 4; ++i) {
+            // A list or map in place of a number counts as 0, as a missing one does.
+            const CKtvVariant* value = area->AsVector()[i].get();
+            const bool number = value && value->GetType() != VariantType::VECTOR && value->GetType() != VariantType::MAP;
+            n[i] = number ? static_cast<int>(value->AsInt64()) : 0;
+        }
         for (TRect<int>& r : m_rcScaleAreas)
             r = TRect<int>(n[0], n[1], n[0] + n[2], n[1] + n[3]);
         refresh = true;

@@ -9,6 +9,7 @@
 #include "framework/render/IVideoDriver.h"
 #include "pokerlib/displayobject/webview/WebViewUrl.h"
 #include "pokerlib/services/webview/cef/CKetraWebViewService.h"
+#include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "shared/json/KtvJsonFunctions.h"
 #include "webengine/IKetraCEFBrowserClient.h"
 #include "webengine/SCEFBrowserInfo.h"
@@ -132,14 +133,23 @@ void CPokerWebView::CreateView()
 {
     KetraGaming::CEFBrowser::SCEFBrowserInfo info;
     Str strUrl;
+    // The render thread lays the view out under the stage lock: its size is read under that lock, before the
+    // view's own.
+    int nWidth = 0;
+    int nHeight = 0;
+    {
+        CKtvStageLock stageLock(GetStage());
+        nWidth = GetWidth();
+        nHeight = GetHeight();
+    }
     {
         std::lock_guard lock(m_mtxView);
         if (m_bCreatingView || m_pBrowserClient)
             return;
-        if (GetVisible() && (GetWidth() == 0 || GetHeight() == 0))
+        if (GetVisible() && (nWidth == 0 || nHeight == 0))
             m_bVisible = false;
-        info.m_nWidth = std::max(1, GetWidth());
-        info.m_nHeight = std::max(1, GetHeight());
+        info.m_nWidth = std::max(1, nWidth);
+        info.m_nHeight = std::max(1, nHeight);
         info.m_bTransparent = m_bTransparent;
         info.m_bAllowSystemContextMenu = m_bAllowSystemContextMenu;
         libzarn::CApp* pApp = libzarn::CApp::TryGetInstance();
