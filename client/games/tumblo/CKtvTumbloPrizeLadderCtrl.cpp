@@ -457,9 +457,10 @@ void CKtvTumbloPrizeLadderCtrl::ShowPrizeWin(int nReached)
     if (!m_pStorage || !m_pCurrent || !m_pStage)
         return;
     ktvpokerlib::CKtvStageLock lock(m_pStage);
-    const int nWon = CurrentPrizeCount() - nReached;
-    // A position beyond the prize count names no ticket.
-    if (nWon < 0 || nWon >= static_cast<int>(m_pCurrent->vecItems.size()))
+    const int nCount = CurrentPrizeCount();
+    const int nWon = nCount - nReached;
+    // A position beyond the prize count names no ticket, nor does none reached.
+    if (nWon < 0 || nWon >= std::min(nCount, static_cast<int>(m_pCurrent->vecItems.size())))
         return;
     m_nWonStart = nWon;
     m_nReached = nReached - 1;

@@ -10,12 +10,14 @@
 
 #include "client/games/tumblo/CKtvTumbloPrizeLadderCtrl.h"
 #include "client/games/tumblo/data/CKtvTumbloPromoGameDataStorage.h"
+#include "client/games/tumblo/vortanFlips/CKtvVortanFlipsPrizeLadderCtrl.h"
 #include "framework/animation/CJuggler.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/CStage.h"
+#include "pokerlib/displayobject/avatar/CKtvPokerAvatar.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/tests/support/CPayloadRecordingWindow.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
@@ -51,12 +53,21 @@ constexpr uint32_t NORMAL = 0xFF808080;
 constexpr uint32_t TOP = 0xFFFFFF00;
 constexpr float D = 1000.0f;
 
+// A villain: indicator group holding highlight image, avatar, avatar background and won mark.
+constexpr const char* VILLAIN = R"({"type": "group", "width": 40, "height": 40, "children": [
+    {"type": "image", "width": 40, "height": 40}, {"type": "ktvpokeravatar", "width": 40, "height": 40},
+    {"type": "quad", "width": 40, "height": 40}, {"type": "image", "width": 10, "height": 10}]})";
+
 struct SConfig {
     int nHeight = 40;
     double dOverlapTop = 0.0;
     double dOverlapStack = 0.5;
     double dGap = 0.2;
     bool bBackground = true;
+    // Extra configuration entries, each followed by a comma.
+    std::string strExtra;
+    // Replaces the children patterns entry (followed by a comma) when not empty.
+    std::string strPatterns;
 };
 
 class TumbloPrizeLadderTest : public ::testing::Test {
@@ -64,6 +75,8 @@ protected:
     void SetUp() override
     {
         libzarn::CBoss::GetInstance()->SetDisplayObjectsCreator(new libzarn::CDisplayObjectsCreator());
+        libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator()->Register(
+            ktvpokerlib::CKtvPokerAvatar::TYPE_NAME, &ktvpokerlib::CKtvPokerAvatar::CreateWithInit);
         m_spStage = std::make_shared<libzarn::CStage>(&m_window);
         m_spStage->SetLayoutDesignedAspectRatio(1000.0f / 600.0f);
         m_spStage->SetSize(1000, 600);
@@ -86,13 +99,17 @@ protected:
             strH + R"(, "layout_size": [200, )" + strH + R"(], "layout_gravity": "top|left"},
                 {"type": "text", "width": 100, "height": 10, "layout_size": [100, 10]},
                 {"type": "text", "width": 100, "height": 10, "layout_size": [100, 10]}]})";
+        m_definitions.SetParameter("villainLandscape", Json(VILLAIN));
         m_definitions.SetParameter("ticketLandscape", Json(strTicket));
         const std::string strBackground = config.bBackground ? R"("itemTicketImageBackground": "0", )" : "";
         m_definitions.SetParameter(
             "ladderConfig",
-            Json(R"({"itemDefPrefix": "ticket", "itemChildrenPatterns": {"landscape": {"itemContainerTouchArea": "",
-                )" + strBackground +
-                 R"("itemTicketTextPrizeMain": "1", "itemTicketTextPrizeRest": "2"}},
+            Json("{" + config.strExtra + R"("itemDefPrefix": "ticket", )" +
+                 (config.strPatterns.empty()
+                      ? R"("itemChildrenPatterns": {"landscape": {"itemContainerTouchArea": "", )" + strBackground +
+                            R"("itemTicketTextPrizeMain": "1", "itemTicketTextPrizeRest": "2"}},)"
+                      : config.strPatterns) +
+                 R"(
                 "colorTicketItemTopPrize": )" +
                  std::to_string(TOP) + R"(, "colorTicketItemNormal": )" + std::to_string(NORMAL) +
                  R"(, "colorTicketItemWon": )" + std::to_string(WON) + R"(, "ratioOverlapTopItem": )" +
@@ -105,7 +122,7 @@ protected:
                                    "layout_size": [300, 500], "layout_gravity": "top|left",
                                    "tag": {"configurationId": "ladderConfig"}})"));
         m_spStage->AddChild(spContainer, true);
-        m_upLadder = CKtvTumbloPrizeLadderCtrl::CreateLadder();
+        m_upLadder = m_fnCreate();
         m_upLadder->AttachDataStorage(&m_storage);
         ASSERT_TRUE(m_upLadder->Create(spContainer, &m_definitions));
         ASSERT_TRUE(m_upLadder->Show(true));
@@ -147,6 +164,7 @@ protected:
     ketra_tumblo::CKtvTumbloPromoGameDataStorage m_storage;
     CKtvObject m_definitions;
     std::unique_ptr<CKtvTumbloPrizeLadderCtrl> m_upLadder;
+    std::unique_ptr<CKtvTumbloPrizeLadderCtrl> (*m_fnCreate)() = &CKtvTumbloPrizeLadderCtrl::CreateLadder;
 };
 
 TEST_F(TumbloPrizeLadderTest, LayoutPassSpacesTheTicketsByHeightAndOverlaps)
@@ -158,12 +176,12 @@ TEST_F(TumbloPrizeLadderTest, LayoutPassSpacesTheTicketsByHeightAndOverlaps)
         std::vector<float> vecMargins;
     } cases[] = {
         // 40 px: top step 40, stack step 20, gap 8 px; y = 100 px, compressed (100 - 8 - 40 - 40) / 2.
-        {{40, 0.0, 0.5, 0.2}, 0, 0.04f, 0.02f, 0.04f, 0.008f, 0.006f, {0.0f, 0.04f, 0.06f, 0.08f, 0.1f}},
+        {{40, 0.0, 0.5, 0.2, true, {}, {}}, 0, 0.04f, 0.02f, 0.04f, 0.008f, 0.006f, {0.0f, 0.04f, 0.06f, 0.08f, 0.1f}},
         // 41 px rounds the half steps: top 20.5 -> 21, stack 20.5 -> 21.
-        {{41, 0.5, 0.5, 0.2}, 0, 0.041f, 0.021f, 0.021f, 0.0082f, (0.084f - 0.0082f - 0.041f - 0.021f) / 2.0f,
+        {{41, 0.5, 0.5, 0.2, true, {}, {}}, 0, 0.041f, 0.021f, 0.021f, 0.0082f, (0.084f - 0.0082f - 0.041f - 0.021f) / 2.0f,
          {0.0f, 0.021f, 0.042f, 0.063f, 0.084f}},
         // Three tickets: no compressed step.
-        {{40, 0.0, 0.5, 0.2}, 1, 0.04f, 0.02f, 0.04f, 0.008f, 0.0f, {0.0f, 0.04f, 0.06f}},
+        {{40, 0.0, 0.5, 0.2, true, {}, {}}, 1, 0.04f, 0.02f, 0.04f, 0.008f, 0.0f, {0.0f, 0.04f, 0.06f}},
     };
     for (const SCase& c : cases) {
         TearDown();
@@ -260,7 +278,7 @@ TEST_F(TumbloPrizeLadderTest, HidingDuringAWinEndsItWithTheDataRefreshed)
 
 TEST_F(TumbloPrizeLadderTest, TicketWithoutBackgroundGoesOnWithoutWaiting)
 {
-    Build({40, 0.0, 0.5, 0.2, false});
+    Build({40, 0.0, 0.5, 0.2, false, {}, {}});
     m_upLadder->ShowPrizeWin(1);
     Step(350 + 50);
     ExpectMargins(Margins(), {0.0f, 0.04f, 0.046f, 0.052f, 0.1f});
@@ -302,6 +320,108 @@ TEST_F(TumbloPrizeLadderTest, HoverScalesUnwonTicketsOnlyWhileEnabled)
         EXPECT_FLOAT_EQ(m_upLadder->GetTicket(row.nTicket)->spBackground->GetScaleX(), 1.0f);
     }
     EXPECT_EQ(m_upLadder->OnMessage(m_spStage.get(), libzarn::ZRM_MOUSE_OVER, CKtvVariant()), -1);
+}
+
+// Ten prizes for the levelled variant.
+constexpr const char* LOGIN_TEN = R"({"tags": ["login", "ok"], "payLoad": {"tokensAvailable": [3], "prizeTable": [
+    {"maxPosition": 10, "prizes": [[1, "L1"], [2, "L2"], [3, "L3"], [4, "L4"], [5, "L5"], [6, "L6"], [7, "L7"],
+     [8, "L8"], [9, "L9"], [10, "L10"]]}]}})";
+
+constexpr const char* VILLAIN_PATTERNS = R"("villainsBarUIControlId": "villainsBar",
+    "villainsBarUIControlItemDefPrefix": "villain", "colorVillainItemNormal": 4278190335,
+    "colorVillaiItemCurrent": 4294901760,)";
+constexpr const char* VILLAIN_CHILDREN = R"("itemChildrenPatterns": {"landscape": {"itemContainerTouchArea": "",
+    "itemTicketImageBackground": "0", "itemTicketTextPrizeMain": "1", "itemTicketTextPrizeRest": "2",
+    "itemImageVillainCurrentLevelHighlight": "0", "itemVillainAvatar": "1", "itemImageVillainAvatarBackground": "2",
+    "itemImageVillainWonLevelIndicator": "3", "itemContainerRenderUseStencil": "1"}},)";
+
+class VortanFlipsPrizeLadderTest : public TumbloPrizeLadderTest {
+protected:
+    void SetUp() override
+    {
+        TumbloPrizeLadderTest::SetUp();
+        m_fnCreate = &ketra_tumblo::CKtvVortanFlipsPrizeLadderCtrl::CreateVortanLadder;
+        m_storage.Parse(Json(LOGIN_TEN));
+        m_spStage->AddChild(libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator()
+                                ->CreateDisplayObjectFromDefWithChildren(Json(
+                                    R"({"type": "group", "id": "villainsBar", "visible": false})")),
+                            false);
+    }
+    ketra_tumblo::CKtvVortanFlipsPrizeLadderCtrl& Vortan()
+    {
+        return static_cast<ketra_tumblo::CKtvVortanFlipsPrizeLadderCtrl&>(*m_upLadder);
+    }
+    // The ticket that carries the highlight, -1 for none, -2 for more than one.
+    int Current()
+    {
+        int nFound = -1;
+        for (size_t i = 0; i < m_upLadder->GetTicketsCount(); ++i)
+            if (Vortan().GetVillain(i)->pCurrentLevelHighlight->GetVisible())
+                nFound = nFound == -1 ? static_cast<int>(i) : -2;
+        return nFound;
+    }
+};
+
+TEST_F(VortanFlipsPrizeLadderTest, VillainsRunFromTheTopAvatarDownWithTheirOwnStencil)
+{
+    SConfig config;
+    config.strExtra = VILLAIN_PATTERNS;
+    config.strPatterns = VILLAIN_CHILDREN;
+    Build(config);
+    ASSERT_EQ(m_upLadder->GetTicketsCount(), 10u);
+    libzarn::IDisplayObject* pBar = Vortan().GetVillainsBar();
+    ASSERT_NE(pBar, nullptr);
+    EXPECT_TRUE(pBar->GetVisible());
+    ASSERT_EQ(pBar->GetChildrenCount(), 10);
+    for (size_t i = 0; i < 10; ++i) {
+        const auto* pVillain = Vortan().GetVillain(i);
+        ASSERT_NE(pVillain->pAvatar, nullptr);
+        // Without texture services here the avatar stays requested.
+        const int nRequested = pVillain->pAvatar->GetPendingAvatarId() > 0 ? pVillain->pAvatar->GetPendingAvatarId()
+                                                                           : pVillain->pAvatar->GetAvatarId();
+        EXPECT_EQ(nRequested, 5209 - static_cast<int>(i));
+        EXPECT_EQ(pVillain->pAvatar->GetStencilReferenceValue(), static_cast<int>(i) + 1);
+        // The bottom ticket's villain comes first in the bar.
+        EXPECT_EQ(pBar->GetChildAt(9 - static_cast<int>(i)).get(), pVillain->pVillainIndicator);
+    }
+}
+
+TEST_F(VortanFlipsPrizeLadderTest, HighlightClimbsOneTicketPerWinAndWonLevelsAreMarked)
+{
+    SConfig config;
+    config.strExtra = VILLAIN_PATTERNS;
+    config.strPatterns = VILLAIN_CHILDREN;
+    Build(config);
+    EXPECT_EQ(Current(), 9);
+    EXPECT_EQ(Vortan().GetVillain(9)->pAvatarBackground->GetColor().m_uARGB, 4294901760u);
+    EXPECT_EQ(Vortan().GetVillain(8)->pAvatarBackground->GetColor().m_uARGB, 4278190335u);
+    for (int nReached = 1; nReached <= 3; ++nReached) {
+        m_upLadder->ShowPrizeWin(nReached);
+        Step(2000);
+        EXPECT_EQ(Current(), 9 - nReached) << nReached;
+        for (size_t i = 0; i < 10; ++i)
+            EXPECT_EQ(Vortan().GetVillain(i)->pWonLevelIndicator->GetVisible(), i >= 10u - nReached) << i;
+    }
+    // Hidden and shown again, the bar comes back with the ladder.
+    ASSERT_TRUE(m_upLadder->Show(false));
+    EXPECT_FALSE(Vortan().GetVillainsBar()->GetVisible());
+    ASSERT_TRUE(m_upLadder->Show(true));
+    EXPECT_TRUE(Vortan().GetVillainsBar()->GetVisible());
+    EXPECT_EQ(Current(), 9);
+}
+
+TEST_F(VortanFlipsPrizeLadderTest, WithoutABarTheVillainPartsAreFoundInTheTickets)
+{
+    // Tickets: background quad, two texts; the villain patterns point into the ticket.
+    SConfig config;
+    config.strPatterns = R"("itemChildrenPatterns": {"landscape": {"itemTicketImageBackground": "0",
+        "itemTicketTextPrizeMain": "1", "itemImageVillainAvatarBackground": "0"}},)";
+    Build(config);
+    EXPECT_EQ(Vortan().GetVillainsBar(), nullptr);
+    EXPECT_EQ(m_spStage->GetDisplayObjectPtr("villainsBar")->GetChildrenCount(), 0);
+    const auto* pVillain = Vortan().GetVillain(9);
+    EXPECT_EQ(pVillain->pAvatarBackground, pVillain->spBackground.get());
+    EXPECT_EQ(pVillain->pAvatarBackground->GetColor().m_uARGB, 0xFFE9E8D6u);
 }
 
 } // namespace
