@@ -17,7 +17,9 @@
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/CStage.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/displayobject/avatar/CKtvPokerAvatar.h"
+#include "pokerlib/services/textures/CKtvPokerTextureServices.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/tests/support/CPayloadRecordingWindow.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
@@ -422,6 +424,47 @@ TEST_F(VortanFlipsPrizeLadderTest, WithoutABarTheVillainPartsAreFoundInTheTicket
     const auto* pVillain = Vortan().GetVillain(9);
     EXPECT_EQ(pVillain->pAvatarBackground, pVillain->spBackground.get());
     EXPECT_EQ(pVillain->pAvatarBackground->GetColor().m_uARGB, 0xFFE9E8D6u);
+}
+
+TEST_F(VortanFlipsPrizeLadderTest, AvatarsAreKeptOnlyAcrossAnOrientationChange)
+{
+    // The real (unstarted) texture services keep their flag; the ladder finds them when it is made.
+    ktvpokerlib::CKtvPokerTextureServices textures;
+    ::CKtvPokerLibApplicationFactory::SetServiceQuery([&textures](const char* pszIID, void** ppService) {
+        if (std::string(pszIID) != ktvpokerlib::IKtvPokerTextureServices::IID)
+            return false;
+        *ppService = static_cast<ktvpokerlib::IKtvPokerTextureServices*>(&textures);
+        return true;
+    });
+    const struct {
+        bool bKeptBefore;
+        bool bDestroyedDuringChange;
+        bool bKeptDuringChange;
+        bool bKeptAfter;
+    } rows[] = {{false, false, true, false}, {false, true, true, false}, {true, false, true, true},
+                {true, true, true, true}};
+    for (const auto& row : rows) {
+        TearDown();
+        SetUp();
+        textures.SetKeepNonUsedAvatars(row.bKeptBefore);
+        SConfig config;
+        config.strExtra = VILLAIN_PATTERNS;
+        config.strPatterns = VILLAIN_CHILDREN;
+        Build(config);
+        m_upLadder->OnBeforeOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE);
+        EXPECT_EQ(textures.GetKeepNonUsedAvatarsFlagValue(), row.bKeptDuringChange);
+        EXPECT_FALSE(Vortan().GetVillainsBar()->GetVisible());
+        if (row.bDestroyedDuringChange) {
+            m_upLadder.reset();
+        } else {
+            m_upLadder->OnOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE, m_spStage.get());
+            EXPECT_TRUE(Vortan().GetVillainsBar()->GetVisible());
+        }
+        EXPECT_EQ(textures.GetKeepNonUsedAvatarsFlagValue(), row.bKeptAfter)
+            << row.bKeptBefore << row.bDestroyedDuringChange;
+    }
+    TearDown();
+    ::CKtvPokerLibApplicationFactory::SetServiceQuery({});
 }
 
 } // namespace
