@@ -85,8 +85,8 @@ CKtvTumbloPrizeLadderCtrl::~CKtvTumbloPrizeLadderCtrl()
     fnDrop(m_spFallTween);
     for (auto& spTween : m_vecItemTweens)
         fnDrop(spTween);
-    if (m_spLayoutListener && m_pLayoutListenerStage)
-        m_pLayoutListenerStage->RemoveEventListener(m_spLayoutListener);
+    // The stage holds the listener weakly: dropping it ends the subscription.
+    m_spLayoutListener.reset();
     for (auto& [pStage, pSet] : m_mapSets)
         delete pSet;
 }
@@ -530,6 +530,7 @@ void CKtvTumbloPrizeLadderCtrl::OnWinColorDone(int nWon)
 
 void CKtvTumbloPrizeLadderCtrl::ClearItemsProgress()
 {
+    ktvpokerlib::CKtvStageLock lock(m_pStage);
     const int nWonStart = m_nWonStart;
     const int nReached = m_nReached;
     m_nWonStart = -1;
@@ -540,7 +541,6 @@ void CKtvTumbloPrizeLadderCtrl::ClearItemsProgress()
     }
     if (!m_pCurrent || !m_pStage)
         return;
-    ktvpokerlib::CKtvStageLock lock(m_pStage);
     libzarn::IJuggler* pJuggler = Juggler();
     for (int i = 0, n = VisibleTicketsCount(); i < n; ++i) {
         std::shared_ptr<libzarn::CTween>& spSlot = m_vecItemTweens[static_cast<size_t>(i)];
@@ -629,6 +629,7 @@ void CKtvTumbloPrizeLadderCtrl::SetInitialState()
 {
     if (!m_pCurrent || !m_pCurrent->pContainer)
         return;
+    ktvpokerlib::CKtvStageLock lock(m_pStage);
     if (m_nReached >= 0) {
         ClearItemsProgress();
         return;
@@ -644,6 +645,7 @@ void CKtvTumbloPrizeLadderCtrl::RestoreProgress(int nReached)
 {
     if (nReached <= 0)
         return;
+    ktvpokerlib::CKtvStageLock lock(m_pStage);
     m_nPendingRestore = nReached;
     SubscribeToStageLayoutRecalculatedEvent(m_pStage);
     if (m_pCurrent && m_pCurrent->pContainer)
