@@ -379,6 +379,7 @@ void CZentrixTableLibBase::CreateGameStageUIElements(libzarn::CStage* pStage)
 {
     CSngPokerTableLibBase::CreateGameStageUIElements(pStage);
     CreatePromoViews();
+    CreateBackgroundLabels(pStage);
     if (!pStage || m_spZentrixLottery)
         return;
     auto spLottery = std::make_shared<CZentrixLottery>(this);
@@ -397,6 +398,7 @@ void CZentrixTableLibBase::CreateLayoutStageUIElements(libzarn::CStage* pStage)
     CSngPokerTableLibBase::CreateLayoutStageUIElements(pStage);
     if (!pStage)
         return;
+    CreateWaitingScreen(pStage);
     if (!m_spBlindsPanel) {
         auto spPanel = std::make_shared<CZentrixBlindsPanel>(this);
         if (spPanel->Create(FindLayoutObject(pStage, "jpsngBlindsPanel"), &m_objModuleDef)) {
@@ -454,6 +456,7 @@ void CZentrixTableLibBase::DestroyUIComponents()
     m_spZentrixLottery.reset();
     m_spBlindsPanel.reset();
     m_spBuyInPopup.reset();
+    ReleaseDrawScreens();
     if (m_spPromoViews)
         m_spPromoViews->Reset();
     CSngPokerTableLibBase::DestroyUIComponents();

@@ -21,6 +21,8 @@ class CKtvPokerSNGQueueRecord;
 class CZentrixBlindsPanel;
 class CZentrixBuyInPopup;
 class CZentrixLottery;
+class CZentrixLotteryWaitingScreenLayoutUI;
+class CZentrixTableBackgroundLabels;
 class CZentrixTablePromoViews;
 class IKtvPokerDBSNGQueuesTable;
 class IKtvPokerDBTournamentsDataTable;
@@ -102,6 +104,10 @@ public:
     const std::shared_ptr<CZentrixLottery>& GetZentrixLottery() const { return m_spZentrixLottery; }
     // The token win overlay, the multiplier-21 nudge and the boost views, created with the game stage's elements.
     const std::shared_ptr<CZentrixTablePromoViews>& GetPromoViews() const { return m_spPromoViews; }
+    // The queue texts on the layout stage's "jpsngWaitingQueueText", or none when the layout lacks it.
+    CZentrixLotteryWaitingScreenLayoutUI* GetWaitingScreen() const { return m_spWaitingScreen.get(); }
+    // The drawn prize on the game stage's "3dscene_table_background_texts", or none when the layout lacks it.
+    CZentrixTableBackgroundLabels* GetBackgroundLabels() const { return m_spBackgroundLabels.get(); }
 
     // The prize of a finishing place (1-based); 0 outside the list.
     int64_t GetPrizeForPlace(int32_t nPlace) const;
@@ -197,6 +203,14 @@ protected:
 
 private:
     void CreatePromoViews();
+    void CreateWaitingScreen(libzarn::CStage* pStage);
+    void CreateBackgroundLabels(libzarn::CStage* pStage);
+    // The drawn prize's colour and texts on the felt, then shown.
+    void ShowBackgroundLabels();
+    void ReleaseDrawScreens();
+
+    std::shared_ptr<CZentrixLotteryWaitingScreenLayoutUI> m_spWaitingScreen;
+    std::shared_ptr<CZentrixTableBackgroundLabels> m_spBackgroundLabels;
 
     std::shared_ptr<CZentrixTablePromoViews> m_spPromoViews;
 };

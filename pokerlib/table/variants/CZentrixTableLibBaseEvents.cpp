@@ -203,6 +203,7 @@ void CZentrixTableLibBase::HandleLotteryStartMessage(const CKtvVariant& details)
             HandlePrizeInfo(spEntry);
     BuildPlacesText();
     m_bExtraIndicator = m_drawPrize.llValuePerWinner > drawnMode.llValuePerWinner;
+    ShowBackgroundLabels();
     if (CKtvPokerTableBackgroundCtrl* pBackground = GetBackgroundCtrl()) {
         pBackground->SetTableHighlightColor(libzarn::SColor(m_uHighlightColor));
         pBackground->SetBackgroundId(m_nZentrixBackgroundId);
@@ -277,16 +278,6 @@ int64_t CZentrixTableLibBase::GetPrizeForPlace(int32_t nPlace) const
 bool CZentrixTableLibBase::IsCelebrationPrize(int64_t llPrize) const
 {
     return static_cast<__int128>(llPrize) >= static_cast<__int128>(m_nCelebrationFactor) * m_llQueueBuyIn;
-}
-
-void CZentrixTableLibBase::ShowWaitingScreenText(const Str& strText)
-{
-    m_strQueueText = strText;
-}
-
-void CZentrixTableLibBase::HideWaitingScreen()
-{
-    m_strQueueText = Str();
 }
 
 } // namespace ktvpokerlib

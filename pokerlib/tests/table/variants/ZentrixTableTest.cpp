@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/displayobj/text/ITextField.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/connection/PokerApiRequests.h"
 #include "pokerlib/db/CKtvPokerDBThread.h"
@@ -21,6 +22,8 @@
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/table/variants/CZentrixTableLibBase.h"
 #include "pokerlib/table/variants/zentrix/CZentrixLottery.h"
+#include "pokerlib/table/variants/zentrix/CZentrixLotteryWaitingScreenLayoutUI.h"
+#include "pokerlib/table/variants/zentrix/CZentrixTableBackgroundLabels.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CFakeHelpersDatabase.h"
 #include "pokerlib/tests/support/CFakeTablesManager.h"
@@ -625,6 +628,49 @@ TEST_F(ZentrixTableTest, AQueueTaggedFlashIsTheFlashVariant)
         EXPECT_EQ(std::string(table.GetGameTypeLabel().c_str()), c.pszLabel) << c.nQueue;
         EXPECT_EQ(std::string(table.GetHUDGameType().c_str()), c.pszHud) << c.nQueue;
     }
+}
+
+// The queue texts and the drawn prize reach the layout's own objects: the waiting screen while queued, hidden by
+// the hello, whose draw data colours and fills the felt's labels.
+TEST_F(ZentrixTableTest, WaitingScreenAndFeltLabelsFollowTheQueueAndTheDraw)
+{
+    m_stage.Add(R"({"type": "group", "children": [
+        {"type": "text", "id": "jpsngWaitingQueueText", "width": 200, "height": 20},
+        {"type": "group", "id": "jpsngLotteryGameTypeStakeInfo", "children": [
+            {"type": "text", "id": "jpsngLotteryTextGameTypeInfo", "width": 200, "height": 20},
+            {"type": "text", "id": "jpsngLotteryTextGameStakeInfo", "width": 200, "height": 20}]},
+        {"type": "group", "id": "3dscene_table_background_texts", "children": [
+            {"type": "text_perspective", "id": "table_background_main_text", "width": 100, "height": 20},
+            {"type": "text_perspective", "id": "table_background_sub_text", "width": 100, "height": 20},
+            {"type": "text_perspective", "id": "table_background_prizescount_text", "width": 100, "height": 20}]}]})");
+    auto text = [&](const char* pszId) {
+        auto* pField = dynamic_cast<libzarn::ITextField*>(m_stage.Stage()->GetDisplayObject(std::string(pszId)));
+        return std::string(pField ? pField->GetText().c_str() : "<none>");
+    };
+    CZentrixTestTable& table = Open(Queue());
+    EXPECT_EQ(table.GetWaitingScreen(), nullptr);
+    table.CreateLayoutStageUIElements(m_stage.Stage());
+    table.CreateGameStageUIElements(m_stage.Stage());
+    ASSERT_TRUE(table.GetWaitingScreen());
+    ASSERT_TRUE(table.GetBackgroundLabels());
+    EXPECT_FALSE(table.GetWaitingScreen()->GetVisible());
+
+    Event(R"({"instance": "zt000001", "queues": [[12, 2, 6]]})", "notify", "sngqueue");
+    EXPECT_TRUE(table.GetWaitingScreen()->GetVisible());
+    EXPECT_EQ(text("jpsngWaitingQueueText"), "table.zentrixQueue");
+    EXPECT_EQ(table.GetWaitingScreen()->GetQueueId(), 12u);
+    EXPECT_FALSE(table.GetBackgroundLabels()->GetVisible());
+
+    Event(Hello(R"(, "colorCode": "ff102030;ffc0c0c0")").c_str(), "hello", "init");
+    EXPECT_FALSE(table.GetWaitingScreen()->GetVisible());
+    EXPECT_TRUE(table.GetBackgroundLabels()->GetVisible());
+    EXPECT_EQ(text("table_background_main_text"), "$700");
+    EXPECT_EQ(text("table_background_sub_text"), "1st $500 2nd $100 3rd $100");
+    auto* pMain = dynamic_cast<libzarn::ITextField*>(m_stage.Stage()->GetDisplayObject(std::string("table_background_main_text")));
+    ASSERT_TRUE(pMain);
+    EXPECT_EQ(pMain->GetFontColor().m_uARGB, 0xffc0c0c0u);
+    EXPECT_FALSE(m_stage.Stage()->GetDisplayObject(std::string("table_background_prizescount_text"))->GetVisible())
+        << "a single main prize has no count";
 }
 
 } // namespace zentrixtabletest
