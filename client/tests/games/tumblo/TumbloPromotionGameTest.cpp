@@ -32,7 +32,7 @@ using ketra_tumblo::CKtvTumbloPlayerContainer;
 using ketra_tumblo::CKtvTumbloPromotionGame;
 using Base = ktvpokerlib::CKtvPokerPromotionGameBase;
 
-CKtvVariant Json(const std::string& strJson)
+CKtvVariant FlipJson(const std::string& strJson)
 {
     CKtvVariant value;
     ktvpokerlib::dbread::ParseJsonText(strJson.c_str(), value);
@@ -41,7 +41,7 @@ CKtvVariant Json(const std::string& strJson)
 
 CKtvVariant Answer(const std::string& strCommand, const std::string& strPayload)
 {
-    return Json(R"({"tags": [")" + strCommand + R"(", "ok"], "payLoad": )" + strPayload + "}");
+    return FlipJson(R"({"tags": [")" + strCommand + R"(", "ok"], "payLoad": )" + strPayload + "}");
 }
 
 constexpr const char* kLogin = R"({"tokensAvailable": [3, 1, 0], "prizeTable": [
@@ -127,7 +127,7 @@ protected:
     // bWithoutMessageBox: the message box is gone before the login answer arrives.
     void StartUp(const std::string& strLogin = kLogin, bool bWithoutMessageBox = false)
     {
-        CKtvVariant params = Json(R"({"promoGameData": {"tier": 0}, "pokerAppParams": {"language": "en_US"}})");
+        CKtvVariant params = FlipJson(R"({"promoGameData": {"tier": 0}, "pokerAppParams": {"language": "en_US"}})");
         ASSERT_TRUE(m_upGame->Load({}, &params));
         for (int nId : {ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_LOADED, ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_READY_TO_USE,
                         ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_LANGUAGE_LOADED,
