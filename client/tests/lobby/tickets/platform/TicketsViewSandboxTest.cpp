@@ -284,6 +284,11 @@ TEST(CashTicketsSandbox, ACashTicketOpensItsTableAndBuysInWithTheTicket)
     const std::string strJid = run.State().users.at(CASH_USER_INDEX).jid;
     const std::string strOwner = "cash-tickets-" + std::to_string(CASH_GAME);
     control.StopTables(strOwner);
+    control.RemoveGameRules(strOwner);
+    // The login's own tickets answer holds the ticket too: otherwise the profile's default ticket could reach the
+    // lobby after the push below and stand in for it.
+    control.AddGameRules(R"([{"owner": ")" + strOwner + R"(", "action": "getcgtickets", "from": ")" + strJid +
+                         R"(", "answers": [{"json": )" + CashTicketPush() + "}]}]");
     ASSERT_FALSE(control.StartTable(TicketTableScript(strOwner, strJid)).empty());
     const auto fnRequests = [&](const char* pszAction) {
         return control.GameRequests({{"from", strJid}, {"action", pszAction}});
@@ -339,6 +344,7 @@ TEST(CashTicketsSandbox, ACashTicketOpensItsTableAndBuysInWithTheTicket)
         EXPECT_NE(strBody.find(R"("ticketid":)" + std::to_string(CASH_TICKET)), std::string::npos) << strBody;
     });
     control.StopTables(strOwner);
+    control.RemoveGameRules(strOwner);
     EXPECT_EQ(0, nResult);
 }
 
