@@ -363,16 +363,27 @@ public:
 void CheckPlays(CPayloadWindow& window, CFuzzPlay& page, int nPlayId)
 {
     std::set<int64_t> setIds;
+    bool bListOrMapId = false;
     for (int n = 0; n < page.spList->GetCount(); ++n) {
         const CKtvVariant item = page.spList->GetItem(n);
-        if (const CKtvVariant* pId = dbread::Find(item, "id"))
-            setIds.insert(dbread::Int64(pId));
+        if (const CKtvVariant* pId = dbread::Find(item, "id")) {
+            if (dbread::IsScalar(pId))
+                setIds.insert(dbread::Int64(pId));
+            else
+                bListOrMapId = true;
+        }
     }
     for (const auto& [nId, payload] : window.vecPayloads) {
         if (nPlayId <= 0 || nId != nPlayId)
             continue;
-        const CKtvVariant* pId = payload.GetType() == CKtvVariant::Type::MAP ? dbread::Find(payload, "id") : &payload;
-        Check(pId && setIds.count(dbread::Int64(pId)) != 0, "a play carries an item's id");
+        // Without a parameter map the payload is the item's id itself, which may be a map of its own.
+        const CKtvVariant* pInner = payload.GetType() == CKtvVariant::Type::MAP ? dbread::Find(payload, "id") : nullptr;
+        const CKtvVariant* pId = pInner ? pInner : &payload;
+        if (!dbread::IsScalar(pId)) {
+            Check(bListOrMapId, "a play carries an item's id");
+            continue;
+        }
+        Check(setIds.count(dbread::Int64(pId)) != 0, "a play carries an item's id");
     }
 }
 
