@@ -3,6 +3,7 @@
 #include "client/games/penalty/CKtvPenaltyPromoGameDataStorage.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/game/promo/CKtvPromoGameStorageTools.h"
@@ -138,11 +139,15 @@ void CKtvPenaltyPromoGameDataStorage::ParseRoundData(const CKtvVariant& round, b
         SplitPrizeName(m_strPrizeName, m_strPrizeMainName, m_strPrizeRestName);
     }
     m_bSubRoundWon = IsText(dbread::Find(round, "result"), "win");
-    if (const CKtvVariant* p = dbread::Find(round, "newPosition"); dbread::IsNumber(p))
-        m_nWonPrizePosition = dbread::Int(p);
+    // A position past 32 bits is no position (read as 32 bits it would wrap to some other one).
+    if (const CKtvVariant* p = dbread::Find(round, "newPosition"); dbread::IsNumber(p)) {
+        const int64_t llPosition = dbread::Int64(p);
+        const bool bInRange = llPosition >= INT32_MIN && llPosition <= INT32_MAX;
+        m_nWonPrizePosition = bInRange ? static_cast<int32_t>(llPosition) : -1;
+    }
     if (const CKtvVariant* p = dbread::Find(round, "reachedPosition"); dbread::IsNumber(p))
         m_nReachedPrizePosition = dbread::Int(p);
-    m_bPlayActionAvailable = m_bSubRoundWon && m_nWonPrizePosition != 0 && HasTier(m_nRoundTier) &&
+    m_bPlayActionAvailable = m_bSubRoundWon && m_nWonPrizePosition > 0 && HasTier(m_nRoundTier) &&
                              m_nWonPrizePosition < GetPrizeTableItemsCount(m_nRoundTier);
     if (const CKtvVariant* p = dbread::Find(round, "ended"); p && p->GetType() == CKtvVariant::Type::BOOL)
         m_bRoundEnded = p->AsBool();
