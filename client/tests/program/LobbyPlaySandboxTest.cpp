@@ -289,13 +289,31 @@ TEST_F(LobbyPlay, FourSitAndGosRegisteredAtOnceArePlayedToTheirEnds)
             }
             return nEnded;
         };
-        // A table still playing for the hero, whose menu no finish covers.
+        // A table still playing for the hero, whose menu no finish covers (the play-again popup on the table or
+        // the message box over it).
+        const auto fnEnded = [](const Player::Table& spTable) {
+            return Player::Shown(Player::ModalOf(spTable), "appFullScreenMsgBox") ||
+                   Player::Shown(Player::LayoutOf(spTable), "zentrixPlayAgainPopup");
+        };
         const auto fnPlaying = [&]() -> Player::Table {
             for (const Player::Table& spTable : player.SitAndGoTables()) {
-                if (!Player::Shown(Player::ModalOf(spTable), "appFullScreenMsgBox"))
+                if (!fnEnded(spTable))
                     return spTable;
             }
             return nullptr;
+        };
+        // Arranges the tables from one still playing; one that ends while its menu opens gives way to the next.
+        const auto fnArrangeFromPlaying = [&] {
+            for (size_t nTry = 0; nTry < TABLES; ++nTry) {
+                const Player::Table spTable = fnPlaying();
+                if (!spTable)
+                    return true;
+                if (Player::ArrangeTables(spTable, 2, 2))
+                    return true;
+                if (!fnEnded(spTable))
+                    return false;
+            }
+            return false;
         };
         size_t nEndsArranged = 0;
         bool bDropped = false;
@@ -303,8 +321,8 @@ TEST_F(LobbyPlay, FourSitAndGosRegisteredAtOnceArePlayedToTheirEnds)
         while (fnRead() < TABLES && std::chrono::steady_clock::now() < tpEnd) {
             if (nEnded > nEndsArranged) {
                 nEndsArranged = nEnded;
-                if (const Player::Table spTable = fnPlaying()) {
-                    EXPECT_TRUE(Player::ArrangeTables(spTable, 2, 2)) << "the tables arranged again at an end";
+                if (fnPlaying()) {
+                    EXPECT_TRUE(fnArrangeFromPlaying()) << "the tables arranged again at an end";
                     ++nArrangedAtEnds;
                 }
             }
@@ -349,13 +367,17 @@ TEST_F(LobbyPlay, FourSitAndGosRegisteredAtOnceArePlayedToTheirEnds)
             std::vector<std::string> vecTexts;
             EXPECT_TRUE(ClientRun::WaitUntil([&] {
                 // The play-again popup, or the message box where the table could not make it.
+                vecTexts.clear();
                 for (const auto& spTable : player.SitAndGoTables()) {
-                    vecTexts = Player::ShownTexts(Player::LayoutOf(spTable), "zentrixPlayAgainPopup");
+                    std::vector<std::string> vecShown =
+                        Player::ShownTexts(Player::LayoutOf(spTable), "zentrixPlayAgainPopup");
                     const std::vector<std::string> vecBox =
                         Player::ShownTexts(Player::ModalOf(spTable), "appFullScreenMsgBox");
-                    vecTexts.insert(vecTexts.end(), vecBox.begin(), vecBox.end());
-                    if (ShowsPlace(vecTexts, nPlace))
+                    vecShown.insert(vecShown.end(), vecBox.begin(), vecBox.end());
+                    if (ShowsPlace(vecShown, nPlace))
                         return true;
+                    vecTexts.insert(vecTexts.end(), vecShown.begin(), vecShown.end());
+                    vecTexts.push_back("/");
                 }
                 return false;
             }, 30s)) << "a table shows the hero's place " << nPlace << ": " << Joined(vecTexts);
