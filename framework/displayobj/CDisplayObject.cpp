@@ -757,8 +757,12 @@ int CDisplayObject::PostFrameworkMessage(int id, const CKtvVariant& payload)
 {
     if (!m_pStage)
         return 0;
+    // An object whose last owner is letting it go posts nothing: it would receive nothing.
+    std::shared_ptr<CDisplayObject> spSelf = weak_from_this().lock();
+    if (!spSelf)
+        return 0;
     if (IWindow* window = m_pStage->GetWindowDevice())
-        window->PostDisplayObjectMessage(GetSelfDisplayObjectPtr(), id, payload);
+        window->PostDisplayObjectMessage(std::move(spSelf), id, payload);
     return 0;
 }
 

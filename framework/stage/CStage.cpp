@@ -495,8 +495,11 @@ void CStage::UpdateFrame(long long elapsedMs)
 
 int CStage::PostFrameworkMessage(int id, const CKtvVariant& payload)
 {
-    if (m_pWindow)
-        m_pWindow->PostDisplayObjectMessage(GetSelfDisplayObjectPtr(), id, payload);
+    // A stage whose last owner is letting it go (its timer thread may tick on) posts nothing: it would
+    // receive nothing.
+    std::shared_ptr<IStage> spSelf = weak_from_this().lock();
+    if (m_pWindow && spSelf)
+        m_pWindow->PostDisplayObjectMessage(std::move(spSelf), id, payload);
     return 0;
 }
 

@@ -450,3 +450,23 @@ TEST(StageLifetime, DestroyDispatchesAfterTheChildrenAreReleased)
     EXPECT_EQ(survivor->PostFrameworkMessage(1, CKtvVariant()), 0);
     survivor->SetID("renamed");
 }
+
+TEST(StageLifetime, AStageBeingLetGoPostsNothing)
+{
+    // A timer thread may tick on while the last owner lets its stage go: the post is dropped, not thrown.
+    CRecordingWindow window;
+    auto stage = std::make_shared<CStage>(&window);
+    CStage* pStage = stage.get();
+    bool bThrew = false;
+    auto listener = libzarn::CEventListener::Create(libzarn::CEvent::EVENT_DESTROY, [&](libzarn::IEvent*) {
+        try {
+            pStage->PostFrameworkMessage(77, CKtvVariant());
+        } catch (const std::bad_weak_ptr&) {
+            bThrew = true;
+        }
+    });
+    stage->AddEventListener(listener);
+    stage.reset();
+    EXPECT_FALSE(bThrew);
+    EXPECT_EQ(window.CountMessages(77), 0);
+}
