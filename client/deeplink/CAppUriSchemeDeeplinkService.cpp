@@ -375,14 +375,30 @@ int CAppUriSchemeDeeplinkService::OnMessage(libzarn::IDisplayObject* pSender, in
     }
     if (!IsStarted())
         return -1;
+    if (nId == ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED) {
+        std::lock_guard<std::recursive_mutex> lock(m_mtx);
+        m_bLoggedIn = false;
+    }
     if (nId == VALID_USER_STARTUP_FINISHED) {
-        DeliverPending();
+        // The start-up messages may end before the login itself is through (the link's request would then go
+        // nowhere): the login delivers in that case.
+        bool bLoggedIn = false;
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_mtx);
+            bLoggedIn = m_bLoggedIn;
+        }
+        if (bLoggedIn)
+            DeliverPending();
     } else if (nId == ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN ||
                nId == ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_MASTER_CONNECTION_STATE) {
         if (nId == ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_MASTER_CONNECTION_STATE) {
             const CKtvVariant* pState = MapEntry(&data, "state");
             if (!IsNumber(pState) || pState->AsInt64() != ktvpokerlib::connection::STATE_LOGGED_IN)
                 return -1;
+        }
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_mtx);
+            m_bLoggedIn = true;
         }
         // With the start-up messages service present, their end (109031) delivers: the lobby is ready for the link
         // only then. Their end may come before the login reaches this service, and it is not said again: a start-up

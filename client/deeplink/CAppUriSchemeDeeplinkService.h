@@ -75,6 +75,8 @@ private:
     bool m_bPendingBroadcast = false;
     // The start-up messages of this login have ended (109031 came since the last 109030 or disconnection).
     bool m_bStartupFinished = false;
+    // Whether this connection has logged in: a link asks the server, which it can only once logged in.
+    bool m_bLoggedIn = false;
 
     Delivery m_fnDelivery;
     LoginCheck m_fnLoginCheck;

@@ -188,6 +188,31 @@ TEST_F(AppUriSchemeDeeplinkServiceTest, RunningStartupMessagesHoldTheLinkUntilTh
     CKtvPokerLibApplicationFactory::SetServiceQuery(nullptr);
 }
 
+// The start-up messages may end while the connection is still logging in: the link waits for the login, whose
+// request to the server could not be sent before.
+TEST_F(AppUriSchemeDeeplinkServiceTest, StartupMessagesEndingBeforeTheLoginLeaveTheLinkToTheLogin)
+{
+    CUriStartupService startup;
+    CKtvPokerLibApplicationFactory::SetServiceQuery([&](const char* pszIID, void** ppService) {
+        if (std::string(pszIID) != ktvpokerlib::IKtvPokerValidUserStartupService::IID)
+            return false;
+        *ppService = static_cast<ktvpokerlib::IKtvPokerValidUserStartupService*>(&startup);
+        return true;
+    });
+    m_bLoggedIn = false;
+    ASSERT_TRUE(m_service.StartService());
+    m_service.HandleLaunchText("ketrapoker://cashier");
+    m_service.OnMessage(nullptr, 109031, CKtvVariant());
+    EXPECT_TRUE(Ids().empty()) << "not logged in yet";
+    m_bLoggedIn = true;
+    m_service.OnMessage(nullptr, 108993, CKtvVariant());
+    EXPECT_EQ(std::vector<int>{5001}, Ids());
+    m_service.OnMessage(nullptr, 109031, CKtvVariant());
+    EXPECT_EQ(std::vector<int>{5001}, Ids()) << "once";
+    m_service.StopService();
+    CKtvPokerLibApplicationFactory::SetServiceQuery(nullptr);
+}
+
 TEST_F(AppUriSchemeDeeplinkServiceTest, BeforeLoginOnlyTheNewestLinkIsHeldAndDeliveredOnceAfterLogin)
 {
     m_bLoggedIn = false;

@@ -73,8 +73,12 @@ bool CKetraWebViewServiceStub::IsAllowedProceedNextFrameEvent()
 
 void CKetraWebViewServiceStub::OnNextFrameEvent(libzarn::IEvent*)
 {
-    if (!IsAllowedProceedNextFrameEvent())
+    // Until the engine is ready only its own work runs: a browser process reports its readiness from within that
+    // work, so nothing would ever become ready otherwise.
+    if (!IsAllowedProceedNextFrameEvent()) {
+        ProceedEngineUpdate();
         return;
+    }
     ProceedCreateBrowsers();
     ProceedEngineUpdate();
     ProceedEngineViews();

@@ -31,6 +31,7 @@
 #include "framework/stage/IStage.h"
 #include "framework/window/CWindowsManager.h"
 #include "framework/tests/support/CFrameRequest.h"
+#include "pokerlib/services/webview/cef/CKetraWebViewService.h"
 
 using namespace std::chrono_literals;
 
@@ -225,6 +226,8 @@ int CSandboxClientViewsRun::Run(const std::vector<std::string>& vecArguments,
         EXPECT_TRUE(instance.Listen(strError)) << strError;
         {
             CTalvekApp app;
+            if (m_bWebViews)
+                ktvpokerlib::CKetraWebViewService::GetInstance()->Initialize();
             nResult = app.Run();
         }
         instance.StopListening();

@@ -61,6 +61,9 @@ public:
     void SetTicketPrefix(const std::string& strPrefix) { m_strTicketPrefix = strPrefix; }
     // What follows the player's number in the ticket (none unless set; "-NL" gives the token of that jurisdiction).
     void SetTicketSuffix(const std::string& strSuffix) { m_strTicketSuffix = strSuffix; }
+    // Starts the web views' browser engine with the application, as the client program does (off unless set: a run
+    // without web views starts no browser).
+    void SetWebViews(bool bWebViews) { m_bWebViews = bWebViews; }
 
     // A later start of the client program with the link, which hands it to the running client as a browser's click
     // does; that start's exit status.
@@ -97,6 +100,7 @@ private:
     std::string m_strOwner;
     std::string m_strTicketPrefix = "T";
     std::string m_strTicketSuffix;
+    bool m_bWebViews = false;
 };
 
 } // namespace ktvclienttest

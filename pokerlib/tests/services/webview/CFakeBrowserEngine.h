@@ -3,6 +3,7 @@
 // creation inside its next Update, clients that record what the service asks of them, and a display object that
 // is a browser listener recording what reaches it. Every step lands in one shared log, in order.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,8 @@ public:
     void Update() override
     {
         m_log.push_back("update");
+        if (fnOnUpdate)
+            fnOnUpdate();
         std::vector<SRequest> vecRequests;
         vecRequests.swap(m_vecPending);
         for (SRequest& request : vecRequests) {
@@ -64,6 +67,8 @@ public:
         }
     }
     void Destroy() override { m_log.push_back("engine destroy"); }
+    // Runs inside each Update, as a browser process's replies do.
+    std::function<void()> fnOnUpdate;
     void CreateBrowser(const KetraGaming::CEFBrowser::SCEFBrowserInfo& info, const TKtvString<char>& url,
                        KetraGaming::CEFBrowser::IKetraCEFBrowserListener* listener) override
     {

@@ -77,12 +77,24 @@ TEST_F(WebViewServiceTest, RequestsBeforeReadyWaitAndRunInOrderAfterTheReadyCall
     EXPECT_TRUE(pService->CreateBrowser(Info(), "https://a.test/", spA));
     EXPECT_TRUE(pService->CreateBrowser(Info(), "https://b.test/", spB));
     Pump();
-    EXPECT_TRUE(TakeLog().empty()) << "nothing runs before the engine is ready";
+    EXPECT_EQ(TakeLog(), Log{"update"}) << "before the engine is ready only the engine's own work runs";
     EXPECT_FALSE(pService->IsAllowedProceedNextFrameEvent());
     pService->OnKetraCEFEngineReady();
     Pump();
     EXPECT_EQ(TakeLog(), (Log{"create https://a.test/", "create https://b.test/", "update", "a created", "b created"}));
     EXPECT_EQ(pService->Engine().vecInfos.at(0).m_nWidth, 320);
+}
+
+TEST_F(WebViewServiceTest, AnEngineThatReportsItsReadinessFromItsOwnWorkGetsTheRequestsQueuedBefore)
+{
+    ASSERT_TRUE(pService->Initialize());
+    pService->Engine().fnOnUpdate = [this] { pService->OnKetraCEFEngineReady(); };
+    auto spA = View("a");
+    EXPECT_TRUE(pService->CreateBrowser(Info(), "https://a.test/", spA));
+    Pump();
+    EXPECT_TRUE(pService->IsEngineReady()) << "the pump ran the engine's work, which reported it ready";
+    Pump();
+    EXPECT_EQ(TakeLog(), (Log{"update", "create https://a.test/", "update", "a created"}));
 }
 
 TEST_F(WebViewServiceTest, ThePumpsStepsRunInTheirOrder)
@@ -271,9 +283,10 @@ TEST_F(WebViewServiceTest, ThePumpRunsOnTheBossesNextFrameUntilTheServiceIsDestr
     libzarn::CBoss::GetInstance()->DispatchEventWith(libzarn::CEvent::EVENT_NEXT_FRAME, false, nullptr);
     EXPECT_EQ(TakeLog(), (Log{"update"}));
     pService->Destroy();
+    EXPECT_EQ(TakeLog(), (Log{"update", "engine destroy"})) << "the last pump runs the engine's work, then it goes";
     pService = new CTestWebViewService(log, true);
     libzarn::CBoss::GetInstance()->DispatchEventWith(libzarn::CEvent::EVENT_NEXT_FRAME, false, nullptr);
-    EXPECT_EQ(TakeLog(), (Log{"engine destroy"})) << "the destroyed service's pump no longer runs";
+    EXPECT_EQ(TakeLog(), Log{}) << "the destroyed service's pump no longer runs";
 }
 
 TEST_F(WebViewServiceTest, FourThreadsQueueWhileTheMainThreadPumps)

@@ -1,0 +1,164 @@
+// The in-app browser in the client run in this process, headless, logged in to a sandbox of its own, with the real
+// headless browser behind its web view: the cashier link the client is started with asks the server for the
+// cashier's page, and where the operator's links keep the cashier inside the client, the browser window opens on
+// it and paints the page, and the window's close button closes it.
+
+#include <gtest/gtest.h>
+
+#include <standin/cef.h>
+#include <standin/headless.h>
+
+#include <chrono>
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+#include "client/lobby/CTalvekLobby.h"
+#include "client/tests/support/platform/CSandboxClientViewsRun.h"
+#include "client/tests/support/platform/CSandboxQuickWorld.h"
+#include "framework/app/CBoss.h"
+#include "framework/stage/IStage.h"
+#include "framework/platform/osx/CWindow.h"
+#include "framework/window/CWindowsManager.h"
+#include "framework/window/IWindow.h"
+
+namespace inappbrowsersandboxtest {
+
+namespace {
+
+using ktvclienttest::CSandboxClientViewsRun;
+using ClientRun = CSandboxClientViewsRun;
+using namespace std::chrono_literals;
+
+constexpr const char* BROWSER_VIEW = "operatorWebUIView";
+constexpr const char* WEB_VIEW = "operatorWebUIViewCtrl";
+constexpr const char* CLOSE_BUTTON = "operatorWebUIViewButtonClose";
+
+std::string DeeplinkRule(const std::string& strOwner, const std::string& strJid, const std::string& strUrl)
+{
+    return R"([{"owner":)" + ktvsandbox::CSandboxControl::Quote(strOwner) + R"(,"action":"getdeeplink","from":)" +
+           ktvsandbox::CSandboxControl::Quote(strJid) + R"(,"answers":[{"json":{"tags":["getdeeplink","ok"],)" +
+           R"("payLoad":{"view":"cashier","link":)" + ktvsandbox::CSandboxControl::Quote(strUrl) + "}}}]}]";
+}
+
+// The operator's links, in every language: its cashier opens in the client's own browser window.
+std::string LinksRoute(const std::string& strOwner)
+{
+    return R"([{"owner":)" + ktvsandbox::CSandboxControl::Quote(strOwner) +
+           R"(,"method":"GET","prefix":"/links/","json":{"cashier":{"url":"deeplink","external":false,)" +
+           R"("title":"Cashier"}}}])";
+}
+
+// The stage of a window other than the lobby's that shows the browser's view, with its window.
+struct SBrowserWindow {
+    libzarn::IStage* pStage = nullptr;
+    libzarn::ZarneloWindow* pNative = nullptr;
+};
+
+SBrowserWindow FindBrowserWindow(libzarn::IStage* pLobbyStage)
+{
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    libzarn::CWindowsManager* pWindows = pBoss ? pBoss->GetWindowsManager() : nullptr;
+    const size_t nCount = pWindows ? pWindows->GetWindowsCount() : 0;
+    for (size_t i = 0; i < nCount; ++i) {
+        libzarn::IWindow* pWindow = pWindows->GetWindow(i);
+        auto* pNative = dynamic_cast<libzarn::CWindow*>(pWindow);
+        if (!pNative || pWindow == pLobbyStage->GetWindowDevice())
+            continue;
+        const size_t nStages = pWindow->GetStagesCount();
+        for (size_t s = 0; s < nStages; ++s) {
+            libzarn::IStage* pStage = pWindow->GetStage(s);
+            if (pStage && !ClientRun::IsEmpty(ClientRun::BoundsOf(pStage, ClientRun::ById(BROWSER_VIEW))))
+                return {pStage, pNative->GetNativeWindow().get()};
+        }
+    }
+    return {};
+}
+
+// Whether the window's pixel at the point is the page's red (#FF0000, within a little).
+bool IsRed(const standin::headless::Frame& frame, int nX, int nY)
+{
+    if (nX < 0 || nY < 0 || nX >= frame.width || nY >= frame.height)
+        return false;
+    const auto bgra = frame.Pixel(nX, nY);
+    return bgra[2] >= 250 && bgra[1] <= 5 && bgra[0] <= 5;
+}
+
+// The frame's size, where its red pixels lie and how many there are, for a failure's message.
+std::string Described(const std::optional<standin::headless::Frame>& frame)
+{
+    if (!frame)
+        return "no frame";
+    int nRed = 0;
+    int nLeft = frame->width, nTop = frame->height, nRight = -1, nBottom = -1;
+    for (int y = 0; y < frame->height; ++y) {
+        for (int x = 0; x < frame->width; ++x) {
+            if (!IsRed(*frame, x, y))
+                continue;
+            ++nRed;
+            nLeft = std::min(nLeft, x);
+            nTop = std::min(nTop, y);
+            nRight = std::max(nRight, x);
+            nBottom = std::max(nBottom, y);
+        }
+    }
+    return std::to_string(frame->width) + "x" + std::to_string(frame->height) + ", " + std::to_string(nRed) +
+           " red pixels in " + std::to_string(nLeft) + "," + std::to_string(nTop) + "-" + std::to_string(nRight) +
+           "," + std::to_string(nBottom);
+}
+
+} // namespace
+
+TEST(InAppWebBrowserSandbox, TheCashierLinkOpensTheServersPageInTheBrowserWindowAndItsCloseButtonClosesIt)
+{
+    if (!standin::cef::chromium::IsBrowserPresent()) {
+        if (std::getenv("CI"))
+            FAIL() << "the headless browser is not installed";
+        GTEST_SKIP() << "the headless browser is not installed";
+    }
+    const ktvclienttest::CSandboxQuickWorld world("inapp-browser");
+    ASSERT_TRUE(world.Started()) << world.StartOutput();
+    const ktvsandbox::CSandboxState state = world.State();
+    ktvsandbox::CSandboxControl control(state);
+    // The browser trusts the sandbox's server by its key alone.
+    standin::cef::chromium::AddLaunchSwitch("ignore-certificate-errors-spki-list", state.serverSpki);
+    const std::string strJid = state.users.at(0).jid;
+    const std::string strOwner = "inapp-browser-" + std::to_string(getpid());
+    control.AddHttpRoutes(LinksRoute(strOwner));
+    control.AddGameRules(DeeplinkRule(strOwner, strJid, state.httpsBase + "/web/red-block.html"));
+    ClientRun run(state, 0, "inapp-browser");
+    run.SetWebViews(true);
+    const int nResult = run.Run({"ketrapoker://link?id=cashier"}, [&](const ClientRun::SClient& client) {
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return client.spLobby->IsLoggedIn(); }, 90s));
+        ASSERT_FALSE(control.GameRequests({{"from", strJid}, {"action", "getdeeplink"}}, 1, 30s).empty())
+            << "the held link asks the server for the cashier's page\n" << run.LogTail();
+        SBrowserWindow browser;
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return (browser = FindBrowserWindow(client.pMainStage)).pNative; }, 60s))
+            << "the browser window opens\n" << run.LogTail();
+        const libzarn::TRect<int> web = ClientRun::BoundsOf(browser.pStage, ClientRun::ById(WEB_VIEW));
+        ASSERT_FALSE(ClientRun::IsEmpty(web));
+        // The page's block lies 10 px into the web view; its middle is well inside it.
+        const int nX = web.left + 110;
+        const int nY = web.top + 60;
+        std::string strSeen;
+        EXPECT_TRUE(ClientRun::WaitUntil([&] {
+            const auto frame = ClientRun::FreshFrame(browser.pNative);
+            strSeen = Described(frame) + (standin::cef::chromium::IsBrowserRunning() ? ", the browser runs" : ", no browser");
+            return frame && IsRed(*frame, nX, nY);
+        }, 60s)) << "the page's red block shows in the browser window at (" << nX << ", " << nY << "): " << strSeen
+                 << " in the web view " << web.left << "," << web.top << "-" << web.right << "," << web.bottom << "\n"
+                 << run.LogTail();
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            return ClientRun::ClickOn(browser.pNative, browser.pStage, ClientRun::ById(CLOSE_BUTTON));
+        }, 30s)) << "the close button";
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return !FindBrowserWindow(client.pMainStage).pNative; }, 30s))
+            << "the window closes\n" << run.LogTail();
+    });
+    control.RemoveGameRules(strOwner);
+    control.RemoveHttpRoutes(strOwner);
+    EXPECT_EQ(0, nResult);
+}
+
+} // namespace inappbrowsersandboxtest
