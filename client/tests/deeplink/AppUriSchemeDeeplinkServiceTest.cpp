@@ -149,16 +149,22 @@ public:
     bool m_bActivated = false;
 };
 
-// A login delivers the held link unless the start-up messages still run: then their end does, and only once.
-TEST_F(AppUriSchemeDeeplinkServiceTest, RunningStartupMessagesHoldTheLinkUntilTheyEnd)
+// The application's service query answers with the start-up messages service, until reset.
+void InstallStartupService(CUriStartupService& startup)
 {
-    CUriStartupService startup;
-    CKtvPokerLibApplicationFactory::SetServiceQuery([&](const char* pszIID, void** ppService) {
+    CKtvPokerLibApplicationFactory::SetServiceQuery([&startup](const char* pszIID, void** ppService) {
         if (std::string(pszIID) != ktvpokerlib::IKtvPokerValidUserStartupService::IID)
             return false;
         *ppService = static_cast<ktvpokerlib::IKtvPokerValidUserStartupService*>(&startup);
         return true;
     });
+}
+
+// A login delivers the held link unless the start-up messages still run: then their end does, and only once.
+TEST_F(AppUriSchemeDeeplinkServiceTest, RunningStartupMessagesHoldTheLinkUntilTheyEnd)
+{
+    CUriStartupService startup;
+    InstallStartupService(startup);
     // Whether this login's start-up messages run or ended (109031) before the login reached the service: they may
     // end first, and their end is said once; not begun yet, they still hold the link (the lobby is ready for it
     // only at their end). A disconnection starts the next login's count.
@@ -193,12 +199,7 @@ TEST_F(AppUriSchemeDeeplinkServiceTest, RunningStartupMessagesHoldTheLinkUntilTh
 TEST_F(AppUriSchemeDeeplinkServiceTest, StartupMessagesEndingBeforeTheLoginLeaveTheLinkToTheLogin)
 {
     CUriStartupService startup;
-    CKtvPokerLibApplicationFactory::SetServiceQuery([&](const char* pszIID, void** ppService) {
-        if (std::string(pszIID) != ktvpokerlib::IKtvPokerValidUserStartupService::IID)
-            return false;
-        *ppService = static_cast<ktvpokerlib::IKtvPokerValidUserStartupService*>(&startup);
-        return true;
-    });
+    InstallStartupService(startup);
     m_bLoggedIn = false;
     ASSERT_TRUE(m_service.StartService());
     m_service.HandleLaunchText("ketrapoker://cashier");
