@@ -1,7 +1,8 @@
 // The in-app browser in the client run in this process, headless, logged in to a sandbox of its own, with the real
 // headless browser behind its web view: the cashier link the client is started with asks the server for the
 // cashier's page, and where the operator's links keep the cashier inside the client, the browser window opens on
-// it and paints the page, and the window's close button closes it.
+// it and paints the page, a click on the page makes its call through the bridge (the client asks for the balance),
+// and the window's close button closes it.
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,21 @@ std::string LinksRoute(const std::string& strOwner)
     return R"([{"owner":)" + ktvsandbox::CSandboxControl::Quote(strOwner) +
            R"(,"method":"GET","prefix":"/links/","json":{"cashier":{"url":"deeplink","external":false,)" +
            R"("title":"Cashier"}}}])";
+}
+
+// The cashier's page: a 200x100 block of #FF0000 at (10, 10), and a click anywhere tells the client, through the
+// page's bridge, that the balance changed (as a page does after a deposit).
+constexpr const char* CASHIER_PAGE =
+    "<!DOCTYPE html><html><head><meta charset='utf-8'><title>Cashier</title></head>"
+    "<body style='margin:0;height:100vh' onclick='ketraJSCallUpdateBalanceNotify()'>"
+    "<div style='position:absolute;left:10px;top:10px;width:200px;height:100px;background:#FF0000'></div>"
+    "</body></html>";
+
+std::string PageRoute(const std::string& strOwner)
+{
+    return R"([{"owner":)" + ktvsandbox::CSandboxControl::Quote(strOwner) +
+           R"(,"method":"GET","path":"/web/cashier.html","headers":{"Content-Type":"text/html; charset=utf-8"},)" +
+           R"("body":)" + ktvsandbox::CSandboxControl::Quote(CASHIER_PAGE) + "}]";
 }
 
 // The stage of a window other than the lobby's that shows the browser's view, with its window.
@@ -127,7 +143,8 @@ TEST(InAppWebBrowserSandbox, TheCashierLinkOpensTheServersPageInTheBrowserWindow
     const std::string strJid = state.users.at(0).jid;
     const std::string strOwner = "inapp-browser-" + std::to_string(getpid());
     control.AddHttpRoutes(LinksRoute(strOwner));
-    control.AddGameRules(DeeplinkRule(strOwner, strJid, state.httpsBase + "/web/red-block.html"));
+    control.AddHttpRoutes(PageRoute(strOwner));
+    control.AddGameRules(DeeplinkRule(strOwner, strJid, state.httpsBase + "/web/cashier.html"));
     ClientRun run(state, 0, "inapp-browser");
     run.SetWebViews(true);
     const int nResult = run.Run({"ketrapoker://link?id=cashier"}, [&](const ClientRun::SClient& client) {
@@ -150,6 +167,12 @@ TEST(InAppWebBrowserSandbox, TheCashierLinkOpensTheServersPageInTheBrowserWindow
         }, 60s)) << "the page's red block shows in the browser window at (" << nX << ", " << nY << "): " << strSeen
                  << " in the web view " << web.left << "," << web.top << "-" << web.right << "," << web.bottom << "\n"
                  << run.LogTail();
+        // A click on the page reaches it, and its call through the bridge has the client ask for the balance.
+        const size_t nBalances = control.GameRequests({{"from", strJid}, {"action", "getbalance"}}).size();
+        ASSERT_TRUE(ClientRun::ClickOn(browser.pNative, browser.pStage, ClientRun::ById(WEB_VIEW)));
+        EXPECT_GT(control.GameRequests({{"from", strJid}, {"action", "getbalance"}}, nBalances + 1, 30s).size(),
+                  nBalances)
+            << "the page's call asks the server for the balance\n" << run.LogTail();
         ASSERT_TRUE(ClientRun::WaitUntil([&] {
             return ClientRun::ClickOn(browser.pNative, browser.pStage, ClientRun::ById(CLOSE_BUTTON));
         }, 30s)) << "the close button";
