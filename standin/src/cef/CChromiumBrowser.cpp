@@ -402,6 +402,19 @@ void CChromiumBrowser::CaptureFrame()
                    });
 }
 
+void CChromiumBrowser::ReadTitle()
+{
+    if (m_bClosed || m_bCloseRequested || m_strSessionId.empty())
+        return;
+    CefRefPtr<CChromiumBrowser> spSelf(this);
+    m_backend.Call("Runtime.evaluate", "{\"expression\":\"document.title\",\"returnByValue\":true}", m_strSessionId,
+                   [spSelf](const CCdpMessage& reply) {
+                       const std::string strTitle = reply.IsError() ? std::string() : reply.Text({"result", "value"});
+                       if (!strTitle.empty())
+                           spSelf->SetTitle(strTitle);
+                   });
+}
+
 void CChromiumBrowser::SendKey(const CefKeyEvent& event)
 {
     // The client sees every key first, as the framework's keyboard handler does, and may take it.
@@ -551,6 +564,7 @@ void CChromiumBrowser::Handle(const CCdpMessage& event)
             spLoad->OnLoadEnd(this, m_spMainFrame, 200);
         // A still page may send no screencast frame: one on demand shows what loaded.
         CaptureFrame();
+        ReadTitle();
     } else if ((strMethod == "Inspector.targetCrashed" || strMethod == "Inspector.detached") && bMainSession) {
         FinishClose();
     }

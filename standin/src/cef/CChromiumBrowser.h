@@ -49,6 +49,8 @@ public:
     void Evaluate(const std::string& strExpression, const std::string& strFrameId = {});
     void Resize();
     void CaptureFrame();
+    // Asks the page for its title (a loaded page's title need not come with the target's own changes).
+    void ReadTitle();
     void SendKey(const CefKeyEvent& event);
     CefRefPtr<CefClient> Client() const { return m_spClient; }
     void ReleaseClient() { m_spClient = nullptr; }

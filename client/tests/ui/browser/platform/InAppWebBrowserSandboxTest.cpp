@@ -22,6 +22,7 @@
 #include "framework/app/CBoss.h"
 #include "framework/stage/IStage.h"
 #include "framework/platform/osx/CWindow.h"
+#include "framework/platform/osx/ZarneloWindow.h"
 #include "framework/window/CWindowsManager.h"
 #include "framework/window/IWindow.h"
 
@@ -44,18 +45,18 @@ std::string DeeplinkRule(const std::string& strOwner, const std::string& strJid,
            R"("payLoad":{"view":"cashier","link":)" + ktvsandbox::CSandboxControl::Quote(strUrl) + "}}}]}]";
 }
 
-// The operator's links, in every language: its cashier opens in the client's own browser window.
+// The operator's links, in every language: its cashier opens in the client's own browser window, under no title
+// of its own.
 std::string LinksRoute(const std::string& strOwner)
 {
     return R"([{"owner":)" + ktvsandbox::CSandboxControl::Quote(strOwner) +
-           R"(,"method":"GET","prefix":"/links/","json":{"cashier":{"url":"deeplink","external":false,)" +
-           R"("title":"Cashier"}}}])";
+           R"(,"method":"GET","prefix":"/links/","json":{"cashier":{"url":"deeplink","external":false}}}])";
 }
 
 // The cashier's page: a 200x100 block of #FF0000 at (10, 10), and a click anywhere tells the client, through the
 // page's bridge, that the balance changed (as a page does after a deposit).
 constexpr const char* CASHIER_PAGE =
-    "<!DOCTYPE html><html><head><meta charset='utf-8'><title>Cashier</title></head>"
+    "<!DOCTYPE html><html><head><meta charset='utf-8'><title>Cashier of the house</title></head>"
     "<body style='margin:0;height:100vh' onclick='ketraJSCallUpdateBalanceNotify()'>"
     "<div style='position:absolute;left:10px;top:10px;width:200px;height:100px;background:#FF0000'></div>"
     "</body></html>";
@@ -167,6 +168,11 @@ TEST(InAppWebBrowserSandbox, TheCashierLinkOpensTheServersPageInTheBrowserWindow
         }, 60s)) << "the page's red block shows in the browser window at (" << nX << ", " << nY << "): " << strSeen
                  << " in the web view " << web.left << "," << web.top << "-" << web.right << "," << web.bottom << "\n"
                  << run.LogTail();
+        // Without a title of the link's own the window takes the page's.
+        std::string strTitle;
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return (strTitle = browser.pNative->Title()) == "Cashier of the house"; },
+                                         30s))
+            << strTitle;
         // A click on the page reaches it, and its call through the bridge has the client ask for the balance.
         const size_t nBalances = control.GameRequests({{"from", strJid}, {"action", "getbalance"}}).size();
         ASSERT_TRUE(ClientRun::ClickOn(browser.pNative, browser.pStage, ClientRun::ById(WEB_VIEW)));
