@@ -88,8 +88,10 @@ protected:
     void TearDown() override
     {
         m_spBubble.reset();
-        if (libzarn::CAssetsManager* pAssets = libzarn::CBoss::GetInstance()->GetSharedAssetsManager())
+        if (libzarn::CAssetsManager* pAssets = libzarn::CBoss::GetInstance()->GetSharedAssetsManager()) {
+            pAssets->RemoveMemoryFile(kAtlasId, true);
             pAssets->RemoveGroupResources(kGroup, true);
+        }
         m_vecSpines.clear();
         if (m_pWindow && m_pStage)
             m_pWindow->RemoveStage(m_pStage);
@@ -115,6 +117,19 @@ protected:
         m_pStage->Unlock();
         return bPlaying;
     }
+    // Until the assets manager has ended the transaction; then, when asked, without the file it brought.
+    static void WaitForTheManager(int64_t llTransaction, bool bTakeTheFileAway)
+    {
+        libzarn::CAssetsManager* pAssets = libzarn::CBoss::GetInstance()->GetSharedAssetsManager();
+        ASSERT_NE(pAssets, nullptr);
+        const auto tpEnd = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (pAssets->IsActiveTransaction(llTransaction) && std::chrono::steady_clock::now() < tpEnd)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_FALSE(pAssets->IsActiveTransaction(llTransaction));
+        if (bTakeTheFileAway)
+            pAssets->RemoveMemoryFile(kAtlasId, true);
+        EXPECT_EQ(pAssets->GetMemoryFile(kAtlasId) == nullptr, bTakeTheFileAway);
+    }
     // The assets manager's end of a transaction, broadcast without a sender.
     int LoadEnded(int nId, int64_t llTransaction)
     {
@@ -137,6 +152,9 @@ TEST_F(ItmAssetsCanceledLoadTest, ACanceledLoadEndsTheAttemptAndTheNextStartLoad
     ktvpokertest::CCapturedBossLog log;
     const int64_t llFirst = StartedLoad(ZRM_KTVPOKERLIB_MTT_ITM_BUBBLE_START);
     ASSERT_GT(llFirst, 0) << "the cache's answer went on to the assets manager";
+    // The manager may finish that load meanwhile: once it has, the file is taken away again, as a canceled load
+    // leaves it, so that the cancel below meets the file missing whatever the timing.
+    WaitForTheManager(llFirst, true);
     EXPECT_EQ(LoadEnded(libzarn::ZRM_ASSETS_LOAD_CANCELED, llFirst + 1), -1) << "another load's end";
     EXPECT_TRUE(m_spBubble->IsLoadingAssets());
 
@@ -151,11 +169,10 @@ TEST_F(ItmAssetsCanceledLoadTest, ACanceledLoadEndsTheAttemptAndTheNextStartLoad
     EXPECT_EQ(m_spFiles->Requested().size(), 1u);
 
     // The table's next start asks once more; its completion plays the bubble.
-    if (libzarn::CAssetsManager* pAssets = libzarn::CBoss::GetInstance()->GetSharedAssetsManager())
-        pAssets->RemoveGroupResources(kGroup, true);
     const int64_t llSecond = StartedLoad(ZRM_KTVPOKERLIB_MTT_ITM_BUBBLE_START);
     ASSERT_GT(llSecond, 0);
     EXPECT_EQ(m_spFiles->Requested().size(), 2u);
+    WaitForTheManager(llSecond, false);
     EXPECT_EQ(LoadEnded(libzarn::ZRM_ASSETS_LOAD_COMPLETED, llSecond), 0);
     EXPECT_FALSE(m_spBubble->IsLoadingAssets());
     EXPECT_EQ(m_spBubble->GetSequence(), Bubble::SEQUENCE_BUBBLE);
