@@ -10,6 +10,8 @@
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
 #include "pokerlib/db/tables/lobby/IKtvPokerDBCashGamesTable.h"
+#include "pokerlib/services/promotions/IPrizeDropPromotionProviderItem.h"
+#include "pokerlib/services/promotions/IPromotionsHelperService.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"
 #include "pokerlib/table/cash/CashTableMessageIds.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
@@ -28,6 +30,10 @@ CCashGameTableLibBase::CCashGameTableLibBase()
                                    : "app:/assets/table/cashGameTable.rdf.bin";
     m_bAutoTopUpAllowed = !CKtvPokerLibHelpersCollection::IsCurrentJurisdictionExcludedByAppConfig(
         kAutoTopUpExclusionKey);
+    void* pPrizeDrop = nullptr;
+    if (m_pPromotionsService &&
+        m_pPromotionsService->QueryProviderItem(IPrizeDropPromotionProviderItem::IID, false, &pPrizeDrop))
+        m_pPrizeDropProviderItem = static_cast<IPrizeDropPromotionProviderItem*>(pPrizeDrop);
 }
 
 CCashGameTableLibBase::~CCashGameTableLibBase()
@@ -232,6 +238,13 @@ void CCashGameTableLibBase::OnGameLoadedAndReady()
     if (IsPreloading() && (!pState || pState->GetHandID() == 0) && m_pLangLocalizer)
         ShowCentredNotificationPanel(m_pLangLocalizer->GetText("table.seatedWhenHandEnds", true));
     CKtvPokerTableBase::OnGameLoadedAndReady();
+}
+
+void CCashGameTableLibBase::OnStartTableDataLoading()
+{
+    CKtvPokerTableBase::OnStartTableDataLoading();
+    if (m_pPrizeDropProviderItem)
+        m_pPrizeDropProviderItem->RequestLoadAssetsGroup("");
 }
 
 void CCashGameTableLibBase::CreateModalStageUIElements(libzarn::CStage* pStage)

@@ -10,6 +10,7 @@
 namespace ktvpokerlib {
 
 class CKtvPokerCashGameBuyInPopup;
+class IPrizeDropPromotionProviderItem;
 
 class CCashGameTableLibBase : public CKtvPokerTableBase {
 public:
@@ -27,6 +28,8 @@ public:
                           const Str& strSenderJid) override;
     void OnCreateTableLayout() override;
     void OnGameLoadedAndReady() override;
+    // The base's loading, then the prize drop's table animation assets asked for, when that promotion exists.
+    void OnStartTableDataLoading() override;
     void CreateModalStageUIElements(libzarn::CStage* pStage) override;
     void UpdateStageState() override;
     void OnConfirmedGameExitRequest(bool bExiting) override;
@@ -81,6 +84,8 @@ protected:
     // A top-up waiting for its "buyin" answer, and when it was sent (the window juggler's time).
     bool m_bTopUpInFlight = false;
     long long m_llTopUpSentMs = 0;
+    // The prize drop promotion's item, looked up at construction (not owned; null without the promotion).
+    IPrizeDropPromotionProviderItem* m_pPrizeDropProviderItem = nullptr;
 };
 
 } // namespace ktvpokerlib

@@ -65,7 +65,10 @@ void CKtvPokerTableBase::HUDSubscribeToTable()
 
 void CKtvPokerTableBase::OnNewHandPromotionsAndHud()
 {
-    if (m_uPrizeDropHandId != 0) {
+    // The new hand's notice is posted, so a drop in that very hand may have been handled before it: only a drop of
+    // an earlier hand ends here.
+    CKtvPokerDataTableState* pState = GetCurrentTableState();
+    if (m_uPrizeDropHandId != 0 && (!pState || pState->GetHandID() != m_uPrizeDropHandId)) {
         StopPrizeDropAnimation(CKtvVariant(true));
         m_uPrizeDropHandId = 0;
         m_nPrizeDropTier = -1;

@@ -129,6 +129,11 @@ CKtvMttItmAssetsLoader::eNotice CKtvMttItmAssetsLoader::TakeNotice(libzarn::IDis
     return eNotice::LOADED;
 }
 
+int64_t CKtvMttItmAssetsLoader::GetTransactionId() const
+{
+    return m_upHelper ? m_upHelper->GetTransactionId() : 0;
+}
+
 void CKtvMttItmAssetsLoader::Abort()
 {
     m_upHelper.reset();

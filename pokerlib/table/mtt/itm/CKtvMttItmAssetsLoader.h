@@ -2,6 +2,7 @@
 // The asset loading the two in-the-money animations share: the configured textures, memory files and sounds that the
 // shared assets manager lacks are fetched through the file cache, at most once per start request of the animation.
 
+#include <cstdint>
 #include <memory>
 
 #include "shared/text/TKtvString.h"
@@ -43,6 +44,8 @@ public:
             m_bAttempted = false;
     }
     bool IsLoading() const { return m_upHelper != nullptr; }
+    // The running helper's transaction with the assets manager (0 while none), whose end notices name it.
+    int64_t GetTransactionId() const;
     libzarn::IStage* GetLoadingStage() const { return m_pLoadingStage; }
     // Recognises the running helper's notices (108193 from the loading stage with the helper as payload, 4099/4100
     // without a sender with its transaction id), confirms the transaction and lets the helper go. A canceled load

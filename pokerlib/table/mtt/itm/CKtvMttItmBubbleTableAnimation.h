@@ -67,6 +67,7 @@ public:
     // Read by tests.
     int32_t GetSequence() const { return m_eSequence; }
     bool IsLoadingAssets() const { return m_loader.IsLoading(); }
+    int64_t GetAssetsTransactionId() const { return m_loader.GetTransactionId(); }
     size_t GetStageAnimationsCount(libzarn::IStage* pStage) const;
     bool HasValidExpression() const { return m_optExpression.has_value(); }
 

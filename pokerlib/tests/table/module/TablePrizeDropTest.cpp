@@ -1,6 +1,6 @@
 // A loaded table's prize drops: the win popup and the animation made on the first drop and reused by the next,
-// the popup's visibility announced, only the current drop's stop hiding the popup, the next hand hiding both, and
-// a closed table letting go of both.
+// the popup's visibility announced, only the current drop's stop hiding the popup, the next hand hiding both (a
+// drop in the hand just announced staying), and a closed table letting go of both.
 
 #include <gtest/gtest.h>
 
@@ -58,10 +58,7 @@ protected:
     // Opens and loads the table of the harness, starts a hand and drops a tier 2 prize of $5 in it.
     static std::shared_ptr<ktvpokertest::CTestPokerTable> OpenWithADrop(CTableTestHarness& harness)
     {
-        IKtvPokerTable::CPokerTableParameters params;
-        params.m_nCashGameId = 77;
-        params.m_strInstance = "mt1";
-        if (harness.Open(params) != 0 || !harness.WaitLoaded())
+        if (!OpenLoaded(harness))
             return nullptr;
         // The hand the prize drops in, started (and its new-hand notice handled) before the drop.
         harness.Push(HandMessage({.strKind = "init", .nAid = 1}));
@@ -69,6 +66,13 @@ protected:
             return nullptr;
         harness.Push(EventMessage("notify", "prizedrop", Drop(2, "$5"), kTableJid));
         return Applied(harness) ? harness.Table() : nullptr;
+    }
+    static bool OpenLoaded(CTableTestHarness& harness)
+    {
+        IKtvPokerTable::CPokerTableParameters params;
+        params.m_nCashGameId = 77;
+        params.m_strInstance = "mt1";
+        return harness.Open(params) == 0 && harness.WaitLoaded();
     }
     // How often the table handled the message.
     static size_t Handled(ktvpokertest::CTestPokerTable& table, int nId)
@@ -137,6 +141,34 @@ TEST_F(TablePrizeDropTest, AClosedTableHoldsNeitherThePopupNorTheAnimation)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_TRUE(wpPopup.expired());
     EXPECT_TRUE(wpAnimation.expired());
+}
+
+TEST_F(TablePrizeDropTest, ADropInTheHandWhoseNoticeIsStillOnItsWayStaysShown)
+{
+    CTableTestHarness harness(CTableTestHarness::DEFAULT_PRELOADER, TableWithPopups());
+    ASSERT_TRUE(OpenLoaded(harness));
+    // The hand's first message and the drop in it come together (as after a late load): the drop is handled before
+    // the hand's posted notice.
+    harness.Push(HandMessage({.strKind = "init", .nAid = 1, .uHand = 700001}));
+    harness.Push(EventMessage("notify", "prizedrop", R"({"tid":1001,"hid":700001,"tier":0,"timer":30,"hrprize":"$7"})",
+                              kTableJid));
+    ASSERT_TRUE(Applied(harness));
+    ASSERT_TRUE(ktvpokertest::Settled(harness));
+    auto spTable = harness.Table();
+    Popup* pPopup = spTable->GetPrizeDropPopup();
+    CKtvPrizeDropPromoTableAnimation* pAnimation = spTable->GetPrizeDropAnimation();
+    ASSERT_TRUE(pPopup && pAnimation);
+    EXPECT_TRUE(pPopup->GetVisible());
+    EXPECT_TRUE(pAnimation->GetVisible());
+    EXPECT_EQ(spTable->GetPrizeDropHandId(), 700001u);
+
+    // The next hand ends it.
+    harness.Push(HandMessage({.strKind = "init", .nAid = 1, .uHand = 700002}));
+    ASSERT_TRUE(Applied(harness));
+    ASSERT_TRUE(ktvpokertest::Settled(harness));
+    EXPECT_FALSE(pPopup->GetVisible());
+    EXPECT_FALSE(pAnimation->GetVisible());
+    EXPECT_EQ(spTable->GetPrizeDropHandId(), 0u);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The prize drop's animation and win popup on a stage: the Spine by orientation with its configuration from the
-// theme or the definitions, a finished celebration letting the next one play, the tier's icon and the described
-// prize, the popup's notices, its rotation and its language change.
+// theme or the definitions, a finished celebration letting the next one play, the tier's icon (the theme's
+// texture, else the definitions' colour) and the described prize, the popup's notices, its rotation and its
+// language change.
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,35 @@ TEST_F(PrizeDropPromoTableViewsTest, TheTierPicksItsIconColourCountingFromZeroAn
         pIcon->SetColor(libzarn::SColor(uUntouched));
         m_spPopup->SetupUIElements();
         EXPECT_EQ(pIcon->GetColor().m_uARGB, c.uColor);
+        ASSERT_TRUE(m_spPopup->Show(false));
+    }
+}
+
+TEST_F(PrizeDropPromoTableViewsTest, TheThemesTierTexturesGoBeforeTheColoursAndATierOutsideTheirListChangesNothing)
+{
+    m_theme.m_properties.Reset(CKtvVariant::Type::MAP);
+    m_theme.m_properties.AddToMap("prizeDropCPViewTierIconTextureIds", Json(R"(["bronzeIcon", 7, "goldIcon"])"));
+    struct SCase {
+        int32_t nTier;
+        const char* pszTexture;
+    };
+    const uint32_t uUntouched = 0xFF123456;
+    // A tier whose entry is no name (1) or lies outside the list keeps the icon as it was, colour included.
+    const SCase aCases[] = {{0, "bronzeIcon"}, {2, "goldIcon"}, {1, "untouched"}, {3, "untouched"}, {-1, "untouched"}};
+    MakePopup();
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.nTier);
+        m_spPopup->SetPrizeAndTier("$5", c.nTier);
+        ASSERT_TRUE(m_spPopup->Show(true));
+        auto* pIcon = dynamic_cast<libzarn::CImage*>(m_spStage->GetDisplayObject("winTierIcon"));
+        ASSERT_NE(pIcon, nullptr);
+        pIcon->SetTexture(std::string("untouched"));
+        pIcon->SetColor(libzarn::SColor(uUntouched));
+        m_spPopup->SetupUIElements();
+        std::string strTexture;
+        pIcon->GetTextureName(strTexture);
+        EXPECT_EQ(strTexture, c.pszTexture);
+        EXPECT_EQ(pIcon->GetColor().m_uARGB, uUntouched) << "the definitions' colours are not used beside the theme's";
         ASSERT_TRUE(m_spPopup->Show(false));
     }
 }

@@ -8,6 +8,7 @@
 #include "pokerlib/table/IKtvPokerTablesManager.h"
 #include "pokerlib/tests/services/promotions/support/CPromotionsServiceFixture.h"
 #include "pokerlib/tests/support/CFakeTablesManager.h"
+#include "pokerlib/tests/support/CFakeThemeService.h"
 
 namespace ktvpokertest {
 namespace {
@@ -132,6 +133,47 @@ TEST_F(PrizeDropProviderTest, AnIneligibleGameSeesTheItemInactive)
     EXPECT_EQ(pFace, static_cast<void*>(static_cast<ktvpokerlib::IPrizeDropPromotionProviderItem*>(&provider)));
     std::vector<ktvpokerlib::IPromotionProviderItem*> vecAll;
     EXPECT_TRUE(provider.GetProviderItemsList(vecAll)) << "found by interface whether active or not";
+}
+
+TEST_F(PrizeDropProviderTest, TheThemeNamesTheIconAndTheAnimationAssets)
+{
+    CFakeThemeService theme;
+    CKtvPokerLibApplicationFactory::SetServiceQuery([this, &theme](const char* pszIID, void** ppService) {
+        if (std::strcmp(pszIID, ktvpokerlib::IKtvAppGlobalThemeService::IID) == 0)
+            *ppService = static_cast<ktvpokerlib::IKtvAppGlobalThemeService*>(&theme);
+        else if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerTablesManager::IID) == 0)
+            *ppService = static_cast<ktvpokerlib::IKtvPokerTablesManager*>(&m_tables);
+        else
+            return false;
+        return true;
+    });
+    struct SCase {
+        const char* pszTheme; // the active theme's custom properties
+        const char* pszIcon;
+        bool bLoads; // the definition's assets lists are both there
+    };
+    const SCase aCases[] = {
+        {R"({})", "pd", true},
+        {R"({"promoProviderIcons": {"prizeDropCPIcon": "winterDrop"}})", "winterDrop", true},
+        {R"({"promoProviderIcons": {"prizeDropCPIcon": 3}})", "pd", true},
+        {R"({"promoProviderIcons": {"highHandCPIcon": "winterHand"}})", "pd", true},
+        // The theme's own assets replace the definition's, and without both lists nothing loads.
+        {R"({"prizeDropAnimationAssets": {"textures": [], "memoryFiles": []}})", "pd", true},
+        {R"({"prizeDropAnimationAssets": {"textures": []}})", "pd", false},
+    };
+    m_spDatabase->prizeDrop.bActive = true;
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.pszTheme);
+        theme.m_properties = Json(c.pszTheme);
+        CPromotionProviderPrizeDropPromo provider;
+        ASSERT_TRUE(provider.InitializePromotionProvider(Json(R"({"id": "prizedrop", "icon": "pd", "customDefData":
+            {"tableDefaultAnimationAssets": {"textures": [], "memoryFiles": []}}})")));
+        ASSERT_TRUE(provider.StartPromotionProvider());
+        TKtvString<char> strIcon;
+        EXPECT_TRUE(provider.GetPromotionProviderItemIconId(strIcon));
+        EXPECT_EQ(strIcon, c.pszIcon);
+        EXPECT_EQ(provider.RequestLoadAssetsGroup(""), c.bLoads);
+    }
 }
 
 } // namespace
