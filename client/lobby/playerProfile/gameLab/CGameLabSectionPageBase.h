@@ -220,6 +220,14 @@ protected:
     float m_fSavedMainBackgroundAlpha = 1.0f;
     // The entry of the orientation the current sets belong to (AssignObjects keeps it; a page change reads it).
     size_t m_nCurrentOrientationIndex = 1;
+    // The object each alpha channel fades for the sets they were taken from (null: none, or no alpha channel), so
+    // that a progress step writes alphas without looking each channel up.
+    struct SChannelTargets {
+        const __SDisplayBasePageObjectsSet__* pBaseSet = nullptr;
+        const __SDisplayBookmarkObjectsSet__* pBookmarkSet = nullptr;
+        std::array<libzarn::IDisplayObject*, CHANNEL_FAKE_BACKGROUND_SLIDE + 1> apTargets{};
+    };
+    SChannelTargets m_channelTargets;
     std::vector<int32_t> m_vecTriggerIds;
     int32_t m_nRequestPeriodSeconds = 0;
     std::shared_ptr<libzarn::IAnimateable> m_spRepeatCall;
@@ -234,6 +242,8 @@ private:
     void StartRepeatingRequest();
     void PrepareChange();
     void RunRanges(eRangeList eList, bool forward, float progress);
+    void RefreshChannelTargets();
+    void AnimateMovingChannel(const __SAnimationRatioRangeRecord__& record, bool forward, float ratio, float r);
     void Broadcast(int32_t nId, const CKtvVariant& payload) const;
     void SetLevelText(libzarn::ITextField* pText) const;
 };
