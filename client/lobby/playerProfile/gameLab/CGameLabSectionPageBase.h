@@ -25,6 +25,7 @@ class ITextField;
 } // namespace libzarn
 
 namespace ktvpokerlib {
+class CKtvPokerCurrencyFormatter;
 class IKtvPokerDBGameLabDataTable;
 class IKtvPokerSoundsManager;
 } // namespace ktvpokerlib
@@ -146,6 +147,8 @@ public:
     const __SDisplayBasePageObjectsSet__* GetBaseSet() const { return m_pBaseSet; }
     const __SDisplayBookmarkObjectsSet__* GetBookmarkSet() const { return m_pBookmarkSet; }
     bool IsReplayEnabled() const { return m_bReplayEnabled; }
+    // The application's currency formatter when the page was made (may be null), for pages that show money.
+    const std::shared_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter>& GetCurrencyFormatter() const { return m_spCurrencyFormatter; }
 
     // Index of an orientation's entry: 0 portrait, 1 landscape.
     static size_t OrientationIndex(int nOrientation) { return nOrientation == 1 ? 0 : 1; }
@@ -216,6 +219,7 @@ protected:
     ktvpokerlib::IKtvPokerDBGameLabDataTable* m_pGameLabTable = nullptr;
     libzarn::CLangLocalizer* m_pLocalizer = nullptr;
     ktvpokerlib::IKtvPokerSoundsManager* m_pSoundsManager = nullptr;
+    std::shared_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter> m_spCurrencyFormatter;
     float m_fLastProgress = 0.0f;
     float m_fSavedMainBackgroundAlpha = 1.0f;
     // The entry of the orientation the current sets belong to (AssignObjects keeps it; a page change reads it).
