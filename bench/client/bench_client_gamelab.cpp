@@ -76,9 +76,29 @@ public:
     int OnMessage(libzarn::IDisplayObject*, int nId, const CKtvVariant&) override { return nId == 0 ? 0 : -1; }
 };
 
+// For as long as it lives, the section pages of sections 2 to 6 are base pages: the forwarding runs over pages
+// the generic page definitions build (the sections' own pages need their own content definitions).
+struct SBasePagesForSections {
+    using View = CLobbyPlayerProfileGameLabView;
+    static constexpr View::ePageClass CLASSES[] = {
+        View::ePageClass::AchievementsLevelPage, View::ePageClass::HoFLevelPage, View::ePageClass::SectionZentrixPage,
+        View::ePageClass::SectionMttPage, View::ePageClass::Vortan20Level1Page, View::ePageClass::Vortan20Level2Page};
+    SBasePagesForSections()
+    {
+        for (const View::ePageClass eClass : CLASSES)
+            View::RegisterPageFactory(eClass, [](int32_t) { return std::make_unique<CGameLabSectionPageBase>(); });
+    }
+    ~SBasePagesForSections()
+    {
+        for (const View::ePageClass eClass : CLASSES)
+            View::RegisterPageFactory(eClass, nullptr);
+    }
+};
+
 void Forward(benchmark::State& state)
 {
     ktvclienttest::gamelab::CGameLabEnvironment env;
+    const SBasePagesForSections basePages;
     env.m_table.AnswerLevel(7);
     SStage stage;
     std::string strSections = "[";

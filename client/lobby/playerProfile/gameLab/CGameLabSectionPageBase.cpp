@@ -80,6 +80,7 @@ CGameLabSectionPageBase::CGameLabSectionPageBase()
     }
     if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance())
         m_pLocalizer = pBoss->GetLangLocalizer(libzarn::CBoss::DEFAULT_LANGUAGE_LOCALIZER_ID);
+    m_spCurrencyFormatter = CKtvPokerLibApplicationFactory::GetPokerCurrencyFormatter();
     void* pService = nullptr;
     if (CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(ktvpokerlib::IKtvPokerSoundsManager::IID, &pService))
         m_pSoundsManager = static_cast<ktvpokerlib::IKtvPokerSoundsManager*>(pService);

@@ -25,6 +25,7 @@ class ITextField;
 } // namespace libzarn
 
 namespace ktvpokerlib {
+class CKtvPokerCurrencyFormatter;
 class IKtvPokerDBGameLabDataTable;
 class IKtvPokerSoundsManager;
 } // namespace ktvpokerlib
@@ -146,6 +147,8 @@ public:
     const __SDisplayBasePageObjectsSet__* GetBaseSet() const { return m_pBaseSet; }
     const __SDisplayBookmarkObjectsSet__* GetBookmarkSet() const { return m_pBookmarkSet; }
     bool IsReplayEnabled() const { return m_bReplayEnabled; }
+    // The application's currency formatter when the page was made (may be null), for pages that show money.
+    const std::shared_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter>& GetCurrencyFormatter() const { return m_spCurrencyFormatter; }
 
     // Index of an orientation's entry: 0 portrait, 1 landscape.
     static size_t OrientationIndex(int nOrientation) { return nOrientation == 1 ? 0 : 1; }
@@ -216,10 +219,19 @@ protected:
     ktvpokerlib::IKtvPokerDBGameLabDataTable* m_pGameLabTable = nullptr;
     libzarn::CLangLocalizer* m_pLocalizer = nullptr;
     ktvpokerlib::IKtvPokerSoundsManager* m_pSoundsManager = nullptr;
+    std::shared_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter> m_spCurrencyFormatter;
     float m_fLastProgress = 0.0f;
     float m_fSavedMainBackgroundAlpha = 1.0f;
     // The entry of the orientation the current sets belong to (AssignObjects keeps it; a page change reads it).
     size_t m_nCurrentOrientationIndex = 1;
+    // The object each alpha channel fades for the sets they were taken from (null: none, or no alpha channel), so
+    // that a progress step writes alphas without looking each channel up.
+    struct SChannelTargets {
+        const __SDisplayBasePageObjectsSet__* pBaseSet = nullptr;
+        const __SDisplayBookmarkObjectsSet__* pBookmarkSet = nullptr;
+        std::array<libzarn::IDisplayObject*, CHANNEL_FAKE_BACKGROUND_SLIDE + 1> apTargets{};
+    };
+    SChannelTargets m_channelTargets;
     std::vector<int32_t> m_vecTriggerIds;
     int32_t m_nRequestPeriodSeconds = 0;
     std::shared_ptr<libzarn::IAnimateable> m_spRepeatCall;
@@ -234,6 +246,8 @@ private:
     void StartRepeatingRequest();
     void PrepareChange();
     void RunRanges(eRangeList eList, bool forward, float progress);
+    void RefreshChannelTargets();
+    void AnimateMovingChannel(const __SAnimationRatioRangeRecord__& record, bool forward, float ratio, float r);
     void Broadcast(int32_t nId, const CKtvVariant& payload) const;
     void SetLevelText(libzarn::ITextField* pText) const;
 };

@@ -81,6 +81,26 @@ void CGameLabSectionPageBase::ReadAnimationRatioRanges(const CKtvVariant& varian
     }
 }
 
+void CGameLabSectionPageBase::RefreshChannelTargets()
+{
+    m_channelTargets.pBaseSet = m_pBaseSet;
+    m_channelTargets.pBookmarkSet = m_pBookmarkSet;
+    m_channelTargets.apTargets.fill(nullptr);
+    if (!m_pBaseSet)
+        return;
+    auto& apTargets = m_channelTargets.apTargets;
+    apTargets[CHANNEL_MAIN_BACKGROUND] = m_pBaseSet->pMainBackground;
+    apTargets[CHANNEL_CONTENT] = m_pBaseSet->pContainerContentInjection;
+    apTargets[CHANNEL_TITLE] = m_pBaseSet->pContainerPageTitle;
+    apTargets[CHANNEL_DECORATIVE_TITLE] = m_pBaseSet->pContainerDecorativePageTitle;
+    apTargets[CHANNEL_INFO_BUTTON] = m_pBaseSet->pButtonInfo;
+    apTargets[CHANNEL_LOCKED_STATE] = m_pBaseSet->pContainerLockedStateDefault;
+    apTargets[CHANNEL_CORNERS] = m_pBaseSet->pContainerDecorationCorners;
+    apTargets[CHANNEL_PAGE] = m_pBaseSet->pRoot;
+    apTargets[CHANNEL_BOOKMARK] = m_pBookmarkSet ? m_pBookmarkSet->pRoot : nullptr;
+    apTargets[CHANNEL_FAKE_BACKGROUND] = m_pBaseSet->pFakeBackground;
+}
+
 void CGameLabSectionPageBase::RunRanges(eRangeList eList, bool forward, float progress)
 {
     const float fLast = m_fLastProgress;
@@ -157,70 +177,49 @@ void CGameLabSectionPageBase::OnAnimationFinishedPageChangeBySwipe(bool, bool)
 void CGameLabSectionPageBase::AnimateChannelByRatioPageChange(const __SAnimationRatioRangeRecord__& record,
                                                               bool forward, float ratio)
 {
-    const float r = Unit(record.bReverseRatio ? 1.0f - ratio : ratio);
-    const __SDisplayBasePageObjectsSet__* pSet = m_pBaseSet;
-    if (!pSet)
+    if (!m_pBaseSet)
         return;
-    libzarn::IDisplayObject* pTarget = nullptr;
-    float fAlpha = r;
-    switch (record.nChannel) {
-    case CHANNEL_MAIN_BACKGROUND:
-        pTarget = pSet->pMainBackground;
-        fAlpha = r * m_fSavedMainBackgroundAlpha;
-        break;
-    case CHANNEL_CONTENT:
-        pTarget = pSet->pContainerContentInjection;
-        break;
-    case CHANNEL_TITLE:
-        pTarget = pSet->pContainerPageTitle;
-        break;
-    case CHANNEL_DECORATIVE_TITLE:
-        pTarget = pSet->pContainerDecorativePageTitle;
-        break;
-    case CHANNEL_INFO_BUTTON:
-        pTarget = pSet->pButtonInfo;
-        break;
-    case CHANNEL_LOCKED_STATE:
-        pTarget = pSet->pContainerLockedStateDefault;
-        break;
-    case CHANNEL_CORNERS:
-        pTarget = pSet->pContainerDecorationCorners;
-        break;
-    case CHANNEL_CORNERS_ANIMATION:
-        if (libzarn::IAnimation* pAnimation = pSet->pAnimationDecorationCorners) {
+    const float r = Unit(record.bReverseRatio ? 1.0f - ratio : ratio);
+    // The alpha channels straight to their objects, looked up once for the current sets; a null object is skipped.
+    if (m_channelTargets.pBaseSet != m_pBaseSet || m_channelTargets.pBookmarkSet != m_pBookmarkSet)
+        RefreshChannelTargets();
+    const auto nChannel = static_cast<size_t>(record.nChannel);
+    libzarn::IDisplayObject* pTarget =
+        nChannel < m_channelTargets.apTargets.size() ? m_channelTargets.apTargets[nChannel] : nullptr;
+    if (pTarget) {
+        const float fAlpha = nChannel == CHANNEL_MAIN_BACKGROUND || nChannel == CHANNEL_FAKE_BACKGROUND
+                                 ? Unit(r * m_fSavedMainBackgroundAlpha)
+                                 : r;
+        pTarget->SetAlpha(fAlpha);
+    } else if (nChannel == CHANNEL_CORNERS_ANIMATION || nChannel == CHANNEL_FAKE_BACKGROUND_SLIDE) {
+        AnimateMovingChannel(record, forward, ratio, r);
+    }
+}
+
+// The corners' frame by r, or the fake background's slide by the ratio and the record's factor.
+void CGameLabSectionPageBase::AnimateMovingChannel(const __SAnimationRatioRangeRecord__& record, bool forward,
+                                                   float ratio, float r)
+{
+    const __SDisplayBasePageObjectsSet__& set = *m_pBaseSet;
+    if (record.nChannel == CHANNEL_CORNERS_ANIMATION) {
+        if (libzarn::IAnimation* pAnimation = set.pAnimationDecorationCorners) {
             const int nFrames = pAnimation->GetFrameCount();
             if (nFrames > 0)
                 pAnimation->ShowFrame(std::min(nFrames - 1, static_cast<int>(std::trunc(r * static_cast<float>(nFrames)))));
         }
         return;
-    case CHANNEL_FAKE_BACKGROUND_SLIDE: {
-        libzarn::IDisplayObject* pMain = pSet->pMainBackground;
-        libzarn::IDisplayObject* pFake = pSet->pFakeBackground;
-        // A value that is no float or double moves nothing (a NaN factor from data moves nothing either).
-        if (!pMain || !pFake || !m_pStage || std::isnan(record.dNumericValue))
-            return;
-        const double dWidth = static_cast<double>(m_pStage->GetWidth());
-        double dOffset = dWidth * static_cast<double>(ratio) * record.dNumericValue;
-        // A value from data may be anything: the offset stays a number within a few stage widths.
-        const double dLimit = std::abs(dWidth) * MAX_SLIDE_STAGE_WIDTHS;
-        dOffset = std::isnan(dOffset) ? 0.0 : std::clamp(std::trunc(dOffset), -dLimit, dLimit);
-        const int64_t x = std::clamp<int64_t>(static_cast<int64_t>(dOffset) + pMain->GetPosX(), -INT32_MAX, INT32_MAX);
-        pFake->SetPosX(static_cast<int>(forward ? -x : x));
-        return;
     }
-    case CHANNEL_PAGE:
-        pTarget = pSet->pRoot;
-        break;
-    case CHANNEL_BOOKMARK:
-        pTarget = m_pBookmarkSet ? m_pBookmarkSet->pRoot : nullptr;
-        break;
-    case CHANNEL_FAKE_BACKGROUND:
-        pTarget = pSet->pFakeBackground;
-        fAlpha = r * m_fSavedMainBackgroundAlpha;
-        break;
-    default:
+    libzarn::IDisplayObject* pMain = set.pMainBackground;
+    libzarn::IDisplayObject* pFake = set.pFakeBackground;
+    // A value that is no float or double moves nothing (a NaN factor from data moves nothing either).
+    if (!pMain || !pFake || !m_pStage || std::isnan(record.dNumericValue))
         return;
-    }
-    if (pTarget)
-        pTarget->SetAlpha(Unit(fAlpha));
+    const double dWidth = static_cast<double>(m_pStage->GetWidth());
+    double dOffset = dWidth * static_cast<double>(ratio) * record.dNumericValue;
+    // A value from data may be anything: the offset stays a number within a few stage widths.
+    const double dLimit = std::abs(dWidth) * MAX_SLIDE_STAGE_WIDTHS;
+    // Within the limits (whole numbers) the conversion below truncates it toward zero.
+    dOffset = std::isnan(dOffset) ? 0.0 : std::clamp(dOffset, -dLimit, dLimit);
+    const int64_t x = std::clamp<int64_t>(static_cast<int64_t>(dOffset) + pMain->GetPosX(), -INT32_MAX, INT32_MAX);
+    pFake->SetPosX(static_cast<int>(forward ? -x : x));
 }

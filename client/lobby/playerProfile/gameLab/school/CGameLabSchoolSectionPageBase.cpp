@@ -101,6 +101,7 @@ bool Page::ReadAdditionalConfigurationData(const CKtvVariant& configuration)
         part.ranges = CKtvVariant();
         if (const CKtvVariant* pRanges = dbread::Find(configuration, RoleKey("%sPartRanges", pszSide).c_str()))
             part.ranges.CopyFrom(*pRanges);
+        part.scale.SetRanges(&part.ranges);
         part.strTitleLangId = dbread::String(dbread::Find(configuration, RoleKey("%sPartTitleLangId", pszSide).c_str()));
         part.strUnitsTextureId =
             dbread::String(dbread::Find(configuration, RoleKey("%sPartUnitsTextureId", pszSide).c_str()));
@@ -214,9 +215,9 @@ void Page::UpdatePageContentUI()
 
 void Page::ShowUnlockedPart(SPartObjects& part, eSide eSide)
 {
-    const SPartData& data = m_parts[eSide];
-    CGameLabSchoolRangeScale scale;
-    scale.Read(&data.ranges, data.nCurrent);
+    SPartData& data = m_parts[eSide];
+    CGameLabSchoolRangeScale& scale = data.scale;
+    scale.Evaluate(data.nCurrent);
     if (part.pBar)
         scale.ApplyToBar(*part.pBar, part.vecAppliedBarParts);
     SetNumber(part.pBarMin, scale.GetMin());

@@ -50,6 +50,8 @@ public:
     // A side's configuration and page values.
     struct SPartData {
         CKtvVariant ranges;
+        // The ranges taken once from the configuration: each update only places the value in them.
+        CGameLabSchoolRangeScale scale;
         TKtvString<char> strTitleLangId;
         TKtvString<char> strUnitsTextureId;
         TKtvString<char> strLockedInfoTextId = GENERIC_UNLOCK_INFO_ID;

@@ -15,6 +15,7 @@
 #include "client/lobby/playerProfile/gameLab/CLobbyPlayerProfileGameLabView.h"
 #include "client/tests/lobby/playerProfile/gameLab/support/CGameLabSchoolDefinitions.h"
 #include "client/tests/lobby/playerProfile/gameLab/support/CGameLabViewDefinitions.h"
+#include "client/tests/lobby/playerProfile/gameLab/support/CGameLabViewSuite.h"
 #include "framework/animation/CJuggler.h"
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/base/TRect.h"
@@ -37,69 +38,7 @@ namespace {
 
 constexpr int kViewLevelChanged = ktvpokerlib::IKtvPokerDBGameLabDataTable::ZRM_KTVPOKERLIB_GAME_LAB_LOYALTY_LEVEL_CHANGED;
 
-class CProbeView : public CLobbyPlayerProfileGameLabView {
-public:
-    libzarn::CJuggler juggler;
-
-protected:
-    libzarn::IJuggler* GetPollingJuggler() const override { return const_cast<libzarn::CJuggler*>(&juggler); }
-};
-
-std::string GameLabSections()
-{
-    return R"([{"type": 2, "sectionNamePageLangId": "ach.page", "pages": )" + SchoolPagesList(11) + R"(},
-        {"type": 3, "sectionNameLangId": "hof", "pages": )" + SchoolPagesList(7) + R"(},
-        {"type": 4, "availabilityFilter": [{"storageType": 2, "storageKey": "zentrixOn", "compareResult": true,
-            "keyMustExists": true}], "pages": [{"level": 1}]},
-        {"type": 1, "subSections": [{"type": 0, "nameLangId": "texas", "pages": )" + SchoolPagesList(4) + R"(},
-            {"type": 1, "nameLangId": "zentrix", "pages": [{"level": 1, "sectionNameLangId": "own",
-                "prefixPageDefId": "gpc"}, {"level": 2, "prefixPageDefId": "gpc"}]}]}])";
-}
-
-class LobbyPlayerProfileGameLabViewTest : public ktvpokertest::CFrameworkSuite {
-protected:
-    void SetUp() override
-    {
-        CFrameworkSuite::SetUp();
-        RegisterGameLabTypes();
-        m_upHarness = std::make_unique<CViewHarnessModule>();
-        ASSERT_TRUE(m_upHarness->IsUp());
-        ASSERT_TRUE(m_upHarness->Build(R"({"type": "framelayout", "id": "host", "width": 800, "height": 600})"));
-        m_env.m_table.AnswerLevel(3);
-    }
-    void TearDown() override
-    {
-        m_upView.reset();
-        m_upHarness.reset();
-    }
-    CProbeView* Make(const std::string& strKeys = "", bool bWithCover = true)
-    {
-        m_definitions = CViewHarnessModule::Definitions("{" + ViewDefinitions(GameLabSections(), strKeys, bWithCover) + "}");
-        m_upView = std::make_unique<CProbeView>();
-        m_upView->SetCreationParams(CViewHarnessModule::DefinitionValue(R"({"pageContainerDefPrefix": "gl"})"));
-        return m_upView->Create(m_upHarness->Find("host"), &m_definitions) ? m_upView.get() : nullptr;
-    }
-    const GameLabView::__SDisplayObjectsSet__& Set() const { return *m_upView->GetCurrentSet(); }
-    int Post(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& payload = CKtvVariant())
-    {
-        return m_upView->OnMessage(pSender, nId, payload);
-    }
-    std::vector<std::array<int, 3>> Asked() { return m_env.m_table.TakeAsked(); }
-    // Steps the window's juggler until the running transitions have ended.
-    void RunTransitions()
-    {
-        for (int n = 0; n < 40; ++n)
-            m_upView->juggler.AdvanceTime(50);
-    }
-
-    CGameLabEnvironment m_env;
-    ktvpokertest::CScopedDefaultLocalizer m_localizer;
-    ktvpokertest::CFakePokerSoundsManager m_sounds;
-    ktvpokertest::CScopedPokerSounds m_scopedSounds{m_sounds};
-    std::unique_ptr<CViewHarnessModule> m_upHarness;
-    CKtvObject m_definitions;
-    std::unique_ptr<CProbeView> m_upView;
-};
+class LobbyPlayerProfileGameLabViewTest : public CGameLabViewSuite {};
 
 TEST_F(LobbyPlayerProfileGameLabViewTest, ShownItAsksForTheDataEveryIntervalAndStopsWhenHidden)
 {
