@@ -3,7 +3,8 @@
 // buy-in and tags show as one stack on the tickets view's sit-and-go page; a click on it shows them apart (the grid
 // compared with its reference frame), and a click on one ticket opens the buy-in popup of the one queue it fits,
 // which pays with the ticket. The table joins the queue with it (the table module tells the windows so) and, once the
-// server has spent the ticket, the page shows one ticket fewer (compared with its reference frame).
+// server has spent the ticket, the page shows one ticket fewer (compared with its reference frame). On the fixture's
+// sandbox, a tournament ticket's cell opens its details, which list the tournament it pays (their reference frame).
 
 #include <gtest/gtest.h>
 
@@ -144,13 +145,14 @@ bool TicketQueueOpenTickets(const ClientRun::SClient& client)
     return ClientRun::WaitUntil([&] {
         if (TicketQueueShown(client.pMainStage, "lobbyTicketsView"))
             return true;
-        const auto spMenu = client.spLobby->GetView(ids::MAIN_SLIDE_MENU);
-        if (!spMenu || !spMenu->GetVisible()) {
+        const auto fnMenuShown = [&] {
+            const auto spMenu = client.spLobby->GetView(ids::MAIN_SLIDE_MENU);
+            return spMenu && spMenu->GetVisible();
+        };
+        // The lobby may be opening the menu by itself right after the login: a click then would close it again.
+        if (!fnMenuShown() && !ClientRun::WaitUntil(fnMenuShown, 3s)) {
             ClientRun::ClickOn(client.pNative, client.pMainStage, ClientRun::ById(ids::MAIN_MENU_BUTTON));
-            ClientRun::WaitUntil([&] {
-                const auto spShown = client.spLobby->GetView(ids::MAIN_SLIDE_MENU);
-                return spShown && spShown->GetVisible();
-            }, 10s);
+            ClientRun::WaitUntil(fnMenuShown, 10s);
         }
         const ClientRun::FnFind row = TicketQueueTextIn("lobbyMainSlideMenuContainer", "Tickets");
         ClientRun::SettledBounds(client.pNative, client.pModalStage, row);
@@ -188,7 +190,7 @@ libzarn::TRect<int> TicketQueueGridRegion(const ClientRun::SClient& client)
     return libzarn::TRect<int>(list.left, list.top, list.right, std::min(list.bottom, list.top + 240));
 }
 
-TEST(TicketPagesSandbox, ATaggedTicketOpensItsQueuesBuyInAndPaysTheJoin)
+TEST(TicketQueueSandbox, ATaggedTicketOpensItsQueuesBuyInAndPaysTheJoin)
 {
     const ktvclienttest::CSandboxQuickWorld world("ticket-queue");
     ASSERT_TRUE(world.Started()) << world.StartOutput();
@@ -261,6 +263,77 @@ TEST(TicketPagesSandbox, ATaggedTicketOpensItsQueuesBuyInAndPaysTheJoin)
                   "");
         pWindow->UnregisterWindowMessageCallback(spRecorder);
     });
+    EXPECT_EQ(0, nResult);
+}
+
+// Player 46: the tournament ticket's details (client/tests/support/README.md).
+constexpr size_t DETAILS_USER_INDEX = 45;
+constexpr int DETAILS_TICKET = 4611;
+constexpr int DETAILS_TOURNAMENT = 4610;
+
+// The player's one tournament ticket, for the tournament below, as the server lists it and pushes it.
+std::string EveningTicket(const char* pszTags)
+{
+    return R"({"tags":[)" + std::string(pszTags) + R"(],"payLoad":{"tourtickets":[[)" + std::to_string(DETAILS_TICKET) +
+           R"(,"Evening seat",4102444800,1000,{"tags":["mtt"],"trnids":[)" + std::to_string(DETAILS_TOURNAMENT) +
+           R"(]},"active",1735689600]]}})";
+}
+
+// The tournament the ticket pays, far ahead: its row shows its date, not a countdown.
+std::string EveningTournament()
+{
+    const std::string strId = std::to_string(DETAILS_TOURNAMENT);
+    return R"({"tags":["trnupdate","rules"],"payLoad":{"trid":)" + strId + R"(,"rules":{"trid":)" + strId +
+           R"(,"tname":"Evening Cup","tournamentType":"MTT","game":"HoldEm","type":"NL","buyIn":1000,"rake":100,)"
+           R"("minimumPlayers":2,"tournamentTags":["mtt"],"time":4102437600,"registrationCloses":4102441200}}})";
+}
+
+TEST(TicketDetailsSandbox, ATournamentTicketsDetailsListTheTournamentItPays)
+{
+    ClientRun run(DETAILS_USER_INDEX, "ticket-details");
+    ktvsandbox::CSandboxControl control(run.State());
+    const std::string strJid = run.State().users.at(DETAILS_USER_INDEX).jid;
+    const std::string strOwner = "ticket-details-" + std::to_string(DETAILS_TICKET);
+    control.RemoveGameRules(strOwner);
+    // The login's own tickets answer: the profile's default ticket would make a second stack.
+    control.AddGameRules(R"([{"owner": ")" + strOwner + R"(", "action": "gettourtickets", "from": ")" + strJid +
+                         R"(", "answers": [{"json": )" + EveningTicket(R"("gettourtickets","ok")") + "}]}]");
+    const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
+        libzarn::IStage* pMain = client.pMainStage;
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return client.spLobby->IsLoggedIn(); }, 90s));
+        control.PushMessage(strJid, "tourctrl", EveningTournament());
+        control.PushMessage(strJid, "status", EveningTicket(R"("notify","tourticketupdate")"));
+        ASSERT_TRUE(TicketQueueOpenTickets(client));
+        const ClientRun::FnFind tournaments = TicketQueueShown(pMain, "ticketsViewFilterSelectorPopup")
+                                                  ? TicketQueueTextIn("ticketsViewFilterSelectorPopup", "Tournaments (1)")
+                                                  : TicketQueueTextIn("lobbyTicketsViewFilterList", "Tournaments");
+        ASSERT_TRUE(TicketQueueClickUntil(client, pMain, tournaments, [&] {
+            return TicketQueueTextOn(pMain, CATEGORY) == "Tournaments (1)" &&
+                   !TicketQueueShown(pMain, "ticketsViewFilterSelectorPopup");
+        })) << "the tournaments category shows the ticket: " << TicketQueueTextOn(pMain, CATEGORY);
+        const ClientRun::FnFind cell = [](libzarn::IStage* pStage) -> ClientRun::Object {
+            const ClientRun::Object spList = pStage->GetDisplayObjectPtr(std::string("lobbyMttTicketsPageTicketsListView"));
+            const ClientRun::Object spRow = spList && spList->GetChildrenCount() > 0 ? spList->GetChildAt(0) : nullptr;
+            const ClientRun::Object spCell = spRow ? spRow->GetChildAt(0) : nullptr;
+            return spCell && spCell->GetVisible() ? spCell : nullptr;
+        };
+        ASSERT_TRUE(TicketQueueClickUntil(client, pMain, cell,
+                                          [&] { return TicketQueueShown(pMain, "lobbyMttTicketDetailsView"); }))
+            << "a tournament ticket opens its details";
+        const ClientRun::FnFind name = TicketQueueTextIn("lobbyMttTicketDetailsView", "Evening Cup");
+        EXPECT_TRUE(ClientRun::WaitUntil([&] {
+            pMain->Lock();
+            const bool bListed = name(pMain) != nullptr;
+            pMain->Unlock();
+            return bListed;
+        })) << "the details list the tournament the ticket pays";
+        const libzarn::TRect<int> details =
+            ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById("lobbyMttTicketDetailsView"));
+        // The ticket and the first rows: the lobby's hints may show over the panel's foot.
+        const libzarn::TRect<int> region(details.left, details.top, details.right, details.top + 180);
+        EXPECT_EQ(ClientRun::MatchReference(client.pNative, REFERENCE_DIR, "mtt-ticket-details", region), "");
+    });
+    control.RemoveGameRules(strOwner);
     EXPECT_EQ(0, nResult);
 }
 
