@@ -19,6 +19,7 @@
 #include "client/lobby/CTalvekLobby.h"
 #include "client/lobby/TalvekLobbyIds.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
+#include "client/tests/support/platform/CSandboxLobbyPlayer.h"
 #include "client/tests/support/platform/CSandboxQuickWorld.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/text/ITextField.h"
@@ -35,6 +36,7 @@ namespace {
 
 using ktvclienttest::CSandboxClientViewsRun;
 using ClientRun = CSandboxClientViewsRun;
+using Player = ktvclienttest::CSandboxLobbyPlayer;
 namespace ids = talveklobby;
 using namespace std::chrono_literals;
 
@@ -45,15 +47,11 @@ constexpr int FIRST_TICKET = 4601;
 constexpr int SECOND_TICKET = 4602;
 const std::string CATEGORY = "lobbyTicketsViewTextFilterCategorySelector";
 
-bool TicketQueueShown(libzarn::IStage* pStage, const std::string& strId)
+bool TicketQueueShown(libzarn::IStage* pStage, const std::string& strId) { return Player::Shown(pStage, strId); }
+
+std::string TicketQueueTextOn(libzarn::IStage* pStage, const std::string& strId)
 {
-    pStage->Lock();
-    const ClientRun::Object spObject = pStage->GetDisplayObjectPtr(strId);
-    bool bShown = spObject != nullptr;
-    for (libzarn::IDisplayObject* pObject = spObject.get(); bShown && pObject; pObject = pObject->GetParent())
-        bShown = pObject->GetVisible();
-    pStage->Unlock();
-    return bShown;
+    return Player::TextOf(pStage, Player::ById(strId));
 }
 
 std::string TicketQueueTextOf(libzarn::IDisplayObject* pObject)
@@ -64,43 +62,18 @@ std::string TicketQueueTextOf(libzarn::IDisplayObject* pObject)
     return pField ? std::string(pField->GetText()) : "";
 }
 
-std::string TicketQueueTextOn(libzarn::IStage* pStage, const std::string& strId)
+// Cell n of the first row of the grid of that list's id.
+ClientRun::FnFind TicketGridCell(const std::string& strList, int nCell)
 {
-    pStage->Lock();
-    const std::string strText = TicketQueueTextOf(pStage->GetDisplayObjectPtr(strId).get());
-    pStage->Unlock();
-    return strText;
-}
-
-ClientRun::Object TicketQueueFindText(const ClientRun::Object& spRoot, const std::string& strText)
-{
-    if (!spRoot)
-        return nullptr;
-    if (TicketQueueTextOf(spRoot.get()) == strText)
-        return spRoot;
-    for (int i = 0; i < spRoot->GetChildrenCount(); ++i)
-        if (ClientRun::Object spFound = TicketQueueFindText(spRoot->GetChildAt(i), strText))
-            return spFound;
-    return nullptr;
-}
-
-ClientRun::FnFind TicketQueueTextIn(const std::string& strId, const std::string& strText)
-{
-    return [strId, strText](libzarn::IStage* pStage) {
-        return TicketQueueFindText(pStage->GetDisplayObjectPtr(strId), strText);
-    };
-}
-
-// Cell n of the first row of the sit-and-go grid.
-ClientRun::FnFind TicketQueueCell(int nCell)
-{
-    return [nCell](libzarn::IStage* pStage) -> ClientRun::Object {
-        const ClientRun::Object spList = pStage->GetDisplayObjectPtr(std::string("lobbySngTicketsPageTicketsListView"));
+    return [strList, nCell](libzarn::IStage* pStage) -> ClientRun::Object {
+        const ClientRun::Object spList = pStage->GetDisplayObjectPtr(strList);
         const ClientRun::Object spRow = spList && spList->GetChildrenCount() > 0 ? spList->GetChildAt(0) : nullptr;
         const ClientRun::Object spCell = spRow ? spRow->GetChildAt(nCell) : nullptr;
         return spCell && spCell->GetVisible() ? spCell : nullptr;
     };
 }
+
+ClientRun::FnFind TicketQueueCell(int nCell) { return TicketGridCell("lobbySngTicketsPageTicketsListView", nCell); }
 
 // The tickets the first row of the sit-and-go grid shows: one per shown cell, or its stack's count where the cell
 // shows a stack's counter.
@@ -154,7 +127,7 @@ bool TicketQueueOpenTickets(const ClientRun::SClient& client)
             ClientRun::ClickOn(client.pNative, client.pMainStage, ClientRun::ById(ids::MAIN_MENU_BUTTON));
             ClientRun::WaitUntil(fnMenuShown, 10s);
         }
-        const ClientRun::FnFind row = TicketQueueTextIn("lobbyMainSlideMenuContainer", "Tickets");
+        const ClientRun::FnFind row = Player::TextIn("lobbyMainSlideMenuContainer", "Tickets");
         ClientRun::SettledBounds(client.pNative, client.pModalStage, row);
         ClientRun::ClickOn(client.pNative, client.pModalStage, row);
         return ClientRun::WaitUntil([&] { return TicketQueueShown(client.pMainStage, "lobbyTicketsView"); }, 10s);
@@ -169,8 +142,8 @@ bool TicketQueueChooseSitAndGo(const ClientRun::SClient& client, const std::stri
         if (TicketQueueTextOn(pMain, CATEGORY) == strWanted && !TicketQueueShown(pMain, "ticketsViewFilterSelectorPopup"))
             return true;
         const ClientRun::FnFind row = TicketQueueShown(pMain, "ticketsViewFilterSelectorPopup")
-                                          ? TicketQueueTextIn("ticketsViewFilterSelectorPopup", strWanted)
-                                          : TicketQueueTextIn("lobbyTicketsViewFilterList", "Sit & Go");
+                                          ? Player::TextIn("ticketsViewFilterSelectorPopup", strWanted)
+                                          : Player::TextIn("lobbyTicketsViewFilterList", "Sit & Go");
         ClientRun::SettledBounds(client.pNative, pMain, row);
         ClientRun::ClickOn(client.pNative, pMain, row);
         return ClientRun::WaitUntil([&] {
@@ -305,22 +278,17 @@ TEST(TicketDetailsSandbox, ATournamentTicketsDetailsListTheTournamentItPays)
         control.PushMessage(strJid, "status", EveningTicket(R"("notify","tourticketupdate")"));
         ASSERT_TRUE(TicketQueueOpenTickets(client));
         const ClientRun::FnFind tournaments = TicketQueueShown(pMain, "ticketsViewFilterSelectorPopup")
-                                                  ? TicketQueueTextIn("ticketsViewFilterSelectorPopup", "Tournaments (1)")
-                                                  : TicketQueueTextIn("lobbyTicketsViewFilterList", "Tournaments");
+                                                  ? Player::TextIn("ticketsViewFilterSelectorPopup", "Tournaments (1)")
+                                                  : Player::TextIn("lobbyTicketsViewFilterList", "Tournaments");
         ASSERT_TRUE(TicketQueueClickUntil(client, pMain, tournaments, [&] {
             return TicketQueueTextOn(pMain, CATEGORY) == "Tournaments (1)" &&
                    !TicketQueueShown(pMain, "ticketsViewFilterSelectorPopup");
         })) << "the tournaments category shows the ticket: " << TicketQueueTextOn(pMain, CATEGORY);
-        const ClientRun::FnFind cell = [](libzarn::IStage* pStage) -> ClientRun::Object {
-            const ClientRun::Object spList = pStage->GetDisplayObjectPtr(std::string("lobbyMttTicketsPageTicketsListView"));
-            const ClientRun::Object spRow = spList && spList->GetChildrenCount() > 0 ? spList->GetChildAt(0) : nullptr;
-            const ClientRun::Object spCell = spRow ? spRow->GetChildAt(0) : nullptr;
-            return spCell && spCell->GetVisible() ? spCell : nullptr;
-        };
+        const ClientRun::FnFind cell = TicketGridCell("lobbyMttTicketsPageTicketsListView", 0);
         ASSERT_TRUE(TicketQueueClickUntil(client, pMain, cell,
                                           [&] { return TicketQueueShown(pMain, "lobbyMttTicketDetailsView"); }))
             << "a tournament ticket opens its details";
-        const ClientRun::FnFind name = TicketQueueTextIn("lobbyMttTicketDetailsView", "Evening Cup");
+        const ClientRun::FnFind name = Player::TextIn("lobbyMttTicketDetailsView", "Evening Cup");
         EXPECT_TRUE(ClientRun::WaitUntil([&] {
             pMain->Lock();
             const bool bListed = name(pMain) != nullptr;
