@@ -80,8 +80,9 @@ def _sng(item, index, where=None):
     if len(names) != seats - 1 or len(set(names)) != len(names):
         raise ScriptError('%s.players must name %d distinct scripted players (the seats but the hero\'s)'
                           % (where, seats - 1))
+    tags = [_text(tag, where + '.tags') for tag in _list(g.get('tags', []), where + '.tags')]
     return dict(tournament, name=_text(g.get('name'), where + '.name'), players=names,
-                waiting=_int(g.get('waiting', 0), where + '.waiting', 0, seats - 1))
+                waiting=_int(g.get('waiting', 0), where + '.waiting', 0, seats - 1), tags=tags)
 
 
 def _jackpot_sng(item, index):
@@ -99,9 +100,8 @@ def _tournament(item, index):
     """A tournament is one table of its seats (the registered hero and the scripted players), as a sit-and-go."""
     where = 'tournaments[%d]' % index
     t = _obj(item, where)
-    tags = [_text(tag, where + '.tags') for tag in _list(t.get('tags', []), where + '.tags')]
     return dict(_sng(dict(t, waiting=0), index, where),
-                startsInSec=_int(t.get('startsInSec'), where + '.startsInSec', 0, 7 * 86400), tags=tags,
+                startsInSec=_int(t.get('startsInSec'), where + '.startsInSec', 0, 7 * 86400),
                 templateId=_int(t.get('templateId', 0), where + '.templateId', 0, 1 << 31),
                 durationEstimateSec=_int(t.get('durationEstimateSec', 0), where + '.durationEstimateSec', 0, 86400))
 
@@ -263,7 +263,7 @@ class World:
     def _sng_rules(self, g):
         return {'type': 'SNG', 'game': 'HoldEm', 'buyIn': g['buyIn'], 'minimumPlayers': g['seats'],
                 'stack': g['startStack'], 'tname': g['name'], 'tournamentType': 'sng',
-                'ctrljid': 'tourctrl@' + self.service.domain}
+                'tournamentTags': list(g['tags']), 'ctrljid': 'tourctrl@' + self.service.domain}
 
     def _sngs(self, record):
         games = [{'sngId': g['id'], 'playing': 0, 'queued': g['waiting'], 'rules': self._sng_rules(g)}

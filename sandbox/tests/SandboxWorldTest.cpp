@@ -249,6 +249,8 @@ TEST_F(SandboxWorldTest, LobbyListsComeFromTheWorld) {
     // The type and game the sit-and-go list filters on.
     EXPECT_EQ(Text(JsonAt(listed, {"rules", "type"})), "SNG");
     EXPECT_EQ(Text(JsonAt(listed, {"rules", "game"})), "HoldEm");
+    // The tags a tournament ticket must fit to pay the queue.
+    EXPECT_EQ(PrintJson(JsonAt(listed, {"rules", "tournamentTags"})), PrintJson(JsonAt(game, {"tags"})));
     seats.insert(Num(JsonAt(game, {"seats"})));
   }
   EXPECT_EQ(seats, (std::set<long long>{2, 6, 9}));

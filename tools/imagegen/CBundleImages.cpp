@@ -14,6 +14,7 @@
 #include "tools/imagegen/CSettingsImages.h"
 #include "tools/imagegen/CMttLobbyImages.h"
 #include "tools/imagegen/CMttLobbyViewImages.h"
+#include "tools/imagegen/CPlayBonusImages.h"
 #include "tools/imagegen/CZentrix21WheelImages.h"
 #include "tools/imagegen/CMysterySpinImages.h"
 #include "tools/imagegen/CZentrixImages.h"
@@ -414,5 +415,6 @@ std::vector<CBundleImages::SImage> CBundleImages::DrawAll()
     CMttLobbyViewImages::AddAll(vec);
     CSettingsImages::AddAll(vec);
     CCalendarImages::AddAll(vec);
+    CPlayBonusImages::AddAll(vec);
     return vec;
 }

@@ -275,13 +275,18 @@ void Page::UpdateTicketsData()
     std::map<__SGroupDataKey__, __STicketItemData__> mapStacks;
     const bool bByName = GroupsByName();
     // A ticket listed twice is one ticket: its first record counts (the ids are checked only when some repeat).
+    // The tables list their tickets by ascending id, so only a list out of that order needs sorting to tell.
     std::vector<uint32_t> vecIds;
     vecIds.reserve(m_pTicketRecords->size());
+    bool bAscending = true;
     for (const Record* pRecord : *m_pTicketRecords)
-        if (pRecord)
+        if (pRecord) {
+            bAscending = bAscending && (vecIds.empty() || vecIds.back() < pRecord->m_uId);
             vecIds.push_back(pRecord->m_uId);
-    std::sort(vecIds.begin(), vecIds.end());
-    const bool bRepeats = std::adjacent_find(vecIds.begin(), vecIds.end()) != vecIds.end();
+        }
+    if (!bAscending)
+        std::sort(vecIds.begin(), vecIds.end());
+    const bool bRepeats = !bAscending && std::adjacent_find(vecIds.begin(), vecIds.end()) != vecIds.end();
     std::set<uint32_t> setSeen;
     for (const Record* pRecord : *m_pTicketRecords) {
         if (!pRecord || pRecord->m_nState == Record::STATE_USED || pRecord->m_nState == Record::STATE_OTHER ||

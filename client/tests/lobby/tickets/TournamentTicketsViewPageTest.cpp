@@ -97,6 +97,10 @@ TEST_F(TournamentTicketsViewPageTest, TicketsGroupIntoSortedStacksOnEveryPageKin
          "", "100:1:0:0:2:A 100:2:0:0:3:B"},
         {"a ticket listed twice counts once", EKind::SNG,
          "[" + Ticket(1, 100, strSng, NOW + 100) + "," + Ticket(1, 100, strSng, NOW + 50) + "]", "", "100:1:0:0:1"},
+        {"a ticket listed twice apart, out of id order, counts once", EKind::SNG,
+         "[" + Ticket(2, 100, strSng, NOW + 100) + "," + Ticket(1, 100, strSng, NOW + 60) + "," +
+             Ticket(2, 100, strSng, NOW + 50) + "]",
+         "", "100:2:0:0:1"},
         {"names do not split sit-and-go stacks", EKind::SNG,
          "[" + Ticket(1, 100, strSng, NOW + 9, "active", "B") + "," + Ticket(2, 100, strSng, NOW + 9, "active", "A") +
              "]",

@@ -95,7 +95,9 @@ bool OpenFromTheSlideMenu(const ClientRun::SClient& client, const std::string& s
     return ClientRun::WaitUntil([&] {
         if (ShownOnStage(client.pMainStage, strView))
             return true;
-        if (!ViewVisible(*client.spLobby, ids::MAIN_SLIDE_MENU)) {
+        // The lobby may be opening the menu by itself right after the login: a click then would close it again.
+        if (!ViewVisible(*client.spLobby, ids::MAIN_SLIDE_MENU) &&
+            !ClientRun::WaitUntil([&] { return ViewVisible(*client.spLobby, ids::MAIN_SLIDE_MENU); }, 3s)) {
             ClientRun::ClickOn(client.pNative, client.pMainStage, ClientRun::ById(ids::MAIN_MENU_BUTTON));
             ClientRun::WaitUntil([&] { return ViewVisible(*client.spLobby, ids::MAIN_SLIDE_MENU); }, 10s);
         }
