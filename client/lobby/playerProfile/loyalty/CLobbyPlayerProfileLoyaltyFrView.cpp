@@ -489,6 +489,8 @@ int View::OnSenderMessage(libzarn::IDisplayObject* pSender, int nMessageId)
 int View::OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload)
 {
     if (nMessageId == ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED) {
+        // Under the stage lock: a level switch's last step refreshes the page on the render thread.
+        CKtvStageLock lock(m_pStage);
         m_varLoyaltyData = CKtvVariant();
         m_levels = loyaltyfr::CLoyaltyFrLevels();
         ForgetComposedTexts();
