@@ -3,6 +3,7 @@
 #include "framework/app/CDevice.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <new>
 
@@ -13,8 +14,15 @@ namespace libzarn {
 CDevice* CDevice::m_spDeviceSingleton = nullptr;
 std::mutex CDevice::ms_mutexSingleton;
 
+namespace {
+// The made device for the lock-free look-up of every later call (the lock only guards the making).
+std::atomic<CDevice*> g_spMadeDevice{nullptr};
+} // namespace
+
 CDevice* CDevice::GetInstance()
 {
+    if (CDevice* pDevice = g_spMadeDevice.load(std::memory_order_acquire))
+        return pDevice;
     std::lock_guard<std::mutex> lock(ms_mutexSingleton);
     if (!m_spDeviceSingleton)
         new (std::nothrow) CDevice(); // registers itself
@@ -26,11 +34,13 @@ CDevice::CDevice()
     assert(!m_spDeviceSingleton);
     m_spDeviceSingleton = this;
     m_nMainScreenDPI = QueryMainScreenDPI();
+    g_spMadeDevice.store(this, std::memory_order_release);
 }
 
 CDevice::~CDevice()
 {
     assert(this == m_spDeviceSingleton);
+    g_spMadeDevice.store(nullptr, std::memory_order_release);
     m_spDeviceSingleton = nullptr;
 }
 

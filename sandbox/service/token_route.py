@@ -8,6 +8,7 @@ errorcode "INVALID_TICKET"; a body that is not a JSON object with a "ticket" tex
 "RG<n>") the aliases "taken", "bad!" and "slow" are refused ("ALIAS_RESERVED" with suggestions, "INVALID_ALIAS",
 "REGISTRATION_TIMEOUT") and any other gives player n's token.
 "T<n>-<CC>" (CC two upper-case letters) is player n whose token names the jurisdiction CC ("NL", "FR", ...).
+"O<n>" is player n in the newer loyalty programme with bonuses on, whose client asks for the player's opt-ins.
 """
 
 import json
@@ -80,7 +81,7 @@ def get_token(request, sandbox):
     users = sandbox['users']
     if ticket == 'badpw':
         return {'json': {'status': 'ok', 'tokendata': _token(users[0], 'wrong-password', sandbox)}}
-    match = re.fullmatch(r'(T|L|P|R|RG)([1-9][0-9]{0,5})(?:-([A-Z]{2}))?', ticket)
+    match = re.fullmatch(r'(T|L|O|P|R|RG)([1-9][0-9]{0,5})(?:-([A-Z]{2}))?', ticket)
     if not match or int(match.group(2)) > len(users):
         return _error('INVALID_TICKET')
     number = int(match.group(2))
@@ -93,6 +94,10 @@ def get_token(request, sandbox):
     # L<n>: player n in the newer loyalty programme, whose client asks the achievements service for its level.
     if match.group(1) == 'L':
         token['loyalty'] = 'newloyalty'
+    # O<n>: the same with bonuses on ("bonusoptout" false): the client's promotions service takes opt-in statuses.
+    if match.group(1) == 'O':
+        token['loyalty'] = 'newloyalty'
+        token['bonusoptout'] = False
     # P<n>: player n while the high hand and prize drop promotions run (from 2023 to 2100), high hands first.
     if match.group(1) == 'P':
         token['promoeligibility'] = {promo: dict(PROMOTION_PERIOD) for promo in ('besthand', 'prizedrop')}

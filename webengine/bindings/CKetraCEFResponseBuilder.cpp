@@ -2,6 +2,9 @@
 
 #include "webengine/bindings/CKetraCEFResponseBuilder.h"
 
+#include <sstream>
+#include <string>
+
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -59,10 +62,7 @@ const std::array<bool, 256> s_abPlainByte = [] {
 
 } // namespace
 
-CKetraCEFResponseBuilder::CKetraCEFResponseBuilder()
-{
-    m_ssScript.imbue(std::locale::classic());
-}
+CKetraCEFResponseBuilder::CKetraCEFResponseBuilder() = default;
 
 CKetraCEFResponseBuilder::CKetraCEFResponseBuilder(CefListValue* pArgs) : CKetraCEFResponseBuilder()
 {
@@ -75,13 +75,13 @@ bool CKetraCEFResponseBuilder::BuildTriggerEventScript(const char* pszEventName,
 {
     if (!pszEventName || !*pszEventName)
         return false;
-    m_ssScript << "engine._trigger(";
+    m_strScript += "engine._trigger(";
     AppendQuoted(pszEventName, std::strlen(pszEventName));
     if (pszData) {
-        m_ssScript << ',';
+        m_strScript += ',';
         AppendQuoted(pszData, std::strlen(pszData));
     }
-    m_ssScript << ");";
+    m_strScript += ");";
     return true;
 }
 
@@ -90,15 +90,16 @@ bool CKetraCEFResponseBuilder::StartResponseScript()
     if (!m_pArgs || m_pArgs->GetSize() < 4)
         return false;
     m_nArgOffset = 4;
-    m_ssScript << "engine._trigger(\"_Result\"," << m_pArgs->GetInt(3);
+    m_strScript += "engine._trigger(\"_Result\",";
+    m_strScript += std::to_string(m_pArgs->GetInt(3));
     return true;
 }
 
 bool CKetraCEFResponseBuilder::FinishResponseScript()
 {
-    if (!m_pArgs || m_pArgs->GetSize() <= 3 || m_ssScript.tellp() <= 0)
+    if (!m_pArgs || m_pArgs->GetSize() <= 3 || m_strScript.empty())
         return false;
-    m_ssScript << ");";
+    m_strScript += ");";
     return true;
 }
 
@@ -172,17 +173,19 @@ void CKetraCEFResponseBuilder::SetResultVoid() {}
 
 void CKetraCEFResponseBuilder::SetResultInternal(bool bResult)
 {
-    m_ssScript << ',' << (bResult ? "true" : "false");
+    m_strScript += bResult ? ",true" : ",false";
 }
 
 void CKetraCEFResponseBuilder::SetResultInternal(int nResult)
 {
-    m_ssScript << ',' << nResult;
+    m_strScript += ',';
+    m_strScript += std::to_string(nResult);
 }
 
 void CKetraCEFResponseBuilder::SetResultInternal(unsigned int nResult)
 {
-    m_ssScript << ',' << nResult;
+    m_strScript += ',';
+    m_strScript += std::to_string(nResult);
 }
 
 void CKetraCEFResponseBuilder::SetResultInternal(float fResult)
@@ -193,34 +196,48 @@ void CKetraCEFResponseBuilder::SetResultInternal(float fResult)
 void CKetraCEFResponseBuilder::SetResultInternal(double dResult)
 {
     // The stream would write "nan" and "inf", which a script reads as unknown names: the reply would throw.
-    m_ssScript << ',';
-    if (std::isnan(dResult))
-        m_ssScript << "NaN";
-    else if (std::isinf(dResult))
-        m_ssScript << (dResult < 0 ? "-Infinity" : "Infinity");
-    else
-        m_ssScript << dResult;
+    m_strScript += ',';
+    if (std::isnan(dResult)) {
+        m_strScript += "NaN";
+    } else if (std::isinf(dResult)) {
+        m_strScript += dResult < 0 ? "-Infinity" : "Infinity";
+    } else {
+        // The stream's shortest form, whatever the process's locale.
+        std::ostringstream ss;
+        ss.imbue(std::locale::classic());
+        ss << dResult;
+        m_strScript += ss.str();
+    }
 }
 
 void CKetraCEFResponseBuilder::SetResultInternal(const std::string& strResult)
 {
-    m_ssScript << ',';
+    m_strScript += ',';
     AppendQuoted(strResult.data(), strResult.size());
 }
 
 void CKetraCEFResponseBuilder::AppendQuoted(const char* pBytes, size_t nLength)
 {
-    m_ssScript << '"';
-    ConvertStringBufferToJSONNoQuotes(m_ssScript, pBytes, nLength);
-    m_ssScript << '"';
+    m_strScript += '"';
+    AppendEscaped(m_strScript, pBytes, nLength);
+    m_strScript += '"';
 }
 
 void CKetraCEFResponseBuilder::ConvertStringBufferToJSONNoQuotes(std::ostream& os, const char* pBytes, size_t nLength)
 {
-    // Written into one buffer of the largest size the text can take (six characters per byte: a byte alone as one
-    // escape; a sequence of two to four bytes takes at most twelve) and handed to the stream once.
-    const std::unique_ptr<char[]> spOut = std::make_unique_for_overwrite<char[]>(nLength * kMaxEscapedPerByte + 1);
-    char* pOut = spOut.get();
+    std::string strOut;
+    AppendEscaped(strOut, pBytes, nLength);
+    os.write(strOut.data(), static_cast<std::streamsize>(strOut.size()));
+}
+
+void CKetraCEFResponseBuilder::AppendEscaped(std::string& strOut, const char* pBytes, size_t nLength)
+{
+    // Written into room for the largest size the text can take (six characters per byte: a byte alone as one
+    // escape; a sequence of two to four bytes takes at most twelve), then cut to what was written.
+    const size_t nStart = strOut.size();
+    strOut.resize(nStart + nLength * kMaxEscapedPerByte + 1);
+    char* const pBegin = strOut.data() + nStart;
+    char* pOut = pBegin;
     size_t i = 0;
     while (i < nLength) {
         const auto c = static_cast<unsigned char>(pBytes[i]);
@@ -235,7 +252,7 @@ void CKetraCEFResponseBuilder::ConvertStringBufferToJSONNoQuotes(std::ostream& o
             i += WriteUtf16Escapes(pOut, pBytes + i, nLength - i);
         }
     }
-    os.write(spOut.get(), pOut - spOut.get());
+    strOut.resize(nStart + static_cast<size_t>(pOut - pBegin));
 }
 
 size_t CKetraCEFResponseBuilder::EncodeUtf16(std::ostream& os, const char* pBytes, size_t nAvailable)

@@ -27,7 +27,7 @@ public:
     bool StartResponseScript();
     // Appends ");"; false without a list of more than 3 elements or with nothing written.
     bool FinishResponseScript();
-    std::string GetScript() const { return m_ssScript.str(); }
+    std::string GetScript() const { return m_strScript; }
 
     // Call argument nIndex (list element nIndex + offset), or false, zero, the empty text when out of range.
     void GetArgumentInternal(int nIndex, bool& bOut) const;
@@ -58,10 +58,12 @@ public:
 private:
     // Writes the escapes of the sequence at pBytes at pOut (at most twelve characters) and advances it.
     static size_t WriteUtf16Escapes(char*& pOut, const char* pBytes, size_t nAvailable);
+    // ConvertStringBufferToJSONNoQuotes's escapes appended to a text.
+    static void AppendEscaped(std::string& strOut, const char* pBytes, size_t nLength);
     bool ArgumentIndex(int nIndex, size_t& nElement) const;
     void AppendQuoted(const char* pBytes, size_t nLength);
 
-    std::ostringstream m_ssScript;
+    std::string m_strScript;
     CefListValue* m_pArgs = nullptr;
     int m_nArgOffset = 0;
 };

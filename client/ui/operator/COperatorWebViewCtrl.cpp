@@ -217,10 +217,10 @@ void COperatorWebViewCtrl::OnJSCallbackKetraPokerHandleJSMessage(int nId, std::s
     CKtvVariant payload;
     if (!strJson.empty()) {
         try {
+            // Parsed straight into the payload; a document that is not an object gives none.
             ktvdefparser::CKtvDefinitionParser2 parser(strJson.data(), static_cast<int>(strJson.size()), {}, {});
-            CKtvObject object;
-            if (parser.ParseJson(object))
-                payload = CKtvVariant(object.GetParameters());
+            if (parser.ParseJson(payload) && payload.GetType() != CKtvVariant::Type::MAP)
+                payload = CKtvVariant();
         } catch (...) {
             payload = CKtvVariant();
         }

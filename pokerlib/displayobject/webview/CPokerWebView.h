@@ -138,6 +138,11 @@ protected:
     // Guards m_pBrowserClient, m_bCreatingView, m_bUrlPending, m_strMainFrameUrl and the writes of m_strUrl.
     mutable std::mutex m_mtxView;
     TKtvString<char> m_strMainFrameUrl;
+    // The page and view addresses of the last allowed page call (under m_mtxView): a page's later calls are let
+    // through without working out the origins again until one of the two addresses changes.
+    mutable TKtvString<char> m_strAllowedPage;
+    mutable TKtvString<char> m_strAllowedGiven;
+    mutable bool m_bAllowedKnown = false;
 
 private:
     void BindPageFunctions();

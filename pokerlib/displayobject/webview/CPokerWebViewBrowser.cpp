@@ -206,11 +206,18 @@ bool CPokerWebView::IsBridgeCallAllowed(const char* pszName) const
     Str strGiven;
     {
         std::lock_guard lock(m_mtxView);
+        if (m_bAllowedKnown && m_strAllowedPage == m_strMainFrameUrl && m_strAllowedGiven == m_strUrl)
+            return true;
         strPage = m_strMainFrameUrl;
         strGiven = m_strUrl;
     }
-    if (IsBridgeOriginAllowed(strPage, strGiven))
+    if (IsBridgeOriginAllowed(strPage, strGiven)) {
+        std::lock_guard lock(m_mtxView);
+        m_strAllowedPage = strPage;
+        m_strAllowedGiven = strGiven;
+        m_bAllowedKnown = true;
         return true;
+    }
     KtvLogDebug("web view %s: the page shown (%s) may not call %s", GetID(), webview::OriginOf(strPage).c_str(),
                 pszName);
     return false;

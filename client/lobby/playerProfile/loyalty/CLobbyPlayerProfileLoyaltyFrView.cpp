@@ -278,6 +278,8 @@ bool View::Show(bool bShow)
     {
         CKtvStageLock lock(m_pStage);
         if (bShow) {
+            // The language may have changed while the page was hidden.
+            ForgetComposedTexts();
             UpdateLoyaltyDynamicExclusionStatus();
             const bool bRead = !m_bLoyaltyDisabled && !m_bExcludedFromPromotions;
             if (bRead)
@@ -362,6 +364,7 @@ void View::UpdateLoyaltyData()
     if (m_pLoyaltyTable)
         m_pLoyaltyTable->GetLoyaltyData(m_varLoyaltyData);
     m_levels = loyaltyfr::CLoyaltyFrLevels(m_varLoyaltyData);
+    ForgetComposedTexts();
 }
 
 void View::UpdateLoyaltyDynamicExclusionStatus()
@@ -400,9 +403,14 @@ void View::UpdateBonusPointsDataAndUI()
     if (!m_pBalanceTable || !m_pDisplayObjects || !m_pDisplayObjects->pBonusPoints)
         return;
     const int64_t llPoints = m_pBalanceTable->GetBonusPoints();
-    m_pDisplayObjects->pBonusPoints->SetText(
-        m_pCurrencyFormatter ? m_pCurrencyFormatter->FormatCredits(llPoints, libzarn::FORMAT_AMOUNT_CREDITS_GROUPED)
-                             : KtvFormatString("%lld", static_cast<long long>(llPoints)));
+    if (!m_composed.bBonusValid || m_composed.llBonusPoints != llPoints) {
+        m_composed.strBonusPoints =
+            m_pCurrencyFormatter ? m_pCurrencyFormatter->FormatCredits(llPoints, libzarn::FORMAT_AMOUNT_CREDITS_GROUPED)
+                                 : KtvFormatString("%lld", static_cast<long long>(llPoints));
+        m_composed.llBonusPoints = llPoints;
+        m_composed.bBonusValid = true;
+    }
+    m_pDisplayObjects->pBonusPoints->SetText(m_composed.strBonusPoints);
 }
 
 void View::ShowPageInfoPopup(bool bShow)
@@ -481,8 +489,11 @@ int View::OnSenderMessage(libzarn::IDisplayObject* pSender, int nMessageId)
 int View::OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload)
 {
     if (nMessageId == ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED) {
+        // Under the stage lock: a level switch's last step refreshes the page on the render thread.
+        CKtvStageLock lock(m_pStage);
         m_varLoyaltyData = CKtvVariant();
         m_levels = loyaltyfr::CLoyaltyFrLevels();
+        ForgetComposedTexts();
         return -1;
     }
     if (!m_bVisible || !m_pDisplayObjects)
@@ -499,6 +510,7 @@ int View::OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtv
     switch (nMessageId) {
     case libzarn::ZRM_LANGUAGE_CHANGED: {
         CKtvStageLock lock(m_pStage);
+        ForgetComposedTexts();
         UpdatePageUI();
         break;
     }

@@ -180,6 +180,8 @@ private:
     void UpdateScalaLevel(int32_t i, int64_t llPrevious, float fClosedWidth, int nOrientation);
     void PlaceCurrentPosition(int32_t nLevel, int64_t llStart, int64_t llEnd, float fWidth, int nOrientation);
     float LevelItemWidth(int32_t nLevel) const;
+    // The orientation of the running refresh (read once for it), else the device's.
+    int OrientationNow() const;
     void PlaceStepPrizeBalloon(int32_t nLastStep, int32_t nShown);
     libzarn::IJuggler* SwitchJuggler() const;
     std::shared_ptr<libzarn::CTween> MakeSwitchTween(libzarn::IDisplayObject* pObject, int32_t nTime,
@@ -204,6 +206,22 @@ private:
     TKtvString<char> LevelName(int32_t nLevel) const;
     TKtvString<char> Points(int64_t llPoints) const;
     void Post(int nMessageId) const;
+    // The page's texts for the data as it is now, composed again only after the data, the language or the market
+    // changed (a refresh with the same answer writes the same strings without formatting them anew).
+    struct SComposedTexts {
+        bool bValid = false;
+        bool bMonetary = false;
+        bool bYearly = false;
+        SLevelTexts level;
+        TKtvString<char> strTotal;
+        TKtvString<char> strNextReset;
+        TKtvString<char> strCurrentLevelWithName;
+        bool bBonusValid = false;
+        int64_t llBonusPoints = 0;
+        TKtvString<char> strBonusPoints;
+    };
+    const SComposedTexts& ComposedTexts();
+    void ForgetComposedTexts() { m_composed = SComposedTexts(); }
 
     TKtvString<char> m_strContainerId;
     TKtvString<char> m_strObjectsIdPrefix;
@@ -257,5 +275,15 @@ private:
     std::vector<std::shared_ptr<libzarn::CTween>> m_vecScalaTweens;
     std::shared_ptr<libzarn::CTween> m_spStepPrizeBalloonTween;
     std::atomic<uint64_t> m_uSwitchGeneration{0};
+    SComposedTexts m_composed;
+    // What a refresh's level pass reads once for every level: the orientation (-1 outside a pass), the opened
+    // level and its closed segment width and closed item margin.
+    struct SLevelPass {
+        int nOrientation = -1;
+        int32_t nOpened = -1;
+        float fClosedWidth = 0.0f;
+        float fClosedMargin = 0.0f;
+    };
+    SLevelPass m_pass;
     ktvpokerlib::CKtvLifeToken m_life;
 };

@@ -166,12 +166,12 @@ int32_t View::GetRealStepPrizesCountForLevel(int32_t nLevel) const
 {
     if (nLevel < 0 || !dbread::IsMap(&m_varLoyaltyData))
         return -1;
-    const CKtvVariant* pLevel = m_levels.Level(nLevel);
-    const CKtvVariant* pSteps = pLevel ? dbread::Find(*pLevel, "stepPrizes") : nullptr;
-    if (!dbread::IsVector(pSteps))
-        return -1;
-    const size_t nSteps = dbread::VectorSize(pSteps);
-    return nSteps == 0 ? 0 : static_cast<int32_t>(std::min<size_t>(nSteps - 1, INT32_MAX));
+    return m_levels.RealStepCount(nLevel);
+}
+
+int View::OrientationNow() const
+{
+    return m_pass.nOrientation >= 0 ? m_pass.nOrientation : CurrentOrientation();
 }
 
 float View::LevelItemWidth(int32_t nLevel) const
@@ -233,7 +233,6 @@ void View::UpdateScalaLevel(int32_t i, int64_t llPrevious, float fClosedWidth, i
 {
     __SDisplayObjectsSet__& set = *m_pDisplayObjects;
     const CLoyaltyFrLevels& d = m_levels;
-    const CKtvVariant* pLevel = d.Level(i);
     ktvpokerlib::CKtvPokerLoyaltyWidgetCtrl* pWidget =
         static_cast<size_t>(i) < m_vecLevelItemWidgets.size() ? m_vecLevelItemWidgets[static_cast<size_t>(i)].get() : nullptr;
     if (pWidget) {
@@ -241,7 +240,7 @@ void View::UpdateScalaLevel(int32_t i, int64_t llPrevious, float fClosedWidth, i
         pWidget->SetLevelValue(i + 1);
         pWidget->SetMultiplierVisibility(m_bMonetaryMarket);
         if (m_bMonetaryMarket)
-            pWidget->SetMultiplerValue(static_cast<float>(dbread::Double(dbread::Find(*pLevel, "pointMultiplier"))));
+            pWidget->SetMultiplerValue(static_cast<float>(d.Multiplier(i)));
     }
     const int32_t nOpened = m_iOpenedLevelIndex;
     if (libzarn::IDisplayObject* pSegment = At(set.vecLevelDelimiters, i)) {
@@ -269,12 +268,8 @@ void View::UpdateScalaLevel(int32_t i, int64_t llPrevious, float fClosedWidth, i
     }
     if (libzarn::IProgressBar* pCollapsed = At(set.vecCollapsedProgress, i)) {
         if (i == d.nL - 1) {
-            const CKtvVariant* pSteps = dbread::Find(*pLevel, "stepPrizes");
-            const CKtvVariant* pFirst = dbread::VectorSize(pSteps) ? dbread::At(*pSteps, 0) : nullptr;
-            if (pFirst) {
-                const double dFirst = dbread::Double(dbread::VectorSize(pFirst) ? dbread::At(*pFirst, 0) : nullptr) / 100.0;
-                pCollapsed->SetProgressRatio(dRatio >= dFirst ? 0.5f : 0.0f);
-            }
+            if (const std::vector<double>& vecFractions = d.StepFractions(i); !vecFractions.empty())
+                pCollapsed->SetProgressRatio(dRatio >= vecFractions.front() ? 0.5f : 0.0f);
         } else {
             pCollapsed->SetProgressRatio(static_cast<float>(dRatio));
         }
@@ -291,12 +286,14 @@ void View::SetupExpandedLevelData(int32_t nLevel)
     if (!m_pDisplayObjects)
         return;
     __SDisplayObjectsSet__& set = *m_pDisplayObjects;
-    const int nOrientation = CurrentOrientation();
+    const int nOrientation = OrientationNow();
     const CLoyaltyFrLevels& d = m_levels;
-    const CKtvVariant* pLevel = d.Level(nLevel);
+    const int32_t nRealSteps = d.RealStepCount(nLevel);
+    const bool bSteps = nRealSteps >= 0;
+    const int32_t nStepCount = std::max(nRealSteps, 0);
+    // The step entries themselves only for the steps' prize images.
+    const CKtvVariant* pLevel = bSteps && !set.vecStepImages.empty() ? d.Level(nLevel) : nullptr;
     const CKtvVariant* pSteps = pLevel ? dbread::Find(*pLevel, "stepPrizes") : nullptr;
-    const bool bSteps = dbread::IsVector(pSteps);
-    const int32_t nStepCount = bSteps && dbread::VectorSize(pSteps) ? static_cast<int32_t>(dbread::VectorSize(pSteps) - 1) : 0;
     const int64_t llStart = nLevel >= 1 && nLevel <= d.nLevels ? d.Threshold(int64_t{nLevel} - 1) : 0;
     SetLevelPointsText(set.pMinLevelPoints, static_cast<int32_t>(std::clamp<int64_t>(llStart, 0, INT32_MAX)));
     const int64_t llEnd = nLevel < d.nLevels ? d.Threshold(nLevel) : 0;
@@ -307,11 +304,12 @@ void View::SetupExpandedLevelData(int32_t nLevel)
     int32_t j = 0;
     if (bSteps) {
         fOpenedWidth = GetOpenedLevelScalaWidthValue(nStepCount, nLevel, nOrientation);
+        const std::vector<double>& vecFractions = d.StepFractions(nLevel);
         for (; j < nStepCount; ++j) {
-            const CKtvVariant* pStep = dbread::At(*pSteps, static_cast<size_t>(j));
-            const double dF = dbread::Double(dbread::VectorSize(pStep) ? dbread::At(*pStep, 0) : nullptr) / 100.0;
-            const CKtvVariant* pPrizes = dbread::VectorSize(pStep) > 1 ? dbread::At(*pStep, 1) : nullptr;
-            if (libzarn::CImage* pImage = At(set.vecStepImages, j)) {
+            const double dF = vecFractions[static_cast<size_t>(j)];
+            if (libzarn::CImage* pImage = pSteps ? At(set.vecStepImages, j) : nullptr) {
+                const CKtvVariant* pStep = dbread::At(*pSteps, static_cast<size_t>(j));
+                const CKtvVariant* pPrizes = dbread::VectorSize(pStep) > 1 ? dbread::At(*pStep, 1) : nullptr;
                 const CKtvVariant* pPrize = dbread::VectorSize(pPrizes) ? dbread::At(*pPrizes, 0) : nullptr;
                 if (!pPrize) {
                     pImage->ClearTexture();
@@ -380,7 +378,7 @@ void View::PositionExpandedDataContainer(int32_t nLevel)
 {
     if (!m_pDisplayObjects || !m_pDisplayObjects->pExpandedData)
         return;
-    const int nOrientation = CurrentOrientation();
+    const int nOrientation = OrientationNow();
     libzarn::IDisplayObject* pData = m_pDisplayObjects->pExpandedData;
     helpers::SetRelativeLeftMargin(pData, static_cast<float>(nLevel) * GetExpandedDataMarginLeftPerLevel(-1, nLevel, nOrientation));
     if (const float fWidth = GetExpandedDataContainerWidth(-1, nLevel, nOrientation); fWidth > 0.0f)
@@ -389,10 +387,12 @@ void View::PositionExpandedDataContainer(int32_t nLevel)
 
 void View::UpdateOverlappedItemContainer(int32_t i)
 {
-    const int nOrientation = CurrentOrientation();
+    const int nOrientation = OrientationNow();
     const int32_t nOpened = m_iOpenedLevelIndex;
-    const float fMargin = GetClosedLevelItemMarginLeft(-1, nOpened, nOrientation);
-    if (GetClosedLevelScalaWidthValue(-1, nOpened, nOrientation) != 0.0f || fMargin == 0.0f || i < 0 ||
+    const bool bPass = m_pass.nOrientation == nOrientation && m_pass.nOpened == nOpened;
+    const float fMargin = bPass ? m_pass.fClosedMargin : GetClosedLevelItemMarginLeft(-1, nOpened, nOrientation);
+    const float fClosed = bPass ? m_pass.fClosedWidth : GetClosedLevelScalaWidthValue(-1, nOpened, nOrientation);
+    if (fClosed != 0.0f || fMargin == 0.0f || i < 0 ||
         static_cast<size_t>(i) >= m_vecLevelItemWidgets.size())
         return;
     ktvpokerlib::CKtvPokerLoyaltyWidgetCtrl& widget = *m_vecLevelItemWidgets[static_cast<size_t>(i)];

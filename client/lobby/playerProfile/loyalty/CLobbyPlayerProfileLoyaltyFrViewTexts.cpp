@@ -173,23 +173,23 @@ void View::UpdatePageUI()
         set.pOptInContainer->SetVisible(m_bOptInAvailable);
     if (!bShowData || !dbread::IsMap(&m_varLoyaltyData) || m_varLoyaltyData.AsMap().empty())
         return;
-    const CKtvVariant& data = m_varLoyaltyData;
     const CLoyaltyFrLevels& d = m_levels;
-    const char* pszTotalKey = m_bShowYearlyXpProgress ? "yearlyPoints" : "points";
-    SetTextIfAny(set.pTotalPoints, Points(Whole(dbread::Double(dbread::Find(data, pszTotalKey)) * d.dMult)));
-    const CKtvVariant* pResets = dbread::Find(data, "resets");
-    SetTextIfAny(set.pNextReset, dbread::IsNumber(pResets) ? NextResetText(dbread::Int64(pResets)) : TKtvString<char>());
+    const SComposedTexts& composed = ComposedTexts();
+    const SLevelTexts& texts = composed.level;
+    SetTextIfAny(set.pTotalPoints, composed.strTotal);
+    SetTextIfAny(set.pNextReset, composed.strNextReset);
     m_iCurrentLevel = d.nL;
     if (m_iOpenedLevelIndex < 0)
         m_iOpenedLevelIndex = d.nL - 1;
     SetVisibleIfAny(set.pHeader, m_bMonetaryMarket);
     SetVisibleIfAny(set.pHeaderNonMonetary, !m_bMonetaryMarket);
-    const SLevelTexts texts = ComposeLevelTexts(data, d);
     if (m_bUseLoyalty2026 && d.Level(int64_t{d.nL} - 1))
         SetTextIfAny(set.pLevelPointsExplanation, texts.strExplanation);
     // The scala: every level's badge, segment, progress and collapsed indicator, and the opened level's data.
     const int nOrientation = static_cast<int>(DeviceOrientationOrLandscape());
     const float fClosedWidth = GetClosedLevelScalaWidthValue(-1, m_iOpenedLevelIndex, nOrientation);
+    m_pass = {nOrientation, m_iOpenedLevelIndex, fClosedWidth,
+              GetClosedLevelItemMarginLeft(-1, m_iOpenedLevelIndex, nOrientation)};
     int64_t llPrevious = 0;
     for (int32_t i = 0; i < d.nLevels; ++i) {
         if (static_cast<size_t>(i) < m_vecLevelItemWidgets.size())
@@ -199,10 +199,9 @@ void View::UpdatePageUI()
         UpdateScalaLevel(i, llPrevious, fClosedWidth, nOrientation);
         llPrevious = d.Threshold(i);
     }
+    m_pass = SLevelPass();
     if (m_bMonetaryMarket) {
-        SetTextIfAny(set.pCurrentLevelWithName,
-                     FormatStringWithTags(Text("loyalty2026.text.currentLevelWithName").c_str(), Number(d.nD).c_str(),
-                                          LevelName(d.nD).c_str()));
+        SetTextIfAny(set.pCurrentLevelWithName, composed.strCurrentLevelWithName);
         SetTextIfAny(set.pCurrentLevelPrizes, texts.strCurrentPrizes);
         SetVisibleIfAny(set.pNextLevelLabel, !texts.strNextPrizes.empty());
         SetTextIfAny(set.pNextLevelPrizes, texts.strNextPrizes);
@@ -214,4 +213,29 @@ void View::UpdatePageUI()
         m_pCurrentLevelWidget->SetAutomaticLevelUpdate(false);
         m_pCurrentLevelWidget->SetLevelValue(d.nD);
     }
+}
+
+const View::SComposedTexts& View::ComposedTexts()
+{
+    if (m_composed.bValid && m_composed.bMonetary == m_bMonetaryMarket && m_composed.bYearly == m_bShowYearlyXpProgress)
+        return m_composed;
+    const CKtvVariant& data = m_varLoyaltyData;
+    const CLoyaltyFrLevels& d = m_levels;
+    SComposedTexts composed;
+    composed.bValid = true;
+    composed.bMonetary = m_bMonetaryMarket;
+    composed.bYearly = m_bShowYearlyXpProgress;
+    const char* pszTotalKey = m_bShowYearlyXpProgress ? "yearlyPoints" : "points";
+    composed.strTotal = Points(Whole(dbread::Double(dbread::Find(data, pszTotalKey)) * d.dMult));
+    const CKtvVariant* pResets = dbread::Find(data, "resets");
+    composed.strNextReset = dbread::IsNumber(pResets) ? NextResetText(dbread::Int64(pResets)) : TKtvString<char>();
+    composed.level = ComposeLevelTexts(data, d);
+    composed.strCurrentLevelWithName = FormatStringWithTags(Text("loyalty2026.text.currentLevelWithName").c_str(),
+                                                            Number(d.nD).c_str(), LevelName(d.nD).c_str());
+    // The bonus points' text follows the balance table: kept over a refresh of the texts.
+    composed.bBonusValid = m_composed.bBonusValid;
+    composed.llBonusPoints = m_composed.llBonusPoints;
+    composed.strBonusPoints = std::move(m_composed.strBonusPoints);
+    m_composed = std::move(composed);
+    return m_composed;
 }

@@ -33,6 +33,12 @@ struct CLoyaltyFrLevels {
     int64_t llPoints = 0;
 
     std::vector<int64_t> vecThresholds;
+    // Per level: its points multiplier, and its real step count (the step entries but the last, -1 without a step
+    // list).
+    std::vector<double> vecMultipliers;
+    std::vector<int32_t> vecRealStepCounts;
+    // Per level: where each step entry sits in the level's span (its percentage over 100; 0 when not a number).
+    std::vector<std::vector<double>> vecStepFractions;
 
     CLoyaltyFrLevels() = default;
     explicit CLoyaltyFrLevels(const CKtvVariant& data)
@@ -47,10 +53,41 @@ struct CLoyaltyFrLevels {
         llPoints = Whole(dbread::Double(dbread::Find(data, "points")) * dMult);
         // Read once: the scala asks for them level by level, many times a refresh.
         vecThresholds.reserve(static_cast<size_t>(nLevels));
+        vecMultipliers.reserve(static_cast<size_t>(nLevels));
+        vecRealStepCounts.reserve(static_cast<size_t>(nLevels));
+        vecStepFractions.reserve(static_cast<size_t>(nLevels));
         for (int32_t i = 0; i < nLevels; ++i) {
             const CKtvVariant* pLevel = Level(i);
             vecThresholds.push_back(pLevel ? Whole(dbread::Double(dbread::Find(*pLevel, "levelUpPoints")) * dMult) : 0);
+            vecMultipliers.push_back(pLevel ? dbread::Double(dbread::Find(*pLevel, "pointMultiplier")) : 0.0);
+            const CKtvVariant* pSteps = pLevel ? dbread::Find(*pLevel, "stepPrizes") : nullptr;
+            const size_t nSteps = dbread::VectorSize(pSteps);
+            std::vector<double>& vecFractions = vecStepFractions.emplace_back();
+            vecFractions.reserve(nSteps);
+            for (size_t n = 0; n < nSteps; ++n) {
+                const CKtvVariant* pStep = dbread::At(*pSteps, n);
+                vecFractions.push_back(dbread::Double(dbread::VectorSize(pStep) ? dbread::At(*pStep, 0) : nullptr) / 100.0);
+            }
+            vecRealStepCounts.push_back(!dbread::IsVector(pSteps) ? -1
+                                        : nSteps == 0        ? 0
+                                                             : static_cast<int32_t>(std::min<size_t>(nSteps - 1, INT32_MAX)));
         }
+    }
+    // Level i+1's points multiplier (0 outside the list or without the value).
+    double Multiplier(int64_t i) const
+    {
+        return i >= 0 && static_cast<size_t>(i) < vecMultipliers.size() ? vecMultipliers[static_cast<size_t>(i)] : 0.0;
+    }
+    // Level i+1's step entries' places in its span (none outside the list or without steps).
+    const std::vector<double>& StepFractions(int64_t i) const
+    {
+        static const std::vector<double> NONE;
+        return i >= 0 && static_cast<size_t>(i) < vecStepFractions.size() ? vecStepFractions[static_cast<size_t>(i)] : NONE;
+    }
+    // Level i+1's real step count, -1 outside the list or without a step list.
+    int32_t RealStepCount(int64_t i) const
+    {
+        return i >= 0 && static_cast<size_t>(i) < vecRealStepCounts.size() ? vecRealStepCounts[static_cast<size_t>(i)] : -1;
     }
     // Level i+1's entry, none outside the list.
     const CKtvVariant* Level(int64_t i) const
