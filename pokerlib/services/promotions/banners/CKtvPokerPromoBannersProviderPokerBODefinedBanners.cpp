@@ -281,7 +281,7 @@ void CKtvPokerPromoBannersProviderPokerBODefinedBanners::OnActivationStatusChang
 }
 
 int CKtvPokerPromoBannersProviderPokerBODefinedBanners::OnMessage(libzarn::IDisplayObject* pSender, int nId,
-                                                                  const CKtvVariant&)
+                                                                  const CKtvVariant& data)
 {
     if (pSender || !m_bInitialised)
         return MESSAGE_PASSED_ON;
@@ -297,7 +297,10 @@ int CKtvPokerPromoBannersProviderPokerBODefinedBanners::OnMessage(libzarn::IDisp
         return MESSAGE_CONSUMED;
     }
     if (nId == ZRM_KTVPOKERLIB_PROMO_BANNERS_SERVER_LIST_ERROR) {
-        m_retryCall.Arm(RETRY_DELAY_MS, [this] { SendRequestRetryDelayCallFunc(); });
+        if (dbread::Bool(dbread::Find(data, RETRY_NOW_KEY)))
+            SendRequestRetryDelayCallFunc();
+        else
+            m_retryCall.Arm(RETRY_DELAY_MS, [this] { PostRetryToRootWindow(); });
         return MESSAGE_CONSUMED;
     }
     return MESSAGE_PASSED_ON;

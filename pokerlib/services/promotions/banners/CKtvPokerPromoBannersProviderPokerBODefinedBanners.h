@@ -28,6 +28,8 @@ public:
     static constexpr int ZRM_KTVPOKERLIB_PROMO_BANNERS_SERVER_LIST_ERROR = 109017;
     static constexpr int8_t EVERY_WEEK_DAY = 127;
     static constexpr long long RETRY_DELAY_MS = 300000;
+    // In the payload of a 109017 the retry delay posts: the wait is over, request the list again.
+    static constexpr const char* RETRY_NOW_KEY = "retryNow";
     // The transfer result of a request aborted by Stop: logged, not retried.
     static constexpr int TRANSFER_ABORTED = 42;
 
@@ -106,6 +108,8 @@ private:
     static IPromotionsHelperService* FindPromotionsService();
     void AbortRequest();
     void PostToRootWindow(int nId);
+    // The retry delay ends on the juggler's thread: the request itself is sent from the message thread.
+    void PostRetryToRootWindow();
     void WriteLog(const TKtvString<char>& strLine);
     bool IsZentrixGateClosed(const TKtvString<char>& strCategory);
     bool IsListedInCategory(const __SBannerRecord__& banner, const TKtvString<char>& strCategory,
