@@ -81,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     std::string strJurisdiction, strCountry;
     head >> llNow >> strJurisdiction >> strCountry;
     // A frozen clock at 0 would run again: the times start at 1.
-    ktvpokerlib::CDateTimeUtil::SetFixedTime(std::clamp<long long>(llNow, 1, 4'000'000'000LL));
+    llNow = std::clamp<long long>(llNow, 1, 4'000'000'000LL);
+    ktvpokerlib::CDateTimeUtil::SetFixedTime(llNow);
 
     auto spDatabase = std::make_shared<ktvpokertest::CFakeHelpersDatabase>();
     spDatabase->m_token.m_strJurisdiction = strJurisdiction.c_str();
@@ -100,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         CheckConfigured(service);
         kCheck(service.StartService() || !service.IsInitialised(), "an initialised service starts");
         CheckActive(service);
-        ktvpokerlib::CDateTimeUtil::SetFixedTime(std::clamp<long long>(llNow + 86'400, 1, 4'000'000'000LL));
+        ktvpokerlib::CDateTimeUtil::SetFixedTime(llNow + 86'400);
         service.DeactivatePackage(true);
         CheckActive(service);
         service.DestroyService();
