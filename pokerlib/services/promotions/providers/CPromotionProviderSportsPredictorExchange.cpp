@@ -278,6 +278,8 @@ void CPromotionProviderSportsPredictor::HandleGetLegMessage(const CKtvVariant& p
                 bDiffers = bDiffers || itOld == leg.predictions.end() || !SamePrediction(*itOld, event);
                 vecNew.push_back(std::move(event));
             }
+            // An answer listing fewer events replaces the leg's events too.
+            bDiffers = bDiffers || vecNew.size() != leg.predictions.size();
             if (bDiffers) {
                 leg.predictions = std::move(vecNew);
                 bChanged = true;

@@ -117,10 +117,23 @@ TEST_F(SportsPredictorDataLockTest, APageHoldingTheLockReadsOnWhileAnswersWaitTo
         std::this_thread::yield();
     bStop = true;
     ASSERT_EQ(page.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "the page hung";
-    EXPECT_EQ(m_upProvider->GetLegPredictionsCount(0), 30) << "the answers merge into the leg's events";
+    EXPECT_EQ(m_upProvider->GetLegPredictionsCount(0), 30) << "the last answer's events";
     std::vector<ktvpokerlib::ISportsPredictorPromotionProviderItem::SPredictionData> vecEvents;
     ASSERT_TRUE(m_upProvider->GetLegPredictions(0, vecEvents));
     EXPECT_EQ(vecEvents.back().eventTime, 529u);
+}
+
+TEST_F(SportsPredictorDataLockTest, AnAnswerWithFewerEventsReplacesTheLegsEvents)
+{
+    Server("promoInfo", R"({"sportspredictor": {"campaigns": [{"campaignId": "c1", "theme": "football",
+        "visibleStartingTime": )" + std::to_string(SPLOCK_NOW - 60) + R"(, "visibleEndingTime": )" +
+                            std::to_string(SPLOCK_NOW + 3600) + "}]}}");
+    Server("getcampaigns", R"({"gameId": "sportspredictor", "campaigns": [{"campaignId": "c1", "type": 1,
+        "legs": [{"legno": 0, "settled": false}]}]})");
+    Leg(30);
+    ASSERT_EQ(m_upProvider->GetLegPredictionsCount(0), 30);
+    Leg(3);
+    EXPECT_EQ(m_upProvider->GetLegPredictionsCount(0), 3) << "the events the server no longer lists are gone";
 }
 
 } // namespace
