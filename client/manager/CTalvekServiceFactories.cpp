@@ -21,6 +21,7 @@
 #include "pokerlib/services/promotions/CPromotionsHelperService.h"
 #include "pokerlib/services/promotions/banners/CKtvPokerPromoBannersService.h"
 #include "pokerlib/services/promotions/games/CKtvPokerPromotionGamesManager.h"
+#include "pokerlib/services/promotions/packagesvc/CPromotionsPackageService.h"
 #include "pokerlib/services/sounds/CKtvPokerSoundsManager.h"
 #include "pokerlib/services/textures/CKtvPokerTextureServices.h"
 #include "pokerlib/services/themes/CKtvAppGlobalThemeService.h"
@@ -84,6 +85,12 @@ void CTalvekServiceFactories::RegisterBuiltServices()
         auto spGames = std::make_shared<ktvpokerlib::CKtvPokerPromotionGamesManager>();
         return CTalvekPokerManager::SServiceObject{
             spGames, static_cast<ktvpokerlib::IKtvPokerPromotionGamesManager*>(spGames.get())};
+    });
+    // The time-boxed promotion packages the lobby's overlay and the promotions window show.
+    CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_PROMO_PACKAGE, [](bool) {
+        auto spPackages = std::make_shared<ktvpokerlib::CPromotionsPackageService>();
+        return CTalvekPokerManager::SServiceObject{
+            spPackages, static_cast<ktvpokerlib::IPromotionsPackageService*>(spPackages.get())};
     });
     CTalvekPokerManager::SetServiceFactory(CTalvekPokerManager::SERVICE_PROMO_BANNERS, [](bool) {
         auto spBanners = std::make_shared<ktvpokerlib::CKtvPokerPromoBannersService>();

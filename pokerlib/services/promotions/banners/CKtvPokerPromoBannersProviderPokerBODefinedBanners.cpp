@@ -95,11 +95,18 @@ bool ReadOptionalBounded(const CKtvVariant& banner, const char* pszKey, long lon
     return IsNull(p) || ReadBounded(*p, llMin, llMax, llOut);
 }
 
-bool ListHolds(const CKtvVariant& list, const TKtvString<char>& strText)
+std::vector<TKtvString<char>> ListTexts(const CKtvVariant& list)
 {
-    return std::any_of(list.AsVector().begin(), list.AsVector().end(), [&](const auto& sp) {
-        return sp && sp->GetType() == CKtvVariant::Type::STRING && sp->AsString() == strText;
-    });
+    std::vector<TKtvString<char>> vecTexts;
+    for (const auto& sp : list.AsVector())
+        if (sp && sp->GetType() == CKtvVariant::Type::STRING)
+            vecTexts.push_back(sp->AsString());
+    return vecTexts;
+}
+
+bool Holds(const std::vector<TKtvString<char>>& vecTexts, const TKtvString<char>& strText)
+{
+    return std::find(vecTexts.begin(), vecTexts.end(), strText) != vecTexts.end();
 }
 
 } // namespace
@@ -133,29 +140,47 @@ bool CKtvPokerPromoBannersProviderPokerBODefinedBanners::ParseBannerRecord(const
     if (pGameType && pGameType->GetType() == CKtvVariant::Type::STRING)
         out.strGameType = pGameType->AsString();
     out.varData = banner;
+    if (const CKtvVariant* pExcluded = dbread::Find(banner, "excluded"); dbread::IsVector(pExcluded))
+        out.vecExcluded = ListTexts(*pExcluded);
+    if (const CKtvVariant* pIncluded = dbread::Find(banner, "included"); dbread::IsVector(pIncluded)) {
+        out.bHasIncluded = true;
+        out.vecIncluded = ListTexts(*pIncluded);
+    }
+    return true;
+}
+
+bool CKtvPokerPromoBannersProviderPokerBODefinedBanners::BreakDownUtc(int64_t llNow, SUtcMoment& out)
+{
+    const std::time_t tNow = static_cast<std::time_t>(llNow);
+    std::tm tmNow{};
+    if (llNow < 0 || !gmtime_r(&tNow, &tmNow))
+        return false;
+    out.ullNow = static_cast<uint64_t>(llNow);
+    out.nHour = tmNow.tm_hour;
+    out.nWeekDayBit = tmNow.tm_wday == 0 ? 6 : tmNow.tm_wday - 1;
     return true;
 }
 
 bool CKtvPokerPromoBannersProviderPokerBODefinedBanners::IsBannerLive(const __SBannerRecord__& banner, int64_t llNow,
                                                                     const TKtvString<char>& strJurisdiction)
 {
-    const std::time_t tNow = static_cast<std::time_t>(llNow);
-    std::tm tmNow{};
-    if (llNow < 0 || !gmtime_r(&tNow, &tmNow))
+    SUtcMoment moment;
+    return BreakDownUtc(llNow, moment) && IsBannerLiveAt(banner, moment, strJurisdiction);
+}
+
+bool CKtvPokerPromoBannersProviderPokerBODefinedBanners::IsBannerLiveAt(const __SBannerRecord__& banner,
+                                                                      const SUtcMoment& moment,
+                                                                      const TKtvString<char>& strJurisdiction)
+{
+    if (banner.ullStartTime > moment.ullNow || (banner.ullEndTime != 0 && banner.ullEndTime < moment.ullNow))
         return false;
-    const int nWeekDayBit = tmNow.tm_wday == 0 ? 6 : tmNow.tm_wday - 1;
-    const uint64_t ullNow = static_cast<uint64_t>(llNow);
-    if (banner.ullStartTime > ullNow || (banner.ullEndTime != 0 && banner.ullEndTime < ullNow))
+    if ((banner.nWeekDays & (1 << moment.nWeekDayBit)) == 0)
         return false;
-    if ((banner.nWeekDays & (1 << nWeekDayBit)) == 0)
+    if (moment.nHour < banner.nStartHour || moment.nHour > banner.nEndHour)
         return false;
-    if (tmNow.tm_hour < banner.nStartHour || tmNow.tm_hour > banner.nEndHour)
+    if (Holds(banner.vecExcluded, strJurisdiction))
         return false;
-    const CKtvVariant* pExcluded = dbread::Find(banner.varData, "excluded");
-    if (pExcluded && pExcluded->GetType() == CKtvVariant::Type::VECTOR && ListHolds(*pExcluded, strJurisdiction))
-        return false;
-    const CKtvVariant* pIncluded = dbread::Find(banner.varData, "included");
-    return !pIncluded || pIncluded->GetType() != CKtvVariant::Type::VECTOR || ListHolds(*pIncluded, strJurisdiction);
+    return !banner.bHasIncluded || Holds(banner.vecIncluded, strJurisdiction);
 }
 
 long long CKtvPokerPromoBannersProviderPokerBODefinedBanners::GetNextUpdateDelayMs(int64_t llNow)
@@ -281,7 +306,7 @@ void CKtvPokerPromoBannersProviderPokerBODefinedBanners::OnActivationStatusChang
 }
 
 int CKtvPokerPromoBannersProviderPokerBODefinedBanners::OnMessage(libzarn::IDisplayObject* pSender, int nId,
-                                                                  const CKtvVariant&)
+                                                                  const CKtvVariant& data)
 {
     if (pSender || !m_bInitialised)
         return MESSAGE_PASSED_ON;
@@ -297,7 +322,10 @@ int CKtvPokerPromoBannersProviderPokerBODefinedBanners::OnMessage(libzarn::IDisp
         return MESSAGE_CONSUMED;
     }
     if (nId == ZRM_KTVPOKERLIB_PROMO_BANNERS_SERVER_LIST_ERROR) {
-        m_retryCall.Arm(RETRY_DELAY_MS, [this] { SendRequestRetryDelayCallFunc(); });
+        if (dbread::Bool(dbread::Find(data, RETRY_NOW_KEY)))
+            SendRequestRetryDelayCallFunc();
+        else
+            m_retryCall.Arm(RETRY_DELAY_MS, [this] { PostRetryToRootWindow(); });
         return MESSAGE_CONSUMED;
     }
     return MESSAGE_PASSED_ON;
@@ -340,11 +368,12 @@ bool CKtvPokerPromoBannersProviderPokerBODefinedBanners::HandleIncomingServerLis
 
 bool CKtvPokerPromoBannersProviderPokerBODefinedBanners::PrepareActiveBannersListSnapshot()
 {
-    const int64_t llNow = CDateTimeUtil::GetTimestamp();
+    SUtcMoment moment;
+    const bool bKnownTime = BreakDownUtc(CDateTimeUtil::GetTimestamp(), moment);
     std::lock_guard lock(m_mutex);
     std::vector<size_t> vecActive;
-    for (size_t i = 0; m_bActivationAllowed && i < m_vecBanners.size(); ++i) {
-        if (IsBannerLive(m_vecBanners[i], llNow, m_strJurisdiction))
+    for (size_t i = 0; bKnownTime && m_bActivationAllowed && i < m_vecBanners.size(); ++i) {
+        if (IsBannerLiveAt(m_vecBanners[i], moment, m_strJurisdiction))
             vecActive.push_back(i);
     }
     if (vecActive == m_vecActive)

@@ -28,6 +28,8 @@ public:
     static constexpr int ZRM_KTVPOKERLIB_PROMO_BANNERS_SERVER_LIST_ERROR = 109017;
     static constexpr int8_t EVERY_WEEK_DAY = 127;
     static constexpr long long RETRY_DELAY_MS = 300000;
+    // In the payload of a 109017 the retry delay posts: the wait is over, request the list again.
+    static constexpr const char* RETRY_NOW_KEY = "retryNow";
     // The transfer result of a request aborted by Stop: logged, not retried.
     static constexpr int TRANSFER_ABORTED = 42;
 
@@ -48,12 +50,26 @@ public:
         TKtvString<char> strBannerName;
         TKtvString<char> strGameType;
         CKtvVariant varData;
+        // The data's "excluded" texts and, when "included" is an array, its texts: read once for the live test.
+        std::vector<TKtvString<char>> vecExcluded;
+        bool bHasIncluded = false;
+        std::vector<TKtvString<char>> vecIncluded;
+    };
+    // A moment broken down in UTC as the live test needs it.
+    struct SUtcMoment {
+        uint64_t ullNow = 0;
+        int nHour = 0;
+        int nWeekDayBit = 0;
     };
 
     // False when the object is not a banner this client can show: a time, hour or week-day mask out of range.
     static bool ParseBannerRecord(const CKtvVariant& banner, __SBannerRecord__& out);
     // Whether the banner is live at the UTC time for the jurisdiction (without the activation gate).
     static bool IsBannerLive(const __SBannerRecord__& banner, int64_t llNow, const TKtvString<char>& strJurisdiction);
+    // False for a moment before 1970.
+    static bool BreakDownUtc(int64_t llNow, SUtcMoment& out);
+    static bool IsBannerLiveAt(const __SBannerRecord__& banner, const SUtcMoment& moment,
+                               const TKtvString<char>& strJurisdiction);
     // Milliseconds from the UTC time to the next full hour, to the minute.
     static long long GetNextUpdateDelayMs(int64_t llNow);
     // "linux", "osx", "android", "ios", "web", else "windows".
@@ -106,6 +122,8 @@ private:
     static IPromotionsHelperService* FindPromotionsService();
     void AbortRequest();
     void PostToRootWindow(int nId);
+    // The retry delay ends on the juggler's thread: the request itself is sent from the message thread.
+    void PostRetryToRootWindow();
     void WriteLog(const TKtvString<char>& strLine);
     bool IsZentrixGateClosed(const TKtvString<char>& strCategory);
     bool IsListedInCategory(const __SBannerRecord__& banner, const TKtvString<char>& strCategory,

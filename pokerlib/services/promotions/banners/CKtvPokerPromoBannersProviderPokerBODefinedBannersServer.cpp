@@ -233,9 +233,17 @@ void CKtvPokerPromoBannersProviderPokerBODefinedBanners::WriteLog(const TKtvStri
         pLog->WriteToLog(strLine.c_str());
 }
 
+void CKtvPokerPromoBannersProviderPokerBODefinedBanners::PostRetryToRootWindow()
+{
+    CKtvVariant payload;
+    payload.AddToMap(RETRY_NOW_KEY, true);
+    if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance())
+        pBoss->PostMessageRootWindow(nullptr, ZRM_KTVPOKERLIB_PROMO_BANNERS_SERVER_LIST_ERROR, payload);
+}
+
 void CKtvPokerPromoBannersProviderPokerBODefinedBanners::SendRequestRetryDelayCallFunc()
 {
-    std::lock_guard lock(m_mutex);
+    m_retryCall.Cancel();
     if (m_bStarted)
         RequestServerBannersList();
 }

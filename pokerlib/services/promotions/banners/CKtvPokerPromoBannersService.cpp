@@ -8,6 +8,8 @@
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/services/promotions/banners/CKtvPokerPromoBannersProviderPokerBODefinedBanners.h"
 #include "pokerlib/services/promotions/banners/CKtvPokerPromoBannersProviderStaticSingleBanner.h"
+#include "pokerlib/services/promotions/banners/CKtvPokerPromoBannersProviderZentrix21Promo.h"
+#include "pokerlib/services/promotions/banners/CKtvPokerPromoBannersProviderZentrixPromo.h"
 #include "shared/variant/CKtvVariant.h"
 
 namespace ktvpokerlib {
@@ -62,6 +64,10 @@ IKtvPokerPromoBannersProvider* CKtvPokerPromoBannersService::CreateProvider(cons
         spProvider = std::make_unique<CKtvPokerPromoBannersProviderStaticSingleBanner>();
     else if (strTypeId == PROVIDER_TYPE_NAMES[PROMO_BANNERS_PROVIDER_POKER_BO_DEFINED])
         spProvider = std::make_unique<CKtvPokerPromoBannersProviderPokerBODefinedBanners>();
+    else if (strTypeId == PROVIDER_TYPE_NAMES[PROMO_BANNERS_PROVIDER_ZENTRIX_PROMO])
+        spProvider = std::make_unique<CKtvPokerPromoBannersProviderZentrixPromo>();
+    else if (strTypeId == PROVIDER_TYPE_NAMES[PROMO_BANNERS_PROVIDER_ZENTRIX21])
+        spProvider = std::make_unique<CKtvPokerPromoBannersProviderZentrix21Promo>();
     if (!spProvider || !spProvider->Initialize(config))
         return nullptr;
     return spProvider.release();

@@ -4,6 +4,7 @@
 #include "pokerlib/services/promotions/providers/CPromotionProviderSportsPredictor.h"
 
 #include <algorithm>
+#include <shared_mutex>
 #include <cstring>
 
 #include "framework/app/CBoss.h"
@@ -24,7 +25,9 @@ namespace ktvpokerlib {
 
 namespace {
 
-using Lock = std::lock_guard<std::recursive_mutex>;
+// Exclusive: the campaigns change. Shared: every reader (a page may hold LockData and read on).
+using ReadLock = std::shared_lock<CKtvReentrantSharedMutex>;
+using WriteLock = std::unique_lock<CKtvReentrantSharedMutex>;
 
 uint64_t SportsNow()
 {
@@ -100,7 +103,7 @@ bool CPromotionProviderSportsPredictor::StopPromotionProvider()
         m_startTimer.Cancel(true);
         m_endTimer.Cancel(true);
         SetLastActiveStatus(false);
-        Lock lock(m_mutexData);
+        WriteLock lock(m_mutexData);
         m_nPriority = DEFAULT_PROMOTION_PRIORITY;
         m_ullLastCampaignRequest = 0;
         m_vecLegRequestTimes.clear();
@@ -199,7 +202,7 @@ void CPromotionProviderSportsPredictor::HandlePromoInfoMessage(const CKtvVariant
     }
     bool bUpdated = false;
     {
-        Lock lock(m_mutexData);
+        WriteLock lock(m_mutexData);
         for (auto& [strId, record] : mapKept)
             m_mapCampaigns.emplace(strId, std::move(record));
         m_ullLastCampaignRequest = 0;
@@ -228,7 +231,7 @@ void CPromotionProviderSportsPredictor::ArmEndTimerLocked(uint64_t ullNow)
 void CPromotionProviderSportsPredictor::FindAndScheduleNextCampaignToStart(uint64_t ullAt)
 {
     const uint64_t ullNow = SportsNow();
-    Lock lock(m_mutexData);
+    WriteLock lock(m_mutexData);
     if (ullAt == 0) {
         // The nearest visible start still ahead: one already passed would never fire.
         for (const auto& [strId, campaign] : m_mapCampaigns) {
@@ -247,7 +250,7 @@ void CPromotionProviderSportsPredictor::OnStartTimer()
     const uint64_t ullNow = SportsNow();
     bool bCurrent = false;
     {
-        Lock lock(m_mutexData);
+        WriteLock lock(m_mutexData);
         for (const auto& [strId, campaign] : m_mapCampaigns) {
             if (SportsVisibleNow(campaign, ullNow))
                 m_strCurrentId = strId;
@@ -262,7 +265,7 @@ void CPromotionProviderSportsPredictor::OnStartTimer()
 
 void CPromotionProviderSportsPredictor::OnEndTimer()
 {
-    Lock lock(m_mutexData);
+    WriteLock lock(m_mutexData);
     if (CurrentLocked()) {
         m_mapCampaigns.erase(m_strCurrentId);
         m_strCurrentId.clear();
@@ -286,7 +289,7 @@ bool CPromotionProviderSportsPredictor::IsPromotionProviderItemActive(const SPro
                            m_pEligibilityTable->IsPromotionActiveByCountry(strId, m_pTokenData->GetCountry());
     bool bActive = false;
     if (bEligible) {
-        Lock lock(m_mutexData);
+        ReadLock lock(m_mutexData);
         const SSportsPredictorPromoData* pCampaign = CurrentLocked();
         bActive = pCampaign && SportsVisibleNow(*pCampaign, SportsNow());
     }
@@ -302,7 +305,7 @@ bool CPromotionProviderSportsPredictor::IsJurisdictionMonetary()
 
 int32_t CPromotionProviderSportsPredictor::GetPromotionProviderItemPriority()
 {
-    Lock lock(m_mutexData);
+    ReadLock lock(m_mutexData);
     const TKtvString<char> strId = ProviderId();
     if (IsStarted() && m_nPriority == DEFAULT_PROMOTION_PRIORITY && !strId.empty() && m_pTokenData) {
         CKtvVariant priorities;
@@ -316,7 +319,7 @@ int32_t CPromotionProviderSportsPredictor::GetPromotionProviderItemPriority()
 
 uint64_t CPromotionProviderSportsPredictor::GetPromotionProviderItemExpireDate()
 {
-    Lock lock(m_mutexData);
+    ReadLock lock(m_mutexData);
     const SSportsPredictorPromoData* pCampaign = CurrentLocked();
     return pCampaign ? pCampaign->endingTime : 0;
 }
@@ -349,7 +352,7 @@ TKtvString<char> CPromotionProviderSportsPredictor::GetTranslatedCampaignString(
 {
     TKtvString<char> strCategory;
     {
-        Lock lock(m_mutexData);
+        ReadLock lock(m_mutexData);
         const SSportsPredictorPromoData* pCampaign = CurrentLocked();
         if (!pCampaign || !m_pLocalizer || !pszPrefix || !pszKey)
             return {};
@@ -363,35 +366,35 @@ TKtvString<char> CPromotionProviderSportsPredictor::GetTranslatedCampaignString(
 
 TKtvString<char> CPromotionProviderSportsPredictor::GetCampaignIdSafe()
 {
-    Lock lock(m_mutexData);
+    ReadLock lock(m_mutexData);
     const SSportsPredictorPromoData* pCampaign = CurrentLocked();
     return pCampaign ? pCampaign->campaignId : TKtvString<char>();
 }
 
 TKtvString<char> CPromotionProviderSportsPredictor::GetCampaignCategorySafe()
 {
-    Lock lock(m_mutexData);
+    ReadLock lock(m_mutexData);
     const SSportsPredictorPromoData* pCampaign = CurrentLocked();
     return pCampaign ? pCampaign->category : TKtvString<char>();
 }
 
 int32_t CPromotionProviderSportsPredictor::GetLegsCount()
 {
-    Lock lock(m_mutexData);
+    ReadLock lock(m_mutexData);
     const SSportsPredictorPromoData* pCampaign = CurrentLocked();
     return pCampaign ? static_cast<int32_t>(pCampaign->legs.size()) : 0;
 }
 
 int32_t CPromotionProviderSportsPredictor::GetPredictionType()
 {
-    Lock lock(m_mutexData);
+    ReadLock lock(m_mutexData);
     const SSportsPredictorPromoData* pCampaign = CurrentLocked();
     return pCampaign ? pCampaign->predictionType : 0;
 }
 
 ISportsPredictorPromotionProviderItem::LegPrizes CPromotionProviderSportsPredictor::GetLegPrizes(int32_t nLeg)
 {
-    Lock lock(m_mutexData);
+    ReadLock lock(m_mutexData);
     const SLegData* pLeg = LegLocked(nLeg);
     return pLeg ? pLeg->prizes : LegPrizes();
 }
@@ -399,21 +402,21 @@ ISportsPredictorPromotionProviderItem::LegPrizes CPromotionProviderSportsPredict
 ISportsPredictorPromotionProviderItem::LegCorrectPredictions
 CPromotionProviderSportsPredictor::GetLegCorrectPredictions(int32_t nLeg)
 {
-    Lock lock(m_mutexData);
+    ReadLock lock(m_mutexData);
     const SLegData* pLeg = LegLocked(nLeg);
     return pLeg ? pLeg->correctPredictions : LegCorrectPredictions(-1, -1);
 }
 
 int32_t CPromotionProviderSportsPredictor::GetLegPredictionsCount(int32_t nLeg)
 {
-    Lock lock(m_mutexData);
+    ReadLock lock(m_mutexData);
     const SLegData* pLeg = LegLocked(nLeg);
     return pLeg ? static_cast<int32_t>(pLeg->predictions.size()) : 0;
 }
 
 bool CPromotionProviderSportsPredictor::GetLegPredictions(int32_t nLeg, std::vector<SPredictionData>& vecOut)
 {
-    Lock lock(m_mutexData);
+    ReadLock lock(m_mutexData);
     const SLegData* pLeg = LegLocked(nLeg);
     if (!pLeg)
         return false;
@@ -423,21 +426,21 @@ bool CPromotionProviderSportsPredictor::GetLegPredictions(int32_t nLeg, std::vec
 
 uint64_t CPromotionProviderSportsPredictor::GetLegStartTime(int32_t nLeg)
 {
-    Lock lock(m_mutexData);
+    ReadLock lock(m_mutexData);
     const SLegData* pLeg = LegLocked(nLeg);
     return pLeg ? pLeg->startingTime : 0;
 }
 
 uint64_t CPromotionProviderSportsPredictor::GetLegEndTime(int32_t nLeg)
 {
-    Lock lock(m_mutexData);
+    ReadLock lock(m_mutexData);
     const SLegData* pLeg = LegLocked(nLeg);
     return pLeg ? pLeg->endingTime : 0;
 }
 
 uint64_t CPromotionProviderSportsPredictor::GetLegLastEventStartTime(int32_t nLeg)
 {
-    Lock lock(m_mutexData);
+    ReadLock lock(m_mutexData);
     const SLegData* pLeg = LegLocked(nLeg);
     uint64_t ullLast = 0;
     for (const SPredictionData& event : pLeg ? pLeg->predictions : std::vector<SPredictionData>())
@@ -447,14 +450,14 @@ uint64_t CPromotionProviderSportsPredictor::GetLegLastEventStartTime(int32_t nLe
 
 bool CPromotionProviderSportsPredictor::IsLegSettled(int32_t nLeg)
 {
-    Lock lock(m_mutexData);
+    ReadLock lock(m_mutexData);
     const SLegData* pLeg = LegLocked(nLeg);
     return pLeg && pLeg->settled;
 }
 
 bool CPromotionProviderSportsPredictor::IsPossibleToMakePredictions()
 {
-    Lock lock(m_mutexData);
+    ReadLock lock(m_mutexData);
     const SSportsPredictorPromoData* pCampaign = CurrentLocked();
     return pCampaign && std::any_of(pCampaign->legs.begin(), pCampaign->legs.end(),
                                     [](const SLegData& leg) { return !leg.settled; });
@@ -462,7 +465,7 @@ bool CPromotionProviderSportsPredictor::IsPossibleToMakePredictions()
 
 bool CPromotionProviderSportsPredictor::GetMissionData(SMissionData& out)
 {
-    Lock lock(m_mutexData);
+    ReadLock lock(m_mutexData);
     const SSportsPredictorPromoData* pCampaign = CurrentLocked();
     if (!pCampaign || pCampaign->mission.missionId == 0)
         return false;
@@ -472,13 +475,13 @@ bool CPromotionProviderSportsPredictor::GetMissionData(SMissionData& out)
 
 uint64_t CPromotionProviderSportsPredictor::GetMissionExpires()
 {
-    Lock lock(m_mutexData);
+    ReadLock lock(m_mutexData);
     const SSportsPredictorPromoData* pCampaign = CurrentLocked();
     return pCampaign && pCampaign->mission.missionId != 0 ? pCampaign->mission.expires : 0;
 }
 
-void CPromotionProviderSportsPredictor::LockData() { m_mutexData.lock(); }
+void CPromotionProviderSportsPredictor::LockData() { m_mutexData.lock_shared(); }
 
-void CPromotionProviderSportsPredictor::UnlockData() { m_mutexData.unlock(); }
+void CPromotionProviderSportsPredictor::UnlockData() { m_mutexData.unlock_shared(); }
 
 } // namespace ktvpokerlib

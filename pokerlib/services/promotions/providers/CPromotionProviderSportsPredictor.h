@@ -3,6 +3,7 @@
 // visible now with its legs, events, predictions and mission, the timers at the visibility boundaries, and the
 // requests the pages trigger ("getcampaigns", "getLeg", "setLeg") with their answers.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -12,6 +13,7 @@
 #include "pokerlib/services/promotions/ISportsPredictorPromotionProviderItem.h"
 #include "pokerlib/services/promotions/TPromotionSingleItemProvider.h"
 #include "pokerlib/services/promotions/providers/CPromoDelayedCall.h"
+#include "shared/sync/CKtvReentrantSharedMutex.h"
 
 class CKtvObject;
 
@@ -132,13 +134,13 @@ private:
     uint64_t m_ullLastCampaignRequest = 0;
     uint64_t m_ullLegRequestInterval = 0;
     std::vector<uint64_t> m_vecLegRequestTimes;
-    int32_t m_nPriority = DEFAULT_PROMOTION_PRIORITY;
+    std::atomic<int32_t> m_nPriority{DEFAULT_PROMOTION_PRIORITY};
     std::map<TKtvString<char>, SSportsPredictorPromoData> m_mapCampaigns;
     // The key of the current campaign in the map; empty for none.
     TKtvString<char> m_strCurrentId;
-    // Every reader and writer of the campaigns and request times; recursive, so that a page holding LockData can
-    // call the item's own-lock readers.
-    mutable std::recursive_mutex m_mutexData;
+    // Readers share it, writers of the campaigns and request times hold it alone; a thread takes it again at once,
+    // so that a page holding LockData can call the item's own-lock readers while a writer waits.
+    mutable CKtvReentrantSharedMutex m_mutexData;
     CPromoDelayedCall m_startTimer;
     CPromoDelayedCall m_endTimer;
 };

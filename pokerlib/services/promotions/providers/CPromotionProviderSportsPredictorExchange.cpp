@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <shared_mutex>
 
 #include "framework/app/CBoss.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
@@ -22,7 +23,8 @@ namespace ktvpokerlib {
 
 namespace {
 
-using ExchangeLock = std::lock_guard<std::recursive_mutex>;
+using ExchangeReadLock = std::shared_lock<CKtvReentrantSharedMutex>;
+using ExchangeWriteLock = std::unique_lock<CKtvReentrantSharedMutex>;
 
 uint64_t ExchangeNow()
 {
@@ -92,7 +94,7 @@ bool CPromotionProviderSportsPredictor::SendCampaignRequest()
 {
     const uint64_t ullNow = ExchangeNow();
     {
-        ExchangeLock lock(m_mutexData);
+        ExchangeReadLock lock(m_mutexData);
         if (m_ullCampaignRequestInterval != 0 && ullNow < m_ullLastCampaignRequest + m_ullCampaignRequestInterval)
             return false;
     }
@@ -100,7 +102,7 @@ bool CPromotionProviderSportsPredictor::SendCampaignRequest()
     params.SetParameter("gameId", ProviderId());
     if (!SendPromoGameAction("getcampaigns", params))
         return false;
-    ExchangeLock lock(m_mutexData);
+    ExchangeWriteLock lock(m_mutexData);
     m_ullLastCampaignRequest = ullNow;
     return true;
 }
@@ -112,7 +114,7 @@ bool CPromotionProviderSportsPredictor::SendLegRequest(int32_t nLeg)
     const uint64_t ullNow = ExchangeNow();
     TKtvString<char> strCampaign;
     {
-        ExchangeLock lock(m_mutexData);
+        ExchangeWriteLock lock(m_mutexData);
         const SSportsPredictorPromoData* pCampaign = CurrentLocked();
         if (!pCampaign)
             return false;
@@ -131,7 +133,7 @@ bool CPromotionProviderSportsPredictor::SendLegRequest(int32_t nLeg)
     params.SetParameter("leg", static_cast<int>(nLeg));
     if (!SendPromoGameAction("getLeg", params))
         return false;
-    ExchangeLock lock(m_mutexData);
+    ExchangeWriteLock lock(m_mutexData);
     if (static_cast<size_t>(nLeg) < m_vecLegRequestTimes.size())
         m_vecLegRequestTimes[static_cast<size_t>(nLeg)] = ullNow;
     return true;
@@ -142,7 +144,7 @@ bool CPromotionProviderSportsPredictor::ConfirmLegPredictions(int32_t nLeg, cons
     CKtvVariant predictions;
     TKtvString<char> strCampaign;
     {
-        ExchangeLock lock(m_mutexData);
+        ExchangeReadLock lock(m_mutexData);
         const SLegData* pLeg = LegLocked(nLeg);
         if (!pLeg)
             return false;
@@ -165,7 +167,7 @@ bool CPromotionProviderSportsPredictor::ConfirmLegPredictions(int32_t nLeg, cons
     params.SetParameter("predictions", predictions);
     if (!SendPromoGameAction("setLeg", params))
         return false;
-    ExchangeLock lock(m_mutexData);
+    ExchangeWriteLock lock(m_mutexData);
     // The leg is asked for again at once after a confirmation.
     if (static_cast<size_t>(nLeg) < m_vecLegRequestTimes.size())
         m_vecLegRequestTimes[static_cast<size_t>(nLeg)] = 0;
@@ -223,7 +225,7 @@ void CPromotionProviderSportsPredictor::HandleGetCampaignsMessage(const CKtvVari
         if (!spEntry || !dbread::IsMap(spEntry.get()))
             continue;
         const TKtvString<char> strId = dbread::String(dbread::Find(*spEntry, "campaignId"));
-        ExchangeLock lock(m_mutexData);
+        ExchangeWriteLock lock(m_mutexData);
         auto it = strId.empty() ? m_mapCampaigns.end() : m_mapCampaigns.find(strId);
         if (it == m_mapCampaigns.end())
             continue;
@@ -244,7 +246,7 @@ void CPromotionProviderSportsPredictor::HandleGetLegMessage(const CKtvVariant& p
     const int32_t nLeg = dbread::Int(dbread::Find(*pLegPart, "legno"));
     bool bChanged = false;
     {
-        ExchangeLock lock(m_mutexData);
+        ExchangeWriteLock lock(m_mutexData);
         auto it = m_mapCampaigns.find(strId);
         if (it == m_mapCampaigns.end() || nLeg < 0 || static_cast<size_t>(nLeg) >= it->second.legs.size())
             return;
@@ -276,6 +278,8 @@ void CPromotionProviderSportsPredictor::HandleGetLegMessage(const CKtvVariant& p
                 bDiffers = bDiffers || itOld == leg.predictions.end() || !SamePrediction(*itOld, event);
                 vecNew.push_back(std::move(event));
             }
+            // An answer listing fewer events replaces the leg's events too.
+            bDiffers = bDiffers || vecNew.size() != leg.predictions.size();
             if (bDiffers) {
                 leg.predictions = std::move(vecNew);
                 bChanged = true;
@@ -306,7 +310,7 @@ void CPromotionProviderSportsPredictor::HandleSetLegResponseMessage(const CKtvVa
     const int32_t nLeg = dbread::Int(pLegValue);
     bool bFound = false;
     {
-        ExchangeLock lock(m_mutexData);
+        ExchangeWriteLock lock(m_mutexData);
         auto it = m_mapCampaigns.find(strId);
         if (it == m_mapCampaigns.end() || nLeg < 0 || static_cast<size_t>(nLeg) >= it->second.legs.size())
             return;
@@ -368,7 +372,7 @@ void CPromotionProviderSportsPredictor::UpdateMissionsData(bool bBroadcast)
         return;
     SMissionData summary;
     {
-        ExchangeLock lock(m_mutexData);
+        ExchangeReadLock lock(m_mutexData);
         const SSportsPredictorPromoData* pCampaign = CurrentLocked();
         if (!pCampaign)
             return;
@@ -380,7 +384,7 @@ void CPromotionProviderSportsPredictor::UpdateMissionsData(bool bBroadcast)
     if (summary.missionId == 0)
         return;
     {
-        ExchangeLock lock(m_mutexData);
+        ExchangeWriteLock lock(m_mutexData);
         if (SSportsPredictorPromoData* pCampaign = CurrentLocked())
             pCampaign->mission = summary;
     }
@@ -391,7 +395,7 @@ void CPromotionProviderSportsPredictor::UpdateMissionsData(bool bBroadcast)
 
 bool CPromotionProviderSportsPredictor::IsMissionIncompletedForLeg(int32_t nLeg)
 {
-    ExchangeLock lock(m_mutexData);
+    ExchangeReadLock lock(m_mutexData);
     const SLegData* pLeg = LegLocked(nLeg);
     if (!pLeg || pLeg->missionId == 0)
         return false;
