@@ -189,6 +189,8 @@ class Scenario:
         else:
             self.event(['hello', 'init'], tid=self.table['tableId'])
         await self.greeted
+        if lottery and lottery.get('introWaitMs'):
+            await asyncio.sleep(lottery['introWaitMs'] / 1000.0)
         if self.buy_in_range():
             await self.offer_buy_in()
 

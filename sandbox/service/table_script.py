@@ -245,6 +245,14 @@ def _lottery(item):
     if not isinstance(active, bool):
         raise ScriptError('lottery.lotteryactive must be true or false')
     out = {'lotteryDetails': details, 'lotteryactive': active}
+    # As the server does, the first hand may wait for the draw: "dealAfterIntro" holds it for the details'
+    # "totalIntroTime" (in ms) after the hero's "hello".
+    deal_after = lottery.get('dealAfterIntro', False)
+    if not isinstance(deal_after, bool):
+        raise ScriptError('lottery.dealAfterIntro must be true or false')
+    intro = details.get('totalIntroTime', 0)
+    whole = isinstance(intro, int) and not isinstance(intro, bool)
+    out['introWaitMs'] = intro if deal_after and whole and 0 < intro <= 60000 else 0
     if 'extraAnswer' in lottery:
         answer = _obj(lottery['extraAnswer'], 'lottery.extraAnswer')
         tags = _list(answer.get('tags'), 'lottery.extraAnswer.tags')

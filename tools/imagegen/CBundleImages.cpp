@@ -18,6 +18,7 @@
 #include "tools/imagegen/CZentrix21WheelImages.h"
 #include "tools/imagegen/CMysterySpinImages.h"
 #include "tools/imagegen/CZentrixImages.h"
+#include "tools/imagegen/CZentrixDrawImages.h"
 
 namespace {
 
@@ -408,6 +409,7 @@ std::vector<CBundleImages::SImage> CBundleImages::DrawAll()
     CLoyaltyImages::AddAll(vec);
     CNotificationImages::AddAll(vec);
     CZentrixImages::AddAll(vec);
+    CZentrixDrawImages::AddAll(vec);
     CZentrix21WheelImages::AddAll(vec);
     CMysterySpinImages::AddAll(vec);
     CScheduleImages::AddAll(vec);

@@ -102,11 +102,12 @@ bool CDashboardWidgetProviderLastPlayedGame::GameExists(uint32_t uId, bool bQueu
 bool CDashboardWidgetProviderLastPlayedGame::ChooseFromOwnList(ktvpokerlib::IKtvCommonDBUserSettingsTable& settings,
                                                                uint32_t& uGame, uint64_t& ullTime) const
 {
-    // Read in place: the walk runs on every lobby list message, and the list is only read.
-    CKtvVariant* pList = nullptr;
-    if (!settings.GetValueRaw(m_strSettingsKey, pList) || !dbread::IsVector(pList))
+    // A copy taken under the settings' lock: a table records its game from its own thread, and a value set again
+    // frees the one stored before (the entries are shared, never changed in place).
+    CKtvVariant list;
+    if (!settings.GetValue(m_strSettingsKey, list) || !dbread::IsVector(&list))
         return false;
-    for (const auto& spEntry : static_cast<const CKtvVariant*>(pList)->AsVector()) {
+    for (const auto& spEntry : list.AsVector()) {
         if (!spEntry || !dbread::IsMap(spEntry.get()))
             continue;
         const uint32_t uId = dashboard::GameIdOf(dbread::Find(*spEntry, "gameId"));
@@ -129,10 +130,10 @@ bool CDashboardWidgetProviderLastPlayedGame::AnySlavePlayedLater(ktvpokerlib::IK
         bool bQueue = false;
         if (!ReadSlave(spSlave.get(), strKey, bQueue))
             continue;
-        CKtvVariant* pList = nullptr;
-        if (!settings.GetValueRaw(strKey, pList) || !dbread::IsVector(pList))
+        CKtvVariant list;
+        if (!settings.GetValue(strKey, list) || !dbread::IsVector(&list))
             continue;
-        for (const auto& spEntry : static_cast<const CKtvVariant*>(pList)->AsVector()) {
+        for (const auto& spEntry : list.AsVector()) {
             if (!spEntry || !dbread::IsMap(spEntry.get()))
                 continue;
             const uint32_t uId = dashboard::GameIdOf(dbread::Find(*spEntry, "gameId"));
