@@ -27,8 +27,8 @@ using ktvclienttest::promotionswindow::ShownTabsCount;
 using ktvclienttest::promotionswindow::Tab;
 using PickCard = ketra_bonustime::CBonusTimePromotionGame;
 
-// Player 45: no other test logs in with it (client/tests/support/README.md).
-constexpr size_t PICK_CARD_USER_INDEX = 44;
+// Player 46: no other test logs in with it (client/tests/support/README.md).
+constexpr size_t PICK_CARD_USER_INDEX = 45;
 
 // The bonus time period with one round the player has still to play.
 constexpr const char* PICK_CARD_PUSH =
