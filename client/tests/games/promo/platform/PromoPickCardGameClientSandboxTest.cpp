@@ -18,6 +18,7 @@ using namespace std::chrono_literals;
 namespace promopickcardgameclienttest {
 
 using ktvclienttest::promogame::ClientRun;
+using ktvclienttest::promogame::LastRequestSeq;
 using ktvclienttest::promogame::NativeWindowOf;
 using ktvclienttest::promogame::Requests;
 using ktvclienttest::promogame::RunningGame;
@@ -65,6 +66,7 @@ TEST(PromoPickCardGameClientSandbox, ABonusTimePushsRoundLeftOpensThePickCardGam
     const std::string strJid = run.State().users.at(PICK_CARD_USER_INDEX).jid;
     const std::string strOwner = "promo-pick-card-game-client";
     control.AddGameRules(PickCardRules(strOwner, strJid));
+    const long nAfter = LastRequestSeq(control, strJid);
     const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
         libzarn::IStage* pMain = client.pMainStage;
         ASSERT_TRUE(ClientRun::WaitUntil([&] {
@@ -85,14 +87,14 @@ TEST(PromoPickCardGameClientSandbox, ABonusTimePushsRoundLeftOpensThePickCardGam
         std::shared_ptr<PickCard> spGame;
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return (spGame = RunningGame<PickCard>()) != nullptr; }, 30s))
             << "the button opens the pick-a-card game\n" << run.LogTail();
-        EXPECT_EQ(Requests(control, strJid, "login", 1), 1u) << "the game logs in once";
+        EXPECT_EQ(Requests(control, strJid, nAfter, "login", 1), 1u) << "the game logs in once";
         libzarn::ZarneloWindow* pGameNative = NativeWindowOf(spGame->GetValidGameModuleMainStage());
         ASSERT_NE(pGameNative, nullptr);
         EXPECT_NE(pGameNative, client.pNative) << "a window of its own";
         EXPECT_TRUE(ClientRun::WaitUntil(
             [&] { return pGameNative->IsVisible() && ClientRun::FreshFrame(pGameNative).has_value(); }, 30s))
             << "the game's window is shown and draws";
-        EXPECT_EQ(Requests(control, strJid, "play"), 0u) << "nothing is played before a pick";
+        EXPECT_EQ(Requests(control, strJid, nAfter, "play"), 0u) << "nothing is played before a pick";
     });
     control.RemoveGameRules(strOwner);
     EXPECT_EQ(0, nResult);

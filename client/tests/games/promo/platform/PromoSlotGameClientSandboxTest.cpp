@@ -18,6 +18,7 @@ using namespace std::chrono_literals;
 namespace promoslotgameclienttest {
 
 using ktvclienttest::promogame::ClientRun;
+using ktvclienttest::promogame::LastRequestSeq;
 using ktvclienttest::promogame::NativeWindowOf;
 using ktvclienttest::promogame::Requests;
 using ktvclienttest::promogame::RunningGame;
@@ -75,6 +76,7 @@ TEST(PromoSlotGameClientSandbox, TheSlotsPagePlayButtonOpensTheSlotInItsOwnShown
     const std::string strJid = run.State().users.at(SLOT_USER_INDEX).jid;
     const std::string strOwner = "promo-slot-game-client";
     control.AddGameRules(SlotRules(strOwner, strJid));
+    const long nAfter = LastRequestSeq(control, strJid);
     const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
         libzarn::IStage* pMain = client.pMainStage;
         ASSERT_TRUE(ClientRun::WaitUntil([&] {
@@ -97,14 +99,14 @@ TEST(PromoSlotGameClientSandbox, TheSlotsPagePlayButtonOpensTheSlotInItsOwnShown
         std::shared_ptr<Slot> spSlot;
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return (spSlot = RunningGame<Slot>()) != nullptr; }, 30s))
             << "the play button opens the slot\n" << run.LogTail();
-        EXPECT_EQ(Requests(control, strJid, "login", 1), 1u) << "the slot logs in once";
+        EXPECT_EQ(Requests(control, strJid, nAfter, "login", 1), 1u) << "the slot logs in once";
         libzarn::ZarneloWindow* pGameNative = NativeWindowOf(spSlot->GetValidGameModuleMainStage());
         ASSERT_NE(pGameNative, nullptr);
         EXPECT_NE(pGameNative, client.pNative) << "a window of its own";
         EXPECT_TRUE(ClientRun::WaitUntil(
             [&] { return pGameNative->IsVisible() && ClientRun::FreshFrame(pGameNative).has_value(); }, 30s))
             << "the slot's window is shown and draws";
-        EXPECT_EQ(Requests(control, strJid, "play"), 0u) << "nothing is played before the spin";
+        EXPECT_EQ(Requests(control, strJid, nAfter, "play"), 0u) << "nothing is played before the spin";
     });
     control.RemoveGameRules(strOwner);
     EXPECT_EQ(0, nResult);

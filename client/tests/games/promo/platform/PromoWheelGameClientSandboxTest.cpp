@@ -18,6 +18,7 @@ using namespace std::chrono_literals;
 namespace promowheelgameclienttest {
 
 using ktvclienttest::promogame::ClientRun;
+using ktvclienttest::promogame::LastRequestSeq;
 using ktvclienttest::promogame::NativeWindowOf;
 using ktvclienttest::promogame::Requests;
 using ktvclienttest::promogame::RunningGame;
@@ -64,6 +65,7 @@ TEST(PromoWheelGameClientSandbox, TheMultiplier21PagesPlayButtonOpensTheWheelInI
     const std::string strJid = run.State().users.at(WHEEL_USER_INDEX).jid;
     const std::string strOwner = "promo-wheel-game-client";
     control.AddGameRules(WheelRules(strOwner, strJid));
+    const long nAfter = LastRequestSeq(control, strJid);
     const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
         libzarn::IStage* pMain = client.pMainStage;
         ASSERT_TRUE(ClientRun::WaitUntil([&] {
@@ -87,7 +89,7 @@ TEST(PromoWheelGameClientSandbox, TheMultiplier21PagesPlayButtonOpensTheWheelInI
             << "the play button opens the wheel\n" << run.LogTail();
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return spWheel->GetCurrentGameState() == Wheel::STATE_IDLE; }, 30s))
             << spWheel->GetCurrentGameState() << "\n" << run.LogTail();
-        EXPECT_EQ(Requests(control, strJid, "login", 1), 1u);
+        EXPECT_EQ(Requests(control, strJid, nAfter, "login", 1), 1u);
         libzarn::IDisplayObject* pSpin = spWheel->GetSpinButton();
         ASSERT_NE(pSpin, nullptr);
         libzarn::IStage* pLayout = pSpin->GetStage();
@@ -99,7 +101,7 @@ TEST(PromoWheelGameClientSandbox, TheMultiplier21PagesPlayButtonOpensTheWheelInI
         // A first game shows its rules over the wheel.
         EXPECT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pLayout, "promogameInfoPopup"); }, 30s))
             << "the rules open over a first game";
-        EXPECT_EQ(Requests(control, strJid, "play"), 0u) << "nothing is played before the spin";
+        EXPECT_EQ(Requests(control, strJid, nAfter, "play"), 0u) << "nothing is played before the spin";
     });
     control.RemoveGameRules(strOwner);
     EXPECT_EQ(0, nResult);

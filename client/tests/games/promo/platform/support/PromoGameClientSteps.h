@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -41,11 +42,24 @@ inline libzarn::ZarneloWindow* NativeWindowOf(libzarn::IStage* pStage)
     return pWindow ? pWindow->GetNativeWindow().get() : nullptr;
 }
 
-// The player's promo-game requests of the action the sandbox recorded (waiting for at least nAtLeast).
-inline size_t Requests(ktvsandbox::CSandboxControl& control, const std::string& strJid, const char* pszAction,
-                       size_t nAtLeast = 0)
+// The sequence number of the player's last promo-game request the sandbox recorded (0 before any), so that a
+// test counts only its own run's requests.
+inline long LastRequestSeq(ktvsandbox::CSandboxControl& control, const std::string& strJid)
 {
-    return control.GameRequests({{"from", strJid}, {"action", pszAction}}, nAtLeast, std::chrono::seconds(30)).size();
+    long nLast = 0;
+    for (const ktvsandbox::SSandboxRecord& record : control.GameRequests({{"from", strJid}}))
+        nLast = std::max(nLast, record.seq);
+    return nLast;
+}
+
+// The player's promo-game requests of the action the sandbox recorded after nAfter (waiting for at least nAtLeast).
+inline size_t Requests(ktvsandbox::CSandboxControl& control, const std::string& strJid, long nAfter,
+                       const char* pszAction, size_t nAtLeast = 0)
+{
+    return control
+        .GameRequests({{"from", strJid}, {"action", pszAction}, {"after", std::to_string(nAfter)}}, nAtLeast,
+                      std::chrono::seconds(30))
+        .size();
 }
 
 } // namespace ktvclienttest::promogame
