@@ -224,11 +224,8 @@ void CKtvPokerPromotionGameBase::OnStartupReadyToUse()
 {
     libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
     if (!m_spOneWindowModeManager) {
-        // The game's own window is shown once ready (until then it is hidden), and comes forward.
-        if (libzarn::IWindow* pWindow = m_pMainStage->GetWindowDevice()) {
-            pWindow->Show(true);
+        if (libzarn::IWindow* pWindow = m_pMainStage->GetWindowDevice())
             pWindow->BringToTop(true);
-        }
     }
     if (libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr)
         pModules->GameReadyToUse(m_nGameModuleId);

@@ -260,6 +260,12 @@ int CKtvPokerPromotionGamesManager::OpenModule(const TKtvString<char>& strGameId
         }
         it->second = llModuleId;
     }
+    // A game in a window of its own comes up in it with its loading screen: hidden, the window would draw nothing
+    // and take no click.
+    if (!OneWindowMode()) {
+        if (libzarn::IWindow* pOwn = m_pGameModulesManager->GetGameModuleMainWindow(llModuleId))
+            pOwn->Show(true);
+    }
     BroadcastGame(ZRM_KTVPOKERLIB_PROMO_GAME_LAUNCHED, strGameId, llModuleId);
     return LAUNCH_OPENED;
 }

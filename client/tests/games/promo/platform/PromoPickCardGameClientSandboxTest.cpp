@@ -88,6 +88,9 @@ TEST(PromoPickCardGameClientSandbox, ABonusTimePushsRoundLeftOpensThePickCardGam
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return (spGame = RunningGame<PickCard>()) != nullptr; }, 30s))
             << "the button opens the pick-a-card game\n" << run.LogTail();
         EXPECT_EQ(Requests(control, strJid, nAfter, "login", 1), 1u) << "the game logs in once";
+        // Past its log-in the game has built its stages (read from this thread only after that).
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return spGame->GetCurrentGameState() >= PickCard::STATE_IDLE; }, 30s))
+            << spGame->GetCurrentGameState() << "\n" << run.LogTail();
         libzarn::ZarneloWindow* pGameNative = NativeWindowOf(spGame->GetValidGameModuleMainStage());
         ASSERT_NE(pGameNative, nullptr);
         EXPECT_NE(pGameNative, client.pNative) << "a window of its own";

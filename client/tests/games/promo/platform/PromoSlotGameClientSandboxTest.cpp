@@ -100,6 +100,9 @@ TEST(PromoSlotGameClientSandbox, TheSlotsPagePlayButtonOpensTheSlotInItsOwnShown
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return (spSlot = RunningGame<Slot>()) != nullptr; }, 30s))
             << "the play button opens the slot\n" << run.LogTail();
         EXPECT_EQ(Requests(control, strJid, nAfter, "login", 1), 1u) << "the slot logs in once";
+        // Past its log-in the game has built its stages (read from this thread only after that).
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return spSlot->GetCurrentGameState() >= Slot::STATE_IDLE; }, 30s))
+            << spSlot->GetCurrentGameState() << "\n" << run.LogTail();
         libzarn::ZarneloWindow* pGameNative = NativeWindowOf(spSlot->GetValidGameModuleMainStage());
         ASSERT_NE(pGameNative, nullptr);
         EXPECT_NE(pGameNative, client.pNative) << "a window of its own";
