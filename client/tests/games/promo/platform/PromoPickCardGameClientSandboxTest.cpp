@@ -28,8 +28,8 @@ using ktvclienttest::promotionswindow::ShownTabsCount;
 using ktvclienttest::promotionswindow::Tab;
 using PickCard = ketra_bonustime::CBonusTimePromotionGame;
 
-// Player 46: no other test logs in with it (client/tests/support/README.md).
-constexpr size_t PICK_CARD_USER_INDEX = 45;
+// Player 50: no other test logs in with it (client/tests/support/README.md).
+constexpr size_t PICK_CARD_USER_INDEX = 49;
 
 // The bonus time period with one round the player has still to play.
 constexpr const char* PICK_CARD_PUSH =

@@ -29,8 +29,8 @@ using ktvclienttest::promotionswindow::Tab;
 using ktvclienttest::promotionswindow::TextOn;
 using Slot = ketra_mysteryspin::CMysterySpinPromotionGame;
 
-// Player 47: no other test logs in with it (client/tests/support/README.md).
-constexpr size_t SLOT_USER_INDEX = 46;
+// Player 51: no other test logs in with it (client/tests/support/README.md).
+constexpr size_t SLOT_USER_INDEX = 50;
 
 // The slot's campaign (three tiers, tokens earned until 2100), the player's tokens per tier and the campaign's
 // state (the first game of five today).
