@@ -8,6 +8,8 @@
 #include "assets/tests/support/CBundleDefinitions.h"
 #include "pokerlib/db/DBValueReaders.h"
 
+namespace dbread = ktvpokerlib::dbread;
+
 namespace {
 
 using ktvbundletest::CBundleDefinitions;

@@ -43,6 +43,8 @@ CMysterySpinPromotionGame::CMysterySpinPromotionGame(bool)
     m_strDefinitionFilePath = m_bDesktop ? "cache:app:/assets/games/mysteryspin/mysterySpin-Desktop.rdf.bin"
                                          : "cache:app:/assets/games/mysteryspin/mysterySpin.rdf.bin";
     m_strPromotionGameId = GAMEMODULE_NAME;
+    // The slot's own texts (its language files) under a localizer of its own.
+    m_strLangLocalizerAlias = GAMEMODULE_NAME;
     if (ktvpokerlib::CKtvPokerLibApp* pApp = ktvpokerlib::CKtvPokerLibApp::GetPokerLibApp())
         m_strPartnerBrand = pApp->GetAppPartnerBrand();
     m_strMuteSettingKey = SETTINGS_KEY_SOUNDS_MUTED;

@@ -107,6 +107,8 @@ void CMysterySpinPromotionGame::RefreshGameStageObjectsPositions(float fScale)
     libzarn::CStage* pStage = GameStage();
     if (!pSet || !pSet->spContainer || !pStage)
         return;
+    // Placed under the stage's lock: the window draws the stage meanwhile.
+    CKtvStageLock lock(pStage);
     const int nWidth = pSet->spContainer->GetWidth();
     const int nHeight = pSet->spContainer->GetHeight();
     pSet->spContainer->SetPos((pStage->GetWidth() - nWidth) >> 1, (pStage->GetHeight() - nHeight) >> 1);

@@ -206,7 +206,7 @@ int CKtvPokerPromotionGamesManager::ReLaunch(const TKtvString<char>& strGameId, 
     const std::shared_ptr<libzarn::IGameModule> spModule = m_pGameModulesManager->GetGameModuleInstance(llModuleId);
     if (IKtvPokerPromotionGame* pGame = PromotionGameOf(spModule))
         pGame->ReLaunchNotify(params);
-    if (!m_spOneWindowModeManager) {
+    if (!OneWindowMode()) {
         if (libzarn::IWindow* pWindow = m_pGameModulesManager->GetGameModuleMainWindow(llModuleId))
             pWindow->BringToTop(true);
     }
@@ -214,12 +214,20 @@ int CKtvPokerPromotionGamesManager::ReLaunch(const TKtvString<char>& strGameId, 
     return LAUNCH_ALREADY_RUNNING;
 }
 
+std::shared_ptr<IKtvPokerAppOneWindowModeManager> CKtvPokerPromotionGamesManager::OneWindowMode() const
+{
+    // The client's one-window mode may come up after the service started: asked again until it is there.
+    if (m_spOneWindowModeManager)
+        return m_spOneWindowModeManager;
+    return CKtvPokerLibApplicationFactory::GetAppOneWindowModeManager();
+}
+
 bool CKtvPokerPromotionGamesManager::IsLimitReached()
 {
     const int64_t nMaximum = CKtvPokerLibApplicationFactory::GetMaximumOpenedGameModulesCount();
-    const int64_t nOpen = m_spOneWindowModeManager
-                              ? m_spOneWindowModeManager->GetOpenedGamesCount()
-                              : static_cast<int64_t>(m_pGameModulesManager->GetActiveGameModulesCount());
+    const std::shared_ptr<IKtvPokerAppOneWindowModeManager> spOneWindow = OneWindowMode();
+    const int64_t nOpen = spOneWindow ? spOneWindow->GetOpenedGamesCount()
+                                      : static_cast<int64_t>(m_pGameModulesManager->GetActiveGameModulesCount());
     return nOpen + 1 > nMaximum;
 }
 
@@ -229,7 +237,7 @@ int CKtvPokerPromotionGamesManager::OpenModule(const TKtvString<char>& strGameId
     long long llModuleId = m_pGameModulesManager->GenerateNextGameId();
     libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
     libzarn::CWindowsManager* pWindows = pBoss ? pBoss->GetWindowsManager() : nullptr;
-    libzarn::IWindow* pWindow = m_spOneWindowModeManager && pWindows ? pWindows->GetRootWindow() : nullptr;
+    libzarn::IWindow* pWindow = OneWindowMode() && pWindows ? pWindows->GetRootWindow() : nullptr;
     CKtvVariant startUp = StartUpParameters(params);
     SPromotionGameModuleInitData initData{strGameId, llModuleId};
     if (m_pGameModulesManager->CreateGameModule(llModuleId, strModuleName, &initData, pWindow) != 0) {
@@ -251,6 +259,12 @@ int CKtvPokerPromotionGamesManager::OpenModule(const TKtvString<char>& strGameId
             return LAUNCH_FAILED;
         }
         it->second = llModuleId;
+    }
+    // A game in a window of its own comes up in it with its loading screen: hidden, the window would draw nothing
+    // and take no click.
+    if (!OneWindowMode()) {
+        if (libzarn::IWindow* pOwn = m_pGameModulesManager->GetGameModuleMainWindow(llModuleId))
+            pOwn->Show(true);
     }
     BroadcastGame(ZRM_KTVPOKERLIB_PROMO_GAME_LAUNCHED, strGameId, llModuleId);
     return LAUNCH_OPENED;

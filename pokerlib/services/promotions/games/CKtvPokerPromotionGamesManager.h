@@ -53,6 +53,8 @@ private:
     void RouteServerMessage(const CKtvVariant& payload);
     void ForgetOpening(const TKtvString<char>& strGameId);
     static void BroadcastGame(int nId, const TKtvString<char>& strGameId, long long llModuleId);
+    // The one-window mode in force now (none while the client runs its windows apart).
+    std::shared_ptr<IKtvPokerAppOneWindowModeManager> OneWindowMode() const;
 
     std::atomic<bool> m_bInitialized{false};
     std::atomic<bool> m_bStarted{false};

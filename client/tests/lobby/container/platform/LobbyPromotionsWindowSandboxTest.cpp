@@ -27,6 +27,9 @@ using ktvclienttest::promotionswindow::ContextMenuRow;
 using ktvclienttest::promotionswindow::ShownTabsCount;
 using ktvclienttest::promotionswindow::Tab;
 using ktvclienttest::promotionswindow::OpenWindow;
+using ktvclienttest::promotionswindow::ZENTRIX21_CAMPAIGN;
+using ktvclienttest::promotionswindow::ZENTRIX21_PROMO_INFO;
+using ktvclienttest::promotionswindow::ZENTRIX21_TOKENS;
 namespace ids = talveklobby;
 
 const std::string REFERENCE_DIR = std::string(KTV_SOURCE_DIR) + "/client/tests/lobby/container/platform/reference";
@@ -36,16 +39,6 @@ constexpr size_t USER_INDEX = 30;
 
 // Player 36, likewise, for the multiplier-21 promotion.
 constexpr size_t ZENTRIX21_USER_INDEX = 35;
-
-// The multiplier-21 campaign as the promo-game service announces it (three tiers, tokens earned until 2100), the
-// player's tokens per tier and the player's state: the third attempt of five today.
-constexpr const char* ZENTRIX21_PROMO_INFO =
-    R"({"tags":["promoInfo"],"payLoad":{"zentrix21":{"tiers":[[7],[8],[9]],"visibleStartingTime":1700000000,)"
-    R"("visibleEndingTime":4102444800,"startingTime":1700000000,"endingTime":4102444800}}})";
-constexpr const char* ZENTRIX21_TOKENS =
-    R"({"tags":["promogameupdate"],"payLoad":{"zentrix21":{"tokensAvailable":[1,0,2]}}})";
-constexpr const char* ZENTRIX21_CAMPAIGN =
-    R"({"tags":["campaignUpdate"],"payLoad":{"zentrix21":{"customData":{"dailyAttempts":[2,5]}}}})";
 
 // The prize drop's tiers as the server pushes them (bronze with 1 of 5 prizes dropped, silver with all 3 dropped)
 // and its last day.

@@ -21,6 +21,16 @@ namespace ktvclienttest::promotionswindow {
 
 using ClientRun = CSandboxClientViewsRun;
 
+// The multiplier-21 campaign as the promo-game service announces it (three tiers, tokens earned until 2100), the
+// player's tokens per tier and the player's state: the third attempt of five today.
+inline constexpr const char* ZENTRIX21_PROMO_INFO =
+    R"({"tags":["promoInfo"],"payLoad":{"zentrix21":{"tiers":[[7],[8],[9]],"visibleStartingTime":1700000000,)"
+    R"("visibleEndingTime":4102444800,"startingTime":1700000000,"endingTime":4102444800}}})";
+inline constexpr const char* ZENTRIX21_TOKENS =
+    R"({"tags":["promogameupdate"],"payLoad":{"zentrix21":{"tokensAvailable":[1,0,2]}}})";
+inline constexpr const char* ZENTRIX21_CAMPAIGN =
+    R"({"tags":["campaignUpdate"],"payLoad":{"zentrix21":{"customData":{"dailyAttempts":[2,5]}}}})";
+
 inline bool ViewVisible(const CTalvekLobby& lobby, const char* pszId)
 {
     const auto spView = lobby.GetView(pszId);

@@ -1,0 +1,118 @@
+// The three-reel slot in the client run in this process against the sandbox, reached as a player reaches it: the
+// promotions window's page of the slot's campaign, once the promo-game service has announced it with the player's
+// tokens, plays the second tier from its row's button; the games manager opens the slot in a window of its own,
+// which is shown and draws, and the slot logs in once.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "client/tests/games/promo/platform/support/PromoGameClientSteps.h"
+#include "client/tests/lobby/container/platform/support/PromotionsWindowSandboxSteps.h"
+#include "pokerlib/game/promo/mysteryspin/CMysterySpinPromotionGame.h"
+
+using namespace std::chrono_literals;
+
+namespace promoslotgameclienttest {
+
+using ktvclienttest::promogame::ClientRun;
+using ktvclienttest::promogame::LastRequestSeq;
+using ktvclienttest::promogame::NativeWindowOf;
+using ktvclienttest::promogame::Requests;
+using ktvclienttest::promogame::RunningGame;
+using ktvclienttest::promotionswindow::OpenWindow;
+using ktvclienttest::promotionswindow::ShownOnStage;
+using ktvclienttest::promotionswindow::ShownTabsCount;
+using ktvclienttest::promotionswindow::Tab;
+using ktvclienttest::promotionswindow::TextOn;
+using Slot = ketra_mysteryspin::CMysterySpinPromotionGame;
+
+// Player 51: no other test logs in with it (client/tests/support/README.md).
+constexpr size_t SLOT_USER_INDEX = 50;
+
+// The slot's campaign (three tiers, tokens earned until 2100), the player's tokens per tier and the campaign's
+// state (the first game of five today).
+constexpr const char* SLOT_PROMO_INFO =
+    R"({"tags":["promoInfo"],"payLoad":{"mysteryspin":{"tiers":[[7],[8],[9]],"visibleStartingTime":1700000000,)"
+    R"("visibleEndingTime":4102444800,"startingTime":1700000000,"endingTime":4102444800}}})";
+constexpr const char* SLOT_TOKENS =
+    R"({"tags":["promogameupdate"],"payLoad":{"mysteryspin":{"tokensAvailable":[0,3,1]}}})";
+constexpr const char* SLOT_CAMPAIGN =
+    R"({"tags":["campaignUpdate"],"payLoad":{"mysteryspin":{"campaignId":"S1","customData":{"dailyAttempts":[0,5]}}}})";
+
+// A strip of 20 of the bundle's ten symbols, turned by the offset.
+std::string SlotStrip(int nOffset)
+{
+    std::string str = "[";
+    for (int i = 0; i < 20; ++i)
+        str += (i ? "," : "") + std::to_string((i + nOffset) % 10);
+    return str + "]";
+}
+
+// The promo-game service's login answer to the player's slot: three strips, the prize table and the tokens.
+std::string SlotRules(const std::string& strOwner, const std::string& strJid)
+{
+    return R"([{"owner":")" + strOwner + R"(","from":")" + strJid +
+           R"(","to":"promogame","action":"login","answers":[{"json":{"tags":["login","ok"],"payLoad":{)"
+           R"("gameId":"mysteryspin","tokensAvailable":[0,3,1],"prizeTable":[7,2,5],"reels":[)" +
+           SlotStrip(0) + "," + SlotStrip(3) + "," + SlotStrip(6) + "]}}}]}]";
+}
+
+// The second tier row's play button on the slot's page.
+ClientRun::FnFind SecondTierPlayButton()
+{
+    return [](libzarn::IStage* pStage) -> ClientRun::Object {
+        const ClientRun::Object spRow = pStage->GetDisplayObjectPtr(std::string("promoGamesViewItem1"));
+        return spRow && spRow->GetChildrenCount() > 1 ? spRow->GetChildAt(1) : nullptr;
+    };
+}
+
+TEST(PromoSlotGameClientSandbox, TheSlotsPagePlayButtonOpensTheSlotInItsOwnShownWindow)
+{
+    ClientRun run(SLOT_USER_INDEX, "promo-slot-game");
+    ktvsandbox::CSandboxControl control(run.State());
+    const std::string strJid = run.State().users.at(SLOT_USER_INDEX).jid;
+    const std::string strOwner = "promo-slot-game-client";
+    control.AddGameRules(SlotRules(strOwner, strJid));
+    const long nAfter = LastRequestSeq(control, strJid);
+    const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
+        libzarn::IStage* pMain = client.pMainStage;
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            return client.spLobby->IsLoggedIn() &&
+                   ktvclienttest::promotionswindow::ViewVisible(*client.spLobby, talveklobby::PROMOTIONS_BUTTON);
+        })) << run.LogTail();
+        for (const char* pszPush : {SLOT_PROMO_INFO, SLOT_TOKENS, SLOT_CAMPAIGN})
+            control.PushMessage(strJid, "promogame", pszPush);
+        OpenWindow(client);
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownTabsCount(pMain) == 1; })) << ShownTabsCount(pMain);
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, Tab(0)));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "promoGamesView"); }))
+            << "the slot's tab shows the promo games' page";
+        EXPECT_EQ(TextOn(pMain, "combinedPromoViewPromotionTitleText"), "Mystery spin");
+        ASSERT_FALSE(ClientRun::IsEmpty(ClientRun::SettledBounds(client.pNative, pMain, SecondTierPlayButton())))
+            << "the row of a tier with tokens offers its play button";
+        EXPECT_EQ(RunningGame<Slot>(), nullptr) << "no slot before the click";
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, SecondTierPlayButton()));
+
+        std::shared_ptr<Slot> spSlot;
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return (spSlot = RunningGame<Slot>()) != nullptr; }, 30s))
+            << "the play button opens the slot\n" << run.LogTail();
+        EXPECT_EQ(Requests(control, strJid, nAfter, "login", 1), 1u) << "the slot logs in once";
+        // Past its log-in the game has built its stages (read from this thread only after that).
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return spSlot->GetCurrentGameState() >= Slot::STATE_IDLE; }, 30s))
+            << spSlot->GetCurrentGameState() << "\n" << run.LogTail();
+        libzarn::ZarneloWindow* pGameNative = NativeWindowOf(spSlot->GetValidGameModuleMainStage());
+        ASSERT_NE(pGameNative, nullptr);
+        EXPECT_NE(pGameNative, client.pNative) << "a window of its own";
+        EXPECT_TRUE(ClientRun::WaitUntil(
+            [&] { return pGameNative->IsVisible() && ClientRun::FreshFrame(pGameNative).has_value(); }, 30s))
+            << "the slot's window is shown and draws";
+        EXPECT_EQ(Requests(control, strJid, nAfter, "play"), 0u) << "nothing is played before the spin";
+    });
+    control.RemoveGameRules(strOwner);
+    EXPECT_EQ(0, nResult);
+}
+
+} // namespace promoslotgameclienttest
