@@ -156,6 +156,15 @@ public:
     {
         return n < vec.size() ? vec[n] : nullptr;
     }
+    // The container the key names; the root itself when the key gives the empty path, none when it is absent.
+    static libzarn::IDisplayObject* ContainerOrRoot(libzarn::IDisplayObject* pRoot, const CKtvVariant& patterns,
+                                                    const char* pszKey)
+    {
+        const CKtvVariant* pPath = ktvpokerlib::dbread::Find(patterns, pszKey);
+        if (pPath && pPath->GetType() == CKtvVariant::Type::STRING && pPath->AsString().empty())
+            return pRoot;
+        return CGameLabSectionPageBase::ChildByPattern(pRoot, patterns, pszKey);
+    }
     // The content container bound under "containerContent", the root when that key finds nothing.
     static libzarn::IDisplayObject* ContentOf(const TSet& set)
     {

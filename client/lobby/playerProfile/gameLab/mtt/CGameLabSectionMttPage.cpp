@@ -29,7 +29,7 @@ bool Page::ReadAdditionalConfigurationData(const CKtvVariant& c)
 
 void Page::AssignRoles(__SDisplayObjectsSet__& set, const CKtvVariant& p)
 {
-    set.pContainerContent = ChildByPattern(set.pRoot, p, "containerLockable");
+    set.pContainerContent = ContainerOrRoot(set.pRoot, p, "containerLockable");
     set.pTextTournamentsPlayed = TextRole(set.pRoot, p, "textTournamentsPlayedValue");
     set.pTextPercentItm = TextRole(set.pRoot, p, "textPercentItmValue");
     set.pTextWinnings = TextRole(set.pRoot, p, "textWinningsValue");

@@ -13,7 +13,8 @@ class CKtvPokerAvatar;
 
 struct SGameLabMttSet {
     libzarn::IDisplayObject* pRoot = nullptr;
-    // The lockable container ("containerLockable"), shown exactly while the page is unlocked.
+    // The lockable container ("containerLockable"; the empty path: the whole tree), shown exactly while the page
+    // is unlocked.
     libzarn::IDisplayObject* pContainerContent = nullptr;
     libzarn::ITextField* pTextTournamentsPlayed = nullptr;
     libzarn::ITextField* pTextPercentItm = nullptr;

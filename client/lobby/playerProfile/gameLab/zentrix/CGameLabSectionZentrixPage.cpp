@@ -48,7 +48,7 @@ std::vector<std::pair<int64_t, int64_t>> Page::PlayedPairs(const CKtvVariant* pM
 
 void Page::AssignRoles(__SDisplayObjectsSet__& set, const CKtvVariant& p)
 {
-    set.pContainerContent = ChildByPattern(set.pRoot, p, "containerLockable");
+    set.pContainerContent = ContainerOrRoot(set.pRoot, p, "containerLockable");
     set.pTextTournamentsPlayed = TextRole(set.pRoot, p, "textTournamentsPlayedValue");
     set.pTextWinnings = TextRole(set.pRoot, p, "textWinningsValue");
     set.pContainerGraphLocked = ChildByPattern(set.pRoot, p, "containerGraphLocked");

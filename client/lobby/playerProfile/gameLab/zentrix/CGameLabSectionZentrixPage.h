@@ -12,7 +12,8 @@ class CGameLabMedianGraphCtrl;
 
 struct SGameLabZentrixSet {
     libzarn::IDisplayObject* pRoot = nullptr;
-    // The lockable container ("containerLockable"), shown exactly while the page is unlocked.
+    // The lockable container ("containerLockable"; the empty path: the whole tree), shown exactly while the page
+    // is unlocked.
     libzarn::IDisplayObject* pContainerContent = nullptr;
     libzarn::ITextField* pTextTournamentsPlayed = nullptr;
     libzarn::ITextField* pTextWinnings = nullptr;

@@ -3,6 +3,7 @@
 // recorded answers, replays by the app configuration, the currency formatter, a broadcast witness), texture
 // services recording avatar requests, and a statistics page made, put on the stage and shown.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,13 +26,16 @@ protected:
         ktvpokerlib::dbread::ParseJsonText(StatisticsAnswer(nPage, strData).c_str(), answer);
         m_env.m_table.Update(answer, "labgetdata");
     }
-    // The page of that kind, created with the page's definitions (and extra configuration keys), on the stage and
-    // shown; null when it fails.
+    // The page of that kind, created with the page's definitions (and extra configuration keys, and the text's
+    // edit when given), on the stage and shown; null when it fails.
     template <typename TPage>
-    TPage* MakeStats(int nPage, const std::string& strKeys = "")
+    TPage* MakeStats(int nPage, const std::string& strKeys = "", const std::function<void(std::string&)>& fnEdit = {})
     {
         m_upPage.reset();
-        m_definitions = ktvpokertest::CViewHarnessModule::Definitions(StatisticsDefinitions(nPage, strKeys));
+        std::string strDefinitions = StatisticsDefinitions(nPage, strKeys);
+        if (fnEdit)
+            fnEdit(strDefinitions);
+        m_definitions = ktvpokertest::CViewHarnessModule::Definitions(strDefinitions);
         auto upPage = std::make_unique<TPage>();
         TPage* pPage = upPage.get();
         m_upPage = std::move(upPage);
