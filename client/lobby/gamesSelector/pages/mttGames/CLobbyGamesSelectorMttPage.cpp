@@ -3,6 +3,7 @@
 
 #include "client/lobby/gamesSelector/pages/mttGames/CLobbyGamesSelectorMttPage.h"
 
+#include <charconv>
 #include <limits>
 #include <memory>
 
@@ -113,8 +114,16 @@ int CLobbyGamesSelectorMttPage::OnMessage(libzarn::IDisplayObject* pSender, int 
 uint64_t CLobbyGamesSelectorMttPage::TournamentIdOf(const CKtvVariant& payload)
 {
     const bool bMap = dbread::IsMap(&payload) && !payload.AsMap().empty();
+    const CKtvVariant* pId = bMap ? dbread::Find(payload, "tourId") : &payload;
     uint64_t nId = 0;
-    if (!ReadWholeNumber(bMap ? dbread::Find(payload, "tourId") : &payload, std::numeric_limits<uint64_t>::max(), nId))
+    // A link of the client's scheme carries its id as text: decimal digits only, within 64 bits.
+    if (pId && pId->GetType() == CKtvVariant::Type::STRING) {
+        const TKtvString<char>& strId = pId->AsString();
+        const char* pEnd = strId.c_str() + strId.size();
+        const auto [pStop, error] = std::from_chars(strId.c_str(), pEnd, nId);
+        return error == std::errc() && pStop == pEnd ? nId : 0;
+    }
+    if (!ReadWholeNumber(pId, std::numeric_limits<uint64_t>::max(), nId))
         return 0;
     return nId;
 }

@@ -187,7 +187,11 @@ TEST_F(MttPageTest, ATournamentsLobbyIsRaisedInItsDetachedWindow)
         {"tournament 0 in a map", R"({"tourId": 0})", {}, {}},
         {"a map without the key", R"({"trid": 7301})", {}, {}},
         {"an empty map", "{}", {}, {}},
-        {"the number as text", R"({"tourId": "7301"})", {}, {}},
+        {"the number as text, as a link gives it", R"({"tourId": "7301"})", {7301}, {7301}},
+        {"text that is no number", R"({"tourId": "73a1"})", {}, {}},
+        {"empty text", R"({"tourId": ""})", {}, {}},
+        {"a negative number as text", R"({"tourId": "-7301"})", {}, {}},
+        {"text past 64 bits", R"({"tourId": "18446744073709551616"})", {}, {}},
         {"a negative number", "-7301", {}, {}},
         {"a number past 32 bits", "9223372036854775807", {9223372036854775807ULL}, {}},
     };
