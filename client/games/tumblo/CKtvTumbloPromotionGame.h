@@ -170,6 +170,10 @@ protected:
     void ShowSubIdleSeat(CKtvTumbloPlayerContainer* pSeat, bool bHouse, bool bRestoring);
     void ShowSubIdleTexts();
     void DealTableCards(int nStreet, bool bAnimate);
+    // A street's deal from the state before it (or straight after a restoring login), and its end: shown, the
+    // next step timed, the server told where a restore would resume.
+    bool DealStreetAfter(int nPreviousState, int nStreet);
+    bool CompleteStreet(int nDealState, int nStreet, const char* pszNextRestoreState);
     CKtvVariant RoundRequest() const;
 
     bool m_bVortanFlips = false;

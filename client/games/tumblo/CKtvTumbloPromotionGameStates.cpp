@@ -305,70 +305,57 @@ void CKtvTumbloPromotionGame::DealTableCards(int nStreet, bool bAnimate)
     }
 }
 
+bool CKtvTumbloPromotionGame::DealStreetAfter(int nPreviousState, int nStreet)
+{
+    // A restored round deals the street it stopped at straight after its login.
+    const int nState = m_nCurrentGameState;
+    if (nState != nPreviousState && !(nState == STATE_LOGIN_RECEIVED && IsRestoring()))
+        return false;
+    DealTableCards(nStreet, true);
+    return true;
+}
+
+bool CKtvTumbloPromotionGame::CompleteStreet(int nDealState, int nStreet, const char* pszNextRestoreState)
+{
+    if (m_nCurrentGameState != nDealState)
+        return false;
+    {
+        CKtvStageLock lock(GetActiveGameStageByCurrentOrientation());
+        ShowStreet(nStreet);
+    }
+    ArmStepTimer(m_nTableCardsDelayMs);
+    SendSetRestoreState(pszNextRestoreState);
+    return true;
+}
+
 bool CKtvTumbloPromotionGame::ChangeGamePromoStateFlopCards()
 {
-    const int nState = m_nCurrentGameState;
-    if (nState != eTumbloStatePreFlopCards && !(nState == STATE_LOGIN_RECEIVED && IsRestoring()))
-        return false;
-    DealTableCards(STREET_FLOP, true);
-    return true;
+    return DealStreetAfter(eTumbloStatePreFlopCards, STREET_FLOP);
 }
 
 bool CKtvTumbloPromotionGame::ChangeGamePromoStateFlopCardsCompleted()
 {
-    if (m_nCurrentGameState != eTumbloStateFlopCards)
-        return false;
-    {
-        CKtvStageLock lock(GetActiveGameStageByCurrentOrientation());
-        ShowStreet(STREET_FLOP);
-    }
-    ArmStepTimer(m_nTableCardsDelayMs);
-    SendSetRestoreState(RESTORE_STATE_TURN);
-    return true;
+    return CompleteStreet(eTumbloStateFlopCards, STREET_FLOP, RESTORE_STATE_TURN);
 }
 
 bool CKtvTumbloPromotionGame::ChangeGamePromoStateTurnCard()
 {
-    const int nState = m_nCurrentGameState;
-    if (nState != eTumbloStateFlopCardsCompleted && !(nState == STATE_LOGIN_RECEIVED && IsRestoring()))
-        return false;
-    DealTableCards(STREET_TURN, true);
-    return true;
+    return DealStreetAfter(eTumbloStateFlopCardsCompleted, STREET_TURN);
 }
 
 bool CKtvTumbloPromotionGame::ChangeGamePromoStateTurnCardCompleted()
 {
-    if (m_nCurrentGameState != eTumbloStateTurnCard)
-        return false;
-    {
-        CKtvStageLock lock(GetActiveGameStageByCurrentOrientation());
-        ShowStreet(STREET_TURN);
-    }
-    ArmStepTimer(m_nTableCardsDelayMs);
-    SendSetRestoreState(RESTORE_STATE_RIVER);
-    return true;
+    return CompleteStreet(eTumbloStateTurnCard, STREET_TURN, RESTORE_STATE_RIVER);
 }
 
 bool CKtvTumbloPromotionGame::ChangeGamePromoStateRiverCard()
 {
-    const int nState = m_nCurrentGameState;
-    if (nState != eTumbloStateTurnCardCompleted && !(nState == STATE_LOGIN_RECEIVED && IsRestoring()))
-        return false;
-    DealTableCards(STREET_RIVER, true);
-    return true;
+    return DealStreetAfter(eTumbloStateTurnCardCompleted, STREET_RIVER);
 }
 
 bool CKtvTumbloPromotionGame::ChangeGamePromoStateRiverCardCompleted()
 {
-    if (m_nCurrentGameState != eTumbloStateRiverCard)
-        return false;
-    {
-        CKtvStageLock lock(GetActiveGameStageByCurrentOrientation());
-        ShowStreet(STREET_RIVER);
-    }
-    ArmStepTimer(m_nTableCardsDelayMs);
-    SendSetRestoreState(RESTORE_STATE_SHOWDOWN);
-    return true;
+    return CompleteStreet(eTumbloStateRiverCard, STREET_RIVER, RESTORE_STATE_SHOWDOWN);
 }
 
 bool CKtvTumbloPromotionGame::ChangeGamePromoStateShowdown()
