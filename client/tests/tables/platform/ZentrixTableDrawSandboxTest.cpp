@@ -279,7 +279,9 @@ protected:
         const std::string strLottery =
             R"("lottery":{"lotteryDetails":{"modeList":[)" + strModes +
             R"(],"eliminationOrder":[6,5,3,2,1,4,0],"firstScreenTime":2500,"secondScreenTime":1500,)"
-            R"("thirdScreenTime":1500,"totalIntroTime":6500,"totalPrizes":{"value":3000,)"
+            // The draw's screens take 5.5 s; the first hand waits 20 s for them, so that a slow run (the thread
+            // checker's) still sees every screen before the deal.
+            R"("thirdScreenTime":1500,"totalIntroTime":20000,"totalPrizes":{"value":3000,)"
             R"("prizes":[{"prize":{"value":3000},"first":1,"last":1}]}},"dealAfterIntro":true})";
         return R"({"owner":)" + Quote(m_strOwner) + R"(,"script":{"hero":)" + Quote(m_user.jid) +
                R"(,"kind":"zentrix","instance":null,"seed":3,"join":{"sngId":)" + strSng +

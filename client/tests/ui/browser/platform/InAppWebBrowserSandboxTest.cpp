@@ -9,8 +9,8 @@
 #include <standin/cef.h>
 #include <standin/headless.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -19,7 +19,10 @@
 #include "client/lobby/CTalvekLobby.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
 #include "client/tests/support/platform/CSandboxQuickWorld.h"
+#include "client/ui/browser/CInAppWebBrowserGameModule.h"
 #include "framework/app/CBoss.h"
+#include "framework/app/CGameModulesManager.h"
+#include "framework/stage/CStage.h"
 #include "framework/stage/IStage.h"
 #include "framework/platform/osx/CWindow.h"
 #include "framework/platform/osx/ZarneloWindow.h"
@@ -74,24 +77,29 @@ struct SBrowserWindow {
     libzarn::ZarneloWindow* pNative = nullptr;
 };
 
-SBrowserWindow FindBrowserWindow(libzarn::IStage* pLobbyStage)
+SBrowserWindow FindBrowserWindow()
+{
+    // Through the browser's module, whose window lives while the module does: walking the windows manager's list
+    // from here would race a window the main thread lets go.
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
+    const int nCount = pModules ? static_cast<int>(pModules->GetActiveGameModulesCount()) : 0;
+    for (int i = 0; i < nCount; ++i) {
+        const auto spModule =
+            std::dynamic_pointer_cast<CInAppWebBrowserGameModule>(pModules->GetGameModuleInstanceByIndex(i));
+        libzarn::IStage* pStage = spModule ? spModule->GetValidGameModuleMainStage() : nullptr;
+        auto* pWindow = pStage ? dynamic_cast<libzarn::CWindow*>(pStage->GetWindowDevice()) : nullptr;
+        if (pWindow && !ClientRun::IsEmpty(ClientRun::BoundsOf(pStage, ClientRun::ById(BROWSER_VIEW))))
+            return {pStage, pWindow->GetNativeWindow().get()};
+    }
+    return {};
+}
+
+size_t WindowsCount()
 {
     libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
     libzarn::CWindowsManager* pWindows = pBoss ? pBoss->GetWindowsManager() : nullptr;
-    const size_t nCount = pWindows ? pWindows->GetWindowsCount() : 0;
-    for (size_t i = 0; i < nCount; ++i) {
-        libzarn::IWindow* pWindow = pWindows->GetWindow(i);
-        auto* pNative = dynamic_cast<libzarn::CWindow*>(pWindow);
-        if (!pNative || pWindow == pLobbyStage->GetWindowDevice())
-            continue;
-        const size_t nStages = pWindow->GetStagesCount();
-        for (size_t s = 0; s < nStages; ++s) {
-            libzarn::IStage* pStage = pWindow->GetStage(s);
-            if (pStage && !ClientRun::IsEmpty(ClientRun::BoundsOf(pStage, ClientRun::ById(BROWSER_VIEW))))
-                return {pStage, pNative->GetNativeWindow().get()};
-        }
-    }
-    return {};
+    return pWindows ? pWindows->GetWindowsCount() : 0;
 }
 
 // Whether the window's pixel at the point is the page's red (#FF0000, within a little).
@@ -153,8 +161,9 @@ TEST(InAppWebBrowserSandbox, TheCashierLinkOpensTheServersPageInTheBrowserWindow
         ASSERT_FALSE(control.GameRequests({{"from", strJid}, {"action", "getdeeplink"}}, 1, 30s).empty())
             << "the held link asks the server for the cashier's page\n" << run.LogTail();
         SBrowserWindow browser;
-        ASSERT_TRUE(ClientRun::WaitUntil([&] { return (browser = FindBrowserWindow(client.pMainStage)).pNative; }, 60s))
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return (browser = FindBrowserWindow()).pNative; }, 60s))
             << "the browser window opens\n" << run.LogTail();
+        const size_t nWindowsOpen = WindowsCount();
         const libzarn::TRect<int> web = ClientRun::BoundsOf(browser.pStage, ClientRun::ById(WEB_VIEW));
         ASSERT_FALSE(ClientRun::IsEmpty(web));
         // The page's block lies 10 px into the web view; its middle is well inside it.
@@ -182,7 +191,8 @@ TEST(InAppWebBrowserSandbox, TheCashierLinkOpensTheServersPageInTheBrowserWindow
         ASSERT_TRUE(ClientRun::WaitUntil([&] {
             return ClientRun::ClickOn(browser.pNative, browser.pStage, ClientRun::ById(CLOSE_BUTTON));
         }, 30s)) << "the close button";
-        EXPECT_TRUE(ClientRun::WaitUntil([&] { return !FindBrowserWindow(client.pMainStage).pNative; }, 30s))
+        // The closed window goes on the main thread: only the count is read from here from now on.
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return WindowsCount() < nWindowsOpen; }, 30s))
             << "the window closes\n" << run.LogTail();
     });
     control.RemoveGameRules(strOwner);
