@@ -252,6 +252,8 @@ protected:
     void SizeForRectangle(const libzarn::TRect<int>& rcArea);
     void DeferUntilNextFrame(std::function<void()> fnCall);
     void SizeStage(libzarn::CStage* pStage, const libzarn::TRect<int>& rcViewport, bool bLayout);
+    // A layout or aux stage in designed units, drawn scaled into the viewport.
+    void SizeOverlayStage(libzarn::CStage* pStage, const libzarn::TRect<int>& rcViewport, bool bPortrait);
     void FindSharedButtons(libzarn::IStage* pStage);
     bool IsTilingActive() const;
     void TellViews(std::vector<std::weak_ptr<IKtvAppCommonUIView>>& vecViews, libzarn::CStage* pStage,

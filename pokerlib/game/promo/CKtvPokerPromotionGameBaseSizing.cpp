@@ -113,6 +113,29 @@ void CKtvPokerPromotionGameBase::SizeStage(libzarn::CStage* pStage, const libzar
         pStage->RequestLayout();
 }
 
+void CKtvPokerPromotionGameBase::SizeOverlayStage(libzarn::CStage* pStage, const libzarn::TRect<int>& rcViewport,
+                                                  bool bPortrait)
+{
+    if (!pStage)
+        return;
+    // The overlay's objects are placed in designed units: the stage keeps the designed size fitted to the
+    // viewport's ratio and is drawn scaled into the viewport, as the game stage is.
+    const CKtvPromoGameStageSize::SDesign design =
+        DesignOf(m_fMinAspectRatioLandscape, m_fMaxAspectRatioLandscape, m_layoutLandscape);
+    libzarn::TSize<int> size;
+    const bool bSized = bPortrait ? CKtvPromoGameStageSize::Portrait(rcViewport, design, m_fMinAspectRatioPortrait,
+                                                                     m_fMaxAspectRatioPortrait, size)
+                                  : CKtvPromoGameStageSize::Landscape(rcViewport, design, size);
+    if (!bSized || size.width <= 0 || size.height <= 0) {
+        SizeStage(pStage, rcViewport, true);
+        return;
+    }
+    CKtvStageLock lock(pStage);
+    pStage->SetSize(size);
+    pStage->SetViewport(rcViewport);
+    pStage->RequestLayout();
+}
+
 void CKtvPokerPromotionGameBase::SetupStagesSizeByViewport(const libzarn::TRect<int>& rcViewport)
 {
     if (rcViewport.right <= rcViewport.left || rcViewport.bottom <= rcViewport.top)
@@ -123,11 +146,11 @@ void CKtvPokerPromotionGameBase::SetupStagesSizeByViewport(const libzarn::TRect<
     } else {
         UpdateGameStagesByViewport(rcViewport);
     }
-    SizeStage(m_pLayoutStageLandscape, rcViewport, true);
-    SizeStage(m_pLayoutStagePortrait, rcViewport, true);
+    SizeOverlayStage(m_pLayoutStageLandscape, rcViewport, false);
+    SizeOverlayStage(m_pLayoutStagePortrait, rcViewport, true);
     if (GetAuxStageLayoutMode()) {
-        SizeStage(m_pAuxStageLandscape, rcViewport, true);
-        SizeStage(m_pAuxStagePortrait, rcViewport, true);
+        SizeOverlayStage(m_pAuxStageLandscape, rcViewport, false);
+        SizeOverlayStage(m_pAuxStagePortrait, rcViewport, true);
     } else {
         UpdateAuxNonLayoutStagesByViewport(rcViewport);
     }

@@ -238,6 +238,31 @@ TEST_F(PromotionGameBaseTest, StagesFollowTheWindowTheComplianceBarAndATilingAre
     EXPECT_TRUE(pGame->IsTiled());
 }
 
+// The layout stage's objects are placed in designed units: in any area the stage keeps at least the designed size
+// (scaled into its viewport as the game stage is), so nothing designed lies beyond a small window.
+TEST_F(PromotionGameBaseTest, TheLayoutStageHoldsTheDesignedSizeScaledIntoItsArea)
+{
+    Game* pGame = Make(WriteTestPromotionGameDefinition("overlay-size", TestPromotionGameDefinitionText()));
+    StartUp(pGame);
+    ASSERT_FALSE(pGame->IsLoading());
+    libzarn::CStage* pLayout = pGame->GetLayoutStage();
+    ASSERT_NE(pLayout, nullptr);
+    for (const libzarn::TRect<int>& rcArea : {libzarn::TRect<int>(0, 0, 1024, 768), libzarn::TRect<int>(0, 0, 800, 450),
+                                              libzarn::TRect<int>(0, 0, 1600, 900), libzarn::TRect<int>(0, 0, 3000, 1000)}) {
+        pGame->SetTileableGameModuleArea(rcArea);
+        const libzarn::TRect<int> rcViewport = pLayout->GetViewport();
+        ASSERT_GT(rcViewport.right - rcViewport.left, 0) << rcArea.right;
+        EXPECT_GE(pLayout->GetWidth(), 2048) << rcArea.right;
+        EXPECT_GE(pLayout->GetHeight(), 1152) << rcArea.right;
+        EXPECT_EQ(pLayout->GetWidth(), pGame->GameStage()->GetWidth()) << rcArea.right;
+        EXPECT_EQ(pLayout->GetHeight(), pGame->GameStage()->GetHeight()) << rcArea.right;
+        // Scaled alike on both axes: the stage's shape is its viewport's.
+        const double dStage = double(pLayout->GetWidth()) / pLayout->GetHeight();
+        const double dViewport = double(rcViewport.right - rcViewport.left) / (rcViewport.bottom - rcViewport.top);
+        EXPECT_NEAR(dStage, dViewport, 0.01) << rcArea.right;
+    }
+}
+
 class PromotionGameStageSizingTest : public ::testing::Test {};
 
 TEST_F(PromotionGameStageSizingTest, LandscapeSizesForTheDesignedRange)

@@ -68,35 +68,14 @@ TEST(PromoPickCardGameClientSandbox, ABonusTimePushsRoundLeftOpensThePickCardGam
     control.AddGameRules(PickCardRules(strOwner, strJid));
     const long nAfter = LastRequestSeq(control, strJid);
     const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
-        libzarn::IStage* pMain = client.pMainStage;
-        ASSERT_TRUE(ClientRun::WaitUntil([&] {
-            return client.spLobby->IsLoggedIn() &&
-                   ktvclienttest::promotionswindow::ViewVisible(*client.spLobby, talveklobby::PROMOTIONS_BUTTON);
-        })) << run.LogTail();
-        control.PushMessage(strJid, "promogame", PICK_CARD_PUSH);
-        OpenWindow(client);
-        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownTabsCount(pMain) == 1; })) << ShownTabsCount(pMain);
-        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, Tab(0)));
-        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "bonusTimePromoView"); }))
-            << "the bonus time's tab shows its page";
-        ASSERT_FALSE(ClientRun::IsEmpty(ClientRun::SettledBounds(client.pNative, pMain, RoundsLeftPlayButton())))
-            << "the round left to play offers its button";
-        EXPECT_EQ(RunningGame<PickCard>(), nullptr) << "no game before the click";
-        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, RoundsLeftPlayButton()));
-
+        ASSERT_NO_FATAL_FAILURE(ktvclienttest::promogame::OpenPromotionPage(run, client, control, strJid,
+                                                                            {PICK_CARD_PUSH}, "bonusTimePromoView"));
         std::shared_ptr<PickCard> spGame;
-        ASSERT_TRUE(ClientRun::WaitUntil([&] { return (spGame = RunningGame<PickCard>()) != nullptr; }, 30s))
-            << "the button opens the pick-a-card game\n" << run.LogTail();
-        EXPECT_EQ(Requests(control, strJid, nAfter, "login", 1), 1u) << "the game logs in once";
-        // Past its log-in the game has built its stages (read from this thread only after that).
-        ASSERT_TRUE(ClientRun::WaitUntil([&] { return spGame->GetCurrentGameState() >= PickCard::STATE_IDLE; }, 30s))
-            << spGame->GetCurrentGameState() << "\n" << run.LogTail();
-        libzarn::ZarneloWindow* pGameNative = NativeWindowOf(spGame->GetValidGameModuleMainStage());
-        ASSERT_NE(pGameNative, nullptr);
-        EXPECT_NE(pGameNative, client.pNative) << "a window of its own";
-        EXPECT_TRUE(ClientRun::WaitUntil(
-            [&] { return pGameNative->IsVisible() && ClientRun::FreshFrame(pGameNative).has_value(); }, 30s))
-            << "the game's window is shown and draws";
+        ASSERT_NO_FATAL_FAILURE(ktvclienttest::promogame::OpenGameByButton(run, client, control, strJid, nAfter,
+                                                                           RoundsLeftPlayButton(), spGame));
+        libzarn::ZarneloWindow* pGameNative = nullptr;
+        ASSERT_NO_FATAL_FAILURE(
+            ktvclienttest::promogame::ShownGameWindow(client, spGame->GetValidGameModuleMainStage(), pGameNative));
         EXPECT_EQ(Requests(control, strJid, nAfter, "play"), 0u) << "nothing is played before a pick";
     });
     control.RemoveGameRules(strOwner);

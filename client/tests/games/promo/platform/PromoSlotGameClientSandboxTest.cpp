@@ -79,36 +79,15 @@ TEST(PromoSlotGameClientSandbox, TheSlotsPagePlayButtonOpensTheSlotInItsOwnShown
     const long nAfter = LastRequestSeq(control, strJid);
     const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
         libzarn::IStage* pMain = client.pMainStage;
-        ASSERT_TRUE(ClientRun::WaitUntil([&] {
-            return client.spLobby->IsLoggedIn() &&
-                   ktvclienttest::promotionswindow::ViewVisible(*client.spLobby, talveklobby::PROMOTIONS_BUTTON);
-        })) << run.LogTail();
-        for (const char* pszPush : {SLOT_PROMO_INFO, SLOT_TOKENS, SLOT_CAMPAIGN})
-            control.PushMessage(strJid, "promogame", pszPush);
-        OpenWindow(client);
-        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownTabsCount(pMain) == 1; })) << ShownTabsCount(pMain);
-        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, Tab(0)));
-        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "promoGamesView"); }))
-            << "the slot's tab shows the promo games' page";
+        ASSERT_NO_FATAL_FAILURE(ktvclienttest::promogame::OpenPromotionPage(
+            run, client, control, strJid, {SLOT_PROMO_INFO, SLOT_TOKENS, SLOT_CAMPAIGN}, "promoGamesView"));
         EXPECT_EQ(TextOn(pMain, "combinedPromoViewPromotionTitleText"), "Mystery spin");
-        ASSERT_FALSE(ClientRun::IsEmpty(ClientRun::SettledBounds(client.pNative, pMain, SecondTierPlayButton())))
-            << "the row of a tier with tokens offers its play button";
-        EXPECT_EQ(RunningGame<Slot>(), nullptr) << "no slot before the click";
-        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, SecondTierPlayButton()));
-
         std::shared_ptr<Slot> spSlot;
-        ASSERT_TRUE(ClientRun::WaitUntil([&] { return (spSlot = RunningGame<Slot>()) != nullptr; }, 30s))
-            << "the play button opens the slot\n" << run.LogTail();
-        EXPECT_EQ(Requests(control, strJid, nAfter, "login", 1), 1u) << "the slot logs in once";
-        // Past its log-in the game has built its stages (read from this thread only after that).
-        ASSERT_TRUE(ClientRun::WaitUntil([&] { return spSlot->GetCurrentGameState() >= Slot::STATE_IDLE; }, 30s))
-            << spSlot->GetCurrentGameState() << "\n" << run.LogTail();
-        libzarn::ZarneloWindow* pGameNative = NativeWindowOf(spSlot->GetValidGameModuleMainStage());
-        ASSERT_NE(pGameNative, nullptr);
-        EXPECT_NE(pGameNative, client.pNative) << "a window of its own";
-        EXPECT_TRUE(ClientRun::WaitUntil(
-            [&] { return pGameNative->IsVisible() && ClientRun::FreshFrame(pGameNative).has_value(); }, 30s))
-            << "the slot's window is shown and draws";
+        ASSERT_NO_FATAL_FAILURE(ktvclienttest::promogame::OpenGameByButton(run, client, control, strJid, nAfter,
+                                                                           SecondTierPlayButton(), spSlot));
+        libzarn::ZarneloWindow* pGameNative = nullptr;
+        ASSERT_NO_FATAL_FAILURE(
+            ktvclienttest::promogame::ShownGameWindow(client, spSlot->GetValidGameModuleMainStage(), pGameNative));
         EXPECT_EQ(Requests(control, strJid, nAfter, "play"), 0u) << "nothing is played before the spin";
     });
     control.RemoveGameRules(strOwner);

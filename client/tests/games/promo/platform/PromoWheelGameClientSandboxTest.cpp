@@ -1,11 +1,13 @@
 // The multiplier-21 wheel in the client run in this process against the sandbox, reached as a player reaches it:
 // the promotions window's multiplier-21 page, once the promo-game service has announced its campaign and tokens,
 // plays the first tier from its row's button; the games manager opens the wheel in a window of its own, which is
-// shown and draws, the wheel logs in once and opens its rules over a first game.
+// shown and draws, the wheel logs in once and opens its rules over a first game; the player closes the rules,
+// spins, and the won prize shows on the ticket before the round is finished once.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,13 +21,10 @@ namespace promowheelgameclienttest {
 
 using ktvclienttest::promogame::ClientRun;
 using ktvclienttest::promogame::LastRequestSeq;
-using ktvclienttest::promogame::NativeWindowOf;
 using ktvclienttest::promogame::Requests;
 using ktvclienttest::promogame::RunningGame;
-using ktvclienttest::promotionswindow::OpenWindow;
 using ktvclienttest::promotionswindow::ShownOnStage;
-using ktvclienttest::promotionswindow::ShownTabsCount;
-using ktvclienttest::promotionswindow::Tab;
+using ktvclienttest::promotionswindow::TextOn;
 using ktvclienttest::promotionswindow::ZENTRIX21_CAMPAIGN;
 using ktvclienttest::promotionswindow::ZENTRIX21_PROMO_INFO;
 using ktvclienttest::promotionswindow::ZENTRIX21_TOKENS;
@@ -58,53 +57,108 @@ ClientRun::FnFind FirstTierPlayButton()
     };
 }
 
+// What a test does in the wheel's own window, once it is shown with the rules over the first game.
+using FnInWheel = std::function<void(Wheel& wheel, libzarn::IStage* pLayout, libzarn::ZarneloWindow* pGameNative,
+                                     long nAfter)>;
+
+// The player opens the wheel from the multiplier-21 page; it logs in, waits for the spin in Idle, draws in a
+// window of its own and shows its rules; then the test's own steps.
+void PlayWheelFromThePage(ClientRun& run, ktvsandbox::CSandboxControl& control, const std::string& strOwner,
+                          const FnInWheel& fnInWheel)
+{
+    const std::string strJid = run.State().users.at(WHEEL_USER_INDEX).jid;
+    control.AddGameRules(WheelRules(strOwner, strJid));
+    const long nAfter = LastRequestSeq(control, strJid);
+    const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
+        ASSERT_NO_FATAL_FAILURE(ktvclienttest::promogame::OpenPromotionPage(
+            run, client, control, strJid, {ZENTRIX21_PROMO_INFO, ZENTRIX21_TOKENS, ZENTRIX21_CAMPAIGN},
+            "zentrix21PromoView"));
+        std::shared_ptr<Wheel> spWheel;
+        ASSERT_NO_FATAL_FAILURE(ktvclienttest::promogame::OpenGameByButton(run, client, control, strJid, nAfter,
+                                                                           FirstTierPlayButton(), spWheel));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return spWheel->GetCurrentGameState() == Wheel::STATE_IDLE; }, 30s))
+            << spWheel->GetCurrentGameState() << "\n" << run.LogTail();
+        libzarn::IDisplayObject* pSpin = spWheel->GetSpinButton();
+        ASSERT_NE(pSpin, nullptr);
+        libzarn::IStage* pLayout = pSpin->GetStage();
+        libzarn::ZarneloWindow* pGameNative = nullptr;
+        ASSERT_NO_FATAL_FAILURE(ktvclienttest::promogame::ShownGameWindow(client, pLayout, pGameNative));
+        // A first game shows its rules over the wheel.
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pLayout, "promogameInfoPopup"); }, 30s))
+            << "the rules open over a first game";
+        EXPECT_EQ(Requests(control, strJid, nAfter, "play"), 0u) << "nothing is played before the spin";
+        fnInWheel(*spWheel, pLayout, pGameNative, nAfter);
+    });
+    control.RemoveGameRules(strOwner);
+    EXPECT_EQ(0, nResult);
+}
+
+// Within the window it draws in, the object lies inside the window's pixels.
+bool InsideWindow(libzarn::ZarneloWindow* pGameNative, libzarn::IStage* pStage, const ClientRun::FnFind& fnFind)
+{
+    const libzarn::TRect<int> rcStage = ClientRun::SettledBounds(pGameNative, pStage, fnFind);
+    pStage->Lock();
+    const libzarn::TSize<int> size = pStage->GetSize();
+    const libzarn::TRect<int> viewport = pStage->GetViewport();
+    const libzarn::TSize<int> window = pStage->GetWindowDevice()->GetSize();
+    pStage->Unlock();
+    if (ClientRun::IsEmpty(rcStage) || size.width <= 0 || size.height <= 0)
+        return false;
+    auto mapX = [&](int x) { return viewport.left + int(int64_t(x) * (viewport.right - viewport.left) / size.width); };
+    auto mapY = [&](int y) { return viewport.top + int(int64_t(y) * (viewport.bottom - viewport.top) / size.height); };
+    return mapX(rcStage.left) >= 0 && mapY(rcStage.top) >= 0 && mapX(rcStage.right) <= window.width &&
+           mapY(rcStage.bottom) <= window.height;
+}
+
 TEST(PromoWheelGameClientSandbox, TheMultiplier21PagesPlayButtonOpensTheWheelInItsOwnShownWindow)
 {
     ClientRun run(WHEEL_USER_INDEX, "promo-wheel-game");
     ktvsandbox::CSandboxControl control(run.State());
-    const std::string strJid = run.State().users.at(WHEEL_USER_INDEX).jid;
-    const std::string strOwner = "promo-wheel-game-client";
-    control.AddGameRules(WheelRules(strOwner, strJid));
-    const long nAfter = LastRequestSeq(control, strJid);
-    const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
-        libzarn::IStage* pMain = client.pMainStage;
-        ASSERT_TRUE(ClientRun::WaitUntil([&] {
-            return client.spLobby->IsLoggedIn() &&
-                   ktvclienttest::promotionswindow::ViewVisible(*client.spLobby, talveklobby::PROMOTIONS_BUTTON);
-        })) << run.LogTail();
-        for (const char* pszPush : {ZENTRIX21_PROMO_INFO, ZENTRIX21_TOKENS, ZENTRIX21_CAMPAIGN})
-            control.PushMessage(strJid, "promogame", pszPush);
-        OpenWindow(client);
-        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownTabsCount(pMain) == 1; })) << ShownTabsCount(pMain);
-        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, Tab(0)));
-        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "zentrix21PromoView"); }));
-        ASSERT_FALSE(ClientRun::IsEmpty(ClientRun::SettledBounds(client.pNative, pMain, FirstTierPlayButton())))
-            << "the row of a tier with tokens offers its play button";
-        EXPECT_EQ(RunningGame<Wheel>(), nullptr) << "no wheel before the click";
-        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, FirstTierPlayButton()));
+    PlayWheelFromThePage(run, control, "promo-wheel-game-client",
+                         [](Wheel&, libzarn::IStage*, libzarn::ZarneloWindow*, long) {});
+}
 
-        // The games manager opens the wheel, which logs in and waits for the spin in Idle.
-        std::shared_ptr<Wheel> spWheel;
-        ASSERT_TRUE(ClientRun::WaitUntil([&] { return (spWheel = RunningGame<Wheel>()) != nullptr; }, 30s))
-            << "the play button opens the wheel\n" << run.LogTail();
-        ASSERT_TRUE(ClientRun::WaitUntil([&] { return spWheel->GetCurrentGameState() == Wheel::STATE_IDLE; }, 30s))
-            << spWheel->GetCurrentGameState() << "\n" << run.LogTail();
-        EXPECT_EQ(Requests(control, strJid, nAfter, "login", 1), 1u);
-        libzarn::IDisplayObject* pSpin = spWheel->GetSpinButton();
-        ASSERT_NE(pSpin, nullptr);
-        libzarn::IStage* pLayout = pSpin->GetStage();
-        libzarn::ZarneloWindow* pGameNative = NativeWindowOf(pLayout);
-        ASSERT_NE(pGameNative, nullptr);
-        ASSERT_TRUE(ClientRun::WaitUntil(
-            [&] { return pGameNative->IsVisible() && ClientRun::FreshFrame(pGameNative).has_value(); }, 30s))
-            << "the wheel's window is shown and draws";
-        // A first game shows its rules over the wheel.
-        EXPECT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pLayout, "promogameInfoPopup"); }, 30s))
-            << "the rules open over a first game";
-        EXPECT_EQ(Requests(control, strJid, nAfter, "play"), 0u) << "nothing is played before the spin";
+TEST(PromoWheelGameClientSandbox, APlayerClosesTheRulesSpinsAndSeesTheWonPrizeOnTheTicketFinishedOnce)
+{
+    ClientRun run(WHEEL_USER_INDEX, "promo-wheel-round");
+    ktvsandbox::CSandboxControl control(run.State());
+    const std::string strJid = run.State().users.at(WHEEL_USER_INDEX).jid;
+    PlayWheelFromThePage(run, control, "promo-wheel-round-client",
+                         [&](Wheel& wheel, libzarn::IStage* pLayout, libzarn::ZarneloWindow* pGameNative,
+                             long nAfter) {
+        // The rules and the spin lie within the wheel's window, where the player can click them.
+        const ClientRun::FnFind fnClose = ClientRun::ById("promogameInfoPopupButtonClose");
+        const ClientRun::FnFind fnSpin = [&wheel](libzarn::IStage*) -> ClientRun::Object {
+            libzarn::IDisplayObject* pSpin = wheel.GetSpinButton();
+            return pSpin ? pSpin->GetSelfDisplayObjectPtr() : nullptr;
+        };
+        ASSERT_TRUE(InsideWindow(pGameNative, pLayout, ClientRun::ById("promogameInfoPopup")));
+        ASSERT_TRUE(InsideWindow(pGameNative, pLayout, fnSpin));
+        ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, fnClose));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return !ShownOnStage(pLayout, "promogameInfoPopup"); }, 30s))
+            << "the rules' close button closes them";
+        EXPECT_EQ(Requests(control, strJid, nAfter, "play"), 0u) << "closing the rules plays nothing";
+
+        ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, fnSpin));
+        const auto vecPlays =
+            control.GameRequests({{"from", strJid}, {"action", "play"}, {"after", std::to_string(nAfter)}}, 1, 30s);
+        ASSERT_EQ(vecPlays.size(), 1u) << "the spin plays once";
+        EXPECT_NE(vecPlays[0].body.find(R"("restoreState":"spin0")"), std::string::npos) << vecPlays[0].body;
+
+        // The server's result runs the spin to the fifth sector; its prize shows on the ticket.
+        libzarn::IStage* pGame = wheel.GetValidGameModuleMainStage();
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return TextOn(pGame, "zx21TextTicketBig") == "10 EUR"; }, 60s))
+            << "state " << wheel.GetCurrentGameState() << ", ticket \"" << TextOn(pGame, "zx21TextTicketBig") << "\"";
+        EXPECT_EQ(TextOn(pGame, "zx21TextTicketSmall"), "ticket");
+        ASSERT_EQ(Requests(control, strJid, nAfter, "finishGame", 1), 1u) << "the shown win finishes the round";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return wheel.GetCurrentGameState() == Wheel::STATE_IDLE; }, 30s))
+            << wheel.GetCurrentGameState();
+        // Back in Idle over a few more frames, the round stays finished once.
+        for (int i = 0; i < 3; ++i)
+            ClientRun::FreshFrame(pGameNative);
+        EXPECT_EQ(Requests(control, strJid, nAfter, "finishGame"), 1u) << "the round is finished once";
+        EXPECT_EQ(Requests(control, strJid, nAfter, "play"), 1u) << "one spin, one play";
     });
-    control.RemoveGameRules(strOwner);
-    EXPECT_EQ(0, nResult);
 }
 
 } // namespace promowheelgameclienttest

@@ -1,14 +1,17 @@
 #pragma once
 // What the whole-client tests of the promotion mini-games read of a game the client opened: the running module
-// of a type, the native window its stages draw in, and the sandbox's promo-game requests of one player by action.
+// of a type, the native window its stages draw in, and the sandbox's promo-game requests of one player by action;
+// and the player's steps from the lobby to a game's own window.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
+#include "client/tests/lobby/container/platform/support/PromotionsWindowSandboxSteps.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
@@ -60,6 +63,61 @@ inline size_t Requests(ktvsandbox::CSandboxControl& control, const std::string& 
         .GameRequests({{"from", strJid}, {"action", pszAction}, {"after", std::to_string(nAfter)}}, nAtLeast,
                       std::chrono::seconds(30))
         .size();
+}
+
+// Once the lobby offers the promotions button, the promo-game service pushes its messages, the player opens the
+// promotions window and clicks its only tab, which shows the page of that id. Fatal failures are the caller's.
+inline void OpenPromotionPage(const ClientRun& run, const ClientRun::SClient& client,
+                              ktvsandbox::CSandboxControl& control, const std::string& strJid,
+                              std::initializer_list<const char*> pushes, const std::string& strPage)
+{
+    namespace window = ktvclienttest::promotionswindow;
+    libzarn::IStage* pMain = client.pMainStage;
+    ASSERT_TRUE(ClientRun::WaitUntil([&] {
+        return client.spLobby->IsLoggedIn() && window::ViewVisible(*client.spLobby, talveklobby::PROMOTIONS_BUTTON);
+    })) << run.LogTail();
+    for (const char* pszPush : pushes)
+        control.PushMessage(strJid, "promogame", pszPush);
+    window::OpenWindow(client);
+    ASSERT_TRUE(ClientRun::WaitUntil([&] { return window::ShownTabsCount(pMain) == 1; }))
+        << window::ShownTabsCount(pMain);
+    ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, window::Tab(0)));
+    ASSERT_TRUE(ClientRun::WaitUntil([&] { return window::ShownOnStage(pMain, strPage); }))
+        << "the tab shows the page " << strPage;
+}
+
+// The page's button opens the game (none before the click), which logs in once and builds its stages: spGame is
+// the running game after it.
+template <typename TGame>
+void OpenGameByButton(const ClientRun& run, const ClientRun::SClient& client, ktvsandbox::CSandboxControl& control,
+                      const std::string& strJid, long nAfter, const ClientRun::FnFind& fnButton,
+                      std::shared_ptr<TGame>& spGame)
+{
+    libzarn::IStage* pMain = client.pMainStage;
+    ASSERT_FALSE(ClientRun::IsEmpty(ClientRun::SettledBounds(client.pNative, pMain, fnButton)))
+        << "the page offers the game's button";
+    EXPECT_EQ(RunningGame<TGame>(), nullptr) << "no game before the click";
+    ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, fnButton));
+    ASSERT_TRUE(ClientRun::WaitUntil([&] { return (spGame = RunningGame<TGame>()) != nullptr; }, std::chrono::seconds(30)))
+        << "the button opens the game\n" << run.LogTail();
+    EXPECT_EQ(Requests(control, strJid, nAfter, "login", 1), 1u) << "the game logs in once";
+    // Past its log-in the game has built its stages (read from this thread only after that).
+    ASSERT_TRUE(ClientRun::WaitUntil([&] { return spGame->GetCurrentGameState() >= TGame::STATE_IDLE; },
+                                     std::chrono::seconds(30)))
+        << spGame->GetCurrentGameState() << "\n" << run.LogTail();
+}
+
+// The native window the stage draws in, once it is shown and draws, and not the lobby's.
+inline void ShownGameWindow(const ClientRun::SClient& client, libzarn::IStage* pStage,
+                            libzarn::ZarneloWindow*& pGameNative)
+{
+    pGameNative = NativeWindowOf(pStage);
+    ASSERT_NE(pGameNative, nullptr);
+    EXPECT_NE(pGameNative, client.pNative) << "a window of its own";
+    ASSERT_TRUE(ClientRun::WaitUntil(
+        [&] { return pGameNative->IsVisible() && ClientRun::FreshFrame(pGameNative).has_value(); },
+        std::chrono::seconds(30)))
+        << "the game's window is shown and draws";
 }
 
 } // namespace ktvclienttest::promogame
