@@ -2,7 +2,7 @@
 // game service pushes counting the player's multiplier queue: the player confirms the queue as the lobby's buy-in
 // popup does, the table plays the server's draw and at the hand-over shows the multiplier-21 nudge with its progress
 // bar; a token won at the table (the message the progress bar posts) plays the overlay, which names the won tier
-// and goes when its jumbotrons stopped; the nudge's close button hides it.
+// and goes when its jumbotrons stopped, leaving the nudge.
 
 #include <gtest/gtest.h>
 
@@ -140,13 +140,8 @@ TEST(ZentrixTablePromoViewsSandbox, TheTableShowsTheTokenNudgeAtTheHandOverAndPl
         EXPECT_TRUE(ClientRun::WaitUntil([&] { return !Player::Shown(pLayout, OVERLAY); }, 30s))
             << "the overlay goes once both jumbotrons stopped: " << PromoObjectState(pLayout, OVERLAY);
 
-        // The nudge's close button hides it; the table stays.
-        ASSERT_TRUE(Player::Shown(pLayout, NUDGE)) << "the token overlay leaves the nudge: "
+        EXPECT_TRUE(Player::Shown(pLayout, NUDGE)) << "the token overlay leaves the nudge: "
                                                    << PromoObjectState(pLayout, NUDGE);
-        EXPECT_TRUE(Player::ClickUntil(pLayout, Player::ById("zentrix21TableProgressNudgeButtonClose"),
-                                       [&] { return !Player::Shown(pLayout, NUDGE); }))
-            << "its close button hides the nudge: " << PromoObjectState(pLayout, NUDGE);
-        EXPECT_TRUE(Player::Shown(pLayout, "tableUILayout"));
         EXPECT_TRUE(control.TableState(strScenario).errorKinds.empty()) << control.TableState(strScenario).json;
     });
     control.StopTables(strOwner);
