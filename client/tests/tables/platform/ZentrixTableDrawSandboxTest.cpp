@@ -34,6 +34,7 @@
 #include "client/startup/CTalvekModuleFactories.h"
 #include "client/tests/support/CAppRunScope.h"
 #include "client/tests/support/CSandboxBundleCdn.h"
+#include "client/tests/tables/platform/support/ZentrixTableSandboxScript.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
 #include "framework/displayobj/IDisplayObject.h"
@@ -270,30 +271,7 @@ protected:
     // A three-seat multiplier sit-and-go whose queue fills at once; the server's draw of seven modes lasts a few
     // seconds and eliminates every mode but the winner and the runner-up on its first screen; the first hand waits
     // at its deal.
-    std::string Script() const
-    {
-        const std::string strSng = std::to_string(SNG);
-        std::string strModes;
-        for (int i = 0; i < MODES; ++i)
-            strModes += std::string(i ? "," : "") + R"({"value":)" + std::to_string((MODES - i) * 1000) + "}";
-        const std::string strLottery =
-            R"("lottery":{"lotteryDetails":{"modeList":[)" + strModes +
-            R"(],"eliminationOrder":[6,5,3,2,1,4,0],"firstScreenTime":2500,"secondScreenTime":1500,)"
-            // The draw's screens take 5.5 s; the first hand waits 20 s for them, so that a slow run (the thread
-            // checker's) still sees every screen before the deal.
-            R"("thirdScreenTime":1500,"totalIntroTime":20000,"totalPrizes":{"value":3000,)"
-            R"("prizes":[{"prize":{"value":3000},"first":1,"last":1}]}},"dealAfterIntro":true})";
-        return R"({"owner":)" + Quote(m_strOwner) + R"(,"script":{"hero":)" + Quote(m_user.jid) +
-               R"(,"kind":"zentrix","instance":null,"seed":3,"join":{"sngId":)" + strSng +
-               R"(,"queueFill":[3],"fillStepMs":0,"queueNotify":true},"tournament":{"id":)" + strSng +
-               R"(,"name":"Draw Multiplier","buyIn":500,"seats":3,"startStack":500,"levels":[[10,20,0,99]],)"
-               R"("prizes":["30.00"]},"table":{"tableId":)" + strSng + R"(,"jid":"t)" + strSng +
-               R"(@game.localhost/1","handJid":"h{hid}@game.localhost/)" + strSng + R"(","firstHid":)" + strSng +
-               R"(001,"heroSeat":1,"actSec":60},"players":[{"seat":0,"name":"Alva"},{"seat":1,"hero":true},)"
-               R"({"seat":2,"name":"Brin"}],"pacing":{"stepMs":0,"handEndMs":0,"heroTimeoutMs":600000},)"
-               R"("hands":[{"dealer":0,"pre":["0:fold","1:hero"],"expectHero":["fold"],"pause":["deal"]}],)"
-               R"("afterScript":"end",)" + strLottery + "}}";
-    }
+    std::string Script() const { return ktvclienttest::ZentrixTableSandboxScript(m_strOwner, m_user.jid, SNG, MODES); }
 
     // Runs the client with the player's ticket while fnDrive acts as the user; the run's exit code.
     int RunClient(const std::function<void(const std::shared_ptr<CTalvekLobby>&)>& fnDrive)

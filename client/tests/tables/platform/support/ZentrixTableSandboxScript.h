@@ -1,0 +1,39 @@
+#pragma once
+// The sandbox's script of a multiplier sit-and-go for the whole-client table tests: three seats, a queue that fills
+// at once, a draw of seven modes of a few seconds whose first screen keeps the winner (mode 0) and the runner-up
+// (mode 4), and a first hand that waits at its deal once the draw has played.
+
+#include <string>
+
+#include "sandbox/support/CSandboxControl.h"
+
+namespace ktvclienttest {
+
+inline std::string ZentrixTableSandboxScript(const std::string& strOwner, const std::string& strHeroJid, int nSng,
+                                             int nModes = 7)
+{
+    const auto quote = [](const std::string& strText) { return ktvsandbox::CSandboxControl::Quote(strText); };
+    const std::string strSng = std::to_string(nSng);
+    std::string strModes;
+    for (int i = 0; i < nModes; ++i)
+        strModes += std::string(i ? "," : "") + R"({"value":)" + std::to_string((nModes - i) * 1000) + "}";
+    const std::string strLottery =
+        R"("lottery":{"lotteryDetails":{"modeList":[)" + strModes +
+        R"(],"eliminationOrder":[6,5,3,2,1,4,0],"firstScreenTime":2500,"secondScreenTime":1500,)"
+        // The draw's screens take 5.5 s; the first hand waits 20 s for them, so that a slow run (the thread
+        // checker's) still sees every screen before the deal.
+        R"("thirdScreenTime":1500,"totalIntroTime":20000,"totalPrizes":{"value":3000,)"
+        R"("prizes":[{"prize":{"value":3000},"first":1,"last":1}]}},"dealAfterIntro":true})";
+    return R"({"owner":)" + quote(strOwner) + R"(,"script":{"hero":)" + quote(strHeroJid) +
+           R"(,"kind":"zentrix","instance":null,"seed":3,"join":{"sngId":)" + strSng +
+           R"(,"queueFill":[3],"fillStepMs":0,"queueNotify":true},"tournament":{"id":)" + strSng +
+           R"(,"name":"Draw Multiplier","buyIn":500,"seats":3,"startStack":500,"levels":[[10,20,0,99]],)"
+           R"("prizes":["30.00"]},"table":{"tableId":)" + strSng + R"(,"jid":"t)" + strSng +
+           R"(@game.localhost/1","handJid":"h{hid}@game.localhost/)" + strSng + R"(","firstHid":)" + strSng +
+           R"(001,"heroSeat":1,"actSec":60},"players":[{"seat":0,"name":"Alva"},{"seat":1,"hero":true},)"
+           R"({"seat":2,"name":"Brin"}],"pacing":{"stepMs":0,"handEndMs":0,"heroTimeoutMs":600000},)"
+           R"("hands":[{"dealer":0,"pre":["0:fold","1:hero"],"expectHero":["fold"],"pause":["deal"]}],)"
+           R"("afterScript":"end",)" + strLottery + "}}";
+}
+
+} // namespace ktvclienttest
