@@ -49,6 +49,30 @@ std::string StageText(libzarn::IStage* pStage, const std::string& strId)
     return strText;
 }
 
+// The first shown object below spRoot (depth first) whose text is the given one.
+ClientRun::Object FindShownText(const ClientRun::Object& spRoot, const std::string& strText)
+{
+    if (!spRoot || !spRoot->GetVisible())
+        return nullptr;
+    auto* pField =
+        static_cast<libzarn::ITextField*>(spRoot->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD));
+    if (pField && std::string(pField->GetText()) == strText)
+        return spRoot;
+    for (int i = 0; i < spRoot->GetChildrenCount(); ++i)
+        if (ClientRun::Object spFound = FindShownText(spRoot->GetChildAt(i), strText))
+            return spFound;
+    return nullptr;
+}
+
+bool Listed(libzarn::IStage* pStage, const std::string& strName)
+{
+    pStage->Lock();
+    const bool bListed =
+        FindShownText(pStage->GetDisplayObjectPtr("lobbyMttSchedulePageListView"), strName) != nullptr;
+    pStage->Unlock();
+    return bListed;
+}
+
 std::string RulesBody(uint64_t nTournament, const std::string& strName)
 {
     const int64_t nNow = ktvpokerlib::CDateTimeUtil::GetTimestamp();
@@ -73,12 +97,22 @@ TEST(TournamentLinkSandbox, ALinkHandedOverByALaterStartOpensTheTournamentsLobby
             return client.spLobby->IsLoggedIn() && ShownOnStage(pMain, "lobbyMainSDIContainerMainMenuContainer");
         }, 90s)) << "logged in, the content area shows its main menu";
         control.PushMessage(strJid, "tourctrl", RulesBody(TOURNAMENT, "Link Cup 32"));
+        // The tournaments page lists the pushed tournament once the client has it (a slow run takes a while).
+        const ClientRun::FnFind fnMenuRow = [](libzarn::IStage* pStage) {
+            return FindShownText(pStage->GetDisplayObjectPtr("lobbyMainSDIContainerMainMenu"), "Tournaments");
+        };
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            if (Listed(pMain, "Link Cup 32"))
+                return true;
+            ClientRun::ClickOn(client.pNative, pMain, fnMenuRow);
+            return ClientRun::WaitUntil([&] { return Listed(pMain, "Link Cup 32"); }, 5s);
+        }, 90s)) << "the schedule lists the pushed tournament";
         EXPECT_FALSE(ShownOnStage(pMain, VIEW));
         EXPECT_EQ(0, run.StartWithLink("ketrapoker://tournament?id=" + std::to_string(TOURNAMENT)))
             << "the later start hands the link over";
         EXPECT_TRUE(ClientRun::WaitUntil([&] {
             return ShownOnStage(pMain, VIEW) && StageText(pMain, "mttSpecificLobbyViewTextTourName") == "Link Cup 32";
-        }, 30s)) << "the link opens the tournament's lobby view: " << StageText(pMain, "mttSpecificLobbyViewTextTourName")
+        }, 60s)) << "the link opens the tournament's lobby view: " << StageText(pMain, "mttSpecificLobbyViewTextTourName")
                  << "\n" << run.LogTail();
     });
     EXPECT_EQ(0, nResult);
