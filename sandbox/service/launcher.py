@@ -5,6 +5,7 @@ and tools the ports, the CA file, the accounts, the service addresses and the PI
 the processes a start recorded there, by PID."""
 
 import base64
+import concurrent.futures
 import contextlib
 import fcntl
 import hashlib
@@ -39,6 +40,8 @@ SERVICE_KEYS = ['tourctrljid', 'cgctrljid', 'statusjid', 'notifyjid', 'monitorji
                 'slotjid', 'mscounterjid', 'msfactorjid', 'bshopjid', 'promogamejid', 'labjid', 'hhjid', 'hudjid']
 
 START_SECONDS = 30
+# prosodyctl processes registering the players at once
+REGISTER_WORKERS = 6
 PORT_ATTEMPTS = 5
 # The largest stanza the XMPP server takes from the game service (its default is 512 KB).
 COMPONENT_STANZA_BYTES = 32 * 1024 * 1024
@@ -157,13 +160,18 @@ def spawn(argv, log_path):
 
 
 def register_accounts(config_file, run_dir, accounts):
+    # One prosodyctl a account, each writing its own account file: a few at a time, since a loaded machine makes
+    # each start slow and a fixture of many players would otherwise take most of a minute.
     with open(os.path.join(run_dir, 'prosodyctl.log'), 'ab') as out:
-        for username, domain, password in accounts:
+        def register(account):
+            username, domain, password = account
             done = subprocess.run(['prosodyctl', '--config', config_file, 'register', username, domain, password],
                                   stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT)
-            if done.returncode != 0:
-                raise SandboxError('prosodyctl could not register %s@%s (see %s/prosodyctl.log)'
-                                   % (username, domain, run_dir))
+            return None if done.returncode == 0 else '%s@%s' % (username, domain)
+        with concurrent.futures.ThreadPoolExecutor(max_workers=REGISTER_WORKERS) as pool:
+            failed = [name for name in pool.map(register, accounts) if name]
+    if failed:
+        raise SandboxError('prosodyctl could not register %s (see %s/prosodyctl.log)' % (failed[0], run_dir))
 
 
 def wait_for_starttls(port, process, log_file, deadline):
@@ -274,6 +282,8 @@ class Launch:
         accounts = [(u['username'], MASTER_DOMAIN, u['password']) for u in self.users]
         accounts += [(u['username'], MONITOR_DOMAIN, self.monitor_password) for u in self.users]
         register_accounts(self.config_file, self.run_dir, accounts)
+        # The servers' start has its own window: however long the registration took, it is not taken from it.
+        self.deadline = time.monotonic() + START_SECONDS
         try:
             self._start_prosody_on_free_ports()
             self._start_services_on_free_port()
