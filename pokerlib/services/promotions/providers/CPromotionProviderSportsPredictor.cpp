@@ -102,6 +102,8 @@ bool CPromotionProviderSportsPredictor::StopPromotionProvider()
     if (bWasStarted) {
         m_startTimer.Cancel(true);
         m_endTimer.Cancel(true);
+        ++m_ullStartGeneration;
+        ++m_ullEndGeneration;
         SetLastActiveStatus(false);
         WriteLock lock(m_mutexData);
         m_nPriority = DEFAULT_PROMOTION_PRIORITY;
@@ -118,6 +120,10 @@ int CPromotionProviderSportsPredictor::OnMessage(libzarn::IDisplayObject* pSende
 {
     if (pSender)
         return -1;
+    if (nId == ZRM_KTVPOKERLIB_SPORTS_PREDICTOR_START_DUE || nId == ZRM_KTVPOKERLIB_SPORTS_PREDICTOR_END_DUE) {
+        OnTimerDue(nId, payload);
+        return 0;
+    }
     if (nId == ZRM_KTVPOKERLIB_MISSIONS_UPDATED)
         UpdateMissionsData(true);
     else if (nId == ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED)
@@ -225,7 +231,9 @@ void CPromotionProviderSportsPredictor::ArmEndTimerLocked(uint64_t ullNow)
     SSportsPredictorPromoData* pCampaign = CurrentLocked();
     if (!pCampaign)
         return;
-    m_endTimer.Arm(SportsDelayMs(pCampaign->visibleEndingTime, ullNow), [this] { OnEndTimer(); });
+    const uint64_t ullGeneration = ++m_ullEndGeneration;
+    m_endTimer.Arm(SportsDelayMs(pCampaign->visibleEndingTime, ullNow),
+                   [this, ullGeneration] { PostTimerDue(ZRM_KTVPOKERLIB_SPORTS_PREDICTOR_END_DUE, ullGeneration); });
 }
 
 void CPromotionProviderSportsPredictor::FindAndScheduleNextCampaignToStart(uint64_t ullAt)
@@ -242,7 +250,33 @@ void CPromotionProviderSportsPredictor::FindAndScheduleNextCampaignToStart(uint6
         if (ullAt == 0)
             return;
     }
-    m_startTimer.Arm(SportsDelayMs(ullAt, ullNow), [this] { OnStartTimer(); });
+    const uint64_t ullGeneration = ++m_ullStartGeneration;
+    m_startTimer.Arm(SportsDelayMs(ullAt, ullNow), [this, ullGeneration] {
+        PostTimerDue(ZRM_KTVPOKERLIB_SPORTS_PREDICTOR_START_DUE, ullGeneration);
+    });
+}
+
+// A timer fires on the render thread, which advances the root window's juggler: it only posts, and the campaign
+// switch runs on the message thread with the server's messages. A post that a re-arm or a stop overtook is dropped.
+void CPromotionProviderSportsPredictor::PostTimerDue(int nId, uint64_t ullGeneration)
+{
+    CKtvVariant payload;
+    payload.AddToMap("generation", static_cast<int64_t>(ullGeneration));
+    if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance())
+        pBoss->PostMessageRootWindow(nullptr, nId, payload);
+}
+
+void CPromotionProviderSportsPredictor::OnTimerDue(int nId, const CKtvVariant& payload)
+{
+    const bool bStart = nId == ZRM_KTVPOKERLIB_SPORTS_PREDICTOR_START_DUE;
+    const uint64_t ullCurrent = bStart ? m_ullStartGeneration.load() : m_ullEndGeneration.load();
+    const CKtvVariant* pGeneration = dbread::Find(payload, "generation");
+    if (!IsStarted() || !pGeneration || dbread::Int64(pGeneration, -1) != static_cast<int64_t>(ullCurrent))
+        return;
+    if (bStart)
+        OnStartTimer();
+    else
+        OnEndTimer();
 }
 
 void CPromotionProviderSportsPredictor::OnStartTimer()

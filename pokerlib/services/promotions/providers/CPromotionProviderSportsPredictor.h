@@ -31,6 +31,9 @@ class CPromotionProviderSportsPredictor : public TPromotionSingleItemProvider<IP
                                           public ISportsPredictorPromotionProviderItem {
 public:
     static constexpr int ZRM_KTVPOKERLIB_MISSIONS_UPDATED = 108707;
+    // Private to the provider: its start and end timers' posts to the root window's message thread.
+    static constexpr int ZRM_KTVPOKERLIB_SPORTS_PREDICTOR_START_DUE = 109957;
+    static constexpr int ZRM_KTVPOKERLIB_SPORTS_PREDICTOR_END_DUE = 109958;
 
     // One leg of a campaign; legs are addressed by their index, in ascending legNo order.
     struct SLegData {
@@ -120,6 +123,8 @@ private:
     void HandleServerMessage(const CKtvVariant& message);
     SSportsPredictorPromoData* CurrentLocked();
     SLegData* LegLocked(int32_t nLeg);
+    void PostTimerDue(int nId, uint64_t ullGeneration);
+    void OnTimerDue(int nId, const CKtvVariant& payload);
     void OnStartTimer();
     void OnEndTimer();
     void ArmEndTimerLocked(uint64_t ullNow);
@@ -143,6 +148,9 @@ private:
     mutable CKtvReentrantSharedMutex m_mutexData;
     CPromoDelayedCall m_startTimer;
     CPromoDelayedCall m_endTimer;
+    // The arming each timer's post must carry to be acted on.
+    std::atomic<uint64_t> m_ullStartGeneration{0};
+    std::atomic<uint64_t> m_ullEndGeneration{0};
 };
 
 } // namespace ktvpokerlib

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/app/CBoss.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/account/IKtvPokerTokenData.h"
 #include "pokerlib/db/tables/promotions/IKtvPokerPromoEligibilityTable.h"
@@ -37,7 +38,24 @@ CVirtualPromoPromotionProviderBase::CVirtualPromoPromotionProviderBase() { Promo
 
 CVirtualPromoPromotionProviderBase::~CVirtualPromoPromotionProviderBase() { m_activityCall.Cancel(true); }
 
-int CVirtualPromoPromotionProviderBase::OnMessage(libzarn::IDisplayObject*, int, const CKtvVariant&) { return -1; }
+int CVirtualPromoPromotionProviderBase::OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data)
+{
+    if (pSender || nId != ZRM_KTVPOKERLIB_VIRTUAL_PROMO_ACTIVITY_DUE || !IsCurrentActivityPost(data))
+        return -1;
+    OnActivityTimer();
+    return 0;
+}
+
+// Another provider's post, or one from an arming that a later one or a stop replaced, is not this one's.
+bool CVirtualPromoPromotionProviderBase::IsCurrentActivityPost(const CKtvVariant& data)
+{
+    const CKtvVariant* pId = dbread::Find(data, "id");
+    const CKtvVariant* pGeneration = dbread::Find(data, "generation");
+    if (!pId || pId->GetType() != CKtvVariant::Type::STRING || !pGeneration)
+        return false;
+    return pId->AsString() == ProviderId() &&
+           dbread::Int64(pGeneration, -1) == static_cast<int64_t>(m_ullActivityGeneration.load());
+}
 
 bool CVirtualPromoPromotionProviderBase::InitializePromotionProvider(const CKtvVariant& definition)
 {
@@ -108,7 +126,16 @@ void CVirtualPromoPromotionProviderBase::SetupActivityTimer()
     const uint64_t ullStart = m_ullStartTime.load();
     const uint64_t ullDue = ullNow < ullStart ? ullStart : m_ullFinishTime.load();
     const uint64_t ullDelay = ullDue > ullNow ? ullDue - ullNow : 0;
-    m_activityCall.Arm(static_cast<long long>(ullDelay) * 1000, [this] { OnActivityTimer(); });
+    // The call fires on the render thread, which advances the juggler: it only posts, and the start or the
+    // finish (which stops the provider) runs on the message thread.
+    const uint64_t ullGeneration = ++m_ullActivityGeneration;
+    m_activityCall.Arm(static_cast<long long>(ullDelay) * 1000, [strId = ProviderId(), ullGeneration] {
+        CKtvVariant payload;
+        payload.AddToMap("id", strId.c_str());
+        payload.AddToMap("generation", static_cast<int64_t>(ullGeneration));
+        if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance())
+            pBoss->PostMessageRootWindow(nullptr, ZRM_KTVPOKERLIB_VIRTUAL_PROMO_ACTIVITY_DUE, payload);
+    });
 }
 
 // The juggler's milliseconds and the server clock's seconds may disagree: a call that comes early re-arms for
@@ -133,6 +160,7 @@ bool CVirtualPromoPromotionProviderBase::StopPromotionProvider()
     {
         std::lock_guard lock(m_mutex);
         m_activityCall.Cancel();
+        ++m_ullActivityGeneration;
         m_ullStartTime.store(0);
         m_ullFinishTime.store(0);
         m_nCachedPriority.store(DEFAULT_PROMOTION_PRIORITY);

@@ -1,7 +1,8 @@
 #pragma once
 // The provider of every promotion defined as "virtual": its single item knows only the eligibility rules of its
 // id (period, markets, priority, opt-in, rule record) and announces itself active at the start and inactive at the
-// finish, when it stops itself. Any thread; the fields views read are atomic or under the provider's lock.
+// finish, when it stops itself. Any thread; the fields views read are atomic or under the provider's lock; the
+// start and finish act on the root window's message thread.
 
 #include <atomic>
 #include <memory>
@@ -17,6 +18,10 @@ class IKtvPokerPromoEligibilityTable;
 
 class CVirtualPromoPromotionProviderBase : public TPromotionSingleItemProvider<IVirtualPromoPromotionProviderItem> {
 public:
+    // Private to these providers: the activity call's post to the root window's message thread, with the
+    // provider's id and the arming it belongs to.
+    static constexpr int ZRM_KTVPOKERLIB_VIRTUAL_PROMO_ACTIVITY_DUE = 109959;
+
     CVirtualPromoPromotionProviderBase();
     ~CVirtualPromoPromotionProviderBase() override;
 
@@ -47,12 +52,14 @@ public:
 
 private:
     void OnActivityTimer();
+    bool IsCurrentActivityPost(const CKtvVariant& data);
     bool MarketsAllowStart(const TKtvString<char>& strId);
     bool LabelledText(const TKtvString<char>& strNonMonetaryLabel, const TKtvString<char>& strNonMonetaryText,
                       bool bSubTitle, TKtvString<char>& strOut);
 
     mutable std::recursive_mutex m_mutex;
     CPromoDelayedCall m_activityCall;
+    std::atomic<uint64_t> m_ullActivityGeneration{0};
     std::atomic<uint64_t> m_ullStartTime{0};
     std::atomic<uint64_t> m_ullFinishTime{0};
     TKtvString<char> m_strReadMoreLinkId;

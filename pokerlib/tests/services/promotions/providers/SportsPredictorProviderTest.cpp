@@ -80,20 +80,49 @@ protected:
     {
         Server("promoInfo", R"({"sportspredictor": {"campaigns": [)" + strCampaigns + "]}}");
     }
+    std::vector<CMessageRecorder::SMessage> Messages()
+    {
+        std::vector<CMessageRecorder::SMessage> vec = std::move(m_vecHeld);
+        m_vecHeld.clear();
+        for (auto& message : m_witness.Collect())
+            vec.push_back(message);
+        return vec;
+    }
     std::vector<int> Broadcasts()
     {
         std::vector<int> vec;
-        for (const auto& message : m_witness.Collect())
+        for (const auto& message : Messages())
             vec.push_back(message.id);
         return vec;
     }
     std::vector<CMessageRecorder::SMessage> BroadcastsOf(int nId)
     {
         std::vector<CMessageRecorder::SMessage> vec;
-        for (auto& message : m_witness.Collect())
+        for (auto& message : Messages())
             if (message.id == nId)
                 vec.push_back(message);
         return vec;
+    }
+    static bool IsTimerPost(int nId)
+    {
+        return nId == CPromotionProviderSportsPredictor::ZRM_KTVPOKERLIB_SPORTS_PREDICTOR_START_DUE ||
+               nId == CPromotionProviderSportsPredictor::ZRM_KTVPOKERLIB_SPORTS_PREDICTOR_END_DUE;
+    }
+    // The juggler runs on the render thread and its timers only post; the root window's message thread then hands
+    // the posts to the provider, as the promotions service does. Returns the timer posts it handed over.
+    int AdvanceAndDeliver(long long llMs)
+    {
+        m_spJuggler->AdvanceTime(llMs);
+        int nDelivered = 0;
+        for (auto& message : m_witness.Collect()) {
+            if (!IsTimerPost(message.id)) {
+                m_vecHeld.push_back(message);
+                continue;
+            }
+            EXPECT_EQ(m_upProvider->OnMessage(nullptr, message.id, message.payload), 0);
+            ++nDelivered;
+        }
+        return nDelivered;
     }
     void Campaigns(const std::string& strEntries)
     {
@@ -113,6 +142,7 @@ protected:
     std::shared_ptr<CPromoGamesTestDatabase> m_spDb;
     CSportsService m_service;
     std::shared_ptr<libzarn::CJuggler> m_spJuggler = std::make_shared<libzarn::CJuggler>();
+    std::vector<CMessageRecorder::SMessage> m_vecHeld;
     std::unique_ptr<CPromotionProviderSportsPredictor> m_upProvider;
 };
 
@@ -166,19 +196,46 @@ TEST_F(SportsPredictorProviderTest, StartAndEndTimersOpenAndCloseTheCampaign)
     EXPECT_TRUE(BroadcastsOf(Face::ZRM_KTVPOKERLIB_SPORTS_PREDICTOR_PROMO_UPDATED).empty());
     EXPECT_FALSE(m_upProvider->IsPromotionProviderItemActive(nullptr));
     CPromotionsTestDatabase::SetNow(SP_NOW + 61);
-    m_spJuggler->AdvanceTime(61'000);
+    EXPECT_EQ(AdvanceAndDeliver(61'000), 1);
     EXPECT_EQ(std::string(m_upProvider->GetCampaignIdSafe().c_str()), "c1");
     std::vector<int> vecIds = Broadcasts();
     EXPECT_EQ(std::count(vecIds.begin(), vecIds.end(), ktvpokerlib::ZRM_KTVPOKERLIB_PROMOTION_ACTIVE_STATUS_CHANGED), 1);
     EXPECT_EQ(std::count(vecIds.begin(), vecIds.end(), Face::ZRM_KTVPOKERLIB_SPORTS_PREDICTOR_PROMO_UPDATED), 0);
     CPromotionsTestDatabase::SetNow(SP_NOW + 3600);
-    m_spJuggler->AdvanceTime(3'540'000);
+    EXPECT_EQ(AdvanceAndDeliver(3'540'000), 1);
     EXPECT_EQ(std::string(m_upProvider->GetCampaignIdSafe().c_str()), "");
     EXPECT_EQ(m_upProvider->GetLegsCount(), 0);
     EXPECT_EQ(m_upProvider->GetPromotionProviderItemPriority(), 5);
     const auto vecActive = BroadcastsOf(ktvpokerlib::ZRM_KTVPOKERLIB_PROMOTION_ACTIVE_STATUS_CHANGED);
     ASSERT_EQ(vecActive.size(), 1u);
     EXPECT_EQ(std::string(KtvJsonStringify(vecActive[0].payload, false).c_str()), R"({"active":false,"id":"sportspredictor"})");
+}
+
+TEST_F(SportsPredictorProviderTest, TimersOnlyPostAndAPostOvertakenByAStopOrARearmChangesNothing)
+{
+    PromoInfo(Campaign("c1", SP_NOW + 60, SP_NOW + 3600));
+    CPromotionsTestDatabase::SetNow(SP_NOW + 61);
+    m_spJuggler->AdvanceTime(61'000);
+    // Fired on the render thread, nothing changed yet: the switch waits for the message thread.
+    EXPECT_EQ(std::string(m_upProvider->GetCampaignIdSafe().c_str()), "");
+    std::vector<CMessageRecorder::SMessage> vecPosts;
+    for (auto& message : m_witness.Collect())
+        if (IsTimerPost(message.id))
+            vecPosts.push_back(message);
+    ASSERT_EQ(vecPosts.size(), 1u);
+    // A post from an arming that a later one replaced is dropped.
+    CKtvVariant stale;
+    stale.AddToMap("generation", static_cast<int64_t>(0));
+    EXPECT_EQ(m_upProvider->OnMessage(nullptr, vecPosts[0].id, stale), 0);
+    EXPECT_EQ(std::string(m_upProvider->GetCampaignIdSafe().c_str()), "");
+    EXPECT_EQ(m_upProvider->OnMessage(nullptr, vecPosts[0].id, CKtvVariant()), 0);
+    EXPECT_EQ(std::string(m_upProvider->GetCampaignIdSafe().c_str()), "");
+    // The stop overtakes the post that is still on its way.
+    ASSERT_TRUE(m_upProvider->StopPromotionProvider());
+    ASSERT_TRUE(m_upProvider->StartPromotionProvider());
+    EXPECT_EQ(m_upProvider->OnMessage(nullptr, vecPosts[0].id, vecPosts[0].payload), 0);
+    EXPECT_EQ(std::string(m_upProvider->GetCampaignIdSafe().c_str()), "");
+    EXPECT_FALSE(m_upProvider->IsPromotionProviderItemActive(nullptr));
 }
 
 TEST_F(SportsPredictorProviderTest, CampaignAnswerFillsLegsPrizesAndCorrectPredictions)

@@ -81,10 +81,30 @@ protected:
         EXPECT_TRUE(m_upProvider->InitializePromotionProvider(Json(strDefinition.c_str())));
         return m_upProvider->StartPromotionProvider();
     }
+    // The juggler runs on the render thread and the activity call only posts; the root window's message thread
+    // then hands the post to the providers, as the promotions service does.
+    void Advance(long long llMs)
+    {
+        m_spJuggler->AdvanceTime(llMs);
+        for (auto& message : m_witness.Collect()) {
+            if (message.id == CVirtualPromoPromotionProviderBase::ZRM_KTVPOKERLIB_VIRTUAL_PROMO_ACTIVITY_DUE)
+                EXPECT_EQ(m_upProvider->OnMessage(nullptr, message.id, message.payload), 0);
+            else
+                m_vecHeld.push_back(message);
+        }
+    }
+    std::vector<CMessageRecorder::SMessage> Messages()
+    {
+        std::vector<CMessageRecorder::SMessage> vec = std::move(m_vecHeld);
+        m_vecHeld.clear();
+        for (auto& message : m_witness.Collect())
+            vec.push_back(message);
+        return vec;
+    }
     std::vector<bool> ActiveAnnouncements()
     {
         std::vector<bool> vec;
-        for (const auto& message : m_witness.Collect())
+        for (const auto& message : Messages())
             if (message.id == ktvpokerlib::ZRM_KTVPOKERLIB_PROMOTION_ACTIVE_STATUS_CHANGED) {
                 EXPECT_EQ(ktvpokerlib::dbread::String(ktvpokerlib::dbread::Find(message.payload, "id")), "series");
                 vec.push_back(ktvpokerlib::dbread::Bool(ktvpokerlib::dbread::Find(message.payload, "active")));
@@ -99,6 +119,7 @@ protected:
     CFakeThemeService m_themes;
     bool m_bThemes = false;
     CBroadcastWitness m_witness;
+    std::vector<CMessageRecorder::SMessage> m_vecHeld;
 };
 
 TEST_F(VirtualPromoProviderTest, AFutureStartIsInactiveThenActiveAndTheFinishStopsTheProvider)
@@ -112,23 +133,56 @@ TEST_F(VirtualPromoProviderTest, AFutureStartIsInactiveThenActiveAndTheFinishSto
     ASSERT_TRUE(m_upProvider->GetPromotionPeriod(ullStart, ullEnd));
     EXPECT_EQ(ullStart, static_cast<uint64_t>(START));
     EXPECT_EQ(ullEnd, static_cast<uint64_t>(FINISH));
-    m_spJuggler->AdvanceTime(29'999);
+    Advance(29'999);
     EXPECT_TRUE(ActiveAnnouncements().empty());
     CPromotionsTestDatabase::SetNow(START);
-    m_spJuggler->AdvanceTime(1);
+    Advance(1);
     EXPECT_EQ(ActiveAnnouncements(), std::vector<bool>{true}) << "at the start";
     EXPECT_TRUE(m_upProvider->IsPromotionProviderItemActive(nullptr));
     EXPECT_EQ(m_upProvider->GetPromotionProviderItemExpireDate(), static_cast<uint64_t>(FINISH));
 
     CPromotionsTestDatabase::SetNow(FINISH);
-    m_spJuggler->AdvanceTime(7'200'000);
+    Advance(7'200'000);
     EXPECT_EQ(ActiveAnnouncements(), std::vector<bool>{false}) << "at the finish";
     EXPECT_FALSE(m_upProvider->IsStarted());
     EXPECT_FALSE(m_upProvider->GetPromotionPeriod(ullStart, ullEnd));
     EXPECT_EQ(m_upProvider->GetPromotionProviderItemExpireDate(), 0u);
     EXPECT_EQ(m_upProvider->GetPromotionProviderItemPriority(), 1000);
-    m_spJuggler->AdvanceTime(100'000'000);
+    Advance(100'000'000);
     EXPECT_TRUE(ActiveAnnouncements().empty()) << "nothing is armed after the self-stop";
+}
+
+TEST_F(VirtualPromoProviderTest, TheFinishStopsTheProviderOnlyWhenItsOwnCurrentPostArrives)
+{
+    Rules(START, FINISH);
+    ASSERT_TRUE(Start());
+    CPromotionsTestDatabase::SetNow(FINISH);
+    m_spJuggler->AdvanceTime(7'200'000);
+    // Fired on the render thread: the provider still runs until the message thread hands it the post.
+    std::vector<CMessageRecorder::SMessage> vecPosts;
+    for (auto& message : m_witness.Collect())
+        if (message.id == CVirtualPromoPromotionProviderBase::ZRM_KTVPOKERLIB_VIRTUAL_PROMO_ACTIVITY_DUE)
+            vecPosts.push_back(message);
+    ASSERT_EQ(vecPosts.size(), 1u);
+    EXPECT_TRUE(m_upProvider->IsStarted());
+    struct SCase {
+        const char* pszName;
+        const char* pszPayload;
+    };
+    for (const SCase& c : {SCase{"another provider's", R"({"id": "other", "generation": 1})"},
+                           SCase{"an earlier arming's", R"({"id": "series", "generation": 0})"},
+                           SCase{"no generation", R"({"id": "series"})"}, SCase{"no id", R"({"generation": 1})"}}) {
+        EXPECT_EQ(m_upProvider->OnMessage(nullptr, vecPosts[0].id, Json(c.pszPayload)), -1) << c.pszName;
+        EXPECT_TRUE(m_upProvider->IsStarted()) << c.pszName;
+    }
+    EXPECT_EQ(m_upProvider->OnMessage(nullptr, vecPosts[0].id, vecPosts[0].payload), 0);
+    EXPECT_FALSE(m_upProvider->IsStarted());
+    EXPECT_EQ(ActiveAnnouncements(), std::vector<bool>{false});
+    // A stop and a new start replace the arming: the old post is no longer the provider's.
+    CPromotionsTestDatabase::SetNow(START - 30);
+    ASSERT_TRUE(m_upProvider->StartPromotionProvider());
+    EXPECT_EQ(m_upProvider->OnMessage(nullptr, vecPosts[0].id, vecPosts[0].payload), -1);
+    EXPECT_TRUE(m_upProvider->IsStarted());
 }
 
 TEST_F(VirtualPromoProviderTest, ACallComingBeforeTheServerClockReachesTheStartWaitsForIt)
@@ -136,11 +190,11 @@ TEST_F(VirtualPromoProviderTest, ACallComingBeforeTheServerClockReachesTheStartW
     Rules(START, FINISH);
     ASSERT_TRUE(Start());
     CPromotionsTestDatabase::SetNow(START - 1);
-    m_spJuggler->AdvanceTime(30'000);
+    Advance(30'000);
     EXPECT_TRUE(ActiveAnnouncements().empty()) << "still a second to go";
     EXPECT_FALSE(m_upProvider->IsPromotionProviderItemActive(nullptr));
     CPromotionsTestDatabase::SetNow(START);
-    m_spJuggler->AdvanceTime(1'000);
+    Advance(1'000);
     EXPECT_EQ(ActiveAnnouncements(), std::vector<bool>{true});
 }
 
@@ -292,9 +346,9 @@ TEST_F(VirtualPromoProviderTest, APageReadingWhileTheActivityCallsFireAndTheServ
         CPromotionsTestDatabase::SetNow(START - 30);
         m_upProvider->StartPromotionProvider();
         CPromotionsTestDatabase::SetNow(START);
-        m_spJuggler->AdvanceTime(30'000);
+        Advance(30'000);
         CPromotionsTestDatabase::SetNow(nRound % 2 ? FINISH : START + 10);
-        m_spJuggler->AdvanceTime(7'200'000);
+        Advance(7'200'000);
         m_upProvider->StopPromotionProvider();
     }
     bDone.store(true);

@@ -20,6 +20,7 @@
 #include "pokerlib/services/promotions/IPromotionsHelperService.h"
 #include "pokerlib/services/promotions/providers/CPromotionProviderSportsPredictor.h"
 #include "pokerlib/tests/services/promotions/providers/support/CPromoGamesTestDatabase.h"
+#include "pokerlib/tests/support/CBroadcastWitness.h"
 
 namespace ktvpokertest {
 
@@ -119,10 +120,22 @@ private:
             m_llNow += llStep;
             CPromotionsTestDatabase::SetNow(m_llNow);
             m_spJuggler->AdvanceTime(static_cast<long long>(llStep) * 1000);
+            DeliverTimerPosts();
         }
     }
 
+    // The timers post to the root window; its message thread hands them to the provider, as the service does.
+    void DeliverTimerPosts()
+    {
+        using Provider = ktvpokerlib::CPromotionProviderSportsPredictor;
+        for (const auto& message : m_witness.Collect())
+            if (message.id == Provider::ZRM_KTVPOKERLIB_SPORTS_PREDICTOR_START_DUE ||
+                message.id == Provider::ZRM_KTVPOKERLIB_SPORTS_PREDICTOR_END_DUE)
+                m_upProvider->OnMessage(nullptr, message.id, message.payload);
+    }
+
     FnCheck m_fnCheck;
+    CBroadcastWitness m_witness;
     std::shared_ptr<CPromoGamesTestDatabase> m_spDb = std::make_shared<CPromoGamesTestDatabase>();
     CMarket m_market;
     std::shared_ptr<libzarn::CJuggler> m_spJuggler = std::make_shared<libzarn::CJuggler>();
