@@ -150,10 +150,11 @@ if [ -z "$operator" ]; then
   operator="$run_dir/operator.json"
   # The profile names the sandbox's CA, which this client trusts besides the system store (which stays as it is),
   # and its monitor password: readable by the user only. Then the game service's default answers to a client and
-  # to the tables manager's login round (the world answers the lobby's lists ahead of them), and the lobby's
-  # unread operator messages (the mailbox shows 3).
+  # to the tables manager's login round (the world answers the lobby's lists ahead of them), the lobby's
+  # unread operator messages (the mailbox shows 3) and a back-office banner for the lobby's carousel.
   python3 - "$sandbox_dir/state.json" "$operator" "$root/sandbox/profiles/client-default.json" \
-    "$root/sandbox/profiles/tables-default.json" "$root/sandbox/profiles/lobby-default.json" <<'EOF'
+    "$root/sandbox/profiles/tables-default.json" "$root/sandbox/profiles/lobby-default.json" \
+    "$root/sandbox/profiles/banners-default.json" <<'EOF'
 import json, os, ssl, sys, urllib.request
 state_file, profile_file = sys.argv[1:3]
 with open(state_file) as f:
@@ -172,7 +173,9 @@ context = ssl.create_default_context(cafile=state['caFile'])
 for rules_file in sys.argv[3:]:
     with open(rules_file, 'rb') as f:
         rules = f.read()
-    request = urllib.request.Request(base + '/_sandbox/game/rules', data=rules, method='POST',
+    # A file of "routes" adds HTTPS routes (the lobby's back-office banners); the others are game rules.
+    control = '/_sandbox/http/routes' if '"routes"' in rules.decode('utf-8', 'replace')[:32] else '/_sandbox/game/rules'
+    request = urllib.request.Request(base + control, data=rules, method='POST',
                                      headers={'X-Sandbox-Token': state['controlToken'],
                                               'Content-Type': 'application/json'})
     with urllib.request.urlopen(request, context=context, timeout=10) as answer:
@@ -252,7 +255,8 @@ echo "run.sh --smoke: logged in $((($(date +%s%N) - started) / 1000000)) ms afte
   fail "the lobby's banner carousel was not created"
 # Every start-up request of the default sandbox is answered: a 404 means the run lacks something it serves.
 ! grep -q "HTTP 404" "$log" || fail "a start-up request was answered 404"
-# The lobby's lists were asked of the sandbox's world (the game service records every request).
+# The lobby's lists were asked of the sandbox's world (the game service records every request), and its
+# carousel asked the back-office banner server for its banners.
 if [ "$sandbox_started" -eq 1 ]; then
   python3 - "$sandbox_dir/state.json" <<'EOF' || fail "the client did not ask the world for the lobby's lists"
 import json, ssl, sys, urllib.request
@@ -265,6 +269,11 @@ for action in ('getcashgames', 'getsngs', 'refreshSNGQueues'):
     with urllib.request.urlopen(request, context=context, timeout=40) as answer:
         if not json.load(answer)['requests']:
             sys.exit('run.sh --smoke: no %s request reached the sandbox' % action)
+request = urllib.request.Request('%s/_sandbox/http/requests?method=GET&path=/promo/banners&min=1&timeoutMs=30000' % (
+    state['httpsBase']), headers={'X-Sandbox-Token': state['controlToken']})
+with urllib.request.urlopen(request, context=context, timeout=40) as answer:
+    if not json.load(answer)['requests']:
+        sys.exit('run.sh --smoke: the lobby did not ask for its back-office banners')
 EOF
 fi
 stop_client "${KTV_SMOKE_END_SECONDS:-60}"

@@ -16,7 +16,8 @@
 #include "assets/tests/support/CBundleDefinitions.h"
 #include "assets/tests/support/CReferenceFrameCheck.h"
 #include "client/factory/CTalvekLibraryFactory.h"
-#include "client/manager/CTalvekStaticPromoBannersService.h"
+#include "client/tests/lobby/promo/support/CPromoBannersServiceStub.h"
+#include "client/tests/lobby/promo/support/CSingleStaticBannerService.h"
 #include "framework/app/CBoss.h"
 #include "framework/assets/CAssetsManager.h"
 #include "framework/assets/CLangLocalizer.h"
@@ -100,21 +101,8 @@ void AddPicture(const char* pszTextureId, uint32_t nLeft, uint32_t nRight)
 }
 
 // Two back-office banners as the server lists them.
-class CBackOfficeBanners : public ktvpokerlib::IKtvPokerPromoBannersService {
+class CBackOfficeBanners : public ktvclienttest::promo::CPromoBannersServiceStub {
 public:
-    int OnMessage(libzarn::IDisplayObject*, int, const CKtvVariant&) override { return -1; }
-    bool InitializeService(const CKtvVariant&) override { return true; }
-    void DestroyService() override {}
-    bool StartService() override { return true; }
-    bool StopService() override { return true; }
-    ktvpokerlib::IKtvPokerPromoBannersProvider* GetPromoBannersProvider(const TKtvString<char>&) override
-    {
-        return nullptr;
-    }
-    ktvpokerlib::IKtvPokerPromoBannersProvider* CreateProvider(const TKtvString<char>&, const CKtvVariant&) override
-    {
-        return nullptr;
-    }
     bool GetBannersList(const TKtvString<char>&, bool, std::vector<ktvpokerlib::SKtvPokerPromoBannerRecord>& vecOut) override
     {
         vecOut.clear();
@@ -139,7 +127,7 @@ public:
 
 TEST(BannerReferenceFrames, LobbyWithTheStaticBanner)
 {
-    static CTalvekStaticPromoBannersService s_banners;
+    static ktvclienttest::promo::CSingleStaticBannerService s_banners;
     static CKtvObject s_definitions;
     static std::unique_ptr<CKtvPokerLobbyPromoBannersCarousel> s_upCarousel;
     CScreenRun::SScreen screen;
@@ -187,22 +175,9 @@ TEST(BannerReferenceFrames, TwoBackOfficeBannersWithTheirDots)
 }
 
 // One banner of the given kind, as a promotions service lists it.
-class COneBanner : public ktvpokerlib::IKtvPokerPromoBannersService {
+class COneBanner : public ktvclienttest::promo::CPromoBannersServiceStub {
 public:
     explicit COneBanner(int nType) : m_nType(nType) {}
-    int OnMessage(libzarn::IDisplayObject*, int, const CKtvVariant&) override { return -1; }
-    bool InitializeService(const CKtvVariant&) override { return true; }
-    void DestroyService() override {}
-    bool StartService() override { return true; }
-    bool StopService() override { return true; }
-    ktvpokerlib::IKtvPokerPromoBannersProvider* GetPromoBannersProvider(const TKtvString<char>&) override
-    {
-        return nullptr;
-    }
-    ktvpokerlib::IKtvPokerPromoBannersProvider* CreateProvider(const TKtvString<char>&, const CKtvVariant&) override
-    {
-        return nullptr;
-    }
     bool GetBannersList(const TKtvString<char>&, bool, std::vector<ktvpokerlib::SKtvPokerPromoBannerRecord>& vecOut) override
     {
         ktvpokerlib::SKtvPokerPromoBannerRecord record;

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -26,12 +27,15 @@
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
+#include "pokerlib/db/CKtvPokerDBScheduler.h"
 #include "pokerlib/db/tables/settings/IKtvCommonDBAppConfigTable.h"
+#include "pokerlib/services/promotions/IPromotionsPackageService.h"
 #include "pokerlib/services/xmpp/CXmppConnectionManager.h"
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CMessageRecorder.h"
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
+#include "pokerlib/utils/CDateTimeUtil.h"
 #include "sandbox/support/CSandboxControl.h"
 #include "sandbox/support/CSandboxState.h"
 #include "shared/variant/CKtvObject.h"
@@ -277,6 +281,120 @@ TEST_F(PokerManagerThemeSandboxTest, ALanguageSwitchDownloadsItsFileThroughTheFi
     // The load announces the language; the manager (registered before the recorder) has handled it once the
     // recorder has it.
     EXPECT_FALSE(m_spRecorder->WaitFor(libzarn::ZRM_LANGUAGE_CHANGED, 1, 10s).empty());
+}
+
+// The promotion packages of the definition, adjusted by the "promoPackageService" block of the client
+// configuration the sandbox serves: on a Monday whose last login was on another day the logged-in manager's
+// package service meets its special condition, activates the first package with the configuration's shorter end,
+// ends it by its timer on the message thread and arms the next package's start.
+class PokerManagerPackageSandboxTest : public PokerManagerLoginSandboxTest {
+protected:
+    // A Monday, 12:00 UTC, within the week before now: the server clock is frozen there.
+    static int64_t LastMondayNoon()
+    {
+        const int64_t llNow = static_cast<int64_t>(std::time(nullptr));
+        const int64_t llDay = llNow / 86400;
+        const int64_t llMonday = llDay - (llDay + 3) % 7; // 1970-01-01 was a Thursday
+        const int64_t llNoon = llMonday * 86400 + 43200;
+        return llNoon <= llNow ? llNoon : llNoon - 7 * 86400;
+    }
+    void SetUp() override
+    {
+        ktvpokerlib::CKtvPokerDBScheduler::SetJuggler(m_spPackageJuggler);
+        ktvpokerlib::CDateTimeUtil::SetFixedTime(NOW);
+        PokerManagerLoginSandboxTest::SetUp();
+    }
+    void TearDown() override
+    {
+        m_control.RemoveHttpRoutes(m_strPrefix);
+        PokerManagerLoginSandboxTest::TearDown();
+        ktvpokerlib::CDateTimeUtil::SetFixedTime(0);
+        ktvpokerlib::CKtvPokerDBScheduler::SetJuggler(nullptr);
+    }
+    std::string AppServices() const override
+    {
+        const auto At = [](int64_t llOffset) { return std::to_string(NOW + llOffset); };
+        return R"({"promoPackageService":{"packages":[
+            {"start":)" + At(-600) + R"(,"end":)" + At(86400) + R"(,"id":"spring",
+             "items":[{"start":)" + At(-600) + R"(,"end":)" + At(86400) + R"(,"promotionId":"besthands"}]},
+            {"start":)" + At(90000) + R"(,"end":)" + At(100000) + R"(,"id":"summer",
+             "items":[{"start":)" + At(90000) + R"(,"end":)" + At(100000) + R"(}]}]}})";
+    }
+    // The sandbox's configuration document with the operator's block, served below the test's prefix and read
+    // back over the sandbox's HTTPS service as the start-up reads it.
+    std::string ServedConfiguration(const std::string& strBlock)
+    {
+        std::string strConfig =
+            m_control.Call("GET", std::string(CONFIG_PATH) + "?apppartner=p&partnerid=p&channel=c&clientid=c&experimental=0");
+        const size_t nLast = strConfig.rfind('}');
+        if (nLast == std::string::npos)
+            return "";
+        strConfig.insert(nLast, ",\"getBalancePollingTimeInterval\":0,\"promoPackageService\":" + strBlock);
+        const std::string strOwner = ktvsandbox::CSandboxControl::Quote(m_strPrefix);
+        m_control.AddHttpRoutes("[{\"owner\":" + strOwner + ",\"path\":" +
+                                ktvsandbox::CSandboxControl::Quote(m_strPrefix + CONFIG_PATH) + ",\"json\":" +
+                                strConfig + "}]");
+        return m_control.Call("GET", m_strPrefix + CONFIG_PATH);
+    }
+    ktvpokerlib::IPromotionsPackageService* Packages()
+    {
+        void* pService = nullptr;
+        if (!m_pManager->QueryService(ktvpokerlib::IPromotionsPackageService::IID, &pService))
+            return nullptr;
+        return static_cast<ktvpokerlib::IPromotionsPackageService*>(pService);
+    }
+    std::vector<int> PackageMessages(std::chrono::milliseconds wait)
+    {
+        std::this_thread::sleep_for(wait);
+        std::vector<int> vecIds;
+        for (const auto& message : m_spRecorder->WaitUntil([](const auto&) { return true; }, 0ms))
+            if (message.id >= 109042 && message.id <= 109046)
+                vecIds.push_back(message.id);
+        return vecIds;
+    }
+
+    static constexpr const char* CONFIG_PATH = "/capi/1.0/poker/clientconfig/getconfig";
+    static inline const int64_t NOW = LastMondayNoon();
+    std::shared_ptr<libzarn::CJuggler> m_spPackageJuggler = std::make_shared<libzarn::CJuggler>();
+    std::string m_strPrefix = "/t/pm-package-" + std::to_string(getpid());
+};
+
+TEST_F(PokerManagerPackageSandboxTest, TheServedConfigurationShortensTheFirstPackageWhichEndsByItsTimer)
+{
+    const std::string strConfig = ServedConfiguration(R"({"packages":[{"end":)" + std::to_string(NOW + 3600) + "}]}");
+    ASSERT_NE(std::string::npos, strConfig.find("promoPackageService")) << strConfig;
+    Configure(strConfig.c_str());
+    // The start-up makes the promotion services at its language-file step, once the configuration is in.
+    m_pManager->CreatePromotionServices();
+    CKtvVariant token = Token("T1");
+    if (CKtvVariant* pTokenData = token.GetFromMap("tokendata"))
+        pTokenData->AddToMap("lastlogin", static_cast<long long>(NOW - 86400)); // the Sunday before
+    GiveToken(token);
+    ASSERT_FALSE(m_spRecorder->WaitFor(108993, 1, 30s).empty()) << "logged in";
+    ASSERT_FALSE(m_spRecorder->WaitFor(109044, 1, 15s).empty()) << "a package became active";
+    EXPECT_EQ(PackageMessages(0ms), (std::vector<int>{109042, 109043, 109044}));
+    ktvpokerlib::IPromotionsPackageService* pPackages = Packages();
+    ASSERT_NE(nullptr, pPackages);
+    uint64_t ullStart = 0;
+    uint64_t ullEnd = 0;
+    ASSERT_TRUE(pPackages->GetActivePackagePeriod(ullStart, ullEnd));
+    EXPECT_EQ(ullStart, static_cast<uint64_t>(NOW - 600));
+    EXPECT_EQ(ullEnd, static_cast<uint64_t>(NOW + 3600)) << "the served end";
+    ASSERT_EQ(pPackages->GetActivePackageItemsCount(), 1);
+    ASSERT_TRUE(pPackages->GetActivePackageItemPeriod(0, ullStart, ullEnd));
+    EXPECT_EQ(ullEnd, static_cast<uint64_t>(NOW + 3600)) << "the item is held inside its package";
+
+    // The end comes: the timer posts, and the message thread ends the package and arms the next one's start.
+    m_spRecorder->Clear();
+    ktvpokerlib::CDateTimeUtil::SetFixedTime(NOW + 3600);
+    m_spPackageJuggler->AdvanceTime(3'600'000);
+    ASSERT_FALSE(m_spRecorder->WaitFor(109045, 1, 10s).empty()) << "the package ended";
+    EXPECT_TRUE(WaitUntil([&] { return !pPackages->HasActivePackage(); }));
+    ktvpokerlib::CDateTimeUtil::SetFixedTime(NOW + 90000);
+    m_spPackageJuggler->AdvanceTime(86'400'000);
+    ASSERT_FALSE(m_spRecorder->WaitFor(109044, 1, 10s).empty()) << "the next package started by its timer";
+    ASSERT_TRUE(pPackages->GetActivePackagePeriod(ullStart, ullEnd));
+    EXPECT_EQ(ullStart, static_cast<uint64_t>(NOW + 90000));
 }
 
 } // namespace

@@ -31,7 +31,7 @@
 #include "client/lobby/history/CHistoryViewFilterCalendarPopup.h"
 #include "client/lobby/history/CHistoryViewFilterTableTypeSelectorPopup.h"
 #include "client/lobby/welcome/CTalvekWelcomeScreen.h"
-#include "client/manager/CTalvekStaticPromoBannersService.h"
+#include "client/tests/lobby/promo/support/CSingleStaticBannerService.h"
 #include "client/tests/lobby/welcome/support/CWelcomeTestDefinitions.h"
 #include "client/tests/lobby/support/CRecordingTablesManager.h"
 #include "client/tests/support/CAppRunScope.h"
@@ -400,7 +400,7 @@ protected:
     static inline CBundleApp* ms_pApp = nullptr;
     ktvclienttest::CRecordingTablesManager m_tables;
     // The banners service the lookup answers, when a test gives one.
-    CTalvekStaticPromoBannersService* m_pBanners = nullptr;
+    ktvclienttest::promo::CSingleStaticBannerService* m_pBanners = nullptr;
     // The jurisdiction service the lookup answers, when a test gives one.
     ktvpokerlib::IKtvPokerJurisdictionService* m_pJurisdiction = nullptr;
     // The casino games service the lookup answers, when a test gives one.
@@ -881,7 +881,7 @@ TEST_F(LobbyModuleTest, AssetsWaitingForABusyLoaderAreAskedForABoundedNumberOfTi
 // page, with the bundle's image, at the foot of the content area.
 TEST_F(LobbyModuleTest, OnceLoggedInTheCarouselShowsTheBundlesStaticBanner)
 {
-    CTalvekStaticPromoBannersService banners;
+    ktvclienttest::promo::CSingleStaticBannerService banners;
     ASSERT_TRUE(banners.StartService());
     m_pBanners = &banners;
     StartLobby("T1");
@@ -920,7 +920,7 @@ TEST_F(LobbyModuleTest, OnceLoggedInTheCarouselShowsTheBundlesStaticBanner)
 // it; the identity badge follows the view's wish and placement only while the area is shown.
 TEST_F(LobbyModuleTest, TheCarouselAndTheBadgeFollowTheContentAreasView)
 {
-    CTalvekStaticPromoBannersService banners;
+    ktvclienttest::promo::CSingleStaticBannerService banners;
     ASSERT_TRUE(banners.StartService());
     m_pBanners = &banners;
     auto spContainer = std::make_shared<CScriptedContainer>();
