@@ -9,10 +9,15 @@ errorcode "INVALID_TICKET"; a body that is not a JSON object with a "ticket" tex
 "REGISTRATION_TIMEOUT") and any other gives player n's token.
 "T<n>-<CC>" (CC two upper-case letters) is player n whose token names the jurisdiction CC ("NL", "FR", ...).
 "O<n>" is player n in the newer loyalty programme with bonuses on, whose client asks for the player's opt-ins.
+
+POST /poker/token/getnlbonusinfo answers a player's bonus information for {"playerid", "ketratoken"}: the XMPP
+user name and password of a sandbox player give {"status": "ok", "bonusoptout": false, "newbonusblock": false};
+another pair gives errorcode "INVALID_TOKEN", a body that is not such a JSON object "BAD_REQUEST" (400).
 """
 
 import json
 import re
+import secrets
 import time
 
 TOKEN_PATH = '/platform/gettoken'
@@ -110,4 +115,22 @@ def get_token(request, sandbox):
 
 PROMOTION_PERIOD = {'start': 1700000000, 'stop': 4102444800}
 
-ROUTES = [{'method': 'POST', 'path': TOKEN_PATH, 'handler': get_token}]
+BONUS_INFO_PATH = '/poker/token/getnlbonusinfo'
+
+
+def get_bonus_info(request, sandbox):
+    try:
+        body = json.loads(request['body'])
+    except ValueError:
+        return _error('BAD_REQUEST', 400)
+    if not isinstance(body, dict) or not all(isinstance(body.get(key), str) and body[key]
+                                             for key in ('playerid', 'ketratoken')):
+        return _error('BAD_REQUEST', 400)
+    for user in sandbox['users']:
+        if user['username'] == body['playerid'] and secrets.compare_digest(user['password'], body['ketratoken']):
+            return {'json': {'status': 'ok', 'bonusoptout': False, 'newbonusblock': False}}
+    return _error('INVALID_TOKEN')
+
+
+ROUTES = [{'method': 'POST', 'path': TOKEN_PATH, 'handler': get_token},
+          {'method': 'POST', 'path': BONUS_INFO_PATH, 'handler': get_bonus_info}]

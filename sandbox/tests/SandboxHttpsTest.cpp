@@ -38,6 +38,28 @@ TEST_F(SandboxHttpsTest, RouteAddedAtRunTimeIsServedAsGivenAndRecorded) {
   EXPECT_NE(records.find("\"query\":\"ketratoken=abc\""), std::string::npos) << records;
 }
 
+TEST_F(SandboxHttpsTest, BonusInformationAnswersOnlyASandboxPlayersOwnToken) {
+  ASSERT_FALSE(state.users.empty());
+  const SSandboxUser& player = state.users.back();
+  const std::string ok = control.Call("POST", "/poker/token/getnlbonusinfo",
+                                      "{\"playerid\":" + CSandboxControl::Quote(player.username) +
+                                          ",\"ketratoken\":" + CSandboxControl::Quote(player.password) + "}");
+  EXPECT_NE(ok.find("\"status\":\"ok\""), std::string::npos) << ok;
+  EXPECT_NE(ok.find("\"newbonusblock\":false"), std::string::npos) << ok;
+  const std::string wrong = control.Call("POST", "/poker/token/getnlbonusinfo",
+                                         "{\"playerid\":" + CSandboxControl::Quote(player.username) +
+                                             ",\"ketratoken\":\"guess\"}");
+  EXPECT_NE(wrong.find("INVALID_TOKEN"), std::string::npos) << wrong;
+  for (const char* body : {"", "[]", "{\"playerid\":\"player1\"}", "{\"playerid\":1,\"ketratoken\":\"x\"}"}) {
+    try {
+      control.Call("POST", "/poker/token/getnlbonusinfo", body);
+      FAIL() << "a malformed body was answered: " << body;
+    } catch (const std::runtime_error& error) {
+      EXPECT_NE(std::string(error.what()).find("HTTP 400"), std::string::npos) << error.what();
+    }
+  }
+}
+
 TEST_F(SandboxHttpsTest, UnknownPathIsNotFound) {
   try {
     control.Call("GET", path);

@@ -18,15 +18,18 @@
 #include "client/tests/support/CSandboxPlayerLogin.h"
 #include "client/tests/support/CScratchUserFolders.h"
 #include "framework/window/IWindow.h"
+#include "framework/app/CBoss.h"
 #include "pokerlib/connection/PokerApiRequests.h"
+#include "pokerlib/db/IKtvPokerAppDB.h"
+#include "pokerlib/db/tables/settings/IKtvCommonDBAppConfigTable.h"
 #include "pokerlib/services/promotions/IPromotionsHelperService.h"
 #include "pokerlib/services/promotions/PromotionsMessageIds.h"
 #include "pokerlib/services/promotions/games/IKtvPokerPromotionGamesManager.h"
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
+#include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CMessageRecorder.h"
 #include "sandbox/support/CSandboxControl.h"
 #include "sandbox/support/CSandboxState.h"
-#include "shared/json/KtvJsonFunctions.h"
 #include "shared/variant/CKtvObject.h"
 
 using namespace std::chrono_literals;
@@ -48,8 +51,11 @@ bool WaitUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds ti
 }
 
 // The start-up's services block with one promotion provider that needs no table.
-constexpr const char* DEFINITION = R"({"appServices": {"promotionsService": {"promotionProviders": [
-    {"id": "frenchcup", "icon": "promoIconCupSeries", "promoTitle": "Cup series"}]}}})";
+// A broadcast of BONUS_INFO_NOTICE makes the service ask the operator's bonus information first.
+constexpr int BONUS_INFO_NOTICE = 4242;
+constexpr const char* APP_SERVICES = R"({"promotionsService": {"promotionProviders": [
+    {"id": "frenchcup", "icon": "promoIconCupSeries", "promoTitle": "Cup series"}],
+    "listenNotifyMessageToRequestOptIns": [4242]}})";
 
 class PokerManagerPromotionsSandboxTest : public ::testing::Test {
 protected:
@@ -63,9 +69,16 @@ protected:
         m_spLogin = std::make_unique<ktvclienttest::CSandboxPlayerLogin>(m_state, "promotions", nSessionId);
         ASSERT_EQ("", m_spLogin->Install());
         CTalvekServiceFactories::RegisterBuiltServices();
-        ASSERT_TRUE(CTalvekPokerManager::GetInstance()->Initialize(KtvJsonParse(DEFINITION)));
+        // Read as the start-up's definitions are, integers staying integers.
+        CKtvObject definition;
+        definition.SetParameter("appServices", ktvpokertest::Json(APP_SERVICES));
+        ASSERT_TRUE(CTalvekPokerManager::GetInstance()->Initialize(definition));
         m_pManager = CTalvekPokerManager::GetInstance();
         ktvpokertest::CHeadlessFramework::RootWindow()->RegisterWindowMessageCallback(m_spRecorder);
+        // The client configuration names the operator's services below this test's own prefix.
+        auto* pConfig = ktvpokerlib::QueryAppDBTable<ktvpokerlib::IKtvCommonDBAppConfigTable>(*m_pManager->GetDatabase());
+        ASSERT_NE(nullptr, pConfig);
+        ASSERT_TRUE(pConfig->Update(("{\"pokercapi\":" + CSandboxControl::Quote(m_state.httpsBase + m_strPrefix) + "}").c_str()));
         // As when the start-up loads its language file.
         m_pManager->CreatePromotionServices();
         void* pService = nullptr;
@@ -81,6 +94,7 @@ protected:
             m_spLogin->RemoveGameRules();
             m_control.RemoveGameRules(m_spLogin->Owner() + "-optins");
         }
+        m_control.RemoveHttpRoutes(m_strPrefix);
         if (libzarn::IWindow* pRoot = ktvpokertest::CHeadlessFramework::RootWindow())
             pRoot->UnregisterWindowMessageCallback(m_spRecorder);
         CTalvekPokerManager::Destroy();
@@ -119,6 +133,7 @@ protected:
     IPromotionsHelperService* m_pService = nullptr;
     std::unique_ptr<ktvclienttest::CSandboxPlayerLogin> m_spLogin;
     std::unique_ptr<ktvclienttest::CScratchUserFolders> m_upFolders;
+    std::string m_strPrefix = "/t/promotions-" + std::to_string(getpid());
 };
 
 TEST_F(PokerManagerPromotionsSandboxTest, TheLoginAsksForTheOptInsAndAChoiceRoundTripsThroughTheServer)
@@ -157,6 +172,30 @@ TEST_F(PokerManagerPromotionsSandboxTest, APlayerWithBonusesOffIsNotAskedForOptI
     ASSERT_GE(Requests("getbalance", 1, 20s), 1u);
     EXPECT_EQ(0u, Requests("getoptins", 0, 0ms));
     EXPECT_FALSE(m_pService->SetPromotionDynamicActivationStatus("besthand_2027", true));
+}
+
+TEST_F(PokerManagerPromotionsSandboxTest, ANoticeAsksTheOperatorsBonusInformationWhoseBlockIsTakenBeforeTheOptIns)
+{
+    const std::string strPath = m_strPrefix + "/poker/token/getnlbonusinfo";
+    m_control.AddHttpRoutes("[{\"owner\":" + CSandboxControl::Quote(m_strPrefix) + ",\"method\":\"POST\",\"path\":" +
+                            CSandboxControl::Quote(strPath) + R"(,"json":{"status":"ok","newbonusblock":true}}])");
+    AnswerOptIns(R"({"optedIn": [], "optableIn": ["besthand_2027"]})");
+    LogIn(false);
+    ASSERT_EQ(1u, Requests("getoptins", 1, 20s));
+    EXPECT_EQ(0, m_pService->GetPromotionDynamicActivationStatus(""));
+    const size_t nAnnounced = m_spRecorder->WaitFor(ZRM_KTVPOKERLIB_PROMOTIONS_DYNAMIC_ACTIVATION_CHANGED, 0, 0ms).size();
+
+    libzarn::CBoss::GetInstance()->BroadcastFrameworkMessage(BONUS_INFO_NOTICE, CKtvVariant());
+    const auto vecPosts = m_control.HttpRequests({{"method", "POST"}, {"path", strPath}}, 1, 20s);
+    ASSERT_EQ(1u, vecPosts.size()) << "the operator's bonus information is asked over HTTPS";
+    const ktvsandbox::SSandboxUser& player = m_state.users.at(0); // ticket T1
+    EXPECT_NE(std::string::npos, vecPosts[0].body.find("\"playerid\":" + CSandboxControl::Quote(player.username)))
+        << vecPosts[0].body;
+    EXPECT_NE(std::string::npos, vecPosts[0].body.find("\"ketratoken\":" + CSandboxControl::Quote(player.password)));
+    ASSERT_TRUE(WaitUntil([&] { return m_pService->GetPromotionDynamicActivationStatus("") == 3; }))
+        << "the answer's new-bonus block is the player's status";
+    EXPECT_FALSE(m_spRecorder->WaitFor(ZRM_KTVPOKERLIB_PROMOTIONS_DYNAMIC_ACTIVATION_CHANGED, nAnnounced + 1, 10s).empty());
+    EXPECT_EQ(2u, Requests("getoptins", 2, 20s)) << "then the opt-ins are asked again";
 }
 
 } // namespace
