@@ -8,7 +8,8 @@
 // Filter row: a recycled filter list row filled by the provider (label, count, margins of its level) against
 // setting the same two texts and one margin on the same row through kept pointers (goal at most 2x).
 // Stacks: the sit-and-go page grouping 2,000 tournament tickets under 8 filter items into sorted stacks, against a
-// bare ordered-map insert of the same keys plus one sort (goal at most 2x: one map look-up per ticket, one sort).
+// bare look-up of each ticket's tags for its filter bits, an ordered-map insert of the same keys and one sort (goal
+// at most 2x: one map look-up per ticket, one sort).
 // Cash page: the cash-game tickets page grouping 500 tickets over 200 cash games into stacks by stake and game,
 // against the bare per-ticket cash games look-up it needs (goal at most 1.5x: the grouping stays small beside it).
 // Step item: a recycled playthrough-bonus step item filled by its provider (two textures, three texts, the tag),
@@ -20,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -299,13 +301,21 @@ void SngStacks(benchmark::State& state)
         return;
     }
     page.ShowTournamentTickets(&vecTickets, 1);
+    std::unordered_map<std::string, int32_t> mapTagBits{{"sng", (1 << FILTER_ITEMS) - 1}};
+    for (int j = 0; j < FILTER_ITEMS; ++j)
+        mapTagBits["t" + std::to_string(j)] = 1 << j;
     ktvbench::RunPaired(
         state, [&] { page.UpdateTicketsData(); },
         [&] {
+            // A ticket's filter bits come from its tags: one look-up of each tag, as any grouping needs.
             std::map<std::tuple<int64_t, int32_t, int32_t>, int32_t> mapStacks;
-            for (const auto* pRecord : vecTickets)
-                ++mapStacks[std::make_tuple(pRecord->m_llAmount, static_cast<int32_t>(pRecord->m_uId % FILTER_ITEMS),
-                                            pRecord->m_nState)];
+            for (const auto* pRecord : vecTickets) {
+                int32_t nMask = 0;
+                for (const auto& strTag : pRecord->m_vecTags)
+                    if (const auto it = mapTagBits.find(strTag); it != mapTagBits.end())
+                        nMask |= it->second;
+                ++mapStacks[std::make_tuple(pRecord->m_llAmount, nMask, pRecord->m_nState)];
+            }
             std::vector<std::tuple<int32_t, int64_t, int32_t>> vecSorted;
             for (const auto& entry : mapStacks)
                 vecSorted.emplace_back(std::get<2>(entry.first), std::get<0>(entry.first), std::get<1>(entry.first));

@@ -72,7 +72,7 @@ void Provider::FillRow(const std::shared_ptr<libzarn::IDisplayObject>& spRow, in
                               : static_cast<int32_t>(item.bTournament ? item.vecTournamentTickets.size()
                                                                       : item.vecCashGamesTickets.size());
         if (n != 0) {
-            fields.pAmount->SetText(KtvFormatString("%d", n));
+            fields.pAmount->SetText(std::to_string(n).c_str());
             fields.pAmount->SetColor(color);
         }
         fields.pAmount->SetVisible(n != 0);
