@@ -10,12 +10,14 @@
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
 #include "pokerlib/db/tables/lobby/IKtvPokerDBCashGamesTable.h"
+#include "pokerlib/services/promotions/IDailySpecialsPromotionProviderItem.h"
 #include "pokerlib/services/promotions/IPrizeDropPromotionProviderItem.h"
 #include "pokerlib/services/promotions/IPromotionsHelperService.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"
 #include "pokerlib/table/cash/CashTableMessageIds.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/table/mtt/CKtvLastPlayedGamesRecord.h"
+#include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/table/state/CKtvPokerTableDataPlayerState.h"
 #include "pokerlib/ui/buyin/CKtvPokerCashGameBuyInPopup.h"
@@ -34,6 +36,10 @@ CCashGameTableLibBase::CCashGameTableLibBase()
     if (m_pPromotionsService &&
         m_pPromotionsService->QueryProviderItem(IPrizeDropPromotionProviderItem::IID, false, &pPrizeDrop))
         m_pPrizeDropProviderItem = static_cast<IPrizeDropPromotionProviderItem*>(pPrizeDrop);
+    void* pDailySpecials = nullptr;
+    if (m_pPromotionsService &&
+        m_pPromotionsService->QueryProviderItem(IDailySpecialsPromotionProviderItem::IID, false, &pDailySpecials))
+        m_pDailySpecialsItem = static_cast<IDailySpecialsPromotionProviderItem*>(pDailySpecials);
 }
 
 CCashGameTableLibBase::~CCashGameTableLibBase()
@@ -86,6 +92,9 @@ int CCashGameTableLibBase::HandleOwnMessageBefore(libzarn::IDisplayObject* pSend
     if (!pSender) {
         if (nMessageId == ZRM_KTVPOKERLIB_TABLE_STAGE_STATE_CHANGED)
             HandleStageStateChanged(payload);
+        else if (nMessageId == ZRM_KTVPOKERLIB_DAILY_SPECIALS_CURRENT_LEADER_UPDATED && m_nDailySpecialsEventId > 0 &&
+                 dbread::Int64(dbread::Find(payload, "eventId"), 0) == m_nDailySpecialsEventId)
+            UpdateDailySpecialsLeader();
         return -2;
     }
     switch (nMessageId) {
@@ -237,7 +246,30 @@ void CCashGameTableLibBase::OnGameLoadedAndReady()
     CKtvPokerDataTableState* pState = GetCurrentTableState();
     if (IsPreloading() && (!pState || pState->GetHandID() == 0) && m_pLangLocalizer)
         ShowCentredNotificationPanel(m_pLangLocalizer->GetText("table.seatedWhenHandEnds", true));
+    // The table follows the leader of the daily-specials event its cash game belongs to.
+    if (m_pDailySpecialsItem && m_spParameters && m_nDailySpecialsEventId <= 0)
+        m_nDailySpecialsEventId = m_pDailySpecialsItem->RegisterCashGamesLeaderDataUpdatesPossibleSubscriber(
+            m_spParameters->m_strInstance, m_spParameters->m_nCashGameId);
     CKtvPokerTableBase::OnGameLoadedAndReady();
+}
+
+void CCashGameTableLibBase::ReconfigurePlayers(int32_t nSeatsCount)
+{
+    CKtvPokerTableBase::ReconfigurePlayers(nSeatsCount);
+    UpdateDailySpecialsLeader();
+}
+
+void CCashGameTableLibBase::UpdateDailySpecialsLeader()
+{
+    if (!m_pDailySpecialsItem || m_nDailySpecialsEventId <= 0)
+        return;
+    TKtvString<char> strAlias;
+    int64_t llAmount = 0;
+    if (!m_pDailySpecialsItem->GetEventLeaderData(m_nDailySpecialsEventId, strAlias, llAmount))
+        strAlias.clear();
+    for (const auto& spSeat : m_vecPlayerContainers)
+        if (spSeat)
+            spSeat->ShowDailySpecialsPromoLeaderIndicatorByPlayerAlias(strAlias);
 }
 
 void CCashGameTableLibBase::OnStartTableDataLoading()
@@ -284,6 +316,10 @@ void CCashGameTableLibBase::OnConfirmedGameExitRequest(bool bExiting)
 {
     if (IsClosing())
         return;
+    if (m_pDailySpecialsItem && m_nDailySpecialsEventId > 0 && m_spParameters && !m_spParameters->m_strInstance.empty()) {
+        m_pDailySpecialsItem->UnregisterCashGamesLeaderDataUpdatesPossibleSubscriber(m_spParameters->m_strInstance);
+        m_nDailySpecialsEventId = 0;
+    }
     // Still waiting for a seat: the instance leaves the seat queue.
     if (m_spParameters && !m_spParameters->m_strInstance.empty() && !m_bLeftServer && m_uTableId == 0)
         pokerapi::JoinTables({}, m_spParameters->m_strInstance);

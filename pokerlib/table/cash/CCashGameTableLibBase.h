@@ -10,6 +10,7 @@
 namespace ktvpokerlib {
 
 class CKtvPokerCashGameBuyInPopup;
+class IDailySpecialsPromotionProviderItem;
 class IPrizeDropPromotionProviderItem;
 
 class CCashGameTableLibBase : public CKtvPokerTableBase {
@@ -33,6 +34,8 @@ public:
     void CreateModalStageUIElements(libzarn::CStage* pStage) override;
     void UpdateStageState() override;
     void OnConfirmedGameExitRequest(bool bExiting) override;
+    // The base's seats, then the daily-specials leader's indicator on them.
+    void ReconfigurePlayers(int32_t nSeatsCount) override;
 
     ePokerTableTypes GetPokerTableType() override { return POKER_TABLE_TYPE_CASH; }
     bool IsCashGameRebuyAvailableByPlayerStack() override;
@@ -51,8 +54,14 @@ public:
     // below 0). The library's table has no waiting screen.
     virtual void ShowSeatQueueInfo(int32_t /*nInQueue*/, int32_t /*nStillNeeded*/) {}
 
+    // Shows the daily-specials leader's indicator on the seat of the leader of the event this table registered
+    // with (every seat is told, so the others clear theirs).
+    virtual void UpdateDailySpecialsLeader();
+
     // Read by tests and the application's table.
     CKtvPokerCashGameBuyInPopup* GetBuyInPopup() const { return m_spBuyInPopup.get(); }
+    // The daily-specials event whose leader updates this table receives; 0 when it is registered with none.
+    int32_t GetDailySpecialsEventId() const { return m_nDailySpecialsEventId; }
     int64_t GetInitialBuyIn() const { return m_llInitialBuyIn; }
     bool IsTopUpPending();
 
@@ -86,6 +95,10 @@ protected:
     long long m_llTopUpSentMs = 0;
     // The prize drop promotion's item, looked up at construction (not owned; null without the promotion).
     IPrizeDropPromotionProviderItem* m_pPrizeDropProviderItem = nullptr;
+    // The daily-specials item, looked up at construction (not owned; null without the promotion), and the event
+    // the table registered with once loaded.
+    IDailySpecialsPromotionProviderItem* m_pDailySpecialsItem = nullptr;
+    int32_t m_nDailySpecialsEventId = 0;
 };
 
 } // namespace ktvpokerlib

@@ -17,6 +17,8 @@
 #include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/connection/PokerApiRequests.h"
 #include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/services/promotions/IDailySpecialsPromotionProviderItem.h"
+#include "pokerlib/services/promotions/IPromotionsHelperService.h"
 #include "pokerlib/table/cash/CCashGameTableLibBase.h"
 #include "pokerlib/table/cash/CashTableMessageIds.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
@@ -24,6 +26,8 @@
 #include "pokerlib/tests/support/CFakeUserSettingsTable.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CStubAppDatabase.h"
+#include "pokerlib/tests/support/CStubPromotionProviderItem.h"
+#include "pokerlib/tests/support/TPromotionsServingItem.h"
 #include "pokerlib/tests/table/module/support/CDirectTable.h"
 #include "pokerlib/tests/table/module/support/TTableRequestsSuite.h"
 #include "pokerlib/ui/buyin/CKtvPokerCashGameBuyInPopup.h"
@@ -539,6 +543,82 @@ TEST_F(CashGameTableTest, RebuyNeedsTheHeroBelowTheMaximumBuyIn)
     EXPECT_EQ(m_upTable->GetPokerTableType(), POKER_TABLE_TYPE_CASH);
     m_upTable->SetCashGameAutoTopUpEnabled(true);
     EXPECT_TRUE(m_upTable->GetCashGameAutoTopUpEnabled());
+}
+
+// The daily specials as a table meets them: the event of cash game 11 is 17, its leader what the test sets; what the
+// table asked is kept ("register cg000001 11", "leader 17", "unregister cg000001").
+class CLeaderSpecials : public ktvpokertest::TStubPromotionProviderItem<IDailySpecialsPromotionProviderItem> {
+public:
+    const std::shared_ptr<EventRecord>& GetTodayEventRecordPtr() const override { return m_spNone; }
+    bool HasActivePromoTodayByGameTags(const std::vector<TKtvString<char>>&, int32_t) override { return false; }
+    bool IsActivePromoGameTodayById(int32_t, int32_t) override { return false; }
+    int32_t RegisterCashGamesLeaderDataUpdatesPossibleSubscriber(const TKtvString<char>& strSubscriber,
+                                                                 int32_t nCashGameId) override
+    {
+        vecAsked.push_back("register " + std::string(strSubscriber.c_str()) + " " + std::to_string(nCashGameId));
+        return nCashGameId == 11 ? 17 : 0;
+    }
+    bool UnregisterCashGamesLeaderDataUpdatesPossibleSubscriber(const TKtvString<char>& strSubscriber) override
+    {
+        vecAsked.push_back("unregister " + std::string(strSubscriber.c_str()));
+        return true;
+    }
+    bool GetEventLeaderData(int32_t nEventId, TKtvString<char>& strName, int64_t& llAmount) override
+    {
+        vecAsked.push_back("leader " + std::to_string(nEventId));
+        strName = "Ann";
+        llAmount = 500;
+        return true;
+    }
+    std::vector<std::string> vecAsked;
+
+private:
+    std::shared_ptr<EventRecord> m_spNone;
+};
+
+TEST_F(CashGameTableTest, ALoadedTableFollowsItsGamesDailySpecialsLeaderUntilItsExit)
+{
+    CLeaderSpecials specials;
+    ktvpokertest::TPromotionsServingItem<IDailySpecialsPromotionProviderItem> promotions;
+    promotions.pItem = &specials;
+    CKtvPokerLibApplicationFactory::SetServiceQuery([this, &promotions](const char* pszIID, void** ppService) {
+        if (std::strcmp(pszIID, IPromotionsHelperService::IID) == 0) {
+            *ppService = static_cast<IPromotionsHelperService*>(&promotions);
+            return true;
+        }
+        if (std::strcmp(pszIID, IKtvPokerTablesManager::IID) != 0)
+            return false;
+        *ppService = static_cast<IKtvPokerTablesManager*>(&m_tablesManager);
+        return true;
+    });
+    struct SCase {
+        const char* pszName;
+        int32_t nCashGameId;
+        std::vector<std::string> vecAsked;
+    };
+    const SCase aCases[] = {
+        {"a game of today's event", 11,
+         {"register cg000001 11", "leader 17", "unregister cg000001"}},
+        {"a game of no event", 12, {"register cg000001 12"}},
+    };
+    for (const SCase& c : aCases) {
+        Parameters params = Cash();
+        params.m_nCashGameId = c.nCashGameId;
+        CCashTestTable& table = Open(params);
+        specials.vecAsked.clear();
+        table.OnGameLoadedAndReady();
+        // Another event's leader changes nothing; its own event's makes the table read the leader again.
+        CKtvVariant other;
+        other.AddToMap("eventId", 18);
+        table.OnMessage(nullptr, ZRM_KTVPOKERLIB_DAILY_SPECIALS_CURRENT_LEADER_UPDATED, other);
+        CKtvVariant own;
+        own.AddToMap("eventId", 17);
+        table.OnMessage(nullptr, ZRM_KTVPOKERLIB_DAILY_SPECIALS_CURRENT_LEADER_UPDATED, own);
+        table.OnConfirmedGameExitRequest(false);
+        EXPECT_EQ(specials.vecAsked, c.vecAsked) << c.pszName;
+        EXPECT_EQ(table.GetDailySpecialsEventId(), 0) << c.pszName;
+        m_upTable.reset();
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/services/promotions/IDailySpecialsPromotionProviderItem.h"
 #include "pokerlib/tests/support/CStubPromotionProviderItem.h"
+#include "pokerlib/tests/support/TPromotionsServingItem.h"
 #include "pokerlib/services/promotions/IPromotionsHelperService.h"
 #include "pokerlib/table/background/CKtvPokerTableBackgroundCtrl.h"
 #include "pokerlib/tests/support/CFakeHelpersDatabase.h"
@@ -60,20 +61,6 @@ private:
     std::shared_ptr<EventRecord> m_spNone;
 };
 
-// The promotions service handing out the daily specials when they run.
-class CPromotionsWithSpecials : public IPromotionsHelperService {
-public:
-    bool IsJurisdicitonMonetary(const TKtvString<char>&) override { return true; }
-    bool QueryProviderItem(const char* pszIID, bool, void** ppItem) override
-    {
-        if (!pSpecials || std::strcmp(pszIID, IDailySpecialsPromotionProviderItem::IID) != 0)
-            return false;
-        *ppItem = static_cast<IDailySpecialsPromotionProviderItem*>(pSpecials);
-        return true;
-    }
-    CDailySpecials* pSpecials = nullptr;
-};
-
 class TableIdentityTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -81,7 +68,7 @@ protected:
         m_localizer.Labels({{"common.gameType.texas", "Hold'em"}, {"common.gameType.omaha", "Omaha"}});
         CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDatabase);
         CKtvPokerLibApplicationFactory::SetServiceQuery([this](const char* pszIID, void** ppService) {
-            if (m_promotions.pSpecials && std::strcmp(pszIID, IPromotionsHelperService::IID) == 0) {
+            if (m_promotions.pItem && std::strcmp(pszIID, IPromotionsHelperService::IID) == 0) {
                 *ppService = static_cast<IPromotionsHelperService*>(&m_promotions);
                 return true;
             }
@@ -112,7 +99,7 @@ protected:
         std::make_shared<ktvpokertest::CFakeHelpersDatabase>();
     ktvpokertest::CFakeTextureServices m_textures;
     bool m_bTextures = true;
-    CPromotionsWithSpecials m_promotions;
+    ktvpokertest::TPromotionsServingItem<IDailySpecialsPromotionProviderItem> m_promotions;
     CDirectTableStage m_stage;
 };
 
@@ -260,7 +247,7 @@ TEST_F(TableIdentityTest, TodaysSpecialsGiveTheBackgroundOfATournamentByItsTagsA
         CDailySpecials specials;
         specials.nTournamentBackground = 21;
         specials.nCashBackground = c.nCashSpecials;
-        m_promotions.pSpecials = c.bSpecials ? &specials : nullptr;
+        m_promotions.pItem = c.bSpecials ? &specials : nullptr;
         m_bTextures = c.bTextures;
         m_textures.SetDefaultBackgroundId(3);
         CDirectTable table(m_stage.Stage(), c.params);
@@ -273,7 +260,7 @@ TEST_F(TableIdentityTest, TodaysSpecialsGiveTheBackgroundOfATournamentByItsTagsA
     // The tournament's specials background is kept, and wins over the user's choice.
     CDailySpecials specials;
     specials.nTournamentBackground = 21;
-    m_promotions.pSpecials = &specials;
+    m_promotions.pItem = &specials;
     CDirectTable tournament(m_stage.Stage(), Tournament(9004));
     tournament.Setting("enableThemedMttBackgrounds", CKtvVariant(true));
     auto spBackground = std::make_shared<CRecordingBackground>();
@@ -291,7 +278,7 @@ TEST_F(TableIdentityTest, TodaysSpecialsGiveTheBackgroundOfATournamentByItsTagsA
     cashTable.Setting("enableThemedCashGamesBackgrounds", CKtvVariant(true));
     specials.nCashBackground = 31;
     EXPECT_EQ(cashTable.GetTableBackgroundId(CKtvVariant()), 31);
-    m_promotions.pSpecials = nullptr;
+    m_promotions.pItem = nullptr;
 }
 
 TEST_F(TableIdentityTest, TheUsersBackgroundIsIgnoredWhereAThemedOneWins)
