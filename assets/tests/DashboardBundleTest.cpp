@@ -1,11 +1,13 @@
 // The dashboard's provider entries of the start-up against the lobby's compiled pages: every entry names a page of
 // both orientations whose root holds the objects its widget type's tile finds by the root's id and a name, of the
-// kind the tile keeps; the list tiles allow no more records than their pages have rows, and their row patterns reach
-// objects of the kind the tile keeps; the banner tile's carousel names a setup whose pages exist.
+// kind the tile keeps, and whose labels are in the language file; the list tiles allow no more records than their
+// pages have rows, and their row patterns reach objects of the kind the tile keeps; the banner tile's carousel names
+// a setup whose pages exist.
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -122,6 +124,27 @@ TEST_F(DashboardBundle, EveryEntrysPageHoldsWhatItsTileFinds)
                     EXPECT_EQ(CBundleDefinitions::Text(*pObject, "type"), pszKind) << pszName;
                 }
             }
+        }
+    }
+}
+
+// The tiles' pages are built from their own definitions, not from a stage's layout: their labels are checked here.
+TEST_F(DashboardBundle, EveryLabelOfTheTilesPagesIsInTheLanguageFile)
+{
+    const std::set<std::string> setLabels = CBundleDefinitions::LanguageLabels("assets/language/en_US.txt");
+    std::set<std::string> setPages;
+    for (const CKtvVariant& entry : entries)
+        setPages.insert(Prefix(entry));
+    for (const std::string& strPrefix : setPages) {
+        for (const char* pszOrientation : {"Landscape", "Portrait"}) {
+            CBundleDefinitions::ForEachObject(Page(strPrefix + pszOrientation), [&](const CKtvVariant& object,
+                                                                                     const std::string& strPath) {
+                if (object.KeyExists("langid_text")) {
+                    EXPECT_EQ(setLabels.count(CBundleDefinitions::Text(object, "langid_text")), 1u)
+                        << strPrefix << pszOrientation << " " << strPath << ": "
+                        << CBundleDefinitions::Text(object, "langid_text");
+                }
+            });
         }
     }
 }
