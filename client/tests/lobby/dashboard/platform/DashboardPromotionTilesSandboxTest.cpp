@@ -1,7 +1,9 @@
-// The bundle's promotion tiles in the client run in this process, headless, logged in to the sandbox and driven by
-// the mouse: with no game played yet the banner tile wins tile area 3 and shows the lobby's static banner through
-// its own carousel; the leaderboards list the sandbox answers (the client configuration's poker API moved below the
-// test's prefix) makes the leaderboard tile win tile area 6 over the identity, its rows best position first.
+// The bundle's banner, leaderboard and never-played tiles in the client run in this process, headless, logged in
+// to the sandbox and driven by the mouse: with no game played yet the banner tile wins tile area 3 and shows the
+// lobby's static banner through its own carousel; the leaderboards list the sandbox answers (the client
+// configuration's poker API moved below the test's prefix) makes the leaderboard tile win tile area 6 over the
+// identity, its rows best position first; where no tournament is listed, the invitation to a first multiplier game
+// opens the multiplier games.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -37,6 +39,7 @@ constexpr size_t USER_INDEX = 60;
 constexpr const char* CONFIG_PATH = "/capi/1.0/poker/clientconfig/getconfig";
 constexpr const char* BANNER_IMAGE = "lobbyDashboardBannerStaticPageImageBackground";
 constexpr const char* ROW = "lobbyDashboardWidgetLeaderboardLBRecordContainer";
+constexpr const char* NEVER_PLAYED = "lobbyDashboardWidgetNeverPlayed";
 
 const std::string BOARDS = R"({"status":"ok","nextupdate":4102444800,"leaderboards":[
     {"id":"lbDaily","name":"Daily race","startVisibility":1,"endVisibility":4102444800,"position":5,"size":100},
@@ -91,7 +94,7 @@ bool Inside(const libzarn::TRect<int>& inner, const libzarn::TRect<int>& outer)
            inner.top >= outer.top && inner.bottom <= outer.bottom;
 }
 
-TEST(DashboardPromotionTilesSandbox, TheBannerTileShowsTheStaticBannerAndTheLeaderboardTileTheSandboxsBoards)
+TEST(DashboardPromotionTilesSandbox, TheBannerLeaderboardAndNeverPlayedTilesShowAndTheInvitationOpensTheMultiplierGames)
 {
     ClientRun run(USER_INDEX, "dashboard-promotion-tiles");
     ktvsandbox::CSandboxControl control(run.State());
@@ -128,6 +131,15 @@ TEST(DashboardPromotionTilesSandbox, TheBannerTileShowsTheStaticBannerAndTheLead
         EXPECT_TRUE(Inside(ClientRun::BoundsOf(pMain, ClientRun::ById(ROW + std::string("0"))),
                            ClientRun::BoundsOf(pMain, ClientRun::ById("lobbyDashboardViewTileAreaContainer6"))));
         EXPECT_FALSE(ShownOnStage(pMain, "lobbyDashboardWidgetIdentity")) << "the identity gave way";
+
+        // No turbo tournament today and no multiplier game played: the invitation to one, which opens the
+        // multiplier games.
+        ASSERT_EQ(WinnerType(5), dashboard::DASHBOARD_WIDGET_NEVER_PLAYED_GAME);
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, NEVER_PLAYED); }));
+        ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(NEVER_PLAYED));
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById(NEVER_PLAYED)));
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "lobbyGamesSelectorZentrixPage"); }))
+            << "the release opens the multiplier games";
     });
     const auto vecAsked =
         control.HttpRequests({{"method", "POST"}, {"path", strPrefix + "/poker/leaderboard/myleaderboards"}}, 1, 10s);
