@@ -111,6 +111,10 @@ const char* const CODE_LABELS[] = {
     // the tournament registration popup: the total paid with a ticket, the game's name and the server's refusals
     "registerDialog.ticketButtonLabel", "jpSNGMainSelectionView.menu.HoldEm", "message.INSUFFICIENT_FUNDS_MAKE_DEPOSIT",
     "message.REGISTRATION_CLOSED",
+    // the dashboard's opt-in and promo-game token tiles
+    "dashboardView.widget.optInBanner.textDescriptionPlural",
+    "dashboardView.widget.optInBanner.textDescriptionSingular",
+    "dashboardView.widget.tokenTier.titleText", "dashboardView.widget.tokenTier.promoSpecificTitleText",
     // the dashboard's cash tickets tile
     "myProfile.ticketOverlay.flopsLeftWithNumber",
     // the dashboard's playthrough-bonus tile, the cash-game tickets grid and the playthrough-bonus page
@@ -469,6 +473,12 @@ TEST(BundleLint, TheObjectsTheCodeFindsByIdExistWithTheirTypes)
         {LOBBY, "lobbyDashboardWidgetPlaythroughBonusLandscape", "lobbyDashboardWidgetPlaythroughBonusTextTotalSteps", "text"},
         {LOBBY, "lobbyDashboardWidgetLeaderboardLandscape", "lobbyDashboardWidgetLeaderboardOptInContentContainer", "text"},
         {LOBBY, "lobbyDashboardWidgetLeaderboardLandscape", "lobbyDashboardWidgetLeaderboardLBRecordContainer2", "framelayout"},
+        {LOBBY, "lobbyDashboardWidgetBannerLandscape", "lobbyDashboardWidgetBannerCarouselContainer", "framelayout"},
+        {LOBBY, "lobbyDashboardWidgetBannerLandscape", "lobbyDashboardWidgetBannerCarouselContainerPageSwitch",
+         "pageswitch"},
+        {LOBBY, "lobbyDashboardWidgetBannerLandscape", "lobbyDashboardWidgetBannerCarouselContainerPageIndicator",
+         "pageindicator"},
+        {LOBBY, "lobbyDashboardBannerStaticPageLandscape", "lobbyDashboardBannerStaticPageImageBackground", "image"},
         {LOBBY, "lobbyDashboardWidgetLoyaltyPortrait", "lobbyDashboardWidgetLoyalty", "framelayout"},
         {LOBBY, "defLobbyFirstLoginViewLandscape", "lobbyFirstLoginView", "framelayout"},
         {LOBBY, "defLobbyFirstLoginViewLandscape", "lobbyFirstLoginViewNormalWelcomeText", "text"},

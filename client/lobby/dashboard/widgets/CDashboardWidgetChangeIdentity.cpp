@@ -2,6 +2,7 @@
 
 #include "client/lobby/dashboard/widgets/CDashboardWidgetChangeIdentity.h"
 
+#include <algorithm>
 #include <string>
 
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
@@ -126,6 +127,12 @@ void CDashboardWidgetChangeIdentity::OnBeforeOrientationStarstToChangeOnVisibleW
 
 void CDashboardWidgetChangeIdentity::OnOrientationChangedOnVisibleWidget(libzarn::IDevice::eDeviceOrientation)
 {
-    ResetAvatars(&m_vecAvatarsBeforeOrientation);
+    // Only the page left behind is reset: on a stage that keeps its page, the avatars just filled stay.
+    AvatarList vecLeft;
+    const AvatarList* pCurrent = CurrentAvatars();
+    for (const auto& spAvatar : m_vecAvatarsBeforeOrientation)
+        if (!pCurrent || std::find(pCurrent->begin(), pCurrent->end(), spAvatar) == pCurrent->end())
+            vecLeft.push_back(spAvatar);
+    ResetAvatars(&vecLeft);
     m_vecAvatarsBeforeOrientation.clear();
 }

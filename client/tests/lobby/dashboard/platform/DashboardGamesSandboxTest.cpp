@@ -2,7 +2,8 @@
 // driven by the mouse. A world's cash table opened from the cash list, one hand played and left: the table wrote
 // the game as last played, the last-played tile shows it with the world's player count, and a release on the tile
 // opens the table again (the engine records a second join). A cash ticket the server pushes, expiring in two hours,
-// shows in the tickets tile with its name and flops left; a release on the tile opens the tickets view.
+// shows in the tickets tile with its name and flops left; a release on the tile opens the tickets view on that
+// ticket's details; a tournament ticket likewise in the tournament tickets tile, opening the tournaments category.
 
 #include <gtest/gtest.h>
 
@@ -53,31 +54,79 @@ std::string TicketExpiringSoon()
            std::to_string(llExpires) + R"(,750,2,10,{},"active",1735689600,0]]}})";
 }
 
-} // namespace
+// Player 62: the tournament tickets tile (client/tests/support/README.md).
+constexpr size_t TOURNAMENT_USER_INDEX = 61;
+constexpr const char* TOURNAMENT_TICKETS_TILE = "lobbyDashboardWidgetTournamentTickets";
 
-TEST(DashboardGamesSandbox, TheTicketAboutToExpireShowsAndItsTileOpensTheTicketsView)
+// A tournament ticket the server pushes, expiring in two hours.
+std::string TournamentTicketExpiringSoon()
 {
-    ClientRun run(USER_INDEX, "dashboard-tickets");
+    const int64_t llExpires = ktvpokerlib::CDateTimeUtil::GetTimestamp() + 2 * 3600;
+    return R"({"tags":["notify","tourticketupdate"],"payLoad":{"tourtickets":[[6201,"Last call seat",)" +
+           std::to_string(llExpires) + R"(,1000,{"tags":["mtt"]},"active",1735689600]]}})";
+}
+
+// A ticket tile's run: the pushed ticket wins tile area 4, its tile shows the ticket, and a release opens the tickets
+// view on that ticket's details.
+struct STicketTile {
+    size_t nUserIndex;
+    const char* pszRun;
+    std::string strPush;
+    int nType;
+    const char* pszTile;
+    const char* pszName;
+    const char* pszExtraText; // a further text of the tile ("" none) and what it reads
+    const char* pszExtraValue;
+    const char* pszDetails;
+};
+
+void ExpectTicketTileOpensItsDetails(const STicketTile& tile)
+{
+    ClientRun run(tile.nUserIndex, tile.pszRun);
     ktvsandbox::CSandboxControl control(run.State());
-    const std::string strJid = run.State().users.at(USER_INDEX).jid;
+    const std::string strJid = run.State().users.at(tile.nUserIndex).jid;
+    const std::string strTile = tile.pszTile;
+    const std::string strDetails = tile.pszDetails;
     const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
         libzarn::IStage* pMain = client.pMainStage;
         ASSERT_TRUE(ClientRun::WaitUntil(
             [&] { return client.spLobby->IsLoggedIn() && WinnerType(1) == dashboard::DASHBOARD_WIDGET_COMMUNITY; }, 90s));
-        control.PushMessage(strJid, "status", TicketExpiringSoon());
-        ASSERT_TRUE(ClientRun::WaitUntil(
-            [&] { return WinnerType(4) == dashboard::DASHBOARD_WIDGET_CASH_GAME_TICKETS_TO_EXPIRE; }, 30s));
+        control.PushMessage(strJid, "status", tile.strPush);
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return WinnerType(4) == tile.nType; }, 30s))
+            << "tile area 4: " << WinnerType(4);
         ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(ids::DASHBOARD_BUTTON));
         ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById(ids::DASHBOARD_BUTTON)));
-        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, TICKETS_TILE); }, 20s));
-        EXPECT_EQ(TextOn(pMain, std::string(TICKETS_TILE) + "TextName"), "Soon gone");
-        EXPECT_EQ(TextOn(pMain, std::string(TICKETS_TILE) + "TextFlopsLeft"), "8 flops left");
-        ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(TICKETS_TILE));
-        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById(TICKETS_TILE)));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, strTile); }, 20s));
+        EXPECT_EQ(TextOn(pMain, strTile + "TextName"), tile.pszName);
+        if (*tile.pszExtraText) {
+            EXPECT_EQ(TextOn(pMain, strTile + tile.pszExtraText), tile.pszExtraValue);
+        }
+        ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(strTile));
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById(strTile)));
         EXPECT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "lobbyTicketsView"); }, 20s))
             << "the release opens the tickets view";
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, strDetails); }, 20s))
+            << "on the details of the tile's ticket";
+        EXPECT_EQ(TextOn(pMain, strDetails + "TextTicketName"), tile.pszName);
     });
     EXPECT_EQ(0, nResult);
+}
+
+} // namespace
+
+TEST(DashboardGamesSandbox, ATournamentTicketAboutToExpireShowsAndItsTileOpensItsDetails)
+{
+    ExpectTicketTileOpensItsDetails({TOURNAMENT_USER_INDEX, "dashboard-tournament-tickets",
+                                     TournamentTicketExpiringSoon(),
+                                     dashboard::DASHBOARD_WIDGET_TOURNAMENT_TICKETS_TO_EXPIRE, TOURNAMENT_TICKETS_TILE,
+                                     "Last call seat", "", "", "lobbyMttTicketDetailsView"});
+}
+
+TEST(DashboardGamesSandbox, TheTicketAboutToExpireShowsAndItsTileOpensTheTicketsView)
+{
+    ExpectTicketTileOpensItsDetails({USER_INDEX, "dashboard-tickets", TicketExpiringSoon(),
+                                     dashboard::DASHBOARD_WIDGET_CASH_GAME_TICKETS_TO_EXPIRE, TICKETS_TILE, "Soon gone",
+                                     "TextFlopsLeft", "8 flops left", "lobbyCashGamesTicketDetailsView"});
 }
 
 TEST(DashboardGamesSandbox, TheGameLastPlayedShowsWithItsPlayersAndItsTileOpensTheTableAgain)

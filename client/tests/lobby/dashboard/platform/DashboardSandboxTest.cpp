@@ -1,8 +1,9 @@
 // The dashboard in the client run in this process, headless, logged in to the sandbox and driven by the mouse:
 // the login starts the dashboard service with the bundle's community and bonus-shop providers, ready and active
 // in tile areas 1 and 2; the bottom bar's dashboard button shows the dashboard in the content area with its six
-// tile areas (its first row compared with the committed reference frame "dashboard"). Three logins of one player
-// count on in the user settings, and every start from the third login on reports its condition (209195 with 1).
+// tile areas (its first row, with the banner tile where no game was played yet, compared with the committed
+// reference frame "dashboard"). Three logins of one player count on in the user settings, and every start from the
+// third login on reports its condition (209195 with 1).
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ TEST(DashboardSandbox, TheBottomBarsButtonShowsTheDashboardWithItsTileAreas)
             return WinnerType(1) == dashboard::DASHBOARD_WIDGET_COMMUNITY &&
                    WinnerType(2) == dashboard::DASHBOARD_WIDGET_BONUS_SHOP;
         })) << "the login started the bundle's providers";
-        EXPECT_EQ(WinnerType(3), 0);
+        EXPECT_EQ(WinnerType(3), dashboard::DASHBOARD_WIDGET_BANNER) << "no game played yet: the banner";
         EXPECT_FALSE(ShownOnStage(pMain, "lobbyDashboardView")) << "no dashboard before the click";
 
         ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(ids::DASHBOARD_BUTTON));
@@ -69,6 +70,10 @@ TEST(DashboardSandbox, TheBottomBarsButtonShowsTheDashboardWithItsTileAreas)
             << "the dashboard shows in the content area";
         for (int nArea = 1; nArea <= 6; ++nArea)
             EXPECT_TRUE(ShownOnStage(pMain, "lobbyDashboardViewTileAreaContainer" + std::to_string(nArea))) << nArea;
+        const std::string strBanner = "lobbyDashboardBannerStaticPageImageBackground";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, strBanner); }))
+            << "the third tile area shows the banner tile's static banner";
+        ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(strBanner));
         const libzarn::TRect<int> first =
             ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById("lobbyDashboardViewTileAreaContainer1"));
         const libzarn::TRect<int> third =

@@ -15,6 +15,7 @@
 #include "client/tests/services/dashboard/support/CDashboardTestSupport.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/app/IDevice.h"
 #include "pokerlib/db/tables/account/CKtvPokerDBPlayerProfileTable.h"
 #include "pokerlib/db/tables/account/IKtvPokerDBBalanceTable.h"
 #include "pokerlib/displayobject/avatar/CKtvPokerAvatar.h"
@@ -219,6 +220,22 @@ TEST_F(DashboardWidgetChangeIdentityTest, AnObjectThatIsNoAvatarEndsTheAvatars)
     auto spThird = std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerAvatar>(m_upHarness->Find("idAvatar2"));
     ASSERT_TRUE(spThird);
     EXPECT_EQ(spThird->GetPendingAvatarId(), 0) << "past the object that is no avatar";
+}
+
+TEST_F(DashboardWidgetChangeIdentityTest, AnOrientationChangeOnAStageThatKeepsItsPageKeepsTheAvatarsShown)
+{
+    Identities(1);
+    ASSERT_TRUE(Widget<CDashboardWidgetChangeIdentity>(12, R"({"pageContainerDefPrefix": "id", "showAvatars": [3, 7]})",
+                                                       IDENTITY_PAGE));
+    ASSERT_EQ(Avatars(), "3 7 -0 -0");
+    constexpr auto PORTRAIT = static_cast<libzarn::IDevice::eDeviceOrientation>(1);
+    for (const auto eOrientation : {PORTRAIT, libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE}) {
+        m_upControl->OnBeforeOrientationChanged(eOrientation);
+        m_upControl->OnOrientationChanged(eOrientation, m_upHarness->Stage());
+        EXPECT_EQ(Avatars(), "3 7 -0 -0") << "the page the avatars were just filled on is not reset";
+    }
+    m_upControl->Show(false);
+    EXPECT_EQ(Avatars(), "0 0 -0 -0") << "hidden: the avatars shown are reset";
 }
 
 TEST_F(DashboardWidgetChangeIdentityTest, AtTheIdentityMaximumTheAlternativeMessageIsPosted)

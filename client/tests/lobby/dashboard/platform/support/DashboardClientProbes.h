@@ -26,15 +26,20 @@ inline bool ShownOnStage(libzarn::IStage* pStage, const std::string& strId)
     return bShown;
 }
 
+// The object's text when it is a text field, else empty; the caller holds the stage's lock.
+inline std::string FieldText(libzarn::IDisplayObject* pObject)
+{
+    auto* pField = pObject ? static_cast<libzarn::ITextField*>(
+                                 pObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
+                           : nullptr;
+    return pField ? std::string(pField->GetText()) : "";
+}
+
 // The text of the text field of the id; empty when there is none.
 inline std::string TextOn(libzarn::IStage* pStage, const std::string& strId)
 {
     pStage->Lock();
-    const std::shared_ptr<libzarn::IDisplayObject> spObject = pStage->GetDisplayObjectPtr(strId);
-    auto* pField = spObject ? static_cast<libzarn::ITextField*>(
-                                  spObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
-                            : nullptr;
-    const std::string strText = pField ? std::string(pField->GetText()) : "";
+    const std::string strText = FieldText(pStage->GetDisplayObjectPtr(strId).get());
     pStage->Unlock();
     return strText;
 }
