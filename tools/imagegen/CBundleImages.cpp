@@ -16,6 +16,7 @@
 #include "tools/imagegen/CMttLobbyViewImages.h"
 #include "tools/imagegen/CPlayBonusImages.h"
 #include "tools/imagegen/CZentrix21WheelImages.h"
+#include "tools/imagegen/CBonusTimeImages.h"
 #include "tools/imagegen/CMysterySpinImages.h"
 #include "tools/imagegen/CZentrixImages.h"
 #include "tools/imagegen/CZentrixDrawImages.h"
@@ -412,6 +413,7 @@ std::vector<CBundleImages::SImage> CBundleImages::DrawAll()
     CZentrixDrawImages::AddAll(vec);
     CZentrix21WheelImages::AddAll(vec);
     CMysterySpinImages::AddAll(vec);
+    CBonusTimeImages::AddAll(vec);
     CScheduleImages::AddAll(vec);
     CMttLobbyImages::AddAll(vec);
     CMttLobbyViewImages::AddAll(vec);

@@ -1,7 +1,8 @@
 // The three-reel slot in the client run in this process against the sandbox, reached as a player reaches it: the
 // promotions window's page of the slot's campaign, once the promo-game service has announced it with the player's
 // tokens, plays the second tier from its row's button; the games manager opens the slot in a window of its own,
-// which is shown and draws, and the slot logs in once.
+// which is shown and draws, and the slot logs in once; its pictures come through the file cache from the operator's
+// CDN.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,11 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "client/tests/games/promo/platform/support/PromoGameClientSteps.h"
+#include "client/tests/support/CSandboxBundleCdn.h"
+#include "framework/displayobj/images/CImage.h"
 #include "client/tests/lobby/container/platform/support/PromotionsWindowSandboxSteps.h"
 #include "pokerlib/game/promo/mysteryspin/CMysterySpinPromotionGame.h"
 
@@ -76,6 +81,10 @@ TEST(PromoSlotGameClientSandbox, TheSlotsPagePlayButtonOpensTheSlotInItsOwnShown
     const std::string strJid = run.State().users.at(SLOT_USER_INDEX).jid;
     const std::string strOwner = "promo-slot-game-client";
     control.AddGameRules(SlotRules(strOwner, strJid));
+    // The operator's CDN serves the bundle, so that the slot's pictures come through the file cache.
+    const ktvclienttest::CSandboxBundleCdn cdn(control, run.State(), "promo-slot-game-cdn-" + std::to_string(getpid()),
+                                               KTV_CLIENT_BUNDLE_DIR);
+    run.SetConfigServiceBase(cdn.ConfigServiceBase());
     const long nAfter = LastRequestSeq(control, strJid);
     const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
         libzarn::IStage* pMain = client.pMainStage;
@@ -89,6 +98,16 @@ TEST(PromoSlotGameClientSandbox, TheSlotsPagePlayButtonOpensTheSlotInItsOwnShown
         ASSERT_NO_FATAL_FAILURE(
             ktvclienttest::promogame::ShownGameWindow(client, spSlot->GetValidGameModuleMainStage(), pGameNative));
         EXPECT_EQ(Requests(control, strJid, nAfter, "play"), 0u) << "nothing is played before the spin";
+        // The machine on the game stage and the spin button on the layout carry the bundle's pictures.
+        const auto hasTexture = [](libzarn::IStage* pStage, const char* pszId) {
+            pStage->Lock();
+            auto* pImage = dynamic_cast<libzarn::CImage*>(pStage->GetDisplayObject(std::string(pszId)));
+            const bool bHas = pImage && pImage->GetTexture() != nullptr;
+            pStage->Unlock();
+            return bHas;
+        };
+        EXPECT_TRUE(hasTexture(spSlot->GetValidGameModuleMainStage(), "mysteryspinSlotMachineImage"));
+        EXPECT_TRUE(hasTexture(spSlot->GetLayoutStage(), "mysteryspinSpinButton"));
     });
     control.RemoveGameRules(strOwner);
     EXPECT_EQ(0, nResult);

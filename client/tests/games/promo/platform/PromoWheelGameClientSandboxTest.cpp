@@ -11,7 +11,10 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "client/tests/games/promo/platform/support/PromoGameClientSteps.h"
+#include "client/tests/support/CSandboxBundleCdn.h"
 #include "client/tests/lobby/container/platform/support/PromotionsWindowSandboxSteps.h"
 #include "pokerlib/game/promo/zentrix21/CZentrix21PromotionGame.h"
 
@@ -20,6 +23,7 @@ using namespace std::chrono_literals;
 namespace promowheelgameclienttest {
 
 using ktvclienttest::promogame::ClientRun;
+using ktvclienttest::promogame::InsideWindow;
 using ktvclienttest::promogame::LastRequestSeq;
 using ktvclienttest::promogame::Requests;
 using ktvclienttest::promogame::RunningGame;
@@ -68,6 +72,10 @@ void PlayWheelFromThePage(ClientRun& run, ktvsandbox::CSandboxControl& control, 
 {
     const std::string strJid = run.State().users.at(WHEEL_USER_INDEX).jid;
     control.AddGameRules(WheelRules(strOwner, strJid));
+    // The operator's CDN serves the bundle, so that the game's pictures come through the file cache.
+    const ktvclienttest::CSandboxBundleCdn cdn(control, run.State(), "promo-wheel-cdn-" + std::to_string(getpid()),
+                                               KTV_CLIENT_BUNDLE_DIR);
+    run.SetConfigServiceBase(cdn.ConfigServiceBase());
     const long nAfter = LastRequestSeq(control, strJid);
     const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
         ASSERT_NO_FATAL_FAILURE(ktvclienttest::promogame::OpenPromotionPage(
@@ -91,23 +99,6 @@ void PlayWheelFromThePage(ClientRun& run, ktvsandbox::CSandboxControl& control, 
     });
     control.RemoveGameRules(strOwner);
     EXPECT_EQ(0, nResult);
-}
-
-// Within the window it draws in, the object lies inside the window's pixels.
-bool InsideWindow(libzarn::ZarneloWindow* pGameNative, libzarn::IStage* pStage, const ClientRun::FnFind& fnFind)
-{
-    const libzarn::TRect<int> rcStage = ClientRun::SettledBounds(pGameNative, pStage, fnFind);
-    pStage->Lock();
-    const libzarn::TSize<int> size = pStage->GetSize();
-    const libzarn::TRect<int> viewport = pStage->GetViewport();
-    const libzarn::TSize<int> window = pStage->GetWindowDevice()->GetSize();
-    pStage->Unlock();
-    if (ClientRun::IsEmpty(rcStage) || size.width <= 0 || size.height <= 0)
-        return false;
-    auto mapX = [&](int x) { return viewport.left + int(int64_t(x) * (viewport.right - viewport.left) / size.width); };
-    auto mapY = [&](int y) { return viewport.top + int(int64_t(y) * (viewport.bottom - viewport.top) / size.height); };
-    return mapX(rcStage.left) >= 0 && mapY(rcStage.top) >= 0 && mapX(rcStage.right) <= window.width &&
-           mapY(rcStage.bottom) <= window.height;
 }
 
 TEST(PromoWheelGameClientSandbox, TheMultiplier21PagesPlayButtonOpensTheWheelInItsOwnShownWindow)
@@ -153,6 +144,12 @@ TEST(PromoWheelGameClientSandbox, APlayerClosesTheRulesSpinsAndSeesTheWonPrizeOn
         ASSERT_EQ(Requests(control, strJid, nAfter, "finishGame", 1), 1u) << "the shown win finishes the round";
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return wheel.GetCurrentGameState() == Wheel::STATE_IDLE; }, 30s))
             << wheel.GetCurrentGameState();
+        // The wheel at rest in Idle after the win, read back from its own window.
+        const libzarn::TRect<int> region =
+            ktvclienttest::promogame::WindowRegion(pGameNative, pGame, ClientRun::ById("zx21WheelGroup"));
+        EXPECT_EQ(ClientRun::MatchReference(pGameNative, ktvclienttest::promogame::REFERENCE_DIR, "wheel-after-win",
+                                            region),
+                  "");
         // Back in Idle over a few more frames, the round stays finished once.
         for (int i = 0; i < 3; ++i)
             ClientRun::FreshFrame(pGameNative);

@@ -1,7 +1,7 @@
 #pragma once
 // What the whole-client tests of the promotion mini-games read of a game the client opened: the running module
 // of a type, the native window its stages draw in, and the sandbox's promo-game requests of one player by action;
-// and the player's steps from the lobby to a game's own window.
+// an object's region in its window's pixels, and the player's steps from the lobby to a game's own window.
 
 #include <gtest/gtest.h>
 
@@ -43,6 +43,37 @@ inline libzarn::ZarneloWindow* NativeWindowOf(libzarn::IStage* pStage)
 {
     auto* pWindow = pStage ? dynamic_cast<libzarn::CWindow*>(pStage->GetWindowDevice()) : nullptr;
     return pWindow ? pWindow->GetNativeWindow().get() : nullptr;
+}
+
+// The folder of the promo games' reference frames.
+inline const std::string REFERENCE_DIR = std::string(KTV_SOURCE_DIR) + "/client/tests/games/promo/platform/reference";
+
+// The object's settled bounds in the pixels of the window the stage draws in (the stage is drawn scaled into its
+// viewport); empty when the object is not on the stage.
+inline libzarn::TRect<int> WindowRegion(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage,
+                                        const ClientRun::FnFind& fnFind)
+{
+    const libzarn::TRect<int> rcStage = ClientRun::SettledBounds(pNative, pStage, fnFind);
+    pStage->Lock();
+    const libzarn::TSize<int> size = pStage->GetSize();
+    const libzarn::TRect<int> viewport = pStage->GetViewport();
+    pStage->Unlock();
+    if (ClientRun::IsEmpty(rcStage) || size.width <= 0 || size.height <= 0)
+        return {};
+    auto mapX = [&](int x) { return viewport.left + int(int64_t(x) * (viewport.right - viewport.left) / size.width); };
+    auto mapY = [&](int y) { return viewport.top + int(int64_t(y) * (viewport.bottom - viewport.top) / size.height); };
+    return libzarn::TRect<int>(mapX(rcStage.left), mapY(rcStage.top), mapX(rcStage.right), mapY(rcStage.bottom));
+}
+
+// Within the window the stage draws in, the object lies inside the window's pixels.
+inline bool InsideWindow(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage, const ClientRun::FnFind& fnFind)
+{
+    const libzarn::TRect<int> region = WindowRegion(pNative, pStage, fnFind);
+    pStage->Lock();
+    const libzarn::TSize<int> window = pStage->GetWindowDevice()->GetSize();
+    pStage->Unlock();
+    return !ClientRun::IsEmpty(region) && region.left >= 0 && region.top >= 0 && region.right <= window.width &&
+           region.bottom <= window.height;
 }
 
 // The sequence number of the player's last promo-game request the sandbox recorded (0 before any), so that a
