@@ -103,6 +103,8 @@ TEST(BundleWalk, EveryPopupATableOpensFillsItsSlotInEveryTable)
         {MODAL, "genericServerNotificationsPopup"},
         {MODAL, "tableLeaveSitOutPopup"},
         {MODAL, "tableMainSlideMenuContainer"},
+        {MODAL, "timelimitFRInfoPopup"},
+        {MODAL, "interdictionFrInfoPopup"},
     };
     for (const char* pszTable : tables) {
         CKtvObject table = CBundleDefinitions::Load(pszTable);
@@ -150,6 +152,65 @@ TEST(BundleWalk, EveryJurisdictionObjectIsOnTheLobbyAndEveryTableLayoutStage)
     const CKtvVariant modal = WalkTree(lobby, MODAL);
     for (const char* pszId : {"complianceBarFr", "complianceBarFrContainerFake"})
         EXPECT_NE(FindBoundObject(modal, pszId), nullptr) << pszId;
+}
+
+// The French limits popups' objects, each looked up by its container's id and a suffix; the box and the warning
+// find theirs in the layout their prefix names, which takes the container's place.
+TEST(BundleWalk, EveryFrenchLimitsPopupHasItsObjectsInEveryHost)
+{
+    const struct {
+        const char* pszContainer;
+        std::vector<std::string> vecSuffixes;
+        bool bLayoutFromPrefix;
+        bool bTablesOnly;
+    } popups[] = {
+        {"priorityErrorsFrMsgBox", {"ButtonOK", "InfoText"}, true, false},
+        {"timelimitFRInfoPopup", {"ButtonClose", "TextTimeLimitValue", "TextDescription"}, false, false},
+        {"interdictionFrInfoPopup", {"ButtonClose", "TextTitleContainer", "TextDescriptionContainer"}, false, false},
+        {"timelimitFRWarningMessagePopup", {"ContainerWarning", "TextCountdown"}, true, true},
+    };
+    const char* const hosts[] = {ktvbundletest::definitions::LOBBY, "app:/assets/table/cashGameTable-Desktop.rdf.bin",
+                                 "app:/assets/table/sngPokerTable-Desktop.rdf.bin",
+                                 "app:/assets/table/mttPokerTable-Desktop.rdf.bin"};
+    for (const char* pszHost : hosts) {
+        const bool bLobby = std::string(pszHost) == ktvbundletest::definitions::LOBBY;
+        CKtvObject definition = CBundleDefinitions::Load(pszHost);
+        const CKtvVariant modal = WalkTree(definition, MODAL);
+        for (const auto& popup : popups) {
+            if (bLobby && popup.bTablesOnly)
+                continue;
+            const CKtvVariant* pContainer = FindBoundObject(modal, popup.pszContainer);
+            ASSERT_NE(pContainer, nullptr) << pszHost << ": " << popup.pszContainer;
+            CKtvVariant layout;
+            const CKtvVariant* pSearched = pContainer;
+            if (popup.bLayoutFromPrefix) {
+                const CKtvVariant* pTag = pContainer->GetFromMap("tag");
+                const std::string strPrefix = pTag ? CBundleDefinitions::Text(*pTag, "viewLayoutCreateDefIdPrefix") : "";
+                ASSERT_FALSE(strPrefix.empty()) << pszHost << ": " << popup.pszContainer << " names no layout";
+                for (const char* pszOrientation : {"Portrait", "Landscape"}) {
+                    layout = WalkTree(definition, (strPrefix + pszOrientation).c_str());
+                    EXPECT_EQ(CBundleDefinitions::Text(layout, "id"), popup.pszContainer)
+                        << pszHost << ": " << strPrefix << pszOrientation << " does not replace its container";
+                }
+                pSearched = &layout;
+            }
+            for (const std::string& strSuffix : popup.vecSuffixes)
+                EXPECT_NE(FindBoundObject(*pSearched, popup.pszContainer + strSuffix), nullptr)
+                    << pszHost << ": " << popup.pszContainer << strSuffix;
+        }
+        // Every priority code has its text and its link.
+        CKtvVariant configuration;
+        ASSERT_TRUE(definition.GetParameter("defPriorityErrorsFrMsgBoxConfiguration", configuration)) << pszHost;
+        const CKtvVariant* pCodes = configuration.GetFromMap("errorCodeVariables");
+        ASSERT_NE(pCodes, nullptr) << pszHost;
+        for (const char* pszCode : {"1", "2", "3", "4", "5"}) {
+            const CKtvVariant* pEntry = pCodes->GetFromMap(pszCode);
+            ASSERT_NE(pEntry, nullptr) << pszHost << ": code " << pszCode;
+            const std::string strText = CBundleDefinitions::Text(*pEntry, "infoTextLangId");
+            EXPECT_FALSE(CBundleDefinitions::LanguageText("assets/language/en_US.txt", strText).empty()) << pszHost << ": " << strText;
+            EXPECT_FALSE(CBundleDefinitions::Text(*pEntry, "deepLinkId").empty()) << pszHost << ": code " << pszCode;
+        }
+    }
 }
 
 } // namespace

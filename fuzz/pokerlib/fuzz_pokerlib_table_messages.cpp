@@ -1,8 +1,10 @@
 // Server table messages into the tables manager and the table chat service, as the XMPP message handler hands them
 // on. Byte 0 picks the state: bits 0-2 the open fake tables ("cg000001" .., 0 to 4; 5 to 7 read as 4), one table
 // loading ("cg000009"), bit 3 the buy-ins answer received, bit 4 a reconnection, bit 5 a limit of 2 tables instead
-// of 21. The rest is lines: a JSON server message, wrapped as the handler wraps it and offered as 108996, or after
-// an "S" a user-settings change (its map stored and offered as 108694). After each line: at most five missed
+// of 21. The rest is lines: a JSON server message, wrapped as the handler wraps it and offered as 108996, after
+// an "S" a user-settings change (its map stored and offered as 108694), or after a "W" a French time-limit update
+// (108727) offered to a table without a seated hero, whose warning then shows at once: only a "timeleft" number
+// within 32 bits and at most 10 shows it, and a table shows it once. After each line: at most five missed
 // messages per instance; held queue notices bounded; records only for instances of the input; every open request
 // carries its keys with their kinds, none while no slot is free, at most one per instance for a notice; a buy-ins
 // answer or a queue notice records no instance of a malformed entry; the visibility notice is a bool. The delayed
@@ -40,6 +42,7 @@
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/db/tables/account/IKtvPokerDBTimeLimitFr.h"
 #include "pokerlib/db/tables/settings/IKtvCommonDBAppConfigTable.h"
 #include "pokerlib/services/xmpp/CXmppMessageHandler.h"
 #include "pokerlib/services/xmpp/CXmppScheduler.h"
@@ -47,8 +50,10 @@
 #include "pokerlib/table/IKtvPokerAppOneWindowModeManager.h"
 #include "pokerlib/table/TablesManagerMessageIds.h"
 #include "pokerlib/table/chat/CKtvPokerTableChatService.h"
+#include "pokerlib/ui/compliance/CTimeLimitFrWarningMessagePopup.h"
 #include "pokerlib/tests/support/CFakeTableModules.h"
 #include "pokerlib/tests/support/CFakeUserSettingsTable.h"
+#include "pokerlib/tests/table/module/support/CDirectTable.h"
 #include "pokerlib/tests/table/support/CInstanceCounterDatabase.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 #include "shared/variant/CKtvVariantBinaryWriter.h"
@@ -336,7 +341,75 @@ void OpenTables(CKtvPokerTablesManager& manager, ktvpokertest::CFakeTableModules
     }
 }
 
-// One line: a settings change or a server message; the checks that follow it.
+// A time left that arms the warning, read on its own terms: a whole or real number (reals drop their fraction) from
+// the least 32-bit value to 10.
+bool ArmsTheWarning(const CKtvVariant& payload)
+{
+    const CKtvVariant* pLeft = dbread::IsMap(&payload) ? dbread::Find(payload, "timeleft") : nullptr;
+    if (!pLeft)
+        return false;
+    switch (pLeft->GetType()) {
+    case Type::INT16:
+    case Type::INT:
+    case Type::INT64:
+        return pLeft->AsInt64() >= INT32_MIN && pLeft->AsInt64() <= 10;
+    case Type::BYTE:
+    case Type::UINT16:
+    case Type::UINT:
+    case Type::UINT64:
+        return pLeft->AsUInt64() <= 10;
+    case Type::FLOAT:
+    case Type::DOUBLE:
+        return pLeft->AsDouble() > static_cast<double>(INT32_MIN) - 1.0 && pLeft->AsDouble() < 11.0;
+    default:
+        return false;
+    }
+}
+
+// A table whose modal stage is its own stage holding the warning's container, with no hero seated.
+class CWarningTable : public ktvpokertest::CDirectTable {
+public:
+    using CDirectTable::CDirectTable;
+    libzarn::IStage* GetActiveModalStageByCurrentOrientation() override { return m_pMainStage; }
+};
+
+class CWarningProbe {
+public:
+    CWarningProbe() : m_stage(false)
+    {
+        m_stage.Add(R"({"type": "group", "id": "timelimitFRWarningMessagePopup", "width": 300, "height": 100,
+            "visible": false})");
+        m_upTable = std::make_unique<CWarningTable>(m_stage.Stage());
+    }
+    ~CWarningProbe() { m_upTable.reset(); }
+    CWarningProbe(const CWarningProbe&) = delete;
+    CWarningProbe& operator=(const CWarningProbe&) = delete;
+
+    void Feed(const std::string& strJson)
+    {
+        const CKtvVariant payload = ParseJson(strJson);
+        m_upTable->OnMessage(nullptr, ZRM_KTVPOKERLIB_TIME_LIMIT_UPDATED, payload);
+        bool bShownNow = false;
+        for (const int nId : m_stage.Deliver(*m_upTable))
+            bShownNow = bShownNow ||
+                        nId == CTimeLimitFrWarningMessagePopup::ZRM_KTVPOKERLIB_TIME_LIMIT_FR_WARNING_POPUP_SHOWN;
+        if (bShownNow) {
+            Check(!m_bShown, "a table shows the warning once");
+            m_bShown = true;
+        }
+        if (!m_bShownBefore)
+            Check(bShownNow == ArmsTheWarning(payload), "only a 32-bit time left at or below 10 shows the warning");
+        m_bShownBefore = m_bShown;
+    }
+
+private:
+    ktvpokertest::CDirectTableStage m_stage;
+    std::unique_ptr<CWarningTable> m_upTable;
+    bool m_bShown = false;
+    bool m_bShownBefore = false;
+};
+
+// One line: a settings change, a time-limit update or a server message; the checks that follow it.
 class CRun {
 public:
     CRun(CKtvPokerTablesManager& manager, CKtvPokerTableChatService& chat, int32_t nFree, Strings setOwn)
@@ -348,6 +421,10 @@ public:
     {
         if (!strLine.empty() && strLine[0] == 'S') {
             FeedSettings(strLine.substr(1));
+            return;
+        }
+        if (!strLine.empty() && strLine[0] == 'W') {
+            m_warning.Feed(strLine.substr(1));
             return;
         }
         const CKtvVariant message = ParseJson(strLine);
@@ -447,6 +524,7 @@ private:
     int32_t m_nFree;
     Strings m_setKnown;
     Strings m_setNotices;
+    CWarningProbe m_warning;
 };
 
 // Answers the lookups of the tables manager and the chat service of the current input.

@@ -1,14 +1,21 @@
-// The logged-in lobby's top bar with the Dutch and with the French jurisdiction elements as their items show them
-// (the login clock, the euro balance and the link buttons; the session counter in its colour step, the top bar,
-// the interdiction entry and the link button), each compared with its reviewed reference image.
+// The logged-in lobby's top bar with the Dutch and with the French jurisdiction elements shown by their items, run
+// on a database of the test's (the login clock, the euro balance and the link buttons; the session counter in its
+// colour step, the top bar, the interdiction entry and the link button), each compared with its reviewed reference
+// image.
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
 
 #include "assets/tests/platform/support/CScreenRun.h"
 #include "assets/tests/support/CBundleDefinitions.h"
 #include "assets/tests/platform/support/LobbyScreenSupport.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/stage/IStage.h"
+#include "pokerlib/tests/ui/jurisdiction/support/CJurisdictionTestDatabase.h"
+#include "pokerlib/ui/jurisdiction/CKtvPokerJurisdictionUIContainer.h"
+#include "pokerlib/utils/CDateTimeUtil.h"
 
 namespace {
 
@@ -16,30 +23,41 @@ using namespace ktvbundletest::lobbyscreen;
 using ktvbundletest::CScreenRun;
 using libzarn::IStage;
 
-void ShowJurisdictionObjects(IStage& stage, std::initializer_list<const char*> ids)
+constexpr int64_t LOGIN_TIME = 1'800'000'000;
+
+// The lobby's jurisdiction container run on the layout stage as the lobby runs it, on a database of the test's;
+// kept until the frame is checked.
+struct SItems {
+    ktvpokertest::CScopedJurisdictionDatabase database;
+    std::unique_ptr<ktvpokerlib::CKtvPokerJurisdictionUIContainer> upContainer;
+};
+std::unique_ptr<SItems> g_upItems;
+
+void RunItems(IStage& stage, const char* pszCode)
 {
-    for (const char* pszId : ids)
-        Find(stage, pszId).SetVisible(true);
+    g_upItems->database->m_token.SetJurisdiction(pszCode);
+    g_upItems->upContainer = std::make_unique<ktvpokerlib::CKtvPokerJurisdictionUIContainer>();
+    EXPECT_TRUE(g_upItems->upContainer->Create(stage.GetSelfDisplayObjectPtr(), nullptr)) << pszCode;
 }
 
+// Logged in 12 min 34 s ago, with a balance.
 void PrepareDutchBar(IStage& stage)
 {
     PrepareLoggedInLobby(stage);
-    ShowJurisdictionObjects(stage, {"login_duration_container", "login_duration_text", "tableBalanceNLContainer",
-                 "NLJurisdictionSpecialButtonsContainer"});
-    SetText(Find(stage, "login_duration_text"), "12:34");
-    SetText(Find(stage, "tableBalanceNLBalanceText"), "\xE2\x82\xAC" "1,234.56");
+    g_upItems->database->m_llLoginTime = LOGIN_TIME;
+    ktvpokerlib::CDateTimeUtil::SetFixedTime(LOGIN_TIME + 754);
+    g_upItems->database->SetEuros(123456);
+    // The amounts' default patterns, as the client sets them up for its language.
+    g_upItems->database.Formatter()->Setup("en_US");
+    RunItems(stage, "NL");
 }
 
+// 65 minutes played of the limit, 25 minutes left: the amber step.
 void PrepareFrenchBar(IStage& stage)
 {
     PrepareLoggedInLobby(stage);
-    ShowJurisdictionObjects(stage, {"FRJurisdictionExtendedTopBarContainer", "timeLImitCounterFRContainer", "timeLImitCounterFRText",
-                 "FRJurisdictionInterdictionContainer", "FRJurisdictionSpecialButtonsContainer"});
-    SetText(Find(stage, "timeLImitCounterFRText"), "1:05:00");
-    // The amber step: less than half an hour left.
-    Find(stage, "timeLImitCounterFRText").SetColor(0xFFF2C14E);
-    Find(stage, "timeLImitCounterFRWidget").SetColor(0xFFF2C14E);
+    g_upItems->database->SetTimeLimit(R"({"timelimit": 90, "timeleft": 1500, "timeelapsed": 3900})");
+    RunItems(stage, "FR");
 }
 
 CScreenRun::SScreen JurisdictionBarScreen(void (*fnPrepare)(IStage&))
@@ -53,12 +71,22 @@ CScreenRun::SScreen JurisdictionBarScreen(void (*fnPrepare)(IStage&))
     return screen;
 }
 
-TEST(LobbyJurisdictionReferenceFrames, TheDutchElementsUnderTheTopBar)
+class LobbyJurisdictionReferenceFrames : public ::testing::Test {
+protected:
+    void SetUp() override { g_upItems = std::make_unique<SItems>(); }
+    void TearDown() override
+    {
+        g_upItems.reset();
+        ktvpokerlib::CDateTimeUtil::SetFixedTime(0);
+    }
+};
+
+TEST_F(LobbyJurisdictionReferenceFrames, TheDutchElementsUnderTheTopBar)
 {
     Check("lobby-jurisdiction-nl", JurisdictionBarScreen(&PrepareDutchBar));
 }
 
-TEST(LobbyJurisdictionReferenceFrames, TheFrenchElementsUnderTheTopBar)
+TEST_F(LobbyJurisdictionReferenceFrames, TheFrenchElementsUnderTheTopBar)
 {
     Check("lobby-jurisdiction-fr", JurisdictionBarScreen(&PrepareFrenchBar));
 }

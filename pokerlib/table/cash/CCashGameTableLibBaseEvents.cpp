@@ -81,7 +81,7 @@ void CCashGameTableLibBase::HandleLowStack(const CKtvVariant& payload)
 void CCashGameTableLibBase::HandleJoinError(const CKtvVariant& payload)
 {
     const CKtvVariant* pCode = dbread::Find(payload, "errorcode");
-    if (!pCode)
+    if (!pCode || ShowPriorityErrorsBox(pCode))
         return;
     const Str strCode = dbread::String(pCode);
     // The code only completes a key that is looked up; it never becomes a format.

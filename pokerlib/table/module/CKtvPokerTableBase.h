@@ -43,6 +43,9 @@ class CCombinedPromotionsView;
 class IKtvAppCommonUIView;
 class CRealityCheckNlOriginPopup;
 class CTimeLimitFrWarningMessagePopup;
+class CPriorityErrorsFrMessageBox;
+class CTimeLimitFrInfoPopup;
+class CInterdictionFrInfoPopup;
 class CRealityCheckPopup;
 class CKtvPokerTableBackgroundCtrl;
 class CKtvPokerCurrencyFormatter;
@@ -389,8 +392,19 @@ public:
     virtual void HideEquityGraph();
     // Shows the French time-limit warning once per table (made on the modal stage at its first show).
     virtual void CreateTimelimitFrWarningMessagePopup();
-    // 108727 while armed: a time left at or below the table's threshold arms the warning for the hand's end.
+    // 108727 while armed: a time left at or below the table's threshold shows the warning now when the hero holds
+    // no live hand, else holds it for the hero's fold or the hand's end.
     int HandleTimeLimitWarningMessage(int nMessageId, const CKtvVariant& payload);
+    // A refused table request's "errorcode": true when it is a French priority error, which the priority-errors box
+    // then shows (made on the modal stage at its first use); false leaves the caller's own message to it.
+    bool ShowPriorityErrorsBox(const CKtvVariant* pErrorCode);
+    // The French information popups' requests and shown and hidden notices; -2 for other messages
+    // (CKtvPokerTableBaseFrLimitsPopups.cpp).
+    int HandleFrLimitsPopupMessage(int nMessageId);
+    // The held warning shown once the hero is out of the hand (folded, sitting out or not seated).
+    void ShowPendingTimeLimitWarningOutsideHand();
+    // The hero sits here with cards of the running hand (in play or all in).
+    bool IsHeroInHand();
     virtual void OnInsufficientFundsConfirmBoxResult(int nResult, const CKtvVariant& userValue);
     virtual bool HandleLeaveEvent(const CKtvVariant& payload, const Str& strSubKind);
     // Creates the toasts popup once, on the active modal stage's "genericServerNotificationsPopup" (table scope);
@@ -692,6 +706,10 @@ protected:
     bool CreateRegisteredView(libzarn::CStage* pStage, const char* pszContainer,
                               const std::shared_ptr<IKtvAppCommonUIView>& spView,
                               const std::shared_ptr<libzarn::IWindowMessageCallback>& spHandler, eTableStageType eKind);
+    // The view in the slot, made and registered on the active modal stage's container the first time; null while
+    // the stage or the container is missing.
+    template <class TView>
+    std::shared_ptr<TView> EnsureModalStageView(std::shared_ptr<TView>& spSlot, const char* pszContainer);
     void CreatePots(libzarn::CStage* pStage);
     void CreateSeats(libzarn::CStage* pStage, const std::shared_ptr<libzarn::IDisplayObject>& spDealerButton);
     Str ReadLeaderBadgeTexture();
@@ -730,6 +748,9 @@ protected:
     bool m_bTimeLimitWarningPending = false;
     bool m_bTimeLimitWarningArmed = true;
     std::shared_ptr<CTimeLimitFrWarningMessagePopup> m_spTimeLimitWarningPopup;
+    std::shared_ptr<CPriorityErrorsFrMessageBox> m_spPriorityErrorsBox;
+    std::shared_ptr<CTimeLimitFrInfoPopup> m_spTimeLimitFrInfoPopup;
+    std::shared_ptr<CInterdictionFrInfoPopup> m_spInterdictionFrInfoPopup;
     int32_t m_nPlayAgainDelaySeconds = 5;
     bool m_bPlayVortanAllInSound = true;
     CKtvVariant m_varAdditionalCommonConfig;

@@ -228,6 +228,8 @@ bool CKtvPokerTableBase::HandleQueueErrorEvent(const CKtvVariant& payload, const
     const CKtvVariant* pCode = dbread::Find(payload, "errorcode");
     if (strSubKind != "error" || !pCode)
         return false;
+    if (ShowPriorityErrorsBox(pCode))
+        return false;
     const Str strCode = dbread::String(pCode);
     SMessageBoxParameters box;
     CKtvLifeToken::Weak wpToken = m_lifeToken.GetWeak();

@@ -238,6 +238,8 @@ int CKtvPokerTableBase::HandleSenderMessage(libzarn::IDisplayObject* pSender, in
 {
     if (const int nJpPko = HandleJpPkoBountyMessage(nMessageId, payload); nJpPko != -2)
         return nJpPko;
+    if (const int nFrLimits = HandleFrLimitsPopupMessage(nMessageId); nFrLimits != -2)
+        return nFrLimits;
     switch (nMessageId) {
     case CCachedAssetsLoadingHelper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOADING_DONE:
         if (!IsPreloading() || !m_pCachedAssetsLoadingHelper || payload.GetType() != CKtvVariant::Type::VOID_P ||
@@ -442,6 +444,7 @@ void CKtvPokerTableBase::OnPlayerStateChanged()
     const auto spHero = pState ? pState->GetLocalPlayerData() : nullptr;
     if (!spHero || !spHero->IsInPlay())
         HideEquityGraph();
+    ShowPendingTimeLimitWarningOutsideHand();
 }
 
 void CKtvPokerTableBase::SetExitButtonVisible(bool bVisible)

@@ -93,7 +93,7 @@ void CMttPokerTableLibBase::HandleAddonOffer()
 void CMttPokerTableLibBase::HandleRebuyAddonError(const CKtvVariant& payload, bool bRebuy)
 {
     const CKtvVariant* pCode = dbread::Find(payload, "errorcode");
-    if (!pCode)
+    if (!pCode || ShowPriorityErrorsBox(pCode))
         return;
     const Str strCode = dbread::String(pCode);
     // The code only completes a key that is looked up; it never becomes a format.

@@ -286,6 +286,8 @@ void CSngPokerTableLibBase::HandleEmptyQueue(const CKtvVariant& payload)
     if (m_bQueueCancelSent)
         CloseModalMessageBox();
     m_bQueueCancelSent = false;
+    if (ShowPriorityErrorsBox(dbread::Find(payload, "errorcode")))
+        return;
     CKtvVariant::VariantVector vecTags;
     if (const CKtvVariant* pTags = dbread::Find(payload, "phs"); dbread::IsVector(pTags))
         vecTags = pTags->AsVector();

@@ -129,6 +129,8 @@ void CZentrixTableLibBase::HandleQueueError(const CKtvVariant& payload)
     CKtvVariant::VariantVector vecValues;
     if (const CKtvVariant* pValues = dbread::Find(payload, "phs"); dbread::IsVector(pValues))
         vecValues = pValues->AsVector();
+    if (ShowPriorityErrorsBox(dbread::Find(payload, "errorcode")))
+        return;
     const Str strCode = dbread::String(dbread::Find(payload, "errorcode"));
     CKtvLifeToken::Weak wpToken = m_lifeToken.GetWeak();
     if (strCode == "INSUFFICIENT_FUNDS") {

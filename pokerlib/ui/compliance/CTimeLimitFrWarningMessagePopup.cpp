@@ -23,8 +23,15 @@ constexpr long long kTickMs = 1000;
 
 CTimeLimitFrWarningMessagePopup::~CTimeLimitFrWarningMessagePopup()
 {
-    CKtvStageLock lock(m_pStage);
-    StopTimer();
+    // Neither the remembered stage nor the sets' objects are touched: they may have gone before the popup.
+    for (const auto& [pSetStage, upSet] : m_mapDisplayObjects) {
+        const std::shared_ptr<libzarn::IDisplayObject> spText = upSet ? upSet->wpTextCountdown.lock() : nullptr;
+        libzarn::IStage* pTextStage = spText ? spText->GetStage() : nullptr;
+        if (!pTextStage)
+            continue;
+        CKtvStageLock lock(pTextStage);
+        spText->SetTimer(0, false);
+    }
 }
 
 bool CTimeLimitFrWarningMessagePopup::Create(const std::shared_ptr<libzarn::IDisplayObject>& container,
@@ -167,6 +174,8 @@ void CTimeLimitFrWarningMessagePopup::AssignObjects(libzarn::IStage* pStage)
             set.pContainerWarning = pStage->GetDisplayObject(m_strContainerId + "ContainerWarning", set.pContainer);
             set.pTextCountdown = dynamic_cast<libzarn::CTextField*>(
                 pStage->GetDisplayObject(m_strContainerId + "TextCountdown", set.pContainer));
+            if (set.pTextCountdown)
+                set.wpTextCountdown = set.pTextCountdown->GetSelfDisplayObjectPtr();
             if (set.pContainerWarning) {
                 if (auto spListener = CKtvPokerLibApplicationFactory::GetAppTounchEndForLinkOpenEventListener())
                     set.pContainerWarning->AddEventListener(spListener);

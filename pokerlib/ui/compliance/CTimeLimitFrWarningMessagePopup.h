@@ -34,10 +34,13 @@ public:
         libzarn::IDisplayObject* pContainer = nullptr;
         libzarn::IDisplayObject* pContainerWarning = nullptr;
         libzarn::CTextField* pTextCountdown = nullptr;
+        // The countdown text as the stage holds it: the popup may outlive the stage (a table's stages go before
+        // its views), and only a text still there has a timer to stop.
+        std::weak_ptr<libzarn::IDisplayObject> wpTextCountdown;
     };
 
     CTimeLimitFrWarningMessagePopup() = default;
-    // Stops the countdown's timer.
+    // Stops the countdown's timer on every stage whose countdown text is still there.
     ~CTimeLimitFrWarningMessagePopup() override;
     CTimeLimitFrWarningMessagePopup(const CTimeLimitFrWarningMessagePopup&) = delete;
     CTimeLimitFrWarningMessagePopup& operator=(const CTimeLimitFrWarningMessagePopup&) = delete;

@@ -13,6 +13,7 @@
 #include "client/lobby/CTalvekLobby.h"
 #include "client/lobby/TalvekLobbyIds.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
+#include "client/tests/support/platform/StageObjectReads.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/IStage.h"
@@ -28,29 +29,8 @@ namespace ids = talveklobby;
 // Player 33: no other test logs in with it (client/tests/support/README.md).
 constexpr size_t USER_INDEX = 32;
 
-// Visible with every parent up to the stage.
-bool ShownOnStage(libzarn::IStage* pStage, const std::string& strId)
-{
-    pStage->Lock();
-    const ClientRun::Object spObject = pStage->GetDisplayObjectPtr(strId);
-    bool bShown = spObject != nullptr;
-    for (libzarn::IDisplayObject* pObject = spObject.get(); bShown && pObject; pObject = pObject->GetParent())
-        bShown = pObject->GetVisible();
-    pStage->Unlock();
-    return bShown;
-}
-
-std::string TextOn(libzarn::IStage* pStage, const std::string& strId)
-{
-    pStage->Lock();
-    const ClientRun::Object spObject = pStage->GetDisplayObjectPtr(strId);
-    auto* pField = spObject ? static_cast<libzarn::ITextField*>(
-                                  spObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
-                            : nullptr;
-    const std::string strText = pField ? std::string(pField->GetText()) : "";
-    pStage->Unlock();
-    return strText;
-}
+using ktvclienttest::ShownOnStage;
+using ktvclienttest::TextOn;
 
 // What each country shows on the lobby's layout stage; every other of these objects stays hidden.
 const std::map<std::string, std::set<std::string>>& Shown()

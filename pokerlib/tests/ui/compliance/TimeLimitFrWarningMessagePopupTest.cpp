@@ -157,3 +157,24 @@ TEST_F(TimeLimitFrWarningMessagePopupTest, AnOrientationChangeResumesTheCountdow
 }
 
 } // namespace
+
+namespace {
+
+// A table's stages and their objects go before its views: the popup left counting down touches neither.
+TEST_F(TimeLimitFrWarningMessagePopupTest, APopupOutlivingItsStageStopsOnlyATextStillThere)
+{
+    WarningPopup& popup = Make("{}");
+    ASSERT_TRUE(popup.Show(true));
+    EXPECT_EQ("closing in 5", Countdown());
+    m_aHarness[0].reset();
+    m_spPopup.reset();
+
+    Make("{}");
+    ASSERT_TRUE(m_spPopup->Show(true));
+    auto spText = m_aHarness[0]->Find("timelimitFRWarningMessagePopupTextCountdown");
+    ASSERT_NE(spText->GetTimerSetValue(), 0);
+    m_spPopup.reset();
+    EXPECT_EQ(spText->GetTimerSetValue(), 0) << "the destroyed popup stops the countdown's timer";
+}
+
+} // namespace
