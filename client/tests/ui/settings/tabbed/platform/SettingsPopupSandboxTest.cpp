@@ -86,6 +86,15 @@ std::string TextOn(libzarn::IStage* pStage, const std::string& strId)
     return strText;
 }
 
+// The settings service forgets what an earlier run of the test uploaded for the player, so that every run starts
+// from the defaults (the classic deck, every toggle as the bundle sets it).
+void ForgetStoredSettings(ktvsandbox::CSandboxControl& control, const ClientRun& run, size_t nUserIndex)
+{
+    control.Call("POST", "/platform/setsettings",
+                 R"({"playerid":)" + ktvsandbox::CSandboxControl::Quote(run.State().users.at(nUserIndex).username) +
+                     R"(,"ketratoken":"reset","settings":{}})");
+}
+
 // Whether an upload of the player's settings gave the key that value; the uploads' bodies for a failure's message.
 bool SettingUploaded(ktvsandbox::CSandboxControl& control, const std::string& strKey, const std::string& strValue,
                      std::string& strUploads)
@@ -119,6 +128,7 @@ TEST(SettingsPopupSandbox, TheSettingsButtonOpensTheBettingPageWhoseToggleReache
 {
     ClientRun run(USER_INDEX, "settings-popup");
     ktvsandbox::CSandboxControl control(run.State());
+    ForgetStoredSettings(control, run, USER_INDEX);
     const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
         const std::shared_ptr<CTalvekLobby>& spLobby = client.spLobby;
         libzarn::IStage* pMain = client.pMainStage;
@@ -198,6 +208,7 @@ TEST(SettingsPopupSandbox, TheCardsTabShowsTheDecksOfTheBundle)
     ClientRun run(CARDS_USER_INDEX, "settings-popup-cards");
     // As an operator with a CDN: without one the file cache does not start and neither do the texture services.
     ktvsandbox::CSandboxControl control(run.State());
+    ForgetStoredSettings(control, run, CARDS_USER_INDEX);
     const ktvclienttest::CSandboxBundleCdn cdn(control, run.State(), "settings-popup-cards-cdn-" + std::to_string(getpid()),
                                                KTV_CLIENT_BUNDLE_DIR);
     run.SetConfigServiceBase(cdn.ConfigServiceBase());
@@ -332,6 +343,7 @@ TEST(SettingsPopupSandbox, ADeckAndABackgroundChosenInTheLobbyReachTheOpenTable)
 {
     ClientRun run(TABLE_LOOKS_USER_INDEX, "settings-table-looks");
     ktvsandbox::CSandboxControl control(run.State());
+    ForgetStoredSettings(control, run, TABLE_LOOKS_USER_INDEX);
     const ktvclienttest::CSandboxBundleCdn cdn(control, run.State(), "settings-table-looks-cdn-" + std::to_string(getpid()),
                                                KTV_CLIENT_BUNDLE_DIR);
     run.SetConfigServiceBase(cdn.ConfigServiceBase());
