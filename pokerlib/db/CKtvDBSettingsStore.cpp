@@ -123,10 +123,19 @@ bool CKtvDBSettingsStore::Load(const CKtvVariant& defaults, const TKtvString<cha
     return !bMovedAside;
 }
 
+const CKtvVariant* CKtvDBSettingsStore::FindLocked(const TKtvString<char>& strKey) const
+{
+    if (m_settings.GetType() != Type::MAP)
+        return nullptr;
+    const CKtvVariant::VariantMap& entries = m_settings.AsMap();
+    const auto it = entries.find(strKey);
+    return it == entries.end() ? nullptr : it->second.get();
+}
+
 bool CKtvDBSettingsStore::Get(const TKtvString<char>& strKey, CKtvVariant& valueOut)
 {
     Lock lock(m_mutex);
-    const CKtvVariant* pValue = dbread::Find(m_settings, strKey.c_str());
+    const CKtvVariant* pValue = FindLocked(strKey);
     if (!pValue)
         return false;
     valueOut = *pValue;

@@ -58,6 +58,8 @@ public:
 
 private:
     static void Log(const TKtvString<char>& strLine);
+    // The stored value of the key, or null; the caller holds the lock. Looked up by the key itself, not a copy.
+    const CKtvVariant* FindLocked(const TKtvString<char>& strKey) const;
 
     std::recursive_mutex m_mutex;
     std::mutex m_mtxSave;

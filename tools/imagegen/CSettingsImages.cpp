@@ -20,7 +20,53 @@ double Distance(double x, double y, double cx, double cy)
     return std::hypot(x - cx, y - cy);
 }
 
+// A suit's pip of radius r around (cx, cy): 0 clubs, 1 diamonds, 2 hearts, 3 spades.
+bool InPip(int nSuit, double x, double y, double cx, double cy, double r)
+{
+    const double dx = x - cx;
+    const double dy = y - cy;
+    switch (nSuit) {
+    case 0:
+        return CCanvas::InCircle(x, y, cx, cy - r * 0.45, r * 0.42) ||
+               CCanvas::InCircle(x, y, cx - r * 0.45, cy + r * 0.15, r * 0.42) ||
+               CCanvas::InCircle(x, y, cx + r * 0.45, cy + r * 0.15, r * 0.42) ||
+               CCanvas::InTriangle(x, y, cx, cy, cx - r * 0.3, cy + r, cx + r * 0.3, cy + r);
+    case 1:
+        return std::fabs(dx) / (r * 0.75) + std::fabs(dy) / r <= 1.0;
+    case 2:
+        return CCanvas::InCircle(x, y, cx - r * 0.45, cy - r * 0.3, r * 0.5) ||
+               CCanvas::InCircle(x, y, cx + r * 0.45, cy - r * 0.3, r * 0.5) ||
+               CCanvas::InTriangle(x, y, cx - r * 0.92, cy - r * 0.1, cx + r * 0.92, cy - r * 0.1, cx, cy + r);
+    default:
+        return CCanvas::InCircle(x, y, cx - r * 0.45, cy + r * 0.2, r * 0.5) ||
+               CCanvas::InCircle(x, y, cx + r * 0.45, cy + r * 0.2, r * 0.5) ||
+               CCanvas::InTriangle(x, y, cx - r * 0.92, cy + r * 0.1, cx + r * 0.92, cy + r * 0.1, cx, cy - r) ||
+               CCanvas::InTriangle(x, y, cx, cy + r * 0.3, cx - r * 0.3, cy + r, cx + r * 0.3, cy + r);
+    }
+}
+
 } // namespace
+
+CCanvas CSettingsImages::DeckThumbnail(const CCardDeckImages::SStyle& style)
+{
+    // Four cards side by side, each with one suit's pip in the deck's colour for it.
+    constexpr double CARD_W = 30.0, CARD_H = 48.0, GAP = 4.0;
+    const double left = (THUMB_WIDTH - 4 * CARD_W - 3 * GAP) / 2.0;
+    const double top = (THUMB_HEIGHT - CARD_H) / 2.0;
+    CCanvas canvas(THUMB_WIDTH, THUMB_HEIGHT);
+    canvas.Paint([&](double x, double y) {
+        for (int i = 0; i < 4; ++i) {
+            const double l = left + i * (CARD_W + GAP);
+            if (!CCanvas::InRoundedRect(x, y, l, top, l + CARD_W, top + CARD_H, 3.0))
+                continue;
+            if (InPip(i, x, y, l + CARD_W / 2.0, top + CARD_H / 2.0, 10.0))
+                return CCanvas::Color(style.suitColors[static_cast<size_t>(i)]);
+            return WHITE;
+        }
+        return CLEAR;
+    });
+    return canvas;
+}
 
 CCanvas CSettingsImages::General()
 {
@@ -103,4 +149,6 @@ void CSettingsImages::AddAll(std::vector<CBundleImages::SImage>& vec)
     vec.push_back({"assets/common/images/settings_tab_language.png", Language()});
     vec.push_back({"assets/common/images/settings_tab_betting.png", Betting()});
     vec.push_back({"assets/common/images/settings_tab_media.png", Media()});
+    for (const CCardDeckImages::SStyle& style : CCardDeckImages::BundleDecks())
+        vec.push_back({"assets/common/images/settings_deck_" + style.strDeckId + ".png", DeckThumbnail(style)});
 }

@@ -109,6 +109,7 @@ void CToggle::SetPropertiesAsVariant(const CKtvVariant& definition)
     }
     if (std::shared_ptr<IDisplayObject> part = MakePart(definition, "toggle_disabled"))
         m_spDisabled = part;
+    ShowPartsForEnabledState();
     RequestLayout();
 }
 
@@ -146,12 +147,18 @@ void CToggle::SetEnabled(bool enabled)
 {
     if (enabled == m_bEnabled)
         return;
+    CLayoutBase::SetEnabled(enabled);
+    ShowPartsForEnabledState();
+}
+
+void CToggle::ShowPartsForEnabledState()
+{
+    // The disabled picture is drawn last, over the others: it shows only while the toggle is disabled.
     for (IDisplayObject* part : {m_spOn.get(), m_spOff.get(), m_spThumb.get()})
         if (part)
-            part->SetVisible(enabled);
+            part->SetVisible(m_bEnabled);
     if (m_spDisabled)
-        m_spDisabled->SetVisible(!enabled);
-    CLayoutBase::SetEnabled(enabled);
+        m_spDisabled->SetVisible(!m_bEnabled);
 }
 
 void CToggle::OnMeasure(int widthSpec, int heightSpec)

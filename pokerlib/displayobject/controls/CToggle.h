@@ -59,6 +59,7 @@ private:
     std::shared_ptr<libzarn::CTween> MakeTween(const std::shared_ptr<libzarn::IDisplayObject>& part,
                                                long long timeMs, const TKtvString<char>& transition);
     void PlaceThumb();
+    void ShowPartsForEnabledState();
     void StartClickAnimation();
 
     bool m_bLayoutAnnounced = false;

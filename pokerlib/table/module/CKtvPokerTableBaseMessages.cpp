@@ -196,6 +196,9 @@ int CKtvPokerTableBase::HandleBroadcastMessage(int nMessageId, const CKtvVariant
         return -1;
     case CKtvNotificationNudgeCtrl::ZRM_KTVPOKERLIB_NOTIFICATION_NUDGE_SHOW:
         return ShowNotificationNudge(payload);
+    // A background chosen for every table is broadcast by the settings popup.
+    case ZRM_KTVPOKERLIB_TABLE_BACKGROUND_SELECTED:
+        return OnNotifyTableBackgroundChangedByUser(payload);
     default:
         return kNotListed;
     }

@@ -151,6 +151,18 @@ TEST_F(ToggleTest, DisabledShowsOnlyTheDisabledPictureAndIgnoresClicks)
     EXPECT_FALSE(m_spToggle->GetDisabledPicture()->GetVisible());
 }
 
+// The disabled picture is drawn over the others, so a new toggle hides it unless it is built disabled.
+TEST_F(ToggleTest, ANewToggleShowsThePicturesOfItsEnabledState)
+{
+    for (const bool enabled : {true, false}) {
+        Build(std::string(kToggleParts) + (enabled ? "" : R"(, "enabled": false)"));
+        EXPECT_EQ(m_spToggle->GetOffPicture()->GetVisible(), enabled) << enabled;
+        EXPECT_EQ(m_spToggle->GetOnPicture()->GetVisible(), enabled) << enabled;
+        EXPECT_EQ(m_spToggle->GetThumb()->GetVisible(), enabled) << enabled;
+        EXPECT_EQ(m_spToggle->GetDisabledPicture()->GetVisible(), !enabled) << enabled;
+    }
+}
+
 TEST_F(ToggleTest, LayoutNoticeOnce)
 {
     Build();

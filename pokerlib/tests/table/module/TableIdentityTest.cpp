@@ -15,6 +15,7 @@
 #include "pokerlib/tests/support/TPromotionsServingItem.h"
 #include "pokerlib/services/promotions/IPromotionsHelperService.h"
 #include "pokerlib/table/background/CKtvPokerTableBackgroundCtrl.h"
+#include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/tests/support/CFakeHelpersDatabase.h"
 #include "pokerlib/tests/support/CFakeTextureServices.h"
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
@@ -316,6 +317,18 @@ TEST_F(TableIdentityTest, TheUsersBackgroundIsIgnoredWhereAThemedOneWins)
     replay.m_spBackgroundCtrl = spBackground;
     replay.OnNotifyTableBackgroundChangedByUser(CScriptedTableState::Parse(R"({"id": 4})"));
     EXPECT_TRUE(spBackground->vecIds.empty());
+}
+
+// The settings popup broadcasts a background chosen for every table: the message without a sender reaches the
+// table's background as the popup of the table itself posts it.
+TEST_F(TableIdentityTest, ABroadcastBackgroundChoiceReachesACashTable)
+{
+    CDirectTable table(m_stage.Stage());
+    auto spBackground = std::make_shared<CRecordingBackground>();
+    table.m_spBackgroundCtrl = spBackground;
+    EXPECT_EQ(table.OnMessage(nullptr, ZRM_KTVPOKERLIB_TABLE_BACKGROUND_SELECTED, CScriptedTableState::Parse(R"({"id": 14})")),
+              0);
+    EXPECT_EQ(spBackground->vecIds, std::vector<int32_t>{14});
 }
 
 // A table whose background control was made, as its game stage makes it.

@@ -170,6 +170,39 @@ TEST_F(SettingsPageBettingTest, AChosenValueWithoutAStoredSetupStoresTheWholeDef
     EXPECT_FALSE(m_upHarness->Find(Id("CGPreflopButton1"))->GetSelectedState());
 }
 
+// The custom value's box shows the button's value with its unit; focused, it keeps the number to edit.
+TEST_F(SettingsPageBettingTest, TheCustomValueBoxShowsTheButtonsValueAndOnFocusItsNumber)
+{
+    struct SCase {
+        const char* pszButton;
+        std::string strShown;
+        std::string strEditing;
+    } cases[] = {
+        // The big-blind form ends with its unit, which the box drops.
+        {"CGPreflopButton0", BB(2.5), BB(2.5).substr(0, BB(2.5).size() - 2)},
+        {"CGPostflopButton0", "75%", "75"},
+    };
+    ASSERT_TRUE(BB(2.5).ends_with("BB"));
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszButton);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(MakeBettingPopup());
+        StoreSetup(R"({"cgNL": [[2.5, -1, -2, -3], [0.75, 0.5, 1, -3]]})");
+        ASSERT_TRUE(Open());
+        Click(Id(c.pszButton));
+        ASSERT_TRUE(PopupVisible());
+        auto* pEdit = static_cast<libzarn::IEditBox*>(
+            m_upHarness->Find(PopupId("BetText3"))->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_EDIT_BOX));
+        ASSERT_NE(pEdit, nullptr);
+        EXPECT_EQ(std::string(pEdit->GetText()), c.strShown);
+        EXPECT_TRUE(m_upHarness->Find(PopupId("BetButton3"))->GetSelectedState());
+        m_upHarness->Post(PopupId("BetText3"), libzarn::ZRM_EN_SETFOCUS);
+        m_upHarness->Pump();
+        EXPECT_EQ(std::string(pEdit->GetText()), c.strEditing);
+    }
+}
+
 TEST_F(SettingsPageBettingTest, TypedValuesAreStoredWhenTheyAreBets)
 {
     struct SCase {

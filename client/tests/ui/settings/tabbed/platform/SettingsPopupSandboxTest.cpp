@@ -1,7 +1,8 @@
 // The settings popup in the client run in this process, headless, logged in to the sandbox and driven by the
 // mouse: the bottom bar's settings button opens it on the betting page with the sandbox's default bet buttons; a
 // bet button opens the bet value popup above it (the panel compared with its reference frame); a toggle's click
-// writes its user setting, which reaches the sandbox's settings service.
+// writes its user setting, which reaches the sandbox's settings service. A deck and a background chosen in the
+// lobby's popup reach a cash table the player has open.
 
 #include <gtest/gtest.h>
 
@@ -16,12 +17,17 @@
 #include "client/lobby/TalvekLobbyIds.h"
 #include "client/tests/support/CSandboxBundleCdn.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
+#include "client/tests/support/platform/CSandboxLobbyPlayer.h"
+#include "framework/stage/CStage.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/IStage.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/displayobject/navigation/CPromoViewTabControl.h"
 #include "pokerlib/services/textures/IKtvPokerTextureServices.h"
+#include "pokerlib/table/background/CKtvPokerTableBackgroundCtrl.h"
+#include "pokerlib/table/cards/CKtvPokerTableCardBase.h"
+#include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
 #include "sandbox/support/CSandboxControl.h"
 
@@ -34,9 +40,12 @@ namespace ids = talveklobby;
 
 const std::string REFERENCE_DIR = std::string(KTV_SOURCE_DIR) + "/client/tests/ui/settings/tabbed/platform/reference";
 
-// Players 25 and 30: no other test logs in with them (client/tests/support/README.md).
+// Players 25, 30 and 55: no other test logs in with them (client/tests/support/README.md).
 constexpr size_t USER_INDEX = 24;
 constexpr size_t CARDS_USER_INDEX = 29;
+constexpr size_t TABLE_LOOKS_USER_INDEX = 54;
+constexpr int TABLE_LOOKS_GAME = 5501;
+constexpr int TABLE_LOOKS_TABLE = 55017;
 
 bool ViewVisible(const CTalvekLobby& lobby, const char* pszId)
 {
@@ -56,6 +65,15 @@ bool ShownOnStage(libzarn::IStage* pStage, const std::string& strId)
     return bShown;
 }
 
+bool SelectedOnStage(libzarn::IStage* pStage, const std::string& strId)
+{
+    pStage->Lock();
+    const ClientRun::Object spObject = pStage->GetDisplayObjectPtr(strId);
+    const bool bSelected = spObject && spObject->GetSelectedState();
+    pStage->Unlock();
+    return bSelected;
+}
+
 std::string TextOn(libzarn::IStage* pStage, const std::string& strId)
 {
     pStage->Lock();
@@ -66,6 +84,15 @@ std::string TextOn(libzarn::IStage* pStage, const std::string& strId)
     const std::string strText = pField ? std::string(pField->GetText()) : "";
     pStage->Unlock();
     return strText;
+}
+
+// The settings service forgets what an earlier run of the test uploaded for the player, so that every run starts
+// from the defaults (the classic deck, every toggle as the bundle sets it).
+void ForgetStoredSettings(ktvsandbox::CSandboxControl& control, const ClientRun& run, size_t nUserIndex)
+{
+    control.Call("POST", "/platform/setsettings",
+                 R"({"playerid":)" + ktvsandbox::CSandboxControl::Quote(run.State().users.at(nUserIndex).username) +
+                     R"(,"ketratoken":"reset","settings":{}})");
 }
 
 // Whether an upload of the player's settings gave the key that value; the uploads' bodies for a failure's message.
@@ -87,10 +114,21 @@ bool SettingUploaded(ktvsandbox::CSandboxControl& control, const std::string& st
     return bUploaded;
 }
 
+// The popup's panel down to its pages' first 180 pixels, as the frames compare it.
+libzarn::TRect<int> PanelRegion(const ClientRun::SClient& client)
+{
+    const libzarn::TRect<int> panel =
+        ClientRun::SettledBounds(client.pNative, client.pMainStage, ClientRun::ById("lobbySettingsTabbedViewPanel"));
+    libzarn::TRect<int> region = panel;
+    region.bottom = panel.top + 300;
+    return region;
+}
+
 TEST(SettingsPopupSandbox, TheSettingsButtonOpensTheBettingPageWhoseToggleReachesTheSettingsService)
 {
     ClientRun run(USER_INDEX, "settings-popup");
     ktvsandbox::CSandboxControl control(run.State());
+    ForgetStoredSettings(control, run, USER_INDEX);
     const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
         const std::shared_ptr<CTalvekLobby>& spLobby = client.spLobby;
         libzarn::IStage* pMain = client.pMainStage;
@@ -125,11 +163,8 @@ TEST(SettingsPopupSandbox, TheSettingsButtonOpensTheBettingPageWhoseToggleReache
         EXPECT_EQ(popup.bottom, button.top) << "the popup stands on the button";
         EXPECT_EQ(popup.left, button.left);
         EXPECT_EQ(popup.right - popup.left, button.right - button.left);
-        const libzarn::TRect<int> panel =
-            ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById("lobbySettingsTabbedViewPanel"));
-        libzarn::TRect<int> region = panel;
-        region.bottom = panel.top + 300;
-        EXPECT_EQ(ClientRun::MatchReference(client.pNative, REFERENCE_DIR, "settings-popup-betting", region), "");
+        EXPECT_EQ(ClientRun::MatchReference(client.pNative, REFERENCE_DIR, "settings-popup-betting", PanelRegion(client)),
+                  "");
         ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById(strButton)));
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return !ShownOnStage(pMain, strPopup); }))
             << "the selected button's second click closes the popup";
@@ -137,13 +172,7 @@ TEST(SettingsPopupSandbox, TheSettingsButtonOpensTheBettingPageWhoseToggleReache
         const std::string strToggle = "settingsPopupBettingPageTogglePlayInCents";
         ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(strToggle));
         ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById(strToggle)));
-        ASSERT_TRUE(ClientRun::WaitUntil([&] {
-            pMain->Lock();
-            const ClientRun::Object spToggle = pMain->GetDisplayObjectPtr(strToggle);
-            const bool bOn = spToggle && spToggle->GetSelectedState();
-            pMain->Unlock();
-            return bOn;
-        })) << "the click switches the toggle on";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return SelectedOnStage(pMain, strToggle); })) << "the click switches the toggle on";
         std::string strUploads;
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return SettingUploaded(control, "playInCents", "true", strUploads); })) << "the switched setting reaches the settings service; uploads:\n" << strUploads << run.LogTail();
 
@@ -179,6 +208,7 @@ TEST(SettingsPopupSandbox, TheCardsTabShowsTheDecksOfTheBundle)
     ClientRun run(CARDS_USER_INDEX, "settings-popup-cards");
     // As an operator with a CDN: without one the file cache does not start and neither do the texture services.
     ktvsandbox::CSandboxControl control(run.State());
+    ForgetStoredSettings(control, run, CARDS_USER_INDEX);
     const ktvclienttest::CSandboxBundleCdn cdn(control, run.State(), "settings-popup-cards-cdn-" + std::to_string(getpid()),
                                                KTV_CLIENT_BUNDLE_DIR);
     run.SetConfigServiceBase(cdn.ConfigServiceBase());
@@ -210,6 +240,8 @@ TEST(SettingsPopupSandbox, TheCardsTabShowsTheDecksOfTheBundle)
             pMain->Unlock();
             return bRow;
         })) << "the decks' row";
+        const libzarn::TRect<int> region = PanelRegion(client);
+        EXPECT_EQ(ClientRun::MatchReference(client.pNative, REFERENCE_DIR, "settings-popup-cards", region), "");
 
         // The four-colour deck, clicked, is loaded and becomes the current deck, marked in the row and stored in
         // the player's settings on the server.
@@ -227,11 +259,161 @@ TEST(SettingsPopupSandbox, TheCardsTabShowsTheDecksOfTheBundle)
             pMain->Unlock();
             return bMarked;
         })) << "the new deck is the marked one";
+        EXPECT_EQ(ClientRun::MatchReference(client.pNative, REFERENCE_DIR, "settings-popup-cards-fourcolor", region),
+                  "");
         std::string strUploads;
         EXPECT_TRUE(ClientRun::WaitUntil(
             [&] { return SettingUploaded(control, "userCardDeckId", "\"fourcolor\"", strUploads); })) << "the chosen deck reaches the settings service; uploads:\n" << strUploads;
         ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById("lobbySettingsTabbedViewButtonClose")));
     });
+    EXPECT_EQ(0, nResult);
+}
+
+// Three players, the hero in the big blind; the first hand waits once it is dealt.
+std::string TableLooksScript(const std::string& strOwner, const std::string& strJid)
+{
+    const std::string strGame = std::to_string(TABLE_LOOKS_GAME);
+    const std::string strTable = std::to_string(TABLE_LOOKS_TABLE);
+    return R"({"owner":)" + ktvsandbox::CSandboxControl::Quote(strOwner) + R"(,"script":{"hero":)" +
+           ktvsandbox::CSandboxControl::Quote(strJid) + R"(,"kind":"cash","instance":null,"seed":5,)"
+           R"("join":{"cashGameId":)" + strGame + R"(,"autoSeat":true},"table":{"tableId":)" + strTable +
+           R"(,"jid":"t)" + strTable + R"(@game.localhost/1","handJid":"h{hid}@game.localhost/)" + strTable +
+           R"(","firstHid":)" + strTable + R"(001,"heroSeat":1,"seats":6,"actSec":60,"blinds":[5,10],)"
+           R"("name":"Rowan"},"players":[{"seat":0,"name":"Alva","stack":1000},)"
+           R"({"seat":1,"hero":true,"stack":1000},{"seat":2,"name":"Bruno","stack":1000}],)"
+           R"("pacing":{"stepMs":0,"handEndMs":0,"heroTimeoutMs":600000},)"
+           R"("hands":[{"dealer":2,"pre":["2:fold","0:fold"],"pause":["deal"]}],"afterScript":"end"}})";
+}
+
+// The player owns the bundle's two backgrounds, the second of them new.
+std::string ProfileRule(const std::string& strOwner, const std::string& strJid)
+{
+    return R"([{"owner":)" + ktvsandbox::CSandboxControl::Quote(strOwner) +
+           R"(,"action":"getplayerprofile","from":)" + ktvsandbox::CSandboxControl::Quote(strJid) +
+           R"(,"answers":[{"json":{"tags":["getplayerprofile","ok"],"payLoad":{"profile":[["ann",501],[["ann",501]],)"
+           R"(0,13,[[13,14],[],[14]],[[501],[],[],[]],[[],[],[]],[3,0]]}}}]}])";
+}
+
+void CollectCards(libzarn::IDisplayObject* pObject, std::vector<std::string>& vecDecks)
+{
+    if (!pObject || !pObject->GetVisible())
+        return;
+    if (const auto* pCard = dynamic_cast<const ktvpokerlib::CKtvPokerTableCardBase*>(pObject))
+        vecDecks.emplace_back(pCard->GetDeckId().c_str());
+    for (int i = 0; i < pObject->GetChildrenCount(); ++i)
+        CollectCards(pObject->GetChildAt(i).get(), vecDecks);
+}
+
+// The decks of the cards the table's game stage shows, read under its lock.
+std::vector<std::string> TableCardDecks(libzarn::IStage* pGame)
+{
+    std::vector<std::string> vecDecks;
+    auto* pStage = dynamic_cast<libzarn::CStage*>(pGame);
+    if (!pStage)
+        return vecDecks;
+    pStage->Lock();
+    for (int i = 0; i < pStage->GetChildrenCount(); ++i)
+        CollectCards(pStage->GetChildAt(i).get(), vecDecks);
+    pStage->Unlock();
+    return vecDecks;
+}
+
+bool AllOf(const std::vector<std::string>& vecDecks, const std::string& strDeck)
+{
+    if (vecDecks.empty())
+        return false;
+    for (const std::string& strOne : vecDecks)
+        if (strOne != strDeck)
+            return false;
+    return true;
+}
+
+std::string Joined(const std::vector<std::string>& vec)
+{
+    std::string str;
+    for (const std::string& strOne : vec)
+        str += (str.empty() ? "" : ", ") + strOne;
+    return str;
+}
+
+// With a cash table open and its first hand dealt, the player chooses the four-colour deck in the lobby's settings
+// popup: the table's cards change to it. Then, with "apply to all" switched on, the second background: the table's
+// felt changes to it and the choice is stored in the player's settings on the server.
+TEST(SettingsPopupSandbox, ADeckAndABackgroundChosenInTheLobbyReachTheOpenTable)
+{
+    ClientRun run(TABLE_LOOKS_USER_INDEX, "settings-table-looks");
+    ktvsandbox::CSandboxControl control(run.State());
+    ForgetStoredSettings(control, run, TABLE_LOOKS_USER_INDEX);
+    const ktvclienttest::CSandboxBundleCdn cdn(control, run.State(), "settings-table-looks-cdn-" + std::to_string(getpid()),
+                                               KTV_CLIENT_BUNDLE_DIR);
+    run.SetConfigServiceBase(cdn.ConfigServiceBase());
+    const std::string strOwner = "settings-table-looks";
+    const std::string strJid = run.State().users.at(TABLE_LOOKS_USER_INDEX).jid;
+    control.StopTables(strOwner);
+    control.RemoveGameRules(strOwner);
+    control.AddGameRules(ProfileRule(strOwner, strJid));
+    const std::string strScenario = control.StartTable(TableLooksScript(strOwner, strJid));
+    ASSERT_FALSE(strScenario.empty());
+    const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
+        ktvclienttest::CSandboxLobbyPlayer player(client, control, strJid);
+        ASSERT_TRUE(player.WaitLoggedIn()) << run.LogTail();
+        ASSERT_TRUE(player.ShowCashGames({"Rowan"})) << "the lobby lists the engine's cash game";
+        ASSERT_TRUE(player.OpenCashGame("Rowan", "$0.05/$0.10", TABLE_LOOKS_GAME)) << run.LogTail();
+        const auto spTable = ktvclienttest::CSandboxLobbyPlayer::CashTables(TABLE_LOOKS_GAME).front();
+        libzarn::IStage* pGame = spTable->GetValidGameModuleMainStage();
+        EXPECT_EQ(control.TableState(strScenario, "pause:deal", std::chrono::seconds(60)).waiting, "pause:deal");
+        std::vector<std::string> vecDecks;
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return AllOf(vecDecks = TableCardDecks(pGame), "classic"); }))
+            << "the dealt cards: " << Joined(vecDecks);
+        ktvpokerlib::CKtvPokerTableBackgroundCtrl* pBackground = spTable->GetBackgroundCtrl();
+        ASSERT_NE(pBackground, nullptr);
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return pBackground->GetCurrentBackgroundId() == 13; }))
+            << "the table's background: " << pBackground->GetCurrentBackgroundId();
+
+        libzarn::IStage* pMain = client.pMainStage;
+        ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(ids::SETTINGS_BUTTON));
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById(ids::SETTINGS_BUTTON)));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "settingsPopupBettingPage"); }));
+        const ClientRun::FnFind fnCardsTab = ChildOf("lobbySettingsTabbedViewTabCtrl", {2});
+        ClientRun::SettledBounds(client.pNative, pMain, fnCardsTab);
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, fnCardsTab));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "settingsPopupCardsPageCardDecksListView"); }));
+        const ClientRun::FnFind fnFourColour = ChildOf("settingsPopupCardsPageCardDecksListView", {0, 1});
+        ClientRun::SettledBounds(client.pNative, pMain, fnFourColour);
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, fnFourColour));
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return AllOf(vecDecks = TableCardDecks(pGame), "fourcolor"); }))
+            << "the table's cards follow the chosen deck: " << Joined(vecDecks) << run.LogTail();
+
+        const ClientRun::FnFind fnBackgroundsTab = ChildOf("lobbySettingsTabbedViewTabCtrl", {3});
+        ClientRun::SettledBounds(client.pNative, pMain, fnBackgroundsTab);
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, fnBackgroundsTab));
+        const std::string strApplyToAll = "lobbySettingsTabbedViewPagesContainerCheckApplyToAll";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, strApplyToAll); }))
+            << "the backgrounds page with its apply-to-all toggle";
+        ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(strApplyToAll));
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById(strApplyToAll)));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return SelectedOnStage(pMain, strApplyToAll); })) << "apply to all switched on";
+        const ClientRun::FnFind fnSecond = ChildOf("lobbySettingsTabbedViewPagesContainerListView", {0, 1});
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            pMain->Lock();
+            const ClientRun::Object spCell = fnSecond(pMain);
+            const bool bShown = spCell && spCell->GetVisible();
+            pMain->Unlock();
+            return bShown;
+        })) << "the owned backgrounds' row";
+        ClientRun::SettledBounds(client.pNative, pMain, fnSecond);
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, fnSecond));
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return pBackground->GetCurrentBackgroundId() == 14; }))
+            << "the table's felt follows the chosen background: " << pBackground->GetCurrentBackgroundId()
+            << run.LogTail();
+        std::string strUploads;
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return SettingUploaded(control, "tableBackground", "14", strUploads); }))
+            << "the chosen background reaches the settings service; uploads:\n" << strUploads;
+        EXPECT_TRUE(control.TableState(strScenario).errorKinds.empty()) << control.TableState(strScenario).json;
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById("lobbySettingsTabbedViewButtonClose")));
+    });
+    control.StopTables(strOwner);
+    control.RemoveGameRules(strOwner);
     EXPECT_EQ(0, nResult);
 }
 

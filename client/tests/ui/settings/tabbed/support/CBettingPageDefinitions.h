@@ -78,7 +78,8 @@ inline std::string BettingPageDefinition()
         BettingButton(strPopupId + "BetButton1", 0, 20, R"({"betValue": -2})") + "," +
         BettingButton(strPopupId + "BetButton2", 0, 40, R"({"betValue": 0.5})") + "," + R"({"type": "framelayout", "id": ")" +
         strPopupId + R"(BetButton3", "layout_size": [40, 20], "touchable": true, "tag": {"betValue": 0}, "children": [
-            {"type": "editbox", "id": ")" + strPopupId + R"(BetText3", "layout_size": [40, 20]}]}]})";
+            {"type": "editbox", "id": ")" + strPopupId + R"(BetText3", "layout_size": [40, 20],
+             "useInputMaskForEditOnly": true}]}]})";
     return R"({"type": "framelayout", "id": "bp", "layout_size": [300, 200], "tag": {"toggleObjs": [
         "settingsPopupBettingPageTogglePlayInBBCashGames", "settingsPopupBettingPageTogglePlayInCents",
         "settingsPopupBettingPageTogglePlayInBBCashGamesTableToggleOff",
