@@ -215,8 +215,19 @@ std::string Player::PlayTurn(long long llCallLimit, const std::function<bool()>&
 {
     const size_t nBefore = HeroActions();
     std::string strButton;
+    libzarn::IStage* pLayout = nullptr;
+    std::string strHand;
     ClientRun::WaitUntil([&] {
+        pLayout = TableLayout();
         strButton = Choice(llCallLimit);
+        strHand = HandNumberShown(m_spTable);
+        // The turn answered last is shown until the server's answer reaches the table (on a slow run well after
+        // the action reached the game service): a click at it is no action, and the next turn may want another
+        // button.
+        if (strButton.empty())
+            m_mapAnswered.erase(pLayout);
+        else if (StillAnswered(pLayout, strHand))
+            strButton.clear();
         return !strButton.empty() || fnStop();
     }, 90s);
     if (strButton.empty())
@@ -229,8 +240,10 @@ std::string Player::PlayTurn(long long llCallLimit, const std::function<bool()>&
     for (int nTry = 0; nTry < 5; ++nTry) {
         if (!AskUntil([&] { return fnSent() || ClickOn(TableLayout(), ById(strButton), nClicks); }, 10s))
             return "";
-        if (ClientRun::WaitUntil(fnSent, 10s))
+        if (ClientRun::WaitUntil(fnSent, 10s)) {
+            m_mapAnswered[pLayout] = {strHand, std::chrono::steady_clock::now()};
             return strButton;
+        }
     }
     return "";
 }

@@ -45,7 +45,8 @@ public:
     bool BuyIn(int nClicks = 1);
     // The hero's next turn through the action panel (check, else call up to the limit, else fold), the button
     // clicked nClicks times in one go once it has shown long enough to take a click: the button's id, or "" when
-    // no turn came before fnStop held or the time ran out. Returns once the game service has the action.
+    // no turn came before fnStop held or the time ran out. Returns once the game service has the action. The turn
+    // it answered last, still shown while its answer is on the way, is not taken for the next one.
     std::string PlayTurn(long long llCallLimit, const std::function<bool()>& fnStop, int nClicks = 1);
     // The table's leave, its panel's "Leave table" and the question's OK: true once the table has closed.
     bool Leave();
