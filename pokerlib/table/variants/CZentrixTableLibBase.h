@@ -2,12 +2,9 @@
 // The table module of multiplier sit-and-go games: joins the server queue (after its buy-in popup or at once),
 // shows the queue state, starts the server's draw from the hello, hands over to the table and ends the game.
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "pokerlib/table/sng/CSngPokerTableLibBase.h"
@@ -205,12 +202,6 @@ protected:
     bool m_bSavedLayoutVisibility = false;
 
 private:
-    // The game stage's lock, with the thread holding it through these two and how often, so that a call into the
-    // draw from a server event can let it go: the draw takes its own lock before its stage's.
-    void LockGameStage() override;
-    void UnlockGameStage() override;
-    void CallDrawWithoutGameStageLock(const std::function<void()>& fnCall);
-
     void CreatePromoViews();
     void CreateWaitingScreen(libzarn::CStage* pStage);
     void CreateBackgroundLabels(libzarn::CStage* pStage);
@@ -222,8 +213,6 @@ private:
     std::shared_ptr<CZentrixTableBackgroundLabels> m_spBackgroundLabels;
 
     std::shared_ptr<CZentrixTablePromoViews> m_spPromoViews;
-    std::atomic<std::thread::id> m_gameStageHolder{};
-    int m_nGameStageDepth = 0;
 };
 
 } // namespace ktvpokerlib

@@ -38,39 +38,6 @@ TKtvString<char> Decimal(long long llValue)
 
 } // namespace
 
-void CZentrixTableLibBase::LockGameStage()
-{
-    CSngPokerTableLibBase::LockGameStage();
-    if (m_gameStageHolder.load() == std::this_thread::get_id()) {
-        ++m_nGameStageDepth;
-    } else {
-        m_gameStageHolder.store(std::this_thread::get_id());
-        m_nGameStageDepth = 1;
-    }
-}
-
-void CZentrixTableLibBase::UnlockGameStage()
-{
-    if (m_gameStageHolder.load() == std::this_thread::get_id() && --m_nGameStageDepth <= 0) {
-        m_nGameStageDepth = 0;
-        m_gameStageHolder.store(std::thread::id());
-    }
-    CSngPokerTableLibBase::UnlockGameStage();
-}
-
-void CZentrixTableLibBase::CallDrawWithoutGameStageLock(const std::function<void()>& fnCall)
-{
-    // Server events come under the game stage's lock, which the message feed took once; the draw is called
-    // without it, then the lock is taken back for the rest of the feed's work. Held otherwise (or not at all),
-    // the call is made as it is.
-    const bool bRelease = m_gameStageHolder.load() == std::this_thread::get_id() && m_nGameStageDepth == 1;
-    if (bRelease)
-        UnlockGameStage();
-    fnCall();
-    if (bRelease)
-        LockGameStage();
-}
-
 bool CZentrixTableLibBase::HandleTableEvent(const CKtvVariant& payload, const Str& strKind, const Str& strSubKind,
                                             const Str& strSenderJid)
 {
@@ -107,8 +74,7 @@ void CZentrixTableLibBase::HandleQueueState(const CKtvVariant& payload)
                     HideCentredNotificationPanel();
                 }
                 if (m_spZentrixLottery)
-                    CallDrawWithoutGameStageLock(
-                        [&] { m_spZentrixLottery->UpdateRequiredPlayersCountInQueue(nNeeded); });
+                    m_spZentrixLottery->UpdateRequiredPlayersCountInQueue(nNeeded);
             }
         } else if (dbread::Find(payload, "errorcode")) {
             HandleQueueError(payload);
@@ -168,7 +134,7 @@ void CZentrixTableLibBase::HandleDrawStart(const CKtvVariant& payload)
     if (bActive && !bResumed && !m_bReturnedFromPause) {
         OnStartingLottery();
         if (m_spZentrixLottery)
-            CallDrawWithoutGameStageLock([&] { m_spZentrixLottery->StartPlay(*pDetails); });
+            m_spZentrixLottery->StartPlay(*pDetails);
         bReadBoost = m_bBoostPromotion;
     } else {
         {

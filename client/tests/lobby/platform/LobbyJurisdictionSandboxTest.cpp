@@ -13,10 +13,7 @@
 #include "client/lobby/CTalvekLobby.h"
 #include "client/lobby/TalvekLobbyIds.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
-#include "client/tests/support/platform/StageObjectReads.h"
-#include "framework/displayobj/IDisplayObject.h"
-#include "framework/displayobj/text/ITextField.h"
-#include "framework/stage/IStage.h"
+#include "client/tests/support/platform/CSandboxStagePointer.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
 
 namespace lobbyjurisdictionsandboxtest {
@@ -24,13 +21,11 @@ namespace {
 
 using ktvclienttest::CSandboxClientViewsRun;
 using ClientRun = CSandboxClientViewsRun;
+using Pointer = ktvclienttest::CSandboxStagePointer;
 namespace ids = talveklobby;
 
 // Player 33: no other test logs in with it (client/tests/support/README.md).
 constexpr size_t USER_INDEX = 32;
-
-using ktvclienttest::ShownOnStage;
-using ktvclienttest::TextOn;
 
 // What each country shows on the lobby's layout stage; every other of these objects stays hidden.
 const std::map<std::string, std::set<std::string>>& Shown()
@@ -71,18 +66,18 @@ TEST_P(LobbyJurisdictionSandbox, TheTokensCountryShowsItsOwnElementsOnly)
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return client.spLobby->IsLoggedIn(); })) << run.LogTail();
         ASSERT_TRUE(ClientRun::WaitUntil([&] {
             for (const std::string& strId : setShown)
-                if (!ShownOnStage(pMain, strId))
+                if (!Pointer::Shown(pMain, strId))
                     return false;
             return true;
         })) << strCode << run.LogTail();
         for (const std::string& strId : AllObjects())
-            EXPECT_EQ(setShown.count(strId) == 1, ShownOnStage(pMain, strId)) << strCode << ": " << strId;
+            EXPECT_EQ(setShown.count(strId) == 1, Pointer::Shown(pMain, strId)) << strCode << ": " << strId;
         if (setShown.count("login_duration_text")) {
-            const std::string strClock = TextOn(pMain, "login_duration_text");
+            const std::string strClock = Pointer::TextOf(pMain, "login_duration_text");
             EXPECT_TRUE(std::regex_match(strClock, std::regex("[0-9]{2}:[0-9]{2}"))) << strClock;
         }
         if (strCode == "NL") {
-            EXPECT_FALSE(TextOn(pMain, "tableBalanceNLBalanceText").empty()) << "the euro balance is written";
+            EXPECT_FALSE(Pointer::TextOf(pMain, "tableBalanceNLBalanceText").empty()) << "the euro balance is written";
         }
     });
     EXPECT_EQ(nResult, 0) << run.LogTail();

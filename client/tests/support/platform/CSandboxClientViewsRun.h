@@ -89,8 +89,11 @@ public:
     static std::string MatchReference(libzarn::ZarneloWindow* pNative, const std::string& strReferenceDir,
                                       const std::string& strName, const libzarn::TRect<int>& region);
 
-private:
+    // The default answers of another of the sandbox's profiles (sandbox/profiles/<name>.json) for this player's
+    // connections, removed with the run's own.
     void InstallRules(const std::string& strProfile);
+
+private:
 
     ktvsandbox::CSandboxState m_state;
     ktvsandbox::CSandboxControl m_control{m_state};

@@ -2,8 +2,6 @@
 
 #include <cjson/cJSON.h>
 
-#include <standin/headless.h>
-
 #include <algorithm>
 #include <set>
 #include <thread>
@@ -13,10 +11,6 @@
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
 #include "framework/displayobj/IDisplayObject.h"
-#include "framework/displayobj/text/IEditBox.h"
-#include "framework/displayobj/text/ITextField.h"
-#include "framework/platform/osx/CWindow.h"
-#include "framework/platform/osx/ZarneloWindow.h"
 #include "framework/stage/IStage.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/table/actionui/CKtvPokerTablePlayerActionUI.h"
@@ -29,52 +23,12 @@ namespace ktvclienttest {
 
 namespace {
 
-namespace ui = standin::ui;
 using Player = CSandboxLobbyPlayer;
 using ClientRun = CSandboxClientViewsRun;
 
 constexpr const char* CHECK = "buttonTablePlayerActionCheck";
 constexpr const char* CALL = "buttonTablePlayerActionCall";
 constexpr const char* FOLD = "buttonTablePlayerActionFold";
-
-std::string TextOfObject(libzarn::IDisplayObject* pObject)
-{
-    if (auto* pBox = pObject ? dynamic_cast<libzarn::IEditBox*>(pObject) : nullptr)
-        return pBox->GetText().c_str();
-    auto* pField = pObject ? static_cast<libzarn::ITextField*>(
-                                 pObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
-                           : nullptr;
-    return pField ? std::string(pField->GetText().c_str()) : std::string();
-}
-
-Player::Object FindByText(const Player::Object& spRoot, const std::string& strText)
-{
-    if (!spRoot)
-        return nullptr;
-    if (TextOfObject(spRoot.get()) == strText)
-        return spRoot;
-    for (int i = 0; i < spRoot->GetChildrenCount(); ++i) {
-        if (Player::Object spFound = FindByText(spRoot->GetChildAt(i), strText))
-            return spFound;
-    }
-    return nullptr;
-}
-
-void CollectShownTexts(libzarn::IDisplayObject* pObject, std::vector<std::string>& vecOut)
-{
-    if (!pObject || !pObject->GetVisible())
-        return;
-    if (std::string strText = TextOfObject(pObject); !strText.empty())
-        vecOut.push_back(strText);
-    for (int i = 0; i < pObject->GetChildrenCount(); ++i)
-        CollectShownTexts(pObject->GetChildAt(i).get(), vecOut);
-}
-
-libzarn::ZarneloWindow* NativeWindowOf(libzarn::IStage* pStage)
-{
-    auto* pWindow = pStage ? dynamic_cast<libzarn::CWindow*>(pStage->GetWindowDevice()) : nullptr;
-    return pWindow ? pWindow->GetNativeWindow().get() : nullptr;
-}
 
 // An amount as the currency formatter shows it ("$1,234.50", "$2"), in hundredths; -1 for no amount.
 long long Cents(const std::string& strText)
@@ -120,128 +74,6 @@ Player::CSandboxLobbyPlayer(const ClientRun::SClient& client, ktvsandbox::CSandb
 {
 }
 
-Player::FnFind Player::ById(const std::string& strId)
-{
-    return [strId](libzarn::IStage* pStage) { return pStage->GetDisplayObjectPtr(strId); };
-}
-
-Player::FnFind Player::TextIn(const std::string& strId, const std::string& strText)
-{
-    return [strId, strText](libzarn::IStage* pStage) {
-        return FindByText(pStage->GetDisplayObjectPtr(strId), strText);
-    };
-}
-
-std::string Player::TextOf(libzarn::IStage* pStage, const FnFind& fnFind)
-{
-    if (!pStage)
-        return "";
-    pStage->Lock();
-    const std::string strText = TextOfObject(fnFind(pStage).get());
-    pStage->Unlock();
-    return strText;
-}
-
-bool Player::Shown(libzarn::IStage* pStage, const FnFind& fnFind)
-{
-    if (!pStage)
-        return false;
-    pStage->Lock();
-    const Object spObject = fnFind(pStage);
-    bool bShown = spObject != nullptr;
-    for (libzarn::IDisplayObject* pObject = spObject.get(); bShown && pObject; pObject = pObject->GetParent())
-        bShown = pObject->GetVisible();
-    pStage->Unlock();
-    return bShown;
-}
-
-std::optional<libzarn::TRect<int>> Player::WindowRect(libzarn::IStage* pStage, const FnFind& fnFind)
-{
-    if (!Shown(pStage, fnFind))
-        return std::nullopt;
-    pStage->Lock();
-    libzarn::TRect<int> rect;
-    if (const Object spObject = fnFind(pStage))
-        spObject->GetBounds(pStage, rect);
-    const libzarn::TSize<int> size = pStage->GetSize();
-    const libzarn::TRect<int> viewport = pStage->GetViewport();
-    const bool bLaidOut = !pStage->IsLayoutRequested();
-    pStage->Unlock();
-    if (!bLaidOut || ClientRun::IsEmpty(rect) || size.width <= 0 || size.height <= 0)
-        return std::nullopt;
-    const auto x = [&](int n) { return viewport.left + n * (viewport.right - viewport.left) / size.width; };
-    const auto y = [&](int n) { return viewport.top + n * (viewport.bottom - viewport.top) / size.height; };
-    return libzarn::TRect<int>(x(rect.left), y(rect.top), x(rect.right), y(rect.bottom));
-}
-
-std::optional<libzarn::TRect<int>> Player::SettledRect(libzarn::IStage* pStage, const FnFind& fnFind)
-{
-    std::optional<libzarn::TRect<int>> last = WindowRect(pStage, fnFind);
-    // The place last seen laid out: a slow build may find a layout pass pending at every look, though the object
-    // stays where it was.
-    std::optional<libzarn::TRect<int>> seen = last;
-    int nSame = 0;
-    const bool bSettled = ClientRun::WaitUntil([&] {
-        ClientRun::FreshFrame(NativeWindowOf(pStage));
-        const std::optional<libzarn::TRect<int>> now = WindowRect(pStage, fnFind);
-        const bool bSame = now && last && now->left == last->left && now->top == last->top &&
-                           now->right == last->right && now->bottom == last->bottom;
-        nSame = bSame ? nSame + 1 : 0;
-        last = now;
-        if (now)
-            seen = now;
-        return nSame >= 2;
-    }, 20s);
-    return bSettled ? last : seen;
-}
-
-bool Player::ClickOn(libzarn::IStage* pStage, const FnFind& fnFind, int nTimes)
-{
-    libzarn::ZarneloWindow* pNative = NativeWindowOf(pStage);
-    const std::optional<libzarn::TRect<int>> rect = WindowRect(pStage, fnFind);
-    if (!pNative || !rect)
-        return false;
-    const int x = (rect->left + rect->right) / 2;
-    const int y = (rect->top + rect->bottom) / 2;
-    standin::headless::InjectMouse(pNative, ui::EventType::MouseMoved, x, y);
-    for (int i = 0; i < nTimes; ++i) {
-        standin::headless::InjectMouse(pNative, ui::EventType::LeftMouseDown, x, y);
-        standin::headless::InjectMouse(pNative, ui::EventType::LeftMouseUp, x, y);
-    }
-    return true;
-}
-
-std::optional<std::pair<int, int>> Player::PressOn(libzarn::IStage* pStage, const FnFind& fnFind)
-{
-    libzarn::ZarneloWindow* pNative = NativeWindowOf(pStage);
-    const std::optional<libzarn::TRect<int>> rect = SettledRect(pStage, fnFind);
-    if (!pNative || !rect)
-        return std::nullopt;
-    const std::pair<int, int> at{(rect->left + rect->right) / 2, (rect->top + rect->bottom) / 2};
-    standin::headless::InjectMouse(pNative, ui::EventType::MouseMoved, at.first, at.second);
-    standin::headless::InjectMouse(pNative, ui::EventType::LeftMouseDown, at.first, at.second);
-    // Frames begun after the press: the window has handed it to the stage.
-    ClientRun::FreshFrame(pNative);
-    return at;
-}
-
-void Player::ReleaseAt(libzarn::IStage* pStage, const std::pair<int, int>& at)
-{
-    if (libzarn::ZarneloWindow* pNative = NativeWindowOf(pStage))
-        standin::headless::InjectMouse(pNative, ui::EventType::LeftMouseUp, at.first, at.second);
-}
-
-bool Player::ClickUntil(libzarn::IStage* pStage, const FnFind& fnFind, const std::function<bool()>& fnDone,
-                        std::chrono::milliseconds timeout)
-{
-    return ClientRun::WaitUntil([&] {
-        if (fnDone())
-            return true;
-        SettledRect(pStage, fnFind);
-        return ClickOn(pStage, fnFind) && ClientRun::WaitUntil(fnDone, 5s);
-    }, timeout);
-}
-
 namespace {
 
 // The open tables whose stages are made and whose parameters fnOf picks.
@@ -257,7 +89,7 @@ std::vector<Player::Table> OpenTables(Fn&& fnOf)
         if (!spTable)
             continue;
         const ktvpokerlib::CKtvPokerTableBase::SHeldView held = spTable->GetHeldView();
-        if (fnOf(held.params) && held.pLayoutStage && held.pModalStage && NativeWindowOf(held.pLayoutStage))
+        if (fnOf(held.params) && held.pLayoutStage && held.pModalStage && Player::NativeWindowOf(held.pLayoutStage))
             vecTables.push_back(spTable);
     }
     return vecTables;
@@ -273,17 +105,6 @@ std::vector<Player::Table> Player::CashTables(int nGame)
 std::vector<Player::Table> Player::SitAndGoTables(int nQueue)
 {
     return OpenTables([nQueue](const auto& params) { return params.m_nSngId == nQueue; });
-}
-
-std::vector<std::string> Player::ShownTexts(libzarn::IStage* pStage, const std::string& strId)
-{
-    std::vector<std::string> vecTexts;
-    if (!pStage)
-        return vecTexts;
-    pStage->Lock();
-    CollectShownTexts(pStage->GetDisplayObjectPtr(strId).get(), vecTexts);
-    pStage->Unlock();
-    return vecTexts;
 }
 
 libzarn::IStage* Player::ModalOf(const Table& spTable)
@@ -315,12 +136,7 @@ bool Player::WaitLoggedIn()
 
 std::vector<std::string> Player::CashListTexts() const
 {
-    std::vector<std::string> vecTexts;
-    libzarn::IStage* pStage = LobbyStage();
-    pStage->Lock();
-    CollectShownTexts(pStage->GetDisplayObjectPtr("lobbyCashGamesPlaySubPageGamesListView").get(), vecTexts);
-    pStage->Unlock();
-    return vecTexts;
+    return ShownTexts(LobbyStage(), "lobbyCashGamesPlaySubPageGamesListView");
 }
 
 bool Player::ShowCashGames(const std::vector<std::string>& vecNames)
@@ -399,8 +215,19 @@ std::string Player::PlayTurn(long long llCallLimit, const std::function<bool()>&
 {
     const size_t nBefore = HeroActions();
     std::string strButton;
+    libzarn::IStage* pLayout = nullptr;
+    std::string strHand;
     ClientRun::WaitUntil([&] {
+        pLayout = TableLayout();
         strButton = Choice(llCallLimit);
+        strHand = HandNumberShown(m_spTable);
+        // The turn answered last is shown until the server's answer reaches the table (on a slow run well after
+        // the action reached the game service): a click at it is no action, and the next turn may want another
+        // button.
+        if (strButton.empty())
+            m_mapAnswered.erase(pLayout);
+        else if (StillAnswered(pLayout, strHand))
+            strButton.clear();
         return !strButton.empty() || fnStop();
     }, 90s);
     if (strButton.empty())
@@ -413,8 +240,10 @@ std::string Player::PlayTurn(long long llCallLimit, const std::function<bool()>&
     for (int nTry = 0; nTry < 5; ++nTry) {
         if (!AskUntil([&] { return fnSent() || ClickOn(TableLayout(), ById(strButton), nClicks); }, 10s))
             return "";
-        if (ClientRun::WaitUntil(fnSent, 10s))
+        if (ClientRun::WaitUntil(fnSent, 10s)) {
+            m_mapAnswered[pLayout] = {strHand, std::chrono::steady_clock::now()};
             return strButton;
+        }
     }
     return "";
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
+#include "client/tests/support/platform/CSandboxStagePointer.h"
 #include "client/tests/support/platform/CSandboxTableRecord.h"
 #include "framework/base/TRect.h"
 #include "sandbox/support/CSandboxControl.h"
@@ -22,10 +23,8 @@ class CKtvPokerTableBase;
 
 namespace ktvclienttest {
 
-class CSandboxLobbyPlayer {
+class CSandboxLobbyPlayer : public CSandboxStagePointer {
 public:
-    using Object = CSandboxClientViewsRun::Object;
-    using FnFind = CSandboxClientViewsRun::FnFind;
     using Table = std::shared_ptr<ktvpokerlib::CKtvPokerTableBase>;
 
     CSandboxLobbyPlayer(const CSandboxClientViewsRun::SClient& client, ktvsandbox::CSandboxControl& control,
@@ -46,7 +45,8 @@ public:
     bool BuyIn(int nClicks = 1);
     // The hero's next turn through the action panel (check, else call up to the limit, else fold), the button
     // clicked nClicks times in one go once it has shown long enough to take a click: the button's id, or "" when
-    // no turn came before fnStop held or the time ran out. Returns once the game service has the action.
+    // no turn came before fnStop held or the time ran out. Returns once the game service has the action. The turn
+    // it answered last, still shown while its answer is on the way, is not taken for the next one.
     std::string PlayTurn(long long llCallLimit, const std::function<bool()>& fnStop, int nClicks = 1);
     // The table's leave, its panel's "Leave table" and the question's OK: true once the table has closed.
     bool Leave();
@@ -89,29 +89,6 @@ public:
     static libzarn::IStage* LayoutOf(const Table& spTable);
     // The engine's ids of the world's tables of the game, in the order they opened.
     std::vector<std::string> WorldTables(int nGame) const;
-    // The texts shown below the stage's object strId, depth first.
-    static std::vector<std::string> ShownTexts(libzarn::IStage* pStage, const std::string& strId);
-
-    // Reads of a stage, under its lock, and the pointer at its window.
-    static FnFind ById(const std::string& strId);
-    // The first text below the stage's object strId that reads strText.
-    static FnFind TextIn(const std::string& strId, const std::string& strText);
-    static std::string TextOf(libzarn::IStage* pStage, const FnFind& fnFind);
-    // Visible with every parent up to the stage.
-    static bool Shown(libzarn::IStage* pStage, const FnFind& fnFind);
-    static bool Shown(libzarn::IStage* pStage, const std::string& strId) { return Shown(pStage, ById(strId)); }
-    // The object's rectangle in its window's pixels; empty while it is not shown or the stage waits for its layout.
-    static std::optional<libzarn::TRect<int>> WindowRect(libzarn::IStage* pStage, const FnFind& fnFind);
-    // The rectangle once it stays the same over a few looks a frame apart.
-    static std::optional<libzarn::TRect<int>> SettledRect(libzarn::IStage* pStage, const FnFind& fnFind);
-    // nTimes left clicks at the object's middle given to the window at once; false, with none, while not shown.
-    static bool ClickOn(libzarn::IStage* pStage, const FnFind& fnFind, int nTimes = 1);
-    // The pointer moved to the settled object's middle and pressed there: where, or empty while it is not shown.
-    static std::optional<std::pair<int, int>> PressOn(libzarn::IStage* pStage, const FnFind& fnFind);
-    static void ReleaseAt(libzarn::IStage* pStage, const std::pair<int, int>& at);
-    // The settled object clicked until fnDone holds; true once it does.
-    static bool ClickUntil(libzarn::IStage* pStage, const FnFind& fnFind, const std::function<bool()>& fnDone,
-                           std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
 private:
     // The action button the policy takes at the turn shown, "" while the panel shows none.

@@ -2,7 +2,8 @@
 // game service pushes counting the player's multiplier queue: the player confirms the queue as the lobby's buy-in
 // popup does, the table plays the server's draw and at the hand-over shows the multiplier-21 nudge with its progress
 // bar; a token won at the table (the message the progress bar posts) plays the overlay, which names the won tier
-// and goes when its jumbotrons stopped, leaving the nudge.
+// and goes when its jumbotrons stopped, leaving the nudge, which its close button then hides. The pointer's clicks,
+// on the draw while it plays and on the close button, reach the table through its window.
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,13 @@ TEST(ZentrixTablePromoViewsSandbox, TheTableShowsTheTokenNudgeAtTheHandOverAndPl
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return Player::Shown(pGame, "ktvpokerJPSNGLotteryLevel0"); }, 60s))
             << "the draw plays\n" << control.TableState(strScenario).json;
         EXPECT_FALSE(Player::Shown(pLayout, NUDGE)) << "no nudge over the draw";
+        // A click on the playing draw reaches the table as the mouse gives it, under its stage's lock (once its
+        // screen is laid out).
+        bool bClicked = false;
+        ClientRun::WaitUntil([&] {
+            return bClicked = bClicked || Player::ClickOn(pGame, Player::ById("ktvpokerJPSNGLotteryLevel0"));
+        }, 10s);
+        EXPECT_TRUE(bClicked) << "the draw is clicked";
         ASSERT_TRUE(ClientRun::WaitUntil([&] {
             return !Player::Shown(pGame, "ktvpokerJPSNGLotteryGameGroup") && Player::Shown(pLayout, "tableUILayout");
         }, 60s)) << "the draw hands over to the table";
@@ -142,6 +150,10 @@ TEST(ZentrixTablePromoViewsSandbox, TheTableShowsTheTokenNudgeAtTheHandOverAndPl
 
         EXPECT_TRUE(Player::Shown(pLayout, NUDGE)) << "the token overlay leaves the nudge: "
                                                    << PromoObjectState(pLayout, NUDGE);
+        // The nudge's close button hides it.
+        EXPECT_TRUE(Player::ClickUntil(pLayout, Player::ById("zentrix21TableProgressNudgeButtonClose"),
+                                       [&] { return !Player::Shown(pLayout, NUDGE); }, 30s))
+            << "the close button hides the nudge: " << PromoObjectState(pLayout, NUDGE);
         EXPECT_TRUE(control.TableState(strScenario).errorKinds.empty()) << control.TableState(strScenario).json;
     });
     control.StopTables(strOwner);

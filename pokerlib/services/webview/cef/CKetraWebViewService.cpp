@@ -23,7 +23,14 @@ using KetraGaming::CEFBrowser::IKetraCEFBrowserListener;
 CKetraWebViewService* CKetraWebViewService::ms_pSingleton = nullptr;
 
 namespace {
+// Guards the singleton's pointer, which the service sets as it is made and clears as it goes.
 std::mutex& SingletonMutex()
+{
+    static std::mutex s_mtx;
+    return s_mtx;
+}
+// Makes GetInstance's first use make one service only.
+std::mutex& CreationMutex()
 {
     static std::mutex s_mtx;
     return s_mtx;
@@ -32,10 +39,11 @@ std::mutex& SingletonMutex()
 
 CKetraWebViewService* CKetraWebViewService::GetInstance()
 {
-    std::lock_guard lock(SingletonMutex());
-    if (!ms_pSingleton)
-        new (std::nothrow) CKetraWebViewService();
-    return ms_pSingleton;
+    std::lock_guard creation(CreationMutex());
+    if (CKetraWebViewService* pService = TryGetInstance())
+        return pService;
+    new (std::nothrow) CKetraWebViewService();
+    return TryGetInstance();
 }
 
 CKetraWebViewService* CKetraWebViewService::TryGetInstance()
@@ -46,11 +54,14 @@ CKetraWebViewService* CKetraWebViewService::TryGetInstance()
 
 CKetraWebViewService::CKetraWebViewService()
 {
+    std::lock_guard lock(SingletonMutex());
     ms_pSingleton = this;
 }
 
 CKetraWebViewService::~CKetraWebViewService()
 {
+    // Window threads look the service up meanwhile (TryGetInstance): it goes under the lock they take.
+    std::lock_guard lock(SingletonMutex());
     if (ms_pSingleton == this)
         ms_pSingleton = nullptr;
 }

@@ -54,9 +54,25 @@ CZentrixLottery::CZentrixLottery(IKtvPokerTable* pTable)
         m_pProfile = QueryAppDBTable<IKtvPokerDBPlayerProfileTable>(*spDatabase);
 }
 
+CZentrixLottery::SLocks::SLocks(const CZentrixLottery& draw) : pStage(draw.m_pStage), own(draw.m_mutex, std::defer_lock)
+{
+    if (pStage)
+        pStage->Lock();
+    own.lock();
+}
+
+CZentrixLottery::SLocks::~SLocks()
+{
+    own.unlock();
+    if (pStage)
+        pStage->Unlock();
+}
+
 CZentrixLottery::~CZentrixLottery()
 {
-    Stop();
+    // A draw that no longer plays leaves its stage alone: the stage may be gone before the draw's last owner.
+    if (m_nState != GAME_STATE_INACTIVE)
+        Stop();
     if (m_pTextures && m_llTextureSubscriberId > 0)
         m_pTextures->RemoveUserTexturesBySubscriberId(m_llTextureSubscriberId, false);
     m_spTextureCallback.reset();
@@ -102,7 +118,7 @@ bool CZentrixLottery::Create(const std::shared_ptr<libzarn::IDisplayObject>& con
 bool CZentrixLottery::StartWaitingScreen(const TKtvString<char>& strTableInstance,
                                          const CKtvPokerSNGQueueRecord* pRecord)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const SLocks locks(*this);
     if (m_nState != GAME_STATE_INACTIVE && m_nState != GAME_STATE_WAITING_SCREEN)
         return false;
     m_strTableInstance = strTableInstance;
@@ -120,7 +136,7 @@ bool CZentrixLottery::StartWaitingScreen(const TKtvString<char>& strTableInstanc
 
 bool CZentrixLottery::StartTransitionToTable(int32_t nMsLeft)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const SLocks locks(*this);
     if (m_nState != GAME_STATE_WAITING_SCREEN)
         return false;
     MeasureTableTransition();
@@ -143,7 +159,7 @@ void CZentrixLottery::MeasureTableTransition()
 
 bool CZentrixLottery::Stop()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const SLocks locks(*this);
     if (m_nState == GAME_STATE_INACTIVE)
         return false;
     m_nState = GAME_STATE_INACTIVE;
@@ -165,7 +181,7 @@ bool CZentrixLottery::Stop()
 
 void CZentrixLottery::ResetToWaitingScreen()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const SLocks locks(*this);
     if (!IsPlaying())
         return;
     {
@@ -280,7 +296,7 @@ void CZentrixLottery::StartStateAmbient(bool bWaitingScreenFallback)
 
 int CZentrixLottery::OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& payload)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const SLocks locks(*this);
     if (!m_bCreated || m_nState == GAME_STATE_INACTIVE || !m_pStage)
         return -1;
     if (!pSender)

@@ -152,7 +152,16 @@ protected:
 
 private:
     using Clock = std::chrono::steady_clock;
-    struct SLocks;
+    // The one lock order of the draw: its stage's lock, then its own. Mouse input and the table's server events
+    // reach the draw holding the stage's lock, so the draw never waits for the stage while holding its own.
+    struct SLocks {
+        explicit SLocks(const CZentrixLottery& draw);
+        ~SLocks();
+        SLocks(const SLocks&) = delete;
+        SLocks& operator=(const SLocks&) = delete;
+        libzarn::IStage* pStage;
+        std::unique_lock<std::recursive_mutex> own;
+    };
 
     // Data (definitions, waiting-screen selections, the plan's start).
     void ReadVariables(const CKtvVariant& variables);

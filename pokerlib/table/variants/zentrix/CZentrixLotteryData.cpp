@@ -196,7 +196,7 @@ void CZentrixLottery::SelectWaitingScreenData(const CKtvPokerSNGQueueRecord& rec
 
 bool CZentrixLottery::StartPlay(const CKtvVariant& details)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const SLocks locks(*this);
     if (m_nState != GAME_STATE_WAITING_SCREEN)
         return false;
     if (!m_plan.Parse(details, m_bPlayOneScreen))

@@ -111,14 +111,14 @@ void CZentrixLottery::AssignObjects(libzarn::IStage* pStage)
 {
     if (!pStage)
         return;
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    // The stage bound (after an orientation change, not yet the draw's) is locked before the draw's locks.
+    CKtvStageLock stageLock(pStage);
+    const SLocks locks(*this);
     std::unique_ptr<__SDisplayObjectsSet__>& upSet = m_mapSets[pStage];
     if (!upSet)
         upSet = std::make_unique<__SDisplayObjectsSet__>();
-    if (!upSet->root) {
-        CKtvStageLock stageLock(pStage);
+    if (!upSet->root)
         BindSet(*upSet, *pStage);
-    }
     m_pSet = upSet.get();
 }
 
@@ -194,7 +194,7 @@ void CZentrixLottery::BindSet(__SDisplayObjectsSet__& set, libzarn::IStage& stag
 
 void CZentrixLottery::OnStageResizedNotify()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const SLocks locks(*this);
     if (!m_bCreated || m_nState < 0 || !m_pSet || !m_pSet->root || !m_pStage)
         return;
     const int nWidth = IsLandscape() ? DESIGN_WIDTH_LANDSCAPE : DESIGN_HEIGHT_LANDSCAPE;
@@ -205,7 +205,7 @@ void CZentrixLottery::OnStageResizedNotify()
 
 void CZentrixLottery::ResetObjectsToDefaultState()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const SLocks locks(*this);
     if (!m_pSet)
         return;
     __SDisplayObjectsSet__& set = *m_pSet;
@@ -231,7 +231,7 @@ void CZentrixLottery::ResetObjectsToDefaultState()
 
 void CZentrixLottery::UpdateRequiredPlayersCountInQueue(int32_t nCount)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const SLocks locks(*this);
     m_nRequiredPlayers = nCount;
     if (!m_pSet)
         return;
@@ -342,7 +342,7 @@ void CZentrixLottery::SetupObjectsValuesAndDefaultStateLevel1()
 
 void CZentrixLottery::SetupValuesWinshow()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const SLocks locks(*this);
     if (!m_pSet)
         return;
     CKtvStageLock stageLock(m_pStage);
@@ -388,7 +388,7 @@ void CZentrixLottery::SetupItemsWinnerAnimationTweensLevel1()
 
 void CZentrixLottery::OnBeforeOrientationChanged(libzarn::IDevice::eDeviceOrientation)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const SLocks locks(*this);
     if (m_nState < 0 || !m_pSet)
         return;
     {
@@ -444,7 +444,8 @@ void CZentrixLottery::SaveOrientationValues()
 
 void CZentrixLottery::OnOrientationChanged(libzarn::IDevice::eDeviceOrientation eOrientation, libzarn::IStage* pStage)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    CKtvStageLock newStageLock(pStage);
+    const SLocks locks(*this);
     m_pStage = pStage ? pStage : m_pStage;
     if (!pStage || m_nState == GAME_STATE_INACTIVE)
         return;

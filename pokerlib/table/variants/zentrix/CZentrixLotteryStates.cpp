@@ -42,7 +42,7 @@ const TKtvString<char>& PickSound(int32_t nNumber)
 
 void CZentrixLottery::ChangeGameState(int32_t nState)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const SLocks locks(*this);
     bool bEntered = false;
     switch (nState) {
     case GAME_STATE_WAITING_SCREEN: bEntered = ChangeGameStateWaitingScreen(); break;
@@ -274,7 +274,7 @@ bool CZentrixLottery::ChangeGameStatePlayWinshow()
 {
     if (m_nState != GAME_STATE_TRANSITION_WINSHOW)
         return false;
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const SLocks locks(*this);
     CKtvStageLock stageLock(m_pStage);
     if (m_pSet) {
         Visible(m_pSet->level1Board, false);
@@ -335,7 +335,7 @@ void CZentrixLottery::SetupValuesLevel1()
 
 void CZentrixLottery::HighlightNextItemLevel0()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const SLocks locks(*this);
     if ((m_nState != GAME_STATE_TRANSITION_LEVEL0 && m_nState != GAME_STATE_PLAY_LEVEL0) || !m_pSet)
         return;
     const auto& vecElim = m_plan.m_vecEliminations;
@@ -447,7 +447,7 @@ void CZentrixLottery::OnLevel0AnimationEnded(libzarn::IDisplayObject* pSender)
 
 void CZentrixLottery::HighlightNextItemLevel1()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const SLocks locks(*this);
     if ((m_nState != GAME_STATE_TRANSITION_LEVEL1 && m_nState != GAME_STATE_PLAY_LEVEL1) || !m_pSet)
         return;
     const int64_t llElapsed = MsSince(m_llLevel1StartMs);

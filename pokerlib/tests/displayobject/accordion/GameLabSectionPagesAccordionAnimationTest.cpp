@@ -1,10 +1,13 @@
 // The Game Lab accordion's page-change animations on a test frame loop: the bookmark-touch timeline with its
 // intermediate steps, the ratio-range rule and the reading of range lists, the finish with its event and message,
-// the adapter's notices, bounded durations and dividers, and every channel over pages with and without objects.
+// the adapter's notices, bounded durations and dividers, every channel over pages with and without objects, and
+// frames on a render thread meeting changes and adapters from another.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/animation/CTweenTransitions.h"
@@ -229,6 +232,36 @@ TEST_F(GameLabSectionPagesAccordionAnimationTest, EveryChannelRunsOverFullAndEmp
             EXPECT_NE(call, "OUT OF RANGE");
         m_spStage->RemoveChild(m_spAccordion, false);
     }
+}
+
+// The stage steps a running change on its render thread under its lock, while the view's thread starts changes and
+// takes the pages away and gives them back: neither works on the change while the other does.
+TEST_F(GameLabSectionPagesAccordionAnimationTest, FramesOnTheRenderThreadMeetChangesAndAdaptersFromAnother)
+{
+    Build("{}", 5, 0);
+    std::atomic<bool> bStop{false};
+    std::thread render([&] {
+        while (!bStop.load()) {
+            m_spStage->Lock();
+            m_spAccordion->UpdateFrame(37);
+            m_spStage->Unlock();
+        }
+    });
+    const Accordion::eAccordionAnimationType types[] = {Accordion::ANIMATION_PAGE_CHANGE_BY_BOOKMARK_TOUCH,
+                                                        Accordion::ANIMATION_PAGE_CHANGE_BY_SWIPE};
+    for (int i = 0; i < 200; ++i) {
+        m_spAccordion->BrowseToPage((i * 3) % 5, types[i % 2]);
+        if (i % 3 == 2) {
+            m_spAccordion->SetPagesAdapter(nullptr);
+            m_spAccordion->SetPagesAdapter(m_spAdapter);
+        }
+    }
+    bStop.store(true);
+    render.join();
+    m_spAccordion->SetPagesAdapter(nullptr);
+    EXPECT_FALSE(m_spAccordion->IsAnimationActive()) << "taking the pages away ends a running change";
+    for (const std::string& call : m_spAdapter->Take())
+        EXPECT_NE(call, "OUT OF RANGE");
 }
 
 } // namespace

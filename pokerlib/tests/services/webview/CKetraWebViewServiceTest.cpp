@@ -1,13 +1,15 @@
 // The web view service's frame pump on a fake engine: the ready gate, the order of its steps, requests and
 // commands for display objects that went, nested commands, the engine-view registry, a failed engine, the weak
 // browser listeners and the creation record; then the service over the real engine on the browser stand-in, the
-// subscription to the boss's "next_frame", and queues filled from four threads while the main thread pumps.
+// subscription to the boss's "next_frame", queues filled from four threads while the main thread pumps, and the
+// service looked up from other threads while services are made and destroyed.
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "CFakeBrowserEngine.h"
 #include "framework/app/CBoss.h"
@@ -316,6 +318,30 @@ TEST_F(WebViewServiceTest, FourThreadsQueueWhileTheMainThreadPumps)
         thread.join();
     pService->OnNextFrameEvent(nullptr);
     EXPECT_EQ(nRan.load(), kThreads * kPerThread) << "no command lost";
+}
+
+// Window threads look the service up (as web views do) while services are made and destroyed on the main thread:
+// the singleton's pointer is written only under the look-ups' lock, and each service is found while it stands.
+TEST(WebViewServiceSingleton, LookUpsFromOtherThreadsMeetServicesMadeAndDestroyed)
+{
+    Log log;
+    ASSERT_EQ(CKetraWebViewService::TryGetInstance(), nullptr) << "no service stands before the first is made";
+    std::atomic<bool> bStop{false};
+    std::vector<std::thread> vecLookers;
+    for (int t = 0; t < 2; ++t)
+        vecLookers.emplace_back([&bStop] {
+            while (!bStop.load())
+                CKetraWebViewService::TryGetInstance();
+        });
+    for (int i = 0; i < 200; ++i) {
+        auto* pService = new CTestWebViewService(log, false);
+        EXPECT_EQ(CKetraWebViewService::TryGetInstance(), pService);
+        pService->Destroy();
+        EXPECT_EQ(CKetraWebViewService::TryGetInstance(), nullptr);
+    }
+    bStop.store(true);
+    for (std::thread& thread : vecLookers)
+        thread.join();
 }
 
 // The service over the real engine on the browser stand-in: the engine is made from the service's record, the

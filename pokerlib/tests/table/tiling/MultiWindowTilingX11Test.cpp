@@ -39,7 +39,7 @@ protected:
     void SetUp() override
     {
         m_strScratch =
-            (std::filesystem::current_path() / "tiling-scratch" / (std::to_string(getpid()) + "-x11")).string();
+            (std::filesystem::path(KTV_POKERLIB_TESTS_SCRATCH_DIR) / "tiling" / (std::to_string(getpid()) + "-x11")).string();
         std::filesystem::remove_all(m_strScratch);
         std::filesystem::create_directories(m_strScratch);
         m_upDesktop = std::make_unique<CX11Desktop>();

@@ -126,7 +126,8 @@ protected:
     {
         CFrameworkSuite::SetUp();
         const auto* pInfo = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = (std::filesystem::current_path() / "texture-services-scratch" /
+        // Below the build folder, wherever the program was started from.
+        folder = (std::filesystem::path(KTV_POKERLIB_TESTS_SCRATCH_DIR) / "texture-services" /
                   (std::to_string(getpid()) + "-" + pInfo->test_suite_name() + "-" + pInfo->name()))
                      .string();
         std::filesystem::create_directories(folder);

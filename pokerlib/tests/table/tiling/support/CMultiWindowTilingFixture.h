@@ -34,7 +34,7 @@ protected:
     {
         CFrameworkSuite::SetUp();
         const std::string strTest = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        m_strScratch = (std::filesystem::current_path() / "tiling-scratch" /
+        m_strScratch = (std::filesystem::path(KTV_POKERLIB_TESTS_SCRATCH_DIR) / "tiling" /
                         (std::to_string(getpid()) + "-" + strTest))
                            .string();
         std::filesystem::remove_all(m_strScratch);

@@ -1,14 +1,20 @@
 // The multiplier draw on a stage with the draw's layout: the show from the lottery details to its final message,
 // level-0 timing and the winner over many seeds, the table transition, the finish request by state, stop, the
-// level-1 blinking, the ambient sound settings, the waiting-screen opponents, item filling and the background
-// texture delivered from another thread.
+// level-1 blinking, the ambient sound settings, the waiting-screen opponents, item filling, the background
+// texture delivered from another thread, and input under the stage's lock meeting calls from another thread.
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <set>
 #include <thread>
 
 #include "framework/app/CDevice.h"
+#include "framework/app/FrameworkMessageIds.h"
 #include "framework/displayobj/images/IImage.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "pokerlib/db/tables/lobby/CKtvPokerSNGQueueRecord.h"
@@ -241,6 +247,56 @@ TEST_F(ZentrixLotteryTest, StopAnswersOnceAndLeavesNoTimerToStartAShowWithoutDet
     Tick();
     EXPECT_EQ(m_upDraw->GetCurrentGameState(), Draw::GAME_STATE_WAITING_SCREEN);
     EXPECT_EQ(Posted(ZRM_KTVPOKERLIB_ZENTRIX_DRAW_TRANSITION_TABLE), 0u);
+}
+
+// Mouse input reaches the draw holding its stage's lock, while the table calls it from its server thread: each
+// such call waits for the stage before the draw's own lock, so the two never wait for each other.
+TEST_F(ZentrixLotteryTest, InputUnderTheStageLockAndCallsFromTheServerThreadNeverWaitForEachOther)
+{
+    Build();
+    struct SCase {
+        const char* pszCall;
+        std::function<void(Draw&, int)> fnCall;
+    };
+    const SCase cases[] = {
+        {"the players still needed", [](Draw& draw, int i) { draw.UpdateRequiredPlayersCountInQueue(1 + i % 3); }},
+        {"the waiting screen again", [](Draw& draw, int) { draw.StartWaitingScreen("zx001", nullptr); }},
+        {"a resize", [](Draw& draw, int) { draw.OnStageResizedNotify(); }},
+        {"a stop and the waiting screen",
+         [](Draw& draw, int) {
+             draw.Stop();
+             draw.StartWaitingScreen("zx001", nullptr);
+         }},
+    };
+    constexpr int ROUNDS = 300;
+    libzarn::IStage* pStage = m_spStage.get();
+    for (const SCase& c : cases) {
+        std::atomic<int> nFinished{0};
+        std::thread server([&] {
+            for (int i = 0; i < ROUNDS; ++i)
+                c.fnCall(*m_upDraw, i);
+            ++nFinished;
+        });
+        std::thread input([&] {
+            for (int i = 0; i < ROUNDS; ++i) {
+                pStage->Lock();
+                m_upDraw->OnMessage(pStage, libzarn::ZRM_LCLICK_END, CKtvVariant());
+                pStage->Unlock();
+            }
+            ++nFinished;
+        });
+        const auto tpEnd = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (nFinished.load() < 2 && std::chrono::steady_clock::now() < tpEnd)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (nFinished.load() < 2) {
+            // Threads waiting for each other's lock can be neither joined nor left to the fixture's end.
+            std::fprintf(stderr, "The draw and its stage's lock deadlocked: %s against a click\n", c.pszCall);
+            std::_Exit(EXIT_FAILURE);
+        }
+        server.join();
+        input.join();
+        EXPECT_EQ(m_upDraw->GetCurrentGameState(), Draw::GAME_STATE_WAITING_SCREEN) << c.pszCall;
+    }
 }
 
 TEST_F(ZentrixLotteryTest, TheExtraRoundStartedStopsTheDraw)
