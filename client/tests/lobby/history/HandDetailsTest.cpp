@@ -294,5 +294,17 @@ TEST_F(HandDetailsTest, AnAnswerForARequestAbortedByHidingChangesNothing)
     EXPECT_FALSE(Visible("hh157TabHandDetailsView"));
 }
 
+TEST_F(HandDetailsTest, ATabThatGoesAfterItsStageAbortsItsRequestWithoutReachingTheStage)
+{
+    MakeListed({30});
+    Search("77");
+    const int nAbortsBefore = Listener().m_nAborts;
+    // The stage and its tree go first, as at shut-down; the page and its tab follow.
+    m_upHarness.reset();
+    m_pTab = nullptr;
+    m_upPage.reset();
+    EXPECT_GT(Listener().m_nAborts, nAbortsBefore) << "the running details request is aborted";
+}
+
 } // namespace
 } // namespace handdetailsunit
