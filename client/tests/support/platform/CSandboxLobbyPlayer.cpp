@@ -275,6 +275,11 @@ std::vector<Player::Table> Player::SitAndGoTables(int nQueue)
     return OpenTables([nQueue](const auto& params) { return params.m_nSngId == nQueue; });
 }
 
+std::vector<Player::Table> Player::ReplayerTables(uint64_t uHandId)
+{
+    return OpenTables([uHandId](const auto& params) { return params.m_uReplayedHandId == uHandId; });
+}
+
 std::vector<std::string> Player::ShownTexts(libzarn::IStage* pStage, const std::string& strId)
 {
     std::vector<std::string> vecTexts;

@@ -17,12 +17,9 @@
 
 #include "client/lobby/CTalvekLobby.h"
 #include "client/lobby/history/CLobbyHistoryPageHandsListDataProvider.h"
-#include "framework/app/CBoss.h"
-#include "framework/app/CGameModulesManager.h"
 #include "framework/displayobj/text/CEditBox.h"
 #include "framework/stage/IStage.h"
 #include "pokerlib/db/DBValueReaders.h"
-#include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "client/tests/support/CSandboxBundleCdn.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
 #include "client/tests/support/platform/CSandboxLobbyPlayer.h"
@@ -93,20 +90,6 @@ void OpenHistoryTab(libzarn::IStage* pMain, uint64_t uFirst, uint64_t uSecond)
         return at(Clock(uSecond)) != vecTexts.end() && at(Clock(uFirst)) != vecTexts.end() &&
                at(Clock(uSecond)) < at(Clock(uFirst));
     }, 30s)) << "today's two hands, the newer first";
-}
-
-// An open replayer of the hand, with its window.
-bool ReplayerOpen(uint64_t uHand)
-{
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetExistingInstance();
-    libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
-    for (int i = 0; pModules && i < 16; ++i) {
-        auto spTable =
-            std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerTableBase>(pModules->GetGameModuleInstanceByIndex(i));
-        if (spTable && spTable->GetHeldView().params.m_uReplayedHandId == uHand && spTable->GetHeldView().pLayoutStage)
-            return true;
-    }
-    return false;
 }
 
 TEST(HistoryPageSandbox, TheCashGamesHistoryTabListsTodaysHandsAndOpensOneOfThem)
@@ -241,7 +224,7 @@ TEST(HistoryPageSandbox, AHandsDetailsReplayTheStoredHandAndAnUnknownIdIsTold)
         EXPECT_EQ(ktvpokerlib::dbread::UInt64(&value), 902u);
         ASSERT_TRUE(body.GetParameter("source", value));
         EXPECT_EQ(value.ToString(), "history");
-        EXPECT_TRUE(ClientRun::WaitUntil([] { return ReplayerOpen(902); }, 30s)) << run.LogTail();
+        EXPECT_TRUE(ClientRun::WaitUntil([] { return !Player::ReplayerTables(902).empty(); }, 30s)) << run.LogTail();
 
         // A hand id the service does not know: its text on the waiting screen, which a tap closes.
         ASSERT_TRUE(Player::ClickUntil(pMain, Player::ById("lobbyHistoryHandHistoryTabDetailsViewButtonClose"),
