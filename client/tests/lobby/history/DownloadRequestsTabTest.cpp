@@ -378,7 +378,9 @@ TEST_F(DownloadRequestsTabTest, ATabThatGoesAfterItsStageLeavesItsListWithoutRea
     Reload({MakeRecord(1, "ready", "https://files.test/a.zip", "mtt"), MakeRecord(2, "processing")});
     const std::shared_ptr<CLobbyHistoryPageDownloadRequestsListDataProvider> spProvider = m_pTab->GetProvider();
     // The stage and its tree go first, as at shut-down; the page and its tab follow.
+    const std::weak_ptr<libzarn::IStage> wpStage = m_upHarness->Stage()->weak_from_this();
     m_upHarness.reset();
+    ASSERT_TRUE(wpStage.expired());
     m_pTab = nullptr;
     m_upPage.reset();
     ASSERT_NE(spProvider, nullptr);
