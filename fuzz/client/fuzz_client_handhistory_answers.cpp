@@ -74,6 +74,9 @@ void CheckLists(Provider& provider, int nColumn, bool bReversed)
     Check(vecHeld.size() == provider.GetHeldCount(), "held count equals the filled slots");
     const std::set<const Provider::SHandHistoryRecord*> setHeld(vecHeld.begin(), vecHeld.end());
     Check(setHeld.size() == vecHeld.size() && !setHeld.count(nullptr), "held slots hold distinct records");
+    for (const Provider::SHandHistoryRecord* pRecord : vecHeld)
+        for (const auto& strCard : pRecord ? pRecord->m_vecCards : std::vector<TKtvString<char>>())
+            Check(!strCard.empty() && strCard.size() <= 2, "held cards are one or two characters");
     const int nCount = provider.GetCount();
     const Provider::SHandHistoryRecord* pPrevious = nullptr;
     for (int p = 0; p < nCount; ++p) {

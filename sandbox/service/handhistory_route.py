@@ -3,9 +3,10 @@
 follow, "nexthid" (the hand id of the next page's first hand; a text when the seed asks for "nexthidAsText"); a
 body with "hid" continues from the hand of that id. POST /poker/handhistory/gethanddetails answers the seeded
 details of the body's "hid" (a text is the "hh" alone, a map gives every field, "hcards", "instance", "stime"...),
-else "HAND_NOT_FOUND". The control call POST /_sandbox/handhistory/seed takes
-{"playerid", "days": {stime: [hand, ...]}, "refs", "pageSize", "details": {hid: text}, "status",
-"nexthidAsText"} and replaces what the player had. The requests are recorded like every HTTPS request
+else "HAND_NOT_FOUND". POST /poker/handhistory/gethandreplay answers the seeded replay of the body's "hid" (the
+map of the replayer's download, "hhjson" and the rest, with "status" "ok"), else "HAND_NOT_FOUND". The control call
+POST /_sandbox/handhistory/seed takes {"playerid", "days": {stime: [hand, ...]}, "refs", "pageSize", "details":
+{hid: text}, "replays": {hid: map}, "status", "nexthidAsText"} and replaces what the player had. The requests are recorded like every HTTPS request
 (GET /_sandbox/http/requests), so tests read the bodies as sent.
 """
 
@@ -14,6 +15,7 @@ import threading
 
 HANDS_PATH = '/poker/handhistory/gethands'
 DETAILS_PATH = '/poker/handhistory/gethanddetails'
+REPLAY_PATH = '/poker/handhistory/gethandreplay'
 
 _lock = threading.Lock()
 _players = {}
@@ -25,11 +27,15 @@ def seed(body):
     days = body.get('days', {})
     if not isinstance(days, dict):
         raise ValueError('"days" must map a day start to its hands')
+    replays = body.get('replays', {})
+    if not isinstance(replays, dict) or not all(isinstance(v, dict) for v in replays.values()):
+        raise ValueError('"replays" must map a hand id to its replay object')
     page_size = body.get('pageSize', 50)
     if not isinstance(page_size, int) or page_size < 1:
         raise ValueError('"pageSize" must be a positive integer')
     entry = {'days': {str(day): list(hands) for day, hands in days.items()}, 'refs': body.get('refs', {}),
              'pageSize': page_size, 'details': {str(k): v for k, v in body.get('details', {}).items()},
+             'replays': {str(k): v for k, v in replays.items()},
              'status': body.get('status', 'ok'), 'nexthidAsText': bool(body.get('nexthidAsText', False))}
     with _lock:
         _players[body['playerid']] = entry
@@ -84,5 +90,17 @@ def get_hand_details(request, sandbox):
     return {'json': {'status': 'ok', 'hh': details}}
 
 
+def get_hand_replay(request, sandbox):
+    body = _parse(request)
+    if body is None:
+        return {'status': 400, 'json': {'status': 'error', 'errorcode': 'BAD_REQUEST'}}
+    player = _player(body) or {'replays': {}}
+    replay = player['replays'].get(str(body.get('hid')))
+    if replay is None:
+        return {'json': {'status': 'error', 'errorcode': 'HAND_NOT_FOUND'}}
+    return {'json': dict(replay, status='ok')}
+
+
 ROUTES = [{'method': 'POST', 'path': HANDS_PATH, 'handler': get_hands},
-          {'method': 'POST', 'path': DETAILS_PATH, 'handler': get_hand_details}]
+          {'method': 'POST', 'path': DETAILS_PATH, 'handler': get_hand_details},
+          {'method': 'POST', 'path': REPLAY_PATH, 'handler': get_hand_replay}]

@@ -65,8 +65,9 @@ bool Provider::SHandHistoryRecord::Fill(const CKtvVariant& entry)
     m_vecCards.clear();
     const TKtvString<char> strCards = dbread::String(dbread::At(entry, 7));
     const std::string strAll(strCards.c_str(), strCards.size());
+    // Each piece keeps its exact bytes: a NUL inside is no end of the code, so the piece stays unnamed.
     for (size_t i = 0; i < strAll.size(); i += 2)
-        m_vecCards.emplace_back(strAll.substr(i, 2).c_str());
+        m_vecCards.emplace_back(strAll.substr(i, 2));
     return true;
 }
 

@@ -56,6 +56,9 @@ Tab::CLobbyHistoryViewPageDownloadRequestsTabView(CLobbyHistoryViewPageBase* pPa
 
 Tab::~CLobbyHistoryViewPageDownloadRequestsTabView()
 {
+    // The stage may have gone first (its tree at shut-down): it is locked below only while it still lives.
+    const std::shared_ptr<libzarn::IStage> spStage = m_weakStage.Lock();
+    m_pStage = spStage.get();
     if (m_spListDataProvider)
         m_spListDataProvider->DetachTabView();
 }
@@ -105,6 +108,7 @@ bool Tab::Create(const std::shared_ptr<libzarn::IDisplayObject>& spContainer, CK
     }
     m_pDefinitions = pDefinitions;
     m_pStage = spContainer->GetStage();
+    m_weakStage.Set(m_pStage);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "client/lobby/history/ILobbyHistoryViewPageTabView.h"
+#include "pokerlib/ui/controls/CKtvWeakStage.h"
 #include "shared/text/TKtvString.h"
 #include "shared/variant/CKtvVariant.h"
 
@@ -59,6 +60,7 @@ public:
     void OnOrientationChanged(libzarn::IDevice::eDeviceOrientation /*eOrientation*/, libzarn::IStage* pStage) override
     {
         m_pStage = pStage;
+        m_weakStage.Set(pStage);
     }
 
     virtual void AssignObjects(libzarn::IStage* pStage, libzarn::IDevice::eDeviceOrientation eOrientation);
@@ -97,6 +99,8 @@ private:
     CKtvVariant m_varCreationParams;
     CKtvVariant m_varShowParams;
     libzarn::IStage* m_pStage = nullptr;
+    // The same stage held weakly, for the destructor: the tab may go after its stage.
+    ktvpokerlib::CKtvWeakStage m_weakStage;
     bool m_bVisible = false;
     const CKtvVariant* m_pTableTypesList = nullptr;
     CKtvVariant m_varTableTypesList;

@@ -71,6 +71,9 @@ Tab::CLobbyHistoryViewPageHandHistoryTabView(CLobbyHistoryViewPageBase* pPage) :
 
 Tab::~CLobbyHistoryViewPageHandHistoryTabView()
 {
+    // The stage may have gone first (its tree at shut-down): it is locked below only while it still lives.
+    const std::shared_ptr<libzarn::IStage> spStage = m_weakStage.Lock();
+    m_pStage = spStage.get();
     AbortDetailsRequest();
     m_life.End();
     m_spLayoutListener.reset();
@@ -117,6 +120,7 @@ bool Tab::Create(const std::shared_ptr<libzarn::IDisplayObject>& spContainer, CK
     m_spProvider = std::move(spProvider);
     m_pDefinitions = pDefinitions;
     m_pStage = spContainer->GetStage();
+    m_weakStage.Set(m_pStage);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "client/lobby/history/ILobbyHistoryHandsListOwner.h"
 #include "client/lobby/history/ILobbyHistoryViewPageTabView.h"
 #include "pokerlib/db/CKtvLifeToken.h"
+#include "pokerlib/ui/controls/CKtvWeakStage.h"
 #include "shared/text/TKtvString.h"
 #include "shared/variant/CKtvVariant.h"
 
@@ -178,6 +179,8 @@ private:
     CKtvVariant m_varCreationParams;
     CKtvVariant m_varShowParams;
     libzarn::IStage* m_pStage = nullptr;
+    // The same stage held weakly, for the destructor: the tab may go after its stage.
+    ktvpokerlib::CKtvWeakStage m_weakStage;
     bool m_bVisible = false;
     TKtvString<char> m_strContainerPrefix;
     TKtvString<char> m_strObjectNamePrefix;

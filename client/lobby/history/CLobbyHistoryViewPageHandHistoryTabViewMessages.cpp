@@ -271,6 +271,7 @@ void Tab::OnBeforeOrientationChanged(libzarn::IDevice::eDeviceOrientation eOrien
 void Tab::OnOrientationChanged(libzarn::IDevice::eDeviceOrientation eOrientation, libzarn::IStage* pStage)
 {
     m_pStage = pStage;
+    m_weakStage.Set(pStage);
     if (m_bVisible) {
         ktvpokerlib::CKtvStageLock lock(m_pStage);
         m_spLayoutListener.reset();

@@ -14,7 +14,8 @@ constexpr const char* CONFIG_PATH = "/capi/1.0/poker/clientconfig/getconfig";
 } // namespace
 
 CSandboxBundleCdn::CSandboxBundleCdn(ktvsandbox::CSandboxControl& control, const ktvsandbox::CSandboxState& state,
-                                     const std::string& strOwner, const std::string& strBundleDir)
+                                     const std::string& strOwner, const std::string& strBundleDir,
+                                     const std::string& strConfigMembers)
     : m_control(control), m_strOwner(strOwner), m_strPrefix("/t/" + strOwner), m_strBase(state.httpsBase + m_strPrefix)
 {
     // The sandbox's own document, so that every other address stays the default one.
@@ -23,7 +24,8 @@ CSandboxBundleCdn::CSandboxBundleCdn(ktvsandbox::CSandboxControl& control, const
     const size_t nEnd = strConfig.rfind('}');
     if (nEnd == std::string::npos)
         throw std::runtime_error("the sandbox's configuration document is no object: " + strConfig);
-    strConfig.insert(nEnd, ",\"cdnassets\":" + ktvsandbox::CSandboxControl::Quote(m_strBase + "/cdn/"));
+    strConfig.insert(nEnd, ",\"cdnassets\":" + ktvsandbox::CSandboxControl::Quote(m_strBase + "/cdn/") +
+                               (strConfigMembers.empty() ? "" : "," + strConfigMembers));
     const std::string strOwnerJson = ktvsandbox::CSandboxControl::Quote(strOwner);
     control.AddHttpRoutes("[{\"owner\":" + strOwnerJson + ",\"path\":" +
                           ktvsandbox::CSandboxControl::Quote(m_strPrefix + CONFIG_PATH) + ",\"json\":" + strConfig +

@@ -14,9 +14,11 @@ namespace ktvclienttest {
 
 class CSandboxBundleCdn {
 public:
-    // Adds the routes under the owner's name (the prefix is "/t/<owner>"); the destructor removes them.
+    // Adds the routes under the owner's name (the prefix is "/t/<owner>"); the destructor removes them. The
+    // members (JSON text, `"key": value, ...`) are added to the configuration document too.
     CSandboxBundleCdn(ktvsandbox::CSandboxControl& control, const ktvsandbox::CSandboxState& state,
-                      const std::string& strOwner, const std::string& strBundleDir);
+                      const std::string& strOwner, const std::string& strBundleDir,
+                      const std::string& strConfigMembers = "");
     ~CSandboxBundleCdn();
     CSandboxBundleCdn(const CSandboxBundleCdn&) = delete;
     CSandboxBundleCdn& operator=(const CSandboxBundleCdn&) = delete;

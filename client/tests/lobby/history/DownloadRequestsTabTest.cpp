@@ -372,5 +372,20 @@ TEST_F(DownloadRequestsTabTest, ProgressMovesTheBarAnUnknownSizeShowsNoBarAndCom
     EXPECT_TRUE(ItemChild(0, 5)->GetVisible());
 }
 
+TEST_F(DownloadRequestsTabTest, ATabThatGoesAfterItsStageLeavesItsListWithoutReachingTheStage)
+{
+    Make();
+    Reload({MakeRecord(1, "ready", "https://files.test/a.zip", "mtt"), MakeRecord(2, "processing")});
+    const std::shared_ptr<CLobbyHistoryPageDownloadRequestsListDataProvider> spProvider = m_pTab->GetProvider();
+    // The stage and its tree go first, as at shut-down; the page and its tab follow.
+    const std::weak_ptr<libzarn::IStage> wpStage = m_upHarness->Stage()->weak_from_this();
+    m_upHarness.reset();
+    ASSERT_TRUE(wpStage.expired());
+    m_pTab = nullptr;
+    m_upPage.reset();
+    ASSERT_NE(spProvider, nullptr);
+    EXPECT_EQ(spProvider->GetCount(), 2) << "the list outlives its tab and keeps its records";
+}
+
 } // namespace
 } // namespace downloadrequestsunit

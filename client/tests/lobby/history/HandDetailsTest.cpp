@@ -294,5 +294,19 @@ TEST_F(HandDetailsTest, AnAnswerForARequestAbortedByHidingChangesNothing)
     EXPECT_FALSE(Visible("hh157TabHandDetailsView"));
 }
 
+TEST_F(HandDetailsTest, ATabThatGoesAfterItsStageAbortsItsRequestWithoutReachingTheStage)
+{
+    MakeListed({30});
+    Search("77");
+    const int nAbortsBefore = Listener().m_nAborts;
+    // The stage and its tree go first, as at shut-down; the page and its tab follow.
+    const std::weak_ptr<libzarn::IStage> wpStage = m_upHarness->Stage()->weak_from_this();
+    m_upHarness.reset();
+    ASSERT_TRUE(wpStage.expired());
+    m_pTab = nullptr;
+    m_upPage.reset();
+    EXPECT_GT(Listener().m_nAborts, nAbortsBefore) << "the running details request is aborted";
+}
+
 } // namespace
 } // namespace handdetailsunit

@@ -132,6 +132,32 @@ TEST(HandHistoryRecord, CardTexturesAreLowerCaseCodesOfTheCardAlphabetOnly)
         EXPECT_STREQ(Provider::GetCardTextureName("deck", c.pszCard).c_str(), c.pszTexture) << c.pszCard;
 }
 
+TEST(HandHistoryRecord, CardPiecesKeepTheirExactBytesSoANulNamesNoCardAndMovesNoOther)
+{
+    const struct {
+        std::string strCards;
+        std::vector<std::string> vecPieces;
+        std::vector<std::string> vecTextures;
+    } cases[] = {
+        {std::string("\0hKd", 4), {std::string("\0h", 2), "Kd"}, {"", "deck/card-kd"}},
+        {std::string("A\0Kd", 4), {std::string("A\0", 2), "Kd"}, {"", "deck/card-kd"}},
+        {std::string("Kd\0", 3), {"Kd", std::string("\0", 1)}, {"deck/card-kd", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.vecPieces.size());
+        CKtvVariant entry = Value(R"([21, 150, 1700000100, 40, 99, 7, "t1", "", 100])");
+        *entry.VectorAt(7) = CKtvVariant(TKtvString<char>(c.strCards));
+        Record record;
+        ASSERT_TRUE(record.Fill(entry));
+        ASSERT_EQ(record.m_vecCards.size(), c.vecPieces.size());
+        for (size_t i = 0; i < c.vecPieces.size(); ++i) {
+            EXPECT_EQ(std::string(record.m_vecCards[i].data(), record.m_vecCards[i].size()), c.vecPieces[i]) << i;
+            EXPECT_STREQ(Provider::GetCardTextureName("deck", record.m_vecCards[i]).c_str(), c.vecTextures[i].c_str())
+                << i;
+        }
+    }
+}
+
 TEST_F(HandsListDataProviderTest, ThreePagesArriveAsThreeRequestsAndATextContinuationEndsTheChain)
 {
     EXPECT_TRUE(m_upProvider->RequestData(Day(PAST_DAY)));

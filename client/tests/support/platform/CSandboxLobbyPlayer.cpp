@@ -107,6 +107,11 @@ std::vector<Player::Table> Player::SitAndGoTables(int nQueue)
     return OpenTables([nQueue](const auto& params) { return params.m_nSngId == nQueue; });
 }
 
+std::vector<Player::Table> Player::ReplayerTables(uint64_t uHandId)
+{
+    return OpenTables([uHandId](const auto& params) { return params.m_uReplayedHandId == uHandId; });
+}
+
 libzarn::IStage* Player::ModalOf(const Table& spTable)
 {
     return spTable ? spTable->GetHeldView().pModalStage : nullptr;

@@ -4,6 +4,7 @@
 // the sandbox recorded of the player's requests and of the world's table the player opened.
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -85,6 +86,8 @@ public:
     // The open tables of the cash game whose stages are made.
     static std::vector<Table> CashTables(int nGame);
     static std::vector<Table> SitAndGoTables(int nQueue);
+    // The open replayers of the hand, with their windows.
+    static std::vector<Table> ReplayerTables(uint64_t uHandId);
     static libzarn::IStage* ModalOf(const Table& spTable);
     static libzarn::IStage* LayoutOf(const Table& spTable);
     // The engine's ids of the world's tables of the game, in the order they opened.
