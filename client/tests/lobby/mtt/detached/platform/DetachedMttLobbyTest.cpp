@@ -543,11 +543,14 @@ TEST_F(DetachedMttLobbyTest, ThePriorityErrorsBoxSaysWhichLimitRefusedAndItsOkCl
                   ("{\"trid\": 13337, \"errorcode\": \"" + std::string(c.pszCode) + "\"}").c_str());
         ASSERT_TRUE(ktvpokertest::DrainWindowMessages(pWindow));
         EXPECT_EQ(fnBox(), c.pszText);
+        // The OK's click, handled on the window's thread as the button posts it.
         pStage->Lock();
         libzarn::IDisplayObject* pOk = pStage->GetDisplayObject(std::string("priorityErrorsFrMsgBoxButtonOK"));
+        if (pOk)
+            pOk->PostFrameworkMessage(libzarn::ZRM_LCLICK_END, CKtvVariant());
         pStage->Unlock();
         ASSERT_TRUE(pOk);
-        EXPECT_EQ(spModule->OnMessage(pOk, libzarn::ZRM_LCLICK_END, CKtvVariant()), 0);
+        ASSERT_TRUE(ktvpokertest::DrainWindowMessages(pWindow));
         EXPECT_EQ(fnBox(), "-") << "its OK closes it";
     }
 }
