@@ -1,8 +1,8 @@
 // The tournament lobby view and its features legend as the built lobby bundle defines them: every object the view
 // binds by suffix is on the tournaments page with the type the view reads, hidden until a tournament is opened;
 // the sort columns, bounty items and visited list it finds by number and name are there; the legend's popup, rows
-// and icons resolve; the textures and labels both name exist; and the fonts of their texts draw every character
-// the view writes ("∞" and "–" among them).
+// and icons resolve; the textures and labels both name exist; a detached window lays out the same view with a
+// priority-errors box; and the fonts of their texts draw every character the view writes ("∞" and "–" among them).
 
 #include <gtest/gtest.h>
 
@@ -36,6 +36,7 @@ using View = CTalvekLobbyMttSpecific;
 constexpr const char* VIEW_ID = "mttSpecificLobbyView";
 constexpr const char* PAGE_KEY = "lobbyGamesSelectorMttPageLandscape";
 constexpr const char* LEGEND_ID = "mttSpecificLobbyViewLegendPopup";
+constexpr const char* DETACHED = "app:/assets/lobby/mttDetachedSpecificLobbyView-Desktop.rdf.bin";
 
 // The type the view reads through an object of the suffix: texts, images and lists by name, scroll bars and
 // buttons as the bundle makes them, "container" for any object holding children.
@@ -134,6 +135,48 @@ TEST_F(MttLobbyViewBundleTest, EveryObjectTheViewBindsIsOnThePageWithItsType)
     const CKtvVariant* pVisitedList = CBundleDefinitions::FindObject(*pVisited, "mttMyVisitedTournamentsViewListView");
     ASSERT_NE(pVisitedList, nullptr);
     EXPECT_TRUE(IsOfType(*pVisitedList, "listview"));
+}
+
+// A window of its own lays out the same view: every object it binds (the picture and the bounty items among them),
+// and the priority-errors box with its text and OK button and a label for each error it can show.
+TEST_F(MttLobbyViewBundleTest, TheDetachedWindowLaysOutTheSameViewAndAPriorityErrorsBoxForEveryError)
+{
+    const CKtvObject detached = CBundleDefinitions::Load(DETACHED);
+    const CKtvVariant layout = Entry(detached, "layout");
+    const CKtvVariant* pView = CBundleDefinitions::FindObject(layout, VIEW_ID);
+    ASSERT_NE(pView, nullptr) << DETACHED << " has no " << VIEW_ID;
+    EXPECT_FALSE(dbread::Bool(dbread::Find(*pView, "visible"), true)) << "the view starts hidden";
+    std::vector<std::string> vecSuffixes;
+    for (size_t n = View::OBJ_ROOT + 1; n < View::OBJ_COUNT; ++n)
+        vecSuffixes.push_back(View::ObjectSuffix(static_cast<View::eObject>(n)));
+    // The bounty items as many as the tournaments page has.
+    for (int n = 0; ViewObject("BountiesItem" + std::to_string(n)); ++n)
+        vecSuffixes.push_back("BountiesItem" + std::to_string(n));
+    for (const std::string& strSuffix : vecSuffixes) {
+        const CKtvVariant* pObject = CBundleDefinitions::FindObject(*pView, VIEW_ID + strSuffix);
+        ASSERT_NE(pObject, nullptr) << VIEW_ID << strSuffix;
+        if (strSuffix.rfind("BountiesItem", 0) != 0)
+            EXPECT_TRUE(IsOfType(*pObject, ExpectedType(strSuffix))) << VIEW_ID << strSuffix;
+    }
+    const CKtvVariant* pBox = CBundleDefinitions::FindObject(layout, "priorityErrorsFrMsgBox");
+    ASSERT_NE(pBox, nullptr);
+    EXPECT_FALSE(dbread::Bool(dbread::Find(*pBox, "visible"), true)) << "the box starts hidden";
+    const CKtvVariant* pText = CBundleDefinitions::FindObject(*pBox, "priorityErrorsFrMsgBoxInfoText");
+    const CKtvVariant* pOk = CBundleDefinitions::FindObject(*pBox, "priorityErrorsFrMsgBoxButtonOK");
+    ASSERT_NE(pText, nullptr);
+    ASSERT_NE(pOk, nullptr);
+    EXPECT_EQ(CBundleDefinitions::Text(*pText, "type"), "text");
+    EXPECT_TRUE(dbread::Bool(dbread::Find(*pOk, "touchable"))) << "its OK takes clicks";
+    const std::set<std::string> setLabels = Labels();
+    const CKtvVariant config = Entry(detached, "defPriorityErrorsFrMsgBoxConfiguration");
+    const CKtvVariant* pCodes = dbread::Find(config, "errorCodeVariables");
+    ASSERT_TRUE(dbread::IsMap(pCodes));
+    for (const char* pszCode : {"1", "2", "3", "4", "5"}) {
+        const CKtvVariant* pEntry = dbread::Find(*pCodes, pszCode);
+        ASSERT_TRUE(dbread::IsMap(pEntry)) << "error " << pszCode;
+        const std::string strLabel = dbread::String(dbread::Find(*pEntry, "infoTextLangId")).c_str();
+        EXPECT_EQ(setLabels.count(strLabel), 1u) << "error " << pszCode << ": " << strLabel;
+    }
 }
 
 TEST_F(MttLobbyViewBundleTest, TheSortColumnsCarryDistinctSortKeysAndEachHasItsIndicator)

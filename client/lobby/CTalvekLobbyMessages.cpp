@@ -18,7 +18,6 @@
 #include "client/lobby/history/CHistoryViewFilterTableTypeSelectorPopup.h"
 #include "client/lobby/history/HistoryMessageIds.h"
 #include "client/lobby/mtt/CLobbyMttSpecificLegendView.h"
-#include "client/lobby/mtt/detached/CPriorityErrorsFrMessageBox.h"
 #include "client/lobby/welcome/CTalvekWelcomeScreen.h"
 #include "client/log/CClientLog.h"
 #include "framework/app/CBoss.h"
@@ -37,6 +36,7 @@
 #include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
 #include "pokerlib/table/onewindow/IKtvPriorityErrorsBox.h"
+#include "pokerlib/ui/compliance/CPriorityErrorsFrMessageBox.h"
 #include "pokerlib/ui/buyin/CKtvPokerBonusShopBuyBundlePopup.h"
 #include "pokerlib/ui/buyin/CKtvPokerMttBuyInPopup.h"
 #include "pokerlib/ui/buyin/CKtvPokerSngBuyInPopup.h"
@@ -728,7 +728,7 @@ std::shared_ptr<ktvpokerlib::IKtvPriorityErrorsBox> CTalvekLobby::CreatePriority
 
 int32_t CTalvekLobby::PriorityErrorCode(const TKtvString<char>& strErrorCode)
 {
-    return CPriorityErrorsFrMessageBox::GetPriorityErrorCode(strErrorCode);
+    return ktvpokerlib::CPriorityErrorsFrMessageBox::GetPriorityErrorCode(strErrorCode.c_str());
 }
 
 void CTalvekLobby::OpenPriorityErrorsBox(int32_t nCode)

@@ -1,6 +1,6 @@
 // The detached tournament lobby module under definitions and messages of any kind: the input is a JSON map whose
-// "designedViewportVars" and "window" replace the definition file's (any kind: ratios of zero, negative, NaN or
-// huge, vectors of other lengths), "resizes" are window sizes packed as numbers (width in the low 32 bits, height
+// "designedViewportVars", "window" and "defPriorityErrorsFrMsgBoxConfiguration" replace the definition file's (any
+// kind: ratios of zero, negative, NaN or huge, vectors of other lengths), "resizes" are window sizes packed as numbers (width in the low 32 bits, height
 // in the high ones), "buyin" the registration popup's payloads and "results" registration answers ({"id": 108716
 // or 108718, "payload": anything}). Never a crash or undefined behaviour; every viewport lies inside its window.
 
@@ -76,8 +76,10 @@ void BuildDefinitions(const CKtvVariant& input)
          "tag": {"childrenPatterns": {"text": "0", "textFooter": "1", "buttons": ["2"]}}, "children": [
             {"type": "text", "text": ""}, {"type": "text", "text": ""}, {"type": "framelayout"}]},
         {"type": "framelayout", "id": "mttSpecificLobbyView", "layout_size": [320, 200]},
-        {"type": "framelayout", "id": "priorityErrorsFrMsgBox", "layout_size": [320, 200]}]})");
-    for (const char* pszKey : {"designedViewportVars", "window"})
+        {"type": "framelayout", "id": "priorityErrorsFrMsgBox", "layout_size": [320, 200], "children": [
+            {"type": "text", "id": "priorityErrorsFrMsgBoxInfoText", "text": ""},
+            {"type": "framelayout", "id": "priorityErrorsFrMsgBoxButtonOK"}]}]})");
+    for (const char* pszKey : {"designedViewportVars", "window", "defPriorityErrorsFrMsgBoxConfiguration"})
         if (const CKtvVariant* pValue = dbread::Find(input, pszKey))
             g_definitions.AddToMap(pszKey, *pValue);
 }

@@ -302,6 +302,8 @@ bool View::Show(bool bShow)
         m_bVisible = true;
     }
     Post(GM_KTVPOKER_MTT_LOBBY_VIEW_SHOWN, CKtvVariant(static_cast<unsigned long long>(m_nTournamentId)));
+    // The data panel fills from the record at hand at once, not only at the tournament's next change.
+    Post(GM_KTVPOKER_MTT_LOBBY_DATA_UPDATED, CKtvVariant());
     return true;
 }
 
@@ -457,12 +459,27 @@ void View::SetupBlindsProvider()
     m_spBlindsProvider->SetDataStoragePointer(&m_dataStore);
 }
 
+bool View::HasDataStore() const
+{
+    return m_dataStore.GetType() == CKtvVariant::Type::MAP && !m_dataStore.AsMap().empty();
+}
+
+// A view shown before the table had its tournament (a link arriving first) gets the static texts with the record.
+void View::UpdateTournamentDataStoreAndFirstStaticUI()
+{
+    const bool bHadRecord = HasDataStore();
+    UpdateTournamentDataStore();
+    if (bHadRecord || !HasDataStore())
+        return;
+    UpdateStaticUI();
+    SetupJpPkoAvatarTextures();
+}
+
 void View::OnRefresh()
 {
     CKtvStageLock lock(m_pStage);
-    UpdateTournamentDataStore();
-    if (m_dataStore.GetType() != CKtvVariant::Type::MAP || m_dataStore.AsMap().empty() ||
-        m_dataStore.KeyExists("removed"))
+    UpdateTournamentDataStoreAndFirstStaticUI();
+    if (!HasDataStore() || m_dataStore.KeyExists("removed"))
         return;
     UpdateDynamicUI();
     UpdateActionButtons();
@@ -476,7 +493,7 @@ void View::OnRefresh()
 void View::OnRecordChanged()
 {
     CKtvStageLock lock(m_pStage);
-    UpdateTournamentDataStore();
+    UpdateTournamentDataStoreAndFirstStaticUI();
     UpdateActionButtons();
     RefreshBlindsListData();
     RefreshPlayersListData();

@@ -228,6 +228,8 @@ private:
     void Post(int nId, const CKtvVariant& payload = CKtvVariant());
     void OnRefresh();
     void OnRecordChanged();
+    bool HasDataStore() const;
+    void UpdateTournamentDataStoreAndFirstStaticUI();
     void OnPictureCompleted();
     int OnBroadcast(int nId, const CKtvVariant& payload);
     int OnTargeted(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& payload);
@@ -281,6 +283,9 @@ private:
     bool m_bTournamentEnded = false;
     bool m_bPictureLoading = false;
     std::string m_strPictureTextureId;
+    // The address of the last download, and of the one that brought no picture (asked again after a switch).
+    std::string m_strRequestedPictureUrl;
+    std::string m_strFailedPictureUrl;
     bool m_bDetached = false;
     bool m_bDesktop = true;
     int32_t m_nLastPlayedLevel = 0;

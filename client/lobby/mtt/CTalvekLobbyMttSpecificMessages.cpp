@@ -217,7 +217,8 @@ void CTalvekLobbyMttSpecific::UpdateTournamentImage()
     if (strUrl.size() < MIN_PICTURE_URL_LENGTH)
         return;
     m_strPictureTextureId = PictureTextureId(strUrl);
-    if (SetupTournamentSpecificTexture())
+    // A picture that did not arrive is not asked for again on every refresh while the tournament shows.
+    if (SetupTournamentSpecificTexture() || strUrl == m_strFailedPictureUrl)
         return;
     if (!m_upPictureLoader) {
         m_upPictureLoader = std::make_unique<ktvpokerlib::CCachedAssetsLoadingHelper>();
@@ -231,6 +232,7 @@ void CTalvekLobbyMttSpecific::UpdateTournamentImage()
     spDescriptor->AddToMap("file", CKtvVariant(strUrl.c_str()));
     m_upPictureLoader->SetTexturesList(ktvpokerlib::CCachedAssetsLoadingHelper::AssetList{spDescriptor});
     m_bPictureLoading = true;
+    m_strRequestedPictureUrl = strUrl;
     if (!m_upPictureLoader->StartEnqueueAssetsByCachedFileService())
         m_bPictureLoading = false;
 }
@@ -252,7 +254,7 @@ bool CTalvekLobbyMttSpecific::SetupTournamentSpecificTexture()
 void CTalvekLobbyMttSpecific::OnPictureCompleted()
 {
     m_bPictureLoading = false;
-    SetupTournamentSpecificTexture();
+    m_strFailedPictureUrl = SetupTournamentSpecificTexture() ? std::string() : m_strRequestedPictureUrl;
 }
 
 void CTalvekLobbyMttSpecific::ReleasePicture(std::string& strRemovedOut)
@@ -266,6 +268,8 @@ void CTalvekLobbyMttSpecific::ReleasePicture(std::string& strRemovedOut)
         pImage->SetTexture(std::shared_ptr<libzarn::ITexture>());
     strRemovedOut = m_strPictureTextureId;
     m_strPictureTextureId.clear();
+    m_strRequestedPictureUrl.clear();
+    m_strFailedPictureUrl.clear();
 }
 
 void CTalvekLobbyMttSpecific::RemoveTexture(const std::string& strTextureId)

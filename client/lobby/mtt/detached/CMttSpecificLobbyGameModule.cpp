@@ -8,7 +8,6 @@
 
 #include "client/lobby/mtt/CLobbyMttSpecificLegendView.h"
 #include "client/lobby/mtt/CTalvekLobbyMttSpecific.h"
-#include "client/lobby/mtt/detached/CPriorityErrorsFrMessageBox.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDevice.h"
 #include "framework/app/CDisplayObjectsCreator.h"
@@ -26,6 +25,7 @@
 #include "pokerlib/table/module/CKtvPokerTableDefinitionCache.h"
 #include "pokerlib/table/tiling/IKtvPokerGameModulesTilingManager.h"
 #include "pokerlib/ui/buyin/CKtvPokerMttBuyInPopup.h"
+#include "pokerlib/ui/compliance/CPriorityErrorsFrMessageBox.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/ui/controls/ViewLookups.h"
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
@@ -268,7 +268,7 @@ std::shared_ptr<CTalvekLobbyMttSpecific> Module::MakeLobbyView()
 
 std::shared_ptr<ktvpokerlib::IKtvPriorityErrorsBox> Module::MakePriorityErrorsBox()
 {
-    return std::make_shared<CPriorityErrorsFrMessageBox>();
+    return std::make_shared<ktvpokerlib::CPriorityErrorsFrMessageBox>();
 }
 
 void Module::ShowTournament()

@@ -6,12 +6,12 @@
 #include "client/lobby/mtt/CLobbyMttSpecificLegendView.h"
 #include "client/lobby/mtt/CTalvekLobbyMttSpecific.h"
 #include "client/lobby/mtt/detached/CMttSpecificLobbyGameModule.h"
-#include "client/lobby/mtt/detached/CPriorityErrorsFrMessageBox.h"
 #include "framework/assets/CLangLocalizer.h"
 #include "framework/stage/CStage.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/ui/buyin/CKtvPokerMttBuyInPopup.h"
+#include "pokerlib/ui/compliance/CPriorityErrorsFrMessageBox.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
 
@@ -201,7 +201,7 @@ void Module::ShowPriorityError(const CKtvVariant& payload)
     const CKtvVariant* pCode = payload.GetType() == CKtvVariant::Type::MAP ? dbread::Find(payload, "errorcode") : nullptr;
     if (!pCode || pCode->GetType() != CKtvVariant::Type::STRING)
         return;
-    const int32_t nCode = CPriorityErrorsFrMessageBox::GetPriorityErrorCode(pCode->AsString());
+    const int32_t nCode = ktvpokerlib::CPriorityErrorsFrMessageBox::GetPriorityErrorCode(pCode->AsString().c_str());
     if (nCode == 0)
         return;
     ktvpokerlib::CKtvStageLock lock(m_pStage);

@@ -1,6 +1,7 @@
 // The tournament lobby view's lifecycle: showing needs a tournament, switching tournaments gives back exactly the
 // old subscriptions and never shows the old copy, two views of one tournament keep each other's subscriptions,
-// the debounced refresh, the blinds row, the players sort kept per tournament and the picture's texture id.
+// the refresh a showing asks for, a record arriving after the showing, the debounced refresh, the blinds row, the
+// players sort kept per tournament and the picture's texture id.
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,8 @@ TEST_F(LobbyViewLifecycleTest, UpdatesAreCoalescedIntoOneRefreshWithoutStarvingA
     for (int n = 0; n < 5; ++n)
         m_spView->OnMessage(nullptr, View::ZRM_KTVPOKERLIB_TOURNAMENT_HERO_DATA_UPDATED, id);
     EXPECT_EQ(pRoot->GetTimerSetValue(), 0);
+    // The showing's own refresh request handed on first.
+    ASSERT_TRUE(m_upHarness->Pump());
     m_upHarness->ClearPosted();
     EXPECT_EQ(m_spView->OnMessage(pRoot, View::ZRM_TIMER, CKtvVariant()), 0);
     PushTour(401, R"("tournamentStatus": "RUNNING", "playersleft": 40)");
@@ -159,6 +162,45 @@ TEST_F(LobbyViewLifecycleTest, UpdatesAreCoalescedIntoOneRefreshWithoutStarvingA
     // The next update after the tick opens a new window.
     m_spView->OnMessage(nullptr, View::ZRM_KTVPOKERLIB_TOURNAMENT_HERO_DATA_UPDATED, id);
     EXPECT_EQ(pRoot->GetTimerSetValue(), View::REFRESH_DEBOUNCE_MS);
+}
+
+TEST_F(LobbyViewLifecycleTest, ShowingAsksForARefreshThatFillsTheDataPanelFromTheRecordAtHand)
+{
+    PushTour(411, R"("tournamentStatus": "RUNNING", "playersleft": 50)");
+    m_spView->SetTournamentId(411);
+    ASSERT_TRUE(m_spView->Show(true));
+    EXPECT_NE(TextOf(View::OBJ_RANK), "50") << "showing itself leaves the panel to the refresh";
+    ASSERT_TRUE(m_upHarness->Pump());
+    EXPECT_EQ(m_upHarness->Posted(View::GM_KTVPOKER_MTT_LOBBY_DATA_UPDATED).size(), 1u);
+    EXPECT_EQ(TextOf(View::OBJ_RANK), "50") << "without waiting for the tournament's next change";
+}
+
+TEST_F(LobbyViewLifecycleTest, AViewShownBeforeItsTournamentsRecordFillsInWhenTheRecordComes)
+{
+    // A link can open the view before the table has the tournament: the record's first arrival brings the
+    // static texts too, by either way the view hears of it; later updates leave them to the dynamic panel.
+    struct SCase {
+        const char* pszWhat;
+        int nMessage;
+    };
+    const SCase cases[] = {{"the debounced refresh", View::GM_KTVPOKER_MTT_LOBBY_DATA_UPDATED},
+                           {"a player added", View::ZRM_KTVPOKERLIB_TOURNAMENT_PLAYER_ADDED}};
+    uint64_t nId = 950;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        ++nId;
+        m_spView->SetTournamentId(nId);
+        ASSERT_TRUE(m_spView->Show(true));
+        EXPECT_EQ(TextOf(View::OBJ_TOUR_NAME), "");
+        PushTour(nId, R"("game": "HoldEm", "type": "NL")");
+        const CKtvVariant payload = c.nMessage == View::GM_KTVPOKER_MTT_LOBBY_DATA_UPDATED
+                                        ? CKtvVariant()
+                                        : ktvpokertest::Json(("{\"trid\": " + std::to_string(nId) + "}").c_str());
+        m_spView->OnMessage(nullptr, c.nMessage, payload);
+        EXPECT_EQ(TextOf(View::OBJ_TOUR_NAME), "Tour" + std::to_string(nId));
+        EXPECT_EQ(TextOf(View::OBJ_GAME_TYPE), "Hold'em NL (ID " + std::to_string(nId) + ")");
+        ASSERT_TRUE(m_spView->Show(false));
+    }
 }
 
 TEST_F(LobbyViewLifecycleTest, TheBlindsListSelectsTheCurrentLevelsRow)

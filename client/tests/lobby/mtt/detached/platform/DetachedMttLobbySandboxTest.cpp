@@ -1,7 +1,8 @@
 // A detached tournament lobby in the client run in this process, headless, against a sandbox of its own serving the
 // default world: the open-in-new-window broadcast opens a second top-level window titled with the world's
-// tournament; its Register opens the registration popup in that window, whose confirmation sends one "addPlayer"
-// and is answered by the window's box; the sandbox dropping the stream closes the window.
+// tournament, which keeps its layout's ratio when widened to 2000 x 500 (a reviewed frame); its Register opens the
+// registration popup in that window, whose confirmation sends one "addPlayer" and is answered by the window's box;
+// the sandbox dropping the stream closes the window.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,14 +12,19 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <standin/headless.h>
 
 #include "client/lobby/CTalvekLobby.h"
 #include "client/lobby/mtt/detached/CDetachedSpecificMttLobbyService.h"
 #include "client/lobby/mtt/detached/CMttSpecificLobbyGameModule.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
+#include "client/tests/support/platform/CSandboxScreenShot.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
 #include "framework/displayobj/IDisplayObject.h"
+#include "framework/displayobj/text/ITextField.h"
 #include "framework/platform/osx/CWindow.h"
 #include "framework/platform/osx/ZarneloWindow.h"
 #include "framework/stage/CStage.h"
@@ -32,6 +38,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ClientRun = ktvclienttest::CSandboxClientViewsRun;
+using Shot = ktvclienttest::CSandboxScreenShot;
 using namespace std::chrono_literals;
 
 constexpr uint64_t WORLD_TOURNAMENT = 7301;
@@ -92,6 +99,54 @@ bool ShownOnStage(libzarn::IStage* pStage, const std::string& strId)
     return bShown;
 }
 
+// The text of a shown text field, empty otherwise.
+std::string TextOn(libzarn::IStage* pStage, const std::string& strId)
+{
+    std::string strText;
+    pStage->Lock();
+    libzarn::IDisplayObject* pObject = pStage->GetDisplayObject(strId);
+    if (auto* pText = dynamic_cast<libzarn::ITextField*>(pObject); pText && pObject->GetVisible())
+        strText = pText->GetText().c_str();
+    pStage->Unlock();
+    return strText;
+}
+
+libzarn::TRect<int> Viewport(libzarn::IStage* pStage)
+{
+    pStage->Lock();
+    const libzarn::TRect<int> rc = pStage->GetViewport();
+    pStage->Unlock();
+    return rc;
+}
+
+// A user widening the window to 2000 x 500: the layout keeps to its widest ratio, centred, as the reviewed frame
+// shows (the times of day and the countdowns painted over); the window then goes back to its size.
+void CheckWideWindowFrame(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage)
+{
+    ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pStage, "mttSpecificLobbyViewTextTourName"); }))
+        << "the tournament shows";
+    // The first refresh fills the data panel and the players.
+    EXPECT_TRUE(ClientRun::WaitUntil([&] { return !TextOn(pStage, "mttSpecificLobbyViewTextDataSeats").empty(); }))
+        << "the data panel is filled";
+    const libzarn::TRect<int> rcBefore = Viewport(pStage);
+    standin::headless::UserResize(pNative, standin::Size{2000, 500});
+    EXPECT_TRUE(ClientRun::WaitUntil([&] { return Viewport(pStage) == libzarn::TRect<int>(444, 0, 1555, 500); }))
+        << "the viewport at 2000 x 500";
+    // The stage's objects in the window's pixels: the stage takes the viewport's size at its place.
+    const libzarn::TRect<int> rcViewport = Viewport(pStage);
+    std::vector<Shot::Region> vecMasked;
+    for (const char* pszSuffix : {"TextRunningStatusValue", "TextTimeStatusValue", "TextDataNextBlinds",
+                                  "TextDataNextBreak"}) {
+        const Shot::Region rc = Shot::BoundsOf(pStage, std::string("mttSpecificLobbyView") + pszSuffix);
+        vecMasked.push_back(Shot::Region(rc.left + rcViewport.left, rc.top + rcViewport.top,
+                                         rc.right + rcViewport.left, rc.bottom + rcViewport.top));
+    }
+    EXPECT_EQ(Shot::Check(pStage, "mtt-detached-lobby-2000x500", vecMasked), "");
+    standin::headless::UserResize(pNative, standin::Size{static_cast<double>(rcBefore.right - rcBefore.left),
+                                                         static_cast<double>(rcBefore.bottom - rcBefore.top)});
+    EXPECT_TRUE(ClientRun::WaitUntil([&] { return Viewport(pStage) == rcBefore; })) << "back to its size";
+}
+
 TEST(DetachedMttLobbySandbox, TheNewWindowOpensTheTournamentWithItsRegistrationAndClosesOnDisconnection)
 {
     const SWorldSandbox world;
@@ -123,6 +178,7 @@ TEST(DetachedMttLobbySandbox, TheNewWindowOpensTheTournamentWithItsRegistrationA
         })) << ktvpokertest::CHeadlessWindows::Title(pWindow);
         libzarn::IStage* pStage = spModule->GetValidGameModuleMainStage();
         ASSERT_TRUE(pStage);
+        CheckWideWindowFrame(pNative, pStage);
 
         // Register in the detached window opens the registration popup there.
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pStage, "mttSpecificLobbyViewButtonRegister"); }))

@@ -1,7 +1,8 @@
 // Detached tournament lobbies with the real game modules manager and headless windows: one window per tournament
 // (raised, not opened twice, also before it is ready), the open-windows limit, a window the user closes, a module
 // that fails to show its tournament, disconnection; and the module: its cached definitions, the window size unless
-// tiling is on, the title, the registration results one box at a time, and the messages it consumes.
+// tiling is on, the title, the registration results one box at a time, the priority-errors box with its text per
+// error, and the messages it consumes.
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,10 @@
 #include "client/tests/lobby/gamesSelector/pages/mttGames/schedule/support/CScheduleTestBench.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
+#include "framework/app/FrameworkMessageIds.h"
 #include "framework/assets/CLangLocalizer.h"
 #include "framework/displayobj/IDisplayObject.h"
+#include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/CStage.h"
 #include "framework/window/CWindowsManager.h"
 #include "framework/window/IWindow.h"
@@ -109,6 +112,8 @@ public:
 class CTestDetachedModule : public CMttSpecificLobbyGameModule {
 public:
     static inline std::atomic<bool> ms_bFailView{false};
+    // The library's own priority-errors box instead of the recording one.
+    static inline std::atomic<bool> ms_bRealPriorityErrors{false};
     static inline std::mutex ms_mutex;
     static inline std::vector<std::weak_ptr<CTestDetachedModule>> ms_vecMade;
 
@@ -136,6 +141,8 @@ protected:
     }
     std::shared_ptr<ktvpokerlib::IKtvPriorityErrorsBox> MakePriorityErrorsBox() override
     {
+        if (ms_bRealPriorityErrors)
+            return CMttSpecificLobbyGameModule::MakePriorityErrorsBox();
         auto sp = std::make_shared<CRecordingPriorityErrors>();
         m_pErrors = sp.get();
         return sp;
@@ -161,6 +168,7 @@ protected:
         Module::ClearParsedDefinitions();
         Module::SetDefinitionParser(&ReadBundleDefinition);
         CTestDetachedModule::ms_bFailView = false;
+        CTestDetachedModule::ms_bRealPriorityErrors = false;
         Modules()->UnregisterGameModule(Module::GAME_MODULE_NAME);
         Modules()->RegisterGameModule(Module::GAME_MODULE_NAME, &CTestDetachedModule::Make);
         // The lobby holds the root window's stage, as in the client: every module made without a window gets its own.
@@ -238,7 +246,9 @@ protected:
         "registerButton": {"registerSuccessMessage": "Registered", "unregisterSuccessMessage": "Unregistered",
             "unregisterFailedMessage": "Not unregistered"},
         "commom": {"notification": {"maxAppWindowsReached": "At most {0} windows"}},
-        "message": {"TOURSTARTED": "It has started"}})";
+        "message": {"TOURSTARTED": "It has started"},
+        "priorityErrors": {"message": "Set your limits", "selfExcluded": "You are self-excluded",
+            "lossLimitExceeded": "Your loss limit is reached", "betLimitNotSet": "Set a bet limit"}})";
 
     ktvclienttest::CScheduleTestDatabase m_db;
     ktvpokertest::CFakeTilingManager m_tiling;
@@ -498,6 +508,50 @@ TEST_F(DetachedMttLobbyTest, APriorityErrorShowsInTheWindowOfItsTournamentOrInEv
         ASSERT_TRUE(ktvpokertest::DrainWindowMessages(WindowOf(spOther)));
         EXPECT_EQ(spModule->Errors() && spModule->Errors()->m_bShown, c.bModule) << c.pszPayload;
         EXPECT_EQ(spOther->Errors() && spOther->Errors()->m_bShown, c.bOther) << c.pszPayload;
+    }
+}
+
+TEST_F(DetachedMttLobbyTest, ThePriorityErrorsBoxSaysWhichLimitRefusedAndItsOkClosesIt)
+{
+    CTestDetachedModule::ms_bRealPriorityErrors = true;
+    auto spModule = OpenShown(13337);
+    ASSERT_TRUE(spModule);
+    libzarn::IWindow* pWindow = WindowOf(spModule);
+    libzarn::CStage* pStage = spModule->GetValidGameModuleMainStage();
+    ASSERT_TRUE(pStage);
+    // The box's text and whether it shows, read under the stage's lock; "-" while hidden, "?" without the box.
+    auto fnBox = [&] {
+        pStage->Lock();
+        libzarn::IDisplayObject* pBox = pStage->GetDisplayObject(std::string("priorityErrorsFrMsgBox"));
+        auto* pText = dynamic_cast<libzarn::ITextField*>(
+            pStage->GetDisplayObject(std::string("priorityErrorsFrMsgBoxInfoText")));
+        const std::string strOut = !pBox || !pText ? "?" : !pBox->GetVisible() ? "-" : pText->GetText().c_str();
+        pStage->Unlock();
+        return strOut;
+    };
+    EXPECT_EQ(fnBox(), "-") << "hidden until an error comes";
+    struct SCase {
+        const char* pszCode;
+        const char* pszText;
+    };
+    const SCase cases[] = {{"PLAYER_SELF_EXCLUDED", "You are self-excluded"},
+                           {"LOSS_LIMIT_EXCEEDED", "Your loss limit is reached"},
+                           {"BETLIMIT_NOT_SET", "Set a bet limit"}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszCode);
+        Broadcast(Module::ZRM_KTVPOKERLIB_TOURNAMENT_REGISTRATION_FAILED,
+                  ("{\"trid\": 13337, \"errorcode\": \"" + std::string(c.pszCode) + "\"}").c_str());
+        ASSERT_TRUE(ktvpokertest::DrainWindowMessages(pWindow));
+        EXPECT_EQ(fnBox(), c.pszText);
+        // The OK's click, handled on the window's thread as the button posts it.
+        pStage->Lock();
+        libzarn::IDisplayObject* pOk = pStage->GetDisplayObject(std::string("priorityErrorsFrMsgBoxButtonOK"));
+        if (pOk)
+            pOk->PostFrameworkMessage(libzarn::ZRM_LCLICK_END, CKtvVariant());
+        pStage->Unlock();
+        ASSERT_TRUE(pOk);
+        ASSERT_TRUE(ktvpokertest::DrainWindowMessages(pWindow));
+        EXPECT_EQ(fnBox(), "-") << "its OK closes it";
     }
 }
 
