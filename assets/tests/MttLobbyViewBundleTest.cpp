@@ -155,8 +155,9 @@ TEST_F(MttLobbyViewBundleTest, TheDetachedWindowLaysOutTheSameViewAndAPriorityEr
     for (const std::string& strSuffix : vecSuffixes) {
         const CKtvVariant* pObject = CBundleDefinitions::FindObject(*pView, VIEW_ID + strSuffix);
         ASSERT_NE(pObject, nullptr) << VIEW_ID << strSuffix;
-        if (strSuffix.rfind("BountiesItem", 0) != 0)
+        if (strSuffix.rfind("BountiesItem", 0) != 0) {
             EXPECT_TRUE(IsOfType(*pObject, ExpectedType(strSuffix))) << VIEW_ID << strSuffix;
+        }
     }
     const CKtvVariant* pBox = CBundleDefinitions::FindObject(layout, "priorityErrorsFrMsgBox");
     ASSERT_NE(pBox, nullptr);
