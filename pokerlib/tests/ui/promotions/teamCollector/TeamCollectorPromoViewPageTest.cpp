@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/app/CDevice.h"
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/displayobj/images/IImage.h"
 #include "framework/displayobj/text/ITextField.h"
@@ -416,6 +417,23 @@ TEST_F(TeamCollectorPromoViewPageTest, AnOrientationChangeShowsThePageAgainOnThe
     m_upPage->OnOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE, m_upHarness->Stage());
     EXPECT_TRUE(Visible("tc"));
     EXPECT_EQ(TextOf(Slot(0, "Desc")), "Lions: Win 5 pots");
+}
+
+TEST_F(TeamCollectorPromoViewPageTest, APortraitDeviceTakesThePortraitLayoutAndPatterns)
+{
+    // The portrait layout is the landscape one with the slots' progress and description swapped by its patterns.
+    const std::string strDefinitions = PageDefinitions(
+        3, "", R"({"imageItemIcon": "0", "textItemProgress": "2", "textItemDescription": "1", "imageItemCheckmark": "3"})");
+    Missions(Phase(1, 0, R"([[13, 0]])", R"([{"step": 13, "current": 2, "max": 5}])"));
+    libzarn::CDevice::SetDeviceOrientationForTesting(1);
+    m_definitions = CViewHarnessModule::Definitions(strDefinitions);
+    m_upPage = std::make_unique<CTeamCollectorPromoViewPage>();
+    const bool bCreated = m_upPage->Create(&m_item, m_upHarness->Find("pages"), &m_definitions);
+    const bool bShown = bCreated && m_upPage->Show(true);
+    libzarn::CDevice::SetDeviceOrientationForTesting(0);
+    ASSERT_TRUE(bShown);
+    EXPECT_EQ(TextOf(Slot(0, "Progress")), "Bears: Fold") << "the portrait patterns' description";
+    EXPECT_EQ(TextOf(Slot(0, "Desc")), "2/5") << "the portrait patterns' progress";
 }
 
 } // namespace

@@ -53,24 +53,31 @@ inline std::string StepSlot(int n)
            R"({"type": "quad", "id": ")" + strId + R"(Check", "width": 8, "height": 8}]})";
 }
 
-// The page's definitions with that many slots; extra configuration keys (starting with a comma) are appended.
-inline std::string PageDefinitions(int nSlots, const std::string& strExtra = "")
+// The page's definitions with that many slots; extra configuration keys (starting with a comma) are appended. With
+// portrait patterns (a map's JSON text) the portrait layout is the landscape one, found by those patterns.
+inline std::string PageDefinitions(int nSlots, const std::string& strExtra = "", const std::string& strPortraitPatterns = "")
 {
     std::string strSlots;
     for (int n = 0; n < nSlots; ++n)
         strSlots += StepSlot(n) + ",";
+    const std::string strTree = R"({"type": "framelayout", "id": "tc", "width": 400, "height": 300, "children": [)" +
+                                strSlots + Text("tcRewardText") + "," + Text("tcDescription") + "," +
+                                Text("tcTextExpiredValue") +
+                                R"(, {"type": "quad", "id": "tcOpenFullViewButton", "width": 20, "height": 10},
+           {"type": "text", "id": "tcReadMoreLayout", "width": 20, "height": 10}]})";
+    const std::string strPortrait =
+        strPortraitPatterns.empty() ? std::string() : R"(, "defTeamCollectorPromoViewPortrait": )" + strTree;
     return std::string(R"({"defTeamCollectorPromoViewConfiguration": {"colors": {"textTaskCompleted": )") +
            std::to_string(kTaskCompleted) + R"(, "textTaskActive": )" + std::to_string(kTaskActive) +
-           R"(}, "childrenPatterns": {"landscape": {"imageItemIcon": "0", "textItemProgress": "1",
+           R"(}, "childrenPatterns": {)" +
+           (strPortraitPatterns.empty() ? std::string() : R"("portrait": )" + strPortraitPatterns + ", ") +
+           R"("landscape": {"imageItemIcon": "0", "textItemProgress": "1",
              "textItemDescription": "2", "imageItemCheckmark": "3"}})" + strExtra + R"(},
-      "defTeamCollectorPromoViewLandscape": {"type": "framelayout", "id": "tc", "width": 400, "height": 300,
-        "children": [)" + strSlots + Text("tcRewardText") + "," + Text("tcDescription") + "," + Text("tcTextExpiredValue") +
-           R"(, {"type": "quad", "id": "tcOpenFullViewButton", "width": 20, "height": 10},
-           {"type": "text", "id": "tcReadMoreLayout", "width": 20, "height": 10}]},
+      "defTeamCollectorPromoViewLandscape": )" + strTree + strPortrait + R"(,
       "tcFullConfig": {"colors": {"textTaskCompleted": )" + std::to_string(kTaskCompleted) + R"(, "textTaskActive": )" +
            std::to_string(kTaskActive) + R"(, "textGroupCompleted": )" + std::to_string(kGroupCompleted) +
            R"(, "textGroupActive": )" + std::to_string(kGroupActive) + R"(},
-        "childrenPatterns": {"landscape": {"imageItemIcon": "0", "textItemCountryAbbreviation": "1"}}, 
+        "childrenPatterns": {"landscape": {"imageItemIcon": "0", "textItemCountryAbbreviation": "1"}},
         "descriptionLangIdPrefix": "tcPopup."}})";
 }
 
