@@ -132,7 +132,13 @@ int CTeamCollectorPromoViewPage::GetViewPagesCount() const
 int CTeamCollectorPromoViewPage::GetCompletedProgressItemNo() const
 {
     const std::shared_ptr<CKtvPokerMissionRecord> spRecord = Record();
-    return spRecord ? spRecord->GetFirstNotCompletedPhaseNo() - 2 : -1;
+    if (!spRecord)
+        return -1;
+    const int32_t nFirstOpen = spRecord->GetFirstNotCompletedPhaseNo();
+    if (nFirstOpen == 0)
+        return -2;
+    // Phase numbers the mission does not have (below 1, beyond its count) name no phase of the indicator.
+    return std::clamp(nFirstOpen - 2, -1, std::max(-1, spRecord->GetPhaseCount() - 1));
 }
 
 bool CTeamCollectorPromoViewPage::GetProgressiveDetailPagesAbbreviations(std::vector<TKtvString<char>>& out) const
@@ -198,6 +204,9 @@ void CTeamCollectorPromoViewPage::UpdateViewData()
         const int32_t nFirstOpen = spRecord->GetFirstNotCompletedPhaseNo();
         m_nCurrentPhase = nFirstOpen < 2 ? 1 : nFirstOpen;
     }
+    // A mission that lost phases shows its last one.
+    if (const int32_t nCount = spRecord->GetPhaseCount(); nCount > 0 && m_nCurrentPhase > nCount)
+        m_nCurrentPhase = nCount;
     SKtvPokerMissionPhaseRecord phase;
     if (!spRecord->GetPhase(m_nCurrentPhase, phase))
         return;
@@ -274,9 +283,7 @@ void CTeamCollectorPromoViewPage::ShowDetailsPage(int nIndex)
 {
     // Held to the phases so that the window's indicator and the page agree on the phase shown.
     const int64_t nCount = GetViewPagesCount();
-    int64_t nPhase = std::max<int64_t>(1, static_cast<int64_t>(nIndex) + 1);
-    if (nCount > 0)
-        nPhase = std::min(nPhase, nCount);
+    const int64_t nPhase = std::clamp<int64_t>(static_cast<int64_t>(nIndex) + 1, 1, std::max<int64_t>(1, nCount));
     m_nCurrentPhase = static_cast<int32_t>(nPhase);
     CKtvStageLock lock(m_pStage);
     UpdateViewData();

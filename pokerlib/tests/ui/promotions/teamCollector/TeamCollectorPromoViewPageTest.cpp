@@ -247,6 +247,11 @@ TEST_F(TeamCollectorPromoViewPageTest, DetailsPagesChooseThePhaseHeldToThePhaseC
     m_upPage->Show(false);
     ASSERT_TRUE(m_upPage->Show(true));
     EXPECT_EQ(m_upPage->GetCurrentDetailsPage(), 1) << "the phase stays chosen between showings";
+    m_upPage->ShowDetailsPage(2);
+    Missions(Phase(1, 0, R"([[12, 0]])") + "," + Phase(2, 0, R"([[13, 0]])"));
+    MissionsChanged();
+    EXPECT_EQ(m_upPage->GetCurrentDetailsPage(), 1) << "a mission that lost its third phase shows its last";
+    EXPECT_EQ(TextOf("tcRewardText"), "Prize two");
 }
 
 TEST_F(TeamCollectorPromoViewPageTest, AbbreviationsStartFromTheConfiguredCharacter)
@@ -389,6 +394,8 @@ TEST_F(TeamCollectorPromoViewPageTest, CreateRefusesWhatItCannotShow)
     MakePage();
     EXPECT_EQ(m_upPage->GetMissionId(), 0u);
     EXPECT_EQ(m_upPage->GetViewPagesCount(), 0) << "a native id that is no number names no mission";
+    m_upPage->ShowDetailsPage(5);
+    EXPECT_EQ(m_upPage->GetCurrentDetailsPage(), 0) << "without phases the index stays on the first";
 }
 
 TEST_F(TeamCollectorPromoViewPageTest, MessagesRefreshOnlyWhileShownAndAnUnknownTransactionPassesOn)
