@@ -702,6 +702,20 @@ TEST(BundleLint, TheObjectsTheCodeFindsByIdExistWithTheirTypes)
         {LOBBY, "defDaysOfPromoViewLandscape", "daysOfPromoViewItemDayMission0", "framelayout"},
         {LOBBY, "defDaysOfPromoViewLandscape", "daysOfPromoViewTextExpiredValue", "text"},
         {LOBBY, "defDaysOfPromoViewLandscape", "daysOfPromoViewContainerAdditionalMission0", "framelayout"},
+        // The team collector's page (both orientations) and full view.
+        {LOBBY, "defTeamCollectorPromoViewLandscape", "teamCollectorPromoViewItem0", "framelayout"},
+        {LOBBY, "defTeamCollectorPromoViewLandscape", "teamCollectorPromoViewItem4", "framelayout"},
+        {LOBBY, "defTeamCollectorPromoViewLandscape", "teamCollectorPromoViewRewardText", "text"},
+        {LOBBY, "defTeamCollectorPromoViewLandscape", "teamCollectorPromoViewDescription", "text"},
+        {LOBBY, "defTeamCollectorPromoViewLandscape", "teamCollectorPromoViewTextExpiredValue", "text"},
+        {LOBBY, "defTeamCollectorPromoViewLandscape", "teamCollectorPromoViewOpenFullViewButton", "button"},
+        {LOBBY, "defTeamCollectorPromoViewPortrait", "teamCollectorPromoViewItem4", "framelayout"},
+        {LOBBY, "defTeamCollectorPromoViewPortrait", "teamCollectorPromoViewOpenFullViewButton", "button"},
+        {LOBBY, "lobbyCombinedPromoViewLandscape", "teamCollectorFullViewPopup", "framelayout"},
+        {LOBBY, "lobbyCombinedPromoViewLandscape", "teamCollectorFullViewPopupOuterQuad", "quad"},
+        {LOBBY, "lobbyCombinedPromoViewLandscape", "teamCollectorFullViewPopupButtonClose", "button"},
+        {LOBBY, "lobbyCombinedPromoViewLandscape", "teamCollectorFullViewPopupGroup3", "linearlayout"},
+        {LOBBY, "lobbyCombinedPromoViewLandscape", "teamCollectorFullViewPopupDescription", "text"},
     };
     for (const SObject& o : objects) {
         const CKtvVariant layout = CBundleDefinitions::Value(CBundleDefinitions::Load(o.pszFile), o.pszKey);

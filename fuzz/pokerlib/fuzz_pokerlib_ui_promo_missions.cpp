@@ -2,12 +2,15 @@
 //   {"missions": the "getmissions" list (phases duplicated, negative or absent, steps of any length with arguments
 //    of any kind, "stepProgress" entries with "index" of any kind, expiries at the range ends),
 //    "id": the item's native id (any text), "ops": [numbers: actions on the pages, see Act]}
+//   "tcFirst": the team collector's first abbreviation character (any code), "tcOps": [numbers: see ActTeamCollector]}
 // The pages are shown, clicked, slid, swiped, rotated, rebound and refreshed as the ops say; the page switch's
-// adapter is asked for any index; a phase list and a details page are also driven on their own.
+// adapter is asked for any index; a phase list and a details page are also driven on their own; the team
+// collector's page and full view are driven over the same missions.
 // Checks: no abort or UB; the adapter answers a page exactly for the phases; items are never removed; every
-// abbreviation is printable.
+// abbreviation is printable; the team collector shows a phase of the mission and one label per phase.
 
 #include <algorithm>
+#include <cstdio>
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -28,9 +31,12 @@
 #include "pokerlib/tests/support/CAchievementsTestDatabase.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 #include "pokerlib/tests/ui/promotions/missions/support/MissionsViewsWorld.h"
+#include "pokerlib/tests/ui/promotions/teamCollector/support/TeamCollectorDefinitions.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/ui/promotions/missions/CGenericMissionsPromoViewContextPage.h"
 #include "pokerlib/ui/promotions/missions/CGenericMissionsPromoViewDetailsPage.h"
+#include "pokerlib/ui/promotions/teamCollector/CTeamCollectorPromoFullViewPopup.h"
+#include "pokerlib/ui/promotions/teamCollector/CTeamCollectorPromoViewPage.h"
 
 namespace {
 
@@ -177,6 +183,94 @@ void DriveDetailsPage(SWorld& world, const std::shared_ptr<libzarn::IDisplayObje
     page.Show(false);
 }
 
+void CheckTeamCollector(const ktvpokerlib::CTeamCollectorPromoViewPage& page)
+{
+    std::vector<TKtvString<char>> vecLabels;
+    page.GetProgressiveDetailPagesAbbreviations(vecLabels);
+    const int nCount = page.GetViewPagesCount();
+    Check(vecLabels.empty() || static_cast<int>(vecLabels.size()) == nCount, "one label per phase");
+    for (const TKtvString<char>& str : vecLabels) {
+        Check(!str.empty(), "no empty label");
+        for (const char c : str)
+            Check(std::isprint(static_cast<unsigned char>(c)) != 0, "team collector labels are printable");
+    }
+    const int nCurrent = page.GetCurrentDetailsPage();
+    Check(nCurrent >= -2 && nCurrent < std::max(1, nCount), "the phase shown is one of the mission's");
+    Check(page.GetCompletedProgressItemNo() >= -2 && page.GetCompletedProgressItemNo() < std::max(1, nCount),
+          "the completed phase is one of the mission's");
+}
+
+void ActTeamCollector(ktvpokerlib::CTeamCollectorPromoViewPage& page, int nOp, int nArg, SWorld& world)
+{
+    libzarn::CStage* pStage = world.upHarness->Stage();
+    const auto deliver = [&](libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& payload) {
+        ktvpokerlib::CKtvStageLock lock(pStage);
+        page.OnMessage(pSender, nId, payload);
+    };
+    switch (nOp % 7) {
+    case 0:
+        page.ShowDetailsPage(nArg);
+        break;
+    case 1:
+        page.Show(nArg % 2 == 0);
+        break;
+    case 2:
+        deliver(world.upHarness->Find("tcOpenFullViewButton").get(), libzarn::ZRM_LCLICK_END, CKtvVariant());
+        deliver(pStage, ktvpokerlib::CTeamCollectorPromoViewPage::ZRM_KTVPOKERLIB_TEAM_COLLECTOR_POPUP_SHOW, CKtvVariant());
+        break;
+    case 3:
+        deliver(world.upHarness->Find(nArg % 2 ? "teamCollectorFullViewPopupOuterQuad" : "teamCollectorFullViewPopupButtonClose").get(),
+                libzarn::ZRM_LCLICK_END, CKtvVariant());
+        break;
+    case 4:
+        deliver(nullptr, nArg % 2 ? libzarn::ZRM_LANGUAGE_CHANGED : ktvpokerlib::CTeamCollectorPromoViewPage::ZRM_KTVPOKERLIB_MISSIONS_UPDATED,
+                CKtvVariant());
+        break;
+    case 5: {
+        const auto eOrientation = libzarn::IDevice::eDeviceOrientation(nArg % 2 == 0 ? 2 : 1);
+        page.OnBeforeOrientationChanged(eOrientation);
+        page.OnOrientationChanged(eOrientation, pStage);
+        break;
+    }
+    default:
+        deliver(nullptr, libzarn::ZRM_ASSETS_LOAD_COMPLETED, CKtvVariant(static_cast<int64_t>(nArg)));
+        break;
+    }
+    CheckTeamCollector(page);
+}
+
+// The team collector's page and full view on a window tree of their own over the missions already in the table.
+void DriveTeamCollector(SWorld& world, const CKtvVariant& input)
+{
+    namespace tc = ktvpokertest::teamcollector;
+    const int nFirst = dbread::Int(dbread::Find(input, "tcFirst"), 'A') & 0xFF;
+    char szEscape[16];
+    std::snprintf(szEscape, sizeof(szEscape), "\\u%04x", static_cast<unsigned>(nFirst));
+    CKtvObject definitions = ktvpokertest::CViewHarnessModule::Definitions(
+        tc::PageDefinitions(5, std::string(R"(, "progressiveDetailPagesAbbreviationsFirstIndex": ")") + szEscape + "\""));
+    const std::shared_ptr<libzarn::IDisplayObject> spWindow =
+        world.upHarness->Build(tc::WindowTree(tc::Group(0, 3) + "," + tc::Group(1, 2, true)));
+    if (!spWindow)
+        return;
+    {
+        tc::CTeamCollectorItem item;
+        item.strNativeId = dbread::String(dbread::Find(input, "id"), "1").c_str();
+        ktvpokerlib::CTeamCollectorPromoViewPage page;
+        if (page.Create(&item, world.upHarness->Find("pages"), &definitions)) {
+            page.SetPromotionProviderItem(&item);
+            page.Show(true);
+            CheckTeamCollector(page);
+            const CKtvVariant* pOps = dbread::Find(input, "tcOps");
+            for (size_t n = 0; n + 1 < dbread::VectorSize(pOps) && n < 2 * kMaxOps; n += 2)
+                ActTeamCollector(page, std::abs(dbread::Int(dbread::At(*pOps, n)) % 7), dbread::Int(dbread::At(*pOps, n + 1)),
+                                 world);
+            page.Show(false);
+        }
+    }
+    ktvpokerlib::CKtvStageLock lock(world.upHarness->Stage());
+    spWindow->RemoveFromParent(true);
+}
+
 void Run(const CKtvVariant& input)
 {
     SWorld& world = World();
@@ -217,6 +311,8 @@ void Run(const CKtvVariant& input)
         ktvpokerlib::CKtvStageLock lock(world.upHarness->Stage());
         spContainer->RemoveFromParent(true);
     }
+    libzarn::CDevice::SetDeviceOrientationForTesting(2);
+    DriveTeamCollector(world, input);
     world.upHarness->Pump();
     world.upHarness->ClearPosted();
     CKtvPokerLibApplicationFactory::Reset();

@@ -9,6 +9,7 @@ errorcode "INVALID_TICKET"; a body that is not a JSON object with a "ticket" tex
 "REGISTRATION_TIMEOUT") and any other gives player n's token.
 "T<n>-<CC>" (CC two upper-case letters) is player n whose token names the jurisdiction CC ("NL", "FR", ...).
 "O<n>" is player n in the newer loyalty programme with bonuses on, whose client asks for the player's opt-ins.
+"M<n>" is player n whose token names the team collector's mission (TEAM_COLLECTOR_MISSION) in "specialmissions".
 
 POST /poker/token/getnlbonusinfo answers a player's bonus information for {"playerid", "ketratoken"}: the XMPP
 user name and password of a sandbox player give {"status": "ok", "bonusoptout": false, "newbonusblock": false};
@@ -86,7 +87,7 @@ def get_token(request, sandbox):
     users = sandbox['users']
     if ticket == 'badpw':
         return {'json': {'status': 'ok', 'tokendata': _token(users[0], 'wrong-password', sandbox)}}
-    match = re.fullmatch(r'(T|L|O|P|R|RG)([1-9][0-9]{0,5})(?:-([A-Z]{2}))?', ticket)
+    match = re.fullmatch(r'(T|L|O|P|M|R|RG)([1-9][0-9]{0,5})(?:-([A-Z]{2}))?', ticket)
     if not match or int(match.group(2)) > len(users):
         return _error('INVALID_TICKET')
     number = int(match.group(2))
@@ -107,6 +108,10 @@ def get_token(request, sandbox):
     if match.group(1) == 'P':
         token['promoeligibility'] = {promo: dict(PROMOTION_PERIOD) for promo in ('besthand', 'prizedrop')}
         token['promopriority'] = {'besthand': 1, 'prizedrop': 2}
+    # M<n>: player n whose team collector follows the mission TEAM_COLLECTOR_MISSION (its phases come with the
+    # missions the achievements service sends).
+    if match.group(1) == 'M':
+        token['specialmissions'] = {'teamcollector': [TEAM_COLLECTOR_MISSION]}
     # T<n>-<CC>: player n under the rules of that jurisdiction.
     if match.group(3):
         token['jurisdiction'] = match.group(3)
@@ -114,6 +119,7 @@ def get_token(request, sandbox):
 
 
 PROMOTION_PERIOD = {'start': 1700000000, 'stop': 4102444800}
+TEAM_COLLECTOR_MISSION = 9001
 
 BONUS_INFO_PATH = '/poker/token/getnlbonusinfo'
 

@@ -9,6 +9,7 @@
 
 #include "tools/imagegen/CLoyaltyImages.h"
 #include "tools/imagegen/CCalendarImages.h"
+#include "tools/imagegen/CTeamCollectorImages.h"
 #include "tools/imagegen/CNotificationImages.h"
 #include "tools/imagegen/CScheduleImages.h"
 #include "tools/imagegen/CSettingsImages.h"
@@ -419,6 +420,7 @@ std::vector<CBundleImages::SImage> CBundleImages::DrawAll()
     CMttLobbyViewImages::AddAll(vec);
     CSettingsImages::AddAll(vec);
     CCalendarImages::AddAll(vec);
+    CTeamCollectorImages::AddAll(vec);
     CPlayBonusImages::AddAll(vec);
     return vec;
 }

@@ -31,6 +31,7 @@
 #include "pokerlib/ui/promotions/pages/CZentrix21PromoViewPage.h"
 #include "pokerlib/ui/promotions/prizedrop/CPrizeDropPromoViewPages.h"
 #include "pokerlib/ui/promotions/sportspredictor/CSportsPredictorPromoViewPage.h"
+#include "pokerlib/ui/promotions/teamCollector/CTeamCollectorPromoViewPage.h"
 #include "pokerlib/ui/promotions/zentrixpromo/CZentrixLaunchPromoViewPages.h"
 // The calendars.
 #include "pokerlib/ui/promotions/daysOfChristmas/CDaysOfChristmasPromoViewPage.h"
@@ -67,6 +68,7 @@ const std::vector<SPageFactoryRow>& PageFactoryRows()
         {{"daysOfChristmas", "daysOfChristmasFr"}, [] { return std::make_shared<CDaysOfChristmasPromoViewPage>(); }},
         {{"daysofpromo"}, [] { return std::make_shared<CDaysOfPromoViewPage>(); }},
         {{CBingoPromoViewPage::PROVIDER_ID}, [] { return std::make_shared<CBingoPromoViewPage>(); }},
+        {{CTeamCollectorPromoViewPage::PROVIDER_ID}, [] { return std::make_shared<CTeamCollectorPromoViewPage>(); }},
     };
     return rows;
 }

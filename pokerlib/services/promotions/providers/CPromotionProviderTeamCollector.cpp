@@ -48,7 +48,9 @@ bool CPromotionProviderTeamCollector::ReadMissionFromToken()
         if (uMission == 0)
             return false;
         std::lock_guard lock(m_mutexTitle);
-        m_strTitleLabel = m_strTitlePrefix + TKtvString<char>(std::to_string(uMission).c_str());
+        // Without a prefix the configured title stays (a label of the bare id would name no text).
+        m_strTitleLabel = m_strTitlePrefix.empty() ? TKtvString<char>()
+                                                   : m_strTitlePrefix + TKtvString<char>(std::to_string(uMission).c_str());
         return true;
     }
     return true;

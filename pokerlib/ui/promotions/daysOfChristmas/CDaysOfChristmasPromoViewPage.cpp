@@ -302,11 +302,7 @@ void CDaysOfChristmasPromoViewPage::OpenFullView()
 bool CDaysOfChristmasPromoViewPage::HandleLoaderNotice(libzarn::IDisplayObject* pSender, int nMessageId,
                                                        const CKtvVariant& payload)
 {
-    if (!m_upLoader || pSender ||
-        (nMessageId != libzarn::ZRM_ASSETS_LOAD_COMPLETED && nMessageId != libzarn::ZRM_ASSETS_LOAD_CANCELED))
-        return false;
-    const int64_t nTransaction = m_upLoader->GetTransactionId();
-    if (!dbread::IsNumber(&payload) || nTransaction <= 0 || dbread::Int64(&payload) != nTransaction)
+    if (!Objects::IsLoaderNotice(m_upLoader.get(), pSender, nMessageId, payload))
         return false;
     if (nMessageId == libzarn::ZRM_ASSETS_LOAD_COMPLETED && m_bVisible && m_pSet) {
         CKtvStageLock lock(m_pStage);

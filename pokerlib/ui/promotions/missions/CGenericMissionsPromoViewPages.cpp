@@ -1,8 +1,5 @@
 #include "pokerlib/ui/promotions/missions/CGenericMissionsPromoViewPages.h"
 
-#include <cerrno>
-#include <cstdlib>
-
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/displayobj/pages/CPageSwitch.h"
 #include "framework/stage/IStage.h"
@@ -26,22 +23,6 @@ using Object = std::shared_ptr<libzarn::IDisplayObject>;
 using Pager = CPromoContextDetailsPager;
 using namespace leaderboards;
 
-// The decimal value of a native id; 0 for anything that is not a decimal 32-bit number.
-uint32_t MissionIdOf(IPromotionProviderItem* pItem)
-{
-    TKtvString<char> strId;
-    if (!pItem || !pItem->GetPromotionProviderItemNativeId(strId) || strId.empty())
-        return 0;
-    const char* pszId = strId.c_str();
-    if (*pszId < '0' || *pszId > '9')
-        return 0;
-    char* pszEnd = nullptr;
-    errno = 0;
-    const unsigned long long ullId = std::strtoull(pszId, &pszEnd, 10);
-    if (errno != 0 || *pszEnd != '\0' || ullId > UINT32_MAX)
-        return 0;
-    return static_cast<uint32_t>(ullId);
-}
 
 } // namespace
 
@@ -99,7 +80,7 @@ void CGenericMissionsPromoViewPages::SetPromotionProviderItem(IPromotionProvider
     if (pItem == m_pItem)
         return;
     m_pItem = pItem;
-    m_uMissionId = MissionIdOf(pItem);
+    m_uMissionId = missions::MissionIdOf(pItem);
     if (!m_bVisible)
         return;
     ReadRecord();

@@ -1,6 +1,8 @@
 #include "pokerlib/ui/promotions/missions/MissionsViewTools.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 
 #include "framework/app/CBoss.h"
 #include "framework/app/CDevice.h"
@@ -30,6 +32,22 @@ SMissionStep ReadStep(const CKtvVariant* pStep)
     for (size_t n = 2; n < nSize; ++n)
         step.vecArgs.push_back(dbread::String(vec[n].get()));
     return step;
+}
+
+uint32_t MissionIdOf(IPromotionProviderItem* pItem)
+{
+    TKtvString<char> strId;
+    if (!pItem || !pItem->GetPromotionProviderItemNativeId(strId) || strId.empty())
+        return 0;
+    const char* pszId = strId.c_str();
+    if (*pszId < '0' || *pszId > '9')
+        return 0;
+    char* pszEnd = nullptr;
+    errno = 0;
+    const unsigned long long ullId = std::strtoull(pszId, &pszEnd, 10);
+    if (errno != 0 || *pszEnd != '\0' || ullId > UINT32_MAX)
+        return 0;
+    return static_cast<uint32_t>(ullId);
 }
 
 libzarn::IDevice::eDeviceOrientation CurrentOrientation()

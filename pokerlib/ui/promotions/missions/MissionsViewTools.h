@@ -39,6 +39,8 @@ struct SMissionStep {
     std::vector<TKtvString<char>> vecArgs;
 };
 SMissionStep ReadStep(const CKtvVariant* pStep);
+// The decimal value of the item's native id; 0 for anything that is not a decimal 32-bit number.
+uint32_t MissionIdOf(IPromotionProviderItem* pItem);
 
 // The pattern element of an orientation: 0 for portrait, 1 for anything else.
 inline int PatternSlot(int nOrientation) { return nOrientation == 1 ? 0 : 1; }

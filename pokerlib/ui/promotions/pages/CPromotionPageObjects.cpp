@@ -5,6 +5,7 @@
 #include "framework/app/CBoss.h"
 #include "framework/app/CDevice.h"
 #include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/app/FrameworkMessageIds.h"
 #include "framework/assets/CLangLocalizer.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/DisplayObjectInterfaces.h"
@@ -14,6 +15,7 @@
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/displayobject/controls/CDigitalDigitCell.h"
+#include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 #include "shared/variant/CKtvObject.h"
 
@@ -128,6 +130,16 @@ void CPromotionPageObjects::SetText(libzarn::IDisplayObject* pObject, const TKtv
 TKtvString<char> CPromotionPageObjects::Localized(libzarn::CLangLocalizer* pLocalizer, const TKtvString<char>& strKey)
 {
     return pLocalizer && !strKey.empty() ? pLocalizer->GetText(strKey, false) : TKtvString<char>();
+}
+
+bool CPromotionPageObjects::IsLoaderNotice(CCachedAssetsLoadingHelper* pLoader, const libzarn::IDisplayObject* pSender,
+                                           int nMessageId, const CKtvVariant& payload)
+{
+    if (!pLoader || pSender ||
+        (nMessageId != libzarn::ZRM_ASSETS_LOAD_COMPLETED && nMessageId != libzarn::ZRM_ASSETS_LOAD_CANCELED))
+        return false;
+    const int64_t nTransaction = pLoader->GetTransactionId();
+    return dbread::IsNumber(&payload) && nTransaction > 0 && dbread::Int64(&payload) == nTransaction;
 }
 
 libzarn::CLangLocalizer* CPromotionPageObjects::DefaultLocalizer()

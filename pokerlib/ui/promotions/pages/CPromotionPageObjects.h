@@ -22,6 +22,7 @@ class ITextField;
 
 namespace ktvpokerlib {
 
+class CCachedAssetsLoadingHelper;
 class CDigitalDigitCell;
 
 class CPromotionPageObjects {
@@ -59,6 +60,11 @@ public:
     static bool CopyBannerDefinition(const CKtvVariant* pCustomData, CKtvVariant& out);
     // "%s%d" of a prefix and a number.
     static TKtvString<char> Numbered(const TKtvString<char>& strPrefix, long long nNumber);
+
+    // The loading helper's own notice: its completion (4099) or cancellation (4100) without a sender, whose payload
+    // is the helper's transaction id.
+    static bool IsLoaderNotice(CCachedAssetsLoadingHelper* pLoader, const libzarn::IDisplayObject* pSender,
+                               int nMessageId, const CKtvVariant& payload);
 
     // The object set of the stage (TSet has an spRoot): the stage's set when its root is known; a set whose root
     // went missing finds it again by the page id; else a new set on a root built from the definition. bFind tells

@@ -190,6 +190,11 @@ TEST_F(MissionsCampaignProvidersTest, TeamCollectorFollowsTheTokensMission)
     Missions("");
     EXPECT_FALSE(upCollector->IsPromotionProviderItemActive(nullptr));
     EXPECT_EQ(upCollector->GetPromotionProviderItemProgressData(), -1);
+    auto upUntitled = Make<CPromotionProviderTeamCollector>("teamcollector", R"(, "promoTitle": "Team collector")");
+    ASSERT_TRUE(upUntitled->StartPromotionProvider());
+    TKtvString<char> strTitle;
+    EXPECT_TRUE(upUntitled->GetPromotionProviderItemTitle(strTitle));
+    EXPECT_EQ(strTitle, "Team collector") << "without a title prefix the configured title is shown";
     m_spDatabase->bHasMissions = false;
     CPromotionProviderTeamCollector withoutMissions;
     EXPECT_FALSE(withoutMissions.InitializePromotionProvider(PromotionsJson(R"({"id": "teamcollector", "icon": "i"})")));

@@ -12,6 +12,9 @@
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/app/FrameworkMessageIds.h"
+#include "framework/render/IVideoDriver.h"
+#include "framework/render/ITexture.h"
+#include "framework/assets/CAssetsManager.h"
 #include "framework/displayobj/DisplayObjectInterfaces.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
@@ -28,6 +31,7 @@
 #include "pokerlib/tests/support/CStubAppDatabase.h"
 #include "pokerlib/tests/support/CStubPromotionProviderItem.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
+#include "pokerlib/tests/ui/support/CViewStageFrame.h"
 #include "pokerlib/tests/ui/promotions/support/CPromotionPageReader.h"
 #include "pokerlib/tests/ui/lobby/support/CFakeMultiplierPromotions.h"
 #include "pokerlib/tests/ui/lobby/support/CQueuesDatabase.h"
@@ -43,6 +47,7 @@ using RowKind = CZentrixLaunchPromoViewPages::eRowKind;
 namespace {
 
 constexpr int64_t LAUNCH_NOW = 1767225600; // 2026-01-01 00:00:00 UTC
+constexpr int kLaunchFrameTolerance = 2;
 
 std::shared_ptr<HitData> Round(int32_t nQueue, uint32_t nEntries, uint32_t nHits, bool bActive = false)
 {
@@ -537,6 +542,86 @@ TEST_F(ZentrixLaunchPromoViewPagesTest, AThemesPropertiesApplyWhileItRunsAndItsN
     m_upPage->OnMessage(nullptr, ktvpokerlib::IKtvAppGlobalThemeService::ZRM_KTVPOKERLIB_APP_THEME_RESTARTED, CKtvVariant());
     EXPECT_FALSE(Visible("zlReadMoreLayout")) << "not applied again";
     EXPECT_FALSE(m_upPage->GetPageBannerDefinition(banner)) << "no theme and no banner in the item's data";
+}
+
+// ---- The time-based clock read back ----
+
+std::string FrameBlock(const char* pszType, int nLeft, int nTop, int nWidth, int nHeight, const std::string& strExtra = "")
+{
+    return std::string(R"({"type": ")") + pszType + R"(", "layout_gravity": "left|top", "layout_size": [)" +
+           std::to_string(nWidth) + ", " + std::to_string(nHeight) + R"(], "layout_marginLeft": )" +
+           std::to_string(nLeft) + R"(, "layout_marginTop": )" + std::to_string(nTop) + strExtra + "}";
+}
+
+// The time-based content alone: six cells with a plain stick over a dark panel, the lists and panels too small to
+// draw.
+std::string TimeBasedFrameDefinitions()
+{
+    std::string strCells;
+    for (int n = 0; n < 6; ++n)
+        strCells += "," + FrameBlock("digitaldigitcell", 20 + 30 * n + (n / 2) * 10, 20, 24, 44,
+                                     R"(, "id": "zlTimeBasedDigit)" + std::to_string(n) +
+                                         R"(", "stickTexture": "zlFrameStick", "color": [60, 60, 70], "colorStickHighlight": [80, 220, 240])");
+    const std::string strTiny = R"(, "layout_size": [1, 1], "layout_gravity": "left|top")";
+    return R"({"defZentrixPromoViewLandscape": )" +
+           FrameBlock("framelayout", 0, 0, 320, 240,
+                      R"(, "id": "zl", "tag": {"itemChildrenPatterns": {"touchItem": "0"}}, "children": [)" +
+                          FrameBlock("quad", 0, 0, 320, 240, R"(, "color": [20, 30, 40])") +
+                          R"(, {"type": "framelayout", "id": "zlMysteryJPInfoContainer")" + strTiny + R"(},
+                          {"type": "framelayout", "id": "zlReadMoreLayout")" + strTiny + R"(},
+                          {"type": "framelayout", "id": "zlScrollLayout")" + strTiny + R"(},
+                          {"type": "framelayout", "id": "zlNonMonetaryContainer")" + strTiny + "}," +
+                          FrameBlock("framelayout", 0, 60, 320, 100,
+                                     R"(, "id": "zlTimeBasedContainer", "children": [)" +
+                                         FrameBlock("quad", 10, 10, 300, 80, R"(, "id": "zlTimeBasedPhaseInfoContainer", "color": [40, 50, 70])") +
+                                         "," + FrameBlock("text", 0, 0, 1, 1, R"(, "id": "zlTimeBasedTimerText")") + "," +
+                                         FrameBlock("framelayout", 0, 0, 1, 1, R"(, "id": "zlTimeBasedHourDigitsContainer")") +
+                                         strCells + "]") +
+                          "]") +
+           "}";
+}
+
+class ZentrixLaunchPromoViewPagesFramesTest : public ZentrixLaunchPromoViewPagesTest {
+protected:
+    void TearDown() override
+    {
+        m_upPage.reset();
+        if (!m_strStick.empty())
+            libzarn::CBoss::GetInstance()->GetSharedAssetsManager()->RemoveTexture(m_strStick.c_str(), true);
+        ZentrixLaunchPromoViewPagesTest::TearDown();
+    }
+    void AddStick()
+    {
+        libzarn::IVideoDriver* pDriver = libzarn::CBoss::GetInstance()->GetSharedVideoDriver();
+        ASSERT_NE(pDriver, nullptr);
+        std::vector<uint32_t> vecPixels(8 * 32, 0xFFFFFFFF);
+        auto spTexture = pDriver->AddTexture(reinterpret_cast<unsigned char*>(vecPixels.data()), 8, 32,
+                                             libzarn::ECF_A8R8G8B8, false, false, false, false);
+        ASSERT_TRUE(spTexture);
+        ASSERT_TRUE(libzarn::CBoss::GetInstance()->GetSharedAssetsManager()->AddTexture("zlFrameStick", spTexture,
+                                                                                        "launchPromoFrames"));
+        m_strStick = "zlFrameStick";
+    }
+    std::string m_strStick;
+};
+
+TEST_F(ZentrixLaunchPromoViewPagesFramesTest, TheTimeBasedCountdownMatchesItsFrame)
+{
+    AddQueue(3, 100);
+    m_item.bTimeBased = true;
+    auto spPhase = Round(3, 1, 0, true);
+    spPhase->m_ullStartingTime = LAUNCH_NOW - 60;
+    spPhase->m_ullEndingTime = LAUNCH_NOW + 2 * 3600 + 5 * 60 + 7;
+    m_item.spTimeBased = spPhase;
+    AddStick();
+    m_definitions = CViewHarnessModule::Definitions(TimeBasedFrameDefinitions());
+    m_upPage = std::make_unique<CZentrixLaunchPromoViewPages>();
+    ASSERT_TRUE(m_upPage->Create(&m_stubItem, m_upHarness->Find("pages"), &m_definitions));
+    m_upPage->SetPromotionProviderItem(&m_stubItem);
+    ASSERT_TRUE(m_upPage->Show(true));
+    ASSERT_EQ(Digits(), "020507");
+    ASSERT_TRUE(m_upHarness->Pump());
+    EXPECT_EQ(ktvpokertest::CViewStageFrame::Check("launch-time-based-countdown", "zentrixpromo", kLaunchFrameTolerance), "");
 }
 
 } // namespace

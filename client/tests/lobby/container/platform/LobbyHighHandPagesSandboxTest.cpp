@@ -1,0 +1,109 @@
+// The high hand page in the client run in this process, headless, logged in to the sandbox while the high hand
+// promotion runs: the service's "besthandspromo" pushes fill the high hand table, the promotions window opened from
+// the bottom bar's menu shows the high hand tab first, and its page shows both hands (hand names, leader, the
+// cards of the deck) and the running period's countdown.
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "client/tests/lobby/container/platform/support/PromotionsWindowSandboxSteps.h"
+#include "framework/displayobj/DisplayObjectInterfaces.h"
+#include "framework/displayobj/images/IImage.h"
+#include "pokerlib/displayobject/controls/CDigitalDigitCell.h"
+
+// A namespace of its own: the unity build joins this file with its neighbours'.
+namespace lobbyhighhandpagestest {
+
+using ktvclienttest::promotionswindow::ClientRun;
+using ktvclienttest::promotionswindow::ViewVisible;
+using ktvclienttest::promotionswindow::ShownOnStage;
+using ktvclienttest::promotionswindow::TextOn;
+using ktvclienttest::promotionswindow::OpenWindow;
+namespace ids = talveklobby;
+
+// Player 66: no other test logs in with it (client/tests/support/README.md).
+constexpr size_t USER_INDEX = 65;
+
+std::string Campaign(const char* pszType, int64_t nNow, const char* pszLead)
+{
+    return std::string(R"({"tags":["besthandspromo"],"payLoad":{"campaignType":")") + pszType + R"(","periodStart":)" +
+           std::to_string(nNow - 600) + R"(,"periodEnd":)" + std::to_string(nNow + 3 * 3600) + R"(,"lead":)" + pszLead +
+           "}}";
+}
+
+// The texture name of an image of the stage, read under the stage's lock.
+std::string TextureOf(libzarn::IStage* pStage, const std::string& strId)
+{
+    pStage->Lock();
+    const ClientRun::Object spObject = pStage->GetDisplayObjectPtr(strId);
+    auto* pImage = spObject ? static_cast<libzarn::IImage*>(spObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_IMAGE))
+                            : nullptr;
+    std::string strName;
+    if (pImage)
+        pImage->GetTextureName(strName);
+    pStage->Unlock();
+    return strName;
+}
+
+// The digits of the six countdown cells ('.' for an empty cell, '?' for a missing one).
+std::string Digits(libzarn::IStage* pStage, const std::string& strPrefix)
+{
+    pStage->Lock();
+    std::string strDigits;
+    for (int n = 0; n < 6; ++n) {
+        auto* pCell = dynamic_cast<ktvpokerlib::CDigitalDigitCell*>(
+            pStage->GetDisplayObjectPtr(strPrefix + std::to_string(n)).get());
+        strDigits += !pCell ? '?' : pCell->GetDigit() ? pCell->GetDigit() : '.';
+    }
+    pStage->Unlock();
+    return strDigits;
+}
+
+TEST(LobbyHighHandPagesSandbox, ThePushedLeadsShowOnTheHighHandPageWithTheirCardsAndCountdown)
+{
+    ClientRun run(USER_INDEX, "lobby-high-hand-pages");
+    // The ticket whose token lets the high hand and prize drop promotions run (high hands first).
+    run.SetTicketPrefix("P");
+    ktvsandbox::CSandboxControl control(run.State());
+    const std::string strJid = run.State().users.at(USER_INDEX).jid;
+    const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
+        const std::shared_ptr<CTalvekLobby>& spLobby = client.spLobby;
+        libzarn::IStage* pMain = client.pMainStage;
+        ASSERT_TRUE(ClientRun::WaitUntil(
+            [&] { return spLobby->IsLoggedIn() && ViewVisible(*spLobby, ids::PROMOTIONS_BUTTON); }))
+            << run.LogTail();
+        const int64_t nNow = static_cast<int64_t>(std::time(nullptr));
+        control.PushMessage(strJid, "status",
+                            Campaign("texasHighHand", nNow,
+                                     R"({"winningHand":["Ah","Kh","Qh","Jh","Th"],"handName":"Royal flush","leaders":["ann"]})"));
+        control.PushMessage(strJid, "status",
+                            Campaign("omahaHighHand", nNow,
+                                     R"({"winningHand":["2c","2d","9s","9h","Ks"],"handName":"Two pairs","leaders":[]})"));
+
+        OpenWindow(client);
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "highHandPromoView"); }))
+            << "the first tab, the high hands, shows its page" << run.LogTail();
+        ASSERT_TRUE(ClientRun::WaitUntil(
+            [&] { return TextOn(pMain, "highHandPromoViewItem0TextHandValue") == "Royal flush"; }))
+            << "the Hold'em lead";
+        EXPECT_EQ(TextOn(pMain, "highHandPromoViewItem0TextAlias"), "ann");
+        ASSERT_TRUE(ClientRun::WaitUntil(
+            [&] { return TextOn(pMain, "highHandPromoViewItem1TextHandValue") == "Two pairs"; }))
+            << "the Omaha lead";
+        EXPECT_FALSE(ShownOnStage(pMain, "highHandPromoViewItem1TextAlias")) << "no Omaha leader";
+        const std::string strCard = TextureOf(pMain, "highHandPromoViewItem0Card0");
+        EXPECT_EQ(strCard.substr(strCard.find('/') == std::string::npos ? 0 : strCard.find('/')), "/card-ah")
+            << strCard << ": the deck's ace of hearts";
+        EXPECT_TRUE(ShownOnStage(pMain, "highHandPromoViewItem0Card4"));
+        EXPECT_TRUE(ShownOnStage(pMain, "highHandPromoViewContainerPhaseActive")) << "the period runs";
+        // About three hours to the period's end: 02:59:xx, or 03:00:00 on a quick first tick.
+        const std::string strDigits = Digits(pMain, "highHandPromoViewTimeToFinishDigit");
+        EXPECT_TRUE(strDigits.rfind("0259", 0) == 0 || strDigits == "030000") << strDigits;
+    });
+    EXPECT_EQ(0, nResult);
+}
+
+} // namespace lobbyhighhandpagestest
