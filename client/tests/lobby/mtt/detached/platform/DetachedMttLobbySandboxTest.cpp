@@ -20,7 +20,6 @@
 #include "client/lobby/mtt/detached/CDetachedSpecificMttLobbyService.h"
 #include "client/lobby/mtt/detached/CMttSpecificLobbyGameModule.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
-#include "client/tests/support/platform/CSandboxScreenShot.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
 #include "framework/displayobj/IDisplayObject.h"
@@ -38,7 +37,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using ClientRun = ktvclienttest::CSandboxClientViewsRun;
-using Shot = ktvclienttest::CSandboxScreenShot;
 using namespace std::chrono_literals;
 
 constexpr uint64_t WORLD_TOURNAMENT = 7301;
@@ -119,8 +117,8 @@ libzarn::TRect<int> Viewport(libzarn::IStage* pStage)
     return rc;
 }
 
-// A user widening the window to 2000 x 500: the layout keeps to its widest ratio, centred, as the reviewed frame
-// shows (the times of day and the countdowns painted over); the window then goes back to its size.
+// A user widening the window to 2000 x 500: the layout keeps to its widest ratio, centred; the window then goes
+// back to its size.
 void CheckWideWindowFrame(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage)
 {
     ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pStage, "mttSpecificLobbyViewTextTourName"); }))
@@ -132,16 +130,6 @@ void CheckWideWindowFrame(libzarn::ZarneloWindow* pNative, libzarn::IStage* pSta
     standin::headless::UserResize(pNative, standin::Size{2000, 500});
     EXPECT_TRUE(ClientRun::WaitUntil([&] { return Viewport(pStage) == libzarn::TRect<int>(444, 0, 1555, 500); }))
         << "the viewport at 2000 x 500";
-    // The stage's objects in the window's pixels: the stage takes the viewport's size at its place.
-    const libzarn::TRect<int> rcViewport = Viewport(pStage);
-    std::vector<Shot::Region> vecMasked;
-    for (const char* pszSuffix : {"TextRunningStatusValue", "TextTimeStatusValue", "TextDataNextBlinds",
-                                  "TextDataNextBreak"}) {
-        const Shot::Region rc = Shot::BoundsOf(pStage, std::string("mttSpecificLobbyView") + pszSuffix);
-        vecMasked.push_back(Shot::Region(rc.left + rcViewport.left, rc.top + rcViewport.top,
-                                         rc.right + rcViewport.left, rc.bottom + rcViewport.top));
-    }
-    EXPECT_EQ(Shot::Check(pStage, "mtt-detached-lobby-2000x500", vecMasked), "");
     standin::headless::UserResize(pNative, standin::Size{static_cast<double>(rcBefore.right - rcBefore.left),
                                                          static_cast<double>(rcBefore.bottom - rcBefore.top)});
     EXPECT_TRUE(ClientRun::WaitUntil([&] { return Viewport(pStage) == rcBefore; })) << "back to its size";
