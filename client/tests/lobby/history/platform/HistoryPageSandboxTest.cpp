@@ -206,10 +206,13 @@ TEST(HistoryPageSandbox, AHandsDetailsReplayTheStoredHandAndAnUnknownIdIsTold)
         libzarn::TRect<int> cards = header;
         cards.left += 160;
         details.top = header.bottom;
-        for (const auto& [pszName, region] : {std::pair{"history-details-header", cards}, {"history-details", details}})
+        for (const auto& frame : {std::pair{"history-details-header", cards}, {"history-details", details}}) {
+            const char* pszName = frame.first;
+            const libzarn::TRect<int> region = frame.second;
             EXPECT_TRUE(ClientRun::WaitUntil([&] {
                 return ClientRun::MatchReference(client.pNative, REFERENCE_DIR, pszName, region).empty();
             }, 20s)) << ClientRun::MatchReference(client.pNative, REFERENCE_DIR, pszName, region);
+        }
 
         const auto vecBefore = control.HttpRequests({{"path", REPLAY_PATH}});
         const std::string strAfter = std::to_string(vecBefore.empty() ? 0 : vecBefore.back().seq);
