@@ -104,10 +104,8 @@ int CDashboardWidgetProviderLeaderboard::OnMessage(libzarn::IDisplayObject*, int
     if (nId != IKtvPokerDBLeaderboardsTable::ZRM_KTVPOKERLIB_LEADERBOARD_STANDING_UPDATED || !m_bActive)
         return -1;
     UpdateLeaderboardsDataInt();
-    if (!m_bReadinessReported) {
-        m_bReadinessReported = true;
+    if (!m_bReadinessReported.exchange(true))
         ReportWidgetProviderReadiness();
-    }
     return -1;
 }
 

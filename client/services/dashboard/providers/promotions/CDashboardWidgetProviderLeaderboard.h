@@ -45,7 +45,7 @@ private:
     // 0 no opt-in needed, 1 waiting for it, anything else excluded; 0 without the service or the feature.
     int OptInStatusOf(const TKtvString<char>& strCategory) const;
 
-    bool m_bReadinessReported = false;
+    std::atomic<bool> m_bReadinessReported{false};
     std::vector<SLeaderboardRecord> m_vecRecords;
     mutable std::recursive_mutex m_mutex;
     std::atomic<bool> m_bVisible{false};
