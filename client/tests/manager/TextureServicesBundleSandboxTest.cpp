@@ -144,7 +144,9 @@ protected:
     bool WaitStepping(const std::function<bool()>& fnDone, std::chrono::milliseconds timeout = 30s)
     {
         const auto tpEnd = std::chrono::steady_clock::now() + timeout;
-        while (!fnDone() && std::chrono::steady_clock::now() < tpEnd) {
+        while (std::chrono::steady_clock::now() < tpEnd) {
+            if (fnDone())
+                return true;
             std::this_thread::sleep_for(20ms);
             m_spJuggler->AdvanceTime(100);
         }

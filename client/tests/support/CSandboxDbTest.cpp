@@ -70,8 +70,11 @@ void CSandboxDbTest::TearDown()
 bool CSandboxDbTest::WaitUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds timeout)
 {
     const auto tpEnd = std::chrono::steady_clock::now() + timeout;
-    while (!fnDone() && std::chrono::steady_clock::now() < tpEnd)
+    while (std::chrono::steady_clock::now() < tpEnd) {
+        if (fnDone())
+            return true;
         std::this_thread::sleep_for(5ms);
+    }
     return fnDone();
 }
 

@@ -72,8 +72,11 @@ public:
 bool WaitUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds timeout = 20s)
 {
     const auto tpEnd = std::chrono::steady_clock::now() + timeout;
-    while (!fnDone() && std::chrono::steady_clock::now() < tpEnd)
+    while (std::chrono::steady_clock::now() < tpEnd) {
+        if (fnDone())
+            return true;
         std::this_thread::sleep_for(2ms);
+    }
     return fnDone();
 }
 

@@ -251,8 +251,11 @@ int CSandboxClientViewsRun::StartWithLink(const std::string& strLink) const
 bool CSandboxClientViewsRun::WaitUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds timeout)
 {
     const auto tpEnd = std::chrono::steady_clock::now() + timeout;
-    while (!fnDone() && std::chrono::steady_clock::now() < tpEnd)
+    while (std::chrono::steady_clock::now() < tpEnd) {
+        if (fnDone())
+            return true;
         std::this_thread::sleep_for(10ms);
+    }
     return fnDone();
 }
 

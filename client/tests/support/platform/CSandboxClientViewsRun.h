@@ -71,6 +71,8 @@ public:
     // The last lines of the client's log, for a failure's message.
     std::string LogTail(size_t nLines = 40) const;
 
+    // Calls the condition until it holds or the time is up; true at its first true, after which it is not called
+    // again (a condition may act, a click until something shows, and a second call would act once more).
     static bool WaitUntil(const std::function<bool()>& fnDone,
                           std::chrono::milliseconds timeout = std::chrono::seconds(60));
     static FnFind ById(const std::string& strId);

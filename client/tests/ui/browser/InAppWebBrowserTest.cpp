@@ -114,8 +114,11 @@ protected:
     static bool WaitFor(const std::function<bool()>& fnDone)
     {
         const auto tpEnd = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!fnDone() && std::chrono::steady_clock::now() < tpEnd)
+        while (std::chrono::steady_clock::now() < tpEnd) {
+            if (fnDone())
+                return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         return fnDone();
     }
 

@@ -24,8 +24,11 @@ namespace {
 bool WaitUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds timeout = 15s)
 {
     const auto tpEnd = std::chrono::steady_clock::now() + timeout;
-    while (!fnDone() && std::chrono::steady_clock::now() < tpEnd)
+    while (std::chrono::steady_clock::now() < tpEnd) {
+        if (fnDone())
+            return true;
         std::this_thread::sleep_for(2ms);
+    }
     return fnDone();
 }
 

@@ -75,8 +75,11 @@ inline bool WaitUntil(const std::function<bool()>& fnDone,
                       std::chrono::milliseconds timeout = std::chrono::milliseconds(30000))
 {
     const auto tpEnd = std::chrono::steady_clock::now() + timeout;
-    while (!fnDone() && std::chrono::steady_clock::now() < tpEnd)
+    while (std::chrono::steady_clock::now() < tpEnd) {
+        if (fnDone())
+            return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     return fnDone();
 }
 

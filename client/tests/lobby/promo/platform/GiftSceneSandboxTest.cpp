@@ -58,8 +58,11 @@ using Scene = ktvpokerlib::CKtvPokerLobbyNewTicketGiftScene;
 bool WaitUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds timeout = 60s)
 {
     const auto tpEnd = std::chrono::steady_clock::now() + timeout;
-    while (!fnDone() && std::chrono::steady_clock::now() < tpEnd)
+    while (std::chrono::steady_clock::now() < tpEnd) {
+        if (fnDone())
+            return true;
         std::this_thread::sleep_for(10ms);
+    }
     return fnDone();
 }
 

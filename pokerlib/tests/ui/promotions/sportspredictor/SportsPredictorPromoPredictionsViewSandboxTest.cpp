@@ -127,8 +127,11 @@ protected:
     static bool WaitFor(Predicate fnDone)
     {
         const auto tpEnd = std::chrono::steady_clock::now() + 20s;
-        while (!fnDone() && std::chrono::steady_clock::now() < tpEnd)
+        while (std::chrono::steady_clock::now() < tpEnd) {
+            if (fnDone())
+                return true;
             std::this_thread::sleep_for(5ms);
+        }
         return fnDone();
     }
     // Hands the view what reached its stage and the root window until the condition holds.

@@ -60,7 +60,9 @@ bool WaitUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds ti
 {
     const auto tpEnd = std::chrono::steady_clock::now() + timeout;
     // The windows' calls for the main thread (titles, raising) run on its frames, as the application loop does them.
-    while (!fnDone() && std::chrono::steady_clock::now() < tpEnd) {
+    while (std::chrono::steady_clock::now() < tpEnd) {
+        if (fnDone())
+            return true;
         libzarn::CBoss::GetInstance()->UpdateOnNextFrame();
         CHeadlessWindows::PumpEvents();
         std::this_thread::sleep_for(5ms);
