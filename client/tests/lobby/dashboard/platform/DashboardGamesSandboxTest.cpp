@@ -6,6 +6,7 @@
 // ticket's details; a tournament ticket likewise in the tournament tickets tile, opening the tournaments category.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -78,6 +79,7 @@ struct STicketTile {
     const char* pszExtraText; // a further text of the tile ("" none) and what it reads
     const char* pszExtraValue;
     const char* pszDetails;
+    const char* pszLoginAction; // the login's own request that answers the pushed ticket too ("" none)
 };
 
 void ExpectTicketTileOpensItsDetails(const STicketTile& tile)
@@ -87,6 +89,12 @@ void ExpectTicketTileOpensItsDetails(const STicketTile& tile)
     const std::string strJid = run.State().users.at(tile.nUserIndex).jid;
     const std::string strTile = tile.pszTile;
     const std::string strDetails = tile.pszDetails;
+    const std::string strOwner = std::string(tile.pszRun) + "-" + std::to_string(getpid());
+    // A list answer replaces the client's list: the login's own answer holds the ticket too, otherwise the
+    // profile's default answer could reach the lobby after the push and stand in for it.
+    if (*tile.pszLoginAction)
+        control.AddGameRules(R"([{"owner": ")" + strOwner + R"(", "action": ")" + tile.pszLoginAction +
+                             R"(", "from": ")" + strJid + R"(", "answers": [{"json": )" + tile.strPush + "}]}]");
     const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
         libzarn::IStage* pMain = client.pMainStage;
         ASSERT_TRUE(ClientRun::WaitUntil(
@@ -109,6 +117,8 @@ void ExpectTicketTileOpensItsDetails(const STicketTile& tile)
             << "on the details of the tile's ticket";
         EXPECT_EQ(TextOn(pMain, strDetails + "TextTicketName"), tile.pszName);
     });
+    if (*tile.pszLoginAction)
+        control.RemoveGameRules(strOwner);
     EXPECT_EQ(0, nResult);
 }
 
@@ -119,14 +129,15 @@ TEST(DashboardGamesSandbox, ATournamentTicketAboutToExpireShowsAndItsTileOpensIt
     ExpectTicketTileOpensItsDetails({TOURNAMENT_USER_INDEX, "dashboard-tournament-tickets",
                                      TournamentTicketExpiringSoon(),
                                      dashboard::DASHBOARD_WIDGET_TOURNAMENT_TICKETS_TO_EXPIRE, TOURNAMENT_TICKETS_TILE,
-                                     "Last call seat", "", "", "lobbyMttTicketDetailsView"});
+                                     "Last call seat", "", "", "lobbyMttTicketDetailsView", ""});
 }
 
 TEST(DashboardGamesSandbox, TheTicketAboutToExpireShowsAndItsTileOpensTheTicketsView)
 {
     ExpectTicketTileOpensItsDetails({USER_INDEX, "dashboard-tickets", TicketExpiringSoon(),
                                      dashboard::DASHBOARD_WIDGET_CASH_GAME_TICKETS_TO_EXPIRE, TICKETS_TILE, "Soon gone",
-                                     "TextFlopsLeft", "8 flops left", "lobbyCashGamesTicketDetailsView"});
+                                     "TextFlopsLeft", "8 flops left", "lobbyCashGamesTicketDetailsView",
+                                     "getcgtickets"});
 }
 
 TEST(DashboardGamesSandbox, TheGameLastPlayedShowsWithItsPlayersAndItsTileOpensTheTableAgain)
