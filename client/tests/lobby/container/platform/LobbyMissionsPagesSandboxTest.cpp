@@ -14,15 +14,16 @@
 // A namespace of its own: the unity build joins this file with its neighbours'.
 namespace lobbymissionspagestest {
 
+using ktvclienttest::promotionswindow::AllShown;
 using ktvclienttest::promotionswindow::ClientRun;
 using ktvclienttest::promotionswindow::CPromotionsWindowRun;
 using ktvclienttest::promotionswindow::OpenTab;
 using ktvclienttest::promotionswindow::OpenWindow;
 using ktvclienttest::promotionswindow::PanelAbove;
+using ktvclienttest::promotionswindow::REFERENCE_DIR;
+using ktvclienttest::promotionswindow::ShownBelow;
 using ktvclienttest::promotionswindow::ShownOnStage;
 using ktvclienttest::promotionswindow::TextOf;
-
-const std::string REFERENCE_DIR = std::string(KTV_SOURCE_DIR) + "/client/tests/lobby/container/platform/reference";
 
 // Player 67: no other test logs in with it (client/tests/support/README.md).
 constexpr size_t USER_INDEX = 66;
@@ -35,29 +36,10 @@ constexpr const char* MISSIONS_ANSWER =
     R"({"phase":2,"phaseid":912,"done":0,"doneSteps":1,"totalSteps":3,"expires":4102444800,)"
     R"("steps":[[8,1],[9,0],[7,0]],"stepProgress":[{"step":9,"current":1,"max":3}]}]}]}})";
 
-bool AllShown(libzarn::IDisplayObject* pObject)
-{
-    for (; pObject; pObject = pObject->GetParent())
-        if (!pObject->GetVisible())
-            return false;
-    return true;
-}
-
 // The shown object of that id below the missions pages' root (the two reused details pages carry the same ids).
 ClientRun::Object ShownBelowPages(libzarn::IStage* pStage, const std::string& strId)
 {
-    std::vector<ClientRun::Object> vecOpen{pStage->GetDisplayObjectPtr(std::string("missionsPromoViewPages"))};
-    while (!vecOpen.empty()) {
-        const ClientRun::Object spObject = vecOpen.back();
-        vecOpen.pop_back();
-        if (!spObject)
-            continue;
-        if (spObject->GetID() && strId == spObject->GetID() && AllShown(spObject.get()))
-            return spObject;
-        for (int n = 0; n < spObject->GetChildrenCount(); ++n)
-            vecOpen.push_back(spObject->GetChildAt(n));
-    }
-    return nullptr;
+    return ShownBelow(pStage, "missionsPromoViewPages", strId);
 }
 
 // The row (by index) of the shown page's items container: a step of the details page or a phase of the list.

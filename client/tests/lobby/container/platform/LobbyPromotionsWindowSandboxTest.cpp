@@ -30,12 +30,11 @@ using ktvclienttest::promotionswindow::Tab;
 using ktvclienttest::promotionswindow::OpenWindow;
 using ktvclienttest::promotionswindow::OpenTab;
 using ktvclienttest::promotionswindow::PanelAbove;
+using ktvclienttest::promotionswindow::REFERENCE_DIR;
 using ktvclienttest::promotionswindow::ZENTRIX21_CAMPAIGN;
 using ktvclienttest::promotionswindow::ZENTRIX21_PROMO_INFO;
 using ktvclienttest::promotionswindow::ZENTRIX21_TOKENS;
 namespace ids = talveklobby;
-
-const std::string REFERENCE_DIR = std::string(KTV_SOURCE_DIR) + "/client/tests/lobby/container/platform/reference";
 
 // Player 31: no other test logs in with it (client/tests/support/README.md).
 constexpr size_t USER_INDEX = 30;

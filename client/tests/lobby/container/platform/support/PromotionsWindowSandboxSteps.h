@@ -24,6 +24,9 @@ namespace ktvclienttest::promotionswindow {
 
 using ClientRun = CSandboxClientViewsRun;
 
+// The committed reference frames of the promotions window's tests.
+inline const std::string REFERENCE_DIR = std::string(KTV_SOURCE_DIR) + "/client/tests/lobby/container/platform/reference";
+
 // The multiplier-21 campaign as the promo-game service announces it (three tiers, tokens earned until 2100), the
 // player's tokens per tier and the player's state: the third attempt of five today.
 inline constexpr const char* ZENTRIX21_PROMO_INFO =
@@ -50,6 +53,33 @@ inline bool ShownOnStage(libzarn::IStage* pStage, const std::string& strId)
         bShown = pObject->GetVisible();
     pStage->Unlock();
     return bShown;
+}
+
+// Visible with every parent, under the stage's lock.
+inline bool AllShown(libzarn::IDisplayObject* pObject)
+{
+    for (; pObject; pObject = pObject->GetParent())
+        if (!pObject->GetVisible())
+            return false;
+    return true;
+}
+
+// Under the stage's lock: the shown object of that id below the root of that id (pages that reuse two details
+// pages carry their ids twice).
+inline ClientRun::Object ShownBelow(libzarn::IStage* pStage, const std::string& strRootId, const std::string& strId)
+{
+    std::vector<ClientRun::Object> vecOpen{pStage->GetDisplayObjectPtr(strRootId)};
+    while (!vecOpen.empty()) {
+        const ClientRun::Object spObject = vecOpen.back();
+        vecOpen.pop_back();
+        if (!spObject)
+            continue;
+        if (spObject->GetID() && strId == spObject->GetID() && AllShown(spObject.get()))
+            return spObject;
+        for (int n = 0; n < spObject->GetChildrenCount(); ++n)
+            vecOpen.push_back(spObject->GetChildAt(n));
+    }
+    return nullptr;
 }
 
 inline std::string TextOf(libzarn::IDisplayObject* pObject)
