@@ -10,12 +10,12 @@
 #include <string>
 
 #include "client/tests/lobby/container/platform/support/PromotionsWindowSandboxSteps.h"
-#include "pokerlib/displayobject/controls/CDigitalDigitCell.h"
 
 // A namespace of its own: the unity build joins this file with its neighbours'.
 namespace lobbyhighhandpagestest {
 
 using ktvclienttest::promotionswindow::ClientRun;
+using ktvclienttest::promotionswindow::Digits;
 using ktvclienttest::promotionswindow::CPromotionsWindowRun;
 using ktvclienttest::promotionswindow::ShownOnStage;
 using ktvclienttest::promotionswindow::TextOn;
@@ -30,20 +30,6 @@ std::string Campaign(const char* pszType, int64_t nNow, const char* pszLead)
     return std::string(R"({"tags":["besthandspromo"],"payLoad":{"campaignType":")") + pszType + R"(","periodStart":)" +
            std::to_string(nNow - 600) + R"(,"periodEnd":)" + std::to_string(nNow + 3 * 3600) + R"(,"lead":)" + pszLead +
            "}}";
-}
-
-// The digits of the six countdown cells ('.' for an empty cell, '?' for a missing one).
-std::string Digits(libzarn::IStage* pStage, const std::string& strPrefix)
-{
-    pStage->Lock();
-    std::string strDigits;
-    for (int n = 0; n < 6; ++n) {
-        auto* pCell = dynamic_cast<ktvpokerlib::CDigitalDigitCell*>(
-            pStage->GetDisplayObjectPtr(strPrefix + std::to_string(n)).get());
-        strDigits += !pCell ? '?' : pCell->GetDigit() ? pCell->GetDigit() : '.';
-    }
-    pStage->Unlock();
-    return strDigits;
 }
 
 TEST(LobbyHighHandPagesSandbox, ThePushedLeadsShowOnTheHighHandPageWithTheirCardsAndCountdown)

@@ -18,6 +18,7 @@
 #include "framework/displayobj/images/IImage.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/IStage.h"
+#include "pokerlib/displayobject/controls/CDigitalDigitCell.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
 
 namespace ktvclienttest::promotionswindow {
@@ -124,6 +125,21 @@ inline std::string TextureOf(libzarn::IStage* pStage, const std::string& strId, 
         pImage->GetTextureName(strName);
     pStage->Unlock();
     return strName;
+}
+
+// The digits of the six countdown cells named by the prefix and 0 to 5 ('.' for an empty cell, '?' for a missing
+// one), read under the stage's lock.
+inline std::string Digits(libzarn::IStage* pStage, const std::string& strPrefix)
+{
+    pStage->Lock();
+    std::string strDigits;
+    for (int n = 0; n < 6; ++n) {
+        auto* pCell = dynamic_cast<ktvpokerlib::CDigitalDigitCell*>(
+            pStage->GetDisplayObjectPtr(strPrefix + std::to_string(n)).get());
+        strDigits += !pCell ? '?' : pCell->GetDigit() ? pCell->GetDigit() : '.';
+    }
+    pStage->Unlock();
+    return strDigits;
 }
 
 inline ClientRun::Object FindByText(const ClientRun::Object& spRoot, const std::string& strText)
