@@ -1,8 +1,8 @@
 // The multiplier format's launch promotion and boost pages in the client run in this process, headless, logged in
 // to the sandbox while both run: the jackpot queues and the launch promotion's time-based round pushed by the
 // service fill their tables, the promotions window shows the launch promotion's tab first with the round's
-// countdown (the panel compared with the committed reference frame), and the boost's tab shows an item per tier
-// with the tier's prize text and the promotion's end.
+// countdown, and the boost's tab shows an item per tier with the tier's prize text and the promotion's end (both
+// panels compared with committed reference frames).
 
 #include <gtest/gtest.h>
 
@@ -83,6 +83,10 @@ TEST(LobbyLaunchPromoPagesSandbox, TheLaunchRoundCountsDownOnItsPageAndTheBoostS
         EXPECT_EQ(TextOn(pMain, "zentBoostPromoViewTextExpiredValue").find("2100-01-01") != std::string::npos, true)
             << TextOn(pMain, "zentBoostPromoViewTextExpiredValue");
         EXPECT_FALSE(ShownOnStage(pMain, "zentrixPromoView")) << "the launch page gave way";
+        // The panel down to the end's line, whose hour follows the zone.
+        EXPECT_EQ(ClientRun::MatchReference(client.pNative, REFERENCE_DIR, "lobby-boost-tiers",
+                                            PanelAbove(client, ClientRun::ById("zentBoostPromoViewTextExpiredValue"))),
+                  "");
     });
     EXPECT_EQ(0, nResult);
 }
