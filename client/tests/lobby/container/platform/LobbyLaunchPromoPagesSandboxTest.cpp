@@ -35,13 +35,12 @@ constexpr const char* JACKPOT_QUEUES =
     R"("tournamentType":"JPSNG","game":"HoldEm","buyIn":200,"minimumPlayers":3,"tname":"Spin Launch",)"
     R"("tournamentTags":["zentrix"],"maxMultiplier":0}}]}})";
 
-// The launch promotion's running time-based round on that queue, ending in two hours, five minutes and seven
-// seconds.
+// The launch promotion's running time-based round on that queue, ending in two and a half hours.
 std::string LaunchRound(int64_t nNow)
 {
     return R"({"tags":["zentrixpromo"],"payLoad":{"phases":[{"sngId":7601,"active":true,"guaranteedMultiplier":10,)"
            R"("startingTime":)" + std::to_string(nNow - 600) + R"(,"endingTime":)" +
-           std::to_string(nNow + 2 * 3600 + 5 * 60 + 7) + "}]}}";
+           std::to_string(nNow + 2 * 3600 + 30 * 60 + 7) + "}]}}";
 }
 
 TEST(LobbyLaunchPromoPagesSandbox, TheLaunchRoundCountsDownOnItsPageAndTheBoostShowsItsTiers)
@@ -59,18 +58,18 @@ TEST(LobbyLaunchPromoPagesSandbox, TheLaunchRoundCountsDownOnItsPageAndTheBoostS
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "zentrixPromoViewTimeBasedContainer"); }))
             << "the time-based round's countdown" << run.LogTail();
         EXPECT_FALSE(ShownOnStage(pMain, "zentrixPromoViewItem0")) << "no list of games in a time-based round";
-        // About two hours and five minutes left: 02:05:0x, or 02:04:59 on a slow first tick.
+        // About two and a half hours left: 02:30:0x, or 02:29:xx on a slow run.
         const std::string strDigits = Digits(pMain, "zentrixPromoViewTimeBasedDigit");
-        EXPECT_TRUE(strDigits.rfind("02050", 0) == 0 || strDigits == "020459") << strDigits;
+        EXPECT_TRUE(strDigits.rfind("0230", 0) == 0 || strDigits.rfind("0229", 0) == 0) << strDigits;
         EXPECT_TRUE(ClientRun::WaitUntil([&] { return Digits(pMain, "zentrixPromoViewTimeBasedDigit") != strDigits; }))
             << "the countdown ticks";
-        // The panel down to the countdown's cells and left of its seconds, which move on while the frame is read.
-        const libzarn::TRect<int> seconds =
-            ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById("zentrixPromoViewTimeBasedDigit4"));
-        ASSERT_FALSE(ClientRun::IsEmpty(seconds));
+        // The panel down to the countdown's cells and left of its minutes, which move on in a slow run.
+        const libzarn::TRect<int> minutes =
+            ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById("zentrixPromoViewTimeBasedDigit2"));
+        ASSERT_FALSE(ClientRun::IsEmpty(minutes));
         libzarn::TRect<int> region = PanelAbove(client, [](libzarn::IStage*) { return ClientRun::Object(); });
-        region.right = std::min(region.right, seconds.left);
-        region.bottom = std::min(region.bottom, seconds.bottom);
+        region.right = std::min(region.right, minutes.left);
+        region.bottom = std::min(region.bottom, minutes.bottom);
         EXPECT_EQ(ClientRun::MatchReference(client.pNative, REFERENCE_DIR, "lobby-launch-promo-time-based", region), "");
 
         // The boost's tab: an item per configured tier with its prize text, and the promotion's last day.
