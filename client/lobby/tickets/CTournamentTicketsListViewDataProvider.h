@@ -170,7 +170,9 @@ private:
             return m_nFillingSlots;
         const std::ptrdiff_t nDistance =
             reinterpret_cast<const char*>(&path) - reinterpret_cast<const char*>(&m_pFillingItems->imageTicket1);
-        return nDistance >= 0 ? static_cast<size_t>(nDistance) / sizeof(Path) : m_nFillingSlots;
+        return nDistance >= 0 && static_cast<size_t>(nDistance) % sizeof(Path) == 0
+                   ? static_cast<size_t>(nDistance) / sizeof(Path)
+                   : m_nFillingSlots;
     }
     struct SKeptKey {
         int64_t llKind;
