@@ -19,6 +19,7 @@
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
 #include "client/tests/support/platform/CSandboxLobbyPlayer.h"
 #include "client/tests/tables/platform/support/ZentrixTableSandboxScript.h"
+#include "framework/stage/CStage.h"
 #include "framework/stage/IStage.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/table/variants/zentrix/CZentrix21TokenWinAnimation.h"
