@@ -194,6 +194,12 @@ TEST(PromoSlotGameClientSandbox, APlayerSpinsAndSeesTheServersSymbolsOnThePaylin
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return slot.GetCurrentGameState() == Slot::STATE_IDLE; }, 30s))
             << slot.GetCurrentGameState();
         EXPECT_EQ(PaylineSymbols(pGame, 3), (std::vector<int>{7, 7, 7})) << "the server's symbol on every reel";
+        // The machine at rest with three sevens on its payline, read back from its own window.
+        const libzarn::TRect<int> region = ktvclienttest::promogame::WindowRegion(
+            pGameNative, pGame, ClientRun::ById("mysteryspinSlotMachineShowAnimation"));
+        EXPECT_EQ(ClientRun::MatchReference(pGameNative, ktvclienttest::promogame::REFERENCE_DIR, "slot-payline",
+                                            region),
+                  "");
         for (int i = 0; i < 3; ++i)
             ClientRun::FreshFrame(pGameNative);
         EXPECT_EQ(Requests(control, strJid, nAfter, "finishGame"), 1u) << "the round is finished once";
