@@ -69,17 +69,20 @@ std::string SlotRules(const std::string& strOwner, const std::string& strJid)
            SlotStrip(0) + "," + SlotStrip(3) + "," + SlotStrip(6) + "]}}}]}]";
 }
 
-// The login answer and a play answer whose stops (7, 4 and 1) put symbol 7 on the payline of every reel: a win of
-// the second tier.
-std::string SlotRoundRules(const std::string& strOwner, const std::string& strJid)
+// The login answer and the play answer with the given payload of the second tier.
+std::string SlotPlayRules(const std::string& strOwner, const std::string& strJid, const std::string& strPlayPayload)
 {
     std::string str = SlotRules(strOwner, strJid);
     str.pop_back();
     return str + R"(,{"owner":")" + strOwner + R"(","from":")" + strJid +
            R"(","to":"promogame","action":"play","answers":[{"json":{"tags":["play","ok"],"payLoad":{)"
-           R"("gameId":"mysteryspin","tier":1,"reelStops":[7,4,1],"result":"win","winSymbolId":7,)"
-           R"("tokensAvailable":[0,2,1]}}}]}])";
+           R"("gameId":"mysteryspin","tier":1,"tokensAvailable":[0,2,1],)" + strPlayPayload + "}}}]}]";
 }
+
+// Stops 7, 4 and 1 put symbol 7 on the payline of every reel: a win.
+constexpr const char* SLOT_WIN = R"("reelStops":[7,4,1],"result":"win","winSymbolId":7)";
+// Stops 7, 4 and 2 leave three different symbols on the payline: a loss.
+constexpr const char* SLOT_LOSS = R"("reelStops":[7,4,2],"result":"lose")";
 
 // The second tier row's play button on the slot's page.
 ClientRun::FnFind SecondTierPlayButton()
@@ -141,6 +144,32 @@ std::vector<int> PaylineSymbols(libzarn::IStage* pGame, int nReels)
     return vecSymbols;
 }
 
+// In Idle, the player closes the rules if a first game shows them and clicks the spin button once its picture has
+// come; the slot sends one "play" for the second tier.
+void SpinOnce(const ClientRun& run, ktvsandbox::CSandboxControl& control, const std::string& strJid, Slot& slot,
+              libzarn::ZarneloWindow* pGameNative, long nAfter)
+{
+    libzarn::IStage* pLayout = slot.GetLayoutStage();
+    ASSERT_TRUE(ClientRun::WaitUntil([&] { return slot.GetCurrentGameState() == Slot::STATE_IDLE; }, 30s))
+        << slot.GetCurrentGameState() << "\n" << run.LogTail();
+    // A first game may show its rules over the machine: the player closes them.
+    if (ClientRun::WaitUntil([&] { return ShownOnStage(pLayout, "promogameInfoPopup"); }, 5s)) {
+        ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, ClientRun::ById("promogameInfoPopupButtonClose")));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return !ShownOnStage(pLayout, "promogameInfoPopup"); }, 30s));
+    }
+    // The spin button, once its picture has come, lies within the window where the player clicks it.
+    const ClientRun::FnFind fnSpin = ClientRun::ById("mysteryspinSpinButton");
+    ASSERT_TRUE(ClientRun::WaitUntil(
+        [&] { return ktvclienttest::promogame::InsideWindow(pGameNative, pLayout, fnSpin); }, 30s));
+    ASSERT_TRUE(ClientRun::WaitUntil([&] { return ClientRun::ClickOn(pGameNative, pLayout, fnSpin) &&
+                                                  Requests(control, strJid, nAfter, "play") > 0; }, 30s))
+        << "the spin button takes the click";
+    const auto vecPlays =
+        control.GameRequests({{"from", strJid}, {"action", "play"}, {"after", std::to_string(nAfter)}}, 1, 30s);
+    ASSERT_EQ(vecPlays.size(), 1u) << "the spin plays once";
+    EXPECT_NE(vecPlays[0].body.find(R"("tier":1)"), std::string::npos) << vecPlays[0].body;
+}
+
 TEST(PromoSlotGameClientSandbox, TheSlotsPagePlayButtonOpensTheSlotInItsOwnShownWindow)
 {
     ClientRun run(SLOT_USER_INDEX, "promo-slot-game");
@@ -167,28 +196,10 @@ TEST(PromoSlotGameClientSandbox, APlayerSpinsAndSeesTheServersSymbolsOnThePaylin
     ktvsandbox::CSandboxControl control(run.State());
     const std::string strJid = run.State().users.at(SLOT_USER_INDEX).jid;
     const std::string strOwner = "promo-slot-round-client";
-    PlaySlotFromThePage(run, control, strOwner, SlotRoundRules(strOwner, strJid),
+    PlaySlotFromThePage(run, control, strOwner, SlotPlayRules(strOwner, strJid, SLOT_WIN),
                         [&](const ClientRun::SClient&, Slot& slot, libzarn::ZarneloWindow* pGameNative, long nAfter) {
-        libzarn::IStage* pLayout = slot.GetLayoutStage();
         libzarn::IStage* pGame = slot.GetValidGameModuleMainStage();
-        ASSERT_TRUE(ClientRun::WaitUntil([&] { return slot.GetCurrentGameState() == Slot::STATE_IDLE; }, 30s))
-            << slot.GetCurrentGameState() << "\n" << run.LogTail();
-        // A first game may show its rules over the machine: the player closes them.
-        if (ClientRun::WaitUntil([&] { return ShownOnStage(pLayout, "promogameInfoPopup"); }, 5s)) {
-            ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, ClientRun::ById("promogameInfoPopupButtonClose")));
-            ASSERT_TRUE(ClientRun::WaitUntil([&] { return !ShownOnStage(pLayout, "promogameInfoPopup"); }, 30s));
-        }
-        // The spin button, once its picture has come, lies within the window where the player clicks it.
-        const ClientRun::FnFind fnSpin = ClientRun::ById("mysteryspinSpinButton");
-        ASSERT_TRUE(ClientRun::WaitUntil(
-            [&] { return ktvclienttest::promogame::InsideWindow(pGameNative, pLayout, fnSpin); }, 30s));
-        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ClientRun::ClickOn(pGameNative, pLayout, fnSpin) &&
-                                                      Requests(control, strJid, nAfter, "play") > 0; }, 30s))
-            << "the spin button takes the click";
-        const auto vecPlays =
-            control.GameRequests({{"from", strJid}, {"action", "play"}, {"after", std::to_string(nAfter)}}, 1, 30s);
-        ASSERT_EQ(vecPlays.size(), 1u) << "the spin plays once";
-        EXPECT_NE(vecPlays[0].body.find(R"("tier":1)"), std::string::npos) << vecPlays[0].body;
+        ASSERT_NO_FATAL_FAILURE(SpinOnce(run, control, strJid, slot, pGameNative, nAfter));
         // The reels stop on the server's symbols, the win is shown and the round finished once; back in Idle.
         ASSERT_EQ(Requests(control, strJid, nAfter, "finishGame", 1), 1u) << "the shown win finishes the round";
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return slot.GetCurrentGameState() == Slot::STATE_IDLE; }, 30s))
@@ -200,10 +211,30 @@ TEST(PromoSlotGameClientSandbox, APlayerSpinsAndSeesTheServersSymbolsOnThePaylin
         EXPECT_EQ(ClientRun::MatchReference(pGameNative, ktvclienttest::promogame::REFERENCE_DIR, "slot-payline",
                                             region),
                   "");
-        for (int i = 0; i < 3; ++i)
-            ClientRun::FreshFrame(pGameNative);
-        EXPECT_EQ(Requests(control, strJid, nAfter, "finishGame"), 1u) << "the round is finished once";
-        EXPECT_EQ(Requests(control, strJid, nAfter, "play"), 1u) << "one spin, one play";
+        ktvclienttest::promogame::ExpectOneRoundOverMoreFrames(pGameNative, control, strJid, nAfter);
+    });
+}
+
+TEST(PromoSlotGameClientSandbox, ALosingSpinShowsTheLosePopupWithItsLineAndFinishesOnce)
+{
+    ClientRun run(SLOT_USER_INDEX, "promo-slot-loss");
+    ktvsandbox::CSandboxControl control(run.State());
+    const std::string strJid = run.State().users.at(SLOT_USER_INDEX).jid;
+    const std::string strOwner = "promo-slot-loss-client";
+    PlaySlotFromThePage(run, control, strOwner, SlotPlayRules(strOwner, strJid, SLOT_LOSS),
+                        [&](const ClientRun::SClient&, Slot& slot, libzarn::ZarneloWindow* pGameNative, long nAfter) {
+        libzarn::IStage* pLayout = slot.GetLayoutStage();
+        ASSERT_NO_FATAL_FAILURE(SpinOnce(run, control, strJid, slot, pGameNative, nAfter));
+        // The reels stop and the lose popup shows its line over the machine, within the window.
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pLayout, "mysteryspinLosePopupText"); }, 30s))
+            << "state " << slot.GetCurrentGameState();
+        EXPECT_EQ(TextOn(pLayout, "mysteryspinLosePopupText"), "No win this time. Spin again!");
+        EXPECT_TRUE(ktvclienttest::promogame::InsideWindow(pGameNative, pLayout,
+                                                           ClientRun::ById("mysteryspinLosePopupText")));
+        ASSERT_EQ(Requests(control, strJid, nAfter, "finishGame", 1), 1u) << "the shown loss finishes the round";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return slot.GetCurrentGameState() == Slot::STATE_IDLE; }, 30s))
+            << slot.GetCurrentGameState();
+        ktvclienttest::promogame::ExpectOneRoundOverMoreFrames(pGameNative, control, strJid, nAfter);
     });
 }
 

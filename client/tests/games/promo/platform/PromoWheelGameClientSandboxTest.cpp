@@ -150,11 +150,7 @@ TEST(PromoWheelGameClientSandbox, APlayerClosesTheRulesSpinsAndSeesTheWonPrizeOn
         EXPECT_EQ(ClientRun::MatchReference(pGameNative, ktvclienttest::promogame::REFERENCE_DIR, "wheel-after-win",
                                             region),
                   "");
-        // Back in Idle over a few more frames, the round stays finished once.
-        for (int i = 0; i < 3; ++i)
-            ClientRun::FreshFrame(pGameNative);
-        EXPECT_EQ(Requests(control, strJid, nAfter, "finishGame"), 1u) << "the round is finished once";
-        EXPECT_EQ(Requests(control, strJid, nAfter, "play"), 1u) << "one spin, one play";
+        ktvclienttest::promogame::ExpectOneRoundOverMoreFrames(pGameNative, control, strJid, nAfter);
     });
 }
 
