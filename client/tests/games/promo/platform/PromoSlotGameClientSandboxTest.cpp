@@ -154,6 +154,9 @@ void SpinOnce(const ClientRun& run, ktvsandbox::CSandboxControl& control, const 
         << slot.GetCurrentGameState() << "\n" << run.LogTail();
     // A first game may show its rules over the machine: the player closes them.
     if (ClientRun::WaitUntil([&] { return ShownOnStage(pLayout, "promogameInfoPopup"); }, 5s)) {
+        EXPECT_EQ(TextOn(pLayout, "promogameInfoPopupText"),
+                  "Pick a tier and spin. Three matching symbols on the middle line win the prize shown for that symbol.")
+            << "the rules show the slot's own text";
         ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, ClientRun::ById("promogameInfoPopupButtonClose")));
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return !ShownOnStage(pLayout, "promogameInfoPopup"); }, 30s));
     }

@@ -124,6 +124,10 @@ TEST(PromoWheelGameClientSandbox, APlayerClosesTheRulesSpinsAndSeesTheWonPrizeOn
             return pSpin ? pSpin->GetSelfDisplayObjectPtr() : nullptr;
         };
         ASSERT_TRUE(InsideWindow(pGameNative, pLayout, ClientRun::ById("promogameInfoPopup")));
+        EXPECT_EQ(TextOn(pLayout, "promogameInfoPopupText"),
+                  "Pick a tier and spin the wheel. Each result lights a sector; a further result takes the wheel to "
+                  "the next tier.")
+            << "the rules show the wheel's own text";
         ASSERT_TRUE(InsideWindow(pGameNative, pLayout, fnSpin));
         ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, fnClose));
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return !ShownOnStage(pLayout, "promogameInfoPopup"); }, 30s))
