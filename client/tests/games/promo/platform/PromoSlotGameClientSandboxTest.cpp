@@ -15,11 +15,14 @@
 
 #include <unistd.h>
 
+#include "client/lobby/TalvekLobbyIds.h"
 #include "client/tests/games/promo/platform/support/PromoGameClientSteps.h"
 #include "client/tests/support/CSandboxBundleCdn.h"
+#include "framework/app/CBoss.h"
 #include "framework/displayobj/animations/CReelAnimation.h"
 #include "framework/displayobj/images/CImage.h"
 #include "client/tests/lobby/container/platform/support/PromotionsWindowSandboxSteps.h"
+#include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/game/promo/mysteryspin/CMysterySpinPromotionGame.h"
 
 using namespace std::chrono_literals;
@@ -239,6 +242,49 @@ TEST(PromoSlotGameClientSandbox, ALosingSpinShowsTheLosePopupWithItsLineAndFinis
             << slot.GetCurrentGameState();
         ktvclienttest::promogame::ExpectOneRoundOverMoreFrames(pGameNative, control, strJid, nAfter);
     });
+}
+
+// The lobby's message that launches a promotion game by its id (what a notification's link posts) opens the slot
+// for the tier its data names, in a window of its own; a message without a game id opens nothing.
+TEST(PromoSlotGameClientSandbox, TheLobbysLaunchMessageOpensTheSlotForItsTier)
+{
+    ClientRun run(SLOT_USER_INDEX, "promo-slot-launch");
+    ktvsandbox::CSandboxControl control(run.State());
+    const std::string strJid = run.State().users.at(SLOT_USER_INDEX).jid;
+    const std::string strOwner = "promo-slot-launch-client";
+    control.AddGameRules(SlotRules(strOwner, strJid));
+    const ktvclienttest::CSandboxBundleCdn cdn(control, run.State(), strOwner + "-cdn-" + std::to_string(getpid()),
+                                               KTV_CLIENT_BUNDLE_DIR);
+    run.SetConfigServiceBase(cdn.ConfigServiceBase());
+    const long nAfter = LastRequestSeq(control, strJid);
+    const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
+        ASSERT_NO_FATAL_FAILURE(ktvclienttest::promogame::OpenPromotionPage(
+            run, client, control, strJid, {SLOT_PROMO_INFO, SLOT_TOKENS, SLOT_CAMPAIGN}, "promoGamesView"));
+        const auto launch = [&](const char* pszPayload) {
+            CKtvVariant payload;
+            ktvpokerlib::dbread::ParseJsonText(pszPayload, payload);
+            // Broadcast as a service sends it.
+            ASSERT_TRUE(libzarn::CBoss::GetInstance()->BroadcastFrameworkMessage(
+                talveklobby::ZRM_KTVPOKERLIB_LAUNCH_PROMO_GAME, payload));
+        };
+        launch(R"({"promoGameData": {"tier": 1}})");
+        launch(R"({"promoGameId": "", "promoGameData": {"tier": 1}})");
+        EXPECT_FALSE(ClientRun::WaitUntil([] { return RunningGame<Slot>() != nullptr; }, 2s))
+            << "a message without a game id opens nothing";
+        launch(R"({"promoGameId": "mysteryspin", "promoGameData": {"tier": 1}})");
+        std::shared_ptr<Slot> spSlot;
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return (spSlot = RunningGame<Slot>()) != nullptr; }, 30s))
+            << "the message opens the slot\n" << run.LogTail();
+        EXPECT_EQ(Requests(control, strJid, nAfter, "login", 1), 1u) << "the slot logs in once";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return spSlot->GetCurrentGameState() >= Slot::STATE_IDLE; }, 30s))
+            << spSlot->GetCurrentGameState();
+        EXPECT_EQ(spSlot->GetSelectedTier(), 1) << "the tier the message names";
+        libzarn::ZarneloWindow* pGameNative = nullptr;
+        ASSERT_NO_FATAL_FAILURE(
+            ktvclienttest::promogame::ShownGameWindow(client, spSlot->GetValidGameModuleMainStage(), pGameNative));
+    });
+    control.RemoveGameRules(strOwner);
+    EXPECT_EQ(0, nResult);
 }
 
 } // namespace promoslotgameclienttest
