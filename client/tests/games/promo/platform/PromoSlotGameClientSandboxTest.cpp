@@ -267,6 +267,8 @@ TEST(PromoSlotGameClientSandbox, TheLobbysLaunchMessageOpensTheSlotForItsTier)
             ASSERT_TRUE(libzarn::CBoss::GetInstance()->BroadcastFrameworkMessage(
                 talveklobby::ZRM_KTVPOKERLIB_LAUNCH_PROMO_GAME, payload));
         };
+        // The lobby reports itself ready once its services run after the log-in.
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return client.spLobby->IsReadyReported(); }, 90s));
         launch(R"({"promoGameData": {"tier": 1}})");
         launch(R"({"promoGameId": "", "promoGameData": {"tier": 1}})");
         EXPECT_FALSE(ClientRun::WaitUntil([] { return RunningGame<Slot>() != nullptr; }, 2s))
