@@ -51,6 +51,8 @@ def get_config(request, sandbox):
         'tourNL': [[2, 2.5, 3, -3], [0.33, 0.5, 0.75, -3]], 'tourPL': [[2, 2.5, 3, -1], [0.33, 0.5, 0.75, -2]]}
     # The lobby's back-office banners: GET /promo/banners answers none until a test routes its own list there.
     config['bannerserver'] = base + BANNERS_PATH
+    # The cup series promotion runs while the tournament lists hold cup tournaments (tagged "cupseries").
+    config['promotionFrenchCup'] = {'activeStatus': 2}
     # With remote assets to serve, the client's file cache fetches them from GET /cdn/.
     if sandbox.get('cdnDir'):
         config['cdnassets'] = base + '/cdn/'
