@@ -13,6 +13,7 @@ from slixmpp.jid import InvalidJID
 
 from script_checks import ScriptError, _text, jid_matches
 from table_engine import LOBBY_ACTIONS, TableEngine
+from world import send_seeded_tournaments
 
 log = logging.getLogger('game')
 
@@ -162,6 +163,8 @@ class GameService(ComponentXMPP):
         self.tables = TableEngine(self)
         self.lobby_actions = LOBBY_ACTIONS
         self.world = None  # the World it serves, when the sandbox was started with one
+        # bare JID -> the tournaments' rules that go with its login lists (POST /_sandbox/game/world/tournaments)
+        self.seeded_tournaments = {}
         self.add_event_handler('session_start', self._on_session_start)
         self.add_event_handler('disconnected', self._on_disconnected)
         self.add_event_handler('message', self._on_message)
@@ -208,6 +211,8 @@ class GameService(ComponentXMPP):
         self.recorder.add(record)
         if msg['type'] == 'error' or (self.world is not None and self.world.offer(record)):
             return
+        if record['action'] == 'getcashgames':
+            send_seeded_tournaments(self, record)
         # A rule written for this very connection (its full address) goes before the scenarios' lobby lists, which
         # answer every connection of their hero: tests that share an account never take each other's answers.
         rule = self._take_rule(record, connection_only=True) if record['action'] in self.lobby_actions else None

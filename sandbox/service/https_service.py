@@ -16,6 +16,7 @@ import leaderboard_route
 import http_routes
 from script_checks import ScriptError
 from recorder import Recorder
+from world import check_seeded_tournaments
 
 CONTROL_PREFIX = '/_sandbox/'
 MAX_WAIT_SECONDS = 60
@@ -232,6 +233,7 @@ class HttpsServices:
             ('POST', 'game/tables/{id}'): self._continue_table,
             ('DELETE', 'game/tables'): self._stop_tables,
             ('GET', 'game/world'): self._world,
+            ('POST', 'game/world/tournaments'): self._seed_tournaments,
             ('DELETE', 'game/requests'): self._clear_game_requests,
             ('POST', 'http/routes'): self._add_routes,
             ('DELETE', 'http/routes'): self._remove_routes,
@@ -348,6 +350,12 @@ class HttpsServices:
         if self.game.world is None:
             raise ScriptError('the sandbox was started without a world')
         return self.game.world.state()
+
+    async def _seed_tournaments(self, request):
+        taken = self.game.world.tournaments if self.game.world is not None else {}
+        player, tournaments = check_seeded_tournaments(await self._json(request), taken)
+        self.game.seeded_tournaments[player] = tournaments
+        return {'tournaments': len(tournaments)}
 
     async def _add_routes(self, request):
         routes = [Route(item, allow_handler=False) for item in self._list(await self._json(request), 'routes')]

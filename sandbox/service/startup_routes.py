@@ -58,6 +58,8 @@ def get_config(request, sandbox):
         config[link_id] = {'url': base + '/web/fr/' + page, 'external': True}
     # The lobby's back-office banners: GET /promo/banners answers none until a test routes its own list there.
     config['bannerserver'] = base + BANNERS_PATH
+    # The cup series promotion runs while the tournament lists hold cup tournaments (tagged "cupseries").
+    config['promotionFrenchCup'] = {'activeStatus': 2}
     # With remote assets to serve, the client's file cache fetches them from GET /cdn/.
     if sandbox.get('cdnDir'):
         config['cdnassets'] = base + '/cdn/'

@@ -137,6 +137,38 @@ def load(path):
         raise ScriptError('the world %s: %s' % (path, error))
 
 
+# The most tournaments one player's login lists carry besides the world's own.
+MAX_SEEDED_TOURNAMENTS = 50
+
+
+def check_seeded_tournaments(item, taken_ids):
+    """{"player": bare JID, "tournaments": [rules, ...]} checked: (player, the rules objects). Each is the rules of a
+    "trnupdate" with a whole-number "trid" that is not in taken_ids (the world's own tournaments)."""
+    if not isinstance(item, dict):
+        raise ScriptError('the seed must be an object')
+    player = _text(item.get('player'), 'player')
+    if '/' in player or '@' not in player:
+        raise ScriptError('player must be a bare JID')
+    tournaments = item.get('tournaments')
+    if not isinstance(tournaments, list) or len(tournaments) > MAX_SEEDED_TOURNAMENTS:
+        raise ScriptError('tournaments must be a list of at most %d rules objects' % MAX_SEEDED_TOURNAMENTS)
+    for index, rules in enumerate(tournaments):
+        trid = rules.get('trid') if isinstance(rules, dict) else None
+        if not isinstance(trid, int) or isinstance(trid, bool) or not 0 < trid < (1 << 31):
+            raise ScriptError('tournaments[%d] must be an object with a whole-number "trid"' % index)
+        if trid in taken_ids:
+            raise ScriptError('tournaments[%d]: the world has a tournament %d' % (index, trid))
+    return player, [dict(rules) for rules in tournaments]
+
+
+def send_seeded_tournaments(service, record):
+    """The tournaments seeded for the sender of a "getcashgames" (record), each as a "trnupdate" from tourctrl."""
+    sender = 'tourctrl@' + service.domain
+    for rules in service.seeded_tournaments.get(record['from'].split('/', 1)[0], []):
+        body = {'tags': ['trnupdate', 'rules'], 'payLoad': {'trid': rules['trid'], 'rules': rules}}
+        service.send_body(record['from'], sender, json.dumps(body, separators=(',', ':')))
+
+
 class World:
     """Serves one checked world: the lobby's lists to anyone, and a table for each join of one of its games."""
 
@@ -208,6 +240,7 @@ class World:
         for t in self.world['tournaments']:
             self._send(record, 'tourctrl', {'tags': ['trnupdate', 'rules'], 'payLoad': {
                 'trid': t['id'], 'rules': self._tournament_rules(t)}})
+        send_seeded_tournaments(self.service, record)
 
     def _tournament_rules(self, t):
         """What the schedule shows of a tournament: its start, buy-in and stack, the players registered (the

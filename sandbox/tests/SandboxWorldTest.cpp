@@ -265,6 +265,51 @@ TEST_F(SandboxWorldTest, LobbyListsComeFromTheWorld) {
   EXPECT_TRUE(cJSON_IsArray(JsonAt(last.at("getjpsngs").get(), {"payLoad", "games"})));
 }
 
+// Tournaments seeded for one player go with its login lists after the world's own, until a seed takes them away.
+TEST_F(SandboxWorldTest, SeededTournamentsGoWithThePlayersLoginListsAfterTheWorldsOwn) {
+  const std::string player = state.users.at(0).jid;
+  const std::string seed = R"({"trid":7901,"tname":"Seeded","tournamentTags":["cupseries"],"buyIn":500})";
+  // Bad seeds are refused with a clear error, and leave what the player had.
+  const std::string bad[] = {
+      "{\"player\":" + CSandboxControl::Quote(player + "/res") + ",\"tournaments\":[]}",
+      R"({"player":"nobody","tournaments":[]})",
+      "{\"player\":" + CSandboxControl::Quote(player) + ",\"tournaments\":[{\"trid\":\"7901\"}]}",
+      "{\"player\":" + CSandboxControl::Quote(player) + ",\"tournaments\":[{\"trid\":" +
+          std::to_string(Num(JsonAt(cJSON_GetArrayItem(JsonAt(world.get(), {"tournaments"}), 0), {"id"}))) + "}]}",
+      "{\"player\":" + CSandboxControl::Quote(player) + ",\"tournaments\":{}}",
+  };
+  for (const std::string& body : bad) {
+    EXPECT_THROW(control->Call("POST", "/_sandbox/game/world/tournaments", body), std::runtime_error) << body;
+  }
+  Json answer = ParseJson(control->Call("POST", "/_sandbox/game/world/tournaments",
+                                        "{\"player\":" + CSandboxControl::Quote(player) +
+                                            ",\"tournaments\":[" + seed + "]}"));
+  EXPECT_EQ(Num(JsonAt(answer.get(), {"tournaments"})), 1);
+  // The trids of the tournament updates between the cash games' list and the answer to a later request.
+  const auto listed = [&] {
+    hero->Send(state.jids.at("statusjid"), R"({"action":"getcashgames"})");
+    NextOfKind("getcashgames", "ok");
+    hero->Send(state.jids.at("statusjid"), R"({"action":"getjpsngs"})");
+    std::vector<long long> trids;
+    for (;;) {
+      auto [message, body] = Next();
+      if (Tag(body.get(), 0) == "getjpsngs") return trids;
+      if (Tag(body.get(), 0) == "trnupdate") {
+        trids.push_back(Num(JsonAt(body.get(), {"payLoad", "trid"})));
+        if (trids.back() == 7901) {
+          EXPECT_EQ(PrintJson(JsonAt(body.get(), {"payLoad", "rules"})), PrintJson(ParseJson(seed).get()));
+        }
+      }
+    }
+  };
+  const long long own = Num(JsonAt(cJSON_GetArrayItem(JsonAt(world.get(), {"tournaments"}), 0), {"id"}));
+  EXPECT_EQ(listed(), (std::vector<long long>{own, 7901}));
+  EXPECT_EQ(listed(), (std::vector<long long>{own, 7901})) << "a seed holds for every list";
+  control->Call("POST", "/_sandbox/game/world/tournaments",
+                "{\"player\":" + CSandboxControl::Quote(player) + ",\"tournaments\":[]}");
+  EXPECT_EQ(listed(), (std::vector<long long>{own}));
+}
+
 // The player counts of the cash games by id, from the next pools message that reaches the client.
 std::map<long long, long long> NextPools(CSandboxXmppClient& client) {
   for (;;) {
