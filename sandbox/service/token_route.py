@@ -87,7 +87,7 @@ def get_token(request, sandbox):
     users = sandbox['users']
     if ticket == 'badpw':
         return {'json': {'status': 'ok', 'tokendata': _token(users[0], 'wrong-password', sandbox)}}
-    match = re.fullmatch(r'(T|L|O|P|M|R|RG)([1-9][0-9]{0,5})(?:-([A-Z]{2}))?', ticket)
+    match = re.fullmatch(r'(T|L|O|P|M|B|R|RG)([1-9][0-9]{0,5})(?:-([A-Z]{2}))?', ticket)
     if not match or int(match.group(2)) > len(users):
         return _error('INVALID_TICKET')
     number = int(match.group(2))
@@ -108,6 +108,9 @@ def get_token(request, sandbox):
     if match.group(1) == 'P':
         token['promoeligibility'] = {promo: dict(PROMOTION_PERIOD) for promo in ('besthand', 'prizedrop')}
         token['promopriority'] = {'besthand': 1, 'prizedrop': 2}
+    # B<n>: player n while the multiplier format's boost promotion runs (from 2023 to 2100).
+    if match.group(1) == 'B':
+        token['promoeligibility'] = {'zentboost': dict(PROMOTION_PERIOD)}
     # M<n>: player n whose team collector follows the mission TEAM_COLLECTOR_MISSION (its phases come with the
     # missions the achievements service sends).
     if match.group(1) == 'M':
