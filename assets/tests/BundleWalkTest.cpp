@@ -21,6 +21,7 @@ namespace ids = talveklobby;
 
 constexpr const char* LAYOUT = "layout";
 constexpr const char* MODAL = "stageModalLandscape";
+constexpr const char* ONE_WINDOW = "app:/assets/app/appManager.rdf.bin";
 
 // The object of the id below the definition key, or null.
 const CKtvVariant* FindBoundObject(const CKtvVariant& tree, const std::string& strId)
@@ -148,36 +149,48 @@ TEST(BundleWalk, EveryJurisdictionObjectIsOnTheLobbyAndEveryTableLayoutStage)
         for (const std::string& strId : vecIds)
             EXPECT_NE(FindBoundObject(tree, strId), nullptr) << pszFile << ": " << strId;
     }
-    CKtvObject lobby = CBundleDefinitions::Load(ktvbundletest::definitions::LOBBY);
-    const CKtvVariant modal = WalkTree(lobby, MODAL);
-    for (const char* pszId : {"complianceBarFr", "complianceBarFrContainerFake"})
-        EXPECT_NE(FindBoundObject(modal, pszId), nullptr) << pszId;
+    // The French compliance bar with its placeholder, on the lobby's modal stage and on both of the one-window
+    // mode's modal stages (that mode's manager makes its own bar).
+    const std::pair<const char*, const char*> bars[] = {{ktvbundletest::definitions::LOBBY, MODAL},
+                                                        {ONE_WINDOW, "stageModalLandscape"},
+                                                        {ONE_WINDOW, "stageModalPortrait"}};
+    for (const auto& [pszFile, pszStage] : bars) {
+        CKtvObject definition = CBundleDefinitions::Load(pszFile);
+        const CKtvVariant modal = WalkTree(definition, pszStage);
+        for (const char* pszId : {"complianceBarFr", "complianceBarFrContainerFake"})
+            EXPECT_NE(FindBoundObject(modal, pszId), nullptr) << pszFile << " " << pszStage << ": " << pszId;
+    }
 }
 
 // The French limits popups' objects, each looked up by its container's id and a suffix; the box and the warning
 // find theirs in the layout their prefix names, which takes the container's place.
 TEST(BundleWalk, EveryFrenchLimitsPopupHasItsObjectsInEveryHost)
 {
+    // The hosts a popup lives in: the lobby, the tables, the one-window mode's modal stage (its manager makes only
+    // the priority-errors box).
+    enum : unsigned { IN_LOBBY = 1, IN_TABLES = 2, IN_ONE_WINDOW = 4 };
     const struct {
         const char* pszContainer;
         std::vector<std::string> vecSuffixes;
         bool bLayoutFromPrefix;
-        bool bTablesOnly;
+        unsigned uHosts;
     } popups[] = {
-        {"priorityErrorsFrMsgBox", {"ButtonOK", "InfoText"}, true, false},
-        {"timelimitFRInfoPopup", {"ButtonClose", "TextTimeLimitValue", "TextDescription"}, false, false},
-        {"interdictionFrInfoPopup", {"ButtonClose", "TextTitleContainer", "TextDescriptionContainer"}, false, false},
-        {"timelimitFRWarningMessagePopup", {"ContainerWarning", "TextCountdown"}, true, true},
+        {"priorityErrorsFrMsgBox", {"ButtonOK", "InfoText"}, true, IN_LOBBY | IN_TABLES | IN_ONE_WINDOW},
+        {"timelimitFRInfoPopup", {"ButtonClose", "TextTimeLimitValue", "TextDescription"}, false, IN_LOBBY | IN_TABLES},
+        {"interdictionFrInfoPopup", {"ButtonClose", "TextTitleContainer", "TextDescriptionContainer"}, false,
+         IN_LOBBY | IN_TABLES},
+        {"timelimitFRWarningMessagePopup", {"ContainerWarning", "TextCountdown"}, true, IN_TABLES},
     };
-    const char* const hosts[] = {ktvbundletest::definitions::LOBBY, "app:/assets/table/cashGameTable-Desktop.rdf.bin",
-                                 "app:/assets/table/sngPokerTable-Desktop.rdf.bin",
-                                 "app:/assets/table/mttPokerTable-Desktop.rdf.bin"};
-    for (const char* pszHost : hosts) {
-        const bool bLobby = std::string(pszHost) == ktvbundletest::definitions::LOBBY;
+    const std::pair<const char*, unsigned> hosts[] = {{ktvbundletest::definitions::LOBBY, IN_LOBBY},
+                                                      {"app:/assets/table/cashGameTable-Desktop.rdf.bin", IN_TABLES},
+                                                      {"app:/assets/table/sngPokerTable-Desktop.rdf.bin", IN_TABLES},
+                                                      {"app:/assets/table/mttPokerTable-Desktop.rdf.bin", IN_TABLES},
+                                                      {ONE_WINDOW, IN_ONE_WINDOW}};
+    for (const auto& [pszHost, uHost] : hosts) {
         CKtvObject definition = CBundleDefinitions::Load(pszHost);
         const CKtvVariant modal = WalkTree(definition, MODAL);
         for (const auto& popup : popups) {
-            if (bLobby && popup.bTablesOnly)
+            if (!(popup.uHosts & uHost))
                 continue;
             const CKtvVariant* pContainer = FindBoundObject(modal, popup.pszContainer);
             ASSERT_NE(pContainer, nullptr) << pszHost << ": " << popup.pszContainer;

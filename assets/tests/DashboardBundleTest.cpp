@@ -2,7 +2,8 @@
 // both orientations whose root holds the objects its widget type's tile finds by the root's id and a name, of the
 // kind the tile keeps, and whose labels are in the language file; the list tiles allow no more records than their
 // pages have rows, and their row patterns reach objects of the kind the tile keeps; the banner tile's carousel names
-// a setup whose pages exist.
+// a setup whose pages exist. The identity tile steps aside for a while after the identity views store their key,
+// and each last-played tile yields to every other kind of game played later.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 
 #include "assets/tests/support/CBundleDefinitions.h"
 #include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/ui/lobby/account/CKtvPokerLobbyIdentityCreateView.h"
+#include "pokerlib/ui/lobby/account/CKtvPokerLobbyIdentityQuickSelector.h"
 
 namespace dashboardbundletest {
 namespace {
@@ -38,6 +41,7 @@ const std::map<int, Names>& ObjectsByType()
               {"ImageMissionIcon", "image"}, {"OptInContentContainer", ""}}},
         {12, {{"Avatar0", "ktvpokeravatar"}}},
         {19, {{"TextGameName", "text"}, {"TextBuyInValue", "text"}, {"TextPlayersCount", "text"}}},
+        {20, {{"TextGameName", "text"}, {"TextBuyInValue", "text"}, {"TextPlayersCount", "text"}}},
         {18, {{"TextBuyInValue", "text"}}},
         {21, {{"TextOptInsAvailable", "text"}}},
         {22, {{"Title", "text"}, {"TierRecordContainer0", "framelayout"}, {"OptInContentContainer", ""}}},
@@ -65,6 +69,11 @@ const std::map<int, SRows>& RowsByType()
               {{"imageTierIcon", "image"}, {"textInfo", "text"}, {"textTokensCount", "text"}}}},
     };
     return rows;
+}
+
+std::string KeyText(const CKtvVariant* pValue)
+{
+    return dbread::String(pValue).c_str();
 }
 
 class DashboardBundle : public ::testing::Test {
@@ -219,6 +228,62 @@ TEST_F(DashboardBundle, TheBannerTilesCarouselNamesASetupWhosePagesExist)
         }
     }
     EXPECT_TRUE(bBanner) << "the bundle places a banner tile";
+}
+
+TEST_F(DashboardBundle, TheIdentityTileStepsAsideForAWhileOnceThePlayerChangedIdentity)
+{
+    using ktvpokerlib::CKtvPokerLobbyIdentityCreateView;
+    using ktvpokerlib::CKtvPokerLobbyIdentityQuickSelector;
+    ASSERT_STREQ(CKtvPokerLobbyIdentityCreateView::IDENTITY_CHANGED_AT_KEY,
+                 CKtvPokerLobbyIdentityQuickSelector::IDENTITY_CHANGED_AT_KEY);
+    bool bIdentity = false;
+    for (const CKtvVariant& entry : entries) {
+        if (dbread::Int(dbread::Find(entry, "widgetType")) != 12)
+            continue;
+        bIdentity = true;
+        std::set<std::string> watched;
+        const CKtvVariant* pKeys = dbread::Find(entry, "settingsKeysNotExisted");
+        for (size_t i = 0; i < dbread::VectorSize(pKeys); ++i)
+            watched.insert(KeyText(dbread::At(*pKeys, i)));
+        EXPECT_EQ(watched.count(CKtvPokerLobbyIdentityCreateView::IDENTITY_CHANGED_AT_KEY), 1u)
+            << "the tile watches the key the identity views write";
+        // The views store a time stamp: with a minimum age the tile comes back once it is old enough.
+        EXPECT_GT(dbread::Int(dbread::Find(entry, "settingsKeyExistenceMinHoursValue")), 0);
+    }
+    EXPECT_TRUE(bIdentity) << "the bundle places an identity tile";
+}
+
+// The kinds of the last-played tiles: each tile's slaves are exactly the other tiles' lists, each with its kind's
+// queue flag, so the tile of the kind played most recently is the only one active.
+TEST_F(DashboardBundle, EachLastPlayedTileYieldsToEveryOtherKindPlayedLater)
+{
+    std::map<std::string, bool> kinds; // the list's key, its ids are queue ids
+    for (const CKtvVariant& entry : entries) {
+        const int nType = dbread::Int(dbread::Find(entry, "widgetType"));
+        if (nType >= 18 && nType <= 20)
+            kinds[CBundleDefinitions::Text(entry, "settingsKey")] = dbread::Bool(dbread::Find(entry, "sngQueue"));
+    }
+    ASSERT_EQ(kinds.size(), 3u) << "one tile each for the multiplier queues, the cash and the levelled cash games";
+    EXPECT_EQ(kinds.count(""), 0u);
+    for (const CKtvVariant& entry : entries) {
+        const int nType = dbread::Int(dbread::Find(entry, "widgetType"));
+        if (nType < 18 || nType > 20)
+            continue;
+        const std::string strOwn = CBundleDefinitions::Text(entry, "settingsKey");
+        SCOPED_TRACE(strOwn);
+        std::map<std::string, bool> slaves;
+        const CKtvVariant* pSlaves = dbread::Find(entry, "settingsKeySlaves");
+        for (size_t i = 0; i < dbread::VectorSize(pSlaves); ++i) {
+            const CKtvVariant* pSlave = dbread::At(*pSlaves, i);
+            if (dbread::IsVector(pSlave))
+                slaves[KeyText(dbread::At(*pSlave, 0))] = dbread::Bool(dbread::At(*pSlave, 1));
+            else
+                slaves[KeyText(pSlave)] = false;
+        }
+        std::map<std::string, bool> others = kinds;
+        others.erase(strOwn);
+        EXPECT_EQ(slaves, others);
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ using EV = libzarn::EKtvPrintfValue;
 constexpr const char* SLOT_DEFINITION = "app:/assets/games/mysteryspin/mysterySpin-Desktop.rdf.bin";
 constexpr const char* SLOT_LANGUAGE = "app:/assets/games/mysteryspin/language/en_US.txt";
 constexpr int TIERS = 3;
+// The module name, which names its text localizer too.
+constexpr const char* GAME_MODULE = "mysteryspin";
 
 struct SPlaced {
     const char* pszStage;
@@ -320,6 +323,32 @@ TEST(MysterySpinGameBundle, TheBoxesTitlesSubtitlesAndPrizesHaveTexts)
             vecLabels.push_back(Filled(CBundleDefinitions::Text(variables, "prizeTableSlotSymbolPrizeTextId"), {t, s}));
     }
     for (const std::string& strLabel : vecLabels)
+        EXPECT_FALSE(CBundleDefinitions::LanguageText(SLOT_LANGUAGE, strLabel).empty()) << strLabel;
+}
+
+// A text the definition names by its label shows the slot's own text: the label is in the slot's language file
+// (the info popup's rules, the lose popup's line).
+TEST(MysterySpinGameBundle, EveryTextTheLayoutNamesIsInTheSlotsLanguageFile)
+{
+    const CKtvObject definition = CBundleDefinitions::Load(SLOT_DEFINITION);
+    std::set<std::string> setNamed;
+    for (const char* pszStage : {"stageGameTypeLandscape", "stageTypeLayoutLandscape"}) {
+        const CKtvVariant stage = CBundleDefinitions::Value(definition, pszStage);
+        ASSERT_TRUE(dbread::IsVector(&stage)) << pszStage;
+        CBundleDefinitions::ForEachObject(stage, [&](const CKtvVariant& object, const std::string&) {
+            EXPECT_EQ(object.GetFromMap("textLangId"), nullptr) << "a key text fields do not read";
+            // Text fields read "langid_text", "[localizer]:label" with the slot's own localizer.
+            const std::string strId = CBundleDefinitions::Text(object, "langid_text");
+            const std::string strPrefix = std::string("[") + GAME_MODULE + "]:";
+            if (strId.empty())
+                return;
+            EXPECT_EQ(strId.rfind(strPrefix, 0), 0u) << strId;
+            setNamed.insert(strId.substr(std::min(strId.size(), strPrefix.size())));
+        });
+    }
+    for (const char* pszLabel : {"mysteryspin.info.text", "mysteryspin.lose.text"})
+        EXPECT_EQ(setNamed.count(pszLabel), 1u) << pszLabel;
+    for (const std::string& strLabel : setNamed)
         EXPECT_FALSE(CBundleDefinitions::LanguageText(SLOT_LANGUAGE, strLabel).empty()) << strLabel;
 }
 

@@ -119,4 +119,21 @@ TEST(SportsPredictorBundle, TheViewOfEachThemeHoldsWhatItsCodeFinds)
     }
 }
 
+// The page opens its predictions view in the place of the placeholder it finds on the window's stage: the lobby's
+// promotions window holds it, hidden, naming the view's configuration.
+TEST(SportsPredictorBundle, TheLobbysPromotionsWindowHoldsThePredictionsViewsPlace)
+{
+    const CKtvObject definitions = CBundleDefinitions::Load(ktvbundletest::definitions::LOBBY);
+    const CKtvVariant window = CBundleDefinitions::Value(definitions, "lobbyCombinedPromoViewLandscape");
+    const CKtvVariant* pPlace = CBundleDefinitions::FindObject(window, "sportsPredictorPromoPredictionsView");
+    ASSERT_NE(pPlace, nullptr);
+    const CKtvVariant* pTag = ktvpokerlib::dbread::Find(*pPlace, "tag");
+    ASSERT_NE(pTag, nullptr);
+    const std::string strConfiguration = CBundleDefinitions::Text(*pTag, "configurationDefId");
+    const CKtvVariant configuration = CBundleDefinitions::Value(definitions, strConfiguration.c_str());
+    EXPECT_TRUE(ktvpokerlib::dbread::IsMap(&configuration)) << strConfiguration;
+    const CKtvVariant* pVisible = ktvpokerlib::dbread::Find(*pPlace, "visible");
+    EXPECT_FALSE(ktvpokerlib::dbread::Bool(pVisible, true)) << "hidden until the page opens the view";
+}
+
 } // namespace

@@ -29,6 +29,7 @@ TEST(Zentrix21TextSizesBundle, EveryTextSetsItsSizeUnderTheKeyTextFieldsRead)
             if (CBundleDefinitions::Text(object, "type") != "text")
                 return;
             EXPECT_EQ(object.GetFromMap("fontSize"), nullptr) << strPath << ": a key text fields do not read";
+            EXPECT_EQ(object.GetFromMap("textLangId"), nullptr) << strPath << ": a key text fields do not read";
             if (const CKtvVariant* pSize = object.GetFromMap("font_size"))
                 mapSizes[CBundleDefinitions::Text(object, "id")] = dbread::Int(pSize);
         });

@@ -1,8 +1,9 @@
 // The settings popup on its two hot paths, each against a baseline in the same run, in a view harness on the
 // headless framework with real settings tables.
 // Page switch: the popup switching between two plain pages it made before (hide one, show the other, title, tab)
-// against hiding one bare root and showing another on the same stage (goal at most 1.5x): the pages' objects are
-// built once and kept, so a switch rebuilds nothing.
+// against hiding one bare root and showing another on the same stage, giving a bare text field the other page's
+// title and moving the strip's selection to the other tab, the least a switch shows (goal at most 1.5x): the pages'
+// objects are built once and kept, so a switch rebuilds nothing.
 // Settings re-sync: a visible page of 20 generic toggles following a change message of the user settings (each
 // toggle's setting looked up and applied) against 20 bare SetSelectedState calls on the same toggles (goal 2x).
 // Time-zone scroll: the time-zone list's provider filling a recycled row for each of 400 zone rows against setting
@@ -37,6 +38,7 @@
 #include "pokerlib/utils/CDateTimeUtil.h"
 #include "client/tests/ui/settings/tabbed/support/CTestSettingsPopup.h"
 #include "framework/stage/CStage.h"
+#include "pokerlib/displayobject/navigation/CPromoViewTabControl.h"
 #include "pokerlib/app/CKtvPokerLibApp.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
@@ -116,6 +118,12 @@ struct SBench {
     }
 };
 
+libzarn::ITextField* TextOf(libzarn::IDisplayObject* pObject)
+{
+    return pObject ? static_cast<libzarn::ITextField*>(pObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
+                   : nullptr;
+}
+
 void PageSwitch(benchmark::State& state)
 {
     SBench bench;
@@ -126,6 +134,22 @@ void PageSwitch(benchmark::State& state)
     libzarn::CStage* pStage = bench.upHarness->Stage();
     const auto spFirst = bench.upHarness->Build(R"({"type": "framelayout", "id": "bareA", "layout_size": [100, 100]})");
     const auto spSecond = bench.upHarness->Build(R"({"type": "framelayout", "id": "bareB", "layout_size": [100, 100]})");
+    // The title a switch shows: a text field as the popup's, given the other page's title.
+    const auto spTitle =
+        bench.upHarness->Build(R"({"type": "text", "id": "bareTitle", "width": 100, "height": 20, "font_size": 10})");
+    libzarn::ITextField* pTitle = TextOf(spTitle.get());
+    if (!pTitle) {
+        state.SkipWithError("no title field");
+        return;
+    }
+    const TKtvString<char> strTitles[2] = {"title6", "title8"};
+    // The tab a switch selects: the popup's own strip, moved to the other page's tab (positions 1 and 2) on each
+    // turn, as the popup's own turns move it the other way.
+    auto* pTabs = dynamic_cast<ktvpokerlib::CPromoViewTabControl*>(bench.upHarness->Find("stpTabCtrl").get());
+    if (!pTabs) {
+        state.SkipWithError("no tab strip");
+        return;
+    }
     int nType = 6;
     bool bFirst = true;
     ktvbench::RunPaired(
@@ -140,6 +164,8 @@ void PageSwitch(benchmark::State& state)
             pStage->Lock();
             spFirst->SetVisible(!bFirst);
             spSecond->SetVisible(bFirst);
+            pTitle->SetText(strTitles[bFirst ? 1 : 0]);
+            pTabs->SetSelectedItemPosition(bFirst ? 2 : 1);
             pStage->Unlock();
             bFirst = !bFirst;
         });
@@ -213,12 +239,6 @@ struct SZones {
         std::make_shared<ktvclienttest::CSettingsTestDatabase>();
     CSettingsTabbedViewPageLangTimeZone::Entries vecEntries = ZoneEntries();
 };
-
-libzarn::ITextField* TextOf(libzarn::IDisplayObject* pObject)
-{
-    return pObject ? static_cast<libzarn::ITextField*>(pObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
-                   : nullptr;
-}
 
 void TimeZoneScroll(benchmark::State& state)
 {

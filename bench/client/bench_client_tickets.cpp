@@ -14,6 +14,12 @@
 // against the bare per-ticket cash games look-up it needs (goal at most 1.5x: the grouping stays small beside it).
 // Step item: a recycled playthrough-bonus step item filled by its provider (two textures, three texts, the tag),
 // against the same sets made directly on kept pointers (goal at most 2x: the child paths are split once).
+// Cash row and tournament row: a recycled grid row of three ticket cells (the tournament cell of 14 children) filled
+// by the page's provider from its stacks, against the same sets made directly on kept pointers with the texts the
+// provider wrote for that row (goal at most 1.5x: the children are found once per recycled cell).
+// Tournament details: the tournament ticket's details list refilled from 3,000 tournaments (the valid list read,
+// the tournaments whose registration closed dropped, the rest sorted by start), against the bare valid-list read of
+// the same filter (goal at most 1.3x).
 
 #include <benchmark/benchmark.h>
 
@@ -33,6 +39,8 @@
 #include "client/lobby/tickets/playBonus/CPlaythroughBonusViewPage.h"
 #include "client/lobby/tickets/playBonus/CPlaythroughBonusViewPageListDataProvider.h"
 #include "framework/displayobj/images/CImage.h"
+#include "client/lobby/tickets/mtt/CMttTicketDetailsView.h"
+#include "client/lobby/tickets/mtt/CMttTicketsViewPage.h"
 #include "client/lobby/tickets/sng/CSngTicketsViewPage.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
@@ -44,7 +52,9 @@
 #include "pokerlib/db/tables/lobby/CKtvPokerDBCashGamesTable.h"
 #include "pokerlib/db/tables/lobby/CKtvPokerDBCashGamesTicketsTable.h"
 #include "pokerlib/db/tables/lobby/CKtvPokerDBPlaythroughBonusTable.h"
+#include "pokerlib/db/CKtvPokerDBThread.h"
 #include "pokerlib/db/tables/tournaments/CKtvPokerDBTournamentTicketsTable.h"
+#include "pokerlib/db/tables/tournaments/CKtvPokerDBTournamentsDataTable.h"
 #include "pokerlib/tests/support/CStubAppDatabase.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
@@ -60,6 +70,9 @@ constexpr const char* STACKS_NAME = "client_tickets_sng_stacks";
 constexpr const char* CASH_PAGE_NAME = "client_tickets_cash_page";
 constexpr const char* STEP_NAME = "client_tickets_bonus_step";
 constexpr const char* CASH_ROW_NAME = "client_tickets_cash_row_refill";
+constexpr const char* MTT_ROW_NAME = "client_tickets_mtt_row_refill";
+constexpr const char* MTT_DETAILS_NAME = "client_tickets_mtt_details_list";
+constexpr int DETAILS_TOURNAMENTS = 3000;
 constexpr int FILTER_ITEMS = 8;
 constexpr int TOURNAMENT_TICKETS = 2000;
 constexpr int CATEGORIES = 3;
@@ -89,6 +102,8 @@ public:
             pTable = static_cast<IKtvPokerDBTournamentTicketsTable*>(&tourTickets);
         else if (std::string(pszIID) == IKtvPokerDBPlaythroughBonusTable::IID)
             pTable = static_cast<IKtvPokerDBPlaythroughBonusTable*>(&bonuses);
+        else if (std::string(pszIID) == IKtvPokerDBTournamentsDataTable::IID)
+            pTable = static_cast<IKtvPokerDBTournamentsDataTable*>(&tournaments);
         if (!pTable)
             return false;
         *ppTable = pTable;
@@ -98,6 +113,7 @@ public:
     ktvpokerlib::CKtvPokerDBCashGamesTicketsTable cashTickets;
     ktvpokerlib::CKtvPokerDBTournamentTicketsTable tourTickets;
     ktvpokerlib::CKtvPokerDBPlaythroughBonusTable bonuses;
+    ktvpokerlib::CKtvPokerDBTournamentsDataTable tournaments;
 };
 
 std::string CategoryTags(int nCategory)
@@ -417,20 +433,8 @@ constexpr const char* CASH_CELL = R"({"type": "group", "width": 200, "height": 1
     {"type": "group", "width": 20, "height": 20, "children": [{"type": "text", "width": 20, "height": 20}]},
     {"type": "text", "width": 180, "height": 30}, {"type": "text", "width": 180, "height": 30},
     {"type": "image", "width": 20, "height": 20}]})";
-constexpr int CASH_ROWS = 4;
+constexpr int GRID_ROWS = 4;
 constexpr int CELLS_PER_ROW = 3;
-
-// What a refill of one cell writes, read back from the subject's own fill of that position.
-struct SCellPlan {
-    TKtvString<char> strCounter;
-    TKtvString<char> strName;
-    TKtvString<char> strFlops;
-    float fAlpha = 1.0f;
-    bool bStack = false;
-    bool bFlops = false;
-    bool bLabel = false;
-    bool bCell = false;
-};
 
 libzarn::CTextField* TextAt(const std::shared_ptr<libzarn::IDisplayObject>& spCell, size_t nChild, int nGrandChild = -1)
 {
@@ -440,20 +444,6 @@ libzarn::CTextField* TextAt(const std::shared_ptr<libzarn::IDisplayObject>& spCe
     return dynamic_cast<libzarn::CTextField*>(spAt.get());
 }
 
-SCellPlan PlanOf(const std::shared_ptr<libzarn::IDisplayObject>& spCell)
-{
-    SCellPlan plan;
-    plan.strCounter = TextAt(spCell, 0, 0)->GetText();
-    plan.fAlpha = TextAt(spCell, 0, 0)->GetAlpha();
-    plan.bStack = spCell->GetChildAt(0)->GetVisible();
-    plan.strName = TextAt(spCell, 1)->GetText();
-    plan.strFlops = TextAt(spCell, 2)->GetText();
-    plan.bFlops = TextAt(spCell, 2)->GetVisible();
-    plan.bLabel = spCell->GetChildAt(3)->GetVisible();
-    plan.bCell = spCell->GetVisible();
-    return plan;
-}
-
 // A cell's children, held as a view of the bare side holds what it writes.
 struct SCellObjects {
     explicit SCellObjects(const std::shared_ptr<libzarn::IDisplayObject>& spAt)
@@ -461,12 +451,31 @@ struct SCellObjects {
           pFlops(TextAt(spAt, 2)), pLabel(spAt->GetChildAt(3).get())
     {
     }
+    bool IsComplete() const { return pCounter && pBadge && pName && pFlops && pLabel; }
     std::shared_ptr<libzarn::IDisplayObject> spCell;
     libzarn::CTextField* pCounter;
     libzarn::IDisplayObject* pBadge;
     libzarn::CTextField* pName;
     libzarn::CTextField* pFlops;
     libzarn::IDisplayObject* pLabel;
+};
+
+// What a refill of one cell writes, read back from the subject's own fill of that position.
+struct SCellPlan {
+    explicit SCellPlan(const SCellObjects& cell)
+        : strCounter(cell.pCounter->GetText()), strName(cell.pName->GetText()), strFlops(cell.pFlops->GetText()),
+          fAlpha(cell.pCounter->GetAlpha()), bStack(cell.pBadge->GetVisible()), bFlops(cell.pFlops->GetVisible()),
+          bLabel(cell.pLabel->GetVisible()), bCell(cell.spCell->GetVisible())
+    {
+    }
+    TKtvString<char> strCounter;
+    TKtvString<char> strName;
+    TKtvString<char> strFlops;
+    float fAlpha;
+    bool bStack;
+    bool bFlops;
+    bool bLabel;
+    bool bCell;
 };
 
 // The sets of one cell made directly, in the order the provider makes them.
@@ -483,6 +492,49 @@ void ApplyPlan(const SCellObjects& cell, const SCellPlan& plan)
         cell.pFlops->SetText(plan.strFlops);
     cell.pFlops->SetVisible(plan.bFlops);
     cell.spCell->SetVisible(plan.bCell);
+}
+
+// A recycled row refilled by the provider with every position in turn, against the same sets made directly on the
+// kept cells of another row: each position's plan read back from the provider's own fill of it in a row of its own.
+template <typename Objects, typename Plan, typename Apply>
+void RunRowRefill(benchmark::State& state, CTournamentTicketsListViewDataProvider& provider, Apply fnApply)
+{
+    std::vector<std::vector<Plan>> vecPlans(GRID_ROWS);
+    for (int nRow = 0; nRow < GRID_ROWS; ++nRow) {
+        const std::shared_ptr<libzarn::IDisplayObject> spRow = provider.GetDisplayObject(nRow, nullptr);
+        if (!spRow || spRow->GetChildrenCount() != CELLS_PER_ROW)
+            return state.SkipWithError("no grid row");
+        for (int nCell = 0; nCell < CELLS_PER_ROW; ++nCell) {
+            const Objects cell(spRow->GetChildAt(nCell));
+            if (!cell.IsComplete())
+                return state.SkipWithError("a cell lacks a child");
+            vecPlans[static_cast<size_t>(nRow)].emplace_back(cell);
+        }
+    }
+    const std::shared_ptr<libzarn::IDisplayObject> spRecycled = provider.GetDisplayObject(0, nullptr);
+    const std::shared_ptr<libzarn::IDisplayObject> spBare = provider.GetDisplayObject(0, nullptr);
+    std::vector<Objects> vecBareCells;
+    for (int nCell = 0; nCell < CELLS_PER_ROW; ++nCell)
+        vecBareCells.emplace_back(spBare->GetChildAt(nCell));
+    int nSubject = 0;
+    int nBare = 0;
+    ktvbench::RunPaired(
+        state,
+        // Each timed turn refills the row with every position once, so that the clock's own cost stays small.
+        [&] {
+            for (int nRow = 0; nRow < GRID_ROWS; ++nRow) {
+                nSubject = (nSubject + 1) % GRID_ROWS;
+                benchmark::DoNotOptimize(provider.GetDisplayObject(nSubject, spRecycled).get());
+            }
+        },
+        [&] {
+            for (int nRow = 0; nRow < GRID_ROWS; ++nRow) {
+                nBare = (nBare + 1) % GRID_ROWS;
+                const std::vector<Plan>& vecRow = vecPlans[static_cast<size_t>(nBare)];
+                for (int nCell = 0; nCell < CELLS_PER_ROW; ++nCell)
+                    fnApply(vecBareCells[static_cast<size_t>(nCell)], vecRow[static_cast<size_t>(nCell)]);
+            }
+        });
 }
 
 void CashRowRefill(benchmark::State& state)
@@ -511,35 +563,219 @@ void CashRowRefill(benchmark::State& state)
     page.UpdateTicketsData();
     const auto& spProvider = page.GetProvider();
     ktvpokerlib::CKtvStageLock lock(host.spStage.get());
-    if (!spProvider || spProvider->GetCount() < CASH_ROWS)
+    if (!spProvider || spProvider->GetCount() < GRID_ROWS)
         return state.SkipWithError("too few rows");
-    // The plans: each position as the provider fills it, read back from a row of its own.
-    std::vector<std::vector<SCellPlan>> vecPlans(CASH_ROWS);
-    for (int nRow = 0; nRow < CASH_ROWS; ++nRow) {
-        const std::shared_ptr<libzarn::IDisplayObject> spRow = spProvider->GetDisplayObject(nRow, nullptr);
-        if (!spRow || spRow->GetChildrenCount() != CELLS_PER_ROW)
-            return state.SkipWithError("no cash row");
-        for (int nCell = 0; nCell < CELLS_PER_ROW; ++nCell)
-            vecPlans[static_cast<size_t>(nRow)].push_back(PlanOf(spRow->GetChildAt(nCell)));
+    RunRowRefill<SCellObjects, SCellPlan>(state, *spProvider, ApplyPlan);
+    CKtvPokerLibApplicationFactory::SetAppDatabase(nullptr);
+}
+
+// A tournament ticket cell of 14 children: a background and a frame the provider leaves alone, the second-ticket
+// image, the labels (value, name, expiry label and value), the count badge with its text, the two overlays and the
+// expired and completed marks.
+constexpr const char* MTT_CELL = R"({"type": "group", "width": 200, "height": 100, "children": [
+    {"type": "image", "width": 200, "height": 100}, {"type": "image", "width": 200, "height": 100},
+    {"type": "group", "width": 200, "height": 60, "children": [{"type": "text", "width": 180, "height": 15},
+        {"type": "text", "width": 180, "height": 15}, {"type": "text", "width": 90, "height": 15},
+        {"type": "text", "width": 90, "height": 15}]},
+    {"type": "group", "width": 20, "height": 20, "children": [{"type": "text", "width": 20, "height": 20}]},
+    {"type": "image", "width": 200, "height": 100}, {"type": "image", "width": 200, "height": 100},
+    {"type": "image", "width": 200, "height": 100}, {"type": "image", "width": 20, "height": 20},
+    {"type": "image", "width": 20, "height": 20}]})";
+
+libzarn::IDisplayObject* ObjectAt(const std::shared_ptr<libzarn::IDisplayObject>& spCell, int nChild, int nGrandChild = -1)
+{
+    std::shared_ptr<libzarn::IDisplayObject> spAt = spCell->GetChildAt(nChild);
+    if (spAt && nGrandChild >= 0)
+        spAt = spAt->GetChildAt(nGrandChild);
+    return spAt.get();
+}
+
+// A tournament cell's children as the bare side holds them, and what a fill of one position writes into them.
+struct SMttCellObjects {
+    explicit SMttCellObjects(const std::shared_ptr<libzarn::IDisplayObject>& spAt)
+        : spCell(spAt), pCounter(dynamic_cast<libzarn::CTextField*>(ObjectAt(spAt, 3, 0))), pBadge(ObjectAt(spAt, 3)),
+          pSecond(ObjectAt(spAt, 6)), pLabels(ObjectAt(spAt, 2)),
+          pValue(dynamic_cast<libzarn::CTextField*>(ObjectAt(spAt, 2, 0))),
+          pName(dynamic_cast<libzarn::CTextField*>(ObjectAt(spAt, 2, 1))),
+          pExpiryLabel(dynamic_cast<libzarn::CTextField*>(ObjectAt(spAt, 2, 2))),
+          pExpiry(dynamic_cast<libzarn::CTextField*>(ObjectAt(spAt, 2, 3))), pOverlay0(ObjectAt(spAt, 4)),
+          pOverlay1(ObjectAt(spAt, 5)), pExpired(ObjectAt(spAt, 7)), pCompleted(ObjectAt(spAt, 8))
+    {
     }
-    const std::shared_ptr<libzarn::IDisplayObject> spRecycled = spProvider->GetDisplayObject(0, nullptr);
-    const std::shared_ptr<libzarn::IDisplayObject> spBare = spProvider->GetDisplayObject(0, nullptr);
-    std::vector<SCellObjects> vecBareCells;
-    for (int nCell = 0; nCell < CELLS_PER_ROW; ++nCell)
-        vecBareCells.emplace_back(spBare->GetChildAt(nCell));
-    int nSubject = 0;
-    int nBare = 0;
+    bool IsComplete() const
+    {
+        return pCounter && pBadge && pSecond && pLabels && pValue && pName && pExpiryLabel && pExpiry && pOverlay0 &&
+               pOverlay1 && pExpired && pCompleted;
+    }
+    std::shared_ptr<libzarn::IDisplayObject> spCell;
+    libzarn::CTextField* pCounter;
+    libzarn::IDisplayObject* pBadge;
+    libzarn::IDisplayObject* pSecond;
+    libzarn::IDisplayObject* pLabels;
+    libzarn::CTextField* pValue;
+    libzarn::CTextField* pName;
+    libzarn::CTextField* pExpiryLabel;
+    libzarn::CTextField* pExpiry;
+    libzarn::IDisplayObject* pOverlay0;
+    libzarn::IDisplayObject* pOverlay1;
+    libzarn::IDisplayObject* pExpired;
+    libzarn::IDisplayObject* pCompleted;
+};
+
+struct SMttCellPlan {
+    explicit SMttCellPlan(const SMttCellObjects& cell)
+        : strCounter(cell.pCounter->GetText()), fAlpha(cell.pCounter->GetAlpha()), bStack(cell.pCounter->GetVisible()),
+          nTop(cell.pLabels->GetLayoutParams() ? cell.pLabels->GetLayoutParams()->m_nMarginTop : 0),
+          strValue(cell.pValue->GetText()), strName(cell.pName->GetText()), strExpiryLabel(cell.pExpiryLabel->GetText()),
+          strExpiry(cell.pExpiry->GetText()), bOverlay0(cell.pOverlay0->GetVisible()),
+          bOverlay1(cell.pOverlay1->GetVisible()), bExpired(cell.pExpired->GetVisible()),
+          bCompleted(cell.pCompleted->GetVisible()), bCell(cell.spCell->GetVisible())
+    {
+    }
+    TKtvString<char> strCounter;
+    float fAlpha;
+    bool bStack;
+    int nTop;
+    TKtvString<char> strValue;
+    TKtvString<char> strName;
+    TKtvString<char> strExpiryLabel;
+    TKtvString<char> strExpiry;
+    bool bOverlay0;
+    bool bOverlay1;
+    bool bExpired;
+    bool bCompleted;
+    bool bCell;
+};
+
+void SetTop(libzarn::IDisplayObject* pObject, int nTop)
+{
+    libzarn::CLayoutParams* pParams = pObject->GetLayoutParams();
+    pParams->m_nMarginModeTop = libzarn::CLayoutParams::MARGIN_PIXELS;
+    pParams->m_nMarginTop = nTop;
+    pObject->RequestLayout();
+}
+
+// The sets of one tournament cell made directly, in the order the provider makes them.
+void ApplyMttPlan(const SMttCellObjects& cell, const SMttCellPlan& plan)
+{
+    cell.pCounter->SetText(plan.strCounter);
+    cell.pCounter->SetAlpha(plan.fAlpha);
+    cell.pCounter->SetVisible(plan.bStack);
+    cell.pBadge->SetAlpha(plan.fAlpha);
+    cell.pBadge->SetVisible(plan.bStack);
+    cell.pSecond->SetVisible(plan.bStack);
+    SetTop(cell.pLabels, plan.nTop);
+    cell.pName->SetText(plan.strName);
+    cell.pValue->SetText(plan.strValue);
+    cell.pExpiryLabel->SetText(plan.strExpiryLabel);
+    cell.pExpiry->SetText(plan.strExpiry);
+    cell.pOverlay0->SetVisible(plan.bOverlay0);
+    cell.pOverlay1->SetVisible(plan.bOverlay1);
+    if (plan.bExpired)
+        SetTop(cell.pExpired, plan.nTop);
+    cell.pExpired->SetVisible(plan.bExpired);
+    if (plan.bCompleted)
+        SetTop(cell.pCompleted, plan.nTop);
+    cell.pCompleted->SetVisible(plan.bCompleted);
+    cell.spCell->SetVisible(plan.bCell);
+}
+
+// Tournament tickets of several values, names, expiries and states, so that neighbouring stacks differ.
+std::vector<ktvpokerlib::CTournamentTicketDBTableRecord> MttRecords()
+{
+    std::vector<ktvpokerlib::CTournamentTicketDBTableRecord> vecRecords;
+    for (int i = 0; i < 60; ++i) {
+        ktvpokerlib::CTournamentTicketDBTableRecord record;
+        record.m_uId = static_cast<uint32_t>(i + 1);
+        record.m_strName = TKtvString<char>(("Evening " + std::to_string(i % 6)).c_str());
+        record.m_llAmount = 150 * (1 + i % 5);
+        record.m_nExpires = 1'800'000'000ull + (i % 3 == 0 ? 7200 : 86400 * static_cast<uint64_t>(2 + i % 40));
+        record.m_nState = i % 4 == 0 ? 3 : (i % 9 == 0 ? 2 : 0);
+        record.m_vecTags = {"mtt"};
+        vecRecords.push_back(record);
+    }
+    return vecRecords;
+}
+
+void MttRowRefill(benchmark::State& state)
+{
+    auto spDatabase = std::make_shared<CBenchDatabase>();
+    CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
+    std::vector<ktvpokerlib::CTournamentTicketDBTableRecord> vecRecords = MttRecords();
+    ITicketsCategoryView::TournamentTickets vecTickets;
+    for (auto& record : vecRecords)
+        vecTickets.push_back(&record);
+    const std::string strCells = std::string(MTT_CELL) + ", " + MTT_CELL + ", " + MTT_CELL;
+    const std::string strPatterns = R"({"imageTicket1": "6", "ticketLabelsContainer": "2", "buyInText": "2/0",
+        "ticketNameText": "2/1", "expiredDateTextLabel": "2/2", "expiredDateText": "2/3", "ticketsCounter": "3",
+        "ticketsCounterText": "3/0", "imageDisabledOverlay0": "4", "imageDisabledOverlay1": "5",
+        "imageExpiredIndicator": "7", "imageCompletedIndicator": "8"})";
+    CKtvVariant defs = Parse(R"({"cellsDataProviderConfig": {"childrenPatterns": {"landscape": )" + strPatterns +
+                             R"(, "portrait": )" + strPatterns + R"(}, "ticketsStack": {"landscape": {
+        "oneTicketTopOffset": 4, "multipleTicketsTopOffset": 9}}}, "cellsItemLandscape": {"type": "group",
+        "width": 600, "height": 100, "children": [)" + strCells + "]}}");
+    CKtvObject definitions(&defs.AsMap());
+    SHost host;
+    CMttTicketsViewPage page;
+    page.SetCreationParams(Parse(R"({"ticketsInclusiveTags": ["mtt"], "pageContainerDefPrefix": "pg",
+        "ticketsListDataProviderPrefix": "cells", "ticketsFilterItems": [{"internalValue": 1,
+        "ticketsInclusiveTags": ["mtt"]}]})"));
+    if (!page.Create(host.spStage->GetDisplayObjectPtr(std::string("host")), &definitions))
+        return state.SkipWithError("the page was not created");
+    page.ShowTournamentTickets(&vecTickets, 1);
+    page.UpdateTicketsData();
+    const auto& spProvider = page.GetProvider();
+    ktvpokerlib::CKtvStageLock lock(host.spStage.get());
+    if (!spProvider || spProvider->GetCount() < GRID_ROWS)
+        return state.SkipWithError("too few rows");
+    RunRowRefill<SMttCellObjects, SMttCellPlan>(state, *spProvider, ApplyMttPlan);
+    CKtvPokerLibApplicationFactory::SetAppDatabase(nullptr);
+}
+
+// 3,000 tournaments: two in three of the ticket's value and tags, of those one in four with its registration
+// closed, the starts spread over a day in no order.
+void FeedDetailsTournaments(ktvpokerlib::CKtvPokerDBTournamentsDataTable& table)
+{
+    const ktvpokerlib::CKtvPokerDBThread::CScope dbThread;
+    const TKtvString<char> strRules = "rules";
+    for (int i = 0; i < DETAILS_TOURNAMENTS; ++i) {
+        const int64_t llStart = 1'800'000'000 + 60 * static_cast<int64_t>((i * 7919) % 1440) - 3600;
+        const int64_t llCloses = i % 4 == 0 ? 1'800'000'000 - 10 : llStart + 1800;
+        table.Update(Parse(R"({"trid": )" + std::to_string(i + 1) + R"(, "rules": {"trid": )" + std::to_string(i + 1) +
+                           R"(, "tname": "Evening tournament )" + std::to_string(i) +
+                           R"(", "tournamentType": "MTT", "tournamentStatus": "REGISTERING", "time": )" +
+                           std::to_string(llStart) + R"(, "registrationOpens": 1, "registrationCloses": )" +
+                           std::to_string(llCloses) + R"(, "buyIn": )" + (i % 3 == 0 ? "250" : "100") +
+                           R"(, "tournamentTags": ["c0", "s0", "bounty"], "structure": {"levels": 30}}})"),
+                     strRules, 0.0);
+    }
+}
+
+void MttDetailsList(benchmark::State& state)
+{
+    auto spDatabase = MakeDatabase();
+    FeedDetailsTournaments(spDatabase->tournaments);
+    CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
+    ktvpokerlib::CTournamentTicketDBTableRecord ticket;
+    if (!spDatabase->tourTickets.GetTicketData(1, ticket))
+        return state.SkipWithError("no ticket 1");
+    CMttTicketDetailsView view;
+    CMttTicketDetailsView::CGamesListDataProvider provider(&view);
+    provider.SetTicketId(1);
+    provider.UpdateGamesList();
+    if (provider.GetRows().empty())
+        return state.SkipWithError("the ticket fits no tournament");
+    CKtvVariant filter;
+    filter.AddToMap(ktvpokerlib::IKtvPokerDBTournamentsDataTable::LIB_TOURNAMENT_DATA_KEY_REGISTERED, false);
+    filter.AddToMap(ktvpokerlib::IKtvPokerDBTournamentsDataTable::LIB_TOURNAMENT_DATA_KEY_ELIMINATED, false);
+    filter.AddToMap("buyIn", static_cast<long long>(ticket.m_llAmount));
+    filter.AddToMap("tags", Parse(R"(["c0", "s0"])"));
     ktvbench::RunPaired(
-        state,
+        state, [&] { provider.UpdateGamesList(); },
         [&] {
-            nSubject = (nSubject + 1) % CASH_ROWS;
-            benchmark::DoNotOptimize(spProvider->GetDisplayObject(nSubject, spRecycled).get());
-        },
-        [&] {
-            nBare = (nBare + 1) % CASH_ROWS;
-            const std::vector<SCellPlan>& vecRow = vecPlans[static_cast<size_t>(nBare)];
-            for (int nCell = 0; nCell < CELLS_PER_ROW; ++nCell)
-                ApplyPlan(vecBareCells[static_cast<size_t>(nCell)], vecRow[static_cast<size_t>(nCell)]);
+            std::vector<CKtvVariant> vecList;
+            spDatabase->tournaments.GetMttValidList(filter, vecList);
+            benchmark::DoNotOptimize(vecList.data());
         });
     CKtvPokerLibApplicationFactory::SetAppDatabase(nullptr);
 }
@@ -548,6 +784,8 @@ void CashRowRefill(benchmark::State& state)
 
 BENCHMARK(CashPage)->Name(CASH_PAGE_NAME)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(CashRowRefill)->Name(CASH_ROW_NAME)->UseManualTime();
+BENCHMARK(MttRowRefill)->Name(MTT_ROW_NAME)->UseManualTime();
+BENCHMARK(MttDetailsList)->Name(MTT_DETAILS_NAME)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BonusStep)->Name(STEP_NAME)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(TournamentTree)->Name(TREE_NAME)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(CashGrouping)->Name(CASH_NAME)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -561,5 +799,6 @@ int main(int argc, char** argv)
         pBoss->SetDisplayObjectsCreator(new libzarn::CDisplayObjectsCreator());
     ktvpokerlib::CDateTimeUtil::SetFixedTime(1'800'000'000);
     return ktvbench::RunAndReport(argc, argv, {{TREE_NAME, 3.0}, {CASH_NAME, 1.5}, {ROW_NAME, 2.0}, {STACKS_NAME, 2.0},
-                                                {CASH_PAGE_NAME, 1.5}, {CASH_ROW_NAME, 1.5}, {STEP_NAME, 2.0}});
+                                                {CASH_PAGE_NAME, 1.5}, {CASH_ROW_NAME, 1.5}, {STEP_NAME, 2.0},
+                                                {MTT_ROW_NAME, 1.5}, {MTT_DETAILS_NAME, 1.3}});
 }

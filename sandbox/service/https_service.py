@@ -12,6 +12,7 @@ import time
 from aiohttp import web
 
 import handhistory_route
+import leaderboard_route
 import http_routes
 from script_checks import ScriptError
 from recorder import Recorder
@@ -237,6 +238,7 @@ class HttpsServices:
             ('GET', 'http/requests'): self._http_requests,
             ('DELETE', 'http/requests'): self._clear_http_requests,
             ('POST', 'handhistory/seed'): self._seed_hand_history,
+            ('POST', 'leaderboards/seed'): self._seed_leaderboards,
         }.get(command)
         if handler is None:
             return web.json_response({'error': 'unknown control command %s %s' % command}, status=404)
@@ -248,6 +250,12 @@ class HttpsServices:
     async def _seed_hand_history(self, request):
         try:
             return handhistory_route.seed(await self._json(request))
+        except ValueError as error:
+            raise ScriptError(str(error))
+
+    async def _seed_leaderboards(self, request):
+        try:
+            return leaderboard_route.seed(await self._json(request))
         except ValueError as error:
             raise ScriptError(str(error))
 

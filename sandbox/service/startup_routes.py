@@ -13,6 +13,9 @@ import re
 CONFIG_PATH = '/capi/1.0/poker/clientconfig/getconfig'
 BANNERS_PATH = '/promo/banners'
 CONFIG_PARAMETERS = ('apppartner', 'partnerid', 'channel', 'clientid', 'experimental')
+FR_LINK_PAGES = (('frTimeLimit', 'time-limit'), ('frBetLimit', 'bet-limit'), ('frLossLimit', 'loss-limit'),
+                 ('frResponsibleGaming', 'responsible-gaming'), ('frInterdiction', 'interdiction'),
+                 ('frComplianceBar', 'compliance'))
 
 
 def _query(request):
@@ -49,6 +52,10 @@ def get_config(request, sandbox):
     config['betButtonsDefaultSetup'] = {
         'cgNL': [[2, 2.5, 3, 4], [0.33, 0.5, 0.75, -2]], 'cgPL': [[2, 2.5, 3, -1], [0.33, 0.5, 0.75, -2]],
         'tourNL': [[2, 2.5, 3, -3], [0.33, 0.5, 0.75, -3]], 'tourPL': [[2, 2.5, 3, -1], [0.33, 0.5, 0.75, -2]]}
+    # The operator's French responsible-gaming pages, opened in the system browser by the French limits popups'
+    # buttons and link areas and by the French compliance bar (their link ids).
+    for link_id, page in FR_LINK_PAGES:
+        config[link_id] = {'url': base + '/web/fr/' + page, 'external': True}
     # The lobby's back-office banners: GET /promo/banners answers none until a test routes its own list there.
     config['bannerserver'] = base + BANNERS_PATH
     # With remote assets to serve, the client's file cache fetches them from GET /cdn/.

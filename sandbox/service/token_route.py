@@ -10,6 +10,7 @@ errorcode "INVALID_TICKET"; a body that is not a JSON object with a "ticket" tex
 "T<n>-<CC>" (CC two upper-case letters) is player n whose token names the jurisdiction CC ("NL", "FR", ...).
 "O<n>" is player n in the newer loyalty programme with bonuses on, whose client asks for the player's opt-ins.
 "M<n>" is player n whose token names the team collector's mission (TEAM_COLLECTOR_MISSION) in "specialmissions".
+"J<n>" is player n while the multiplier format's launch promotion and its boost run (from 2023 to 2100).
 
 POST /poker/token/getnlbonusinfo answers a player's bonus information for {"playerid", "ketratoken"}: the XMPP
 user name and password of a sandbox player give {"status": "ok", "bonusoptout": false, "newbonusblock": false};
@@ -87,7 +88,7 @@ def get_token(request, sandbox):
     users = sandbox['users']
     if ticket == 'badpw':
         return {'json': {'status': 'ok', 'tokendata': _token(users[0], 'wrong-password', sandbox)}}
-    match = re.fullmatch(r'(T|L|O|P|M|B|R|RG)([1-9][0-9]{0,5})(?:-([A-Z]{2}))?', ticket)
+    match = re.fullmatch(r'(T|L|O|P|M|J|R|RG)([1-9][0-9]{0,5})(?:-([A-Z]{2}))?', ticket)
     if not match or int(match.group(2)) > len(users):
         return _error('INVALID_TICKET')
     number = int(match.group(2))
@@ -108,9 +109,10 @@ def get_token(request, sandbox):
     if match.group(1) == 'P':
         token['promoeligibility'] = {promo: dict(PROMOTION_PERIOD) for promo in ('besthand', 'prizedrop')}
         token['promopriority'] = {'besthand': 1, 'prizedrop': 2}
-    # B<n>: player n while the multiplier format's boost promotion runs (from 2023 to 2100).
-    if match.group(1) == 'B':
-        token['promoeligibility'] = {'zentboost': dict(PROMOTION_PERIOD)}
+    # J<n>: player n while the multiplier launch promotion and its boost run, the launch promotion first.
+    if match.group(1) == 'J':
+        token['promoeligibility'] = {promo: dict(PROMOTION_PERIOD) for promo in ('zentrixpromo', 'zentboost')}
+        token['promopriority'] = {'zentrixpromo': 1, 'zentboost': 2}
     # M<n>: player n whose team collector follows the mission TEAM_COLLECTOR_MISSION (its phases come with the
     # missions the achievements service sends).
     if match.group(1) == 'M':

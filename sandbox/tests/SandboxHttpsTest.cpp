@@ -60,6 +60,45 @@ TEST_F(SandboxHttpsTest, BonusInformationAnswersOnlyASandboxPlayersOwnToken) {
   }
 }
 
+TEST_F(SandboxHttpsTest, LeaderboardsAnswerASeededPlayersOwnTokenOnly) {
+  ASSERT_FALSE(state.users.empty());
+  const SSandboxUser& player = state.users.back();
+  const std::string credentials = "\"playerid\":" + CSandboxControl::Quote(player.username) +
+                                  ",\"ketratoken\":" + CSandboxControl::Quote(player.password);
+  control.Call("POST", "/_sandbox/leaderboards/seed",
+               "{\"playerid\":" + CSandboxControl::Quote(player.username) +
+                   ",\"leaderboards\":[{\"id\":\"w1\",\"name\":\"W\"}],\"nextupdate\":4102444800,"
+                   "\"details\":{\"w1\":{\"leaderboard\":{\"id\":\"w1\",\"updated\":7,\"players\":[]},\"position\":1}}}");
+  const std::string list = control.Call("POST", "/poker/leaderboard/myleaderboards", "{" + credentials + "}");
+  EXPECT_EQ(list, "{\"status\":\"ok\",\"leaderboards\":[{\"id\":\"w1\",\"name\":\"W\"}],\"nextupdate\":4102444800}");
+  const std::string details =
+      control.Call("POST", "/poker/leaderboard/get", "{" + credentials + ",\"leaderboardid\":\"w1\"}");
+  EXPECT_NE(details.find("\"updated\":7"), std::string::npos) << details;
+  EXPECT_NE(details.find("\"position\":1"), std::string::npos) << details;
+  const std::string missing =
+      control.Call("POST", "/poker/leaderboard/get", "{" + credentials + ",\"leaderboardid\":\"w2\"}");
+  EXPECT_NE(missing.find("LEADERBOARD_NOT_FOUND"), std::string::npos) << missing;
+  for (const char* path : {"/poker/leaderboard/myleaderboards", "/poker/leaderboard/get"}) {
+    const std::string wrong = control.Call("POST", path,
+                                           "{\"playerid\":" + CSandboxControl::Quote(player.username) +
+                                               ",\"ketratoken\":\"guess\",\"leaderboardid\":\"w1\"}");
+    EXPECT_EQ(wrong.find("w1"), std::string::npos) << path << ": " << wrong;
+    EXPECT_NE(wrong.find("INVALID_TOKEN"), std::string::npos) << path << ": " << wrong;
+    try {
+      control.Call("POST", path, "[]");
+      FAIL() << "a malformed body was answered on " << path;
+    } catch (const std::runtime_error& error) {
+      EXPECT_NE(std::string(error.what()).find("HTTP 400"), std::string::npos) << error.what();
+    }
+  }
+  // A seed of the wrong shape is refused and leaves the player's boards as they were.
+  EXPECT_THROW(control.Call("POST", "/_sandbox/leaderboards/seed",
+                            "{\"playerid\":" + CSandboxControl::Quote(player.username) + ",\"leaderboards\":[1]}"),
+               std::runtime_error);
+  EXPECT_EQ(control.Call("POST", "/poker/leaderboard/myleaderboards", "{" + credentials + "}"), list);
+  control.Call("POST", "/_sandbox/leaderboards/seed", "{\"playerid\":" + CSandboxControl::Quote(player.username) + "}");
+}
+
 TEST_F(SandboxHttpsTest, UnknownPathIsNotFound) {
   try {
     control.Call("GET", path);

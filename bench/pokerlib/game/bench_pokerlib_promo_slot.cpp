@@ -103,7 +103,14 @@ void Curvature(benchmark::State& state)
     std::vector<float> aT;
     for (int i = 0; i < 5; ++i)
         aT.push_back(0.1f + 0.2f * static_cast<float>(i));
+    // The configuration's maxima, read at run time as the spinner reads its own.
+    float fMaxX = 12.0f;
+    float fMaxY = 8.0f;
+    float fMaxScale = 0.2f;
     benchmark::DoNotOptimize(aT.data());
+    benchmark::DoNotOptimize(fMaxX);
+    benchmark::DoNotOptimize(fMaxY);
+    benchmark::DoNotOptimize(fMaxScale);
     benchmark::ClobberMemory();
     ktvbench::RunPaired(
         state,
@@ -115,12 +122,19 @@ void Curvature(benchmark::State& state)
                 }
         },
         [&] {
+            // The same offsets and scales written out inline: the sines, the root and their conversions.
             for (int r = 0; r < 3; ++r)
                 for (float fT : aT) {
                     const float fSin = sinf(3.1415927f * fT);
-                    benchmark::DoNotOptimize(fSin);
-                    benchmark::DoNotOptimize(sqrtf(fabsf(fSin)));
-                    benchmark::DoNotOptimize(sinf(-3.1415927f * fT));
+                    int nX = r == 1 ? 0 : static_cast<int>((1.0f - fSin) * fMaxX);
+                    if (r == 2)
+                        nX = -nX;
+                    int nY = static_cast<int>((1.0f - sqrtf(fabsf(fSin))) * fMaxY);
+                    if (fT >= 0.5f)
+                        nY = -nY;
+                    benchmark::DoNotOptimize(nX);
+                    benchmark::DoNotOptimize(nY);
+                    benchmark::DoNotOptimize(1.0f - (sinf(-3.1415927f * fT) + 1.0f) * fMaxScale);
                 }
         });
 }

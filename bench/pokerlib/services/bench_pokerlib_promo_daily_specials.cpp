@@ -153,6 +153,17 @@ void BM_ScheduleNextNudge8Days20Rows(benchmark::State& state)
 }
 BENCHMARK(BM_ScheduleNextNudge8Days20Rows)->UseManualTime();
 
+// Short words compared byte by byte, with no library call per pair.
+bool SameBytes(const TKtvString<char>& a, const TKtvString<char>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t n = a.size(); n > 0; --n)
+        if (a[n - 1] != b[n - 1])
+            return false;
+    return true;
+}
+
 void BM_TodayPromotionTestsPerRow(benchmark::State& state)
 {
     SWorld& world = World();
@@ -172,7 +183,8 @@ void BM_TodayPromotionTestsPerRow(benchmark::State& state)
                 const auto& vecGiven = world.vecTagSets[i % 64];
                 bool bAll = !vecEventTags.empty();
                 for (const auto& strTag : vecEventTags)
-                    bAll = bAll && std::find(vecGiven.begin(), vecGiven.end(), strTag) != vecGiven.end();
+                    bAll = bAll && std::any_of(vecGiven.begin(), vecGiven.end(),
+                                               [&](const TKtvString<char>& strGiven) { return SameBytes(strGiven, strTag); });
                 benchmark::DoNotOptimize(bAll);
             }
         });

@@ -1,15 +1,19 @@
 // A table's frame while the French time-limit warning counts down on its modal stage, against the same table whose
-// warning was never armed, in the same run: each turn moves the countdown text's clock on by a second, runs the
-// stage's frame (the countdown's timer tick handed to the table, which passes it to the popup) and draws the stage
-// on the recording driver (goal 1.1x: the countdown redraws only its text once a second).
+// warning was never armed and whose frame shows the same warning by hand, in the same run: each turn moves the
+// countdown text's clock on by a second, runs the stage's frame (for the warned table the countdown's timer tick
+// handed to the table, which passes it to the popup; for the bare one the next second's text written straight
+// into the countdown) and draws the stage on the recording driver. Both draw the same frame, so the ratio is the
+// countdown's own cost (goal 1.1x: the countdown redraws only its text once a second).
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "bench/PairedRatio.h"
 #include "framework/displayobj/CDisplayObject.h"
+#include "framework/displayobj/text/CTextField.h"
 #include "framework/render/CRenderSupport.h"
 #include "framework/tests/render/support/CTestVideoDriver.h"
 #include "framework/tests/support/CManualClock.h"
@@ -117,16 +121,33 @@ bool Build(STable& table, const std::string& strDefinition)
     return true;
 }
 
-void Frame(STable& table, libzarn::CRenderSupport& support)
+void Draw(STable& table, libzarn::CRenderSupport& support)
 {
-    table.spClock->AdvanceMs(1000);
-    table.stage.RunFrame(*table.upTable);
     libzarn::CStage* pStage = table.stage.Stage();
     pStage->Lock();
     support.StartRender();
     pStage->Render(&support, 1.0f);
     support.FinishQuadBatch();
     pStage->Unlock();
+}
+
+void Frame(STable& table, libzarn::CRenderSupport& support)
+{
+    table.spClock->AdvanceMs(1000);
+    table.stage.RunFrame(*table.upTable);
+    Draw(table, support);
+}
+
+// The bare table's frame: the warning shown by hand, its countdown text written for the next second.
+void BareFrame(STable& table, libzarn::CTextField& countdown, int64_t& llSecondsLeft, libzarn::CRenderSupport& support)
+{
+    table.spClock->AdvanceMs(1000);
+    libzarn::CStage* pStage = table.stage.Stage();
+    pStage->Lock();
+    countdown.SetText(TKtvString<char>("Closes in ") + std::to_string(--llSecondsLeft).c_str() + " s");
+    pStage->Unlock();
+    table.stage.RunFrame(*table.upTable);
+    Draw(table, support);
 }
 
 void BM_WarningCountingDown(benchmark::State& state)
@@ -149,9 +170,27 @@ void BM_WarningCountingDown(benchmark::State& state)
         state.SkipWithError("the warning is not shown");
         return;
     }
+    // The bare table shows the same warning, counting down from the same second.
+    libzarn::CStage* pBare = bare.stage.Stage();
+    auto* pCountdown = dynamic_cast<libzarn::CTextField*>(
+        pBare->GetDisplayObjectPtr("timelimitFRWarningMessagePopupTextCountdown").get());
+    auto* pWarnedCountdown = dynamic_cast<libzarn::CTextField*>(
+        warned.stage.Stage()->GetDisplayObjectPtr("timelimitFRWarningMessagePopupTextCountdown").get());
+    if (!pCountdown || !pWarnedCountdown) {
+        state.SkipWithError("the countdown text is missing");
+        return;
+    }
+    pBare->Lock();
+    pBare->GetDisplayObjectPtr(Popup::CONTAINER_ID)->SetVisible(true);
+    pCountdown->SetText(pWarnedCountdown->GetText());
+    pBare->Unlock();
+    int64_t llSecondsLeft = 100000000;
     libzarn::test::CTestVideoDriver driver;
     libzarn::CRenderSupport support(&driver);
-    ktvbench::RunPaired(state, [&] { Frame(warned, support); }, [&] { Frame(bare, support); });
+    ktvbench::RunPaired(state, [&] { Frame(warned, support); },
+                        [&] { BareFrame(bare, *pCountdown, llSecondsLeft, support); });
+    if (pCountdown->GetText() != pWarnedCountdown->GetText())
+        state.SkipWithError("the bare table drew another countdown than the warned one");
     warned.upTable.reset();
     bare.upTable.reset();
 }

@@ -1,6 +1,8 @@
 #include "client/lobby/tickets/CTournamentTicketsListViewDataProvider.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <iterator>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "framework/displayobj/text/CTextField.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/utils/CDateTimeUtil.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
 #include "pokerlib/utils/CKtvPokerTicketHelper.h"
@@ -27,6 +30,10 @@ constexpr int STATUS_ACTIVE = 0;
 constexpr int STATUS_CLEARED = 2;
 constexpr int STATUS_EXPIRED = 3;
 constexpr int STATUS_USED = 4;
+constexpr int64_t KEPT_COUNT = 0;
+constexpr int64_t KEPT_VALUE = 1;
+constexpr int64_t KEPT_EXPIRY_LABEL = 2;
+constexpr int64_t KEPT_EXPIRY_VALUE = 3;
 
 // Pixels of a configured offset: whole pixels, saturated to what a margin holds.
 int Pixels(float fValue)
@@ -61,12 +68,6 @@ void SetTopMargin(libzarn::IDisplayObject* pObject, float fOffset)
     pParams->m_nMarginModeTop = libzarn::CLayoutParams::MARGIN_PIXELS;
     pParams->m_nMarginTop = Pixels(fOffset);
     pObject->RequestLayout();
-}
-
-void SetText(libzarn::IDisplayObject* pObject, const TKtvString<char>& strText)
-{
-    if (auto* pText = dynamic_cast<libzarn::CTextField*>(pObject))
-        pText->SetText(strText);
 }
 
 void SetVisible(libzarn::IDisplayObject* pObject, bool bVisible)
@@ -131,27 +132,22 @@ constexpr Provider::Path Provider::__SItemsData__::*CELL_PATHS[] = {
 
 } // namespace
 
-libzarn::IDisplayObject* Provider::Child(libzarn::IDisplayObject* pCell, const Path& path,
-                                        std::shared_ptr<libzarn::IDisplayObject>& spHold) const
+// The slots of a cell's children are the paths' places in the record, in the record's order.
+static_assert(offsetof(Provider::__SItemsData__, imageCashGameLabel) - offsetof(Provider::__SItemsData__, imageTicket1) ==
+              (std::size(CELL_PATHS) - 1) * sizeof(Provider::Path));
+
+void Provider::KeepTextsOfThisSecond()
 {
-    if (path.empty() || !pCell) {
-        spHold.reset();
-        return nullptr;
-    }
-    if (pCell == m_pFillingCell && m_pFillingItems && m_pFillingChildren) {
-        // The paths lie one after another in the record: the distance from the first gives the guess, which the
-        // table confirms.
-        const std::ptrdiff_t nDistance = reinterpret_cast<const char*>(&path) -
-                                         reinterpret_cast<const char*>(&(m_pFillingItems->*CELL_PATHS[0]));
-        const size_t nAt = nDistance >= 0 ? static_cast<size_t>(nDistance) / sizeof(Path) : std::size(CELL_PATHS);
-        if (nAt < std::size(CELL_PATHS) && nAt < m_pFillingChildren->size() &&
-            &(m_pFillingItems->*CELL_PATHS[nAt]) == &path) {
-            spHold = (*m_pFillingChildren)[nAt];
-            return spHold.get();
-        }
-    }
-    spHold = libzarn::CDisplayObject::GetChildByIntArrayPattern(pCell, path);
-    return spHold.get();
+    const int64_t llNow = ktvpokerlib::CDateTimeUtil::GetTimestamp();
+    if (llNow != m_llKeptSecond)
+        ForgetKeptTexts();
+    m_llKeptSecond = llNow;
+}
+
+void Provider::ForgetKeptTexts()
+{
+    m_mapKeptTexts.clear();
+    m_vecSmallKept.clear();
 }
 
 bool Provider::Initialize(const CKtvObject* pDefinitions, const TKtvString<char>& strPrefix)
@@ -184,6 +180,12 @@ bool Provider::Initialize(const CKtvObject* pDefinitions, const TKtvString<char>
 void Provider::ReadPatterns(const CKtvVariant& config)
 {
     m_vecItemData.assign(2, __SItemsData__());
+    for (size_t i = 0; i < 2; ++i) {
+        m_cellChildren[i].Clear();
+        m_vecCellPaths[i].clear();
+        for (const auto pField : CELL_PATHS)
+            m_vecCellPaths[i].push_back(&(m_vecItemData[i].*pField));
+    }
     const char* apszOrientations[] = {"portrait", "landscape"};
     const std::vector<const char*> vecOwnKeys = GetCategoryPatternKeys();
     const CKtvVariant* pPatterns = dbread::Find(config, "childrenPatterns");
@@ -239,6 +241,7 @@ bool Provider::NotifyOrientationChanged(libzarn::IDevice::eDeviceOrientation eOr
 
 void Provider::NotifyObserversOnChanged()
 {
+    ForgetKeptTexts();
     m_fCurrentItemsOffset = -1.0f;
     const CKtvVariant* pEntry = dbread::Find(m_varItemsOffset, IsPortrait() ? "portrait" : "landscape");
     if (dbread::IsMap(pEntry)) {
@@ -252,9 +255,10 @@ std::shared_ptr<libzarn::IDisplayObject> Provider::GetDisplayObject(int nPositio
                                                                    const std::shared_ptr<libzarn::IDisplayObject>& spRecycled)
 {
     libzarn::CDisplayObjectsCreator* pCreator = GetDisplayObjectsCreator();
-    if (!pCreator || nPosition < 0 || nPosition >= GetCount())
+    const int nCount = GetCount();
+    if (!pCreator || nPosition < 0 || nPosition >= nCount)
         return nullptr;
-    const int nType = GetItemViewType(nPosition);
+    const int nType = dbread::IsMap(&BottomDefinition()) && nPosition + 1 == nCount ? VIEW_TYPE_BOTTOM : VIEW_TYPE_ITEM;
     std::shared_ptr<libzarn::IDisplayObject> spRow = spRecycled;
     if (!spRow) {
         const CKtvVariant& definition = nType == VIEW_TYPE_BOTTOM ? BottomDefinition()
@@ -269,6 +273,7 @@ std::shared_ptr<libzarn::IDisplayObject> Provider::GetDisplayObject(int nPositio
         return spRow;
     const __SItemsData__& items = m_vecItemData[IsPortrait() ? 0 : 1];
     const int nPerRow = GetTicketsPerRow();
+    KeepTextsOfThisSecond();
     m_pPage->LockTicketsData();
     const std::vector<Stack>& vecRecords = m_pPage->GetDisplayedRecords();
     const size_t nFirst = static_cast<size_t>(nPosition) * static_cast<size_t>(nPerRow);
@@ -302,21 +307,14 @@ std::shared_ptr<libzarn::IDisplayObject> Provider::GetDisplayObject(int nPositio
 void Provider::FillCell(const std::shared_ptr<libzarn::IDisplayObject>& spCell, const __SItemsData__& items,
                         const Stack& record)
 {
-    libzarn::IDisplayObject* pCell = spCell.get();
-    ktvpokerlib::CKtvRecycledViewChildren& cache = m_cellChildren[&items == &m_vecItemData[0] ? 0 : 1];
-    m_pFillingChildren = &cache.Of(
-        spCell, {&(items.*CELL_PATHS[0]), &(items.*CELL_PATHS[1]), &(items.*CELL_PATHS[2]), &(items.*CELL_PATHS[3]),
-                 &(items.*CELL_PATHS[4]), &(items.*CELL_PATHS[5]), &(items.*CELL_PATHS[6]), &(items.*CELL_PATHS[7]),
-                 &(items.*CELL_PATHS[8]), &(items.*CELL_PATHS[9]), &(items.*CELL_PATHS[10]), &(items.*CELL_PATHS[11]),
-                 &(items.*CELL_PATHS[12]), &(items.*CELL_PATHS[13]), &(items.*CELL_PATHS[14]),
-                 &(items.*CELL_PATHS[15]), &(items.*CELL_PATHS[16]), &(items.*CELL_PATHS[17]),
-                 &(items.*CELL_PATHS[18])});
-    m_pFillingCell = pCell;
+    const size_t nOrientation = &items == &m_vecItemData[0] ? 0 : 1;
+    m_pFillingParts = &m_cellChildren[nOrientation].Of(spCell, m_vecCellPaths[nOrientation]);
     m_pFillingItems = &items;
-    FillCellChildren(pCell, items, record);
-    m_pFillingCell = nullptr;
+    m_nFillingSlots = std::min(m_pFillingParts->vecObjects.size(), m_pFillingParts->vecTexts.size());
+    FillCellChildren(spCell.get(), items, record);
+    m_nFillingSlots = 0;
     m_pFillingItems = nullptr;
-    m_pFillingChildren = nullptr;
+    m_pFillingParts = nullptr;
 }
 
 void Provider::FillCellChildren(libzarn::IDisplayObject* pCell, const __SItemsData__& items, const Stack& record)
@@ -326,35 +324,41 @@ void Provider::FillCellChildren(libzarn::IDisplayObject* pCell, const __SItemsDa
     const bool bStack = nCount >= 2;
     const float fAlpha = nStatus == STATUS_ACTIVE || !DimsInactiveBadge() ? m_fActiveAlpha : m_fNonActiveAlpha;
     const float fTop = bStack ? items.fMultipleTicketsTopOffset : items.fOneTicketTopOffset;
-    std::shared_ptr<libzarn::IDisplayObject> spHold;
-    if (auto* pText = dynamic_cast<libzarn::CTextField*>(Child(pCell, items.ticketsCounterText, spHold))) {
-        pText->SetText(std::to_string(nCount).c_str());
+    if (libzarn::CTextField* pText = Text(items.ticketsCounterText)) {
+        pText->SetText(Kept(KEPT_COUNT, static_cast<uint64_t>(static_cast<int64_t>(nCount)),
+                            [nCount] { return TKtvString<char>(std::to_string(nCount)); }));
         pText->SetAlpha(fAlpha);
         pText->SetVisible(bStack);
     }
-    if (libzarn::IDisplayObject* pBadge = Child(pCell, items.ticketsCounter, spHold)) {
+    if (libzarn::IDisplayObject* pBadge = Child(items.ticketsCounter)) {
         pBadge->SetAlpha(fAlpha);
         pBadge->SetVisible(bStack);
     }
-    SetVisible(Child(pCell, items.imageTicket1, spHold), bStack);
-    SetTopMargin(Child(pCell, items.ticketLabelsContainer, spHold), fTop);
+    SetVisible(Child(items.imageTicket1), bStack);
+    SetTopMargin(Child(items.ticketLabelsContainer), fTop);
     FillCategoryChildren(pCell, items, record.nFilterMask, record.strName);
     FillRecordChildren(pCell, items, record);
-    if (m_spFormatter)
-        SetText(Child(pCell, items.buyInText, spHold), m_spFormatter->FormatEuro(record.llValue, libzarn::FORMAT_AMOUNT_AUTO));
-    ktvpokerlib::CKtvPokerTicketHelper& helper = ktvpokerlib::CKtvPokerLibHelpersCollection::GetPokerTicketHelper();
-    if (!items.expiredDateTextLabel.empty())
-        SetText(Child(pCell, items.expiredDateTextLabel, spHold), helper.GetExpirationLabelByTimestamp(record.uExpiry));
-    if (!items.expiredDateText.empty())
-        SetText(Child(pCell, items.expiredDateText, spHold), helper.GetExpirationValueByTimestamp(record.uExpiry));
-    SetVisible(Child(pCell, items.imageDisabledOverlay0, spHold), nStatus != STATUS_ACTIVE);
-    SetVisible(Child(pCell, items.imageDisabledOverlay1, spHold), bStack && nStatus != STATUS_ACTIVE);
-    if (libzarn::IDisplayObject* pExpired = Child(pCell, items.imageExpiredIndicator, spHold)) {
+    if (libzarn::CTextField* pValue = Text(items.buyInText); pValue && m_spFormatter)
+        pValue->SetText(Kept(KEPT_VALUE, static_cast<uint64_t>(record.llValue), [this, &record] {
+            return m_spFormatter->FormatEuro(record.llValue, libzarn::FORMAT_AMOUNT_AUTO);
+        }));
+    const uint64_t uExpiry = record.uExpiry;
+    if (libzarn::CTextField* pLabel = Text(items.expiredDateTextLabel))
+        pLabel->SetText(Kept(KEPT_EXPIRY_LABEL, uExpiry, [uExpiry] {
+            return ktvpokerlib::CKtvPokerLibHelpersCollection::GetPokerTicketHelper().GetExpirationLabelByTimestamp(uExpiry);
+        }));
+    if (libzarn::CTextField* pExpiry = Text(items.expiredDateText))
+        pExpiry->SetText(Kept(KEPT_EXPIRY_VALUE, uExpiry, [uExpiry] {
+            return ktvpokerlib::CKtvPokerLibHelpersCollection::GetPokerTicketHelper().GetExpirationValueByTimestamp(uExpiry);
+        }));
+    SetVisible(Child(items.imageDisabledOverlay0), nStatus != STATUS_ACTIVE);
+    SetVisible(Child(items.imageDisabledOverlay1), bStack && nStatus != STATUS_ACTIVE);
+    if (libzarn::IDisplayObject* pExpired = Child(items.imageExpiredIndicator)) {
         if (nStatus == STATUS_EXPIRED)
             SetTopMargin(pExpired, fTop);
         pExpired->SetVisible(nStatus == STATUS_EXPIRED);
     }
-    if (libzarn::IDisplayObject* pCompleted = Child(pCell, items.imageCompletedIndicator, spHold)) {
+    if (libzarn::IDisplayObject* pCompleted = Child(items.imageCompletedIndicator)) {
         const bool bCompleted = nStatus == STATUS_CLEARED || nStatus == STATUS_USED;
         if (bCompleted)
             SetTopMargin(pCompleted, fTop);

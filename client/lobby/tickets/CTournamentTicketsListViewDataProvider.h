@@ -2,7 +2,11 @@
 // The grid of a tournament-ticket page: rows of k ticket cells (3 in landscape, 2 otherwise) read from the page's
 // displayed stacks under its records lock, then an optional bottom row; each cell shows value, count, expiry, state.
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/app/IDevice.h"
@@ -11,7 +15,7 @@
 #include "shared/variant/CKtvVariant.h"
 
 #include "client/lobby/tickets/CTournamentTicketsViewPage.h"
-#include "pokerlib/ui/menus/CKtvRecycledViewChildren.h"
+#include "client/lobby/tickets/CTicketCellChildren.h"
 
 class CKtvObject;
 namespace ktvpokerlib {
@@ -92,10 +96,48 @@ protected:
     // Whether the count badge of a stack that is not active is dimmed.
     virtual bool DimsInactiveBadge() const { return true; }
     bool IsPortraitOrientation() const { return IsPortrait(); }
-    // The cell's child at one of the orientation's paths: found once per recycled cell while the cell is filled,
-    // walked down the path otherwise.
-    libzarn::IDisplayObject* Child(libzarn::IDisplayObject* pCell, const Path& path,
-                                   std::shared_ptr<libzarn::IDisplayObject>& spHold) const;
+    // The filled cell's child at one of its orientation's paths (found once per recycled cell and held by the
+    // cache), and the same as a text field; null for an empty path, one leading nowhere or outside a fill.
+    libzarn::IDisplayObject* Child(const Path& path) const
+    {
+        const size_t nAt = SlotOf(path);
+        return nAt < m_nFillingSlots ? m_pFillingParts->vecObjects[nAt].get() : nullptr;
+    }
+    libzarn::CTextField* Text(const Path& path) const
+    {
+        const size_t nAt = SlotOf(path);
+        return nAt < m_nFillingSlots ? m_pFillingParts->vecTexts[nAt] : nullptr;
+    }
+    // A text made by fnMake once and kept for the current second (the expiry texts count down by the clock), by
+    // the member's own kind (at least KEPT_MEMBER) and value: all are dropped when a new second begins and when the
+    // list is told of a change (a language or configuration change).
+    static constexpr int64_t KEPT_MEMBER = 16;
+    template <typename Make>
+    const TKtvString<char>& Kept(int64_t llKind, uint64_t uValue, Make fnMake)
+    {
+        // Small values (counts, flops) of the first kinds by place; the rest by key.
+        if (llKind >= 0 && llKind < SMALL_KINDS && uValue < SMALL_VALUES) {
+            const size_t nAt = static_cast<size_t>(llKind) * SMALL_VALUES + static_cast<size_t>(uValue);
+            if (m_vecSmallKept.empty())
+                m_vecSmallKept.resize(static_cast<size_t>(SMALL_KINDS) * SMALL_VALUES);
+            SSmallKept& kept = m_vecSmallKept[nAt];
+            if (!kept.bMade) {
+                kept.strText = fnMake();
+                kept.bMade = true;
+            }
+            return kept.strText;
+        }
+        auto it = m_mapKeptTexts.find(SKeptKey{llKind, uValue});
+        if (it == m_mapKeptTexts.end()) {
+            if (m_mapKeptTexts.size() >= MAX_KEPT_TEXTS)
+                m_mapKeptTexts.clear();
+            it = m_mapKeptTexts.emplace(SKeptKey{llKind, uValue}, fnMake()).first;
+        }
+        return it->second;
+    }
+    // Drops the kept texts of another second than the clock's.
+    void KeepTextsOfThisSecond();
+    void ForgetKeptTexts();
 
 private:
     // Portrait for orientation 1, landscape for anything else.
@@ -120,11 +162,46 @@ private:
     // Index 0 portrait, 1 landscape.
     std::vector<__SItemsData__> m_vecItemData;
     std::shared_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter> m_spFormatter;
-    // The children of recycled cells at every path, one cache per orientation (index as m_vecItemData's), and the
-    // cell being filled with its children, which Child answers from.
-    ktvpokerlib::CKtvRecycledViewChildren m_cellChildren[2]{ktvpokerlib::CKtvRecycledViewChildren(64),
-                                                            ktvpokerlib::CKtvRecycledViewChildren(64)};
-    const libzarn::IDisplayObject* m_pFillingCell = nullptr;
+    // Where a path's child lies among a cell's children: its place in the record (the paths lie one after another
+    // there, in the cache's order), or past the slots.
+    size_t SlotOf(const Path& path) const
+    {
+        if (!m_pFillingItems || path.empty())
+            return m_nFillingSlots;
+        const std::ptrdiff_t nDistance =
+            reinterpret_cast<const char*>(&path) - reinterpret_cast<const char*>(&m_pFillingItems->imageTicket1);
+        return nDistance >= 0 && static_cast<size_t>(nDistance) % sizeof(Path) == 0
+                   ? static_cast<size_t>(nDistance) / sizeof(Path)
+                   : m_nFillingSlots;
+    }
+    struct SKeptKey {
+        int64_t llKind;
+        uint64_t uValue;
+        bool operator==(const SKeptKey& other) const { return llKind == other.llKind && uValue == other.uValue; }
+    };
+    struct SKeptKeyHash {
+        size_t operator()(const SKeptKey& key) const
+        {
+            return std::hash<uint64_t>()(key.uValue * 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(key.llKind));
+        }
+    };
+    struct SSmallKept {
+        bool bMade = false;
+        TKtvString<char> strText;
+    };
+    static constexpr size_t MAX_KEPT_TEXTS = 4096;
+    static constexpr int64_t SMALL_KINDS = KEPT_MEMBER + 2;
+    static constexpr size_t SMALL_VALUES = 128;
+
+    // The children of recycled cells at every path, one cache per orientation (index as m_vecItemData's) with the
+    // paths it walks, and the children of the cell being filled, which Child and Text answer from.
+    CTicketCellChildren m_cellChildren[2]{CTicketCellChildren(64), CTicketCellChildren(64)};
+    std::vector<const Path*> m_vecCellPaths[2];
     const __SItemsData__* m_pFillingItems = nullptr;
-    const std::vector<std::shared_ptr<libzarn::IDisplayObject>>* m_pFillingChildren = nullptr;
+    const CTicketCellChildren::SParts* m_pFillingParts = nullptr;
+    size_t m_nFillingSlots = 0;
+    // The kept texts by kind and value, and the second they were made in.
+    std::unordered_map<SKeptKey, TKtvString<char>, SKeptKeyHash> m_mapKeptTexts;
+    std::vector<SSmallKept> m_vecSmallKept;
+    int64_t m_llKeptSecond = INT64_MIN;
 };

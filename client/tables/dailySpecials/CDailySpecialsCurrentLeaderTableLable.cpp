@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/app/FrameworkMessageIds.h"
+#include "framework/displayobj/CLayoutParams.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/images/CImage.h"
 #include "framework/displayobj/text/CTextField.h"
@@ -26,6 +27,44 @@
 
 using ktvpokerlib::CKtvStageLock;
 namespace dbread = ktvpokerlib::dbread;
+
+namespace {
+
+// The object's position and size, kept by its layout too: the next layout pass would put back the definition's.
+void PlaceAt(libzarn::IDisplayObject& object, int nX, int nY)
+{
+    object.SetPos(nX, nY);
+    if (const libzarn::CLayoutParams* pParams = object.GetLayoutParams()) {
+        libzarn::CLayoutParams params(*pParams);
+        params.m_nMarginModeLeft = libzarn::CLayoutParams::MARGIN_PIXELS;
+        params.m_nMarginModeTop = libzarn::CLayoutParams::MARGIN_PIXELS;
+        params.m_nMarginLeft = nX;
+        params.m_nMarginTop = nY;
+        object.SetLayoutParams(params);
+    }
+}
+
+// The object's size as its layout gives it (a size in pixels), else as it is now: before the first layout pass an
+// image still has its texture's size and a text none.
+libzarn::TSize<int> SizeOf(libzarn::IDisplayObject& object)
+{
+    const libzarn::CLayoutParams* pParams = object.GetLayoutParams();
+    return libzarn::TSize<int>(pParams && pParams->m_nWidth > 0 ? pParams->m_nWidth : object.GetWidth(),
+                               pParams && pParams->m_nHeight > 0 ? pParams->m_nHeight : object.GetHeight());
+}
+
+void SizeTo(libzarn::IDisplayObject& object, int nWidth, int nHeight)
+{
+    object.SetSize(libzarn::TSize<int>(nWidth, nHeight));
+    if (const libzarn::CLayoutParams* pParams = object.GetLayoutParams()) {
+        libzarn::CLayoutParams params(*pParams);
+        params.m_nWidth = nWidth;
+        params.m_nHeight = nHeight;
+        object.SetLayoutParams(params);
+    }
+}
+
+} // namespace
 
 CDailySpecialsCurrentLeaderTableLable::CDailySpecialsCurrentLeaderTableLable(ktvpokerlib::IKtvPokerTable* pTable)
     : m_pTable(pTable)
@@ -122,16 +161,18 @@ void CDailySpecialsCurrentLeaderTableLable::UpdateLabelUI()
     libzarn::CTextField* pText = m_pCurrentSet->spText.get();
     if (bLeader && pText)
         pText->SetText(FormatLeaderText(strName, llAmount));
-    int nWidth = m_pCurrentSet->spImage ? m_pCurrentSet->spImage->GetWidth() : 0;
-    const int nImageHeight = m_pCurrentSet->spImage ? m_pCurrentSet->spImage->GetHeight() : 0;
+    const libzarn::TSize<int> image = m_pCurrentSet->spImage ? SizeOf(*m_pCurrentSet->spImage) : libzarn::TSize<int>();
+    const libzarn::TSize<int> text = pText ? SizeOf(*pText) : libzarn::TSize<int>();
+    int nWidth = image.width;
+    const int nImageHeight = image.height;
     if (nWidth > 0)
         nWidth += m_nMarginLeft;
-    const int nTextWidth = pText ? pText->GetWidth() : 0;
-    const int nTextHeight = pText ? pText->GetHeight() : 0;
+    const int nTextWidth = text.width;
+    const int nTextHeight = text.height;
     const int nHeight = std::max(nTextHeight, nImageHeight);
     if (pText)
-        pText->SetPos(nWidth, nHeight + m_nMarginTop - nTextHeight);
-    m_pCurrentSet->spContainer->SetSize(libzarn::TSize<int>(nWidth + nTextWidth, nHeight));
+        PlaceAt(*pText, nWidth, nHeight + m_nMarginTop - nTextHeight);
+    SizeTo(*m_pCurrentSet->spContainer, nWidth + nTextWidth, nHeight);
     m_pCurrentSet->spContainer->SetVisible(bLeader);
 }
 

@@ -81,20 +81,18 @@ void Provider::NotifyObserversOnChanged()
     CTournamentTicketsListViewDataProvider::NotifyObserversOnChanged();
 }
 
-void Provider::FillRecordChildren(libzarn::IDisplayObject* pCell, const __SItemsData__& items,
+void Provider::FillRecordChildren(libzarn::IDisplayObject* /*pCell*/, const __SItemsData__& items,
                                   const CTournamentTicketsViewPage::__STicketItemData__& record)
 {
-    std::shared_ptr<libzarn::IDisplayObject> spHold;
-    if (libzarn::IDisplayObject* pImage = Child(pCell, items.imageCashGameLabel, spHold))
+    if (libzarn::IDisplayObject* pImage = Child(items.imageCashGameLabel))
         pImage->SetVisible(!record.strGameLabel.empty());
-    if (auto* pName = dynamic_cast<libzarn::CTextField*>(Child(pCell, items.ticketNameText, spHold)))
+    if (libzarn::CTextField* pName = Text(items.ticketNameText))
         pName->SetText(record.strGameLabel.empty() ? record.strName : record.strGameLabel);
-    FillStatusLine(Child(pCell, items.textFlopsLeft, spHold), record.nStatus, record.nFlopsLeft);
+    FillStatusLine(Text(items.textFlopsLeft), record.nStatus, record.nFlopsLeft);
 }
 
-void Provider::FillStatusLine(libzarn::IDisplayObject* pLine, int32_t nStatus, int32_t nFlopsLeft) const
+void Provider::FillStatusLine(libzarn::CTextField* pText, int32_t nStatus, int32_t nFlopsLeft)
 {
-    auto* pText = dynamic_cast<libzarn::CTextField*>(pLine);
     if (!pText)
         return;
     bool bShown = true;
@@ -103,7 +101,9 @@ void Provider::FillStatusLine(libzarn::IDisplayObject* pLine, int32_t nStatus, i
     else if (nStatus == STATUS_CLEARED)
         pText->SetText(Localised("myProfile.ticketList.complete"));
     else if ((nStatus == STATUS_ACTIVE || nStatus == STATUS_INPLAY) && nFlopsLeft != 0)
-        pText->SetText(FormatStringWithTags(m_strFlopsLeftTemplate.c_str(), std::to_string(nFlopsLeft).c_str()));
+        pText->SetText(Kept(KEPT_MEMBER, static_cast<uint64_t>(static_cast<int64_t>(nFlopsLeft)), [this, nFlopsLeft] {
+            return FormatStringWithTags(m_strFlopsLeftTemplate.c_str(), std::to_string(nFlopsLeft).c_str());
+        }));
     else
         bShown = false;
     pText->SetVisible(bShown);

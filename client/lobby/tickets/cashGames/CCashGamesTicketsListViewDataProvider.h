@@ -36,7 +36,7 @@ protected:
 
 private:
     TKtvString<char> Localised(const char* pszLabel) const;
-    void FillStatusLine(libzarn::IDisplayObject* pLine, int32_t nStatus, int32_t nFlopsLeft) const;
+    void FillStatusLine(libzarn::CTextField* pText, int32_t nStatus, int32_t nFlopsLeft);
 
     TKtvString<char> m_strFlopsLeftLangId;
     TKtvString<char> m_strFlopsLeftTemplate;

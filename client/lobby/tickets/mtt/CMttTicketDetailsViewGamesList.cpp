@@ -171,19 +171,30 @@ void Provider::UpdateGamesList()
     }
     std::vector<CKtvVariant> vecList;
     m_pView->GetTournamentsTable()->GetMttValidList(filter, vecList);
+    // Soonest first, the dearer first at one time, else in the table's order: the keys read once per tournament.
+    struct SOrder {
+        uint64_t uTime;
+        int64_t llBuyIn;
+        size_t nAt;
+        bool operator<(const SOrder& other) const
+        {
+            if (uTime != other.uTime)
+                return uTime < other.uTime;
+            return llBuyIn != other.llBuyIn ? llBuyIn > other.llBuyIn : nAt < other.nAt;
+        }
+    };
     const uint64_t uNow = Now();
+    std::vector<SOrder> vecOrder;
+    vecOrder.reserve(vecList.size());
+    for (size_t i = 0; i < vecList.size(); ++i)
+        if (RegistrationOpenToClose(vecList[i], uNow))
+            vecOrder.push_back(SOrder{dbread::UInt64(dbread::Find(vecList[i], "time")),
+                                      dbread::Int64(dbread::Find(vecList[i], "buyIn")), i});
+    std::sort(vecOrder.begin(), vecOrder.end());
     std::vector<CKtvVariant> vecKept;
-    vecKept.reserve(vecList.size());
-    for (CKtvVariant& tournament : vecList)
-        if (RegistrationOpenToClose(tournament, uNow))
-            vecKept.push_back(std::move(tournament));
-    std::stable_sort(vecKept.begin(), vecKept.end(), [](const CKtvVariant& a, const CKtvVariant& b) {
-        const uint64_t uA = dbread::UInt64(dbread::Find(a, "time"));
-        const uint64_t uB = dbread::UInt64(dbread::Find(b, "time"));
-        if (uA != uB)
-            return uA < uB;
-        return dbread::Int64(dbread::Find(a, "buyIn")) > dbread::Int64(dbread::Find(b, "buyIn"));
-    });
+    vecKept.reserve(vecOrder.size());
+    for (const SOrder& order : vecOrder)
+        vecKept.push_back(std::move(vecList[order.nAt]));
     {
         std::lock_guard<std::recursive_mutex> lock(m_rowsLock);
         m_vecRows.swap(vecKept);

@@ -2,10 +2,9 @@
 
 #include "framework/displayobj/text/CTextField.h"
 
-void CMttTicketsListViewDataProvider::FillCategoryChildren(libzarn::IDisplayObject* pCell, const __SItemsData__& items,
+void CMttTicketsListViewDataProvider::FillCategoryChildren(libzarn::IDisplayObject* /*pCell*/, const __SItemsData__& items,
                                                            int32_t /*nFilterMask*/, const TKtvString<char>& strName)
 {
-    std::shared_ptr<libzarn::IDisplayObject> spHold;
-    if (auto* pText = dynamic_cast<libzarn::CTextField*>(Child(pCell, items.ticketNameText, spHold)))
+    if (libzarn::CTextField* pText = Text(items.ticketNameText))
         pText->SetText(strName);
 }

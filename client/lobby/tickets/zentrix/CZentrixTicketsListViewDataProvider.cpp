@@ -31,13 +31,11 @@ void Provider::UpdateLocalizedCache()
         m_strExtremeLangId.empty() ? m_strGameTypeLangIdPrefix + "extreme" : m_strExtremeLangId, false);
 }
 
-void Provider::FillCategoryChildren(libzarn::IDisplayObject* pCell, const __SItemsData__& items, int32_t nFilterMask,
+void Provider::FillCategoryChildren(libzarn::IDisplayObject* /*pCell*/, const __SItemsData__& items, int32_t nFilterMask,
                                     const TKtvString<char>& /*strName*/)
 {
-    std::shared_ptr<libzarn::IDisplayObject> spLabelHold;
-    std::shared_ptr<libzarn::IDisplayObject> spTypeHold;
-    auto* pLabel = dynamic_cast<libzarn::CTextField*>(Child(pCell, items.textZenTrixLabel, spLabelHold));
-    auto* pType = dynamic_cast<libzarn::CTextField*>(Child(pCell, items.textGameTypeLabel, spTypeHold));
+    libzarn::CTextField* pLabel = Text(items.textZenTrixLabel);
+    libzarn::CTextField* pType = Text(items.textGameTypeLabel);
     if (!pLabel || !pType)
         return;
     const bool bTrad = (nFilterMask & 1) != 0;

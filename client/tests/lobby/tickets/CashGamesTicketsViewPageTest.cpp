@@ -14,6 +14,7 @@
 #include "client/lobby/tickets/cashGames/CCashGamesTicketsViewPage.h"
 #include "client/tests/lobby/tickets/support/CTicketPagesSuite.h"
 #include "framework/app/CBoss.h"
+#include "framework/app/FrameworkMessageIds.h"
 #include "framework/assets/CLangLocalizer.h"
 #include "framework/displayobj/text/CTextField.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
@@ -242,6 +243,30 @@ TEST_F(CashGamesTicketsViewPageTest, EachCellShowsItsLabelOrNameAndItsStatusLine
         EXPECT_EQ(spCell->GetChildAt(9)->GetVisible(), c.bLabelImage);
         EXPECT_EQ(std::string(pTitle->GetText().c_str()), c.pszTitle);
     }
+}
+
+// The status texts a row made are kept for its refills: a language change makes the next refill write the new ones.
+TEST_F(CashGamesTicketsViewPageTest, ARecycledRowWritesTheStatusLineOfTheNewLanguage)
+{
+    ASSERT_TRUE(MakeCash(Game(7, "Seven", "T1", 10, 20), CashTicket(1, "A", 5, 15, NOW + 5, 500, 5, 10)));
+    auto line = [](const std::shared_ptr<libzarn::IDisplayObject>& spRow) {
+        auto* pLine = spRow ? dynamic_cast<libzarn::CTextField*>(spRow->GetChildAt(0)->GetChildAt(15).get()) : nullptr;
+        return pLine ? std::string(pLine->GetText().c_str()) : "<none>";
+    };
+    std::shared_ptr<libzarn::IDisplayObject> spRow;
+    {
+        ktvpokerlib::CKtvStageLock lock(m_upHarness->Stage());
+        spRow = m_spPage->GetProvider()->GetDisplayObject(0, nullptr);
+    }
+    EXPECT_EQ(line(spRow), "5 flops left");
+    libzarn::CLangLocalizer* pLocalizer =
+        libzarn::CBoss::GetInstance()->GetLangLocalizer(libzarn::CBoss::DEFAULT_LANGUAGE_LOCALIZER_ID);
+    ASSERT_TRUE(pLocalizer->LoadBuffer(R"({"fl": {"left": "{0} flops to play"}, "myProfile": {"ticketList": {
+        "expired": "Expired", "complete": "Complete"}}})", "de_TEST", true));
+    m_spPage->OnMessage(nullptr, libzarn::ZRM_LANGUAGE_CHANGED, CKtvVariant());
+    ktvpokerlib::CKtvStageLock lock(m_upHarness->Stage());
+    EXPECT_EQ(m_spPage->GetProvider()->GetDisplayObject(0, spRow), spRow);
+    EXPECT_EQ(line(spRow), "5 flops to play");
 }
 
 TEST_F(CashGamesTicketsViewPageTest, CreateNeedsTheCashTicketsTableAndAGridWithALandscapeItem)

@@ -168,10 +168,10 @@ bool Player::OpenCashGame(const std::string& strName, const std::string& strStak
     return ChooseCashGame(strName, strStakes) && PressPlay(nGame);
 }
 
-bool Player::PressPlay(int nGame)
+bool Player::PressPlay(int nGame, const std::string& strButton)
 {
     libzarn::IStage* pStage = LobbyStage();
-    const FnFind fnPlay = ById("lobbyCashGamesPlaySubPageButtonPlay");
+    const FnFind fnPlay = ById(strButton);
     const size_t nJoins = Requests("jointables").size();
     const auto fnOpen = [&] {
         const std::vector<Table> vecTables = CashTables(nGame);

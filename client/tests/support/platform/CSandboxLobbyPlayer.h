@@ -38,8 +38,9 @@ public:
     std::vector<std::string> CashListTexts() const;
     // The game's row until the panel shows its stakes and Play.
     bool ChooseCashGame(const std::string& strName, const std::string& strStakes);
-    // The cash page's Play (given again only while no join was sent): true once a table of the game is open.
-    bool PressPlay(int nGame);
+    // The cash page's Play, or the given page's (given again only while no join was sent): true once a table of
+    // the game is open.
+    bool PressPlay(int nGame, const std::string& strButton = "lobbyCashGamesPlaySubPageButtonPlay");
     bool OpenCashGame(const std::string& strName, const std::string& strStakes, int nGame);
     // The open table's buy-in popup once it shows its limits, its Buy in clicked nClicks times in one go: true once
     // the popup has gone.

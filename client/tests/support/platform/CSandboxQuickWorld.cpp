@@ -31,10 +31,10 @@ std::string SandboxCommand(const std::string& strScript, const fs::path& dir, co
 
 } // namespace
 
-CSandboxQuickWorld::CSandboxQuickWorld(const std::string& strName, int nHandEndMs)
+CSandboxQuickWorld::CSandboxQuickWorld(const std::string& strName, int nHandEndMs, const std::string& strWorld)
     : m_dir(fs::path(KTV_CLIENT_TEST_SCRATCH_DIR) / (strName + "-world-" + std::to_string(getpid())))
 {
-    m_bStarted = Start(nHandEndMs);
+    m_bStarted = Start(nHandEndMs, strWorld);
 }
 
 CSandboxQuickWorld::~CSandboxQuickWorld()
@@ -44,13 +44,13 @@ CSandboxQuickWorld::~CSandboxQuickWorld()
     fs::remove_all(m_dir, ec);
 }
 
-bool CSandboxQuickWorld::Start(int nHandEndMs)
+bool CSandboxQuickWorld::Start(int nHandEndMs, const std::string& strWorld)
 {
     std::error_code ec;
     fs::remove_all(m_dir, ec);
     fs::create_directories(m_dir);
     using Json = std::unique_ptr<cJSON, decltype(&cJSON_Delete)>;
-    Json world(cJSON_Parse(ReadWholeFile(ktvsandbox::CSandboxState::SandboxDir() + "/world/default.json").c_str()),
+    Json world(cJSON_Parse(ReadWholeFile(ktvsandbox::CSandboxState::SandboxDir() + "/world/" + strWorld).c_str()),
                &cJSON_Delete);
     if (!world)
         return false;

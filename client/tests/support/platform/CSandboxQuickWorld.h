@@ -1,5 +1,5 @@
 #pragma once
-// A sandbox below the build folder serving the default world's games with its pacing made quick (the same games,
+// A sandbox below the build folder serving a world's games (the default world's unless told) with its pacing made quick (the same games,
 // seats and stacks, the scripted players acting within a fraction of a second) and its sit-and-gos short, stopped
 // and its folder removed at the end.
 
@@ -12,8 +12,10 @@ namespace ktvclienttest {
 
 class CSandboxQuickWorld {
 public:
-    // strName names its folder; one player; each hand's end shown for nHandEndMs before the next is dealt.
-    explicit CSandboxQuickWorld(const std::string& strName, int nHandEndMs = 200);
+    // strName names its folder; one player; each hand's end shown for nHandEndMs before the next is dealt; the
+    // games of strWorld (a file of sandbox/world/).
+    explicit CSandboxQuickWorld(const std::string& strName, int nHandEndMs = 200,
+                                const std::string& strWorld = "default.json");
     ~CSandboxQuickWorld();
     CSandboxQuickWorld(const CSandboxQuickWorld&) = delete;
     CSandboxQuickWorld& operator=(const CSandboxQuickWorld&) = delete;
@@ -25,7 +27,7 @@ public:
     std::string StartOutput() const;
 
 private:
-    bool Start(int nHandEndMs);
+    bool Start(int nHandEndMs, const std::string& strWorld);
 
     std::filesystem::path m_dir;
     bool m_bStarted = false;

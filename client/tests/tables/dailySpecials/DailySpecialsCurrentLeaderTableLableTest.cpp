@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 
 #include "client/tables/dailySpecials/CDailySpecialsCurrentLeaderTableLable.h"
+#include "client/tests/tables/dailySpecials/support/CLeaderLabelServices.h"
 #include "framework/displayobj/images/CImage.h"
 #include "framework/displayobj/layouts/CFrameLayout.h"
 #include "framework/displayobj/text/CTextField.h"
@@ -29,19 +29,10 @@ protected:
     void SetUp() override
     {
         CDisplayObjectStageFixture::SetUp();
-        CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(m_spFormatter);
-        CKtvPokerLibApplicationFactory::SetServiceQuery([this](const char* pszIID, void** ppService) {
-            if (std::strcmp(pszIID, ktvpokerlib::IPromotionsHelperService::IID) != 0)
-                return false;
-            *ppService = static_cast<ktvpokerlib::IPromotionsHelperService*>(&m_helper);
-            return true;
-        });
-        m_helper.pDaily = &m_daily;
+        m_services.Install();
         m_definitions.SetParameter("leaderConfig", Json(R"({"events": {
             "7": {"colorTableLabel": 4294901760, "textureTableLabel": "leaderIcon"},
             "8": {"colorTableLabel": 4278255360}}})"));
-        m_daily.nActiveEventId = 7;
-        m_daily.mapEventLeaders[7] = {"ann", 150000};
     }
     void TearDown() override
     {
@@ -77,10 +68,8 @@ protected:
         return payload;
     }
 
-    std::shared_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter> m_spFormatter =
-        std::make_shared<ktvpokerlib::CKtvPokerCurrencyFormatter>(CKtvVariant());
-    ktvpokertest::CFakeDailySpecialsItem m_daily;
-    ktvpokertest::CFakePromotionsHelper m_helper;
+    ktvclienttest::CLeaderLabelServices m_services;
+    ktvpokertest::CFakeDailySpecialsItem& m_daily = m_services.m_daily;
     ktvpokertest::CFakeTableModule m_table{"cashGamesTable"};
     CKtvObject m_definitions;
     std::shared_ptr<Label> m_spLabel;
@@ -200,7 +189,7 @@ TEST_F(DailySpecialsCurrentLeaderTableLableTest, CreateNeedsTheItemTheConfigurat
     };
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.pszName);
-        m_helper.pDaily = c.bItem ? &m_daily : nullptr;
+        m_services.m_helper.pDaily = c.bItem ? &m_daily : nullptr;
         CKtvObject definitions;
         definitions.SetParameter("c", Json(c.pszConfig));
         auto spContainer = libzarn::CFrameLayout::Create();

@@ -14,6 +14,7 @@
 #include "client/tables/CTalvekAppOneWindowModeManager.h"
 #include "client/tables/CTalvekOneWindowModeSlot.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
+#include "client/tests/tables/platform/support/COneWindowModeScope.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/stage/CStage.h"
 #include "framework/stage/IStage.h"
@@ -27,11 +28,6 @@ using ClientRun = CSandboxClientViewsRun;
 const std::string REFERENCE_DIR = std::string(KTV_SOURCE_DIR) + "/client/tests/tables/platform/reference";
 constexpr const char* STRIP = "ktvPokerAdvTablesTabControl";
 
-// The application's manager where the application runs the one-window mode.
-class COneWindowApp : public CTalvekAppOneWindowModeManager {
-public:
-    bool IsModeSupportedByCurrentApp() override { return true; }
-};
 
 std::string Tab(int n) { return std::string(STRIP) + "Item" + std::to_string(n); }
 
@@ -74,18 +70,9 @@ std::vector<std::string> LaunchedInstances(const CTalvekAppOneWindowModeManager&
     return vecOut;
 }
 
-// The slot makes the one-window manager only while the test runs.
+// The one-window manager is made only while the test runs.
 class OneWindowTabStripSandbox : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        CTalvekOneWindowModeSlot::SetManagerFactory([] { return std::make_shared<COneWindowApp>(); });
-    }
-    void TearDown() override
-    {
-        CTalvekOneWindowModeSlot::Release();
-        CTalvekOneWindowModeSlot::SetManagerFactory(nullptr);
-    }
+    ktvclienttest::COneWindowModeScope m_oneWindow;
 };
 
 // Player 19: no other test logs in with it (client/tests/support/README.md).

@@ -3,9 +3,12 @@
 // stage shows the French item (its link button; the session counter once a pushed time-limit notice sets a limit),
 // a click on the counter through the table window's pointer opens the time-limit popup on the table's modal stage,
 // and a notice whose time left is at the warning's threshold shows the warning at once (the player holds no hand
-// there), counting down.
+// there), counting down; a click on it opens the operator's time-limit page (the link the sandbox's configuration
+// gives) in the system browser.
 
 #include <gtest/gtest.h>
+
+#include <standin/headless.h>
 
 #include <memory>
 #include <regex>
@@ -102,6 +105,11 @@ TEST(TableFrLimitsSandbox, AWatchedTableShowsTheFrenchItemItsTimeLimitPopupAndTh
         EXPECT_TRUE(std::regex_match(TextOn(pModal, "timelimitFRWarningMessagePopupTextCountdown"),
                                      std::regex("This message closes in [1-5] s\\.")))
             << TextOn(pModal, "timelimitFRWarningMessagePopupTextCountdown");
+        const size_t nOpened = standin::headless::OpenedURLs().size();
+        ASSERT_TRUE(ClickSettled(NativeWindowOf(pModal), pModal, "timelimitFRWarningMessagePopupContainerWarning"));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return standin::headless::OpenedURLs().size() > nOpened; }))
+            << "a click on the warning opens its link" << run.LogTail();
+        EXPECT_EQ(standin::headless::OpenedURLs().back(), run.State().httpsBase + "/web/fr/time-limit");
         EXPECT_TRUE(ClientRun::WaitUntil([&] { return !ShownOnStage(pModal, "timelimitFRWarningMessagePopup"); },
                                          std::chrono::seconds(20)))
             << "the countdown closes the warning";

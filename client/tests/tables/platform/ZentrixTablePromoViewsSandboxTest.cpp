@@ -23,6 +23,7 @@
 #include "client/tests/support/platform/CSandboxLobbyPlayer.h"
 #include "client/tests/tables/platform/support/ZentrixTableSandboxScript.h"
 #include "framework/base/TPoint.h"
+#include "framework/stage/CStage.h"
 #include "framework/stage/IStage.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/table/variants/zentrix/CZentrix21TokenWinAnimation.h"
@@ -229,8 +230,8 @@ TEST(ZentrixTablePromoViewsSandbox, TheTableShowsTheTokenNudgeAtTheHandOverAndPl
 TEST(ZentrixTablePromoViewsSandbox, TheHellosBoostPlaysAtTheHandOverAndItsPrizePopupClosesOnItsButton)
 {
     ClientRun run(BOOST_USER_INDEX, "zentrix-boost-views");
-    // Logged in while the boost promotion runs.
-    run.SetTicketPrefix("B");
+    // Logged in while the multiplier launch promotion and its boost run.
+    run.SetTicketPrefix("J");
     ktvsandbox::CSandboxControl control(run.State());
     const ktvclienttest::CSandboxBundleCdn cdn(control, run.State(), "zentrix-boost-views-" + std::to_string(getpid()),
                                                KTV_CLIENT_BUNDLE_DIR);

@@ -33,9 +33,15 @@ std::optional<double> CBetValueText::Parse(const TKtvString<char>& strText, bool
 
 TKtvString<char> CBetValueText::StripUnit(const TKtvString<char>& strText)
 {
-    const std::string strValue(strText);
+    std::string strValue(strText);
     size_t nCut = strValue.find("BB");
     if (nCut == std::string::npos)
         nCut = strValue.find('%');
-    return nCut == std::string::npos ? strText : TKtvString<char>(strValue.substr(0, nCut).c_str());
+    if (nCut != std::string::npos)
+        strValue.erase(nCut);
+    // A currency sign before the number is no part of what the player edits.
+    const size_t nFirstDigit = strValue.find_first_of("0123456789");
+    if (nFirstDigit != std::string::npos)
+        strValue.erase(0, nFirstDigit);
+    return TKtvString<char>(strValue.c_str());
 }

@@ -13,6 +13,6 @@ public:
 
     // No value for an empty text, trailing characters, an exponent, or a per cent outside 1 to 500.
     static std::optional<double> Parse(const TKtvString<char>& strText, bool bPercent);
-    // The text as shown before editing, cut at its first "BB", else at its first "%".
+    // The text as shown before editing, cut at its first "BB", else at its first "%", and from its first digit.
     static TKtvString<char> StripUnit(const TKtvString<char>& strText);
 };

@@ -5,6 +5,7 @@
 #include "client/ui/settings/tabbed/CSettingsTabbedView.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "client/ui/settings/tabbed/CSettingsTabbedViewPageBase.h"
 #include "client/ui/settings/tabbed/CSettingsTabbedViewPageBackgrounds.h"
@@ -398,10 +399,16 @@ void CSettingsTabbedView::UpdateCurrentPageTitle(const __SSupportedPageData__* p
         m_pCurrentSet->spPageTitle->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD));
     if (!pField)
         return;
-    TKtvString<char> strTitle;
-    if (pRecord)
-        strTitle = m_pLocalizer ? m_pLocalizer->GetText(pRecord->titleKey, true) : pRecord->titleKey;
-    pField->SetText(strTitle);
+    if (!pRecord) {
+        pField->SetText(TKtvString<char>());
+        return;
+    }
+    auto it = m_mapPageTitles.find(pRecord->index);
+    if (it == m_mapPageTitles.end()) {
+        TKtvString<char> strTitle = m_pLocalizer ? m_pLocalizer->GetText(pRecord->titleKey, true) : pRecord->titleKey;
+        it = m_mapPageTitles.emplace(pRecord->index, std::move(strTitle)).first;
+    }
+    pField->SetText(it->second);
 }
 
 void CSettingsTabbedView::HideView(bool)
@@ -447,6 +454,8 @@ int CSettingsTabbedView::OnMessage(libzarn::IDisplayObject* pSender, int nMessag
     {
         // Shown state and pages change under the stage's lock, whichever thread shows or hides the view.
         CKtvStageLock lock(m_pStage);
+        if (nMessageId == ZRM_LANGUAGE_CHANGED && !pSender)
+            m_mapPageTitles.clear();
         if (m_bVisible && m_pCurrentSet && HandleOwnMessage(pSender, nMessageId, payload))
             return MESSAGE_CONSUMED;
     }

@@ -158,5 +158,7 @@ private:
     int32_t m_nRequestedPageType = -1;
     std::shared_ptr<CSettingsTabbedViewTabCtrlDataProvider> m_spTabProvider;
     libzarn::CLangLocalizer* m_pLocalizer = nullptr;
+    // The pages' titles in the current language by their index in the supported list, each read once.
+    std::map<int32_t, TKtvString<char>> m_mapPageTitles;
     int32_t m_nSavedTabPosition = -1;
 };

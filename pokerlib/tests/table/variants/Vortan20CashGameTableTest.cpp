@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "framework/app/FrameworkMessageIds.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "framework/displayobj/DisplayObjectInterfaces.h"
 #include "framework/displayobj/text/ITextField.h"
@@ -573,6 +574,27 @@ TEST_F(Vortan20CashGameTableTest, TheChatCopyOpensTheChatOnlyWhileShownAndAClick
     EXPECT_EQ(table.OnMessage(spButton.get(), libzarn::ZRM_LCLICK_END, CKtvVariant()), 0);
     EXPECT_EQ(chatPosts(), 1);
     EXPECT_FALSE(spButton->GetVisible());
+}
+
+// The answer to the first buy-in puts the levelled game in front of its own recently played list, which the
+// lobby's levelled last-played tile reads; the plain cash games' list stays as it was.
+TEST_F(Vortan20CashGameTableTest, TheFirstBuyInStoresTheGameAsTheLastPlayedLevelledGame)
+{
+    CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDb);
+    m_spDb->m_settings.Set("lastPlayedCG", Json(R"([{"gameId": 5, "time": 1}])"));
+    m_spDb->m_settings.Set("lastPlayedVortan20", Json(R"([{"gameId": 8, "time": 1}, {"gameId": 21, "time": 1}])"));
+    auto ids = [&](const char* pszKey) {
+        CKtvVariant list;
+        m_spDb->m_settings.GetValue(pszKey, list);
+        std::string strIds;
+        for (size_t i = 0; i < dbread::VectorSize(&list); ++i)
+            strIds += std::to_string(dbread::Int64(dbread::Find(*dbread::At(list, i), "gameId"))) + " ";
+        return strIds;
+    };
+    Open().OnHandleInitialBuyInResponseOk(CKtvVariant());
+    CKtvPokerLibApplicationFactory::SetAppDatabase(nullptr);
+    EXPECT_EQ(ids("lastPlayedVortan20"), "21 8 ");
+    EXPECT_EQ(ids("lastPlayedCG"), "5 ") << "not a plain cash game";
 }
 
 } // namespace

@@ -2,20 +2,27 @@
 // promotions window's page of the slot's campaign, once the promo-game service has announced it with the player's
 // tokens, plays the second tier from its row's button; the games manager opens the slot in a window of its own,
 // which is shown and draws, and the slot logs in once; its pictures come through the file cache from the operator's
-// CDN.
+// CDN. A round: the player clicks the spin button, the reels stop on the server's symbols and the round is finished
+// once.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
+#include "client/lobby/TalvekLobbyIds.h"
 #include "client/tests/games/promo/platform/support/PromoGameClientSteps.h"
 #include "client/tests/support/CSandboxBundleCdn.h"
+#include "framework/app/CBoss.h"
+#include "framework/displayobj/animations/CReelAnimation.h"
 #include "framework/displayobj/images/CImage.h"
 #include "client/tests/lobby/container/platform/support/PromotionsWindowSandboxSteps.h"
+#include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/game/promo/mysteryspin/CMysterySpinPromotionGame.h"
 
 using namespace std::chrono_literals;
@@ -65,6 +72,21 @@ std::string SlotRules(const std::string& strOwner, const std::string& strJid)
            SlotStrip(0) + "," + SlotStrip(3) + "," + SlotStrip(6) + "]}}}]}]";
 }
 
+// The login answer and the play answer with the given payload of the second tier.
+std::string SlotPlayRules(const std::string& strOwner, const std::string& strJid, const std::string& strPlayPayload)
+{
+    std::string str = SlotRules(strOwner, strJid);
+    str.pop_back();
+    return str + R"(,{"owner":")" + strOwner + R"(","from":")" + strJid +
+           R"(","to":"promogame","action":"play","answers":[{"json":{"tags":["play","ok"],"payLoad":{)"
+           R"("gameId":"mysteryspin","tier":1,"tokensAvailable":[0,2,1],)" + strPlayPayload + "}}}]}]";
+}
+
+// Stops 7, 4 and 1 put symbol 7 on the payline of every reel: a win.
+constexpr const char* SLOT_WIN = R"("reelStops":[7,4,1],"result":"win","winSymbolId":7)";
+// Stops 7, 4 and 2 leave three different symbols on the payline: a loss.
+constexpr const char* SLOT_LOSS = R"("reelStops":[7,4,2],"result":"lose")";
+
 // The second tier row's play button on the slot's page.
 ClientRun::FnFind SecondTierPlayButton()
 {
@@ -74,23 +96,25 @@ ClientRun::FnFind SecondTierPlayButton()
     };
 }
 
-TEST(PromoSlotGameClientSandbox, TheSlotsPagePlayButtonOpensTheSlotInItsOwnShownWindow)
+// What a test does once the slot is open in its own shown window.
+using FnInSlot = std::function<void(const ClientRun::SClient& client, Slot& slot, libzarn::ZarneloWindow* pGameNative,
+                                    long nAfter)>;
+
+// The player opens the slot from its page's second tier row against the given rules, with the bundle's pictures
+// served by the operator's CDN; the slot logs in and draws in a window of its own; then the test's own steps.
+void PlaySlotFromThePage(ClientRun& run, ktvsandbox::CSandboxControl& control, const std::string& strOwner,
+                         const std::string& strRules, const FnInSlot& fnInSlot)
 {
-    ClientRun run(SLOT_USER_INDEX, "promo-slot-game");
-    ktvsandbox::CSandboxControl control(run.State());
     const std::string strJid = run.State().users.at(SLOT_USER_INDEX).jid;
-    const std::string strOwner = "promo-slot-game-client";
-    control.AddGameRules(SlotRules(strOwner, strJid));
-    // The operator's CDN serves the bundle, so that the slot's pictures come through the file cache.
-    const ktvclienttest::CSandboxBundleCdn cdn(control, run.State(), "promo-slot-game-cdn-" + std::to_string(getpid()),
+    control.AddGameRules(strRules);
+    const ktvclienttest::CSandboxBundleCdn cdn(control, run.State(), strOwner + "-cdn-" + std::to_string(getpid()),
                                                KTV_CLIENT_BUNDLE_DIR);
     run.SetConfigServiceBase(cdn.ConfigServiceBase());
     const long nAfter = LastRequestSeq(control, strJid);
     const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
-        libzarn::IStage* pMain = client.pMainStage;
         ASSERT_NO_FATAL_FAILURE(ktvclienttest::promogame::OpenPromotionPage(
             run, client, control, strJid, {SLOT_PROMO_INFO, SLOT_TOKENS, SLOT_CAMPAIGN}, "promoGamesView"));
-        EXPECT_EQ(TextOn(pMain, "combinedPromoViewPromotionTitleText"), "Mystery spin");
+        EXPECT_EQ(TextOn(client.pMainStage, "combinedPromoViewPromotionTitleText"), "Mystery spin");
         std::shared_ptr<Slot> spSlot;
         ASSERT_NO_FATAL_FAILURE(ktvclienttest::promogame::OpenGameByButton(run, client, control, strJid, nAfter,
                                                                            SecondTierPlayButton(), spSlot));
@@ -98,6 +122,67 @@ TEST(PromoSlotGameClientSandbox, TheSlotsPagePlayButtonOpensTheSlotInItsOwnShown
         ASSERT_NO_FATAL_FAILURE(
             ktvclienttest::promogame::ShownGameWindow(client, spSlot->GetValidGameModuleMainStage(), pGameNative));
         EXPECT_EQ(Requests(control, strJid, nAfter, "play"), 0u) << "nothing is played before the spin";
+        fnInSlot(client, *spSlot, pGameNative, nAfter);
+    });
+    control.RemoveGameRules(strOwner);
+    EXPECT_EQ(0, nResult);
+}
+
+// The symbol each reel lays out on its payline (the middle of the reel), -1 for none, read under the stage's lock.
+std::vector<int> PaylineSymbols(libzarn::IStage* pGame, int nReels)
+{
+    std::vector<int> vecSymbols;
+    pGame->Lock();
+    for (int r = 0; r < nReels; ++r) {
+        auto* pReel = dynamic_cast<libzarn::CReelAnimation*>(
+            pGame->GetDisplayObject(std::string("mysteryspinSlotMachineReelAnimation") + std::to_string(r)));
+        int nOnPayline = -1;
+        if (pReel)
+            for (const auto& item : pReel->GetRenderItems())
+                if (item.y == pReel->GetHeight() / 2)
+                    nOnPayline = item.symbolId;
+        vecSymbols.push_back(nOnPayline);
+    }
+    pGame->Unlock();
+    return vecSymbols;
+}
+
+// In Idle, the player closes the rules if a first game shows them and clicks the spin button once its picture has
+// come; the slot sends one "play" for the second tier.
+void SpinOnce(const ClientRun& run, ktvsandbox::CSandboxControl& control, const std::string& strJid, Slot& slot,
+              libzarn::ZarneloWindow* pGameNative, long nAfter)
+{
+    libzarn::IStage* pLayout = slot.GetLayoutStage();
+    ASSERT_TRUE(ClientRun::WaitUntil([&] { return slot.GetCurrentGameState() == Slot::STATE_IDLE; }, 30s))
+        << slot.GetCurrentGameState() << "\n" << run.LogTail();
+    // A first game may show its rules over the machine: the player closes them.
+    if (ClientRun::WaitUntil([&] { return ShownOnStage(pLayout, "promogameInfoPopup"); }, 5s)) {
+        EXPECT_EQ(TextOn(pLayout, "promogameInfoPopupText"),
+                  "Pick a tier and spin. Three matching symbols on the middle line win the prize shown for that symbol.")
+            << "the rules show the slot's own text";
+        ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, ClientRun::ById("promogameInfoPopupButtonClose")));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return !ShownOnStage(pLayout, "promogameInfoPopup"); }, 30s));
+    }
+    // The spin button, once its picture has come, lies within the window where the player clicks it.
+    const ClientRun::FnFind fnSpin = ClientRun::ById("mysteryspinSpinButton");
+    ASSERT_TRUE(ClientRun::WaitUntil(
+        [&] { return ktvclienttest::promogame::InsideWindow(pGameNative, pLayout, fnSpin); }, 30s));
+    ASSERT_TRUE(ClientRun::WaitUntil([&] { return ClientRun::ClickOn(pGameNative, pLayout, fnSpin) &&
+                                                  Requests(control, strJid, nAfter, "play") > 0; }, 30s))
+        << "the spin button takes the click";
+    const auto vecPlays =
+        control.GameRequests({{"from", strJid}, {"action", "play"}, {"after", std::to_string(nAfter)}}, 1, 30s);
+    ASSERT_EQ(vecPlays.size(), 1u) << "the spin plays once";
+    EXPECT_NE(vecPlays[0].body.find(R"("tier":1)"), std::string::npos) << vecPlays[0].body;
+}
+
+TEST(PromoSlotGameClientSandbox, TheSlotsPagePlayButtonOpensTheSlotInItsOwnShownWindow)
+{
+    ClientRun run(SLOT_USER_INDEX, "promo-slot-game");
+    ktvsandbox::CSandboxControl control(run.State());
+    const std::string strOwner = "promo-slot-game-client";
+    PlaySlotFromThePage(run, control, strOwner, SlotRules(strOwner, run.State().users.at(SLOT_USER_INDEX).jid),
+                        [](const ClientRun::SClient&, Slot& slot, libzarn::ZarneloWindow*, long) {
         // The machine on the game stage and the spin button on the layout carry the bundle's pictures.
         const auto hasTexture = [](libzarn::IStage* pStage, const char* pszId) {
             pStage->Lock();
@@ -106,8 +191,99 @@ TEST(PromoSlotGameClientSandbox, TheSlotsPagePlayButtonOpensTheSlotInItsOwnShown
             pStage->Unlock();
             return bHas;
         };
-        EXPECT_TRUE(hasTexture(spSlot->GetValidGameModuleMainStage(), "mysteryspinSlotMachineImage"));
-        EXPECT_TRUE(hasTexture(spSlot->GetLayoutStage(), "mysteryspinSpinButton"));
+        EXPECT_TRUE(hasTexture(slot.GetValidGameModuleMainStage(), "mysteryspinSlotMachineImage"));
+        EXPECT_TRUE(hasTexture(slot.GetLayoutStage(), "mysteryspinSpinButton"));
+    });
+}
+
+TEST(PromoSlotGameClientSandbox, APlayerSpinsAndSeesTheServersSymbolsOnThePaylineFinishedOnce)
+{
+    ClientRun run(SLOT_USER_INDEX, "promo-slot-round");
+    ktvsandbox::CSandboxControl control(run.State());
+    const std::string strJid = run.State().users.at(SLOT_USER_INDEX).jid;
+    const std::string strOwner = "promo-slot-round-client";
+    PlaySlotFromThePage(run, control, strOwner, SlotPlayRules(strOwner, strJid, SLOT_WIN),
+                        [&](const ClientRun::SClient&, Slot& slot, libzarn::ZarneloWindow* pGameNative, long nAfter) {
+        libzarn::IStage* pGame = slot.GetValidGameModuleMainStage();
+        ASSERT_NO_FATAL_FAILURE(SpinOnce(run, control, strJid, slot, pGameNative, nAfter));
+        // The reels stop on the server's symbols, the win is shown and the round finished once; back in Idle.
+        ASSERT_EQ(Requests(control, strJid, nAfter, "finishGame", 1), 1u) << "the shown win finishes the round";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return slot.GetCurrentGameState() == Slot::STATE_IDLE; }, 30s))
+            << slot.GetCurrentGameState();
+        EXPECT_EQ(PaylineSymbols(pGame, 3), (std::vector<int>{7, 7, 7})) << "the server's symbol on every reel";
+        // The machine at rest with three sevens on its payline, read back from its own window.
+        const libzarn::TRect<int> region = ktvclienttest::promogame::WindowRegion(
+            pGameNative, pGame, ClientRun::ById("mysteryspinSlotMachineShowAnimation"));
+        EXPECT_EQ(ClientRun::MatchReference(pGameNative, ktvclienttest::promogame::REFERENCE_DIR, "slot-payline",
+                                            region),
+                  "");
+        ktvclienttest::promogame::ExpectOneRoundOverMoreFrames(pGameNative, control, strJid, nAfter);
+    });
+}
+
+TEST(PromoSlotGameClientSandbox, ALosingSpinShowsTheLosePopupWithItsLineAndFinishesOnce)
+{
+    ClientRun run(SLOT_USER_INDEX, "promo-slot-loss");
+    ktvsandbox::CSandboxControl control(run.State());
+    const std::string strJid = run.State().users.at(SLOT_USER_INDEX).jid;
+    const std::string strOwner = "promo-slot-loss-client";
+    PlaySlotFromThePage(run, control, strOwner, SlotPlayRules(strOwner, strJid, SLOT_LOSS),
+                        [&](const ClientRun::SClient&, Slot& slot, libzarn::ZarneloWindow* pGameNative, long nAfter) {
+        libzarn::IStage* pLayout = slot.GetLayoutStage();
+        ASSERT_NO_FATAL_FAILURE(SpinOnce(run, control, strJid, slot, pGameNative, nAfter));
+        // The reels stop and the lose popup shows its line over the machine, within the window.
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pLayout, "mysteryspinLosePopupText"); }, 30s))
+            << "state " << slot.GetCurrentGameState();
+        EXPECT_EQ(TextOn(pLayout, "mysteryspinLosePopupText"), "No win this time. Spin again!");
+        EXPECT_TRUE(ktvclienttest::promogame::InsideWindow(pGameNative, pLayout,
+                                                           ClientRun::ById("mysteryspinLosePopupText")));
+        ASSERT_EQ(Requests(control, strJid, nAfter, "finishGame", 1), 1u) << "the shown loss finishes the round";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return slot.GetCurrentGameState() == Slot::STATE_IDLE; }, 30s))
+            << slot.GetCurrentGameState();
+        ktvclienttest::promogame::ExpectOneRoundOverMoreFrames(pGameNative, control, strJid, nAfter);
+    });
+}
+
+// The lobby's message that launches a promotion game by its id (what a notification's link posts) opens the slot
+// for the tier its data names, in a window of its own; a message without a game id opens nothing.
+TEST(PromoSlotGameClientSandbox, TheLobbysLaunchMessageOpensTheSlotForItsTier)
+{
+    ClientRun run(SLOT_USER_INDEX, "promo-slot-launch");
+    ktvsandbox::CSandboxControl control(run.State());
+    const std::string strJid = run.State().users.at(SLOT_USER_INDEX).jid;
+    const std::string strOwner = "promo-slot-launch-client";
+    control.AddGameRules(SlotRules(strOwner, strJid));
+    const ktvclienttest::CSandboxBundleCdn cdn(control, run.State(), strOwner + "-cdn-" + std::to_string(getpid()),
+                                               KTV_CLIENT_BUNDLE_DIR);
+    run.SetConfigServiceBase(cdn.ConfigServiceBase());
+    const long nAfter = LastRequestSeq(control, strJid);
+    const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
+        ASSERT_NO_FATAL_FAILURE(ktvclienttest::promogame::OpenPromotionPage(
+            run, client, control, strJid, {SLOT_PROMO_INFO, SLOT_TOKENS, SLOT_CAMPAIGN}, "promoGamesView"));
+        const auto launch = [&](const char* pszPayload) {
+            CKtvVariant payload;
+            ktvpokerlib::dbread::ParseJsonText(pszPayload, payload);
+            // Broadcast as a service sends it.
+            ASSERT_TRUE(libzarn::CBoss::GetInstance()->BroadcastFrameworkMessage(
+                talveklobby::ZRM_KTVPOKERLIB_LAUNCH_PROMO_GAME, payload));
+        };
+        // The lobby reports itself ready once its services run after the log-in.
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return client.spLobby->IsReadyReported(); }, 90s));
+        launch(R"({"promoGameData": {"tier": 1}})");
+        launch(R"({"promoGameId": "", "promoGameData": {"tier": 1}})");
+        EXPECT_FALSE(ClientRun::WaitUntil([] { return RunningGame<Slot>() != nullptr; }, 2s))
+            << "a message without a game id opens nothing";
+        launch(R"({"promoGameId": "mysteryspin", "promoGameData": {"tier": 1}})");
+        std::shared_ptr<Slot> spSlot;
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return (spSlot = RunningGame<Slot>()) != nullptr; }, 30s))
+            << "the message opens the slot\n" << run.LogTail();
+        EXPECT_EQ(Requests(control, strJid, nAfter, "login", 1), 1u) << "the slot logs in once";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return spSlot->GetCurrentGameState() >= Slot::STATE_IDLE; }, 30s))
+            << spSlot->GetCurrentGameState();
+        EXPECT_EQ(spSlot->GetSelectedTier(), 1) << "the tier the message names";
+        libzarn::ZarneloWindow* pGameNative = nullptr;
+        ASSERT_NO_FATAL_FAILURE(
+            ktvclienttest::promogame::ShownGameWindow(client, spSlot->GetValidGameModuleMainStage(), pGameNative));
     });
     control.RemoveGameRules(strOwner);
     EXPECT_EQ(0, nResult);

@@ -124,6 +124,10 @@ TEST(PromoWheelGameClientSandbox, APlayerClosesTheRulesSpinsAndSeesTheWonPrizeOn
             return pSpin ? pSpin->GetSelfDisplayObjectPtr() : nullptr;
         };
         ASSERT_TRUE(InsideWindow(pGameNative, pLayout, ClientRun::ById("promogameInfoPopup")));
+        EXPECT_EQ(TextOn(pLayout, "promogameInfoPopupText"),
+                  "Pick a tier and spin the wheel. Each result lights a sector; a further result takes the wheel to "
+                  "the next tier.")
+            << "the rules show the wheel's own text";
         ASSERT_TRUE(InsideWindow(pGameNative, pLayout, fnSpin));
         ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, fnClose));
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return !ShownOnStage(pLayout, "promogameInfoPopup"); }, 30s))
@@ -150,11 +154,7 @@ TEST(PromoWheelGameClientSandbox, APlayerClosesTheRulesSpinsAndSeesTheWonPrizeOn
         EXPECT_EQ(ClientRun::MatchReference(pGameNative, ktvclienttest::promogame::REFERENCE_DIR, "wheel-after-win",
                                             region),
                   "");
-        // Back in Idle over a few more frames, the round stays finished once.
-        for (int i = 0; i < 3; ++i)
-            ClientRun::FreshFrame(pGameNative);
-        EXPECT_EQ(Requests(control, strJid, nAfter, "finishGame"), 1u) << "the round is finished once";
-        EXPECT_EQ(Requests(control, strJid, nAfter, "play"), 1u) << "one spin, one play";
+        ktvclienttest::promogame::ExpectOneRoundOverMoreFrames(pGameNative, control, strJid, nAfter);
     });
 }
 

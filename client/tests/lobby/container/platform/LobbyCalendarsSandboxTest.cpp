@@ -16,13 +16,11 @@
 namespace lobbycalendarstest {
 
 using ktvclienttest::promotionswindow::ClientRun;
-using ktvclienttest::promotionswindow::ViewVisible;
+using ktvclienttest::promotionswindow::CPromotionsWindowRun;
 using ktvclienttest::promotionswindow::ShownOnStage;
 using ktvclienttest::promotionswindow::ChildText;
-using ktvclienttest::promotionswindow::ShownTabsCount;
-using ktvclienttest::promotionswindow::Tab;
+using ktvclienttest::promotionswindow::OpenTab;
 using ktvclienttest::promotionswindow::OpenWindow;
-namespace ids = talveklobby;
 
 // Player 38: no other test logs in with it (client/tests/support/README.md).
 constexpr size_t USER_INDEX = 37;
@@ -43,24 +41,14 @@ std::string CampaignPush(int64_t nNow)
 
 TEST(LobbyCalendarsSandbox, TheCampaignPushShowsTheAdventCalendarsPageAndItsFullView)
 {
-    ClientRun run(USER_INDEX, "lobby-calendars");
-    ktvsandbox::CSandboxControl control(run.State());
-    const std::string strJid = run.State().users.at(USER_INDEX).jid;
-    const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
-        const std::shared_ptr<CTalvekLobby>& spLobby = client.spLobby;
+    CPromotionsWindowRun run(USER_INDEX, "lobby-calendars");
+    const int nResult = run.Run([&](const ClientRun::SClient& client) {
         libzarn::IStage* pMain = client.pMainStage;
-        ASSERT_TRUE(ClientRun::WaitUntil(
-            [&] { return spLobby->IsLoggedIn() && ViewVisible(*spLobby, ids::PROMOTIONS_BUTTON); }))
-            << run.LogTail();
-        control.PushMessage(strJid, "ach", CampaignPush(static_cast<int64_t>(std::time(nullptr))));
+        run.Push("ach", CampaignPush(static_cast<int64_t>(std::time(nullptr))));
 
         OpenWindow(client);
-        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownTabsCount(pMain) == 1; }))
-            << "the calendar is the one running" << run.LogTail();
-        ASSERT_FALSE(ClientRun::IsEmpty(ClientRun::SettledBounds(client.pNative, pMain, Tab(0))));
-        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, Tab(0)));
-        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "daysOfChristmasPromoView"); }))
-            << "the tab shows the advent calendar's page" << run.LogTail();
+        // The calendar is the one running; its tab shows the advent calendar's page.
+        ASSERT_NO_FATAL_FAILURE(OpenTab(client, 1, 0, "daysOfChristmasPromoView")) << run.LogTail();
         for (int n = 0; n < 3; ++n)
             EXPECT_TRUE(ShownOnStage(pMain, "daysOfChristmasPromoViewItemDayMission" + std::to_string(n))) << n;
         EXPECT_FALSE(ShownOnStage(pMain, "daysOfChristmasPromoViewItemDayMission3")) << "the campaign's last day is third";

@@ -10,19 +10,17 @@
 #include <string>
 
 #include "client/tests/lobby/container/platform/support/PromotionsWindowSandboxSteps.h"
-#include "framework/displayobj/DisplayObjectInterfaces.h"
-#include "framework/displayobj/images/IImage.h"
-#include "pokerlib/displayobject/controls/CDigitalDigitCell.h"
 
 // A namespace of its own: the unity build joins this file with its neighbours'.
 namespace lobbyhighhandpagestest {
 
 using ktvclienttest::promotionswindow::ClientRun;
-using ktvclienttest::promotionswindow::ViewVisible;
+using ktvclienttest::promotionswindow::Digits;
+using ktvclienttest::promotionswindow::CPromotionsWindowRun;
 using ktvclienttest::promotionswindow::ShownOnStage;
 using ktvclienttest::promotionswindow::TextOn;
+using ktvclienttest::promotionswindow::TextureOf;
 using ktvclienttest::promotionswindow::OpenWindow;
-namespace ids = talveklobby;
 
 // Player 66: no other test logs in with it (client/tests/support/README.md).
 constexpr size_t USER_INDEX = 65;
@@ -34,53 +32,16 @@ std::string Campaign(const char* pszType, int64_t nNow, const char* pszLead)
            "}}";
 }
 
-// The texture name of an image of the stage, read under the stage's lock.
-std::string TextureOf(libzarn::IStage* pStage, const std::string& strId)
-{
-    pStage->Lock();
-    const ClientRun::Object spObject = pStage->GetDisplayObjectPtr(strId);
-    auto* pImage = spObject ? static_cast<libzarn::IImage*>(spObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_IMAGE))
-                            : nullptr;
-    std::string strName;
-    if (pImage)
-        pImage->GetTextureName(strName);
-    pStage->Unlock();
-    return strName;
-}
-
-// The digits of the six countdown cells ('.' for an empty cell, '?' for a missing one).
-std::string Digits(libzarn::IStage* pStage, const std::string& strPrefix)
-{
-    pStage->Lock();
-    std::string strDigits;
-    for (int n = 0; n < 6; ++n) {
-        auto* pCell = dynamic_cast<ktvpokerlib::CDigitalDigitCell*>(
-            pStage->GetDisplayObjectPtr(strPrefix + std::to_string(n)).get());
-        strDigits += !pCell ? '?' : pCell->GetDigit() ? pCell->GetDigit() : '.';
-    }
-    pStage->Unlock();
-    return strDigits;
-}
-
 TEST(LobbyHighHandPagesSandbox, ThePushedLeadsShowOnTheHighHandPageWithTheirCardsAndCountdown)
 {
-    ClientRun run(USER_INDEX, "lobby-high-hand-pages");
     // The ticket whose token lets the high hand and prize drop promotions run (high hands first).
-    run.SetTicketPrefix("P");
-    ktvsandbox::CSandboxControl control(run.State());
-    const std::string strJid = run.State().users.at(USER_INDEX).jid;
-    const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
-        const std::shared_ptr<CTalvekLobby>& spLobby = client.spLobby;
+    CPromotionsWindowRun run(USER_INDEX, "lobby-high-hand-pages", "P");
+    const int nResult = run.Run([&](const ClientRun::SClient& client) {
         libzarn::IStage* pMain = client.pMainStage;
-        ASSERT_TRUE(ClientRun::WaitUntil(
-            [&] { return spLobby->IsLoggedIn() && ViewVisible(*spLobby, ids::PROMOTIONS_BUTTON); }))
-            << run.LogTail();
         const int64_t nNow = static_cast<int64_t>(std::time(nullptr));
-        control.PushMessage(strJid, "status",
-                            Campaign("texasHighHand", nNow,
+        run.Push("status", Campaign("texasHighHand", nNow,
                                      R"({"winningHand":["Ah","Kh","Qh","Jh","Th"],"handName":"Royal flush","leaders":["ann"]})"));
-        control.PushMessage(strJid, "status",
-                            Campaign("omahaHighHand", nNow,
+        run.Push("status", Campaign("omahaHighHand", nNow,
                                      R"({"winningHand":["2c","2d","9s","9h","Ks"],"handName":"Two pairs","leaders":[]})"));
 
         OpenWindow(client);

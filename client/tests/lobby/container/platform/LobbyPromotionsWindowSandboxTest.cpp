@@ -19,6 +19,7 @@
 namespace lobbypromotionswindowtest {
 
 using ktvclienttest::promotionswindow::ClientRun;
+using ktvclienttest::promotionswindow::CPromotionsWindowRun;
 using ktvclienttest::promotionswindow::ViewVisible;
 using ktvclienttest::promotionswindow::ShownOnStage;
 using ktvclienttest::promotionswindow::TextOn;
@@ -27,12 +28,13 @@ using ktvclienttest::promotionswindow::ContextMenuRow;
 using ktvclienttest::promotionswindow::ShownTabsCount;
 using ktvclienttest::promotionswindow::Tab;
 using ktvclienttest::promotionswindow::OpenWindow;
+using ktvclienttest::promotionswindow::OpenTab;
+using ktvclienttest::promotionswindow::PanelAbove;
+using ktvclienttest::promotionswindow::REFERENCE_DIR;
 using ktvclienttest::promotionswindow::ZENTRIX21_CAMPAIGN;
 using ktvclienttest::promotionswindow::ZENTRIX21_PROMO_INFO;
 using ktvclienttest::promotionswindow::ZENTRIX21_TOKENS;
 namespace ids = talveklobby;
-
-const std::string REFERENCE_DIR = std::string(KTV_SOURCE_DIR) + "/client/tests/lobby/container/platform/reference";
 
 // Player 31: no other test logs in with it (client/tests/support/README.md).
 constexpr size_t USER_INDEX = 30;
@@ -49,18 +51,12 @@ constexpr const char* PRIZE_DROP_PUSH =
 
 TEST(LobbyPromotionsWindowSandbox, ThePromotionsRowShowsTheWindowItsPrizeDropTabShowsThePageAndCloseHidesIt)
 {
-    ClientRun run(USER_INDEX, "lobby-promotions-window");
     // The ticket whose token lets the high hand and prize drop promotions run (high hands first).
-    run.SetTicketPrefix("P");
-    ktvsandbox::CSandboxControl control(run.State());
-    const std::string strJid = run.State().users.at(USER_INDEX).jid;
-    const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
+    CPromotionsWindowRun run(USER_INDEX, "lobby-promotions-window", "P");
+    const int nResult = run.Run([&](const ClientRun::SClient& client) {
         const std::shared_ptr<CTalvekLobby>& spLobby = client.spLobby;
         libzarn::IStage* pMain = client.pMainStage;
-        ASSERT_TRUE(ClientRun::WaitUntil(
-            [&] { return spLobby->IsLoggedIn() && ViewVisible(*spLobby, ids::PROMOTIONS_BUTTON); }))
-            << run.LogTail();
-        control.PushMessage(strJid, "status", PRIZE_DROP_PUSH);
+        run.Push("status", PRIZE_DROP_PUSH);
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return ViewVisible(*spLobby, ids::NEW_FEATURE_BALLOON); }))
             << "the sandbox's configuration shows the new-feature balloon";
         const libzarn::TRect<int> balloon =
@@ -125,24 +121,14 @@ TEST(LobbyPromotionsWindowSandbox, ThePromotionsRowShowsTheWindowItsPrizeDropTab
 
 TEST(LobbyPromotionsWindowSandbox, TheMultiplier21TabShowsItsPageWithTheTiersTokensAndTodaysAttempt)
 {
-    ClientRun run(ZENTRIX21_USER_INDEX, "lobby-promotions-window-zentrix21");
-    ktvsandbox::CSandboxControl control(run.State());
-    const std::string strJid = run.State().users.at(ZENTRIX21_USER_INDEX).jid;
-    const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
-        const std::shared_ptr<CTalvekLobby>& spLobby = client.spLobby;
+    CPromotionsWindowRun run(ZENTRIX21_USER_INDEX, "lobby-promotions-window-zentrix21");
+    const int nResult = run.Run([&](const ClientRun::SClient& client) {
         libzarn::IStage* pMain = client.pMainStage;
-        ASSERT_TRUE(ClientRun::WaitUntil(
-            [&] { return spLobby->IsLoggedIn() && ViewVisible(*spLobby, ids::PROMOTIONS_BUTTON); }))
-            << run.LogTail();
         for (const char* pszPush : {ZENTRIX21_PROMO_INFO, ZENTRIX21_TOKENS, ZENTRIX21_CAMPAIGN})
-            control.PushMessage(strJid, "promogame", pszPush);
+            run.Push("promogame", pszPush);
         OpenWindow(client);
-        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownTabsCount(pMain) == 1; }))
-            << "the multiplier-21 promotion is the one running";
-        ASSERT_FALSE(ClientRun::IsEmpty(ClientRun::SettledBounds(client.pNative, pMain, Tab(0))));
-        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, Tab(0)));
-        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "zentrix21PromoView"); }))
-            << "its tab shows the multiplier-21 page";
+        // The multiplier-21 promotion is the one running; its tab shows its page.
+        ASSERT_NO_FATAL_FAILURE(OpenTab(client, 1, 0, "zentrix21PromoView"));
         EXPECT_EQ(TextOn(pMain, "combinedPromoViewPromotionTitleText"), "Multiplier 21");
         ASSERT_TRUE(ClientRun::WaitUntil(
             [&] { return TextOn(pMain, "zentrix21PromoViewTextDailyAttemptsValue") == "3/5"; }))
@@ -158,19 +144,9 @@ TEST(LobbyPromotionsWindowSandbox, TheMultiplier21TabShowsItsPageWithTheTiersTok
             << "the end of the token-earning phase in the player's zone";
 
         // The panel down to the end date's line, whose hour follows the zone; above the new-feature balloon if shown.
-        const libzarn::TRect<int> panel =
-            ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById("combinedPromoViewPanel"));
-        const libzarn::TRect<int> expiry =
-            ClientRun::BoundsOf(pMain, ClientRun::ById("zentrix21PromoViewTextExpiredValue"));
-        ASSERT_FALSE(ClientRun::IsEmpty(expiry));
-        libzarn::TRect<int> region = panel;
-        region.bottom = std::min(expiry.top, region.bottom);
-        if (ViewVisible(*spLobby, ids::NEW_FEATURE_BALLOON)) {
-            const libzarn::TRect<int> balloon = ClientRun::BoundsOf(pMain, ClientRun::ById(ids::NEW_FEATURE_BALLOON));
-            if (balloon.top < region.bottom && balloon.bottom > region.top)
-                region.bottom = balloon.top;
-        }
-        EXPECT_EQ(ClientRun::MatchReference(client.pNative, REFERENCE_DIR, "lobby-promotions-window-zentrix21", region),
+        ASSERT_FALSE(ClientRun::IsEmpty(ClientRun::BoundsOf(pMain, ClientRun::ById("zentrix21PromoViewTextExpiredValue"))));
+        EXPECT_EQ(ClientRun::MatchReference(client.pNative, REFERENCE_DIR, "lobby-promotions-window-zentrix21",
+                                            PanelAbove(client, ClientRun::ById("zentrix21PromoViewTextExpiredValue"))),
                   "");
     });
     EXPECT_EQ(0, nResult);

@@ -17,13 +17,12 @@
 namespace lobbyteamcollectortest {
 
 using ktvclienttest::promotionswindow::ClientRun;
-using ktvclienttest::promotionswindow::ViewVisible;
+using ktvclienttest::promotionswindow::CPromotionsWindowRun;
 using ktvclienttest::promotionswindow::ShownOnStage;
 using ktvclienttest::promotionswindow::TextOn;
-using ktvclienttest::promotionswindow::ShownTabsCount;
-using ktvclienttest::promotionswindow::Tab;
+using ktvclienttest::promotionswindow::TextureOf;
+using ktvclienttest::promotionswindow::OpenTab;
 using ktvclienttest::promotionswindow::OpenWindow;
-namespace ids = talveklobby;
 
 // Player 65: no other test logs in with it (client/tests/support/README.md).
 constexpr size_t USER_INDEX = 64;
@@ -36,22 +35,6 @@ constexpr const char* MISSIONS_ANSWER =
     R"({"phase":2,"phaseid":902,"done":0,"expires":4102444800,"steps":[[3,1],[4,0],[5,0]],)"
     R"("stepProgress":[{"step":4,"current":1,"max":3}]}]}]}})";
 
-// The texture name of the image at the child path below the object, read under the stage's lock.
-std::string TextureAt(libzarn::IStage* pStage, const std::string& strId, int nChild)
-{
-    pStage->Lock();
-    const ClientRun::Object spObject = pStage->GetDisplayObjectPtr(strId);
-    const ClientRun::Object spChild =
-        spObject && nChild < spObject->GetChildrenCount() ? spObject->GetChildAt(nChild) : nullptr;
-    auto* pImage = spChild ? static_cast<libzarn::IImage*>(spChild->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_IMAGE))
-                           : nullptr;
-    std::string strName;
-    if (pImage)
-        pImage->GetTextureName(strName);
-    pStage->Unlock();
-    return strName;
-}
-
 bool ChildShown(libzarn::IStage* pStage, const std::string& strId, int nChild)
 {
     pStage->Lock();
@@ -63,25 +46,14 @@ bool ChildShown(libzarn::IStage* pStage, const std::string& strId, int nChild)
 
 TEST(LobbyTeamCollectorSandbox, TheMissionShowsItsOpenPhasesTeamsAndTheFullViewItsPhases)
 {
-    ClientRun run(USER_INDEX, "lobby-team-collector");
-    run.SetTicketPrefix("M");
-    ktvsandbox::CSandboxControl control(run.State());
-    const std::string strJid = run.State().users.at(USER_INDEX).jid;
-    const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
-        const std::shared_ptr<CTalvekLobby>& spLobby = client.spLobby;
+    CPromotionsWindowRun run(USER_INDEX, "lobby-team-collector", "M");
+    const int nResult = run.Run([&](const ClientRun::SClient& client) {
         libzarn::IStage* pMain = client.pMainStage;
-        ASSERT_TRUE(ClientRun::WaitUntil(
-            [&] { return spLobby->IsLoggedIn() && ViewVisible(*spLobby, ids::PROMOTIONS_BUTTON); }))
-            << run.LogTail();
-        control.PushMessage(strJid, "ach", MISSIONS_ANSWER);
+        run.Push("ach", MISSIONS_ANSWER);
 
         OpenWindow(client);
-        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownTabsCount(pMain) == 1; }))
-            << "the team collector is the one running" << run.LogTail();
-        ASSERT_FALSE(ClientRun::IsEmpty(ClientRun::SettledBounds(client.pNative, pMain, Tab(0))));
-        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, Tab(0)));
-        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "teamCollectorPromoView"); }))
-            << "the tab shows the team collector's page" << run.LogTail();
+        // The team collector is the one running; its tab shows its page.
+        ASSERT_NO_FATAL_FAILURE(OpenTab(client, 1, 0, "teamCollectorPromoView")) << run.LogTail();
         EXPECT_EQ(TextOn(pMain, "combinedPromoViewPromotionTitleText"), "Team collector");
         EXPECT_TRUE(ShownOnStage(pMain, "combinedPromoViewProgressPageIndicator")) << "a position per phase";
 
@@ -89,7 +61,7 @@ TEST(LobbyTeamCollectorSandbox, TheMissionShowsItsOpenPhasesTeamsAndTheFullViewI
         for (int n = 0; n < 3; ++n) {
             const std::string strSlot = "teamCollectorPromoViewItem" + std::to_string(n);
             EXPECT_TRUE(ShownOnStage(pMain, strSlot)) << n;
-            EXPECT_EQ(TextureAt(pMain, strSlot, 0), "teamCollector/" + std::to_string(3 + n)) << n;
+            EXPECT_EQ(TextureOf(pMain, strSlot, 0), "teamCollector/" + std::to_string(3 + n)) << n;
             EXPECT_EQ(ChildShown(pMain, strSlot, 3), n == 0) << n << ": the checkmark of a collected team";
         }
         EXPECT_FALSE(ShownOnStage(pMain, "teamCollectorPromoViewItem3")) << "no fourth team in this phase";

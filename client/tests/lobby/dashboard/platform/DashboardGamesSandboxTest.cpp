@@ -4,11 +4,13 @@
 // opens the table again (the engine records a second join). A cash ticket the server pushes, expiring in two hours,
 // shows in the tickets tile with its name and flops left; a release on the tile opens the tickets view on that
 // ticket's details; a tournament ticket likewise in the tournament tickets tile, opening the tournaments category.
+// A levelled game played likewise shows in the levelled tile.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,6 +48,9 @@ constexpr const char* TICKETS_TILE = "lobbyDashboardWidgetCashTickets";
 constexpr const char* CASH_TILE = "lobbyDashboardWidgetLastPlayedCash";
 // The world's second cash game at 25/50 with its four players (sandbox/world/default.json).
 constexpr int CEDAR = 7102;
+// The levelled world's levelled cash game (sandbox/world/levelled.json) and its tile.
+constexpr int LEVELLED = 7104;
+constexpr const char* LEVELLED_TILE = "lobbyDashboardWidgetLastPlayedVortan";
 
 // The cash tickets answer with one ticket expiring two hours from now.
 std::string TicketExpiringSoon()
@@ -140,22 +145,39 @@ TEST(DashboardGamesSandbox, TheTicketAboutToExpireShowsAndItsTileOpensTheTickets
                                      "getcgtickets"});
 }
 
-TEST(DashboardGamesSandbox, TheGameLastPlayedShowsWithItsPlayersAndItsTileOpensTheTableAgain)
+namespace {
+
+using Player = ktvclienttest::CSandboxLobbyPlayer;
+
+// A game of a quick world's that wins tile area 3 once played: its tile, the kind it shows and its name there.
+struct SLastPlayed {
+    const char* pszRun;
+    const char* pszWorld;
+    int nGame;
+    int nType;
+    const char* pszTile;
+    const char* pszName;
+};
+
+// The game's table opened by fnOpen (its page's Play), bought in, one hand played and left: the table wrote the game
+// as last played, its tile wins tile area 3 and shows the game's name (and what fnShown checks), and a release on
+// the tile opens the table again (the engine records a second join).
+void ExpectLastPlayedTileOpensTheTableAgain(const SLastPlayed& game, const std::function<bool(Player&)>& fnOpen,
+                                            const std::function<void(libzarn::IStage*)>& fnShown)
 {
-    const ktvclienttest::CSandboxQuickWorld world("dashboard-games");
+    const ktvclienttest::CSandboxQuickWorld world(game.pszRun, 200, game.pszWorld);
     ASSERT_TRUE(world.Started()) << world.StartOutput();
     const ktvsandbox::CSandboxState state = world.State();
     ktvsandbox::CSandboxControl control(state);
-    ClientRun run(state, 0, "dashboard-games");
+    ClientRun run(state, 0, game.pszRun);
+    const std::string strTile = game.pszTile;
     const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
-        ktvclienttest::CSandboxLobbyPlayer player(client, control, state.users.at(0).jid);
+        Player player(client, control, state.users.at(0).jid);
         libzarn::IStage* pMain = client.pMainStage;
         ASSERT_TRUE(player.WaitLoggedIn());
-        ASSERT_TRUE(player.ShowCashGames({"Birch", "Cedar", "Elm"}));
-        ASSERT_TRUE(player.ChooseCashGame("Cedar", "$0.25/$0.50"));
-        ASSERT_TRUE(player.PressPlay(CEDAR));
+        ASSERT_TRUE(fnOpen(player));
         ASSERT_TRUE(player.BuyIn());
-        const std::string strTable = player.WorldTable(CEDAR);
+        const std::string strTable = player.WorldTable(game.nGame);
         ASSERT_FALSE(strTable.empty());
         const auto fnOneHand = [&] { return player.TableRecord(strTable).Hands() >= 1; };
         while (!fnOneHand())
@@ -163,25 +185,55 @@ TEST(DashboardGamesSandbox, TheGameLastPlayedShowsWithItsPlayersAndItsTileOpensT
                 break;
         ASSERT_TRUE(fnOneHand()) << "one hand played";
         ASSERT_TRUE(player.Leave());
-        ASSERT_TRUE(ClientRun::WaitUntil(
-            [&] { return WinnerType(3) == dashboard::DASHBOARD_WIDGET_LAST_PLAYED_CASH_GAME; }, 30s))
-            << "the table wrote the game as last played and the provider chose it";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return WinnerType(3) == game.nType; }, 30s))
+            << "the table wrote the game as last played and its tile won the area: " << WinnerType(3);
 
         ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(ids::DASHBOARD_BUTTON));
         ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById(ids::DASHBOARD_BUTTON)));
-        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, CASH_TILE); }, 20s));
-        EXPECT_EQ(TextOn(pMain, std::string(CASH_TILE) + "TextGameName"), "Cedar");
-        EXPECT_FALSE(TextOn(pMain, std::string(CASH_TILE) + "TextBuyInValue").empty());
-        EXPECT_TRUE(ClientRun::WaitUntil(
-            [&] { return TextOn(pMain, std::string(CASH_TILE) + "TextPlayersCount") == "4"; }, 20s))
-            << "the world's four players: " << TextOn(pMain, std::string(CASH_TILE) + "TextPlayersCount");
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, strTile); }, 20s));
+        EXPECT_EQ(TextOn(pMain, strTile + "TextGameName"), game.pszName);
+        EXPECT_FALSE(TextOn(pMain, strTile + "TextBuyInValue").empty());
+        fnShown(pMain);
         const size_t nJoins = player.Requests("jointables").size();
-        ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(CASH_TILE));
-        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById(CASH_TILE)));
+        ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(strTile));
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById(strTile)));
         EXPECT_TRUE(ClientRun::WaitUntil([&] { return player.Requests("jointables").size() > nJoins; }, 30s))
             << "the release opens the game's table, which joins it";
     });
     EXPECT_EQ(0, nResult);
+}
+
+} // namespace
+
+TEST(DashboardGamesSandbox, TheGameLastPlayedShowsWithItsPlayersAndItsTileOpensTheTableAgain)
+{
+    const std::string strPlayers = std::string(CASH_TILE) + "TextPlayersCount";
+    ExpectLastPlayedTileOpensTheTableAgain(
+        {"dashboard-games", "default.json", CEDAR, dashboard::DASHBOARD_WIDGET_LAST_PLAYED_CASH_GAME, CASH_TILE, "Cedar"},
+        [](Player& player) {
+            return player.ShowCashGames({"Birch", "Cedar", "Elm"}) && player.ChooseCashGame("Cedar", "$0.25/$0.50") &&
+                   player.PressPlay(CEDAR);
+        },
+        [&](libzarn::IStage* pMain) {
+            EXPECT_TRUE(ClientRun::WaitUntil([&] { return TextOn(pMain, strPlayers) == "4"; }, 20s))
+                << "the world's four players: " << TextOn(pMain, strPlayers);
+        });
+}
+
+// The levelled world's game (sandbox/world/levelled.json) from the levelled cash page: the levelled table writes its
+// own recently played list, which the levelled tile reads.
+TEST(DashboardGamesSandbox, TheLevelledGameLastPlayedShowsInItsOwnTileAndItsTileOpensTheTableAgain)
+{
+    ExpectLastPlayedTileOpensTheTableAgain(
+        {"dashboard-levelled", "levelled.json", LEVELLED, dashboard::DASHBOARD_WIDGET_LAST_PLAYED_VORTAN_CASH_GAME,
+         LEVELLED_TILE, "Juniper"},
+        [](Player& player) {
+            libzarn::IStage* pMain = player.LobbyStage();
+            return Player::ClickUntil(pMain, Player::TextIn("lobbyMainSDIContainerMainMenu", "Levelled cash"),
+                                      [&] { return Player::Shown(pMain, "lobbyVortan20PlaySubPageButtonPlay"); }) &&
+                   player.PressPlay(LEVELLED, "lobbyVortan20PlaySubPageButtonPlay");
+        },
+        [](libzarn::IStage* pMain) { EXPECT_FALSE(ShownOnStage(pMain, CASH_TILE)) << "no plain cash game was played"; });
 }
 
 } // namespace dashboardgamestest

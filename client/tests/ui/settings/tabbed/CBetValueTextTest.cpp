@@ -38,6 +38,10 @@ TEST(BetValueTextTest, TheUnitIsCutBeforeEditing)
     EXPECT_EQ(CBetValueText::StripUnit("2.5BB"), "2.5");
     EXPECT_EQ(CBetValueText::StripUnit("75%"), "75");
     EXPECT_EQ(CBetValueText::StripUnit("4"), "4");
+    // A currency sign of the big-blind form goes too: what is left must pass the box's numeric mask.
+    EXPECT_EQ(CBetValueText::StripUnit("$2.5BB"), "2.5");
+    EXPECT_EQ(CBetValueText::StripUnit("\xE2\x82\xAC" "3BB"), "3");
+    EXPECT_EQ(CBetValueText::StripUnit(""), "");
 }
 
 TEST(BetButtonsSetupTest, ValuesAreOnlyReplacedWhereTheRowHoldsThem)

@@ -178,8 +178,8 @@ TEST_F(SettingsPageBettingTest, TheCustomValueBoxShowsTheButtonsValueAndOnFocusI
         std::string strShown;
         std::string strEditing;
     } cases[] = {
-        // The big-blind form ends with its unit, which the box drops.
-        {"CGPreflopButton0", BB(2.5), BB(2.5).substr(0, BB(2.5).size() - 2)},
+        // The big-blind form ends with its unit, which the box drops with any sign before the number.
+        {"CGPreflopButton0", BB(2.5), "2.5"},
         {"CGPostflopButton0", "75%", "75"},
     };
     ASSERT_TRUE(BB(2.5).ends_with("BB"));

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "client/tests/ui/settings/tabbed/support/CSettingsPopupFixture.h"
+#include "framework/app/CBoss.h"
+#include "framework/assets/CLangLocalizer.h"
 #include "pokerlib/displayobject/navigation/CPromoViewTabControl.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 
@@ -87,6 +89,36 @@ TEST_F(SettingsTabbedViewTest, ReopensOnTheLastPageUntilTheConnectionDrops)
     EXPECT_FALSE(m_spPopup->GetVisible());
     ASSERT_TRUE(Open());
     EXPECT_EQ(m_spPopup->GetCurrentPageType(), 1);
+}
+
+// The page titles follow the language: one loaded while the popup is closed titles the pages when it opens again,
+// and one loaded while it is open retitles the page shown.
+TEST_F(SettingsTabbedViewTest, PageTitlesFollowALanguageLoadedWhileClosedOrOpen)
+{
+    libzarn::CLangLocalizer* pLocalizer =
+        libzarn::CBoss::GetInstance()->GetLangLocalizer(libzarn::CBoss::DEFAULT_LANGUAGE_LOCALIZER_ID);
+    ASSERT_NE(pLocalizer, nullptr);
+    const TKtvString<char> strOldJson = pLocalizer->GetJson();
+    const TKtvString<char> strOldLanguage = pLocalizer->GetLoadedLanguage();
+    ASSERT_TRUE(ThreePages());
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(Title(), "title1");
+    SelectTab(2);
+    EXPECT_EQ(Title(), "title8");
+    SelectTab(0);
+    Close();
+    ASSERT_TRUE(pLocalizer->LoadBuffer(R"({"title1": "Tables", "title8": "General"})", "en_GB", true));
+    Broadcast(CSettingsTabbedView::ZRM_LANGUAGE_CHANGED);
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(Title(), "Tables");
+    SelectTab(2);
+    EXPECT_EQ(Title(), "General");
+    ASSERT_TRUE(pLocalizer->LoadBuffer(R"({"title1": "Tische", "title8": "Allgemein"})", "de_DE", true));
+    Broadcast(CSettingsTabbedView::ZRM_LANGUAGE_CHANGED);
+    EXPECT_EQ(Title(), "Allgemein");
+    SelectTab(0);
+    EXPECT_EQ(Title(), "Tische");
+    pLocalizer->LoadBuffer(strOldJson.empty() ? TKtvString<char>("{}") : strOldJson, strOldLanguage, true);
 }
 
 TEST_F(SettingsTabbedViewTest, ShowParametersNameThePageToOpen)

@@ -96,6 +96,16 @@ inline size_t Requests(ktvsandbox::CSandboxControl& control, const std::string& 
         .size();
 }
 
+// Back in Idle over a few more frames, the round stays played once and finished once.
+inline void ExpectOneRoundOverMoreFrames(libzarn::ZarneloWindow* pNative, ktvsandbox::CSandboxControl& control,
+                                         const std::string& strJid, long nAfter)
+{
+    for (int i = 0; i < 3; ++i)
+        ClientRun::FreshFrame(pNative);
+    EXPECT_EQ(Requests(control, strJid, nAfter, "finishGame"), 1u) << "the round is finished once";
+    EXPECT_EQ(Requests(control, strJid, nAfter, "play"), 1u) << "one play for the round";
+}
+
 // Once the lobby offers the promotions button, the promo-game service pushes its messages, the player opens the
 // promotions window and clicks its only tab, which shows the page of that id. Fatal failures are the caller's.
 inline void OpenPromotionPage(const ClientRun& run, const ClientRun::SClient& client,

@@ -1,10 +1,11 @@
 #pragma once
-// What the promotions window's sandbox tests read and click on the client's main stage: views and objects shown,
-// texts of objects and of their children, the bottom bar menu's rows by label and the window's tabs from the left.
+// What the promotions window's sandbox tests share: the client run logged in as one player, and what they read and
+// click on its main stage (views and objects shown, texts and textures, the bottom bar menu's rows, the window's tabs).
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,14 +13,20 @@
 #include "client/lobby/CTalvekLobby.h"
 #include "client/lobby/TalvekLobbyIds.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
+#include "framework/displayobj/DisplayObjectInterfaces.h"
 #include "framework/displayobj/IDisplayObject.h"
+#include "framework/displayobj/images/IImage.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/IStage.h"
+#include "pokerlib/displayobject/controls/CDigitalDigitCell.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
 
 namespace ktvclienttest::promotionswindow {
 
 using ClientRun = CSandboxClientViewsRun;
+
+// The committed reference frames of the promotions window's tests.
+inline const std::string REFERENCE_DIR = std::string(KTV_SOURCE_DIR) + "/client/tests/lobby/container/platform/reference";
 
 // The multiplier-21 campaign as the promo-game service announces it (three tiers, tokens earned until 2100), the
 // player's tokens per tier and the player's state: the third attempt of five today.
@@ -49,6 +56,33 @@ inline bool ShownOnStage(libzarn::IStage* pStage, const std::string& strId)
     return bShown;
 }
 
+// Visible with every parent, under the stage's lock.
+inline bool AllShown(libzarn::IDisplayObject* pObject)
+{
+    for (; pObject; pObject = pObject->GetParent())
+        if (!pObject->GetVisible())
+            return false;
+    return true;
+}
+
+// Under the stage's lock: the shown object of that id below the root of that id (pages that reuse two details
+// pages carry their ids twice).
+inline ClientRun::Object ShownBelow(libzarn::IStage* pStage, const std::string& strRootId, const std::string& strId)
+{
+    std::vector<ClientRun::Object> vecOpen{pStage->GetDisplayObjectPtr(strRootId)};
+    while (!vecOpen.empty()) {
+        const ClientRun::Object spObject = vecOpen.back();
+        vecOpen.pop_back();
+        if (!spObject)
+            continue;
+        if (spObject->GetID() && strId == spObject->GetID() && AllShown(spObject.get()))
+            return spObject;
+        for (int n = 0; n < spObject->GetChildrenCount(); ++n)
+            vecOpen.push_back(spObject->GetChildAt(n));
+    }
+    return nullptr;
+}
+
 inline std::string TextOf(libzarn::IDisplayObject* pObject)
 {
     auto* pField = pObject ? static_cast<libzarn::ITextField*>(
@@ -75,6 +109,37 @@ inline std::string ChildText(libzarn::IStage* pStage, const std::string& strId, 
     const std::string str = TextOf(spChild.get());
     pStage->Unlock();
     return str;
+}
+
+// The texture name of an image, or of the image child (by index) of the object when nChild is not negative.
+inline std::string TextureOf(libzarn::IStage* pStage, const std::string& strId, int nChild = -1)
+{
+    pStage->Lock();
+    ClientRun::Object spObject = pStage->GetDisplayObjectPtr(strId);
+    if (spObject && nChild >= 0)
+        spObject = nChild < spObject->GetChildrenCount() ? spObject->GetChildAt(nChild) : nullptr;
+    auto* pImage = spObject ? static_cast<libzarn::IImage*>(spObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_IMAGE))
+                            : nullptr;
+    std::string strName;
+    if (pImage)
+        pImage->GetTextureName(strName);
+    pStage->Unlock();
+    return strName;
+}
+
+// The digits of the six countdown cells named by the prefix and 0 to 5 ('.' for an empty cell, '?' for a missing
+// one), read under the stage's lock.
+inline std::string Digits(libzarn::IStage* pStage, const std::string& strPrefix)
+{
+    pStage->Lock();
+    std::string strDigits;
+    for (int n = 0; n < 6; ++n) {
+        auto* pCell = dynamic_cast<ktvpokerlib::CDigitalDigitCell*>(
+            pStage->GetDisplayObjectPtr(strPrefix + std::to_string(n)).get());
+        strDigits += !pCell ? '?' : pCell->GetDigit() ? pCell->GetDigit() : '.';
+    }
+    pStage->Unlock();
+    return strDigits;
 }
 
 inline ClientRun::Object FindByText(const ClientRun::Object& spRoot, const std::string& strText)
@@ -150,5 +215,65 @@ inline void OpenWindow(const ClientRun::SClient& client)
     ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "combinedPromoView"); }))
         << "the promotions row shows the window in the content area";
 }
+
+// Clicks the window's tab (from the left) once the strip shows nTabs, and waits for the page it shows.
+inline void OpenTab(const ClientRun::SClient& client, size_t nTabs, size_t nTab, const std::string& strPageId)
+{
+    libzarn::IStage* pMain = client.pMainStage;
+    ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownTabsCount(pMain) == nTabs; })) << "tabs shown: " << nTabs;
+    ASSERT_FALSE(ClientRun::IsEmpty(ClientRun::SettledBounds(client.pNative, pMain, Tab(nTab))));
+    ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, Tab(nTab)));
+    ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, strPageId); })) << "the tab shows " << strPageId;
+}
+
+// The window's panel down to the top of the object (a date line whose hour follows the player's zone), and above
+// the new-feature balloon where it stands over the panel.
+inline libzarn::TRect<int> PanelAbove(const ClientRun::SClient& client, const ClientRun::FnFind& fnBelow)
+{
+    libzarn::IStage* pMain = client.pMainStage;
+    libzarn::TRect<int> region = ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById("combinedPromoViewPanel"));
+    const libzarn::TRect<int> below = ClientRun::BoundsOf(pMain, fnBelow);
+    if (!ClientRun::IsEmpty(below))
+        region.bottom = std::min(below.top, region.bottom);
+    if (ViewVisible(*client.spLobby, talveklobby::NEW_FEATURE_BALLOON)) {
+        const libzarn::TRect<int> balloon = ClientRun::BoundsOf(pMain, ClientRun::ById(talveklobby::NEW_FEATURE_BALLOON));
+        if (balloon.top < region.bottom && balloon.bottom > region.top)
+            region.bottom = balloon.top;
+    }
+    return region;
+}
+
+// The client run as one sandbox player (its ticket prefix, empty for the plain one): Run drives the client once it
+// is logged in and the bottom bar's promotions button shows; Push sends the player a message from a service.
+class CPromotionsWindowRun {
+public:
+    CPromotionsWindowRun(size_t nUserIndex, const std::string& strName, const std::string& strTicketPrefix = "")
+        : m_run(nUserIndex, strName), m_control(m_run.State()), m_strJid(m_run.State().users.at(nUserIndex).jid)
+    {
+        if (!strTicketPrefix.empty())
+            m_run.SetTicketPrefix(strTicketPrefix);
+    }
+
+    int Run(const std::function<void(const ClientRun::SClient&)>& fnDrive)
+    {
+        return m_run.Run({}, [&](const ClientRun::SClient& client) {
+            ASSERT_TRUE(ClientRun::WaitUntil([&] {
+                return client.spLobby->IsLoggedIn() && ViewVisible(*client.spLobby, talveklobby::PROMOTIONS_BUTTON);
+            })) << m_run.LogTail();
+            fnDrive(client);
+        });
+    }
+
+    void Push(const std::string& strFrom, const std::string& strBody) { m_control.PushMessage(m_strJid, strFrom, strBody); }
+    ClientRun& Client() { return m_run; }
+    ktvsandbox::CSandboxControl& Control() { return m_control; }
+    const std::string& Jid() const { return m_strJid; }
+    std::string LogTail() const { return m_run.LogTail(); }
+
+private:
+    ClientRun m_run;
+    ktvsandbox::CSandboxControl m_control;
+    std::string m_strJid;
+};
 
 } // namespace ktvclienttest::promotionswindow

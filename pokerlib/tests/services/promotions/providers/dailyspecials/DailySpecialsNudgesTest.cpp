@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "pokerlib/tests/services/promotions/providers/dailyspecials/support/CDailySpecialsSuite.h"
+#include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "pokerlib/tests/table/onewindow/support/COneWindowDefinitionFile.h"
 
 namespace ktvpokertest {
@@ -252,6 +256,37 @@ TEST_F(DailySpecialsNudgesTest, ANudgeWhoseEventIconIsNotLoadedWaitsForTheDayTex
     Broadcasts();
     ASSERT_EQ(m_vecNudges.size(), 1u);
     EXPECT_EQ(dbread::String(dbread::Find(m_vecNudges[0], "textureId")), "ds17Icon");
+}
+
+// The schedule the bundle compiles, with the bundle's English texts: Monday's event 1 at 20:00 UTC nudges a player
+// logged in at 09:50 once the session reaches half an hour, and again an hour before the start, with the start in
+// the player's zone.
+TEST_F(DailySpecialsNudgesTest, TheBundlesScheduleNudgesAfterHalfAnHourOnTheDayAndAnHourBeforeTheStart)
+{
+    std::ifstream in(std::string(KTV_SOURCE_DIR) + "/assets/language/en_US.json");
+    std::stringstream language;
+    language << in.rdbuf();
+    const CKtvVariant labels = Json(language.str().c_str());
+    ASSERT_TRUE(dbread::IsMap(&labels));
+    CScopedDefaultLocalizer localizer;
+    localizer.Get()->FillLanguageData(labels.AsMap(), "");
+    const int64_t nNow = DS_MONDAY + 10 * DS_HOUR;
+    m_spDb->llLoggedIn = nNow - 600;
+    Start(R"({"1":{"dayTextures":[{"id":"ds1Day"}]}})",
+          R"(, "nudgesScheduleDefFilename": ")" + std::string(KTV_BUNDLE_DIR) +
+              R"(/assets/promotions/dailySpecialsNudges", "nudgesScheduleBinaryDefFileExtension": ".rdf.bin")");
+    Schedule(WeekJson({{0, DayJson(1, 0, DS_EVENT_START, DS_EVENT_START + 2 * DS_HOUR, "[101]")}}));
+    m_upProvider->OnLoadingFinished(false); // the day textures
+    Broadcasts();
+    m_vecNudges.clear();
+    EXPECT_EQ(RunTo(nNow + 1200 - 1), 0u);
+    ASSERT_EQ(RunTo(nNow + 1200), 1u) << "half an hour into the session";
+    EXPECT_EQ(dbread::String(dbread::Find(m_vecNudges[0], "text")), "Today's daily special is waiting for you");
+    EXPECT_EQ(RunTo(DS_EVENT_START - DS_HOUR - 1), 1u);
+    ASSERT_EQ(RunTo(DS_EVENT_START - DS_HOUR), 2u) << "an hour before the start";
+    EXPECT_EQ(dbread::String(dbread::Find(m_vecNudges[1], "text")),
+              "Today's daily special starts at 21:00\xC2\xA0" "CET");
+    EXPECT_EQ(ShownToday(), (std::vector<int64_t>{65537, 65536}));
 }
 
 } // namespace

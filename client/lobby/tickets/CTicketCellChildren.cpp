@@ -1,0 +1,57 @@
+// Recycled ticket cells' children: looked up by the cell's address and confirmed by its identity, walked down the
+// paths and typed once on first sight.
+
+#include "client/lobby/tickets/CTicketCellChildren.h"
+
+#include <algorithm>
+
+#include "framework/displayobj/CDisplayObject.h"
+#include "framework/displayobj/text/CTextField.h"
+
+const CTicketCellChildren::SParts& CTicketCellChildren::Of(const Object& spCell, const std::vector<const Path*>& vecPaths)
+{
+    // The cell after the last one found first (a list walks its cells in order), then every address at once.
+    size_t nAt = m_nHint < m_vecAddresses.size() && m_vecAddresses[m_nHint] == spCell.get()
+                     ? m_nHint
+                     : static_cast<size_t>(std::find(m_vecAddresses.begin(), m_vecAddresses.end(), spCell.get()) -
+                                           m_vecAddresses.begin());
+    // The address alone could be a new cell's where an old one was freed: the identity decides.
+    if (nAt < m_vecEntries.size() && !m_vecEntries[nAt].wpCell.owner_before(spCell) &&
+        !spCell.owner_before(m_vecEntries[nAt].wpCell)) {
+        m_nHint = nAt + 1 < m_vecEntries.size() ? nAt + 1 : 0;
+        return m_vecEntries[nAt].parts;
+    }
+    SEntry entry;
+    entry.wpCell = spCell;
+    entry.parts.vecObjects.reserve(vecPaths.size());
+    entry.parts.vecTexts.reserve(vecPaths.size());
+    for (const Path* pPath : vecPaths) {
+        Object spChild = pPath && !pPath->empty() ? libzarn::CDisplayObject::GetChildByIntArrayPattern(spCell.get(), *pPath)
+                                                  : nullptr;
+        entry.parts.vecTexts.push_back(dynamic_cast<libzarn::CTextField*>(spChild.get()));
+        entry.parts.vecObjects.push_back(std::move(spChild));
+    }
+    if (nAt < m_vecEntries.size()) {
+        // A new cell at a freed one's address takes its entry.
+        m_vecEntries[nAt] = std::move(entry);
+        return m_vecEntries[nAt].parts;
+    }
+    if (m_vecEntries.size() < m_nCells) {
+        m_vecAddresses.push_back(spCell.get());
+        m_vecEntries.push_back(std::move(entry));
+        return m_vecEntries.back().parts;
+    }
+    const size_t nSlot = m_nNext;
+    m_nNext = (m_nNext + 1) % m_nCells;
+    m_vecAddresses[nSlot] = spCell.get();
+    m_vecEntries[nSlot] = std::move(entry);
+    return m_vecEntries[nSlot].parts;
+}
+
+void CTicketCellChildren::Clear()
+{
+    m_vecEntries.clear();
+    m_vecAddresses.clear();
+    m_nNext = 0;
+    m_nHint = 0;
+}
