@@ -184,8 +184,9 @@ class Scenario:
         self.phase = 'seated'
         lottery = self.script.get('lottery')
         if lottery:
+            boost = {'zentboost': lottery['zentboost']} if 'zentboost' in lottery else {}
             self.event(['hello', 'init'], tid=self.table['tableId'], lotteryDetails=lottery['lotteryDetails'],
-                       lotteryactive=lottery['lotteryactive'], lotteryrunning=0)
+                       lotteryactive=lottery['lotteryactive'], lotteryrunning=0, **boost)
         else:
             self.event(['hello', 'init'], tid=self.table['tableId'])
         await self.greeted

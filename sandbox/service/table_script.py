@@ -237,7 +237,8 @@ def _whole_id(value):
 def _lottery(item):
     """The multiplier draw a "zentrix" scenario's "hello"/"init" carries: the server's "lotteryDetails" (with its
     "totalPrizes"), whether the draw runs ("lotteryactive", true unless given) and the answer to the hero's
-    "jpsngextra" ("extraAnswer", a whole message with "tags" and "payLoad"; none: the request is only recorded)."""
+    "jpsngextra" ("extraAnswer", a whole message with "tags" and "payLoad"; none: the request is only recorded) and
+    the boost granted while the boost promotion runs ("zentboost" {"animationtime", "prizeid"}; none: no boost)."""
     lottery = _obj(item, 'lottery (a "zentrix" scenario needs one)')
     details = _obj(lottery.get('lotteryDetails'), 'lottery.lotteryDetails')
     _obj(details.get('totalPrizes'), 'lottery.lotteryDetails.totalPrizes')
@@ -259,6 +260,13 @@ def _lottery(item):
         if not tags or not all(isinstance(t, str) for t in tags) or not isinstance(answer.get('payLoad', {}), dict):
             raise ScriptError('lottery.extraAnswer is a message: "tags" (texts) and a "payLoad" object')
         out['extraAnswer'] = answer
+    # The boost the server grants the table's players while its boost promotion runs: the view's length and the
+    # won prize, both whole numbers.
+    if 'zentboost' in lottery:
+        boost = _obj(lottery['zentboost'], 'lottery.zentboost')
+        out['zentboost'] = {'animationtime': _int(boost.get('animationtime'), 'lottery.zentboost.animationtime', 0,
+                                                  600000),
+                            'prizeid': _int(boost.get('prizeid'), 'lottery.zentboost.prizeid', 0, 2**31 - 1)}
     return out
 
 

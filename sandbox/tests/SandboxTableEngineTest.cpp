@@ -675,7 +675,7 @@ TEST_F(SandboxTableEngineTest, AMultiplierSitAndGoFromTheJoinToTheEnd) {
     "pre":["0:allin","1:hero","2:fold"],"expectHero":["call"]}])";
   const std::string lottery = R"(,"lottery":{"lotteryDetails":{"background":7,"eliminationOrder":[0,1],
     "modeList":[{"value":1000},{"value":400}],"totalPrizes":{"value":400,"prizes":[{"prize":{"value":400},
-    "first":1,"last":1}]},"totalIntroTime":9000},
+    "first":1,"last":1}]},"totalIntroTime":9000},"zentboost":{"animationtime":1500,"prizeid":2},
     "extraAnswer":{"tags":["jpsngextra","error"],"payLoad":{"errorcode":"EXTRA_NOT_ALLOWED"}}}})";
   std::string script = Replace(Script(2012, hands), {{"\"kind\":\"sng\"", "\"kind\":\"zentrix\""},
                                                     {"\"join\":{\"sngId\":2012}",
@@ -696,6 +696,8 @@ TEST_F(SandboxTableEngineTest, AMultiplierSitAndGoFromTheJoinToTheEnd) {
   EXPECT_EQ(cJSON_GetArraySize(At(body.get(), {"payLoad", "lotteryDetails", "modeList"})), 2);
   EXPECT_TRUE(cJSON_IsTrue(At(body.get(), {"payLoad", "lotteryactive"})));
   EXPECT_EQ(At(body.get(), {"payLoad", "lotteryrunning"})->valueint, 0);
+  EXPECT_TRUE(SameJson(Print(At(body.get(), {"payLoad", "zentboost"})), R"({"animationtime":1500,"prizeid":2})"))
+      << init.body;
   hero->Send(init.from, R"({"action":"jpsngextra","params":{"tid":2012,"instance":"zt002012","extra":false}})");
   // The extra multiplier is asked for while the draw plays, before the table greets.
   const SSandboxMessage extra = NextOfKind(*hero, "jpsngextra");

@@ -289,14 +289,17 @@ int CZentrixBoostPromoTableView::OnMessage(libzarn::IDisplayObject* pSender, int
     CKtvStageLock lock(m_pStage);
     if (!m_bVisible || !m_pSet)
         return -1;
+    // A stop whose animation plays again was a turn's pause (the turn resumed it): no end.
     if (nMessageId == libzarn::ZRM_ANIMATION_STOPPED && pSender) {
         if (pSender == m_pSet->pFadeView) {
-            Show(false);
+            if (!m_pSet->pFadeAnimation->IsPlaying())
+                Show(false);
             return 0;
         }
         for (size_t i = 0; i < m_pSet->vecThemes.size(); ++i) {
             if (m_pSet->vecThemes[i].pObject == pSender) {
-                OnThemeFinished(i);
+                if (!m_pSet->vecThemes[i].pAnimation->IsPlaying())
+                    OnThemeFinished(i);
                 return 0;
             }
         }

@@ -9,8 +9,9 @@
 
 namespace ktvclienttest {
 
+// strBoost, when given, is the boost the hello grants ({"animationtime", "prizeid"}).
 inline std::string ZentrixTableSandboxScript(const std::string& strOwner, const std::string& strHeroJid, int nSng,
-                                             int nModes = 7)
+                                             int nModes = 7, const std::string& strBoost = "")
 {
     const auto quote = [](const std::string& strText) { return ktvsandbox::CSandboxControl::Quote(strText); };
     const std::string strSng = std::to_string(nSng);
@@ -23,7 +24,8 @@ inline std::string ZentrixTableSandboxScript(const std::string& strOwner, const 
         // The draw's screens take 5.5 s; the first hand waits 20 s for them, so that a slow run (the thread
         // checker's) still sees every screen before the deal.
         R"("thirdScreenTime":1500,"totalIntroTime":20000,"totalPrizes":{"value":3000,)"
-        R"("prizes":[{"prize":{"value":3000},"first":1,"last":1}]}},"dealAfterIntro":true})";
+        R"("prizes":[{"prize":{"value":3000},"first":1,"last":1}]}},"dealAfterIntro":true)" +
+        (strBoost.empty() ? std::string() : R"(,"zentboost":)" + strBoost) + "}";
     return R"({"owner":)" + quote(strOwner) + R"(,"script":{"hero":)" + quote(strHeroJid) +
            R"(,"kind":"zentrix","instance":null,"seed":3,"join":{"sngId":)" + strSng +
            R"(,"queueFill":[3],"fillStepMs":0,"queueNotify":true},"tournament":{"id":)" + strSng +

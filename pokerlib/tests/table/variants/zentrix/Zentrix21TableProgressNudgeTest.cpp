@@ -131,6 +131,34 @@ TEST_F(Zentrix21TableProgressNudgeTest, AnItemUpdateHidesThePanelOnlyWhenCollect
     EXPECT_EQ(Count(NUDGE_HIDDEN), 1u);
 }
 
+TEST_F(Zentrix21TableProgressNudgeTest, ATurnBringsAShownPanelBackWithItsBarAndCloseButtonAndLeavesAHiddenOneHidden)
+{
+    Make();
+    libzarn::CStage* pStage = m_upHarness->Stage();
+    const auto turn = [&](bool bCheckBetween) {
+        pStage->Lock();
+        m_spNudge->OnBeforeOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE);
+        if (bCheckBetween) {
+            EXPECT_FALSE(ContainerShown()) << "hidden while the table turns";
+        }
+        m_spNudge->OnOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE, pStage);
+        pStage->Unlock();
+    };
+    turn(false);
+    EXPECT_FALSE(ContainerShown()) << "a hidden panel stays hidden";
+    EXPECT_FALSE(m_spNudge->GetVisible());
+    ASSERT_TRUE(m_spNudge->Show(true));
+    turn(true);
+    EXPECT_TRUE(m_spNudge->GetVisible());
+    EXPECT_TRUE(ContainerShown());
+    ASSERT_NE(m_spNudge->GetProgressBar(), nullptr);
+    EXPECT_TRUE(m_spNudge->GetProgressBar()->GetVisible());
+    EXPECT_EQ(Count(NUDGE_SHOWN), 1u) << "the turn is no new showing";
+    EXPECT_EQ(Count(NUDGE_HIDDEN), 0u);
+    EXPECT_EQ(Message("z21nudgeButtonClose", libzarn::ZRM_LCLICK_END), 0) << "the close button after the turn";
+    EXPECT_FALSE(ContainerShown());
+}
+
 TEST_F(Zentrix21TableProgressNudgeTest, TheCloseButtonHidesOnlyAShownPanel)
 {
     Make(false);

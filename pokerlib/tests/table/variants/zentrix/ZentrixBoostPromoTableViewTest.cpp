@@ -218,5 +218,69 @@ TEST_F(ZentrixBoostPromoTableViewTest, ThePopupShowsOnlyForAPrizeAndForgetsItWhe
     EXPECT_FALSE(m_spPopup->GetVisible());
 }
 
+TEST_F(ZentrixBoostPromoTableViewTest, ATurnResumesTheThemesStillPlayingAndTheRunStillEndsInOnePopup)
+{
+    Make();
+    m_spView->SetPrizeId(3);
+    m_spView->Show(true);
+    m_spView->StartAnimation(0);
+    Stop("zbvAnimationTheme0");
+    libzarn::CStage* pStage = m_upHarness->Stage();
+    pStage->Lock();
+    m_spView->OnBeforeOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE);
+    EXPECT_FALSE(m_upHarness->Find("zbv")->GetVisible()) << "hidden while the table turns";
+    EXPECT_FALSE(Anim("zbvAnimationTheme1")->IsPlaying());
+    dynamic_cast<libzarn::CTextField*>(m_upHarness->Find("zbvPrizeText0").get())->SetTextLangId("other");
+    m_spView->OnOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE, pStage);
+    pStage->Unlock();
+    EXPECT_TRUE(m_spView->GetVisible());
+    EXPECT_TRUE(m_upHarness->Find("zbv")->GetVisible());
+    EXPECT_FALSE(Anim("zbvAnimationTheme0")->IsPlaying()) << "an ended theme stays ended";
+    EXPECT_TRUE(Anim("zbvAnimationTheme1")->IsPlaying());
+    EXPECT_TRUE(Anim("zbvAnimationTheme2")->IsPlaying());
+    EXPECT_EQ(LangId("zbvPrizeText0"), "zentrixBoost.prize.desc.3");
+    EXPECT_EQ(Count(BOOST_POPUP), 0u) << "the themes paused for the turn have not ended";
+    Stop("zbvAnimationTheme1");
+    EXPECT_EQ(Count(BOOST_POPUP), 0u);
+    Stop("zbvAnimationTheme2");
+    EXPECT_EQ(Count(BOOST_POPUP), 1u);
+    EXPECT_EQ(Count(BOOST_SHOWN), 1u) << "the turn is no new showing";
+    // A turn while the fade plays pauses it without ending the view.
+    pStage->Lock();
+    m_spView->OnBeforeOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE);
+    m_spView->OnOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE, pStage);
+    pStage->Unlock();
+    EXPECT_EQ(Count(BOOST_HIDDEN), 0u);
+    EXPECT_TRUE(m_spView->GetVisible());
+    EXPECT_TRUE(Anim("zbvAnimationFadeView")->IsPlaying());
+    Stop("zbvAnimationFadeView");
+    EXPECT_FALSE(m_spView->GetVisible());
+}
+
+TEST_F(ZentrixBoostPromoTableViewTest, ATurnBringsAShownPopupBackWithItsTextAndLeavesAHiddenOneHidden)
+{
+    Make();
+    libzarn::CStage* pStage = m_upHarness->Stage();
+    pStage->Lock();
+    m_spPopup->OnBeforeOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE);
+    m_spPopup->OnOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE, pStage);
+    pStage->Unlock();
+    EXPECT_FALSE(m_upHarness->Find("zbp")->GetVisible()) << "a hidden popup stays hidden";
+    m_spPopup->SetPrizeId(4);
+    ASSERT_TRUE(m_spPopup->Show(true));
+    pStage->Lock();
+    m_spPopup->OnBeforeOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE);
+    EXPECT_FALSE(m_upHarness->Find("zbp")->GetVisible()) << "hidden while the table turns";
+    dynamic_cast<libzarn::CTextField*>(m_upHarness->Find("zbpTextPrize").get())->SetTextLangId("other");
+    m_spPopup->OnOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE, pStage);
+    pStage->Unlock();
+    EXPECT_TRUE(m_spPopup->GetVisible());
+    EXPECT_TRUE(m_upHarness->Find("zbp")->GetVisible());
+    EXPECT_EQ(LangId("zbpTextPrize"), "zentrixBoost.prize.desc.4");
+    EXPECT_EQ(m_spPopup->OnMessage(m_upHarness->Find("zbpButtonClose").get(), libzarn::ZRM_LCLICK_END, CKtvVariant()), 0)
+        << "the close button after the turn";
+    EXPECT_FALSE(m_upHarness->Find("zbp")->GetVisible());
+}
+
 } // namespace
 } // namespace ktvpokertest
