@@ -195,21 +195,27 @@ TEST(ZentrixTablePromoViewsSandbox, TheTableShowsTheTokenNudgeAtTheHandOverAndPl
         PostTokenWin(pLayout, 2);
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return Player::Shown(pLayout, OVERLAY); }, 10s))
             << "the overlay: " << PromoObjectState(pLayout, OVERLAY) << "\n" << run.LogTail();
+        // The window draws the won tier's glow there, gold (more red than blue), at some frame while the overlay
+        // shows: each wait below looks at the frame too, as a slow run may present few frames of it.
+        std::optional<libzarn::TPoint<int>> at;
+        std::optional<SRgb> glow;
+        const auto fnLookAtGlow = [&] {
+            at = at ? at : GlowPoint(pLayout);
+            const std::optional<SRgb> pixel = at ? PixelAt(pLayout, at->x, at->y) : std::nullopt;
+            if (!glow && pixel && pixel->r > pixel->b + 40)
+                glow = pixel;
+        };
         EXPECT_TRUE(ClientRun::WaitUntil([&] {
+            fnLookAtGlow();
             return Player::TextOf(pLayout, Player::ById("zentrix21TokenWinAnimationWinTierText")) == "Gold token" &&
                    Player::Shown(pLayout, "zentrix21TokenWinAnimationWinTierText");
         }, 20s)) << "the won tier is named: \""
                  << Player::TextOf(pLayout, Player::ById("zentrix21TokenWinAnimationWinTierText")) << "\"";
-        // The window draws the won tier's glow there, gold: more red than blue.
-        std::optional<libzarn::TPoint<int>> at;
-        std::optional<SRgb> glow;
         EXPECT_TRUE(ClientRun::WaitUntil([&] {
-            at = at ? at : GlowPoint(pLayout);
-            glow = at ? PixelAt(pLayout, at->x, at->y) : std::nullopt;
-            return glow && glow->r > glow->b + 40;
-        }, 5s)) << "the gold glow: " << Rgb(glow) << (at ? "" : " (the overlay's stage has no place)");
-        EXPECT_TRUE(ClientRun::WaitUntil([&] { return !Player::Shown(pLayout, OVERLAY); }, 30s))
-            << "the overlay goes once both jumbotrons stopped: " << PromoObjectState(pLayout, OVERLAY);
+            fnLookAtGlow();
+            return !Player::Shown(pLayout, OVERLAY);
+        }, 30s)) << "the overlay goes once both jumbotrons stopped: " << PromoObjectState(pLayout, OVERLAY);
+        EXPECT_TRUE(glow.has_value()) << "the gold glow" << (at ? "" : " (the overlay's stage has no place)");
         // Gold over the table: redder there, and further from blue, than the table without the overlay.
         const std::optional<SRgb> table = at ? PixelAt(pLayout, at->x, at->y) : std::nullopt;
         EXPECT_TRUE(glow && table && glow->r > table->r + 30 && glow->r - glow->b > table->r - table->b + 30)

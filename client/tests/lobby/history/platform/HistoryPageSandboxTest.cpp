@@ -132,13 +132,18 @@ TEST(HistoryPageSandbox, TheCashGamesHistoryTabListsTodaysHandsAndOpensOneOfThem
             return ClientRun::MatchReference(client.pNative, REFERENCE_DIR, "history-hands", rows).empty();
         }, 20s)) << ClientRun::MatchReference(client.pNative, REFERENCE_DIR, "history-hands", rows);
 
-        const auto vecAsked =
-            control.HttpRequests({{"path", Provider::GETHANDS_PATH}, {"after", std::to_string(nAfter)}}, 1, 10s);
-        ASSERT_FALSE(vecAsked.empty());
-        const CKtvObject body = KtvJsonParse(vecAsked.back().body.c_str());
+        // Other suites' players ask the same path meanwhile: this player's last request is the one read.
+        CKtvObject body;
         CKtvVariant value;
-        ASSERT_TRUE(body.GetParameter("playerid", value));
-        EXPECT_EQ(value.ToString(), strPlayer);
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            for (const auto& record :
+                 control.HttpRequests({{"path", Provider::GETHANDS_PATH}, {"after", std::to_string(nAfter)}})) {
+                const CKtvObject asked = KtvJsonParse(record.body.c_str());
+                if (asked.GetParameter("playerid", value) && value.ToString() == strPlayer)
+                    body = asked;
+            }
+            return body.GetParameter("playerid", value);
+        }, 10s)) << "the history tab's hands request";
         ASSERT_TRUE(body.GetParameter("tabletype", value));
         EXPECT_EQ(value.AsInt(), 0) << "the cash games page's tab asks for cash-game hands";
         ASSERT_TRUE(body.GetParameter("stime", value));
