@@ -1,8 +1,9 @@
 // The virtual tournament promotions in the client run in this process, headless, logged in to the sandbox with the
-// ticket whose eligibility rules run the tournament series (tag "series") and the high-roller nights: the game
-// service's tournaments reach the tournaments table, the promotions window shows a tab for each promotion, the
-// series page lists the series' tournaments by start and then buy-in with the promotion's period, and the
-// high-roller nights page its information text.
+// ticket whose eligibility rules run the tournament series (tag "series") and the high-roller nights, and with a
+// leaderboard for the player: the game service's tournaments reach the tournaments table, the promotions window
+// shows a tab for each promotion, the series page lists the series' tournaments by start and then buy-in with the
+// promotion's period, the high-roller nights page its information text; the series page's Leaderboards button
+// brings the leaderboards' tab, its Tournaments button the schedule filtered by the series' tags.
 
 #include <gtest/gtest.h>
 
@@ -63,14 +64,26 @@ bool InSchedule(libzarn::IStage* pStage, const std::string& strName)
     return bListed;
 }
 
+// One running leaderboard of the player, as the sandbox's leaderboard service seeds it.
+std::string LeaderboardSeed(const std::string& strPlayer, int64_t nNow)
+{
+    return R"({"playerid":)" + ktvsandbox::CSandboxControl::Quote(strPlayer) +
+           R"(,"leaderboards":[{"id":"series","name":"Series race","start":)" + std::to_string(nNow - 3600) +
+           R"(,"end":4102444800,"startVisibility":)" + std::to_string(nNow - 3600) +
+           R"(,"endVisibility":4102444800,"size":1}],"details":{}})";
+}
+
 bool EndsWith(const std::string& str, const std::string& strEnd)
 {
     return str.size() >= strEnd.size() && str.compare(str.size() - strEnd.size(), strEnd.size(), strEnd) == 0;
 }
 
-TEST(LobbyVirtualPromoPagesSandbox, TheSeriesPageListsItsTournamentsInOrderAndTheHighrollerPageItsText)
+TEST(LobbyVirtualPromoPagesSandbox, TheSeriesPageListsItsTournamentsAndLeadsToTheLeaderboardsAndTheScheduleTheHighrollerPageShowsItsText)
 {
     CPromotionsWindowRun run(USER_INDEX, "lobby-virtual-promo-pages", "V");
+    run.Control().Call("POST", "/_sandbox/leaderboards/seed",
+                       LeaderboardSeed(run.Client().State().users.at(USER_INDEX).username,
+                                       ktvpokerlib::CDateTimeUtil::GetTimestamp()));
     const int nResult = run.Run([&](const ClientRun::SClient& client) {
         libzarn::IStage* pMain = client.pMainStage;
         // Two series tournaments start together (the higher buy-in is listed first), one earlier; a tournament
@@ -82,7 +95,7 @@ TEST(LobbyVirtualPromoPagesSandbox, TheSeriesPageListsItsTournamentsInOrderAndTh
         run.Push("tourctrl", Tournament(8304, "Plain Evening", nNow + 1800, 1000, R"([])"));
 
         OpenWindow(client);
-        ASSERT_NO_FATAL_FAILURE(OpenTab(client, 2, 0, SERIES_PAGE)) << run.LogTail();
+        ASSERT_NO_FATAL_FAILURE(OpenTab(client, 3, 0, SERIES_PAGE)) << run.LogTail();
         EXPECT_EQ(TextOn(pMain, "combinedPromoViewPromotionTitleText"), "Tournament series");
         const std::string strItems = std::string(SERIES_PAGE) + "ContainerTourItems";
         EXPECT_TRUE(ClientRun::WaitUntil([&] { return EndsWith(ChildText(pMain, strItems, 2), " - Series Turbo"); }))
@@ -101,14 +114,25 @@ TEST(LobbyVirtualPromoPagesSandbox, TheSeriesPageListsItsTournamentsInOrderAndTh
         EXPECT_TRUE(ShownOnStage(pMain, std::string(SERIES_PAGE) + "ButtonOpenTournaments"));
 
         // The high-roller nights' tab: its information text from the language file.
-        ASSERT_NO_FATAL_FAILURE(OpenTab(client, 2, 1, "highrollerNightsPromoView"));
+        ASSERT_NO_FATAL_FAILURE(OpenTab(client, 3, 1, "highrollerNightsPromoView"));
         EXPECT_EQ(TextOn(pMain, "combinedPromoViewPromotionTitleText"), "High-roller nights");
         EXPECT_EQ(TextOn(pMain, "highrollerNightsPromoViewTextPromoInfo"),
                   "Every night the high-roller tournaments play for the biggest prize pools of the week.");
         EXPECT_FALSE(ShownOnStage(pMain, SERIES_PAGE)) << "the series page gave way";
 
-        // Back on the series: its Tournaments button opens the tournament schedule filtered by the series' tags.
-        ASSERT_NO_FATAL_FAILURE(OpenTab(client, 2, 0, SERIES_PAGE));
+        // Back on the series: its Leaderboards button asks the window for the leaderboards' tab.
+        ASSERT_NO_FATAL_FAILURE(OpenTab(client, 3, 0, SERIES_PAGE));
+        const std::string strLeaderboards = std::string(SERIES_PAGE) + "ButtonOpenLeaderboards";
+        ASSERT_FALSE(
+            ClientRun::IsEmpty(ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(strLeaderboards))));
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById(strLeaderboards)));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "leadeboardsPromoViewContextPage"); }))
+            << run.LogTail();
+        EXPECT_EQ(TextOn(pMain, "combinedPromoViewPromotionTitleText"), "Leaderboards");
+        EXPECT_FALSE(ShownOnStage(pMain, SERIES_PAGE));
+
+        // Its Tournaments button opens the tournament schedule filtered by the series' tags.
+        ASSERT_NO_FATAL_FAILURE(OpenTab(client, 3, 0, SERIES_PAGE));
         const std::string strButton = std::string(SERIES_PAGE) + "ButtonOpenTournaments";
         ASSERT_FALSE(ClientRun::IsEmpty(ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(strButton))));
         ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById(strButton)));
