@@ -113,11 +113,12 @@ def get_token(request, sandbox):
     if match.group(1) == 'J':
         token['promoeligibility'] = {promo: dict(PROMOTION_PERIOD) for promo in ('zentrixpromo', 'zentboost')}
         token['promopriority'] = {'zentrixpromo': 1, 'zentboost': 2}
-    # V<n>: player n while the virtual tournament series (its tournaments tagged "series") and the high-roller
-    # nights run, the series first (a virtual promotion's priority is its rules' own).
+    # V<n>: player n while the virtual tournament series (its tournaments tagged "series"), the high-roller nights
+    # and the phased tournament (tagged "phased") run, in that order (a virtual promotion's priority is its rules').
     if match.group(1) == 'V':
         token['promoeligibility'] = {'_virtualSeriesMTT': dict(PROMOTION_PERIOD, tags=['series'], priority=1),
-                                     '_virtualHighrollerNights': dict(PROMOTION_PERIOD, priority=2)}
+                                     '_virtualHighrollerNights': dict(PROMOTION_PERIOD, priority=2),
+                                     '_virtualPhasedMTT': dict(PROMOTION_PERIOD, tags=['phased'], priority=3)}
     # M<n>: player n whose team collector follows the mission TEAM_COLLECTOR_MISSION (its phases come with the
     # missions the achievements service sends).
     if match.group(1) == 'M':

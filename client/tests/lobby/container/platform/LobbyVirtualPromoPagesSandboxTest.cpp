@@ -1,9 +1,10 @@
 // The virtual tournament promotions in the client run in this process, headless, logged in to the sandbox with the
-// ticket whose eligibility rules run the tournament series (tag "series") and the high-roller nights, and with a
-// leaderboard for the player: the game service's tournaments reach the tournaments table, the promotions window
-// shows a tab for each promotion, the series page lists the series' tournaments by start and then buy-in with the
-// promotion's period, the high-roller nights page its information text; the series page's Leaderboards button
-// brings the leaderboards' tab, its Tournaments button the schedule filtered by the series' tags.
+// ticket whose eligibility rules run the tournament series (tag "series"), the high-roller nights and the phased
+// tournament (tag "phased"), and with a leaderboard for the player: the game service's tournaments reach the
+// tournaments table, the promotions window shows a tab for each promotion, the series page lists the series'
+// tournaments by start and then buy-in with the promotion's period, the high-roller nights page its information
+// text, the phased page its open flight and phase 2's pool; the series page's Leaderboards button brings the
+// leaderboards' tab, its Tournaments button the schedule filtered by the series' tags.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@ namespace lobbyvirtualpromopagestest {
 using ktvclienttest::promotionswindow::ChildText;
 using ktvclienttest::promotionswindow::ClientRun;
 using ktvclienttest::promotionswindow::CPromotionsWindowRun;
+using ktvclienttest::promotionswindow::Digits;
 using ktvclienttest::promotionswindow::OpenTab;
 using ktvclienttest::promotionswindow::OpenWindow;
 using ktvclienttest::promotionswindow::ShownOnStage;
@@ -29,16 +31,18 @@ using ktvclienttest::promotionswindow::TextOn;
 constexpr size_t USER_INDEX = 82;
 
 constexpr const char* SERIES_PAGE = "seriesMTTPromoView";
+constexpr const char* PHASED_PAGE = "phasedMTTPromoView";
 constexpr const char* SCHEDULE = "lobbyMttSchedulePageListView";
 
-// A tournament's record as the game service pushes it, starting at that time, with its tags.
-std::string Tournament(int nTrid, const std::string& strName, int64_t nTime, int nBuyIn, const std::string& strTags)
+// A tournament's record as the game service pushes it, starting at that time, with its tags (and more members).
+std::string Tournament(int nTrid, const std::string& strName, int64_t nTime, int nBuyIn, const std::string& strTags,
+                       const std::string& strMore = "")
 {
     return R"({"tags":["trnupdate","rules"],"payLoad":{"trid":)" + std::to_string(nTrid) + R"(,"rules":{"trid":)" +
            std::to_string(nTrid) + R"(,"tname":")" + strName +
            R"(","tournamentType":"MTT","game":"HoldEm","type":"NL","minimumPlayers":2,"buyIn":)" +
            std::to_string(nBuyIn) + R"(,"time":)" + std::to_string(nTime) +
-           R"(,"registrationCloses":)" + std::to_string(nTime + 1800) + R"(,"tournamentTags":)" + strTags +
+           R"(,"registrationCloses":)" + std::to_string(nTime + 1800) + R"(,"tournamentTags":)" + strTags + strMore +
            "}}}";
 }
 
@@ -78,7 +82,7 @@ bool EndsWith(const std::string& str, const std::string& strEnd)
     return str.size() >= strEnd.size() && str.compare(str.size() - strEnd.size(), strEnd.size(), strEnd) == 0;
 }
 
-TEST(LobbyVirtualPromoPagesSandbox, TheSeriesPageListsItsTournamentsAndLeadsToTheLeaderboardsAndTheScheduleTheHighrollerPageShowsItsText)
+TEST(LobbyVirtualPromoPagesSandbox, TheVirtualPagesShowTheirTournamentsAndTheSeriesPageLeadsToTheLeaderboardsAndTheSchedule)
 {
     CPromotionsWindowRun run(USER_INDEX, "lobby-virtual-promo-pages", "V");
     run.Control().Call("POST", "/_sandbox/leaderboards/seed",
@@ -93,9 +97,17 @@ TEST(LobbyVirtualPromoPagesSandbox, TheSeriesPageListsItsTournamentsAndLeadsToTh
         run.Push("tourctrl", Tournament(8302, "Series Main Event", nNow + 7200, 5000, R"(["series","main"])"));
         run.Push("tourctrl", Tournament(8303, "Series Opener", nNow + 3600, 1000, R"(["series"])"));
         run.Push("tourctrl", Tournament(8304, "Plain Evening", nNow + 1800, 1000, R"([])"));
+        // The phased tournament: a flight open, one whose late registration has closed, and phase 2 tomorrow with
+        // a pool of 12,345.67.
+        run.Push("tourctrl", Tournament(8311, "Phased Flight A", nNow + 3600, 1000, R"(["phased"])",
+                                        R"(,"tournamentStatus":"NOT_STARTED","lastPlayedLevel":8,"targetTournament":8313)"));
+        run.Push("tourctrl", Tournament(8312, "Phased Flight B", nNow - 3600, 1000, R"(["phased"])",
+                                        R"(,"tournamentStatus":"RUNNING","lastPlayedLevel":8,"targetTournament":8313)"));
+        run.Push("tourctrl", Tournament(8313, "Phased Final", nNow + 86400, 0, R"(["phased"])",
+                                        R"(,"tournamentStatus":"NOT_STARTED","firstPlayedLevel":9,"prizePool":1234567)"));
 
         OpenWindow(client);
-        ASSERT_NO_FATAL_FAILURE(OpenTab(client, 3, 0, SERIES_PAGE)) << run.LogTail();
+        ASSERT_NO_FATAL_FAILURE(OpenTab(client, 4, 0, SERIES_PAGE)) << run.LogTail();
         EXPECT_EQ(TextOn(pMain, "combinedPromoViewPromotionTitleText"), "Tournament series");
         const std::string strItems = std::string(SERIES_PAGE) + "ContainerTourItems";
         EXPECT_TRUE(ClientRun::WaitUntil([&] { return EndsWith(ChildText(pMain, strItems, 2), " - Series Turbo"); }))
@@ -114,14 +126,34 @@ TEST(LobbyVirtualPromoPagesSandbox, TheSeriesPageListsItsTournamentsAndLeadsToTh
         EXPECT_TRUE(ShownOnStage(pMain, std::string(SERIES_PAGE) + "ButtonOpenTournaments"));
 
         // The high-roller nights' tab: its information text from the language file.
-        ASSERT_NO_FATAL_FAILURE(OpenTab(client, 3, 1, "highrollerNightsPromoView"));
+        ASSERT_NO_FATAL_FAILURE(OpenTab(client, 4, 1, "highrollerNightsPromoView"));
         EXPECT_EQ(TextOn(pMain, "combinedPromoViewPromotionTitleText"), "High-roller nights");
         EXPECT_EQ(TextOn(pMain, "highrollerNightsPromoViewTextPromoInfo"),
                   "Every night the high-roller tournaments play for the biggest prize pools of the week.");
         EXPECT_FALSE(ShownOnStage(pMain, SERIES_PAGE)) << "the series page gave way";
 
+        // The phased tournament's tab: the open flight alone, phase 2's start and its pool on the digit cells (the
+        // units rightmost), the button to the flights.
+        ASSERT_NO_FATAL_FAILURE(OpenTab(client, 4, 2, PHASED_PAGE));
+        EXPECT_EQ(TextOn(pMain, "combinedPromoViewPromotionTitleText"), "Phased tournament");
+        const std::string strFlights = std::string(PHASED_PAGE) + "ContainerTourItems";
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return EndsWith(ChildText(pMain, strFlights, 0), " - Phased Flight A"); }))
+            << ChildText(pMain, strFlights, 0);
+        pMain->Lock();
+        const ClientRun::Object spFlights = pMain->GetDisplayObjectPtr(strFlights);
+        const bool bSecondFlight = spFlights && spFlights->GetChildAt(1) && spFlights->GetChildAt(1)->GetVisible();
+        pMain->Unlock();
+        EXPECT_FALSE(bSecondFlight) << "the flight whose late registration closed is not listed";
+        EXPECT_EQ(Digits(pMain, std::string(PHASED_PAGE) + "PrizepoolValueDigit"), "54321.");
+        EXPECT_EQ(TextOn(pMain, std::string(PHASED_PAGE) + "TextPhase2Start").rfind("Phase 2 starts ", 0), 0u)
+            << TextOn(pMain, std::string(PHASED_PAGE) + "TextPhase2Start");
+        EXPECT_EQ(TextOn(pMain, std::string(PHASED_PAGE) + "TextPromoInfo"),
+                  "Play a flight of phase 1; every survivor plays for the pool of phase 2.");
+        EXPECT_TRUE(ShownOnStage(pMain, std::string(PHASED_PAGE) + "ButtonOpenTournaments"));
+        EXPECT_EQ(TextOn(pMain, std::string(PHASED_PAGE) + "ButtonOpenTournaments"), "Phase 1 list");
+
         // Back on the series: its Leaderboards button asks the window for the leaderboards' tab.
-        ASSERT_NO_FATAL_FAILURE(OpenTab(client, 3, 0, SERIES_PAGE));
+        ASSERT_NO_FATAL_FAILURE(OpenTab(client, 4, 0, SERIES_PAGE));
         const std::string strLeaderboards = std::string(SERIES_PAGE) + "ButtonOpenLeaderboards";
         ASSERT_FALSE(
             ClientRun::IsEmpty(ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(strLeaderboards))));
@@ -132,7 +164,7 @@ TEST(LobbyVirtualPromoPagesSandbox, TheSeriesPageListsItsTournamentsAndLeadsToTh
         EXPECT_FALSE(ShownOnStage(pMain, SERIES_PAGE));
 
         // Its Tournaments button opens the tournament schedule filtered by the series' tags.
-        ASSERT_NO_FATAL_FAILURE(OpenTab(client, 3, 0, SERIES_PAGE));
+        ASSERT_NO_FATAL_FAILURE(OpenTab(client, 4, 0, SERIES_PAGE));
         const std::string strButton = std::string(SERIES_PAGE) + "ButtonOpenTournaments";
         ASSERT_FALSE(ClientRun::IsEmpty(ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(strButton))));
         ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById(strButton)));
