@@ -88,7 +88,7 @@ def get_token(request, sandbox):
     users = sandbox['users']
     if ticket == 'badpw':
         return {'json': {'status': 'ok', 'tokendata': _token(users[0], 'wrong-password', sandbox)}}
-    match = re.fullmatch(r'(T|L|O|P|M|J|V|R|RG)([1-9][0-9]{0,5})(?:-([A-Z]{2}))?', ticket)
+    match = re.fullmatch(r'(T|L|O|P|M|J|V|W|R|RG)([1-9][0-9]{0,5})(?:-([A-Z]{2}))?', ticket)
     if not match or int(match.group(2)) > len(users):
         return _error('INVALID_TICKET')
     number = int(match.group(2))
@@ -119,6 +119,9 @@ def get_token(request, sandbox):
         token['promoeligibility'] = {'_virtualSeriesMTT': dict(PROMOTION_PERIOD, tags=['series'], priority=1),
                                      '_virtualHighrollerNights': dict(PROMOTION_PERIOD, priority=2),
                                      '_virtualPhasedMTT': dict(PROMOTION_PERIOD, tags=['phased'], priority=3)}
+    # W<n>: player n while the winter series runs alone (its tournaments tagged "winter").
+    if match.group(1) == 'W':
+        token['promoeligibility'] = {'_virtualWinterSeries': dict(PROMOTION_PERIOD, tags=['winter'])}
     # M<n>: player n whose team collector follows the mission TEAM_COLLECTOR_MISSION (its phases come with the
     # missions the achievements service sends).
     if match.group(1) == 'M':

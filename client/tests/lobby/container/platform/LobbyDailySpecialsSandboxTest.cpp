@@ -26,6 +26,8 @@ namespace lobbydailyspecialstest {
 
 using namespace std::chrono_literals;
 using ktvclienttest::promotionswindow::ClientRun;
+using ktvclienttest::promotionswindow::TextAt;
+using ktvclienttest::promotionswindow::VisibleAt;
 using ktvclienttest::promotionswindow::CPromotionsWindowRun;
 using ktvclienttest::promotionswindow::FindByText;
 using ktvclienttest::promotionswindow::OpenWindow;
@@ -34,9 +36,9 @@ using ktvclienttest::promotionswindow::ShownTabsCount;
 using ktvclienttest::promotionswindow::TextOf;
 using ktvclienttest::promotionswindow::TextOn;
 
-// Players 72 and 82: no other test logs in with them (client/tests/support/README.md).
+// Player 72: no other test logs in with it (client/tests/support/README.md); the suite's tests run one after the
+// other, each with the rules of its own owner.
 constexpr size_t USER_INDEX = 71;
-constexpr size_t WELCOME_USER_INDEX = 81;
 
 constexpr const char* PAGE = "dailySpecialsPromoView";
 constexpr const char* WEEK_VIEW = "dailySpecialsFullViewPopup";
@@ -63,32 +65,6 @@ std::string Rules(const std::string& strOwner, const std::string& strJid, int64_
     return "[" + strWho + R"(,"action":"getdailyspecials","answers":[{"json":)" + Schedule(nNow) + "}]}," + strWho +
            R"(,"action":"getcashgames","to":"status","answers":[{"json":{"tags":["getcashgames","ok"],)"
            R"("payLoad":{"cashgames":[[7101,"Birch","trad","HoldEm","NL",5,10,200,1000,6,"",0]]}}}]}])";
-}
-
-// Under the stage's lock: the object at the index path below the object of that id, and whether it shows.
-ClientRun::Object AtPath(libzarn::IStage* pStage, const std::string& strId, std::initializer_list<int> path)
-{
-    ClientRun::Object spObject = pStage->GetDisplayObjectPtr(strId);
-    for (const int n : path)
-        spObject = spObject && n < spObject->GetChildrenCount() ? spObject->GetChildAt(n) : nullptr;
-    return spObject;
-}
-
-std::string TextAt(libzarn::IStage* pStage, const std::string& strId, std::initializer_list<int> path)
-{
-    pStage->Lock();
-    const std::string str = TextOf(AtPath(pStage, strId, path).get());
-    pStage->Unlock();
-    return str;
-}
-
-bool VisibleAt(libzarn::IStage* pStage, const std::string& strId, std::initializer_list<int> path)
-{
-    pStage->Lock();
-    const ClientRun::Object spObject = AtPath(pStage, strId, path);
-    const bool bVisible = spObject && spObject->GetVisible();
-    pStage->Unlock();
-    return bVisible;
 }
 
 // Today's event on its page and on the week view's selected day, as the server's schedule gives it.
@@ -149,7 +125,7 @@ ClientRun::FnFind WelcomePageButton(const std::shared_ptr<CTalvekWelcomeScreen>&
 
 TEST(LobbyDailySpecialsSandbox, TheWelcomeScreensDailySpecialsPageOpensTheWeekOfTheWindowsDailyPage)
 {
-    CPromotionsWindowRun run(WELCOME_USER_INDEX, "lobby-daily-specials-welcome");
+    CPromotionsWindowRun run(USER_INDEX, "lobby-daily-specials-welcome");
     const std::string strOwner = "lobby-daily-specials-welcome-" + std::to_string(getpid());
     run.Control().AddGameRules(Rules(strOwner, run.Jid(), ktvpokerlib::CDateTimeUtil::GetTimestamp()));
     const int nResult = run.Run([&](const ClientRun::SClient& client) {

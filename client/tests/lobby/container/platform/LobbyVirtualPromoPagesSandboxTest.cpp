@@ -4,11 +4,13 @@
 // tournaments table, the promotions window shows a tab for each promotion, the series page lists the series'
 // tournaments by start and then buy-in with the promotion's period, the high-roller nights page its information
 // text, the phased page its open flight and phase 2's pool; the series page's Leaderboards button brings the
-// leaderboards' tab, its Tournaments button the schedule filtered by the series' tags.
+// leaderboards' tab, its Tournaments button the schedule filtered by the series' tags. With the ticket of the winter
+// series alone (tag "winter"), the generic page shows that series.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <initializer_list>
 #include <string>
 
 #include "client/tests/lobby/container/platform/support/PromotionsWindowSandboxSteps.h"
@@ -19,6 +21,8 @@ namespace lobbyvirtualpromopagestest {
 
 using ktvclienttest::promotionswindow::ChildText;
 using ktvclienttest::promotionswindow::ClientRun;
+using ktvclienttest::promotionswindow::TextAt;
+using ktvclienttest::promotionswindow::VisibleAt;
 using ktvclienttest::promotionswindow::CPromotionsWindowRun;
 using ktvclienttest::promotionswindow::Digits;
 using ktvclienttest::promotionswindow::OpenTab;
@@ -27,11 +31,13 @@ using ktvclienttest::promotionswindow::ShownOnStage;
 using ktvclienttest::promotionswindow::TextOf;
 using ktvclienttest::promotionswindow::TextOn;
 
-// Player 83: no other test logs in with it (client/tests/support/README.md).
+// Players 83 and 82: no other test logs in with them (client/tests/support/README.md).
 constexpr size_t USER_INDEX = 82;
+constexpr size_t GENERIC_USER_INDEX = 81;
 
 constexpr const char* SERIES_PAGE = "seriesMTTPromoView";
 constexpr const char* PHASED_PAGE = "phasedMTTPromoView";
+constexpr const char* GENERIC_PAGE = "genericSeriesPromoView";
 constexpr const char* SCHEDULE = "lobbyMttSchedulePageListView";
 
 // A tournament's record as the game service pushes it, starting at that time, with its tags (and more members).
@@ -172,6 +178,31 @@ TEST(LobbyVirtualPromoPagesSandbox, TheVirtualPagesShowTheirTournamentsAndTheSer
         EXPECT_TRUE(InSchedule(pMain, "Series Main Event"));
         EXPECT_TRUE(ClientRun::WaitUntil([&] { return !InSchedule(pMain, "Plain Evening"); }, std::chrono::seconds(15)))
             << "the filter keeps the series' tournaments";
+    });
+    EXPECT_EQ(0, nResult);
+}
+
+// The winter series on the generic page, its objects by the index paths of its layout: its tournament alone, the
+// period, its information text, and no leaderboard elements without a leaderboard of its own.
+TEST(LobbyVirtualPromoPagesSandbox, TheGenericPageShowsItsSeriesByItsConfiguration)
+{
+    CPromotionsWindowRun run(GENERIC_USER_INDEX, "lobby-virtual-promo-generic", "W");
+    const int nResult = run.Run([&](const ClientRun::SClient& client) {
+        libzarn::IStage* pMain = client.pMainStage;
+        const int64_t nNow = ktvpokerlib::CDateTimeUtil::GetTimestamp();
+        run.Push("tourctrl", Tournament(8321, "Winter Opener", nNow + 5400, 1500, R"(["winter"])"));
+        run.Push("tourctrl", Tournament(8322, "Summer Opener", nNow + 5400, 1500, R"(["summer"])"));
+        OpenWindow(client);
+        ASSERT_NO_FATAL_FAILURE(OpenTab(client, 1, 0, GENERIC_PAGE));
+        EXPECT_EQ(TextOn(pMain, "combinedPromoViewPromotionTitleText"), "Winter series");
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return EndsWith(TextAt(pMain, GENERIC_PAGE, {7, 0}), " - Winter Opener"); }))
+            << TextAt(pMain, GENERIC_PAGE, {7, 0});
+        EXPECT_FALSE(VisibleAt(pMain, GENERIC_PAGE, {7, 1}));
+        EXPECT_EQ(TextAt(pMain, GENERIC_PAGE, {2}), "14\xC2\xA0Nov,\xC2\xA0" "22:13\xC2\xA0- 1\xC2\xA0Jan,\xC2\xA0" "00:00");
+        EXPECT_EQ(TextAt(pMain, GENERIC_PAGE, {1}), "The winter series: a tournament every evening.");
+        EXPECT_EQ(TextAt(pMain, GENERIC_PAGE, {8}), "Tournaments");
+        EXPECT_FALSE(VisibleAt(pMain, GENERIC_PAGE, {9})) << "no leaderboards button";
+
     });
     EXPECT_EQ(0, nResult);
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,6 +98,33 @@ inline std::string TextOn(libzarn::IStage* pStage, const std::string& strId)
     const std::string str = TextOf(pStage->GetDisplayObjectPtr(strId).get());
     pStage->Unlock();
     return str;
+}
+
+// The object at the index path below the object of that id (pages whose objects have no ids of their own), and
+// its text and visibility read under the stage's lock.
+inline ClientRun::Object AtPath(libzarn::IStage* pStage, const std::string& strId, std::initializer_list<int> path)
+{
+    ClientRun::Object spObject = pStage->GetDisplayObjectPtr(strId);
+    for (const int n : path)
+        spObject = spObject && n < spObject->GetChildrenCount() ? spObject->GetChildAt(n) : nullptr;
+    return spObject;
+}
+
+inline std::string TextAt(libzarn::IStage* pStage, const std::string& strId, std::initializer_list<int> path)
+{
+    pStage->Lock();
+    const std::string str = TextOf(AtPath(pStage, strId, path).get());
+    pStage->Unlock();
+    return str;
+}
+
+inline bool VisibleAt(libzarn::IStage* pStage, const std::string& strId, std::initializer_list<int> path)
+{
+    pStage->Lock();
+    const ClientRun::Object spObject = AtPath(pStage, strId, path);
+    const bool bVisible = spObject && spObject->GetVisible();
+    pStage->Unlock();
+    return bVisible;
 }
 
 // The text of a child of the object (by index), read under the stage's lock.
