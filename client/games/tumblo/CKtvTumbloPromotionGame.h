@@ -25,6 +25,7 @@ namespace ketra_tumblo {
 class CKtvTumbloGameInfoPopup;
 class CKtvTumbloMainPrizeWinAniCtrl;
 class CKtvTumbloPlayerContainer;
+class CKtvTumbloPrizeLadderCtrl;
 class CKtvTumbloPrizeWinConfirmationPopup;
 class CKtvTumbloPromoGameDataStorage;
 
@@ -120,6 +121,8 @@ public:
     virtual void ShowGameInfoPopup(bool bCheckBoxActive);
     // One seat's strength and equity of a street (0 pre-flop .. 3 river); any other street clears the seat.
     virtual void ShowPlayerContainerHandStageSpecificData(CKtvTumbloPlayerContainer* pSeat, int nStreet, bool bHouse);
+    // The levelled ladder for the levelled variant, else the plain one; placed on "tumbloPrizeLadderCtrl".
+    virtual std::unique_ptr<CKtvTumbloPrizeLadderCtrl> CreatePrizeLadderInstance() const;
 
     // The table group's place on a stage of that size, designed for the given size: centred across and, in
     // landscape, a quarter of the spare height down; in portrait centred both ways.
@@ -144,6 +147,7 @@ public:
     const std::shared_ptr<CKtvTumbloGameInfoPopup>& GetTumbloInfoPopup() const { return m_spGameInfoPopup; }
     const std::shared_ptr<CKtvTumbloPrizeWinConfirmationPopup>& GetPrizeWinPopup() const { return m_spPrizeWinPopup; }
     const std::shared_ptr<CKtvTumbloMainPrizeWinAniCtrl>& GetMainPrizeAnimation() const { return m_spMainPrizeAni; }
+    const std::shared_ptr<CKtvTumbloPrizeLadderCtrl>& GetPrizeLadder() const { return m_spPrizeLadder; }
 
     // The module factory and its name under the promotion games manager.
     static std::shared_ptr<libzarn::IGameModule> CreateTumbloPromotionGameModule();
@@ -159,6 +163,12 @@ protected:
     void OnStepTimer();
     void CreateCardDeck(libzarn::IStage* pStage);
     void CreateInfoPopup(libzarn::IStage* pStage);
+    void CreatePrizeLadder(libzarn::IStage* pStage);
+    // The ladder's part of a step, under the layout stage's lock; nothing without a ladder.
+    void EnableLadder(bool bEnable);
+    void ShowLadderAtStart();
+    void MoveLadderAtShowdown();
+    void RestoreLadder(int nLevel);
     std::shared_ptr<CKtvTumbloPlayerContainer> CreateSeat(libzarn::IStage* pStage, const char* pszContainerId);
     // Both seats' display of a street.
     void ShowStreet(int nStreet);
@@ -192,6 +202,7 @@ protected:
     std::shared_ptr<CKtvTumbloGameInfoPopup> m_spGameInfoPopup;
     std::shared_ptr<CKtvTumbloPrizeWinConfirmationPopup> m_spPrizeWinPopup;
     std::shared_ptr<CKtvTumbloMainPrizeWinAniCtrl> m_spMainPrizeAni;
+    std::shared_ptr<CKtvTumbloPrizeLadderCtrl> m_spPrizeLadder;
     CKtvTumbloPromoGameDataStorage* m_pStorage = nullptr;
     ktvpokerlib::IKtvPokerTextureServices* m_pTextureServices = nullptr;
 };

@@ -3,6 +3,7 @@
 // and the two button handlers.
 #include "client/games/tumblo/CKtvTumbloGameInfoPopup.h"
 #include "client/games/tumblo/CKtvTumbloMainPrizeWinAniCtrl.h"
+#include "client/games/tumblo/CKtvTumbloPrizeLadderCtrl.h"
 #include "client/games/tumblo/CKtvTumbloPromotionGame.h"
 #include "client/games/tumblo/TumbloGameMessageIds.h"
 #include "client/games/tumblo/data/CKtvTumbloPromoGameDataStorage.h"
@@ -99,6 +100,10 @@ void CKtvTumbloPromotionGame::OnTierChanged(const CKtvVariant& payload)
     if (m_spBackground) {
         CKtvStageLock lock(GetActiveGameStageByCurrentOrientation());
         m_spBackground->SetBackground(nTier, 0, false);
+    }
+    if (m_spPrizeLadder) {
+        CKtvStageLock lock(GetActiveLayoutStageByCurrentOrientation());
+        m_spPrizeLadder->SetInitialState();
     }
     ChangeGameState(STATE_IDLE);
 }

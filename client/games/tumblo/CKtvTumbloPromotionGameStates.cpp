@@ -3,6 +3,7 @@
 // and the restore of an unfinished round.
 #include "client/games/tumblo/CKtvTumbloMainPrizeWinAniCtrl.h"
 #include "client/games/tumblo/CKtvTumbloPlayerContainer.h"
+#include "client/games/tumblo/CKtvTumbloPrizeLadderCtrl.h"
 #include "client/games/tumblo/CKtvTumbloPrizeWinConfirmationPopup.h"
 #include "client/games/tumblo/CKtvTumbloPromotionGame.h"
 #include "client/games/tumblo/data/CKtvTumbloPromoGameDataStorage.h"
@@ -128,7 +129,52 @@ bool CKtvTumbloPromotionGame::ChangeGameStateUnhandled(int nState)
 
 bool CKtvTumbloPromotionGame::ChangeGameStateLoginReceived()
 {
-    return Base::ChangeGameStateLoginReceived();
+    if (!Base::ChangeGameStateLoginReceived())
+        return false;
+    if (m_spPrizeLadder) {
+        CKtvStageLock lock(GetActiveLayoutStageByCurrentOrientation());
+        m_spPrizeLadder->RefreshData();
+    }
+    return true;
+}
+
+void CKtvTumbloPromotionGame::EnableLadder(bool bEnable)
+{
+    if (!m_spPrizeLadder)
+        return;
+    CKtvStageLock lock(GetActiveLayoutStageByCurrentOrientation());
+    m_spPrizeLadder->SetEnabled(bEnable);
+}
+
+void CKtvTumbloPromotionGame::ShowLadderAtStart()
+{
+    if (!m_spPrizeLadder)
+        return;
+    CKtvStageLock lock(GetActiveLayoutStageByCurrentOrientation());
+    m_spPrizeLadder->SetInitialState();
+    m_spPrizeLadder->SetEnabled(true);
+    m_spPrizeLadder->Show(true);
+}
+
+void CKtvTumbloPromotionGame::MoveLadderAtShowdown()
+{
+    if (!m_spPrizeLadder || !m_pStorage)
+        return;
+    CKtvStageLock lock(GetActiveLayoutStageByCurrentOrientation());
+    if (m_pStorage->IsSubRoundWon())
+        m_spPrizeLadder->ShowPrizeWin(m_pStorage->GetWonPrizePosition());
+    else if (!m_pStorage->IsSubRoundTie())
+        m_spPrizeLadder->ClearItemsProgress();
+}
+
+void CKtvTumbloPromotionGame::RestoreLadder(int nLevel)
+{
+    if (!m_spPrizeLadder)
+        return;
+    CKtvStageLock lock(GetActiveLayoutStageByCurrentOrientation());
+    m_spPrizeLadder->Show(true);
+    if (nLevel > 0)
+        m_spPrizeLadder->RestoreProgress(nLevel);
 }
 
 bool CKtvTumbloPromotionGame::ReadHideInfoPopupSetting() const
@@ -220,6 +266,7 @@ bool CKtvTumbloPromotionGame::ChangeGameStateIdle()
         ShowButton(m_pCollectButton, false);
         ShowInfoBarTextLangId("message.status_startgameround", 0, false);
     }
+    ShowLadderAtStart();
     if (m_nCurrentGameState == STATE_LOGIN_RECEIVED && !ReadHideInfoPopupSetting())
         ShowGameInfoPopup(true);
     return true;
@@ -238,6 +285,7 @@ bool CKtvTumbloPromotionGame::ChangeGamePromoStatePlaySent()
             m_spTierSelector->Enable(false);
         ClearInfobar();
     }
+    EnableLadder(false);
     ArmResponseTimer(m_nServerResponseTimeoutMs);
     return true;
 }
@@ -369,6 +417,7 @@ bool CKtvTumbloPromotionGame::ChangeGamePromoStateShowdown()
         m_spCardDeck->HighlightTableWinCards(strPlayer.empty() ? m_pStorage->GetDealerWinningCards() : strPlayer);
     }
     ArmStepTimer(m_nShowdownDelayMs);
+    MoveLadderAtShowdown();
     if (m_pStorage && m_pStorage->IsSubRoundWon())
         PlayGameSound("ktv_tumblo_level_up", false, 0, 1.0f, false);
     else if (m_pStorage && !m_pStorage->IsSubRoundTie())
@@ -458,6 +507,7 @@ bool CKtvTumbloPromotionGame::ChangeGamePromoStateSubIdle()
         ShowButton(m_pCollectButton, m_pStorage->IsCashoutActionAvailable());
         ShowSubIdleTexts();
     }
+    EnableLadder(true);
     if (!bRestoring)
         SendSetRestoreState(RESTORE_STATE_SUBIDLE);
     return true;
@@ -505,6 +555,7 @@ bool CKtvTumbloPromotionGame::ChangeGamePromoStateCollectSent()
             m_spTierSelector->Enable(false);
         ShowInfoBarTextLangId("message.status_prizecollecting", 0, false);
     }
+    EnableLadder(false);
     ArmResponseTimer(m_nServerResponseTimeoutMs);
     return true;
 }
@@ -550,10 +601,13 @@ void CKtvTumbloPromotionGame::RestoreBrokenStatePreFlop()
 {
     if (!IsRestoring())
         return;
-    CKtvStageLock lock(GetActiveGameStageByCurrentOrientation());
-    if (m_spCardDeck)
-        m_spCardDeck->DealPreFlop(m_pStorage->GetPreFlopCardsForUseInCardsDeck(), SeatOrder(), false);
-    ShowStreet(STREET_PREFLOP);
+    {
+        CKtvStageLock lock(GetActiveGameStageByCurrentOrientation());
+        if (m_spCardDeck)
+            m_spCardDeck->DealPreFlop(m_pStorage->GetPreFlopCardsForUseInCardsDeck(), SeatOrder(), false);
+        ShowStreet(STREET_PREFLOP);
+    }
+    EnableLadder(false);
 }
 
 void CKtvTumbloPromotionGame::RestoreBrokenStateFlop()
@@ -601,6 +655,7 @@ void CKtvTumbloPromotionGame::HandleBrokenGameState()
         CKtvStageLock lock(GetActiveLayoutStageByCurrentOrientation());
         m_spTierSelector->SetActiveTier(nTier, true, false);
     }
+    RestoreLadder(nLevel);
     const char* const apszStreets[] = {RESTORE_STATE_FLOP, RESTORE_STATE_TURN, RESTORE_STATE_RIVER,
                                        RESTORE_STATE_SHOWDOWN};
     const int anStates[] = {eTumbloStateFlopCards, eTumbloStateTurnCard, eTumbloStateRiverCard, eTumbloStateShowdown};

@@ -1,6 +1,6 @@
 // The flip game module on a headless window: the variant chosen by the game id and the definition, the options it
 // reads, the controls it makes, the flip and collect buttons by state, the seats' street display with the leading
-// marks, the info popup's do-not-show-again setting and the table group's place.
+// marks, the info popup's do-not-show-again setting, the prize ladder it makes and moves, and the table group's place.
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,10 @@
 
 #include "client/games/tumblo/CKtvTumbloGameInfoPopup.h"
 #include "client/games/tumblo/CKtvTumbloPlayerContainer.h"
+#include "client/games/tumblo/CKtvTumbloPrizeLadderCtrl.h"
 #include "client/games/tumblo/TumbloGameMessageIds.h"
 #include "client/games/tumblo/data/CKtvTumbloPromoGameDataStorage.h"
+#include "client/games/tumblo/vortanFlips/CKtvVortanFlipsPrizeLadderCtrl.h"
 #include "client/tests/games/tumblo/support/CTestTumbloGame.h"
 #include "client/tests/games/tumblo/support/TumbloTestDefinition.h"
 #include "framework/app/FrameworkMessageIds.h"
@@ -72,6 +74,29 @@ std::string TumbloVariables(const std::string& strExtra = "") { return TumbloTes
 std::string TumbloDefinition(const std::string& strVariables = TumbloVariables(), const std::string& strBlocks = "")
 {
     return TumbloTestDefinitionText(strVariables, strBlocks);
+}
+
+// The test definition with a prize ladder of three-child tickets on the layout stage ("tumbloPrizeLadderCtrl"),
+// or with its configuration and tickets but without the ladder's place when bPlace is false.
+std::string LadderDefinition(const std::string& strVariables = TumbloVariables(), bool bPlace = true)
+{
+    std::string str = TumbloDefinition(strVariables,
+        R"("ladderConfig": {"itemDefPrefix": "ticket", "itemChildrenPatterns": {"landscape": {
+            "itemContainerTouchArea": "", "itemTicketImageBackground": "0", "itemTicketTextPrizeMain": "1",
+            "itemTicketTextPrizeRest": "2"}}},
+          "ticketLandscape": {"type": "framelayout", "width": 200, "height": 40, "layout_size": [200, 40],
+            "layout_gravity": "top|left", "layout_marginTop": "0vw", "children": [
+              {"type": "quad", "width": 200, "height": 40, "layout_size": [200, 40], "layout_gravity": "top|left"},
+              {"type": "text", "width": 100, "height": 10, "layout_size": [100, 10]},
+              {"type": "text", "width": 100, "height": 10, "layout_size": [100, 10]}]})");
+    if (bPlace) {
+        const std::string strLayout = R"("stageTypeLayoutLandscape": [)";
+        str.insert(str.find(strLayout) + strLayout.size(),
+                   R"({"type": "framelayout", "id": "tumbloPrizeLadderCtrl", "visible": false,
+                       "layout_size": [300, 500], "layout_gravity": "top|left",
+                       "tag": {"configurationId": "ladderConfig"}},)");
+    }
+    return str;
 }
 
 // A seat that writes down what the module shows on it.
@@ -139,6 +164,11 @@ protected:
             m_upGame->DropMessageBox();
         m_upGame->Handle(Answer("login", strLogin));
     }
+    // The tier the selector offers first, as it posts it on the first Idle.
+    void PickFirstTier()
+    {
+        m_upGame->OnMessage(m_pStage, ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_TIER_CHANGED, CKtvVariant(0));
+    }
     int Click(libzarn::IDisplayObject* pSender) { return m_upGame->OnMessage(pSender, libzarn::ZRM_LCLICK_END, CKtvVariant()); }
     // "operation params" of every request after the login.
     std::vector<std::string> Requests() const
@@ -190,6 +220,78 @@ TEST_F(TumbloPromotionGameTest, GameIdAndDefinitionChooseTheVariant)
         StartUp();
         ASSERT_NE(m_upGame->GetPlayerSeat(), nullptr);
         EXPECT_EQ(std::string(m_upGame->GetPromotionGameId().c_str()), c.pszGameId);
+    }
+}
+
+TEST_F(TumbloPromotionGameTest, TheVariantChoosesItsLadderAndTheDefinitionItsPlace)
+{
+    enum eLadder { NONE, PLAIN, LEVELLED };
+    struct SCase {
+        const char* pszGameId;
+        const char* pszVariables;
+        bool bPlace;
+        eLadder eExpected;
+    };
+    const SCase aCases[] = {
+        {"tumblo", "", true, PLAIN},
+        {"vortanflips", "", true, LEVELLED},
+        {"vortanflips", R"(, "gameVariantVortanFlips": false)", true, PLAIN},
+        {"tumblo", "", false, NONE},
+        {"vortanflips", "", false, NONE},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(std::string(c.pszGameId) + c.pszVariables + (c.bPlace ? "" : " without a place"));
+        Create(c.pszGameId, LadderDefinition(TumbloVariables(c.pszVariables), c.bPlace));
+        StartUp();
+        PickFirstTier();
+        // Without a ladder the game still reaches Idle and offers the flip.
+        EXPECT_EQ(m_upGame->GetCurrentGameState(), Base::STATE_IDLE);
+        EXPECT_TRUE(m_upGame->GetFlipButton()->GetVisible());
+        const auto& spLadder = m_upGame->GetPrizeLadder();
+        const bool bLevelled = dynamic_cast<ketra_tumblo::CKtvVortanFlipsPrizeLadderCtrl*>(spLadder.get()) != nullptr;
+        EXPECT_EQ(!spLadder ? NONE : (bLevelled ? LEVELLED : PLAIN), c.eExpected);
+        if (!spLadder)
+            continue;
+        // Made from the login's prizes of the tier and shown at the first Idle.
+        EXPECT_TRUE(spLadder->GetVisible());
+        ASSERT_EQ(spLadder->GetTicketsCount(), 3u);
+        ASSERT_NE(spLadder->GetTicket(2)->pTextMain, nullptr);
+        EXPECT_EQ(std::string(spLadder->GetTicket(2)->pTextMain->GetText()), "5 EUR");
+    }
+}
+
+// The ladder follows the round: a win moves it to the reached position, a tie leaves it, a loss clears it, and a
+// round restored at a later street puts it back at the level won before.
+TEST_F(TumbloPromotionGameTest, TheLadderMovesAtTheShowdownByResultAndIsRestoredWithTheRound)
+{
+    struct SCase {
+        const char* pszResult;
+        const char* pszActions;
+        int nPosition;
+        int nReachedBefore;
+        int nReachedAfter;
+    };
+    const SCase aCases[] = {
+        {"win", R"(["play", "cashout"])", 2, 0, 1},
+        {"tie", R"(["play"])", 1, 0, 0},
+        {"loose", "[]", 0, 0, -1},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.pszResult);
+        Create("tumblo", LadderDefinition());
+        StartUp();
+        PickFirstTier();
+        const auto& spLadder = m_upGame->GetPrizeLadder();
+        ASSERT_NE(spLadder, nullptr);
+        // A first level already won in this round.
+        spLadder->ShowPrizeWin(1);
+        ASSERT_EQ(spLadder->GetReached(), c.nReachedBefore);
+        ASSERT_EQ(m_upGame->GetTumbloStorage()->Parse(Answer("play", Round(c.pszResult, c.pszActions, c.nPosition))),
+                  0);
+        m_upGame->ForceStates(19, CKtvTumbloPromotionGame::eTumbloStateRiverCardCompleted);
+        m_upGame->OnMessage(m_upGame->TimerObject(), libzarn::ZRM_STAGE_TIMER, CKtvVariant());
+        ASSERT_EQ(m_upGame->GetCurrentGameState(), CKtvTumbloPromotionGame::eTumbloStateShowdown);
+        EXPECT_EQ(spLadder->GetReached(), c.nReachedAfter);
     }
 }
 
