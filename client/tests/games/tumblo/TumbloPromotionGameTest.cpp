@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/game/promo/PromoGameMessageIds.h"
+#include "pokerlib/game/promo/ui/CKtvPromoGameBackgroundCtrl.h"
 #include "pokerlib/game/promo/ui/CKtvPromoGameInfobarCtrl.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CMessageRecorder.h"
@@ -76,27 +78,9 @@ std::string TumbloDefinition(const std::string& strVariables = TumbloVariables()
     return TumbloTestDefinitionText(strVariables, strBlocks);
 }
 
-// The test definition with a prize ladder of three-child tickets on the layout stage ("tumbloPrizeLadderCtrl"),
-// or with its configuration and tickets but without the ladder's place when bPlace is false.
 std::string LadderDefinition(const std::string& strVariables = TumbloVariables(), bool bPlace = true)
 {
-    std::string str = TumbloDefinition(strVariables,
-        R"("ladderConfig": {"itemDefPrefix": "ticket", "itemChildrenPatterns": {"landscape": {
-            "itemContainerTouchArea": "", "itemTicketImageBackground": "0", "itemTicketTextPrizeMain": "1",
-            "itemTicketTextPrizeRest": "2"}}},
-          "ticketLandscape": {"type": "framelayout", "width": 200, "height": 40, "layout_size": [200, 40],
-            "layout_gravity": "top|left", "layout_marginTop": "0vw", "children": [
-              {"type": "quad", "width": 200, "height": 40, "layout_size": [200, 40], "layout_gravity": "top|left"},
-              {"type": "text", "width": 100, "height": 10, "layout_size": [100, 10]},
-              {"type": "text", "width": 100, "height": 10, "layout_size": [100, 10]}]})");
-    if (bPlace) {
-        const std::string strLayout = R"("stageTypeLayoutLandscape": [)";
-        str.insert(str.find(strLayout) + strLayout.size(),
-                   R"({"type": "framelayout", "id": "tumbloPrizeLadderCtrl", "visible": false,
-                       "layout_size": [300, 500], "layout_gravity": "top|left",
-                       "tag": {"configurationId": "ladderConfig"}},)");
-    }
-    return str;
+    return TumbloTestDefinitionWithLadderText(strVariables, bPlace);
 }
 
 // A seat that writes down what the module shows on it.
@@ -292,6 +276,47 @@ TEST_F(TumbloPromotionGameTest, TheLadderMovesAtTheShowdownByResultAndIsRestored
         m_upGame->OnMessage(m_upGame->TimerObject(), libzarn::ZRM_STAGE_TIMER, CKtvVariant());
         ASSERT_EQ(m_upGame->GetCurrentGameState(), CKtvTumbloPromotionGame::eTumbloStateShowdown);
         EXPECT_EQ(spLadder->GetReached(), c.nReachedAfter);
+    }
+}
+
+// A background whose picture is still loading holds the layout-created notice until the background is ready; without
+// a background the notice goes out at once; once the layout is made a later ready notice posts nothing more.
+TEST_F(TumbloPromotionGameTest, ALoadingBackgroundHoldsTheLayoutCreatedNoticeUntilItIsReady)
+{
+    constexpr int LAYOUT_CREATED = ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_LAYOUT_CREATED;
+    constexpr int BACKGROUND_READY = ktvpokerlib::CKtvPromoGameBackgroundCtrl::ZRM_KTVPOKERLIB_PROMO_GAME_BACKGROUND_READY;
+    for (const bool bBackground : {false, true}) {
+        SCOPED_TRACE(bBackground ? "with a background" : "without");
+        std::string strDefinition = TumbloDefinition(TumbloVariables(), R"("bgConfig": {"tiers": [{"levels": [[11]]}]})");
+        if (bBackground) {
+            const std::string strTable = R"({"type": "group", "id": "tumbloTableGroup")";
+            strDefinition.insert(strDefinition.find(strTable),
+                                 R"({"type": "group", "id": "promoGameBackground", "width": 400, "height": 300,
+                                     "tag": {"configurationDefId": "bgConfig"}, "children": [
+                                     {"type": "image", "id": "promoGameBackgroundMainImage", "width": 400,
+                                      "height": 100}]},)");
+        }
+        Create("tumblo", strDefinition);
+        // The notices the game posted to its window since it was made, once the window handed them out.
+        const size_t nBefore = m_spRecorder->WaitFor(LAYOUT_CREATED, 0, std::chrono::milliseconds(0)).size();
+        const auto fnPosted = [&] {
+            EXPECT_TRUE(DrainWindowMessages(m_pWindow));
+            return m_spRecorder->WaitFor(LAYOUT_CREATED, 0, std::chrono::milliseconds(0)).size() - nBefore;
+        };
+        CKtvVariant params = FlipJson(R"({"promoGameData": {"tier": 0}, "pokerAppParams": {"language": "en_US"}})");
+        ASSERT_TRUE(m_upGame->Load({}, &params));
+        for (int nId : {ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_LOADED, ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_READY_TO_USE,
+                        ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_LANGUAGE_LOADED,
+                        ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_ASSETS_LOADED})
+            m_upGame->OnMessage(m_pStage, nId, CKtvVariant());
+        EXPECT_EQ(m_upGame->GetBackground() != nullptr, bBackground);
+        EXPECT_EQ(fnPosted(), bBackground ? 0u : 1u);
+        m_upGame->OnMessage(m_pStage, BACKGROUND_READY, CKtvVariant());
+        EXPECT_EQ(fnPosted(), bBackground ? 1u : 2u) << "the ready background releases the notice";
+        m_upGame->OnMessage(m_pStage, LAYOUT_CREATED, CKtvVariant());
+        ASSERT_FALSE(m_upGame->IsLoading());
+        m_upGame->OnMessage(m_pStage, BACKGROUND_READY, CKtvVariant());
+        EXPECT_EQ(fnPosted(), bBackground ? 1u : 2u) << "nothing more once the layout is made";
     }
 }
 

@@ -160,7 +160,8 @@ TEST(TumbloGameClientSandbox, AWonFlipIsDealtStreetByStreetAndOffersTheNextFlipA
             << "state " << game.GetCurrentGameState();
         EXPECT_TRUE(Visible(pLayout, "tumbloButtonPlay"));
         EXPECT_TRUE(Visible(pLayout, "tumbloButtonCollect"));
-        EXPECT_TRUE(ktvclienttest::promogame::InsideWindow(pGameNative, pLayout, ClientRun::ById("tumbloButtonCollect")));
+        EXPECT_TRUE(
+            ktvclienttest::promogame::InsideWindow(pGameNative, pLayout, ClientRun::ById("tumbloButtonCollect")));
         pLayout->Lock();
         const int nReached = game.GetPrizeLadder()->GetReached();
         pLayout->Unlock();

@@ -1,7 +1,7 @@
 #pragma once
 // The flip game's definition text for tests: the shared test layout with the table group, the deck's scene and both
 // seats on its game stage, and the flip and collect buttons, the rules popup and the prize-won popup on its layout
-// stage; more top-level blocks may be added.
+// stage; more top-level blocks may be added; also with a prize ladder.
 
 #include <string>
 
@@ -39,6 +39,30 @@ inline std::string TumbloTestDefinitionText(const std::string& strVariables = Tu
                     {"type": "text", "id": "tumbloPrizeWinPopupTextTicketSingleValue", "width": 200, "height": 20}]},)");
     if (!strBlocks.empty())
         str.insert(str.rfind('}'), ", " + strBlocks);
+    return str;
+}
+
+// The same with a prize ladder of three-child tickets on the layout stage ("tumbloPrizeLadderCtrl"), or with the
+// ladder's configuration and tickets but without its place when bPlace is false.
+inline std::string TumbloTestDefinitionWithLadderText(const std::string& strVariables = TumbloTestVariables(),
+                                                      bool bPlace = true)
+{
+    std::string str = TumbloTestDefinitionText(strVariables,
+        R"("ladderConfig": {"itemDefPrefix": "ticket", "itemChildrenPatterns": {"landscape": {
+            "itemContainerTouchArea": "", "itemTicketImageBackground": "0", "itemTicketTextPrizeMain": "1",
+            "itemTicketTextPrizeRest": "2"}}},
+          "ticketLandscape": {"type": "framelayout", "width": 200, "height": 40, "layout_size": [200, 40],
+            "layout_gravity": "top|left", "layout_marginTop": "0vw", "children": [
+              {"type": "quad", "width": 200, "height": 40, "layout_size": [200, 40], "layout_gravity": "top|left"},
+              {"type": "text", "width": 100, "height": 10, "layout_size": [100, 10]},
+              {"type": "text", "width": 100, "height": 10, "layout_size": [100, 10]}]})");
+    if (bPlace) {
+        const std::string strLayout = R"("stageTypeLayoutLandscape": [)";
+        str.insert(str.find(strLayout) + strLayout.size(),
+                   R"({"type": "framelayout", "id": "tumbloPrizeLadderCtrl", "visible": false,
+                       "layout_size": [300, 500], "layout_gravity": "top|left",
+                       "tag": {"configurationId": "ladderConfig"}},)");
+    }
     return str;
 }
 
