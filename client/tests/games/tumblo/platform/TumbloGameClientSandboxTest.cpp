@@ -43,7 +43,8 @@ constexpr const char* FLIP_TOKENS =
 constexpr const char* FLIP_CAMPAIGN =
     R"({"tags":["campaignUpdate"],"payLoad":{"tumblo":{"campaignId":"F1","customData":{"dailyAttempts":[0,5]}}}})";
 
-// The promo-game service's login answer and its answer to a play of the first tier with the given result.
+// The promo-game service's login answer, its answer to a play of the first tier with the given result and to a
+// cash-out of that tier.
 std::string FlipRules(const std::string& strOwner, const std::string& strJid, const std::string& strPlayResult)
 {
     const std::string strRule = R"({"owner":")" + strOwner + R"(","from":")" + strJid + R"(","to":"promogame",)";
@@ -58,7 +59,9 @@ std::string FlipRules(const std::string& strOwner, const std::string& strJid, co
            R"("playerCards":["As","Kd"],"houseCards":["Qh","Qc"],"tableCards":["2s","7d","Jc","Ks","3h"],)"
            R"("playerStrengths":["High card","High card","Pair","Pair"],"houseStrengths":["Pair","Pair","Pair",)"
            R"("Pair"],"playerEquities":[0.46,0.3,0.8,1],"houseEquities":[0.54,0.7,0.2,0],)" +
-           strPlayResult + "}}}]}]";
+           strPlayResult + "}}}]}," + strRule +
+           R"("action":"cashout","answers":[{"json":{"tags":["cashout","ok"],"payLoad":{"gameId":"tumblo","tier":0,)"
+           R"("prize":"5 EUR"}}}]}])";
 }
 
 // A won flip at the first position, with a further flip and the cash-out offered.
@@ -170,6 +173,41 @@ TEST(TumbloGameClientSandbox, AWonFlipIsDealtStreetByStreetAndOffersTheNextFlipA
         EXPECT_EQ(SavedRestoreStates(control, strJid, nAfter, 5),
                   (std::vector<std::string>{"flop", "turn", "river", "showdown", "subidle"}));
         EXPECT_EQ(Requests(control, strJid, nAfter, "finishGame"), 0u) << "the round goes on";
+    });
+}
+
+// After a won flip the player collects: the question's first button sends the cash-out once, the answer shows the
+// prize won, and closing it brings the game back to Idle.
+TEST(TumbloGameClientSandbox, CollectingAWonFlipCashesOutOnceShowsThePrizeAndReturnsToIdle)
+{
+    FlipOnceFromThePage("tumblo-collect", FLIP_WIN, [](Flip& game, libzarn::ZarneloWindow* pGameNative,
+                                                       ktvsandbox::CSandboxControl& control, const std::string& strJid,
+                                                       long nAfter) {
+        libzarn::IStage* pLayout = game.GetLayoutStage();
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return game.GetCurrentGameState() == Flip::eTumbloStateSubIdle; },
+                                         90s))
+            << "state " << game.GetCurrentGameState();
+        ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, ClientRun::ById("tumbloButtonCollect")));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pLayout, "appFullScreenMsgBox"); }, 30s))
+            << "the collect asks first";
+        EXPECT_EQ(Requests(control, strJid, nAfter, "cashout"), 0u) << "nothing is collected before the answer";
+        ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, ClientRun::ById("tumbloBoxButton")));
+        const auto vecCashouts = control.GameRequests(
+            {{"from", strJid}, {"action", "cashout"}, {"after", std::to_string(nAfter)}}, 1, 30s);
+        ASSERT_EQ(vecCashouts.size(), 1u) << "the confirmed collect cashes out once";
+        EXPECT_NE(vecCashouts[0].body.find(R"("tier":0)"), std::string::npos) << vecCashouts[0].body;
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pLayout, "tumbloPrizeWinPopup"); }, 30s))
+            << "state " << game.GetCurrentGameState();
+        EXPECT_EQ(ktvclienttest::promotionswindow::TextOn(pLayout, "tumbloPrizeWinPopupTextTicketSingleValue"),
+                  "5 EUR");
+        ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, ClientRun::ById("tumbloPrizeWinPopupButtonClose")));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return game.GetCurrentGameState() == Flip::STATE_IDLE; }, 30s))
+            << "state " << game.GetCurrentGameState();
+        EXPECT_FALSE(ShownOnStage(pLayout, "tumbloPrizeWinPopup"));
+        EXPECT_TRUE(Visible(pLayout, "tumbloButtonPlay"));
+        for (int i = 0; i < 3; ++i)
+            ClientRun::FreshFrame(pGameNative);
+        EXPECT_EQ(Requests(control, strJid, nAfter, "cashout"), 1u) << "collected once";
     });
 }
 
