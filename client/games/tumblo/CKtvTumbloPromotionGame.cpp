@@ -5,11 +5,9 @@
 #include "client/games/tumblo/CKtvTumbloGameInfoPopup.h"
 #include "client/games/tumblo/CKtvTumbloMainPrizeWinAniCtrl.h"
 #include "client/games/tumblo/CKtvTumbloPlayerContainer.h"
-#include "client/games/tumblo/CKtvTumbloPrizeLadderCtrl.h"
 #include "client/games/tumblo/CKtvTumbloPrizeWinConfirmationPopup.h"
 #include "client/games/tumblo/data/CKtvTumbloPromoGameDataStorage.h"
 #include "client/games/tumblo/dataprovider/CKtvTumbloDataLogicProviderPromoXmpp.h"
-#include "client/games/tumblo/vortanFlips/CKtvVortanFlipsPrizeLadderCtrl.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/stage/CStage.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
@@ -221,7 +219,7 @@ void CKtvTumbloPromotionGame::CreateLayoutStageUIElements(libzarn::IStage* pStag
     // Made with the layout rather than when first shown: registering a message handler takes the module's handler
     // lock, which a state entry (the first Idle shows the popup) must not take after the state's own.
     CreateInfoPopup(pStage);
-    CreatePrizeLadder(pStage);
+    CreatePrizeDisplay(pStage);
     if (m_spPrizeWinPopup)
         return;
     auto spPopup = std::make_shared<CKtvTumbloPrizeWinConfirmationPopup>();
@@ -243,27 +241,6 @@ void CKtvTumbloPromotionGame::CreateAuxStageUIElements(libzarn::IStage* pStage)
     m_spMainPrizeAni = spAnimation;
     RegisterCommonUIView(m_spMainPrizeAni, AUX_STAGE);
     RegisterMessageHandlerUIElement(m_spMainPrizeAni);
-}
-
-std::unique_ptr<CKtvTumbloPrizeLadderCtrl> CKtvTumbloPromotionGame::CreatePrizeLadderInstance() const
-{
-    return IsVariantVortanFlips() ? CKtvVortanFlipsPrizeLadderCtrl::CreateVortanLadder()
-                                  : CKtvTumbloPrizeLadderCtrl::CreateLadder();
-}
-
-void CKtvTumbloPromotionGame::CreatePrizeLadder(libzarn::IStage* pStage)
-{
-    if (m_spPrizeLadder || !pStage)
-        return;
-    std::shared_ptr<CKtvTumbloPrizeLadderCtrl> spLadder = CreatePrizeLadderInstance();
-    if (!spLadder)
-        return;
-    spLadder->AttachDataStorage(m_pStorage);
-    if (!spLadder->Create(pStage->GetDisplayObjectPtr("tumbloPrizeLadderCtrl"), &m_objModuleDef))
-        return;
-    m_spPrizeLadder = spLadder;
-    RegisterCommonUIView(m_spPrizeLadder, LAYOUT_STAGE);
-    RegisterMessageHandlerUIElement(m_spPrizeLadder);
 }
 
 void CKtvTumbloPromotionGame::CreateInfoPopup(libzarn::IStage* pStage)

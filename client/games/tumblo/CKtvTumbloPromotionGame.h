@@ -26,6 +26,7 @@ class CKtvTumbloGameInfoPopup;
 class CKtvTumbloMainPrizeWinAniCtrl;
 class CKtvTumbloPlayerContainer;
 class CKtvTumbloPrizeLadderCtrl;
+class CKtvTumbloPrizeTableCtrl;
 class CKtvTumbloPrizeWinConfirmationPopup;
 class CKtvTumbloPromoGameDataStorage;
 
@@ -148,6 +149,7 @@ public:
     const std::shared_ptr<CKtvTumbloPrizeWinConfirmationPopup>& GetPrizeWinPopup() const { return m_spPrizeWinPopup; }
     const std::shared_ptr<CKtvTumbloMainPrizeWinAniCtrl>& GetMainPrizeAnimation() const { return m_spMainPrizeAni; }
     const std::shared_ptr<CKtvTumbloPrizeLadderCtrl>& GetPrizeLadder() const { return m_spPrizeLadder; }
+    const std::shared_ptr<CKtvTumbloPrizeTableCtrl>& GetPrizeTable() const { return m_spPrizeTable; }
 
     // The module factory and its name under the promotion games manager.
     static std::shared_ptr<libzarn::IGameModule> CreateTumbloPromotionGameModule();
@@ -163,12 +165,20 @@ protected:
     void OnStepTimer();
     void CreateCardDeck(libzarn::IStage* pStage);
     void CreateInfoPopup(libzarn::IStage* pStage);
-    void CreatePrizeLadder(libzarn::IStage* pStage);
-    // The ladder's part of a step, under the layout stage's lock; nothing without a ladder.
-    void EnableLadder(bool bEnable);
-    void ShowLadderAtStart();
-    void MoveLadderAtShowdown();
-    void RestoreLadder(int nLevel);
+    // The prize ladder on "tumbloPrizeLadderCtrl", else the prize table on "tumbloPrizeTableCtrl", else neither.
+    void CreatePrizeDisplay(libzarn::IStage* pStage);
+    // The ladder's or the table's part of a step (`CKtvTumbloPromotionGamePrizes.cpp`), under the layout stage's lock;
+    // nothing without either.
+    void RefreshPrizeDisplay();
+    void ResetPrizeDisplayForTier();
+    void EnablePrizeDisplay(bool bEnable);
+    void ShowPrizeDisplayAtIdle();
+    void ShowPrizeTableScrollHint(bool bShow);
+    // bPlay: a flip sent, else a collect.
+    void ShowPrizeDisplayAtRequest(bool bPlay);
+    void MovePrizeDisplayAtShowdown();
+    void ShowPrizeDisplayAtSubIdle();
+    void RestorePrizeDisplay(int nLevel);
     std::shared_ptr<CKtvTumbloPlayerContainer> CreateSeat(libzarn::IStage* pStage, const char* pszContainerId);
     // Both seats' display of a street.
     void ShowStreet(int nStreet);
@@ -203,6 +213,7 @@ protected:
     std::shared_ptr<CKtvTumbloPrizeWinConfirmationPopup> m_spPrizeWinPopup;
     std::shared_ptr<CKtvTumbloMainPrizeWinAniCtrl> m_spMainPrizeAni;
     std::shared_ptr<CKtvTumbloPrizeLadderCtrl> m_spPrizeLadder;
+    std::shared_ptr<CKtvTumbloPrizeTableCtrl> m_spPrizeTable;
     CKtvTumbloPromoGameDataStorage* m_pStorage = nullptr;
     ktvpokerlib::IKtvPokerTextureServices* m_pTextureServices = nullptr;
 };

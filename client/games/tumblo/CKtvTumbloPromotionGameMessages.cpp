@@ -3,7 +3,6 @@
 // and the two button handlers.
 #include "client/games/tumblo/CKtvTumbloGameInfoPopup.h"
 #include "client/games/tumblo/CKtvTumbloMainPrizeWinAniCtrl.h"
-#include "client/games/tumblo/CKtvTumbloPrizeLadderCtrl.h"
 #include "client/games/tumblo/CKtvTumbloPromotionGame.h"
 #include "client/games/tumblo/TumbloGameMessageIds.h"
 #include "client/games/tumblo/data/CKtvTumbloPromoGameDataStorage.h"
@@ -101,10 +100,7 @@ void CKtvTumbloPromotionGame::OnTierChanged(const CKtvVariant& payload)
         CKtvStageLock lock(GetActiveGameStageByCurrentOrientation());
         m_spBackground->SetBackground(nTier, 0, false);
     }
-    if (m_spPrizeLadder) {
-        CKtvStageLock lock(GetActiveLayoutStageByCurrentOrientation());
-        m_spPrizeLadder->SetInitialState();
-    }
+    ResetPrizeDisplayForTier();
     ChangeGameState(STATE_IDLE);
 }
 
@@ -136,8 +132,10 @@ void CKtvTumbloPromotionGame::OnCardDeckLoaded(const CKtvVariant& payload)
 int CKtvTumbloPromotionGame::OnButtonFlipPressedHandler(const CKtvVariant&)
 {
     const int nState = GetCurrentGameState();
-    if (nState == STATE_IDLE || nState == eTumbloStateSubIdle)
-        SendPlay();
+    if (nState != STATE_IDLE && nState != eTumbloStateSubIdle)
+        return 0;
+    ShowPrizeTableScrollHint(false);
+    SendPlay();
     return 0;
 }
 

@@ -3,7 +3,6 @@
 // and the restore of an unfinished round.
 #include "client/games/tumblo/CKtvTumbloMainPrizeWinAniCtrl.h"
 #include "client/games/tumblo/CKtvTumbloPlayerContainer.h"
-#include "client/games/tumblo/CKtvTumbloPrizeLadderCtrl.h"
 #include "client/games/tumblo/CKtvTumbloPrizeWinConfirmationPopup.h"
 #include "client/games/tumblo/CKtvTumbloPromotionGame.h"
 #include "client/games/tumblo/data/CKtvTumbloPromoGameDataStorage.h"
@@ -131,50 +130,8 @@ bool CKtvTumbloPromotionGame::ChangeGameStateLoginReceived()
 {
     if (!Base::ChangeGameStateLoginReceived())
         return false;
-    if (m_spPrizeLadder) {
-        CKtvStageLock lock(GetActiveLayoutStageByCurrentOrientation());
-        m_spPrizeLadder->RefreshData();
-    }
+    RefreshPrizeDisplay();
     return true;
-}
-
-void CKtvTumbloPromotionGame::EnableLadder(bool bEnable)
-{
-    if (!m_spPrizeLadder)
-        return;
-    CKtvStageLock lock(GetActiveLayoutStageByCurrentOrientation());
-    m_spPrizeLadder->SetEnabled(bEnable);
-}
-
-void CKtvTumbloPromotionGame::ShowLadderAtStart()
-{
-    if (!m_spPrizeLadder)
-        return;
-    CKtvStageLock lock(GetActiveLayoutStageByCurrentOrientation());
-    m_spPrizeLadder->SetInitialState();
-    m_spPrizeLadder->SetEnabled(true);
-    m_spPrizeLadder->Show(true);
-}
-
-void CKtvTumbloPromotionGame::MoveLadderAtShowdown()
-{
-    if (!m_spPrizeLadder || !m_pStorage)
-        return;
-    CKtvStageLock lock(GetActiveLayoutStageByCurrentOrientation());
-    if (m_pStorage->IsSubRoundWon())
-        m_spPrizeLadder->ShowPrizeWin(m_pStorage->GetWonPrizePosition());
-    else if (!m_pStorage->IsSubRoundTie())
-        m_spPrizeLadder->ClearItemsProgress();
-}
-
-void CKtvTumbloPromotionGame::RestoreLadder(int nLevel)
-{
-    if (!m_spPrizeLadder)
-        return;
-    CKtvStageLock lock(GetActiveLayoutStageByCurrentOrientation());
-    m_spPrizeLadder->Show(true);
-    if (nLevel > 0)
-        m_spPrizeLadder->RestoreProgress(nLevel);
 }
 
 bool CKtvTumbloPromotionGame::ReadHideInfoPopupSetting() const
@@ -266,9 +223,13 @@ bool CKtvTumbloPromotionGame::ChangeGameStateIdle()
         ShowButton(m_pCollectButton, false);
         ShowInfoBarTextLangId("message.status_startgameround", 0, false);
     }
-    ShowLadderAtStart();
-    if (m_nCurrentGameState == STATE_LOGIN_RECEIVED && !ReadHideInfoPopupSetting())
-        ShowGameInfoPopup(true);
+    ShowPrizeDisplayAtIdle();
+    if (m_nCurrentGameState == STATE_LOGIN_RECEIVED) {
+        if (!ReadHideInfoPopupSetting())
+            ShowGameInfoPopup(true);
+        else
+            ShowPrizeTableScrollHint(true);
+    }
     return true;
 }
 
@@ -285,7 +246,7 @@ bool CKtvTumbloPromotionGame::ChangeGamePromoStatePlaySent()
             m_spTierSelector->Enable(false);
         ClearInfobar();
     }
-    EnableLadder(false);
+    ShowPrizeDisplayAtRequest(true);
     ArmResponseTimer(m_nServerResponseTimeoutMs);
     return true;
 }
@@ -417,7 +378,7 @@ bool CKtvTumbloPromotionGame::ChangeGamePromoStateShowdown()
         m_spCardDeck->HighlightTableWinCards(strPlayer.empty() ? m_pStorage->GetDealerWinningCards() : strPlayer);
     }
     ArmStepTimer(m_nShowdownDelayMs);
-    MoveLadderAtShowdown();
+    MovePrizeDisplayAtShowdown();
     if (m_pStorage && m_pStorage->IsSubRoundWon())
         PlayGameSound("ktv_tumblo_level_up", false, 0, 1.0f, false);
     else if (m_pStorage && !m_pStorage->IsSubRoundTie())
@@ -507,7 +468,7 @@ bool CKtvTumbloPromotionGame::ChangeGamePromoStateSubIdle()
         ShowButton(m_pCollectButton, m_pStorage->IsCashoutActionAvailable());
         ShowSubIdleTexts();
     }
-    EnableLadder(true);
+    ShowPrizeDisplayAtSubIdle();
     if (!bRestoring)
         SendSetRestoreState(RESTORE_STATE_SUBIDLE);
     return true;
@@ -555,7 +516,7 @@ bool CKtvTumbloPromotionGame::ChangeGamePromoStateCollectSent()
             m_spTierSelector->Enable(false);
         ShowInfoBarTextLangId("message.status_prizecollecting", 0, false);
     }
-    EnableLadder(false);
+    ShowPrizeDisplayAtRequest(false);
     ArmResponseTimer(m_nServerResponseTimeoutMs);
     return true;
 }
@@ -607,7 +568,7 @@ void CKtvTumbloPromotionGame::RestoreBrokenStatePreFlop()
             m_spCardDeck->DealPreFlop(m_pStorage->GetPreFlopCardsForUseInCardsDeck(), SeatOrder(), false);
         ShowStreet(STREET_PREFLOP);
     }
-    EnableLadder(false);
+    EnablePrizeDisplay(false);
 }
 
 void CKtvTumbloPromotionGame::RestoreBrokenStateFlop()
@@ -655,7 +616,7 @@ void CKtvTumbloPromotionGame::HandleBrokenGameState()
         CKtvStageLock lock(GetActiveLayoutStageByCurrentOrientation());
         m_spTierSelector->SetActiveTier(nTier, true, false);
     }
-    RestoreLadder(nLevel);
+    RestorePrizeDisplay(nLevel);
     const char* const apszStreets[] = {RESTORE_STATE_FLOP, RESTORE_STATE_TURN, RESTORE_STATE_RIVER,
                                        RESTORE_STATE_SHOWDOWN};
     const int anStates[] = {eTumbloStateFlopCards, eTumbloStateTurnCard, eTumbloStateRiverCard, eTumbloStateShowdown};

@@ -12,12 +12,16 @@
 #include "client/games/tumblo/CKtvTumbloGameInfoPopup.h"
 #include "client/games/tumblo/CKtvTumbloPlayerContainer.h"
 #include "client/games/tumblo/CKtvTumbloPrizeLadderCtrl.h"
+#include "client/games/tumblo/CKtvTumbloPrizeTableCtrl.h"
+#include "client/games/tumblo/CKtvTumbloPrizeTableCtrlListDataProvider.h"
+#include "client/games/tumblo/CKtvTumbloPrizeWinConfirmationPopup.h"
 #include "client/games/tumblo/TumbloGameMessageIds.h"
 #include "client/games/tumblo/data/CKtvTumbloPromoGameDataStorage.h"
 #include "client/games/tumblo/vortanFlips/CKtvVortanFlipsPrizeLadderCtrl.h"
 #include "client/tests/games/tumblo/support/CTestTumbloGame.h"
 #include "client/tests/games/tumblo/support/TumbloTestDefinition.h"
 #include "framework/app/FrameworkMessageIds.h"
+#include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/CStage.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
@@ -81,6 +85,13 @@ std::string TumbloDefinition(const std::string& strVariables = TumbloVariables()
 std::string LadderDefinition(const std::string& strVariables = TumbloVariables(), bool bPlace = true)
 {
     return TumbloTestDefinitionWithLadderText(strVariables, bPlace);
+}
+
+// The text of the stage's text field of that id, "<none>" without one.
+std::string TextOf(libzarn::IStage* pStage, const char* pszId)
+{
+    auto* pText = pStage ? dynamic_cast<libzarn::ITextField*>(pStage->GetDisplayObject(std::string(pszId))) : nullptr;
+    return pText ? std::string(pText->GetText()) : std::string("<none>");
 }
 
 // A seat that writes down what the module shows on it.
@@ -209,31 +220,46 @@ TEST_F(TumbloPromotionGameTest, GameIdAndDefinitionChooseTheVariant)
 
 TEST_F(TumbloPromotionGameTest, TheVariantChoosesItsLadderAndTheDefinitionItsPlace)
 {
-    enum eLadder { NONE, PLAIN, LEVELLED };
+    enum eDisplay { NONE, PLAIN, LEVELLED, TABLE };
     struct SCase {
         const char* pszGameId;
         const char* pszVariables;
         bool bPlace;
-        eLadder eExpected;
+        bool bTable;
+        eDisplay eExpected;
     };
     const SCase aCases[] = {
-        {"tumblo", "", true, PLAIN},
-        {"vortanflips", "", true, LEVELLED},
-        {"vortanflips", R"(, "gameVariantVortanFlips": false)", true, PLAIN},
-        {"tumblo", "", false, NONE},
-        {"vortanflips", "", false, NONE},
+        {"tumblo", "", true, false, PLAIN},
+        {"vortanflips", "", true, false, LEVELLED},
+        {"vortanflips", R"(, "gameVariantVortanFlips": false)", true, false, PLAIN},
+        {"tumblo", "", false, false, NONE},
+        {"vortanflips", "", false, false, NONE},
+        // No ladder's place: the prize table.
+        {"tumblo", "", false, true, TABLE},
+        {"vortanflips", "", false, true, TABLE},
     };
     for (const SCase& c : aCases) {
-        SCOPED_TRACE(std::string(c.pszGameId) + c.pszVariables + (c.bPlace ? "" : " without a place"));
-        Create(c.pszGameId, LadderDefinition(TumbloVariables(c.pszVariables), c.bPlace));
+        SCOPED_TRACE(std::string(c.pszGameId) + c.pszVariables + (c.bPlace ? "" : " without a place") +
+                     (c.bTable ? " with a table" : ""));
+        Create(c.pszGameId, c.bTable ? TumbloTestDefinitionWithTableText(TumbloVariables(c.pszVariables))
+                                     : LadderDefinition(TumbloVariables(c.pszVariables), c.bPlace));
         StartUp();
         PickFirstTier();
         // Without a ladder the game still reaches Idle and offers the flip.
         EXPECT_EQ(m_upGame->GetCurrentGameState(), Base::STATE_IDLE);
         EXPECT_TRUE(m_upGame->GetFlipButton()->GetVisible());
         const auto& spLadder = m_upGame->GetPrizeLadder();
+        const auto& spTable = m_upGame->GetPrizeTable();
         const bool bLevelled = dynamic_cast<ketra_tumblo::CKtvVortanFlipsPrizeLadderCtrl*>(spLadder.get()) != nullptr;
-        EXPECT_EQ(!spLadder ? NONE : (bLevelled ? LEVELLED : PLAIN), c.eExpected);
+        EXPECT_EQ(spTable ? TABLE : !spLadder ? NONE : (bLevelled ? LEVELLED : PLAIN), c.eExpected);
+        EXPECT_FALSE(spTable && spLadder) << "a ladder or a table, never both";
+        if (spTable) {
+            // Made from the login's prizes of the tier and shown at the first Idle, the top prize on its panel.
+            EXPECT_TRUE(spTable->GetVisible());
+            EXPECT_TRUE(spTable->GetEnabled());
+            EXPECT_EQ(spTable->GetProvider()->GetCount(), 2);
+            EXPECT_EQ(TextOf(m_upGame->GetLayoutStage(), "tumbloPrizeTableCtrlTextMainPrize"), "Ticket\nMain event");
+        }
         if (!spLadder)
             continue;
         // Made from the login's prizes of the tier and shown at the first Idle.
