@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 
 #include "client/games/tumblo/CKtvTumbloPrizeLadderCtrl.h"
 #include "client/games/tumblo/CKtvTumbloPromotionGame.h"
+#include "client/games/tumblo/vortanFlips/CKtvVortanFlipsPrizeLadderCtrl.h"
 #include "client/tests/games/promo/platform/support/PromoGameClientSteps.h"
 #include "client/tests/lobby/container/platform/support/PromotionsWindowSandboxSteps.h"
 #include "client/tests/support/CSandboxBundleCdn.h"
@@ -34,33 +36,37 @@ using Flip = ketra_tumblo::CKtvTumbloPromotionGame;
 // Player 54: no other test logs in with it (client/tests/support/README.md).
 constexpr size_t FLIP_USER_INDEX = 53;
 
-// The flip campaign (three tiers), the player's tokens per tier and the campaign's state.
-constexpr const char* FLIP_PROMO_INFO =
-    R"({"tags":["promoInfo"],"payLoad":{"tumblo":{"tiers":[[7],[8],[9]],"visibleStartingTime":1700000000,)"
-    R"("visibleEndingTime":4102444800,"startingTime":1700000000,"endingTime":4102444800}}})";
-constexpr const char* FLIP_TOKENS =
-    R"({"tags":["promogameupdate"],"payLoad":{"tumblo":{"tokensAvailable":[3,1,0]}}})";
-constexpr const char* FLIP_CAMPAIGN =
-    R"({"tags":["campaignUpdate"],"payLoad":{"tumblo":{"campaignId":"F1","customData":{"dailyAttempts":[0,5]}}}})";
+// The campaign of the game (three tiers), the player's tokens per tier and the campaign's state.
+std::array<std::string, 3> FlipPushes(const std::string& strGameId)
+{
+    return {R"({"tags":["promoInfo"],"payLoad":{")" + strGameId +
+                R"(":{"tiers":[[7],[8],[9]],"visibleStartingTime":1700000000,"visibleEndingTime":4102444800,)"
+                R"("startingTime":1700000000,"endingTime":4102444800}}})",
+            R"({"tags":["promogameupdate"],"payLoad":{")" + strGameId + R"(":{"tokensAvailable":[3,1,0]}}})",
+            R"({"tags":["campaignUpdate"],"payLoad":{")" + strGameId +
+                R"(":{"campaignId":"F1","customData":{"dailyAttempts":[0,5]}}}})"};
+}
 
 // The promo-game service's login answer, its answer to a play of the first tier with the given result and to a
 // cash-out of that tier.
-std::string FlipRules(const std::string& strOwner, const std::string& strJid, const std::string& strPlayResult)
+std::string FlipRules(const std::string& strOwner, const std::string& strJid, const std::string& strGameId,
+                      const std::string& strPlayResult)
 {
     const std::string strRule = R"({"owner":")" + strOwner + R"(","from":")" + strJid + R"(","to":"promogame",)";
+    const std::string strGame = R"("gameId":")" + strGameId + R"(",)";
     return "[" + strRule +
-           R"("action":"login","answers":[{"json":{"tags":["login","ok"],"payLoad":{"gameId":"tumblo",)"
+           R"("action":"login","answers":[{"json":{"tags":["login","ok"],"payLoad":{)" + strGame +
            R"("tokensAvailable":[3,1,0],"prizeTable":[{"maxPosition":3,"prizes":[[1,"5 EUR"],[2,"10 EUR"],)"
            R"([3,"Ticket\nMain event"]]},{"maxPosition":1,"prizes":[[1,"1 EUR"]]},{"maxPosition":1,)"
            R"("prizes":[[1,"2 EUR"]]}],"houseAvatar":[11,12,13],"houseScreenname":"King","playerAvatar":4,)"
            R"("playerScreenname":"Ann"}}}]},)" +
            strRule +
-           R"("action":"play","answers":[{"json":{"tags":["play","ok"],"payLoad":{"gameId":"tumblo","tier":0,)"
+           R"("action":"play","answers":[{"json":{"tags":["play","ok"],"payLoad":{)" + strGame + R"("tier":0,)"
            R"("playerCards":["As","Kd"],"houseCards":["Qh","Qc"],"tableCards":["2s","7d","Jc","Ks","3h"],)"
            R"("playerStrengths":["High card","High card","Pair","Pair"],"houseStrengths":["Pair","Pair","Pair",)"
            R"("Pair"],"playerEquities":[0.46,0.3,0.8,1],"houseEquities":[0.54,0.7,0.2,0],)" +
            strPlayResult + "}}}]}," + strRule +
-           R"("action":"cashout","answers":[{"json":{"tags":["cashout","ok"],"payLoad":{"gameId":"tumblo","tier":0,)"
+           R"("action":"cashout","answers":[{"json":{"tags":["cashout","ok"],"payLoad":{)" + strGame + R"("tier":0,)"
            R"("prize":"5 EUR"}}}]}])";
 }
 
@@ -85,20 +91,22 @@ using FnInFlip = std::function<void(Flip& game, libzarn::ZarneloWindow* pGameNat
 // The player opens the flip game from its page's first tier row against the given rules, with the bundle served
 // by the operator's CDN; the game logs in and draws in a window of its own; the player closes the rules and flips
 // once, which plays once on the first tier from the start of a hand; then the test's own steps.
-void FlipOnceFromThePage(const char* pszRun, const char* pszPlayResult, const FnInFlip& fnInFlip)
+void FlipOnceFromThePage(const char* pszRun, const std::string& strGameId, const char* pszPlayResult,
+                         const FnInFlip& fnInFlip)
 {
     ClientRun run(FLIP_USER_INDEX, pszRun);
     ktvsandbox::CSandboxControl control(run.State());
     const std::string strJid = run.State().users.at(FLIP_USER_INDEX).jid;
     const std::string strOwner = std::string(pszRun) + "-client";
-    control.AddGameRules(FlipRules(strOwner, strJid, pszPlayResult));
+    control.AddGameRules(FlipRules(strOwner, strJid, strGameId, pszPlayResult));
+    const std::array<std::string, 3> pushes = FlipPushes(strGameId);
     const ktvclienttest::CSandboxBundleCdn cdn(control, run.State(), strOwner + "-cdn-" + std::to_string(getpid()),
                                                KTV_CLIENT_BUNDLE_DIR);
     run.SetConfigServiceBase(cdn.ConfigServiceBase());
     const long nAfter = LastRequestSeq(control, strJid);
     const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
         ASSERT_NO_FATAL_FAILURE(ktvclienttest::promogame::OpenPromotionPage(
-            run, client, control, strJid, {FLIP_PROMO_INFO, FLIP_TOKENS, FLIP_CAMPAIGN}, "promoGamesView"));
+            run, client, control, strJid, {pushes[0].c_str(), pushes[1].c_str(), pushes[2].c_str()}, "promoGamesView"));
         std::shared_ptr<Flip> spGame;
         ASSERT_NO_FATAL_FAILURE(ktvclienttest::promogame::OpenGameByButton(
             run, client, control, strJid, nAfter, ktvclienttest::promogame::TierRowPlayButton(0), spGame));
@@ -125,8 +133,9 @@ void FlipOnceFromThePage(const char* pszRun, const char* pszPlayResult, const Fn
         const auto vecPlays =
             control.GameRequests({{"from", strJid}, {"action", "play"}, {"after", std::to_string(nAfter)}}, 1, 30s);
         ASSERT_EQ(vecPlays.size(), 1u) << "the flip plays once";
-        for (const char* pszPart : {R"("gameId":"tumblo")", R"("tier":0)", R"("restoreState":"preflop")"})
-            EXPECT_NE(vecPlays[0].body.find(pszPart), std::string::npos) << pszPart << " in " << vecPlays[0].body;
+        for (const std::string& strPart : {R"("gameId":")" + strGameId + "\"", std::string(R"("tier":0)"),
+                                           std::string(R"("restoreState":"preflop")")})
+            EXPECT_NE(vecPlays[0].body.find(strPart), std::string::npos) << strPart << " in " << vecPlays[0].body;
         fnInFlip(*spGame, pGameNative, control, strJid, nAfter);
         EXPECT_EQ(Requests(control, strJid, nAfter, "play"), 1u) << "one flip, one play";
     });
@@ -153,7 +162,7 @@ std::vector<std::string> SavedRestoreStates(ktvsandbox::CSandboxControl& control
 
 TEST(TumbloGameClientSandbox, AWonFlipIsDealtStreetByStreetAndOffersTheNextFlipAndTheCollect)
 {
-    FlipOnceFromThePage("tumblo-win", FLIP_WIN, [](Flip& game, libzarn::ZarneloWindow* pGameNative,
+    FlipOnceFromThePage("tumblo-win", "tumblo", FLIP_WIN, [](Flip& game, libzarn::ZarneloWindow* pGameNative,
                                                    ktvsandbox::CSandboxControl& control, const std::string& strJid,
                                                    long nAfter) {
         libzarn::IStage* pLayout = game.GetLayoutStage();
@@ -176,11 +185,34 @@ TEST(TumbloGameClientSandbox, AWonFlipIsDealtStreetByStreetAndOffersTheNextFlipA
     });
 }
 
+// The levelled variant from its own page: the same won flip on its levelled ladder with the villains bar.
+TEST(TumbloGameClientSandbox, TheLevelledVariantsWonFlipStandsItsLevelledLadderOnTheFirstVillain)
+{
+    FlipOnceFromThePage("vortanflips-win", "vortanflips", FLIP_WIN, [](Flip& game, libzarn::ZarneloWindow*,
+                                                                       ktvsandbox::CSandboxControl& control,
+                                                                       const std::string& strJid, long nAfter) {
+        libzarn::IStage* pLayout = game.GetLayoutStage();
+        EXPECT_TRUE(game.IsVariantVortanFlips());
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return game.GetCurrentGameState() == Flip::eTumbloStateSubIdle; },
+                                         90s))
+            << "state " << game.GetCurrentGameState();
+        pLayout->Lock();
+        auto* pLadder = dynamic_cast<ketra_tumblo::CKtvVortanFlipsPrizeLadderCtrl*>(game.GetPrizeLadder().get());
+        const int nReached = pLadder ? pLadder->GetReached() : -2;
+        pLayout->Unlock();
+        ASSERT_NE(pLadder, nullptr) << "the levelled ladder";
+        EXPECT_EQ(nReached, 0) << "on the first prize";
+        EXPECT_TRUE(Visible(pLayout, "tumbloVillainsBar")) << "the villains bar shows with the ladder";
+        EXPECT_EQ(SavedRestoreStates(control, strJid, nAfter, 5),
+                  (std::vector<std::string>{"flop", "turn", "river", "showdown", "subidle"}));
+    });
+}
+
 // After a won flip the player collects: the question's first button sends the cash-out once, the answer shows the
 // prize won, and closing it brings the game back to Idle.
 TEST(TumbloGameClientSandbox, CollectingAWonFlipCashesOutOnceShowsThePrizeAndReturnsToIdle)
 {
-    FlipOnceFromThePage("tumblo-collect", FLIP_WIN, [](Flip& game, libzarn::ZarneloWindow* pGameNative,
+    FlipOnceFromThePage("tumblo-collect", "tumblo", FLIP_WIN, [](Flip& game, libzarn::ZarneloWindow* pGameNative,
                                                        ktvsandbox::CSandboxControl& control, const std::string& strJid,
                                                        long nAfter) {
         libzarn::IStage* pLayout = game.GetLayoutStage();
@@ -213,7 +245,7 @@ TEST(TumbloGameClientSandbox, CollectingAWonFlipCashesOutOnceShowsThePrizeAndRet
 
 TEST(TumbloGameClientSandbox, ALostFlipIsDealtToTheShowdownFinishedOnceAndBackInIdle)
 {
-    FlipOnceFromThePage("tumblo-loss", FLIP_LOSS, [](Flip& game, libzarn::ZarneloWindow* pGameNative,
+    FlipOnceFromThePage("tumblo-loss", "tumblo", FLIP_LOSS, [](Flip& game, libzarn::ZarneloWindow* pGameNative,
                                                      ktvsandbox::CSandboxControl& control, const std::string& strJid,
                                                      long nAfter) {
         // Past the showdown the round is over: Idle again, with the flip offered and no collect.
