@@ -160,7 +160,7 @@ std::vector<std::string> SavedRestoreStates(ktvsandbox::CSandboxControl& control
     return vecStates;
 }
 
-TEST(TumbloGameClientSandbox, AWonFlipIsDealtStreetByStreetAndOffersTheNextFlipAndTheCollect)
+TEST(TumbloGameClientSandbox, AWonFlipIsDealtStreetByStreetOffersTheNextStepsAndIsCollectedOnce)
 {
     FlipOnceFromThePage("tumblo-win", "tumblo", FLIP_WIN, [](Flip& game, libzarn::ZarneloWindow* pGameNative,
                                                    ktvsandbox::CSandboxControl& control, const std::string& strJid,
@@ -182,6 +182,29 @@ TEST(TumbloGameClientSandbox, AWonFlipIsDealtStreetByStreetAndOffersTheNextFlipA
         EXPECT_EQ(SavedRestoreStates(control, strJid, nAfter, 5),
                   (std::vector<std::string>{"flop", "turn", "river", "showdown", "subidle"}));
         EXPECT_EQ(Requests(control, strJid, nAfter, "finishGame"), 0u) << "the round goes on";
+        // The player collects: the question's first button sends the cash-out once, the answer shows the prize
+        // won, and closing it brings the game back to Idle.
+        ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, ClientRun::ById("tumbloButtonCollect")));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pLayout, "appFullScreenMsgBox"); }, 30s))
+            << "the collect asks first";
+        EXPECT_EQ(Requests(control, strJid, nAfter, "cashout"), 0u) << "nothing is collected before the answer";
+        ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, ClientRun::ById("tumbloBoxButton")));
+        const auto vecCashouts = control.GameRequests(
+            {{"from", strJid}, {"action", "cashout"}, {"after", std::to_string(nAfter)}}, 1, 30s);
+        ASSERT_EQ(vecCashouts.size(), 1u) << "the confirmed collect cashes out once";
+        EXPECT_NE(vecCashouts[0].body.find(R"("tier":0)"), std::string::npos) << vecCashouts[0].body;
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pLayout, "tumbloPrizeWinPopup"); }, 30s))
+            << "state " << game.GetCurrentGameState();
+        EXPECT_EQ(ktvclienttest::promotionswindow::TextOn(pLayout, "tumbloPrizeWinPopupTextTicketSingleValue"),
+                  "5 EUR");
+        ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, ClientRun::ById("tumbloPrizeWinPopupButtonClose")));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return game.GetCurrentGameState() == Flip::STATE_IDLE; }, 30s))
+            << "state " << game.GetCurrentGameState();
+        EXPECT_FALSE(ShownOnStage(pLayout, "tumbloPrizeWinPopup"));
+        EXPECT_TRUE(Visible(pLayout, "tumbloButtonPlay"));
+        for (int i = 0; i < 3; ++i)
+            ClientRun::FreshFrame(pGameNative);
+        EXPECT_EQ(Requests(control, strJid, nAfter, "cashout"), 1u) << "collected once";
     });
 }
 
@@ -205,41 +228,6 @@ TEST(TumbloGameClientSandbox, TheLevelledVariantsWonFlipStandsItsLevelledLadderO
         EXPECT_TRUE(Visible(pLayout, "tumbloVillainsBar")) << "the villains bar shows with the ladder";
         EXPECT_EQ(SavedRestoreStates(control, strJid, nAfter, 5),
                   (std::vector<std::string>{"flop", "turn", "river", "showdown", "subidle"}));
-    });
-}
-
-// After a won flip the player collects: the question's first button sends the cash-out once, the answer shows the
-// prize won, and closing it brings the game back to Idle.
-TEST(TumbloGameClientSandbox, CollectingAWonFlipCashesOutOnceShowsThePrizeAndReturnsToIdle)
-{
-    FlipOnceFromThePage("tumblo-collect", "tumblo", FLIP_WIN, [](Flip& game, libzarn::ZarneloWindow* pGameNative,
-                                                       ktvsandbox::CSandboxControl& control, const std::string& strJid,
-                                                       long nAfter) {
-        libzarn::IStage* pLayout = game.GetLayoutStage();
-        ASSERT_TRUE(ClientRun::WaitUntil([&] { return game.GetCurrentGameState() == Flip::eTumbloStateSubIdle; },
-                                         90s))
-            << "state " << game.GetCurrentGameState();
-        ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, ClientRun::ById("tumbloButtonCollect")));
-        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pLayout, "appFullScreenMsgBox"); }, 30s))
-            << "the collect asks first";
-        EXPECT_EQ(Requests(control, strJid, nAfter, "cashout"), 0u) << "nothing is collected before the answer";
-        ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, ClientRun::ById("tumbloBoxButton")));
-        const auto vecCashouts = control.GameRequests(
-            {{"from", strJid}, {"action", "cashout"}, {"after", std::to_string(nAfter)}}, 1, 30s);
-        ASSERT_EQ(vecCashouts.size(), 1u) << "the confirmed collect cashes out once";
-        EXPECT_NE(vecCashouts[0].body.find(R"("tier":0)"), std::string::npos) << vecCashouts[0].body;
-        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pLayout, "tumbloPrizeWinPopup"); }, 30s))
-            << "state " << game.GetCurrentGameState();
-        EXPECT_EQ(ktvclienttest::promotionswindow::TextOn(pLayout, "tumbloPrizeWinPopupTextTicketSingleValue"),
-                  "5 EUR");
-        ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, ClientRun::ById("tumbloPrizeWinPopupButtonClose")));
-        ASSERT_TRUE(ClientRun::WaitUntil([&] { return game.GetCurrentGameState() == Flip::STATE_IDLE; }, 30s))
-            << "state " << game.GetCurrentGameState();
-        EXPECT_FALSE(ShownOnStage(pLayout, "tumbloPrizeWinPopup"));
-        EXPECT_TRUE(Visible(pLayout, "tumbloButtonPlay"));
-        for (int i = 0; i < 3; ++i)
-            ClientRun::FreshFrame(pGameNative);
-        EXPECT_EQ(Requests(control, strJid, nAfter, "cashout"), 1u) << "collected once";
     });
 }
 
