@@ -87,15 +87,6 @@ constexpr const char* SLOT_WIN = R"("reelStops":[7,4,1],"result":"win","winSymbo
 // Stops 7, 4 and 2 leave three different symbols on the payline: a loss.
 constexpr const char* SLOT_LOSS = R"("reelStops":[7,4,2],"result":"lose")";
 
-// The second tier row's play button on the slot's page.
-ClientRun::FnFind SecondTierPlayButton()
-{
-    return [](libzarn::IStage* pStage) -> ClientRun::Object {
-        const ClientRun::Object spRow = pStage->GetDisplayObjectPtr(std::string("promoGamesViewItem1"));
-        return spRow && spRow->GetChildrenCount() > 1 ? spRow->GetChildAt(1) : nullptr;
-    };
-}
-
 // What a test does once the slot is open in its own shown window.
 using FnInSlot = std::function<void(const ClientRun::SClient& client, Slot& slot, libzarn::ZarneloWindow* pGameNative,
                                     long nAfter)>;
@@ -116,8 +107,8 @@ void PlaySlotFromThePage(ClientRun& run, ktvsandbox::CSandboxControl& control, c
             run, client, control, strJid, {SLOT_PROMO_INFO, SLOT_TOKENS, SLOT_CAMPAIGN}, "promoGamesView"));
         EXPECT_EQ(TextOn(client.pMainStage, "combinedPromoViewPromotionTitleText"), "Mystery spin");
         std::shared_ptr<Slot> spSlot;
-        ASSERT_NO_FATAL_FAILURE(ktvclienttest::promogame::OpenGameByButton(run, client, control, strJid, nAfter,
-                                                                           SecondTierPlayButton(), spSlot));
+        ASSERT_NO_FATAL_FAILURE(ktvclienttest::promogame::OpenGameByButton(
+            run, client, control, strJid, nAfter, ktvclienttest::promogame::TierRowPlayButton(1), spSlot));
         libzarn::ZarneloWindow* pGameNative = nullptr;
         ASSERT_NO_FATAL_FAILURE(
             ktvclienttest::promogame::ShownGameWindow(client, spSlot->GetValidGameModuleMainStage(), pGameNative));

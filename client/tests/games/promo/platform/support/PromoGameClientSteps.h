@@ -127,6 +127,15 @@ inline void OpenPromotionPage(const ClientRun& run, const ClientRun::SClient& cl
         << "the tab shows the page " << strPage;
 }
 
+// On a token-and-tier game's page ("promoGamesView"), the play button of the tier's row.
+inline ClientRun::FnFind TierRowPlayButton(int nTier)
+{
+    return [nTier](libzarn::IStage* pStage) -> ClientRun::Object {
+        const ClientRun::Object spRow = pStage->GetDisplayObjectPtr("promoGamesViewItem" + std::to_string(nTier));
+        return spRow && spRow->GetChildrenCount() > 1 ? spRow->GetChildAt(1) : nullptr;
+    };
+}
+
 // The page's button opens the game (none before the click), which logs in once and builds its stages: spGame is
 // the running game after it.
 template <typename TGame>
