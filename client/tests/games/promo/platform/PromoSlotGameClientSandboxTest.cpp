@@ -182,7 +182,11 @@ TEST(PromoSlotGameClientSandbox, TheSlotsPagePlayButtonOpensTheSlotInItsOwnShown
     ktvsandbox::CSandboxControl control(run.State());
     const std::string strOwner = "promo-slot-game-client";
     PlaySlotFromThePage(run, control, strOwner, SlotRules(strOwner, run.State().users.at(SLOT_USER_INDEX).jid),
-                        [](const ClientRun::SClient&, Slot& slot, libzarn::ZarneloWindow*, long) {
+                        [](const ClientRun::SClient&, Slot& slot, libzarn::ZarneloWindow* pGameNative, long) {
+        // The slot's own window carries the game's title from its language file.
+        std::string strTitle;
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return (strTitle = pGameNative->Title()) == "Mystery Spin"; }, 30s))
+            << "the window's title \"" << strTitle << "\"";
         // The machine on the game stage and the spin button on the layout carry the bundle's pictures.
         const auto hasTexture = [](libzarn::IStage* pStage, const char* pszId) {
             pStage->Lock();

@@ -123,7 +123,12 @@ TEST(PromoWheelGameClientSandbox, TheMultiplier21PagesPlayButtonOpensTheWheelInI
     ClientRun run(WHEEL_USER_INDEX, "promo-wheel-game");
     ktvsandbox::CSandboxControl control(run.State());
     PlayWheelFromThePage(run, control, "promo-wheel-game-client",
-                         [](Wheel&, libzarn::IStage*, libzarn::ZarneloWindow*, long) {});
+                         [](Wheel&, libzarn::IStage*, libzarn::ZarneloWindow* pGameNative, long) {
+        // The wheel's own window carries the game's title from its language file.
+        std::string strTitle;
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return (strTitle = pGameNative->Title()) == "Zentrix21 Wheel"; }, 30s))
+            << "the window's title \"" << strTitle << "\"";
+    });
 }
 
 TEST(PromoWheelGameClientSandbox, APlayerClosesTheRulesSpinsAndSeesTheWonPrizeOnTheTicketFinishedOnce)
