@@ -1,6 +1,7 @@
 // The mini-game base with the test game on the headless framework: interfaces, the process-wide definition cache
 // and shared localizers, the start-up to its layout with three tier buttons, the language rule, the time-out range,
-// closing asked once, and the stage size formulas with the compliance offset.
+// closing asked once, the mute button with its stored setting, game sounds by the game stage's showing, and the
+// stage size formulas with the compliance offset.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,10 @@
 #include "pokerlib/game/promo/ui/CKtvPromoGameTierSelectorCtrl.h"
 #include "pokerlib/tests/game/promo/support/CTestPromotionGame.h"
 #include "pokerlib/tests/game/promo/support/TestPromotionGameDefinition.h"
+#include "framework/app/FrameworkMessageIds.h"
+#include "framework/tests/support/CFakeSoundsManager.h"
 #include "pokerlib/tests/support/CFakeJurisdictionService.h"
+#include "pokerlib/tests/ui/buyin/support/CStoringUserSettingsTable.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CMessageRecorder.h"
 #include "pokerlib/tests/support/WindowMessagesDrain.h"
@@ -261,6 +265,81 @@ TEST_F(PromotionGameBaseTest, TheLayoutStageHoldsTheDesignedSizeScaledIntoItsAre
         const double dViewport = double(rcViewport.right - rcViewport.left) / (rcViewport.bottom - rcViewport.top);
         EXPECT_NEAR(dStage, dViewport, 0.01) << rcArea.right;
     }
+}
+
+TEST_F(PromotionGameBaseTest, TheMuteButtonShowsKeepsAndAppliesTheStoredSetting)
+{
+    CStoringUserSettingsTable settings;
+    settings.Set("testgameSoundsMuted", CKtvVariant(true));
+    ktvtest::CFakeSoundsManager sounds;
+    Game* pGame = Make(WriteTestPromotionGameDefinition("mute", TestPromotionGameDefinitionText()));
+    pGame->UseSettings(&settings);
+    pGame->UseSounds(&sounds);
+    StartUp(pGame);
+    libzarn::IDisplayObject* pMute =
+        pGame->GetLayoutStage()->GetDisplayObject(std::string("promoGameButtonMuteSounds"));
+    ASSERT_NE(pMute, nullptr);
+    // The stored state shows on the button and keeps every sound from starting.
+    EXPECT_TRUE(pMute->GetSelectedState());
+    EXPECT_EQ(pGame->PlayGameSound("testgame_click", false, 0, 1.0f, true), -1);
+    EXPECT_TRUE(sounds.Plays().empty());
+    // Each click turns the state over and keeps it under the game's key.
+    for (const bool bMuted : {false, true, false}) {
+        EXPECT_EQ(pGame->OnMessage(pMute, libzarn::ZRM_LCLICK_END, CKtvVariant()), 0);
+        EXPECT_EQ(pMute->GetSelectedState(), bMuted);
+        EXPECT_EQ(pGame->AreSoundsMuted(), bMuted);
+        CKtvVariant stored;
+        ASSERT_TRUE(settings.GetValue("testgameSoundsMuted", stored));
+        EXPECT_EQ(stored.GetType() == CKtvVariant::Type::BOOL && stored.AsBool(), bMuted);
+    }
+    EXPECT_GE(pGame->PlayGameSound("testgame_click", false, 0, 1.0f, true), 0);
+    ASSERT_EQ(sounds.Plays().size(), 1u);
+    EXPECT_EQ(sounds.Plays()[0].assetId, "testgame_click");
+    pGame->UseSounds(nullptr);
+}
+
+TEST_F(PromotionGameBaseTest, GameSoundsFollowTheGameStagesShowing)
+{
+    struct SCase {
+        bool bLoop;
+        bool bUnconditional;
+        bool bStageShown;
+        bool bPlays;
+        bool bOnWindow;
+        float fVolume;
+    };
+    // A hidden game starts no effect; a loop or an unconditional sound starts silent, and only an unconditional
+    // one is not tied to the game's window.
+    const SCase aCases[] = {
+        {false, false, true, true, true, 0.7f},  {false, false, false, false, false, 0.0f},
+        {true, false, true, true, true, 0.7f},   {true, false, false, true, true, 0.0f},
+        {false, true, true, true, false, 0.7f},  {false, true, false, true, false, 0.0f},
+    };
+    ktvtest::CFakeSoundsManager sounds;
+    Game* pGame = Make(WriteTestPromotionGameDefinition("sounds", TestPromotionGameDefinitionText()));
+    pGame->UseSounds(&sounds);
+    StartUp(pGame);
+    libzarn::CStage* pStage = pGame->GameStage();
+    void* pWindowHandle = pStage->GetWindowDevice() ? pStage->GetWindowDevice()->GetWindowHandle() : nullptr;
+    for (const SCase& c : aCases) {
+        pStage->SetVisible(c.bStageShown);
+        const size_t nBefore = sounds.Plays().size();
+        const long long llId = pGame->PlayGameSound("testgame_sound", c.bLoop, 0, 0.7f, c.bUnconditional);
+        const auto vecPlays = sounds.Plays();
+        const std::string strCase = std::string("loop ") + (c.bLoop ? "1" : "0") + " unconditional " +
+                                    (c.bUnconditional ? "1" : "0") + " shown " + (c.bStageShown ? "1" : "0");
+        ASSERT_EQ(vecPlays.size(), nBefore + (c.bPlays ? 1 : 0)) << strCase;
+        if (!c.bPlays) {
+            EXPECT_EQ(llId, -1) << strCase;
+            continue;
+        }
+        EXPECT_GE(llId, 0) << strCase;
+        EXPECT_EQ(vecPlays.back().loop, c.bLoop) << strCase;
+        EXPECT_EQ(vecPlays.back().playWindow, c.bOnWindow ? pWindowHandle : nullptr) << strCase;
+        EXPECT_EQ(vecPlays.back().volume, c.fVolume) << strCase;
+    }
+    pStage->SetVisible(true);
+    pGame->UseSounds(nullptr);
 }
 
 class PromotionGameStageSizingTest : public ::testing::Test {};

@@ -119,6 +119,9 @@ public:
         std::lock_guard lock(m_mutexServerMessages);
         m_dequeServerMessages.push_back(message);
     }
+    // Set before the layouts are made: the settings table the mute state is kept in, the manager sounds play on.
+    void UseSettings(ktvpokerlib::IKtvCommonDBUserSettingsTable* pTable) { m_pUserSettings = pTable; }
+    void UseSounds(libzarn::ISoundsManager* pSounds) { m_pSoundsManager = pSounds; }
     CRecordingPromotionGameProvider* Provider() const { return m_pProvider; }
     CTestPromotionGameStorage* Storage() const { return m_pStorage; }
     const TKtvString<char>& LanguageFilesPath() const { return m_strLanguageFilesPath; }
