@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "framework/app/CBoss.h"
+#include "framework/app/CDevice.h"
 #include "framework/stage/CStage.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
@@ -51,6 +53,8 @@ protected:
         EXPECT_TRUE(DrainWindowMessages(m_pWindow));
         m_pWindow->UnregisterWindowMessageCallback(m_spRecorder);
         CKtvPokerLibApplicationFactory::Reset();
+        libzarn::CDevice::SetDeviceTypeForTesting(0);
+        libzarn::CDevice::SetDeviceOrientationForTesting(0);
     }
     Game* Make(const std::string& strPath, const char* pszAlias = "testgame", bool bExpectUp = true)
     {
@@ -340,6 +344,86 @@ TEST_F(PromotionGameBaseTest, GameSoundsFollowTheGameStagesShowing)
     }
     pStage->SetVisible(true);
     pGame->UseSounds(nullptr);
+}
+
+// The test game's definition with portrait stages too: a preloader, a game stage holding an object of its own and
+// the landscape layout again under the portrait name.
+std::string PortraitTestPromotionGameDefinitionText()
+{
+    std::string str = TestPromotionGameDefinitionText();
+    const size_t nLayout = str.find("\"stageTypeLayoutLandscape\"");
+    const size_t nEnd = str.rfind('}');
+    std::string strPortraitLayout = str.substr(nLayout, nEnd - nLayout);
+    strPortraitLayout.replace(0, std::strlen("\"stageTypeLayoutLandscape\""), "\"stageTypeLayoutPortrait\"");
+    while (!strPortraitLayout.empty() && std::isspace(static_cast<unsigned char>(strPortraitLayout.back())))
+        strPortraitLayout.pop_back();
+    str.insert(str.rfind(']', nEnd) + 1, ",\n  " + strPortraitLayout);
+    str.insert(nLayout, R"("stagePromoGamePreloaderPortrait": [{"type": "group", "id": "appLoadingScreen", "width": 100,
+        "height": 100}],
+  "stageGameTypePortrait": [{"type": "group", "id": "promoGameStageTypeGameMainContainer", "visible": false,
+        "width": 1152, "height": 2048, "children": [{"type": "group", "id": "portraitOnly", "width": 10,
+        "height": 10}]}],
+  )");
+    return str;
+}
+
+TEST_F(PromotionGameBaseTest, OffTheDesktopAGameNeedsItsPortraitPreloaderAndInPortraitPlaysOnItsPortraitStages)
+{
+    libzarn::CDevice::SetDeviceTypeForTesting(2);
+    CKtvVariant params;
+    ktvpokerlib::dbread::ParseJsonText(R"({"promoGameData": {"tier": 1}})", params);
+    Game* pRefused = Make(WriteTestPromotionGameDefinition("no-portrait", TestPromotionGameDefinitionText()));
+    EXPECT_FALSE(pRefused->Load({}, &params)) << "no portrait preloader";
+
+    libzarn::CDevice::SetDeviceOrientationForTesting(1);
+    Game* pGame = Make(WriteTestPromotionGameDefinition("portrait", PortraitTestPromotionGameDefinitionText()));
+    StartUp(pGame);
+    EXPECT_FALSE(pGame->IsLoading());
+    ASSERT_NE(pGame->PortraitGameStage(), nullptr);
+    ASSERT_NE(pGame->PortraitLayoutStage(), nullptr);
+    EXPECT_EQ(pGame->GetActiveGameStageByCurrentOrientation(), pGame->PortraitGameStage());
+    EXPECT_EQ(pGame->GetActiveLayoutStageByCurrentOrientation(), pGame->PortraitLayoutStage());
+    EXPECT_NE(pGame->PortraitGameStage()->GetDisplayObject(std::string("portraitOnly")), nullptr);
+    EXPECT_EQ(pGame->GameStage()->GetDisplayObject(std::string("portraitOnly")), nullptr);
+    // Only the portrait stages show.
+    EXPECT_TRUE(pGame->PortraitGameStage()->GetVisible());
+    EXPECT_TRUE(pGame->PortraitLayoutStage()->GetVisible());
+    EXPECT_FALSE(pGame->GameStage()->GetVisible());
+    EXPECT_FALSE(pGame->GetLayoutStage()->GetVisible());
+}
+
+TEST_F(PromotionGameBaseTest, TweenListsOfTwoAreReadAsPortraitThenLandscape)
+{
+    struct SCase {
+        const char* pszList;
+        libzarn::IDevice::eDeviceOrientation eOrientation;
+        int nEntry; // the entry answered, or -1 for the whole list
+    };
+    const auto ePortrait = static_cast<libzarn::IDevice::eDeviceOrientation>(1);
+    const auto eLandscape = static_cast<libzarn::IDevice::eDeviceOrientation>(2);
+    const SCase aCases[] = {
+        {R"([[{"time": 1}], [{"time": 2}]])", ePortrait, 0},
+        {R"([[{"time": 1}], [{"time": 2}]])", eLandscape, 1},
+        // Two keys, not two lists, or a list of another length: the list itself.
+        {R"([{"time": 1}, {"time": 2}])", ePortrait, -1},
+        {R"([[{"time": 1}], {"time": 2}])", eLandscape, -1},
+        {R"([[{"time": 1}], [{"time": 2}], [{"time": 3}]])", ePortrait, -1},
+    };
+    Game* pGame = Make(WriteTestPromotionGameDefinition("tween-lists", TestPromotionGameDefinitionText()));
+    for (const SCase& c : aCases) {
+        CKtvVariant value;
+        ktvpokerlib::dbread::ParseJsonText(c.pszList, value);
+        const std::vector<std::shared_ptr<CKtvVariant>> vecList = value.AsVector();
+        const auto spResult = pGame->GetTweensDefByOrientation(&vecList, c.eOrientation);
+        ASSERT_NE(spResult, nullptr) << c.pszList;
+        if (c.nEntry >= 0) {
+            EXPECT_EQ(spResult, vecList[static_cast<size_t>(c.nEntry)]) << c.pszList << " " << c.eOrientation;
+        } else {
+            ASSERT_EQ(spResult->GetType(), CKtvVariant::Type::VECTOR) << c.pszList;
+            EXPECT_EQ(spResult->AsVector(), vecList) << c.pszList;
+        }
+    }
+    EXPECT_EQ(pGame->GetTweensDefByOrientation(nullptr, ePortrait), nullptr);
 }
 
 class PromotionGameStageSizingTest : public ::testing::Test {};

@@ -103,6 +103,8 @@ public:
     }
     void SetResponseTimeoutMs(int nMs) { m_nServerResponseTimeoutMs = nMs; }
     libzarn::CStage* GameStage() const { return m_pMainStage; }
+    libzarn::CStage* PortraitGameStage() const { return m_pSecondaryStage; }
+    libzarn::CStage* PortraitLayoutStage() const { return m_pLayoutStagePortrait; }
     ktvpokerlib::CKtvFullScreenMsgBox* MessageBox() const { return m_spFullScreenMsgBox.get(); }
     void DropMessageBox() { m_spFullScreenMsgBox.reset(); }
     const CKtvObject& Definition() const { return m_objModuleDef; }
