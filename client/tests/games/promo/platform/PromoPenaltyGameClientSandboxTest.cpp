@@ -97,6 +97,9 @@ void KickAtZoneTwo(ktvsandbox::CSandboxControl& control, const std::string& strJ
     ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pLayout, "penaltyButtonStart"); }, 30s))
         << "a picked zone offers the start button";
     EXPECT_TRUE(ShownOnStage(pGame, "selected_kick_zone2")) << "the picked zone is marked";
+    // The start button and the ball carry the bundle's pictures, fetched through the file cache.
+    EXPECT_TRUE(ktvclienttest::promogame::HasTexture(pLayout, "penaltyButtonStartImage"));
+    EXPECT_TRUE(ktvclienttest::promogame::HasTexture(pGame, "penaltyBallImage"));
     EXPECT_FALSE(ShownOnStage(pGame, "selected_kick_zone1"));
     EXPECT_EQ(Requests(control, strJid, nAfter, "play"), 0u) << "a zone alone plays nothing";
     ASSERT_TRUE(InsideWindow(pGameNative, pLayout, fnStart));

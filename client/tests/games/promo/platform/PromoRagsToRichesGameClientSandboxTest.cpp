@@ -126,6 +126,9 @@ TEST(PromoRagsToRichesGameClientSandbox, AWholeRoundClimbsLosesShowsTheResultAnd
         ASSERT_TRUE(WaitForPick(game, 1, 60s)) << game.GetCurrentGameState() << " on " << game.GetCurrentLevel();
         ASSERT_NE(game.GetPrizeLadder(), nullptr);
         EXPECT_EQ(game.GetPrizeLadder()->GetActiveLevel(), 1) << "the ladder climbed a rung";
+        // The reveal marked the picked item with the winning indicator's picture from the bundle.
+        EXPECT_TRUE(ktvclienttest::promogame::HasTexture(game.GetValidGameModuleMainStage(),
+                                                         "gameLevel0ItemResultIndicator1"));
         const auto vecPicks =
             control.GameRequests({{"from", strJid}, {"action", "play"}, {"after", std::to_string(nAfter)}}, 2, 30s);
         ASSERT_EQ(vecPicks.size(), 2u);

@@ -19,6 +19,7 @@
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
+#include "framework/displayobj/images/CImage.h"
 #include "framework/platform/osx/CWindow.h"
 #include "framework/platform/osx/ZarneloWindow.h"
 #include "framework/stage/CStage.h"
@@ -47,6 +48,16 @@ inline libzarn::ZarneloWindow* NativeWindowOf(libzarn::IStage* pStage)
 {
     auto* pWindow = pStage ? dynamic_cast<libzarn::CWindow*>(pStage->GetWindowDevice()) : nullptr;
     return pWindow ? pWindow->GetNativeWindow().get() : nullptr;
+}
+
+// The image of that id on the stage carries a loaded texture (read under the stage's lock).
+inline bool HasTexture(libzarn::IStage* pStage, const std::string& strId)
+{
+    pStage->Lock();
+    auto* pImage = dynamic_cast<libzarn::CImage*>(pStage->GetDisplayObject(strId));
+    const bool bHas = pImage && pImage->GetTexture() != nullptr;
+    pStage->Unlock();
+    return bHas;
 }
 
 // The folder of the promo games' reference frames.
