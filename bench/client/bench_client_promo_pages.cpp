@@ -249,10 +249,18 @@ void BM_TourList(benchmark::State& state)
             benchmark::DoNotOptimize(vecCopy.data());
         },
         [&] {
-            std::vector<CKtvVariant> vecCopy = vecTournaments;
-            std::stable_sort(vecCopy.begin(), vecCopy.end(), [&](const CKtvVariant& a, const CKtvVariant& b) {
-                return time(a) != time(b) ? time(a) < time(b) : buyIn(a) > buyIn(b);
+            // The same order with each tournament's keys read once, the least a sort of these maps can do.
+            std::vector<std::pair<std::pair<uint64_t, int64_t>, size_t>> vecKeys;
+            vecKeys.reserve(vecTournaments.size());
+            for (size_t n = 0; n < vecTournaments.size(); ++n)
+                vecKeys.push_back({{time(vecTournaments[n]), buyIn(vecTournaments[n])}, n});
+            std::stable_sort(vecKeys.begin(), vecKeys.end(), [](const auto& a, const auto& b) {
+                return a.first.first != b.first.first ? a.first.first < b.first.first : a.first.second > b.first.second;
             });
+            std::vector<CKtvVariant> vecCopy;
+            vecCopy.reserve(vecKeys.size());
+            for (const auto& key : vecKeys)
+                vecCopy.push_back(vecTournaments[key.second]);
             benchmark::DoNotOptimize(vecCopy.data());
         });
     benchmark::DoNotOptimize(nListed);

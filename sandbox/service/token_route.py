@@ -88,7 +88,7 @@ def get_token(request, sandbox):
     users = sandbox['users']
     if ticket == 'badpw':
         return {'json': {'status': 'ok', 'tokendata': _token(users[0], 'wrong-password', sandbox)}}
-    match = re.fullmatch(r'(T|L|O|P|M|J|R|RG)([1-9][0-9]{0,5})(?:-([A-Z]{2}))?', ticket)
+    match = re.fullmatch(r'(T|L|O|P|M|J|V|R|RG)([1-9][0-9]{0,5})(?:-([A-Z]{2}))?', ticket)
     if not match or int(match.group(2)) > len(users):
         return _error('INVALID_TICKET')
     number = int(match.group(2))
@@ -113,6 +113,12 @@ def get_token(request, sandbox):
     if match.group(1) == 'J':
         token['promoeligibility'] = {promo: dict(PROMOTION_PERIOD) for promo in ('zentrixpromo', 'zentboost')}
         token['promopriority'] = {'zentrixpromo': 1, 'zentboost': 2}
+    # V<n>: player n while the virtual tournament series (its tournaments tagged "series"), the high-roller nights
+    # and the phased tournament (tagged "phased") run, in that order (a virtual promotion's priority is its rules').
+    if match.group(1) == 'V':
+        token['promoeligibility'] = {'_virtualSeriesMTT': dict(PROMOTION_PERIOD, tags=['series'], priority=1),
+                                     '_virtualHighrollerNights': dict(PROMOTION_PERIOD, priority=2),
+                                     '_virtualPhasedMTT': dict(PROMOTION_PERIOD, tags=['phased'], priority=3)}
     # M<n>: player n whose team collector follows the mission TEAM_COLLECTOR_MISSION (its phases come with the
     # missions the achievements service sends).
     if match.group(1) == 'M':

@@ -209,7 +209,8 @@ TEST(ReferenceFrames, AboutPopup)
     Check("about-popup", screen);
 }
 
-// The welcome screen over the logged-in lobby, on its first page (the bundle lists the welcome page only).
+// The welcome screen over the logged-in lobby with the bundle's welcome page alone (the daily-specials page, listed
+// before it, is drawn below with an event).
 TEST(ReferenceFrames, WelcomeScreen)
 {
     static CKtvObject s_definitions;
@@ -220,6 +221,12 @@ TEST(ReferenceFrames, WelcomeScreen)
     screen.fnPrepare = [](IStage& stage) {
         PrepareLoggedInLobby(stage);
         s_definitions.Deserialize(LOBBY);
+        CKtvVariant configuration;
+        s_definitions.GetParameter(CTalvekWelcomeScreen::CONFIGURATION_ID, configuration);
+        CKtvVariant pages;
+        pages.AddToVector(*configuration.AsMap().at("pages")->AsVector().back());
+        configuration.AddToMap("pages", pages);
+        s_definitions.SetParameter(CTalvekWelcomeScreen::CONFIGURATION_ID, configuration);
         s_upScreen = std::make_unique<CTalvekWelcomeScreen>();
         ASSERT_TRUE(s_upScreen->Create(stage.GetDisplayObjectPtr(std::string("lobbyWelcomeScreen")), &s_definitions));
         ASSERT_TRUE(s_upScreen->Show(true));
@@ -254,7 +261,7 @@ private:
     std::shared_ptr<EventRecord> m_spToday = std::make_shared<EventRecord>();
 };
 
-// The daily-specials page (listed before the welcome page) halfway through a swipe to the welcome page.
+// The bundle's daily-specials page (listed before the welcome page) halfway through a swipe to the welcome page.
 TEST(ReferenceFrames, WelcomeScreenDailySpecialsMidChange)
 {
     static CKtvObject s_definitions;
@@ -271,18 +278,6 @@ TEST(ReferenceFrames, WelcomeScreenDailySpecialsMidChange)
             return true;
         });
         s_definitions.Deserialize(LOBBY);
-        CKtvVariant configuration;
-        s_definitions.GetParameter(CTalvekWelcomeScreen::CONFIGURATION_ID, configuration);
-        CKtvVariant pages;
-        CKtvVariant daily;
-        daily.AddToMap("id", "dailySpecials");
-        daily.AddToMap("prefixPageDefId", "welcomeDailyContent");
-        daily.AddToMap("pageTitleLangId", "welcomeScreen.page.dailySpecials.bookmark");
-        daily.AddToMap("settingsKeyDoNotShow", "welcomeScreenDailyDoNotShow");
-        pages.AddToVector(daily);
-        pages.AddToVector(*configuration.AsMap().at("pages")->AsVector().front());
-        configuration.AddToMap("pages", pages);
-        s_definitions.SetParameter(CTalvekWelcomeScreen::CONFIGURATION_ID, configuration);
         s_upScreen = std::make_unique<CTalvekWelcomeScreen>();
         ASSERT_TRUE(s_upScreen->Create(stage.GetDisplayObjectPtr(std::string("lobbyWelcomeScreen")), &s_definitions));
         ASSERT_TRUE(s_upScreen->Show(true));

@@ -355,7 +355,8 @@ bool ViewVisible(const CTalvekLobby& lobby, const char* pszId)
     return spView && spView->GetVisible();
 }
 
-// The welcome screen shown with its welcome page attached, drawn in the panel's middle.
+// The welcome screen shown with its first page (the daily specials, before the welcome page) attached, drawn in the
+// panel's middle.
 void ExpectWelcomeScreenShown(const SClient& client)
 {
     std::shared_ptr<CTalvekWelcomeScreen> spScreen;
@@ -363,7 +364,7 @@ void ExpectWelcomeScreenShown(const SClient& client)
         spScreen = std::dynamic_pointer_cast<CTalvekWelcomeScreen>(client.spLobby->GetView(ids::WELCOME_SCREEN));
         return spScreen && spScreen->GetVisible();
     })) << "the welcome screen opens";
-    EXPECT_EQ(spScreen->GetAvailablePageIds(), std::vector<std::string>{"welcome"});
+    EXPECT_EQ(spScreen->GetAvailablePageIds(), (std::vector<std::string>{"dailySpecials", "welcome"}));
     libzarn::IStage* pModal = client.pModalStage;
     ASSERT_TRUE(WaitUntil([&] {
         pModal->Lock();

@@ -570,7 +570,7 @@ TEST_F(LobbyModuleTest, TheWelcomeMessageOpensTheBundlesWelcomeScreenAndAPageClo
     auto spScreen = std::dynamic_pointer_cast<CTalvekWelcomeScreen>(m_spLobby->GetView(ids::WELCOME_SCREEN));
     ASSERT_NE(spScreen, nullptr);
     EXPECT_TRUE(spScreen->GetVisible());
-    EXPECT_EQ(spScreen->GetAvailablePageIds(), std::vector<std::string>{"welcome"});
+    EXPECT_EQ(spScreen->GetAvailablePageIds(), (std::vector<std::string>{"dailySpecials", "welcome"}));
     libzarn::IStage* pModal = m_spLobby->GetModalStage();
     EXPECT_TRUE(Find(pModal, ids::WELCOME_SCREEN)->GetVisible());
     ASSERT_TRUE(WaitUntil([&] {

@@ -36,10 +36,12 @@ int64_t SignedOf(const CKtvVariant& tournament, const char* pszKey)
     return dbread::IsNumber(p) ? dbread::Int64(p) : 0;
 }
 
-TKtvString<char> StatusOf(const CKtvVariant& tournament)
+// The status where the map keeps it (no copy), empty when it has none or it is no text.
+const TKtvString<char>& StatusOf(const CKtvVariant& tournament)
 {
+    static const TKtvString<char> s_strNone;
     const CKtvVariant* p = Member(tournament, "tournamentStatus");
-    return p && p->GetType() == CKtvVariant::Type::STRING ? p->AsString() : TKtvString<char>();
+    return p && p->GetType() == CKtvVariant::Type::STRING ? p->AsString() : s_strNone;
 }
 
 } // namespace
@@ -81,7 +83,7 @@ std::vector<CKtvVariant> CVirtualPromoTourList::Query(ktvpokerlib::IKtvPokerDBTo
 
 bool CVirtualPromoTourList::IsEndedOrCancelled(const CKtvVariant& tournament)
 {
-    const TKtvString<char> strStatus = StatusOf(tournament);
+    const TKtvString<char>& strStatus = StatusOf(tournament);
     return strStatus == "ENDED" || strStatus == "CANCELLED";
 }
 
@@ -96,10 +98,17 @@ bool CVirtualPromoTourList::IsLateRegistrationOpen(const CKtvVariant& tournament
 
 bool CVirtualPromoTourList::IsListed(const CKtvVariant& tournament, int64_t nNow)
 {
-    if (IsEndedOrCancelled(tournament))
-        return false;
-    if (!Member(tournament, "tournamentStatus") || StatusOf(tournament) == "NOT_STARTED")
+    // The status is looked up once: a status of another kind than text counts as one neither ended nor waiting.
+    const CKtvVariant* pStatus = Member(tournament, "tournamentStatus");
+    if (!pStatus)
         return true;
+    if (pStatus->GetType() == CKtvVariant::Type::STRING) {
+        const TKtvString<char>& strStatus = pStatus->AsString();
+        if (strStatus == "ENDED" || strStatus == "CANCELLED")
+            return false;
+        if (strStatus == "NOT_STARTED")
+            return true;
+    }
     return IsLateRegistrationOpen(tournament, nNow);
 }
 
