@@ -1,23 +1,30 @@
 // The levelled cash table of the whole client, run in this process against the sandbox's table engine: the player
-// opens the levelled game from the lobby's levelled cash page, buys in through the table's popup and folds to an
-// all-in before the flop; the flop of situation 2 starts the all-in stage, whose copy scene (shipped in the table's
+// opens the levelled game from the lobby's levelled cash page, buys in through the table's popup, sees the level
+// panel the table's level event fills (its bar read back from the window's frame) and folds to an all-in before the
+// flop; the flop of situation 2 starts the all-in stage, whose copy scene (shipped in the table's
 // definition) dims the table and shows the players in the hand on their copies in place of their real seats, and
 // the hand's end gives the real seats back and hides the copies.
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
+
+#include <standin/headless.h>
 
 #include "client/tables/CVortan20CashGameTable.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
 #include "client/tests/support/platform/CSandboxLobbyPlayer.h"
+#include "framework/displayobj/IDisplayObject.h"
 #include "framework/stage/CStage.h"
 #include "framework/stage/IStage.h"
-#include "framework/displayobj/IDisplayObject.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/variants/vortan20/CVortan20TableBigAllInPreFlopScene.h"
 #include "sandbox/support/CSandboxControl.h"
@@ -39,7 +46,8 @@ constexpr int TABLE = 34017;
 // A levelled game (lobby flags 4) of three players, the hero in the small blind offered its buy-in; the dealer goes
 // all-in with aces, the hero's turn comes, the big blind calls with more behind and the flop comes as the big
 // all-in's situation 2, so that both stay seated after the hand. The hand waits after the flop and after its end;
-// the next hand, which the others fold, waits after its deal.
+// the next hand, which the others fold, waits after its deal. Before the first hand the table tells the hero's
+// level: 2 of the 5 hands of level 3.
 std::string Script(const std::string& strOwner, const std::string& strJid)
 {
     const std::string strGame = std::to_string(GAME);
@@ -52,7 +60,8 @@ std::string Script(const std::string& strOwner, const std::string& strJid)
            R"("name":"Sequoia","lobbyFlags":4},"players":[{"seat":0,"name":"Alva","stack":5000},)"
            R"({"seat":1,"hero":true,"stack":1400},{"seat":2,"name":"Bruno","stack":7000}],)"
            R"("pacing":{"stepMs":0,"handEndMs":0,"heroTimeoutMs":600000},)"
-           R"("hands":[{"dealer":0,"cards":{"0":"AhAs","2":"7c2d"},"board":"AdKs9h4c3s","pre":["0:allin","1:hero","2:call"],"expectHero":["fold"],"flopSituation":2,)"
+           R"("hands":[{"dealer":0,"cards":{"0":"AhAs","2":"7c2d"},"board":"AdKs9h4c3s",)"
+           R"("tour":[{"at":"start","tags":["vortan20","xp"],"payLoad":{"level":3,"count":2,"levelUp":5}}],"pre":["0:allin","1:hero","2:call"],"expectHero":["fold"],"flopSituation":2,)"
            R"("pause":["flop","end"]},{"dealer":2,"pre":["2:fold","0:fold"],"pause":["deal"]}],"afterScript":"end"}})";
 }
 
@@ -122,6 +131,30 @@ SWindowBounds WindowBounds(libzarn::IStage* pStage, const std::string& strId)
             viewport.top + rect.bottom * fY};
 }
 
+// The level bar's colour at a share of its width, read back from the table window's frame ({b, g, r, a}).
+std::array<uint8_t, 4> BarPixel(const standin::headless::Frame& frame, const libzarn::TRect<int>& bar, double dShare)
+{
+    const int x = bar.left + static_cast<int>(dShare * (bar.right - bar.left));
+    return frame.Pixel(x, (bar.top + bar.bottom) / 2);
+}
+
+bool Near(const std::array<uint8_t, 4>& pixel, uint32_t uArgb, int nTolerance)
+{
+    const int channels[3] = {static_cast<int>(uArgb & 0xFF), static_cast<int>((uArgb >> 8) & 0xFF),
+                             static_cast<int>((uArgb >> 16) & 0xFF)};
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(pixel[static_cast<size_t>(i)] - channels[i]) > nTolerance)
+            return false;
+    return true;
+}
+
+std::string Hex(const std::array<uint8_t, 4>& pixel)
+{
+    char szText[16];
+    std::snprintf(szText, sizeof szText, "%02X%02X%02X", pixel[2], pixel[1], pixel[0]);
+    return szText;
+}
+
 bool SceneShown(CVortan20CashGameTable& table)
 {
     libzarn::IStage* pCopies = table.GetActiveAdditionalTypeStageByCurrentOrientation();
@@ -134,7 +167,7 @@ bool SceneShown(CVortan20CashGameTable& table)
     return bShown && Player::Shown(pCopies, "bigAllInPreFlopScene");
 }
 
-TEST(Vortan20TableSandbox, AnAllInBeforeTheFlopShowsThePlayersInTheHandOnTheCopySceneUntilTheHandEnds)
+TEST(Vortan20TableSandbox, TheLevelPanelShowsTheHerosBarAndAnAllInBeforeTheFlopPlaysOnTheCopyScene)
 {
     ClientRun run(USER_INDEX, "vortan20-table");
     ktvsandbox::CSandboxControl control(run.State());
@@ -165,6 +198,36 @@ TEST(Vortan20TableSandbox, AnAllInBeforeTheFlopShowsThePlayersInTheHandOnTheCopy
         ASSERT_EQ(control.TableState(strScenario, "buyin", 60s).waiting, "buyin") << "no buy-in was offered";
         ASSERT_TRUE(player.BuyIn()) << "the table's popup buys in\n" << run.LogTail();
         EXPECT_FALSE(SceneShown(*pTable)) << "nothing of the copy scene shows before the all-in";
+
+        // The level panel: 2 of 5 hands fill 40 % of the bar with the start of level 3's colour towards level 4's,
+        // the rest of the bar is its dark track.
+        libzarn::IStage* pLayout = Player::LayoutOf(spTable);
+        const std::string strBar = "vortan20ProgressToLevelUpViewContainerLevelProgressBars";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return Player::Shown(pLayout, "vortan20ProgressToLevelUpView"); }))
+            << "the table's level event shows the level panel";
+        const std::optional<libzarn::TRect<int>> bar = Player::SettledRect(pLayout, Player::ById(strBar));
+        ASSERT_TRUE(bar.has_value()) << "the level bar is laid out";
+        constexpr uint32_t LEVEL_3 = 0xFFF29B3A, LEVEL_4 = 0xFF3FB26B, TRACK = 0xFF0B2A20;
+        std::optional<standin::headless::Frame> frame;
+        const auto filled = [&] {
+            frame = ClientRun::FreshFrame(Player::NativeWindowOf(pLayout));
+            return frame && Near(BarPixel(*frame, *bar, 0.02), LEVEL_3, 16) && Near(BarPixel(*frame, *bar, 0.5), TRACK, 6);
+        };
+        ASSERT_TRUE(ClientRun::WaitUntil(filled)) << "the bar at 2 %: " << (frame ? Hex(BarPixel(*frame, *bar, 0.02)) : "")
+                                                  << ", at 50 %: " << (frame ? Hex(BarPixel(*frame, *bar, 0.5)) : "");
+        for (const double dShare : {0.1, 0.2, 0.3, 0.37}) {
+            // The gradient spans the whole bar: at a share s the colour lies s of the way from level 3's to level 4's.
+            const std::array<uint8_t, 4> pixel = BarPixel(*frame, *bar, dShare);
+            const auto mix = [&](int nShift) {
+                const double dFrom = (LEVEL_3 >> nShift) & 0xFF, dTo = (LEVEL_4 >> nShift) & 0xFF;
+                return static_cast<uint32_t>(std::lround(dFrom + dShare * (dTo - dFrom))) << nShift;
+            };
+            EXPECT_TRUE(Near(pixel, 0xFF000000u | mix(16) | mix(8) | mix(0), 12))
+                << "the filled bar at " << dShare << ": " << Hex(pixel);
+        }
+        for (const double dShare : {0.43, 0.7, 0.97})
+            EXPECT_TRUE(Near(BarPixel(*frame, *bar, dShare), TRACK, 6))
+                << "the empty bar at " << dShare << ": " << Hex(BarPixel(*frame, *bar, dShare));
         EXPECT_TRUE(ClientRun::WaitUntil([&] {
             return SeatsOf(*pTable, 1).bReal && SeatsOf(*pTable, 5).bReal && !SeatsOf(*pTable, 1).bCopy &&
                    !SeatsOf(*pTable, 5).bCopy;
