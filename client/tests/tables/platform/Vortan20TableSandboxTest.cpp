@@ -3,7 +3,8 @@
 // panel the table's level event fills (its bar read back from the window's frame) and folds to an all-in before the
 // flop; the flop of situation 2 starts the all-in stage, whose copy scene (shipped in the table's
 // definition) dims the table and shows the players in the hand on their copies in place of their real seats, and
-// the hand's end gives the real seats back and hides the copies.
+// the next hand gives the real seats back and hides the copies; a big pot after that hand's flop plays the
+// big pot's glow.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@
 #include "framework/stage/IStage.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/variants/vortan20/CVortan20TableBigAllInPreFlopScene.h"
+#include "pokerlib/table/variants/vortan20/CVortan20TableBigPotPostFlopScene.h"
 #include "sandbox/support/CSandboxControl.h"
 
 // A namespace of its own: the unity build joins this file with its neighbours'.
@@ -46,8 +48,9 @@ constexpr int TABLE = 34017;
 // A levelled game (lobby flags 4) of three players, the hero in the small blind offered its buy-in; the dealer goes
 // all-in with aces, the hero's turn comes, the big blind calls with more behind and the flop comes as the big
 // all-in's situation 2, so that both stay seated after the hand. The hand waits after the flop and after its end;
-// the next hand, which the others fold, waits after its deal. Before the first hand the table tells the hero's
-// level: 2 of the 5 hands of level 3.
+// in the next hand the dealer raises to 1500 and the small blind calls, the hero folds its big blind, and the flop
+// (a pot of 43 big blinds, over the table's 40) waits. Before the first hand the table tells the hero's level: 2
+// of the 5 hands of level 3.
 std::string Script(const std::string& strOwner, const std::string& strJid)
 {
     const std::string strGame = std::to_string(GAME);
@@ -62,7 +65,9 @@ std::string Script(const std::string& strOwner, const std::string& strJid)
            R"("pacing":{"stepMs":0,"handEndMs":0,"heroTimeoutMs":600000},)"
            R"("hands":[{"dealer":0,"cards":{"0":"AhAs","2":"7c2d"},"board":"AdKs9h4c3s",)"
            R"("tour":[{"at":"start","tags":["vortan20","xp"],"payLoad":{"level":3,"count":2,"levelUp":5}}],"pre":["0:allin","1:hero","2:call"],"expectHero":["fold"],"flopSituation":2,)"
-           R"("pause":["flop","end"]},{"dealer":2,"pre":["2:fold","0:fold"],"pause":["deal"]}],"afterScript":"end"}})";
+           R"("pause":["flop","end"]},{"dealer":2,"pre":["2:raise:1500","0:call","1:hero"],"expectHero":["fold"],)"
+           R"("flop":["0:check","2:check"],"turn":["0:check","2:check"],"river":["0:check","2:check"],)"
+           R"("pause":["flop"]}],"afterScript":"end"}})";
 }
 
 CVortan20CashGameTable* Levelled(const Player::Table& spTable)
@@ -274,8 +279,21 @@ TEST(Vortan20TableSandbox, TheLevelPanelShowsTheHerosBarAndAnAllInBeforeTheFlopP
                 return !seats.bCopy && seats.bReal;
             })) << "position " << n << " is back on its seat: " << AllSeats(*pTable);
         }
-        EXPECT_EQ(control.TableState(strScenario, "pause:deal", 60s).waiting, "pause:deal");
-        control.ContinueTable(strScenario, "deal");
+
+        // The next hand's flop comes with a pot over the threshold: the big pot's glow plays over the felt for its
+        // three seconds.
+        EXPECT_EQ(player.PlayTurn(0, [] { return false; }), "buttonTablePlayerActionFold");
+        ASSERT_EQ(control.TableState(strScenario, "pause:flop", 60s).waiting, "pause:flop");
+        const auto bigPotShown = [&] {
+            pGame->Lock();
+            const bool bVisible = pTable->GetBigPotScene() && pTable->GetBigPotScene()->GetVisible();
+            pGame->Unlock();
+            return bVisible && Player::Shown(pGame, "vortan20BigPotGlow");
+        };
+        EXPECT_TRUE(ClientRun::WaitUntil(bigPotShown)) << "the big pot after the flop plays the glow";
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return !bigPotShown(); }, 30s)) << "the glow ends on its time-out";
+        EXPECT_FALSE(SceneShown(*pTable)) << "a flop of no all-in situation starts no all-in stage";
+        control.ContinueTable(strScenario, "flop");
         const ktvsandbox::SSandboxTableState ended = control.TableState(strScenario, "ended", 60s);
         EXPECT_TRUE(ended.errorKinds.empty()) << ended.json;
     });
