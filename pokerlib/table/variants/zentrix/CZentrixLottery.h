@@ -175,7 +175,10 @@ private:
     // The profile and sound-settings broadcasts.
     int OnMessageWithoutSender(int nId, const CKtvVariant& payload);
     void EndOfShow();
+    // Called under the locks of the message that told of the end.
     void OnLevel0AnimationEnded(libzarn::IDisplayObject* pSender);
+    // The level-0 step for a caller that holds both locks.
+    void HighlightNextItemLevel0Locked();
     // The level-1 transition ended: the two items enter.
     void ShowLevel1Items();
     void FinishTableTransition();
