@@ -1,9 +1,12 @@
 // The penalty game's definition and language file as the bundle carries them: the objects the module finds by id
 // (the goal group, goalie, 3D scene, net, ball, six kick zones with their marks, the start button, the prize
-// ladder, the info popup, the win show), the ball's tween lists for every zone, and the texts the module shows.
+// ladder, the info popup, the win show), the ball's tween lists for every zone, the texts the module shows, and the
+// sounds it plays and the pictures its objects name as files of the bundle.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <string>
 
 #include "assets/tests/support/CBundleDefinitions.h"
@@ -72,6 +75,42 @@ TEST(PenaltyGameBundle, SettingsGiveEveryZoneItsGoalieActionAndBallTweens)
                                  "penalty.message.waitingPlayResponse", "penalty.message.youWin",
                                  "penalty.message.consolidationPrize"})
         EXPECT_FALSE(CBundleDefinitions::LanguageText(PENALTY_LANGUAGE, pszLabel).empty()) << pszLabel;
+}
+
+// The bundle file of each record of the definition's list by its id.
+std::map<std::string, std::string> FilesById(const CKtvObject& definition, const char* pszList)
+{
+    std::map<std::string, std::string> map;
+    const CKtvVariant list = CBundleDefinitions::Value(definition, pszList);
+    for (size_t i = 0; dbread::IsVector(&list) && i < list.GetSize(); ++i)
+        map[CBundleDefinitions::Text(*list.VectorAt(static_cast<int>(i)), "id")] =
+            CBundleDefinitions::Text(*list.VectorAt(static_cast<int>(i)), "file");
+    return map;
+}
+
+// Every sound the game plays and every picture its objects name is a record of the definition with a bundle file.
+TEST(PenaltyGameBundle, TheSoundsTheGamePlaysAndThePicturesItShowsAreBundleFiles)
+{
+    const CKtvObject definition = CBundleDefinitions::Load(PENALTY_DEFINITION);
+    const auto mapSounds = FilesById(definition, "sounds");
+    for (const char* pszSound : {"ketra_penalty_whistle", "ketra_penalty_goal", "ketra_penalty_miss",
+                                 "ketra_penalty_miss_delayed", "ketra_penalty_ambient"}) {
+        const auto it = mapSounds.find(pszSound);
+        ASSERT_NE(it, mapSounds.end()) << pszSound;
+        EXPECT_TRUE(std::filesystem::is_regular_file(CBundleDefinitions::PathOf(it->second))) << it->second;
+    }
+    const auto mapTextures = FilesById(definition, "textures");
+    for (const char* pszLayout : {"stageGameTypeLandscape", "stageTypeLayoutLandscape"})
+        CBundleDefinitions::ForEachObject(CBundleDefinitions::Value(definition, pszLayout),
+                                          [&](const CKtvVariant& object, const std::string& strPath) {
+            const std::string strTexture = CBundleDefinitions::Text(object, "texture");
+            if (strTexture.empty())
+                return;
+            const auto it = mapTextures.find(strTexture);
+            ASSERT_NE(it, mapTextures.end()) << strPath << ": " << strTexture;
+            EXPECT_TRUE(std::filesystem::is_regular_file(CBundleDefinitions::PathOf(it->second))) << it->second;
+        });
+    EXPECT_EQ(mapTextures.count("penalty/ball"), 1u);
 }
 
 } // namespace

@@ -223,6 +223,9 @@ bool CTalvekLobby::HandleWithSender(libzarn::IDisplayObject* pSender, int nMessa
         CreateLayouts();
         ShowPendingWelcomeScreen();
         return true;
+    case ZRM_TALVEK_LOBBY_COMPLIANCE_BAR_SETTLED:
+        OnStageResize(nullptr);
+        return true;
     case ZRM_TALVEK_LOBBY_LOGOUT_QUESTION: {
         const bool bActive = m_pTablesManager && m_pTablesManager->GetOpenedTablesCount(false, false) > 0;
         ShowBox(Text(bActive ? "commom.questions.logout_table_active" : "commom.questions.logout_no_active_games"), 2,
@@ -594,8 +597,13 @@ bool CTalvekLobby::HandleWithoutSender(int nMessageId, const CKtvVariant& payloa
                 CreateView(COMPLIANCE_BAR_FR, STAGE_KIND_MODAL);
             ShowView(COMPLIANCE_BAR_FR, bRequired);
             OnStageResize(nullptr);
+        } else {
+            // The one window shows its own bar on this same message, before or after the lobby sees it: the
+            // lobby's stages make room for it once every handler has had it.
+            PostToMainStage(ZRM_TALVEK_LOBBY_COMPLIANCE_BAR_SETTLED, CKtvVariant());
         }
         return false;
+
     case ZRM_KTVPOKERLIB_LOBBY_SHOW_CHILD_VIEW:
         HideBuyInPopups();
         ShowGameModuleStages(true);

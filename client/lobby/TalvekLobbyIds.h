@@ -185,6 +185,8 @@ inline constexpr int ZRM_KTVPOKERLIB_PROMOTIONS_ITEM_REQUEST = 111291;
 inline constexpr int ZRM_TALVEK_LOBBY_CREATE_LAYOUTS = 208292;
 inline constexpr int ZRM_TALVEK_LOBBY_LOGOUT_QUESTION = 208293;
 inline constexpr int ZRM_TALVEK_RG_INTERVENTION = 208295;
+// Posted by the lobby to itself in one-window mode: the mode's compliance bar has been shown or hidden by now.
+inline constexpr int ZRM_TALVEK_LOBBY_COMPLIANCE_BAR_SETTLED = 208296;
 inline constexpr int GM_KTVPOKER_CASH_TICKET_PLAY = 210200;
 inline constexpr int GM_KTVPOKER_CALENDAR_POPUP_SHOW = 210205;
 inline constexpr int GM_KTVPOKER_ABOUT_POPUP_SHOW = 210232;

@@ -729,15 +729,21 @@ void CWindowStub::RenderFrame()
 {
     // What the frame's code could not do under the stage locks (remove a stage, say) is done at its end, when no
     // lock is held.
+    // Declared first, it ends last: the pass is counted once the frame's own hold of a stage has gone too.
     struct SFrameScope {
         CWindowMessageDeliveries& deliveries;
-        explicit SFrameScope(CWindowMessageDeliveries& d) : deliveries(d) { deliveries.BeginFrame(); }
+        std::atomic<uint64_t>& passes;
+        SFrameScope(CWindowMessageDeliveries& d, std::atomic<uint64_t>& n) : deliveries(d), passes(n)
+        {
+            deliveries.BeginFrame();
+        }
         ~SFrameScope()
         {
             for (const std::function<void()>& call : deliveries.EndFrame())
                 call();
+            passes.fetch_add(1);
         }
-    } const frame(*m_spDeliveries);
+    } const frame(*m_spDeliveries, m_nRenderPassesEnded);
     if (m_bResizing) {
         const int64_t resizedAt = m_llResizeTimeNs;
         const int64_t nowNs = GetSteadyNowNanoseconds();

@@ -157,6 +157,9 @@ public:
     virtual void UpdateFrame();
     // One frame on the render thread: queued input, the juggler, then the stages through the video driver.
     virtual void RenderFrame();
+    // The render passes ended so far, each with whatever it held of the stages let go (any thread): a pass under
+    // way at a call has ended once the count has grown by two since.
+    uint64_t GetRenderPassesEnded() const { return m_nRenderPassesEnded.load(); }
     virtual void PauseActivities();
     virtual void ResumeActivities();
     // Pointer messages: captures, hover, focus and cursor, topmost stage first; true when an object handled it.
@@ -297,6 +300,7 @@ private:
 
     std::unique_ptr<CRenderSupport> m_upRenderSupport;
     std::atomic<int64_t> m_llLastFrameTimeUs{0};
+    std::atomic<uint64_t> m_nRenderPassesEnded{0};
 
     mutable CKtvMultiReaderWriterLock m_lockStages;
     std::vector<std::shared_ptr<CStage>> m_vecStages;

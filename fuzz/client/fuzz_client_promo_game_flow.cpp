@@ -4,10 +4,12 @@
 // fuzzed shape, an error answer, the response time-out, a background notice, a tier change, the info popup
 // hidden, a resize, or (penalty) new goalie, exclusion and ball lists and zone delays built from the next bytes;
 // (rags-to-riches) item clicks, reveal and level ends, play answers with any level, pick and "wins", the game's own
-// messages, the result view and ladder ends and a re-layout.
+// messages, the result view and ladder ends and a re-layout; (flip) the same events played on a game without a
+// prize display, on one with a prize ladder and on one with a prize table.
 // Checks: no abort or UB; the state always one of the game's; at most one "play" per accepted start press (one
 // made in Idle with a zone selected), and none otherwise; the penalty goalie's draw for a goal ends and never gives
-// the zone's own action nor an excluded one; the rags-to-riches reveal always ends.
+// the zone's own action nor an excluded one; the rags-to-riches reveal always ends; the flip ladder stands on one
+// of its tickets or none.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "client/games/penalty/CKtvPenaltyPromoGameDataStorage.h"
+#include "client/games/tumblo/CKtvTumbloPrizeLadderCtrl.h"
 #include "client/games/tumblo/data/CKtvTumbloPromoGameDataStorage.h"
 #include "client/games/tumblo/TumbloGameMessageIds.h"
 #include "client/tests/games/tumblo/support/CTestTumbloGame.h"
@@ -48,6 +51,8 @@ constexpr size_t kMaxEvents = 256;
 
 std::string g_strPenaltyDefinition;
 std::string g_strTumbloDefinition;
+std::string g_strTumbloLadderDefinition;
+std::string g_strTumbloTableDefinition;
 std::string g_strRagsDefinition;
 
 struct SStage {
@@ -395,14 +400,14 @@ CKtvVariant TumbloPlayAnswer(uint8_t a, uint8_t b)
                 R"(, "reachedPosition": )" + std::to_string(int(b >> 2) % 5) + "}}");
 }
 
-void Tumblo(const uint8_t* pData, size_t nSize)
+void TumbloFlow(const std::string& strDefinition, const uint8_t* pData, size_t nSize)
 {
     using Game = ketra_tumblo::CKtvTumbloPromotionGame;
     SStage stage;
     if (!stage.pStage)
         return;
     ktvpokertest::CTumbloSettingsTable settings;
-    ktvpokertest::CTestTumbloGame game(g_strTumbloDefinition);
+    ktvpokertest::CTestTumbloGame game(strDefinition);
     game.UseSettings(&settings);
     ktvpokerlib::SPromotionGameModuleInitData record{"tumblo", 183};
     Check(game.Initialize(stage.pStage, &record), "the flip game starts");
@@ -472,7 +477,19 @@ void Tumblo(const uint8_t* pData, size_t nSize)
         const bool bCollectTaken = nKind == 1 && nStateBefore == Game::eTumbloStateSubIdle && bCashoutOffered;
         Check(Requests(game.Provider(), "collect") - nCollectsBefore <= (bCollectTaken ? 1 : 0),
               "a cash-out request outside SubIdle with the cash-out offered");
+        if (const auto& spLadder = game.GetPrizeLadder())
+            Check(spLadder->GetReached() >= -1 &&
+                      spLadder->GetReached() < std::max(1, static_cast<int>(spLadder->GetTicketsCount())),
+                  "the ladder stands on a ticket it does not have");
     }
+}
+
+// The same events on a game without a prize display, on one with a ladder and on one with a prize table.
+void Tumblo(const uint8_t* pData, size_t nSize)
+{
+    TumbloFlow(g_strTumbloDefinition, pData, nSize);
+    TumbloFlow(g_strTumbloLadderDefinition, pData, nSize);
+    TumbloFlow(g_strTumbloTableDefinition, pData, nSize);
 }
 
 struct SGame {
@@ -506,6 +523,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     std::ofstream(g_strRagsDefinition) << ktvpokertest::RagsToRichesTestDefinitionText();
     g_strTumbloDefinition = (dir / "tumblo.def").string();
     std::ofstream(g_strTumbloDefinition) << ktvpokertest::TumbloTestDefinitionText();
+    g_strTumbloLadderDefinition = (dir / "tumblo-ladder.def").string();
+    std::ofstream(g_strTumbloLadderDefinition) << ktvpokertest::TumbloTestDefinitionWithLadderText();
+    g_strTumbloTableDefinition = (dir / "tumblo-table.def").string();
+    std::ofstream(g_strTumbloTableDefinition) << ktvpokertest::TumbloTestDefinitionWithTableText();
     return 0;
 }
 

@@ -19,6 +19,7 @@
 #include "tools/imagegen/CZentrix21WheelImages.h"
 #include "tools/imagegen/CBonusTimeImages.h"
 #include "tools/imagegen/CMysterySpinImages.h"
+#include "tools/imagegen/CPromoClimbImages.h"
 #include "tools/imagegen/CZentrixImages.h"
 #include "tools/imagegen/CZentrixDrawImages.h"
 
@@ -414,6 +415,7 @@ std::vector<CBundleImages::SImage> CBundleImages::DrawAll()
     CZentrixDrawImages::AddAll(vec);
     CZentrix21WheelImages::AddAll(vec);
     CMysterySpinImages::AddAll(vec);
+    CPromoClimbImages::AddAll(vec);
     CBonusTimeImages::AddAll(vec);
     CScheduleImages::AddAll(vec);
     CMttLobbyImages::AddAll(vec);

@@ -91,6 +91,28 @@ CCanvas CZentrix21WheelImages::Ticket()
     return canvas;
 }
 
+CCanvas CZentrix21WheelImages::Face()
+{
+    // The sectors' centres in the wheel group of the definition (each sector a 180 x 180 box).
+    static constexpr double SECTORS[6][2] = {{400, 140}, {625, 270}, {625, 530}, {400, 660}, {174, 530}, {174, 270}};
+    CCanvas canvas(800, 800);
+    canvas.Paint([](double x, double y) {
+        const double r = std::hypot(x - 400.0, y - 400.0);
+        if (r > 396.0)
+            return CLEAR;
+        if (r >= 386.0)
+            return CCanvas::Color(0xFFB8923A);
+        for (const auto& c : SECTORS) {
+            const double d = std::hypot(x - c[0], y - c[1]);
+            if (d <= 88.0)
+                return d >= 84.0 ? CCanvas::Color(0xFF5A4A2A)
+                                 : CCanvas::Mix(CCanvas::Color(0xFF2A3450), CCanvas::Color(0xFF1A2036), d / 84.0);
+        }
+        return CCanvas::Mix(CCanvas::Color(0xFF161C2C), CCanvas::Color(0xFF0A0E18), r / 386.0);
+    }, 2);
+    return canvas;
+}
+
 void CZentrix21WheelImages::AddAll(std::vector<CBundleImages::SImage>& vec)
 {
     for (int t = 0; t < TIERS; ++t) {
@@ -103,4 +125,5 @@ void CZentrix21WheelImages::AddAll(std::vector<CBundleImages::SImage>& vec)
     }
     vec.push_back({DIR + "zx21_text_shadow.png", TextShadow()});
     vec.push_back({DIR + "zx21_ticket.png", Ticket()});
+    vec.push_back({DIR + "zx21_wheel_face.png", Face()});
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -145,6 +146,7 @@ std::vector<CBundleSounds::SSound> CBundleSounds::MakeAll()
     addLoop("vortan20_lobby_ambient", AmbientLoop(4.0, {98.0, 147.0, 196.0, 294.0}, 0.5));
     AddWheelSounds(vecSounds, noise);
     AddSlotSounds(vecSounds, noise);
+    AddPenaltySounds(vecSounds, noise);
     return vecSounds;
 }
 
@@ -248,4 +250,39 @@ void CBundleSounds::AddSlotSounds(std::vector<SSound>& vecSounds, CNoise& noise)
     AddTone(vec, 0.0, 0.4, 311.1, 1.0f, 5.0);
     AddTone(vec, 0.3, 0.6, 233.1, 1.0f, 4.0);
     add("result_fail", std::move(vec), 0.7f);
+}
+
+void CBundleSounds::AddPenaltySounds(std::vector<SSound>& vecSounds, CNoise& noise)
+{
+    auto add = [&](const char* pszName, std::vector<float> vecSamples, float fPeak) {
+        Normalise(vecSamples, fPeak);
+        vecSounds.push_back({std::string("assets/games/penalty/sounds/ketra_penalty_") + pszName + ".ogg",
+                             std::move(vecSamples)});
+    };
+    // The referee's whistle, as long as the definition's whistle length (500 ms): a trill of two close tones.
+    std::vector<float> vec = Silence(0.5);
+    for (int i = 0; i < 10; ++i) {
+        AddTone(vec, 0.05 * i, 0.05, 2800.0, 1.0f, 4.0);
+        AddTone(vec, 0.05 * i, 0.05, 3050.0, 0.7f, 4.0);
+    }
+    add("whistle", std::move(vec), 0.7f);
+    // A goal: the crowd's roar swelling over a rising chord.
+    vec = Silence(1.6);
+    AddNoise(vec, noise, 0.0, 1.6, 0.8f, 0.85, 1.2);
+    for (int i = 0; i < 3; ++i)
+        AddTone(vec, 0.1 * i, 1.2, 392.0 * std::pow(1.26, i), 0.6f, 2.5);
+    add("goal", std::move(vec), 0.8f);
+    // A saved ball: a thud on the gloves.
+    vec = Silence(0.3);
+    AddTone(vec, 0.0, 0.25, 90.0, 1.0f, 16.0);
+    AddNoise(vec, noise, 0.0, 0.08, 0.6f, 0.5, 35.0);
+    add("miss", std::move(vec), 0.8f);
+    // The crowd's sigh after the save: darker noise under two falling notes.
+    vec = Silence(1.0);
+    AddNoise(vec, noise, 0.0, 1.0, 0.5f, 0.92, 2.5);
+    AddTone(vec, 0.0, 0.5, 311.1, 0.8f, 5.0);
+    AddTone(vec, 0.4, 0.6, 233.1, 0.8f, 4.0);
+    add("miss_delayed", std::move(vec), 0.7f);
+    // The stadium's murmur: a low pad that loops.
+    add("ambient", AmbientLoop(4.0, {98.0, 147.0, 196.0}, 0.5), 0.2f);
 }

@@ -40,6 +40,8 @@ private:
     static void AddWheelSounds(std::vector<SSound>& vecSounds, CNoise& noise);
     // The three-reel slot's effects and its spin loop ("assets/games/mysteryspin/sounds/").
     static void AddSlotSounds(std::vector<SSound>& vecSounds, CNoise& noise);
+    // The penalty shoot-out's whistle, goal, misses and crowd loop ("assets/games/penalty/sounds/").
+    static void AddPenaltySounds(std::vector<SSound>& vecSounds, CNoise& noise);
     // A quiet pad that loops without a click: whole cycles of every partial and of its slow swell over the length.
     static std::vector<float> AmbientLoop(double dSeconds, const std::vector<double>& vecHz, double dSwellHz);
 };

@@ -3,8 +3,10 @@
 // teaser (the draw's lock, the stage lock, the redraw, the highlight restarted and the pick sound asked for), against
 // a loop taking the same two locks and asking the same sounds manager for a sound (goal 2x); between turns,
 // untimed, the playing highlight is stopped as its end stops it. The stop once ran inside the timed step: the
-// profile showed it posting its end to the window, which is the animation's work, not the draw's. Plan: the plan of a
-// 20-mode draw read from its lottery details (modes copied, order checked as a permutation, the allocation
+// profile showed it posting its end to the window, which is the animation's work, not the draw's. The step no
+// longer takes the locks again under its message's locks and draws a teaser with one division; what the profile
+// leaves is mostly the highlight's restart (the frame animation reading its clock), the step's own work. Plan: the
+// plan of a 20-mode draw read from its lottery details (modes copied, order checked as a permutation, the allocation
 // shuffled, the elimination times drawn), against copying the same two lists (goal 3x).
 
 #include <benchmark/benchmark.h>

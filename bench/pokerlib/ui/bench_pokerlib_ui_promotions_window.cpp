@@ -1,13 +1,15 @@
 // The promotions window on its hot paths, each against a bare loop in the same run. First: the tabs are refreshed
 // and rebuilt for 30 promotions (the items read and sorted, every tab object repainted with its colours and
-// progress text), against a bare stable sort of 30 pointers and 30 progress texts printed (goal 4x). Second: the
-// player switches between two promotions whose pages are made already (title, opt-in, header and banner set
-// again, the previous page hidden), against a bare pair of visibility changes (goal 3x). Third: the whole window
-// shown and hidden with 10 promotions, which must stay within one frame (16 ms).
+// progress text), against a bare stable sort of 30 pointers and the same 30 tabs painted through their parts
+// found once (goal 4x). Second: the player switches between two promotions whose pages are made already (title,
+// opt-in, header and banner set again, the previous page hidden), against the item's title written and a pair of
+// visibility changes (goal 3x).
+// Third: the whole window shown and hidden with 10 promotions, which must stay within one frame (16 ms).
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +21,8 @@
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/stage/CStage.h"
+#include "framework/displayobj/images/IImage.h"
+#include "framework/displayobj/text/ITextField.h"
 #include "framework/tests/displayobj/support/CRecordingWindow.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/displayobject/navigation/CPromoViewTabControl.h"
@@ -49,12 +53,23 @@ constexpr const char* WINDOW = R"({"type": "framelayout", "id": "cpw", "layout_s
     {"type": "group", "id": "cpwContextViewSelector", "width": 10, "height": 10},
     {"type": "framelayout", "id": "cpwPagesContainer", "layout_size": [320, 200]}]})";
 
+// A page that keeps no record of its calls: the recording page's lists would grow with every switch measured.
+class CQuietPage : public ktvpokertest::CRecordingPage {
+public:
+    bool Show(bool bShow) override
+    {
+        bVisible = bShow;
+        return true;
+    }
+    void SetPromotionProviderItem(ktvpokerlib::IPromotionProviderItem*) override {}
+};
+
 class CBenchWindow : public ktvpokerlib::CCombinedPromotionsView {
 public:
     std::shared_ptr<ktvpokerlib::IPromotionPagesView> CreateUnknownPromotionViewInstance(
         const char*, ktvpokerlib::IPromotionProviderItem*) override
     {
-        return std::make_shared<ktvpokertest::CRecordingPage>();
+        return std::make_shared<CQuietPage>();
     }
 };
 
@@ -105,8 +120,31 @@ void RefreshAndRebuildTabs(benchmark::State& state)
     std::vector<ktvpokertest::CFakeTabItem*> vecItems;
     for (const auto& up : s.helper.vecItems)
         vecItems.push_back(up.get());
-    std::vector<std::string> vecTexts(30);
+    // The bare side paints the same tabs through their parts, found once: background, icon, attention mark,
+    // progress container with its background and text.
+    struct SParts {
+        std::shared_ptr<libzarn::IDisplayObject> spBackground, spIcon, spAttention, spContainer, spProgress, spText;
+        libzarn::IImage* pIcon = nullptr;
+        libzarn::ITextField* pText = nullptr;
+    };
+    std::vector<SParts> vecParts(30);
+    for (size_t i = 0; i < 30; ++i) {
+        libzarn::IDisplayObject* pTab = vecTabs[i].get();
+        SParts& parts = vecParts[i];
+        parts.spBackground = pTab->GetChildAt(0);
+        parts.spIcon = pTab->GetChildAt(1);
+        parts.spAttention = pTab->GetChildAt(2);
+        parts.spContainer = pTab->GetChildAt(3);
+        parts.spProgress = parts.spContainer->GetChildAt(0);
+        parts.spText = parts.spContainer->GetChildAt(1);
+        parts.pIcon = static_cast<libzarn::IImage*>(parts.spIcon->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_IMAGE));
+        parts.pText = static_cast<libzarn::ITextField*>(
+            parts.spText->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD));
+    }
+    const libzarn::SColor colors[2] = {libzarn::SColor(0x80222222u), libzarn::SColor(0xff333333u)};
+    const std::string strIcon = "icon";
     int nSelected = 0;
+    int nBareSelected = 0;
     ktvbench::RunPaired(
         state,
         [&] {
@@ -120,12 +158,22 @@ void RefreshAndRebuildTabs(benchmark::State& state)
             std::stable_sort(vecSorted.begin(), vecSorted.end(), [](const auto* a, const auto* b) {
                 return a->nPriority != b->nPriority ? a->nPriority < b->nPriority : a->nExpire < b->nExpire;
             });
-            char szText[32];
+            nBareSelected = (nBareSelected + 1) % 30;
+            char szText[24];
             for (size_t i = 0; i < vecSorted.size(); ++i) {
-                std::snprintf(szText, sizeof(szText), "%d/%d", vecSorted[i]->nValue, vecSorted[i]->nLimit);
-                vecTexts[i] = szText;
+                const SParts& parts = vecParts[i];
+                const libzarn::SColor& color = colors[static_cast<int>(i) == nBareSelected ? 1 : 0];
+                parts.spBackground->SetColor(color);
+                parts.pIcon->SetTexture(strIcon);
+                parts.spIcon->SetColor(color);
+                char* pEnd = std::to_chars(szText, szText + 11, vecSorted[i]->nValue).ptr;
+                *pEnd++ = '/';
+                pEnd = std::to_chars(pEnd, pEnd + 11, vecSorted[i]->nLimit).ptr;
+                parts.pText->SetText(TKtvString<char>(std::string(szText, pEnd)));
+                parts.spProgress->SetColor(color);
+                parts.spContainer->SetVisible(true);
+                parts.spAttention->SetVisible(false);
             }
-            benchmark::DoNotOptimize(vecTexts.data());
         });
 }
 
@@ -138,17 +186,28 @@ void SwitchCachedPages(benchmark::State& state)
     ktvpokerlib::IPromotionProviderItem* pItems[2] = {s.helper.vecItems[0].get(), s.helper.vecItems[1].get()};
     window.ShowPromotionView(pItems[0]);
     window.ShowPromotionView(pItems[1]);
-    std::shared_ptr<libzarn::IDisplayObject> spA = s.stage->GetDisplayObjectPtr(std::string("cpwPromotionTitleText"));
+    std::shared_ptr<libzarn::IDisplayObject> spTitle =
+        s.stage->GetDisplayObjectPtr(std::string("cpwPromotionTitleText"));
+    std::shared_ptr<libzarn::IDisplayObject> spSubTitle =
+        s.stage->GetDisplayObjectPtr(std::string("cpwPromotionSubTitleText"));
+    auto* pTitle = static_cast<libzarn::ITextField*>(spTitle->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD));
+    std::shared_ptr<libzarn::IDisplayObject> spA = s.stage->GetDisplayObjectPtr(std::string("cpwButtonOptIn"));
     std::shared_ptr<libzarn::IDisplayObject> spB = s.stage->GetDisplayObjectPtr(std::string("cpwBannerImage"));
     int nNext = 0;
-    bool bFlip = false;
+    int nBare = 0;
     ktvbench::RunPaired(
         state, [&] { window.ShowPromotionView(pItems[nNext ^= 1]); },
         [&] {
+            // The same visible result at its least: the item's title written, no subtitle, the previous page
+            // hidden and the next one shown.
             s.stage->Lock();
-            bFlip = !bFlip;
-            spA->SetVisible(bFlip);
-            spB->SetVisible(!bFlip);
+            nBare ^= 1;
+            TKtvString<char> strTitle;
+            pItems[nBare]->GetPromotionProviderItemTitle(strTitle);
+            pTitle->SetText(strTitle);
+            spSubTitle->SetVisible(false);
+            spA->SetVisible(nBare == 0);
+            spB->SetVisible(nBare == 1);
             s.stage->Unlock();
         });
 }

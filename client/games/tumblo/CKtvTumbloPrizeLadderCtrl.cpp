@@ -462,9 +462,10 @@ void CKtvTumbloPrizeLadderCtrl::ShowPrizeWin(int nReached)
     // A position beyond the prize count names no ticket, nor does none reached.
     if (nWon < 0 || nWon >= std::min(nCount, static_cast<int>(m_pCurrent->vecItems.size())))
         return;
+    // An earlier win still colouring its ticket ends first, on its own positions.
+    FinishTween(m_spColorTween, true);
     m_nWonStart = nWon;
     m_nReached = nReached - 1;
-    FinishTween(m_spColorTween, true);
     const std::shared_ptr<libzarn::IDisplayObject>& spBackground =
         m_pCurrent->vecItems[static_cast<size_t>(nWon)]->spBackground;
     libzarn::IJuggler* pJuggler = Juggler();
@@ -508,7 +509,7 @@ void CKtvTumbloPrizeLadderCtrl::OnWinColorDone(int nWon)
         return;
     }
     FinishTween(m_spFallTween, true);
-    if (m_nWonStart <= 0 || m_nWonStart + 1 >= static_cast<int>(m_pCurrent->vecItems.size()))
+    if (nWon <= 0 || nWon + 1 >= static_cast<int>(m_pCurrent->vecItems.size()))
         return;
     const int nBelow = m_pCurrent->vecItems[static_cast<size_t>(nWon + 1)]->spTicket->GetLocalZOrder();
     m_pCurrent->vecItems[static_cast<size_t>(nWon)]->spTicket->SetLocalZOrder(nBelow + 1);

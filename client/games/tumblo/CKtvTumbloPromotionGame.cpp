@@ -219,6 +219,7 @@ void CKtvTumbloPromotionGame::CreateLayoutStageUIElements(libzarn::IStage* pStag
     // Made with the layout rather than when first shown: registering a message handler takes the module's handler
     // lock, which a state entry (the first Idle shows the popup) must not take after the state's own.
     CreateInfoPopup(pStage);
+    CreatePrizeDisplay(pStage);
     if (m_spPrizeWinPopup)
         return;
     auto spPopup = std::make_shared<CKtvTumbloPrizeWinConfirmationPopup>();

@@ -25,6 +25,8 @@ namespace ketra_tumblo {
 class CKtvTumbloGameInfoPopup;
 class CKtvTumbloMainPrizeWinAniCtrl;
 class CKtvTumbloPlayerContainer;
+class CKtvTumbloPrizeLadderCtrl;
+class CKtvTumbloPrizeTableCtrl;
 class CKtvTumbloPrizeWinConfirmationPopup;
 class CKtvTumbloPromoGameDataStorage;
 
@@ -120,6 +122,8 @@ public:
     virtual void ShowGameInfoPopup(bool bCheckBoxActive);
     // One seat's strength and equity of a street (0 pre-flop .. 3 river); any other street clears the seat.
     virtual void ShowPlayerContainerHandStageSpecificData(CKtvTumbloPlayerContainer* pSeat, int nStreet, bool bHouse);
+    // The levelled ladder for the levelled variant, else the plain one; placed on "tumbloPrizeLadderCtrl".
+    virtual std::unique_ptr<CKtvTumbloPrizeLadderCtrl> CreatePrizeLadderInstance() const;
 
     // The table group's place on a stage of that size, designed for the given size: centred across and, in
     // landscape, a quarter of the spare height down; in portrait centred both ways.
@@ -144,6 +148,8 @@ public:
     const std::shared_ptr<CKtvTumbloGameInfoPopup>& GetTumbloInfoPopup() const { return m_spGameInfoPopup; }
     const std::shared_ptr<CKtvTumbloPrizeWinConfirmationPopup>& GetPrizeWinPopup() const { return m_spPrizeWinPopup; }
     const std::shared_ptr<CKtvTumbloMainPrizeWinAniCtrl>& GetMainPrizeAnimation() const { return m_spMainPrizeAni; }
+    const std::shared_ptr<CKtvTumbloPrizeLadderCtrl>& GetPrizeLadder() const { return m_spPrizeLadder; }
+    const std::shared_ptr<CKtvTumbloPrizeTableCtrl>& GetPrizeTable() const { return m_spPrizeTable; }
 
     // The module factory and its name under the promotion games manager.
     static std::shared_ptr<libzarn::IGameModule> CreateTumbloPromotionGameModule();
@@ -159,6 +165,20 @@ protected:
     void OnStepTimer();
     void CreateCardDeck(libzarn::IStage* pStage);
     void CreateInfoPopup(libzarn::IStage* pStage);
+    // The prize ladder on "tumbloPrizeLadderCtrl", else the prize table on "tumbloPrizeTableCtrl", else neither.
+    void CreatePrizeDisplay(libzarn::IStage* pStage);
+    // The ladder's or the table's part of a step (`CKtvTumbloPromotionGamePrizes.cpp`), under the layout stage's lock;
+    // nothing without either.
+    void RefreshPrizeDisplay();
+    void ResetPrizeDisplayForTier();
+    void EnablePrizeDisplay(bool bEnable);
+    void ShowPrizeDisplayAtIdle();
+    void ShowPrizeTableScrollHint(bool bShow);
+    // bPlay: a flip sent, else a collect.
+    void ShowPrizeDisplayAtRequest(bool bPlay);
+    void MovePrizeDisplayAtShowdown();
+    void ShowPrizeDisplayAtSubIdle();
+    void RestorePrizeDisplay(int nLevel);
     std::shared_ptr<CKtvTumbloPlayerContainer> CreateSeat(libzarn::IStage* pStage, const char* pszContainerId);
     // Both seats' display of a street.
     void ShowStreet(int nStreet);
@@ -192,6 +212,8 @@ protected:
     std::shared_ptr<CKtvTumbloGameInfoPopup> m_spGameInfoPopup;
     std::shared_ptr<CKtvTumbloPrizeWinConfirmationPopup> m_spPrizeWinPopup;
     std::shared_ptr<CKtvTumbloMainPrizeWinAniCtrl> m_spMainPrizeAni;
+    std::shared_ptr<CKtvTumbloPrizeLadderCtrl> m_spPrizeLadder;
+    std::shared_ptr<CKtvTumbloPrizeTableCtrl> m_spPrizeTable;
     CKtvTumbloPromoGameDataStorage* m_pStorage = nullptr;
     ktvpokerlib::IKtvPokerTextureServices* m_pTextureServices = nullptr;
 };

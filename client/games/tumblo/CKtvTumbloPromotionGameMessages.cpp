@@ -100,6 +100,7 @@ void CKtvTumbloPromotionGame::OnTierChanged(const CKtvVariant& payload)
         CKtvStageLock lock(GetActiveGameStageByCurrentOrientation());
         m_spBackground->SetBackground(nTier, 0, false);
     }
+    ResetPrizeDisplayForTier();
     ChangeGameState(STATE_IDLE);
 }
 
@@ -131,8 +132,10 @@ void CKtvTumbloPromotionGame::OnCardDeckLoaded(const CKtvVariant& payload)
 int CKtvTumbloPromotionGame::OnButtonFlipPressedHandler(const CKtvVariant&)
 {
     const int nState = GetCurrentGameState();
-    if (nState == STATE_IDLE || nState == eTumbloStateSubIdle)
-        SendPlay();
+    if (nState != STATE_IDLE && nState != eTumbloStateSubIdle)
+        return 0;
+    ShowPrizeTableScrollHint(false);
+    SendPlay();
     return 0;
 }
 

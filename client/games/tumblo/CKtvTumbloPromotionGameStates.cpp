@@ -128,7 +128,10 @@ bool CKtvTumbloPromotionGame::ChangeGameStateUnhandled(int nState)
 
 bool CKtvTumbloPromotionGame::ChangeGameStateLoginReceived()
 {
-    return Base::ChangeGameStateLoginReceived();
+    if (!Base::ChangeGameStateLoginReceived())
+        return false;
+    RefreshPrizeDisplay();
+    return true;
 }
 
 bool CKtvTumbloPromotionGame::ReadHideInfoPopupSetting() const
@@ -220,8 +223,13 @@ bool CKtvTumbloPromotionGame::ChangeGameStateIdle()
         ShowButton(m_pCollectButton, false);
         ShowInfoBarTextLangId("message.status_startgameround", 0, false);
     }
-    if (m_nCurrentGameState == STATE_LOGIN_RECEIVED && !ReadHideInfoPopupSetting())
-        ShowGameInfoPopup(true);
+    ShowPrizeDisplayAtIdle();
+    if (m_nCurrentGameState == STATE_LOGIN_RECEIVED) {
+        if (!ReadHideInfoPopupSetting())
+            ShowGameInfoPopup(true);
+        else
+            ShowPrizeTableScrollHint(true);
+    }
     return true;
 }
 
@@ -238,6 +246,7 @@ bool CKtvTumbloPromotionGame::ChangeGamePromoStatePlaySent()
             m_spTierSelector->Enable(false);
         ClearInfobar();
     }
+    ShowPrizeDisplayAtRequest(true);
     ArmResponseTimer(m_nServerResponseTimeoutMs);
     return true;
 }
@@ -369,6 +378,7 @@ bool CKtvTumbloPromotionGame::ChangeGamePromoStateShowdown()
         m_spCardDeck->HighlightTableWinCards(strPlayer.empty() ? m_pStorage->GetDealerWinningCards() : strPlayer);
     }
     ArmStepTimer(m_nShowdownDelayMs);
+    MovePrizeDisplayAtShowdown();
     if (m_pStorage && m_pStorage->IsSubRoundWon())
         PlayGameSound("ktv_tumblo_level_up", false, 0, 1.0f, false);
     else if (m_pStorage && !m_pStorage->IsSubRoundTie())
@@ -458,6 +468,7 @@ bool CKtvTumbloPromotionGame::ChangeGamePromoStateSubIdle()
         ShowButton(m_pCollectButton, m_pStorage->IsCashoutActionAvailable());
         ShowSubIdleTexts();
     }
+    ShowPrizeDisplayAtSubIdle();
     if (!bRestoring)
         SendSetRestoreState(RESTORE_STATE_SUBIDLE);
     return true;
@@ -505,6 +516,7 @@ bool CKtvTumbloPromotionGame::ChangeGamePromoStateCollectSent()
             m_spTierSelector->Enable(false);
         ShowInfoBarTextLangId("message.status_prizecollecting", 0, false);
     }
+    ShowPrizeDisplayAtRequest(false);
     ArmResponseTimer(m_nServerResponseTimeoutMs);
     return true;
 }
@@ -550,10 +562,13 @@ void CKtvTumbloPromotionGame::RestoreBrokenStatePreFlop()
 {
     if (!IsRestoring())
         return;
-    CKtvStageLock lock(GetActiveGameStageByCurrentOrientation());
-    if (m_spCardDeck)
-        m_spCardDeck->DealPreFlop(m_pStorage->GetPreFlopCardsForUseInCardsDeck(), SeatOrder(), false);
-    ShowStreet(STREET_PREFLOP);
+    {
+        CKtvStageLock lock(GetActiveGameStageByCurrentOrientation());
+        if (m_spCardDeck)
+            m_spCardDeck->DealPreFlop(m_pStorage->GetPreFlopCardsForUseInCardsDeck(), SeatOrder(), false);
+        ShowStreet(STREET_PREFLOP);
+    }
+    EnablePrizeDisplay(false);
 }
 
 void CKtvTumbloPromotionGame::RestoreBrokenStateFlop()
@@ -601,6 +616,7 @@ void CKtvTumbloPromotionGame::HandleBrokenGameState()
         CKtvStageLock lock(GetActiveLayoutStageByCurrentOrientation());
         m_spTierSelector->SetActiveTier(nTier, true, false);
     }
+    RestorePrizeDisplay(nLevel);
     const char* const apszStreets[] = {RESTORE_STATE_FLOP, RESTORE_STATE_TURN, RESTORE_STATE_RIVER,
                                        RESTORE_STATE_SHOWDOWN};
     const int anStates[] = {eTumbloStateFlopCards, eTumbloStateTurnCard, eTumbloStateRiverCard, eTumbloStateShowdown};

@@ -124,8 +124,12 @@ int CLobbySDIContainer::HandleOwnMessages(libzarn::IDisplayObject* pSender, int 
             return MESSAGE_CONSUMED;
         }
     }
-    if (!pSender && nMessageId == ZRM_LANGUAGE_CHANGED && m_spProvider)
+    if (!pSender && nMessageId == ZRM_LANGUAGE_CHANGED && m_spProvider) {
+        // The main menu reads its entries while the render thread lays it out: under the stage lock, as every
+        // other change of the menu.
+        CKtvStageLock lock(m_pStage);
         m_spProvider->NotifyObserversOnChanged();
+    }
     if (Contains(m_vecRefreshIds, nMessageId)) {
         CKtvStageLock lock(m_pStage);
         RefreshAvailableChildViews();

@@ -72,8 +72,11 @@ void Provider::SetTicketId(uint64_t uTicketId)
         UpdateGamesList();
         return;
     }
-    std::lock_guard<std::recursive_mutex> lock(m_rowsLock);
-    ClearRows();
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_rowsLock);
+        ClearRows();
+    }
+    // Without the rows' lock: the lists take their stage's lock, under which the render thread reads the rows.
     NotifyObserversOnChanged();
 }
 

@@ -548,6 +548,8 @@ bool CListView::CanScrollVerticallyOnTouch(int direction) const
 
 void CListView::OnDataSetChanged()
 {
+    // Providers call from any thread while the render thread lays the list out under the stage lock.
+    CListViewStageLock lock(m_pStage);
     m_bDataChanged = true;
     m_nItemCount = m_spDataProvider ? std::max(0, m_spDataProvider->GetCount()) : 0;
     RememberSyncState();
@@ -559,6 +561,7 @@ void CListView::OnDataSetChanged()
 
 void CListView::OnDataSetInvalidated()
 {
+    CListViewStageLock lock(m_pStage);
     m_bDataChanged = true;
     m_nItemCount = 0;
     m_nSelectedPosition = INVALID_POSITION;

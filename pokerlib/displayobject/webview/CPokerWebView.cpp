@@ -73,6 +73,12 @@ bool CPokerWebView::IsViewCreated() const
     return m_pBrowserClient != nullptr;
 }
 
+libzarn::TSize<int> CPokerWebView::GetSizeUnderStageLock() const
+{
+    CKtvStageLock stageLock(GetStage());
+    return {GetWidth(), GetHeight()};
+}
+
 IKetraCEFBrowserClient* CPokerWebView::GetBrowserClient() const
 {
     std::lock_guard lock(m_mtxView);
@@ -133,15 +139,9 @@ void CPokerWebView::CreateView()
 {
     KetraGaming::CEFBrowser::SCEFBrowserInfo info;
     Str strUrl;
-    // The render thread lays the view out under the stage lock: its size is read under that lock, before the
-    // view's own.
-    int nWidth = 0;
-    int nHeight = 0;
-    {
-        CKtvStageLock stageLock(GetStage());
-        nWidth = GetWidth();
-        nHeight = GetHeight();
-    }
+    const libzarn::TSize<int> size = GetSizeUnderStageLock();
+    const int nWidth = size.width;
+    const int nHeight = size.height;
     {
         std::lock_guard lock(m_mtxView);
         if (m_bCreatingView || m_pBrowserClient)
@@ -207,10 +207,12 @@ void CPokerWebView::OnSizeChanged(int newWidth, int newHeight, int oldWidth, int
 
 void CPokerWebView::ResizeView()
 {
+    // Runs in the engine's pump on the main thread while the render thread may be laying the view out.
+    const libzarn::TSize<int> size = GetSizeUnderStageLock();
     IKetraCEFBrowserClient* pClient = GetBrowserClient();
-    if (!pClient || GetWidth() <= 0 || GetHeight() <= 0)
+    if (!pClient || size.width <= 0 || size.height <= 0)
         return;
-    pClient->Resize(GetWidth(), GetHeight());
+    pClient->Resize(size.width, size.height);
     Invalidate(false);
 }
 

@@ -106,6 +106,9 @@ public:
 protected:
     CPokerWebView();
 
+    // The view's size read under its stage's lock (the render thread lays the view out under it); call it before
+    // taking the view's own lock.
+    libzarn::TSize<int> GetSizeUnderStageLock() const;
     // The browser while it lives (any thread; null without one).
     KetraGaming::CEFBrowser::IKetraCEFBrowserClient* GetBrowserClient() const;
     // Runs the command with the browser in a later pump of the main thread, while the view lives and has one.

@@ -100,13 +100,20 @@ void CKetraWebViewServiceStub::ProceedEngineViews()
 
 void CKetraWebViewServiceStub::ProceedCommands()
 {
-    std::lock_guard lock(m_mtxCommands);
-    while (!m_dqCommands.empty()) {
-        auto [wpTarget, fnCommand] = std::move(m_dqCommands.front());
-        m_dqCommands.pop_front();
+    // Each command runs without the queue's lock: a command takes its view's stage lock, under which other threads
+    // queue commands. Those a command queues run in this pass, after it.
+    for (;;) {
+        std::pair<std::weak_ptr<libzarn::IDisplayObject>, std::function<void()>> command;
+        {
+            std::lock_guard lock(m_mtxCommands);
+            if (m_dqCommands.empty())
+                return;
+            command = std::move(m_dqCommands.front());
+            m_dqCommands.pop_front();
+        }
         // The target cannot be released while its command runs.
-        if (const std::shared_ptr<libzarn::IDisplayObject> spTarget = wpTarget.lock())
-            fnCommand();
+        if (const std::shared_ptr<libzarn::IDisplayObject> spTarget = command.first.lock())
+            command.second();
     }
 }
 

@@ -2,6 +2,7 @@
 // The hero's action panel at one table: Fold, Check, Call, Bet and Raise with their amounts, the fold-to-any-bet
 // and wait-for-big-blind boxes, the bet controls, F1 to F4 and right-click fold. One decision reaches the table per turn.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -108,6 +109,9 @@ public:
     uint64_t GetCurrentLayoutIndex() const { return m_uCurrentLayout; }
     bool IsEarlyBBBoxShown() const { return m_bEarlyBBBoxShown; }
     int32_t GetTurnsCleared() const { return m_nTurnsCleared; }
+    // Whether the turn the buttons show was answered: its answer is on its way and the panel takes no other
+    // decision for it. Any thread.
+    bool IsTurnDecided() const { return m_bDecided.load(); }
     // Tests step time through this clock; the steady clock otherwise.
     void SetClock(Clock fnClock) { m_fnClock = std::move(fnClock); }
 
@@ -160,7 +164,7 @@ protected:
     uint64_t m_uStampHandId = 0;
     int32_t m_nStampAid = -1;
     bool m_bStamped = false;
-    bool m_bDecided = false;
+    std::atomic<bool> m_bDecided{false};
     std::chrono::steady_clock::time_point m_tpShown{};
     Clock m_fnClock;
     int32_t m_nTurnsCleared = 0;

@@ -130,6 +130,10 @@ public:
     CKtvPokerTableBase(const CKtvPokerTableBase&) = delete;
     CKtvPokerTableBase& operator=(const CKtvPokerTableBase&) = delete;
 
+    // The hero's action panel: null before the table's stages are made and once the table lets its views go. Any
+    // thread.
+    std::shared_ptr<CKtvPokerTablePlayerActionUI> GetActionPanel();
+
     // Game module.
     bool QueryInterface(const char* pszIID, void** ppOut) override;
     bool Initialize(libzarn::CStage* pStage, void* pData) override;

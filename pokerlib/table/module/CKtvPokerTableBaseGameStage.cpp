@@ -103,7 +103,10 @@ void CKtvPokerTableBase::CreateGameStageUIElements(libzarn::CStage* pStage)
     }
     // The action panel the table module drives exists without display objects of its own; the drawn panel binds
     // to its container when it replaces it.
-    m_spActionUI = std::make_shared<CKtvPokerTablePlayerActionUI>(this);
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutexMessageHandlers);
+        m_spActionUI = std::make_shared<CKtvPokerTablePlayerActionUI>(this);
+    }
     CreateHandStrengthCtrl(pStage);
     CreateTimeBankButton(pStage);
     m_spChatOpenButton = FindLayoutObject(pStage, "pokerTableChatOpenButton");

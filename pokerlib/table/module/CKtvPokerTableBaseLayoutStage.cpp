@@ -157,13 +157,22 @@ void CKtvPokerTableBase::CreateCIPWidgets(libzarn::CStage* pStage)
     }
 }
 
+std::shared_ptr<CKtvPokerTablePlayerActionUI> CKtvPokerTableBase::GetActionPanel()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexMessageHandlers);
+    return m_spActionUI;
+}
+
 void CKtvPokerTableBase::CreateActionPanel(libzarn::CStage* pStage)
 {
     // A panel whose creation fails may have bound some objects: a fresh one is made, and kept only when whole.
     auto spPanel = std::make_shared<CKtvPokerTablePlayerActionUI>(this);
     if (!CreateRegisteredView(pStage, "tableActionUI", spPanel, spPanel, TABLE_STAGE_LAYOUT))
         return;
-    m_spActionUI = spPanel;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutexMessageHandlers);
+        m_spActionUI = spPanel;
+    }
     if (m_spTimeBankButton)
         m_spActionUI->SetManualTimeBankButtonCtrl(m_spTimeBankButton);
 }

@@ -57,6 +57,12 @@ public:
 
     bool IsTableActionSkipped() const { return m_bActionSkipped.load(std::memory_order_relaxed); }
     int64_t GetCachedHandBigBlindValue() const { return m_nCachedBigBlind.load(std::memory_order_relaxed); }
+    // A big blind known before any hand (a tournament's data); taken only while none is cached.
+    void SeedCachedBigBlind(int64_t nBigBlind)
+    {
+        int64_t nNone = 0;
+        m_nCachedBigBlind.compare_exchange_strong(nNone, nBigBlind, std::memory_order_relaxed);
+    }
     int64_t GetWinningsBase() const { return m_nWinningsBase; }
     int32_t GetDealerSeat() const { return m_nDealerSeat; }
     const Str& GetHandJid() const { return m_strHandJid; }

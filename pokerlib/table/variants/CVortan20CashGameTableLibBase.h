@@ -58,6 +58,7 @@ public:
     virtual PotList GetTablePotsCopyObjects() const { return m_vecTablePotsCopies; }
     virtual std::shared_ptr<libzarn::IDisplayObject> GetTotalPotDiplayObject() const { return m_spTotalPotLabel; }
     virtual libzarn::ITextField* GetTotalPotCopyDiplayObject() const { return m_pTotalPotTextLabelCopy; }
+    std::shared_ptr<libzarn::IDisplayObject> GetTotalPotCopyObject() const { return m_spTotalPotCopyObject; }
     virtual const std::shared_ptr<CKtvPokerTableCardsContainer>& GetTableCardsContainer() const { return m_spBoardCards; }
     virtual std::shared_ptr<libzarn::IDisplayObject> GetOpenPokerTableChatButtonCopy() const
     {
@@ -79,6 +80,7 @@ public:
     bool IsRiverCardDealt() override;
     ePokerTableTypes GetPokerTableType() override { return POKER_TABLE_TYPE_CASH; }
     void RefreshAdditionalTypeStageInGameModeObjectsPositions(float fScale) override;
+    void SetupStagesSizeByViewport(const libzarn::TRect<int>& rcViewport, bool bIncludeModal) override;
     void DestroyUIComponents() override;
     void OnDistributeWinningsRequest() override;
     void OnMasterConnectionStateChange(connection::eState eState) override;

@@ -389,8 +389,27 @@ void CVortan20CashGameTableLibBase::RefreshAdditionalTypeStageInGameModeObjectsP
     if (!m_pGameGroupCopy || !pStage)
         return;
     const libzarn::TSize<int> sizeDesigned = DesignedLandscapeSize();
-    const libzarn::TSize<int>& sizeStage = pStage->GetLayoutDesignedSizeCalculated();
+    const libzarn::TSize<int> sizeStage = pStage->GetSize();
     m_pGameGroupCopy->SetPos((sizeStage.width - sizeDesigned.width) / 2, (sizeStage.height - sizeDesigned.height) / 2);
+}
+
+void CVortan20CashGameTableLibBase::SetupStagesSizeByViewport(const libzarn::TRect<int>& rcViewport, bool bIncludeModal)
+{
+    CCashGameTableLibBase::SetupStagesSizeByViewport(rcViewport, bIncludeModal);
+    // The copy scene lies over the felt: its stage takes the game stage's units and viewport, so that a copy and its
+    // real object cover the same pixels at every window size.
+    libzarn::IStage* pCopies = GetActiveAdditionalTypeStageByCurrentOrientation();
+    libzarn::IStage* pGame = GetActiveGameStageByCurrentOrientation();
+    if (!pCopies || !pGame || pCopies->IsDisabledStageLayoutMode())
+        return;
+    pGame->Lock();
+    const libzarn::TSize<int> size = pGame->GetSize();
+    const libzarn::TRect<int> viewport = pGame->GetViewport();
+    pGame->Unlock();
+    CKtvStageLock lock(pCopies);
+    pCopies->SetSize(size.width, size.height);
+    pCopies->SetViewport(viewport);
+    pCopies->RequestLayout();
 }
 
 void CVortan20CashGameTableLibBase::DestroyUIComponents()

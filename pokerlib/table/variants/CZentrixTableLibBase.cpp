@@ -361,13 +361,11 @@ void CZentrixTableLibBase::OnTournamentDataUpdatedEventHandler(libzarn::IEvent* 
         const CKtvVariant data = ReadTournamentData();
         if (m_spBlindsPanel)
             m_spBlindsPanel->Update(data);
+        // Before the first hand the blinds of the tournament's data stand for the hand's.
+        if (const CKtvVariant* pBig = dbread::Find(data, "bb"); pBig && dbread::IsNumber(pBig))
+            m_stateFeed.SeedCachedBigBlind(dbread::Int64(pBig) / 100);
     }
     UpdateWindowTitle();
-}
-
-bool CZentrixTableLibBase::CanCloseOpenedNotInQueueTable()
-{
-    return CSngPokerTableLibBase::CanCloseOpenedNotInQueueTable();
 }
 
 bool CZentrixTableLibBase::CanCloseQueuedTable()
@@ -417,6 +415,22 @@ void CZentrixTableLibBase::ShowGameModuleStages(bool bShow)
     CSngPokerTableLibBase::ShowGameModuleStages(bShow);
     if (m_spZentrixLottery)
         m_spZentrixLottery->OnStageVisibilityChangedNotify(bShow);
+}
+
+void CZentrixTableLibBase::ShowStagesByDeviceOrientation(eDeviceOrientation eOrientation)
+{
+    if (!m_bStagesShown)
+        return;
+    CSngPokerTableLibBase::ShowStagesByDeviceOrientation(eOrientation);
+    if (m_spZentrixLottery)
+        m_spZentrixLottery->OnStageVisibilityChangedNotify(true);
+}
+
+void CZentrixTableLibBase::CreateCurrentTableState()
+{
+    CSngPokerTableLibBase::CreateCurrentTableState();
+    if (CKtvPokerDataTableState* pState = m_stateFeed.GetState())
+        pState->UpdateTableType(POKER_TABLE_TYPE_ZENTRIX);
 }
 
 void CZentrixTableLibBase::OnAppPauseEventHandler(libzarn::IEvent* pEvent)

@@ -24,7 +24,9 @@ class CZentrixLottery;
 class CZentrixLotteryWaitingScreenLayoutUI;
 class CZentrixTableBackgroundLabels;
 class CZentrixTablePromoViews;
+class IBonusTimePromotionProviderItem;
 class IKtvPokerDBSNGQueuesTable;
+class IPromotionProviderItemZentrix21;
 class IKtvPokerDBTournamentsDataTable;
 
 class CZentrixTableLibBase : public CSngPokerTableLibBase {
@@ -48,6 +50,8 @@ public:
 
     bool Initialize(libzarn::CStage* pStage, void* pData) override;
     ePokerTableTypes GetPokerTableType() override { return POKER_TABLE_TYPE_ZENTRIX; }
+    // The base's state, told it is a multiplier table (its promotion filters and kind read it).
+    void CreateCurrentTableState() override;
     // The felt the draw data chose; the variant is not read.
     int32_t GetTableBackgroundId(const CKtvVariant& /*data*/) override { return m_nZentrixBackgroundId; }
     void OnCreateTableLayout() override;
@@ -82,6 +86,8 @@ public:
     void ShowSNGPlayAgainPopup(const Str& strTextKey, const CKtvVariant::VariantVector& vecTags,
                                const SMessageBoxParameters::ResultFunction& fnResult, const Str& strFooter) override;
     void ShowGameModuleStages(bool bShow) override;
+    // While the stages are shown, a turn shows the draw's stages again and lets its ambient be heard.
+    void ShowStagesByDeviceOrientation(eDeviceOrientation eOrientation) override;
     void OnAppPauseEventHandler(libzarn::IEvent* pEvent) override;
     void OnAppResumeEventHandler(libzarn::IEvent* pEvent) override;
     void OnBeforeOrientationChanged(eDeviceOrientation eOrientation) override;
@@ -153,6 +159,15 @@ protected:
     // The launch promotion's text for the play-again footer; empty when it has none to tell.
     Str BuildLaunchPromotionText(const Str& strGiven);
     Str FormatAmount(int64_t llAmount);
+    // The bonus-time and multiplier-21 promotion items, each none when the promotions service lacks it.
+    virtual IBonusTimePromotionProviderItem* FindBonusTimeItem() const;
+    virtual IPromotionProviderItemZentrix21* FindZentrix21Item() const;
+    // Whether a bonus-time game waits for this table.
+    bool IsBonusGameAvailable() const;
+    // The multiplier-21 footer, when that promotion runs for the player without waiting for an opt-in.
+    void ApplyZentrix21Footer(const CKtvVariant& footer, Str& strText, SPlayAgainShowData& data);
+    // The bonus-time game's launch, after closing this table when the open games are at their limit.
+    void LaunchBonusTimeGame();
     const CKtvPokerSNGQueueRecord* FindQueueRecord(int32_t nQueueId, std::shared_ptr<CKtvPokerSNGQueueRecord>& spKeep);
     CKtvVariant ReadTournamentData() const;
     int32_t ReadDesignedInt(const char* pszKey, int32_t nDefault) const;

@@ -1,5 +1,5 @@
-// The multiplier table's end of game: the play-again popup with the prize of the place, its celebration form and
-// the launch promotion's footer.
+// The multiplier table's end of game: the play-again popup with the prize of the place, its celebration form, the
+// launch promotion's or the multiplier-21 footer and the bonus-time offer, and the bonus-time game's launch.
 
 #include "pokerlib/table/variants/CZentrixTableLibBase.h"
 
@@ -7,13 +7,100 @@
 #include <string>
 
 #include "framework/assets/CLangLocalizer.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/lobby/CKtvPokerSNGQueueRecord.h"
+#include "pokerlib/services/promotions/IBonusTimePromotionProviderItem.h"
+#include "pokerlib/services/promotions/IPromotionProviderItem.h"
+#include "pokerlib/services/promotions/IPromotionProviderItemZentrix21.h"
 #include "pokerlib/services/promotions/IPromotionProviderItemZentrixPromo.h"
+#include "pokerlib/services/promotions/IPromotionsHelperService.h"
+#include "pokerlib/services/promotions/games/IKtvPokerPromotionGamesManager.h"
+#include "pokerlib/table/IKtvPokerAppOneWindowModeManager.h"
+#include "pokerlib/table/IKtvPokerTablesManager.h"
+#include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/table/tournament/CTournamentPlayAgainPopup.h"
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
 
 namespace ktvpokerlib {
+
+namespace {
+
+constexpr int ZRM_KTVPOKERLIB_PROMO_GAME_LAUNCH = 110270;
+
+void* FindPromotionItem(const char* pszIID)
+{
+    IPromotionsHelperService* pPromotions = CKtvPokerLibHelpersCollection::GetPromotionsHelperService();
+    void* pItem = nullptr;
+    return pPromotions && pPromotions->QueryProviderItem(pszIID, false, &pItem) ? pItem : nullptr;
+}
+
+bool IsBonusTimeGameLaunched()
+{
+    void* pService = nullptr;
+    if (!CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(IKtvPokerPromotionGamesManager::IID, &pService) ||
+        !pService)
+        return false;
+    return static_cast<IKtvPokerPromotionGamesManager*>(pService)->IsPromoGameLaunched("bonustime");
+}
+
+} // namespace
+
+IBonusTimePromotionProviderItem* CZentrixTableLibBase::FindBonusTimeItem() const
+{
+    return static_cast<IBonusTimePromotionProviderItem*>(FindPromotionItem(IBonusTimePromotionProviderItem::IID));
+}
+
+IPromotionProviderItemZentrix21* CZentrixTableLibBase::FindZentrix21Item() const
+{
+    return static_cast<IPromotionProviderItemZentrix21*>(FindPromotionItem(IPromotionProviderItemZentrix21::IID));
+}
+
+bool CZentrixTableLibBase::IsBonusGameAvailable() const
+{
+    IBonusTimePromotionProviderItem* pBonus = FindBonusTimeItem();
+    return pBonus && m_spParameters && pBonus->IsBonusGameAvailableForTheTable(m_spParameters->m_strInstance);
+}
+
+bool CZentrixTableLibBase::CanCloseOpenedNotInQueueTable()
+{
+    // A bonus-time game won at this table is played from it: the table stays until it is played.
+    return !IsBonusGameAvailable() && CSngPokerTableLibBase::CanCloseOpenedNotInQueueTable();
+}
+
+void CZentrixTableLibBase::ApplyZentrix21Footer(const CKtvVariant& footer, Str& strText, SPlayAgainShowData& data)
+{
+    const CKtvVariant* pProperties = dbread::Find(footer, "zentrix21");
+    IPromotionProviderItemZentrix21* pItem = pProperties ? FindZentrix21Item() : nullptr;
+    void* pGeneric = nullptr;
+    if (!pItem || !pItem->QueryInterface(libzarn::ILibZarneloUnknown::IID, &pGeneric) || !pGeneric)
+        return;
+    auto* pPromotion = static_cast<IPromotionProviderItem*>(pGeneric);
+    if (pPromotion->IsPromotionProviderItemActive(nullptr) && pPromotion->IsPromotionProviderItemActivedDynamically() &&
+        !pPromotion->IsPromotionNeedsDynamicActivationByUser(Str(), false))
+        SetPlayAgainScreenBottomAreaProperties(pProperties, strText, data);
+}
+
+void CZentrixTableLibBase::LaunchBonusTimeGame()
+{
+    if (!IsBonusTimeGameLaunched()) {
+        const int64_t llOpened = m_spOneWindowModeManager ? m_spOneWindowModeManager->GetOpenedGamesCount()
+                                 : m_pTablesManager       ? m_pTablesManager->GetOpenedTablesCount(false, false)
+                                                          : 0;
+        if (llOpened >= CKtvPokerLibApplicationFactory::GetMaximumOpenedGameModulesCount())
+            PostToMainStage(ZRM_KTVPOKERLIB_GAME_MODULE_CLOSE_REQUEST, CKtvVariant());
+    }
+    CKtvVariant data;
+    data.AddToMap("instance", GetTableInstance());
+    Str strToken;
+    if (IBonusTimePromotionProviderItem* pBonus = FindBonusTimeItem();
+        pBonus && pBonus->RetrieveBonusGameTokenForTable(GetTableInstance(), strToken))
+        data.AddToMap("token", strToken);
+    CKtvVariant launch;
+    launch.AddToMap("promoGameId", "bonustime");
+    launch.AddToMap("promoGameData", data);
+    Broadcast(ZRM_KTVPOKERLIB_PROMO_GAME_LAUNCH, launch);
+}
 
 CZentrixTableLibBase::Str CZentrixTableLibBase::BuildLaunchPromotionText(const Str& strGiven)
 {
@@ -76,10 +163,15 @@ void CZentrixTableLibBase::ShowSNGPlayAgainPopup(const Str& strTextKey, const CK
             footer = *pFooter;
     Str strText = strFooter;
     const Str strLaunch = BuildLaunchPromotionText(strFooter);
-    if (!strLaunch.empty())
-        strText = strLaunch;
-    if (!strText.empty())
-        SetPlayAgainScreenBottomAreaProperties(dbread::Find(footer, "zentrixpromo"), strText, data);
+    if (m_pZentrixPromoItem && !m_pZentrixPromoItem->IsTimeBased()) {
+        if (!strLaunch.empty())
+            strText = strLaunch;
+        if (!strText.empty())
+            SetPlayAgainScreenBottomAreaProperties(dbread::Find(footer, "zentrixpromo"), strText, data);
+    }
+    // Without a launch-promotion text of its own the footer tells of the multiplier-21 promotion.
+    if (strLaunch.empty())
+        ApplyZentrix21Footer(footer, strText, data);
     const int32_t nPlace = dbread::Int(vecTags.front().get());
     data.nPlace = nPlace;
     data.llAmountWon = GetPrizeForPlace(nPlace);
@@ -91,6 +183,7 @@ void CZentrixTableLibBase::ShowSNGPlayAgainPopup(const Str& strTextKey, const CK
     data.strPlaceTextKey = strTextKey;
     data.vecPlaceTextValues = vecTags;
     data.uSngQueueId = static_cast<uint32_t>(m_spParameters ? m_spParameters->m_nSngId : 0);
+    data.bBonusPromotionShown = IsBonusGameAvailable();
     m_lastPlayAgain = data;
     if (!pPopup->ShowWithData(data))
         CSngPokerTableLibBase::ShowSNGPlayAgainPopup(strTextKey, vecTags, fnResult, strFooter);

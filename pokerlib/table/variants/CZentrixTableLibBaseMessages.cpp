@@ -25,7 +25,6 @@ namespace ktvpokerlib {
 
 namespace {
 
-constexpr int ZRM_KTVPOKERLIB_PROMO_GAME_LAUNCH = 110270;
 constexpr int ZRM_KTVPOKERLIB_TABLE_HAND_FINISHED = 109215;
 
 } // namespace
@@ -193,15 +192,7 @@ void CZentrixTableLibBase::OnSngEndedConfirmBoxResult(int nResult, const CKtvVar
         return;
     }
     if (nResult == 3) {
-        const uint32_t uOpened = m_pTablesManager ? m_pTablesManager->GetOpenedTablesCount(false, false) : 0;
-        if (static_cast<int64_t>(uOpened) >= CKtvPokerLibApplicationFactory::GetMaximumOpenedGameModulesCount())
-            PostToMainStage(ZRM_KTVPOKERLIB_GAME_MODULE_CLOSE_REQUEST, CKtvVariant());
-        CKtvVariant data;
-        data.AddToMap("instance", GetTableInstance());
-        CKtvVariant launch;
-        launch.AddToMap("promoGameId", "bonustime");
-        launch.AddToMap("promoGameData", data);
-        Broadcast(ZRM_KTVPOKERLIB_PROMO_GAME_LAUNCH, launch);
+        LaunchBonusTimeGame();
         return;
     }
     CSngPokerTableLibBase::OnSngEndedConfirmBoxResult(nResult, userValue);

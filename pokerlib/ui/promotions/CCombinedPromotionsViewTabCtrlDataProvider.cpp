@@ -4,6 +4,7 @@
 #include "pokerlib/ui/promotions/CCombinedPromotionsViewTabCtrlDataProvider.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <utility>
 
@@ -285,16 +286,17 @@ CCombinedPromotionsViewTabCtrlDataProvider::GetRenderData(int nOrientation) cons
     return nSlot < m_vecRenderData.size() ? m_vecRenderData[nSlot].get() : nullptr;
 }
 
-std::string CCombinedPromotionsViewTabCtrlDataProvider::ProgressText(int32_t nValue, int32_t nLimit)
+TKtvString<char> CCombinedPromotionsViewTabCtrlDataProvider::ProgressText(int32_t nValue, int32_t nLimit)
 {
     if (nValue < 0)
         return {};
-    char szText[32];
-    if (nLimit < 1)
-        std::snprintf(szText, sizeof(szText), "%d", nValue);
-    else
-        std::snprintf(szText, sizeof(szText), "%d/%d", nValue, nLimit);
-    return szText;
+    char szText[24];
+    char* pEnd = std::to_chars(szText, szText + 11, nValue).ptr;
+    if (nLimit >= 1) {
+        *pEnd++ = '/';
+        pEnd = std::to_chars(pEnd, pEnd + 11, nLimit).ptr;
+    }
+    return TKtvString<char>(std::string(szText, pEnd));
 }
 
 std::shared_ptr<libzarn::IDisplayObject> CCombinedPromotionsViewTabCtrlDataProvider::MakeFrom(
@@ -340,7 +342,7 @@ void CCombinedPromotionsViewTabCtrlDataProvider::PaintItem(const std::shared_ptr
         TKtvString<char> strIcon;
         auto* pImage = static_cast<libzarn::IImage*>(spIcon->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_IMAGE));
         if (pImage && pItem->GetPromotionProviderItemIconId(strIcon) && !strIcon.empty())
-            pImage->SetTexture(std::string(strIcon.c_str()));
+            pImage->SetTexture(strIcon);
         spIcon->SetColor(pRecord->iconColor[s]);
     }
     const int64_t llProgress = pItem->GetPromotionProviderItemProgressData();
@@ -349,7 +351,7 @@ void CCombinedPromotionsViewTabCtrlDataProvider::PaintItem(const std::shared_ptr
     if (const auto& spText = tab.parts[PART_PROGRESS_TEXT]) {
         if (auto* pText = static_cast<libzarn::ITextField*>(
                 spText->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD)))
-            pText->SetText(ProgressText(nValue, nLimit).c_str());
+            pText->SetText(ProgressText(nValue, nLimit));
     }
     if (const auto& spContainer = tab.parts[PART_CONTAINER]) {
         if (nValue >= 0)

@@ -75,7 +75,7 @@ public:
     virtual void FillTabItemRenderData(const CKtvVariant& renderData, __STabItemRenderData__& record);
 
     // The progress text of a (value, limit) pair: "" below 0, "%d" for a limit below 1, else "%d/%d".
-    static std::string ProgressText(int32_t nValue, int32_t nLimit);
+    static TKtvString<char> ProgressText(int32_t nValue, int32_t nLimit);
     const __STabItemRenderData__* GetRenderData(int nOrientation) const;
     int GetOrientation() const { return m_nOrientation; }
     const SPromotionServiceFilter& GetPromotionFilter() const { return m_filter; }

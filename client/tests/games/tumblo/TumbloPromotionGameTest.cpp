@@ -1,25 +1,33 @@
 // The flip game module on a headless window: the variant chosen by the game id and the definition, the options it
 // reads, the controls it makes, the flip and collect buttons by state, the seats' street display with the leading
-// marks, the info popup's do-not-show-again setting and the table group's place.
+// marks, the info popup's do-not-show-again setting, the prize ladder it makes and moves, and the table group's place.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "client/games/tumblo/CKtvTumbloGameInfoPopup.h"
 #include "client/games/tumblo/CKtvTumbloPlayerContainer.h"
+#include "client/games/tumblo/CKtvTumbloPrizeLadderCtrl.h"
+#include "client/games/tumblo/CKtvTumbloPrizeTableCtrl.h"
+#include "client/games/tumblo/CKtvTumbloPrizeTableCtrlListDataProvider.h"
+#include "client/games/tumblo/CKtvTumbloPrizeWinConfirmationPopup.h"
 #include "client/games/tumblo/TumbloGameMessageIds.h"
 #include "client/games/tumblo/data/CKtvTumbloPromoGameDataStorage.h"
+#include "client/games/tumblo/vortanFlips/CKtvVortanFlipsPrizeLadderCtrl.h"
 #include "client/tests/games/tumblo/support/CTestTumbloGame.h"
 #include "client/tests/games/tumblo/support/TumbloTestDefinition.h"
 #include "framework/app/FrameworkMessageIds.h"
+#include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/CStage.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/game/promo/PromoGameMessageIds.h"
+#include "pokerlib/game/promo/ui/CKtvPromoGameBackgroundCtrl.h"
 #include "pokerlib/game/promo/ui/CKtvPromoGameInfobarCtrl.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CMessageRecorder.h"
@@ -72,6 +80,18 @@ std::string TumbloVariables(const std::string& strExtra = "") { return TumbloTes
 std::string TumbloDefinition(const std::string& strVariables = TumbloVariables(), const std::string& strBlocks = "")
 {
     return TumbloTestDefinitionText(strVariables, strBlocks);
+}
+
+std::string LadderDefinition(const std::string& strVariables = TumbloVariables(), bool bPlace = true)
+{
+    return TumbloTestDefinitionWithLadderText(strVariables, bPlace);
+}
+
+// The text of the stage's text field of that id, "<none>" without one.
+std::string TextOf(libzarn::IStage* pStage, const char* pszId)
+{
+    auto* pText = pStage ? dynamic_cast<libzarn::ITextField*>(pStage->GetDisplayObject(std::string(pszId))) : nullptr;
+    return pText ? std::string(pText->GetText()) : std::string("<none>");
 }
 
 // A seat that writes down what the module shows on it.
@@ -139,6 +159,11 @@ protected:
             m_upGame->DropMessageBox();
         m_upGame->Handle(Answer("login", strLogin));
     }
+    // The tier the selector offers first, as it posts it on the first Idle.
+    void PickFirstTier()
+    {
+        m_upGame->OnMessage(m_pStage, ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_TIER_CHANGED, CKtvVariant(0));
+    }
     int Click(libzarn::IDisplayObject* pSender) { return m_upGame->OnMessage(pSender, libzarn::ZRM_LCLICK_END, CKtvVariant()); }
     // "operation params" of every request after the login.
     std::vector<std::string> Requests() const
@@ -190,6 +215,134 @@ TEST_F(TumbloPromotionGameTest, GameIdAndDefinitionChooseTheVariant)
         StartUp();
         ASSERT_NE(m_upGame->GetPlayerSeat(), nullptr);
         EXPECT_EQ(std::string(m_upGame->GetPromotionGameId().c_str()), c.pszGameId);
+    }
+}
+
+TEST_F(TumbloPromotionGameTest, TheVariantChoosesItsLadderAndTheDefinitionItsPlace)
+{
+    enum eDisplay { NONE, PLAIN, LEVELLED, TABLE };
+    struct SCase {
+        const char* pszGameId;
+        const char* pszVariables;
+        bool bPlace;
+        bool bTable;
+        eDisplay eExpected;
+    };
+    const SCase aCases[] = {
+        {"tumblo", "", true, false, PLAIN},
+        {"vortanflips", "", true, false, LEVELLED},
+        {"vortanflips", R"(, "gameVariantVortanFlips": false)", true, false, PLAIN},
+        {"tumblo", "", false, false, NONE},
+        {"vortanflips", "", false, false, NONE},
+        // No ladder's place: the prize table.
+        {"tumblo", "", false, true, TABLE},
+        {"vortanflips", "", false, true, TABLE},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(std::string(c.pszGameId) + c.pszVariables + (c.bPlace ? "" : " without a place") +
+                     (c.bTable ? " with a table" : ""));
+        Create(c.pszGameId, c.bTable ? TumbloTestDefinitionWithTableText(TumbloVariables(c.pszVariables))
+                                     : LadderDefinition(TumbloVariables(c.pszVariables), c.bPlace));
+        StartUp();
+        PickFirstTier();
+        // Without a ladder the game still reaches Idle and offers the flip.
+        EXPECT_EQ(m_upGame->GetCurrentGameState(), Base::STATE_IDLE);
+        EXPECT_TRUE(m_upGame->GetFlipButton()->GetVisible());
+        const auto& spLadder = m_upGame->GetPrizeLadder();
+        const auto& spTable = m_upGame->GetPrizeTable();
+        const bool bLevelled = dynamic_cast<ketra_tumblo::CKtvVortanFlipsPrizeLadderCtrl*>(spLadder.get()) != nullptr;
+        EXPECT_EQ(spTable ? TABLE : !spLadder ? NONE : (bLevelled ? LEVELLED : PLAIN), c.eExpected);
+        EXPECT_FALSE(spTable && spLadder) << "a ladder or a table, never both";
+        if (spTable) {
+            // Made from the login's prizes of the tier and shown at the first Idle, the top prize on its panel.
+            EXPECT_TRUE(spTable->GetVisible());
+            EXPECT_TRUE(spTable->GetEnabled());
+            EXPECT_EQ(spTable->GetProvider()->GetCount(), 2);
+            EXPECT_EQ(TextOf(m_upGame->GetLayoutStage(), "tumbloPrizeTableCtrlTextMainPrize"), "Ticket\nMain event");
+        }
+        if (!spLadder)
+            continue;
+        // Made from the login's prizes of the tier and shown at the first Idle.
+        EXPECT_TRUE(spLadder->GetVisible());
+        ASSERT_EQ(spLadder->GetTicketsCount(), 3u);
+        ASSERT_NE(spLadder->GetTicket(2)->pTextMain, nullptr);
+        EXPECT_EQ(std::string(spLadder->GetTicket(2)->pTextMain->GetText()), "5 EUR");
+    }
+}
+
+// The ladder follows the round: a win moves it to the reached position, a tie leaves it, a loss clears it, and a
+// round restored at a later street puts it back at the level won before.
+TEST_F(TumbloPromotionGameTest, TheLadderMovesAtTheShowdownByResultAndIsRestoredWithTheRound)
+{
+    struct SCase {
+        const char* pszResult;
+        const char* pszActions;
+        int nPosition;
+        int nReachedBefore;
+        int nReachedAfter;
+    };
+    const SCase aCases[] = {
+        {"win", R"(["play", "cashout"])", 2, 0, 1},
+        {"tie", R"(["play"])", 1, 0, 0},
+        {"loose", "[]", 0, 0, -1},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.pszResult);
+        Create("tumblo", LadderDefinition());
+        StartUp();
+        PickFirstTier();
+        const auto& spLadder = m_upGame->GetPrizeLadder();
+        ASSERT_NE(spLadder, nullptr);
+        // A first level already won in this round.
+        spLadder->ShowPrizeWin(1);
+        ASSERT_EQ(spLadder->GetReached(), c.nReachedBefore);
+        ASSERT_EQ(m_upGame->GetTumbloStorage()->Parse(Answer("play", Round(c.pszResult, c.pszActions, c.nPosition))),
+                  0);
+        m_upGame->ForceStates(19, CKtvTumbloPromotionGame::eTumbloStateRiverCardCompleted);
+        m_upGame->OnMessage(m_upGame->TimerObject(), libzarn::ZRM_STAGE_TIMER, CKtvVariant());
+        ASSERT_EQ(m_upGame->GetCurrentGameState(), CKtvTumbloPromotionGame::eTumbloStateShowdown);
+        EXPECT_EQ(spLadder->GetReached(), c.nReachedAfter);
+    }
+}
+
+// A background whose picture is still loading holds the layout-created notice until the background is ready; without
+// a background the notice goes out at once; once the layout is made a later ready notice posts nothing more.
+TEST_F(TumbloPromotionGameTest, ALoadingBackgroundHoldsTheLayoutCreatedNoticeUntilItIsReady)
+{
+    constexpr int LAYOUT_CREATED = ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_LAYOUT_CREATED;
+    constexpr int BACKGROUND_READY = ktvpokerlib::CKtvPromoGameBackgroundCtrl::ZRM_KTVPOKERLIB_PROMO_GAME_BACKGROUND_READY;
+    for (const bool bBackground : {false, true}) {
+        SCOPED_TRACE(bBackground ? "with a background" : "without");
+        std::string strDefinition = TumbloDefinition(TumbloVariables(), R"("bgConfig": {"tiers": [{"levels": [[11]]}]})");
+        if (bBackground) {
+            const std::string strTable = R"({"type": "group", "id": "tumbloTableGroup")";
+            strDefinition.insert(strDefinition.find(strTable),
+                                 R"({"type": "group", "id": "promoGameBackground", "width": 400, "height": 300,
+                                     "tag": {"configurationDefId": "bgConfig"}, "children": [
+                                     {"type": "image", "id": "promoGameBackgroundMainImage", "width": 400,
+                                      "height": 100}]},)");
+        }
+        Create("tumblo", strDefinition);
+        // The notices the game posted to its window since it was made, once the window handed them out.
+        const size_t nBefore = m_spRecorder->WaitFor(LAYOUT_CREATED, 0, std::chrono::milliseconds(0)).size();
+        const auto fnPosted = [&] {
+            EXPECT_TRUE(DrainWindowMessages(m_pWindow));
+            return m_spRecorder->WaitFor(LAYOUT_CREATED, 0, std::chrono::milliseconds(0)).size() - nBefore;
+        };
+        CKtvVariant params = FlipJson(R"({"promoGameData": {"tier": 0}, "pokerAppParams": {"language": "en_US"}})");
+        ASSERT_TRUE(m_upGame->Load({}, &params));
+        for (int nId : {ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_LOADED, ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_READY_TO_USE,
+                        ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_LANGUAGE_LOADED,
+                        ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_ASSETS_LOADED})
+            m_upGame->OnMessage(m_pStage, nId, CKtvVariant());
+        EXPECT_EQ(m_upGame->GetBackground() != nullptr, bBackground);
+        EXPECT_EQ(fnPosted(), bBackground ? 0u : 1u);
+        m_upGame->OnMessage(m_pStage, BACKGROUND_READY, CKtvVariant());
+        EXPECT_EQ(fnPosted(), bBackground ? 1u : 2u) << "the ready background releases the notice";
+        m_upGame->OnMessage(m_pStage, LAYOUT_CREATED, CKtvVariant());
+        ASSERT_FALSE(m_upGame->IsLoading());
+        m_upGame->OnMessage(m_pStage, BACKGROUND_READY, CKtvVariant());
+        EXPECT_EQ(fnPosted(), bBackground ? 1u : 2u) << "nothing more once the layout is made";
     }
 }
 

@@ -220,18 +220,12 @@ std::string Player::PlayTurn(long long llCallLimit, const std::function<bool()>&
 {
     const size_t nBefore = HeroActions();
     std::string strButton;
-    libzarn::IStage* pLayout = nullptr;
-    std::string strHand;
     ClientRun::WaitUntil([&] {
-        pLayout = TableLayout();
         strButton = Choice(llCallLimit);
-        strHand = HandNumberShown(m_spTable);
         // The turn answered last is shown until the server's answer reaches the table (on a slow run well after
         // the action reached the game service): a click at it is no action, and the next turn may want another
         // button.
-        if (strButton.empty())
-            m_mapAnswered.erase(pLayout);
-        else if (StillAnswered(pLayout, strHand))
+        if (!strButton.empty() && StillAnswered(m_spTable))
             strButton.clear();
         return !strButton.empty() || fnStop();
     }, 90s);
@@ -245,10 +239,8 @@ std::string Player::PlayTurn(long long llCallLimit, const std::function<bool()>&
     for (int nTry = 0; nTry < 5; ++nTry) {
         if (!AskUntil([&] { return fnSent() || ClickOn(TableLayout(), ById(strButton), nClicks); }, 10s))
             return "";
-        if (ClientRun::WaitUntil(fnSent, 10s)) {
-            m_mapAnswered[pLayout] = {strHand, std::chrono::steady_clock::now()};
+        if (ClientRun::WaitUntil(fnSent, 10s))
             return strButton;
-        }
     }
     return "";
 }
@@ -315,18 +307,13 @@ size_t Player::PlayTurnsAt(const std::vector<Table>& vecTables, long long llCall
     struct STurn {
         libzarn::IStage* pLayout;
         std::string strButton;
-        std::string strHand;
     };
     std::vector<STurn> vecTurns;
     for (const Table& spTable : vecTables) {
         m_spTable = spTable;
-        libzarn::IStage* pLayout = TableLayout();
         const std::string strButton = Choice(llCallLimit);
-        const std::string strHand = HandNumberShown(spTable);
-        if (strButton.empty())
-            m_mapAnswered.erase(pLayout);
-        else if (!StillAnswered(pLayout, strHand))
-            vecTurns.push_back({pLayout, strButton, strHand});
+        if (!strButton.empty() && !StillAnswered(spTable))
+            vecTurns.push_back({TableLayout(), strButton});
     }
     m_spTable.reset();
     if (vecTurns.empty())
@@ -335,27 +322,21 @@ size_t Player::PlayTurnsAt(const std::vector<Table>& vecTables, long long llCall
     // The panel takes a click on a button shown for less than this for a misclick.
     std::this_thread::sleep_for(ktvpokerlib::CKtvPokerTablePlayerActionUI::MIN_VISIBLE_BEFORE_CLICK + 100ms);
     size_t nClicked = 0;
-    std::vector<const STurn*> vecClicked;
     for (const STurn& turn : vecTurns) {
-        if (AskUntil([&] { return ClickOn(turn.pLayout, ById(turn.strButton)); }, 5s)) {
+        if (AskUntil([&] { return ClickOn(turn.pLayout, ById(turn.strButton)); }, 5s))
             ++nClicked;
-            vecClicked.push_back(&turn);
-        }
     }
     ClientRun::WaitUntil([&] { return HeroActions() >= nBefore + nClicked; }, 10s);
-    for (const STurn* pTurn : vecClicked)
-        m_mapAnswered[pTurn->pLayout] = {pTurn->strHand, std::chrono::steady_clock::now()};
     return nClicked;
 }
 
-bool Player::StillAnswered(libzarn::IStage* pLayout, const std::string& strHand) const
+bool Player::StillAnswered(const Table& spTable)
 {
-    // The server's answer reaches a table well within this once the game service has the action, even in the
-    // checked builds on a loaded machine; a turn shown later is the next one, in the same hand.
-    constexpr auto ANSWER_TIME = 15s;
-    const auto it = m_mapAnswered.find(pLayout);
-    return it != m_mapAnswered.end() && it->second.strHand == strHand &&
-           std::chrono::steady_clock::now() < it->second.tpAnswered + ANSWER_TIME;
+    // The panel takes one decision a turn: the turn it shows stays decided until the server's next turn for the
+    // hero reaches the table, however soon that follows the answer.
+    const std::shared_ptr<ktvpokerlib::CKtvPokerTablePlayerActionUI> spPanel =
+        spTable ? spTable->GetActionPanel() : nullptr;
+    return spPanel && spPanel->IsTurnDecided();
 }
 
 std::string Player::TurnShownAt(const Table& spTable, long long llCallLimit)

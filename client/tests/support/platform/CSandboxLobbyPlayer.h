@@ -101,17 +101,12 @@ private:
     CSandboxClientViewsRun::SClient m_client;
     ktvsandbox::CSandboxControl& m_control;
     std::string m_strJid;
-    // A turn answered at a table: its panel keeps showing it until the server's answer reaches the table, and a
-    // click then is no new action (the panel answers a turn once).
-    struct SAnsweredTurn {
-        std::string strHand;
-        std::chrono::steady_clock::time_point tpAnswered;
-    };
-    bool StillAnswered(libzarn::IStage* pLayout, const std::string& strHand) const;
+    // Whether the turn the table's panel shows was answered: it keeps showing it until the server's answer reaches
+    // the table, and a click then is no new action (the panel answers a turn once).
+    static bool StillAnswered(const Table& spTable);
 
     Table m_spTable;
     std::vector<Table> m_vecSitAndGos;
-    std::map<libzarn::IStage*, SAnsweredTurn> m_mapAnswered;
 };
 
 } // namespace ktvclienttest

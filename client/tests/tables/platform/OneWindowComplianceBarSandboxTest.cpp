@@ -1,7 +1,8 @@
 // The one-window mode in the client run in this process, headless, logged in to the sandbox with a French token:
 // once the jurisdiction is known, the mode's own modal stage shows the French compliance bar with its placeholder,
-// and a click on the bar through the window's pointer opens the operator's compliance page (the link the sandbox's
-// configuration gives) in the system browser.
+// the lobby's stages start below the bar and its games menu below the French strip, and a click on the bar through
+// the window's pointer opens the operator's compliance page (the link the sandbox's configuration gives) in the
+// system browser.
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,21 @@ TEST_F(OneWindowComplianceBarSandbox, AFrenchAccountSeesTheModesComplianceBarWho
             << "a French account's jurisdiction shows the mode's compliance bar" << run.LogTail();
         EXPECT_TRUE(spManager->GetComplianceBarVisible());
         EXPECT_TRUE(ShownOnStage(pModal, "complianceBarFrContainerFake")) << "the placeholder shows with the bar";
+
+        libzarn::IStage* pMain = client.pMainStage;
+        const libzarn::TRect<int> bar = ClientRun::SettledBounds(client.pNative, pModal, ClientRun::ById("complianceBarFr"));
+        ASSERT_FALSE(ClientRun::IsEmpty(bar));
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return pMain->GetViewport().top >= bar.bottom; }))
+            << "the lobby makes room for the bar: its stage starts at " << pMain->GetViewport().top
+            << ", the bar ends at " << bar.bottom;
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "lobbyMainSDIContainerMainMenuContainer"); }));
+        const libzarn::TRect<int> strip =
+            ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById("FRJurisdictionSpecialButtonsContainer"));
+        const libzarn::TRect<int> menu =
+            ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById("lobbyMainSDIContainerMainMenu"));
+        ASSERT_FALSE(ClientRun::IsEmpty(strip));
+        ASSERT_FALSE(ClientRun::IsEmpty(menu));
+        EXPECT_GE(menu.top, strip.bottom) << "the games menu sits below the French strip, not under it";
 
         const size_t nOpened = standin::headless::OpenedURLs().size();
         ASSERT_TRUE(ClickSettled(client.pNative, pModal, "complianceBarFr"));

@@ -526,6 +526,10 @@ void CMysterySpinPromotionGame::PlayAnimationImpl(const STweenAnimatedObject& an
     }
     animation.pAnimation->ShowFrame(nFrame);
     animation.pAnimation->Play(true);
+    // A tween with nothing left to play would report playing without end: it ends at once, so that what waits for
+    // its end goes on.
+    if (nFrame >= animation.pAnimation->GetFrameCount() && animation.pAnimation->IsPlaying())
+        animation.pAnimation->Play(false);
 }
 
 void CMysterySpinPromotionGame::PlayAnimationWithTweenImpl(const STweenAnimatedObject& animation,

@@ -139,6 +139,7 @@ bool CMysterySpinReelsSpinner::Create(const std::shared_ptr<libzarn::IDisplayObj
     m_vecReelStopFrames.assign(nReels, -1);
     m_vecReelFrameCounts.assign(nReels, 0);
     m_vecReelCycleDurationsMs.assign(nReels, 0);
+    m_vecReelTurnsBeforeStop.assign(nReels, 0);
     m_vecOrientationChangeReelData.assign(nReels, {});
     m_pStage = pStage;
     return true;
@@ -579,12 +580,22 @@ void CMysterySpinReelsSpinner::SetupReelStop(int32_t nReel, int32_t nStopOrder, 
     const int64_t llFrames = m_vecReelFrameCounts[nIndex];
     const int64_t llCycle = std::max(m_vecReelCycleDurationsMs[nIndex], 1);
     const int64_t llToGo = (llSpin * llFrames + (llCycle >> 1)) / llCycle;
-    int64_t llTarget = static_cast<int64_t>(pReel->GetCurrentFrame()) + llToGo;
+    const int64_t llCurrent = pReel->GetCurrentFrame();
+    int64_t llTarget = llCurrent + llToGo;
     // Beyond one turn the reel comes round to the same frame.
     if (llFrames > 0)
         llTarget %= llFrames;
     const int nSymbolIndex = pReel->GetReelSymbolIndexByFrame(static_cast<int>(llTarget));
     m_vecReelStopFrames[nIndex] = pReel->GetFrameByReelSymbolIndex(nSymbolIndex);
+    // The reel rests the first time it meets its stop frame: the whole turns of a longer spin are counted here
+    // and made in OnReelStop, so that every reel turns its own time and the reels stop in their order.
+    int64_t llTurns = 0;
+    if (llFrames > 0) {
+        const int64_t llFirstMeeting = Wrap(m_vecReelStopFrames[nIndex] - llCurrent, static_cast<int32_t>(llFrames));
+        const int64_t llBeyond = llToGo - llFirstMeeting;
+        llTurns = llBeyond > 0 ? (llBeyond + (llFrames >> 1)) / llFrames : 0;
+    }
+    m_vecReelTurnsBeforeStop[nIndex] = llTurns;
     if (m_vecReelStops[nIndex] < 0)
         m_vecReelStops[nIndex] = nSymbolIndex;
     else
@@ -626,7 +637,7 @@ void CMysterySpinReelsSpinner::OnReelStop(libzarn::IEvent* pEvent)
         return;
     ktvpokerlib::CKtvStageLock lock(m_pStage);
     SReelState& eState = m_vecReelStates[static_cast<size_t>(nReel)];
-    if (eState != StopPending)
+    if (eState != StopPending || TurnOnPastStop(nReel))
         return;
     eState = SettleBack;
     const STweenObject* pTween = ReelTween(nReel);
@@ -650,6 +661,20 @@ void CMysterySpinReelsSpinner::OnReelStop(libzarn::IEvent* pEvent)
             pLast->SetSpeed(pLast->GetSpeed() * m_config.fReelSpinAnticipationSlowdownFactor);
     if (!bCurve)
         ProcessReelSettleBackAnimationCompleted(nReel);
+}
+
+bool CMysterySpinReelsSpinner::TurnOnPastStop(int32_t nReel)
+{
+    int64_t& llTurns = m_vecReelTurnsBeforeStop[static_cast<size_t>(nReel)];
+    libzarn::CReelAnimation* pReel = ReelAnimation(nReel);
+    const int32_t nFrames = pReel ? pReel->GetFrameCount() : 0;
+    if (llTurns < 1 || nFrames < 2)
+        return false;
+    --llTurns;
+    // One frame on, so the reel meets its stop frame again only after a whole turn.
+    pReel->ShowFrame(Wrap(static_cast<int64_t>(m_vecReelStopFrames[static_cast<size_t>(nReel)]) + 1, nFrames));
+    pReel->Play(true);
+    return true;
 }
 
 bool CMysterySpinReelsSpinner::HasPlayableCurve(const STweenObject* pTween)

@@ -151,6 +151,8 @@ protected:
     // True when the stops are one per reel, each within its reel's strip.
     bool StopsFitStrips() const;
     int32_t StripLength(int32_t nReel) const;
+    // At a reel's stop frame with whole turns still to make: counts one off and plays on (true); false otherwise.
+    bool TurnOnPastStop(int32_t nReel);
     // The tween object plays a curve of some length (one of none would never end).
     static bool HasPlayableCurve(const STweenObject* pTween);
     libzarn::CReelAnimation* ReelAnimation(int32_t nReel) const;
@@ -173,6 +175,8 @@ protected:
     std::vector<int32_t> m_vecReelStopFrames;
     std::vector<int32_t> m_vecReelFrameCounts;
     std::vector<int32_t> m_vecReelCycleDurationsMs;
+    // Whole turns a reel still makes past its stop frame before it rests there (a spin longer than one cycle).
+    std::vector<int64_t> m_vecReelTurnsBeforeStop;
     std::shared_ptr<libzarn::CEventListener> m_spReelStopListener;
     std::shared_ptr<libzarn::CEventListener> m_spReelInertionStopListener;
     std::map<int32_t, std::shared_ptr<libzarn::IAnimateable>> m_mapDelayedKickbacks;

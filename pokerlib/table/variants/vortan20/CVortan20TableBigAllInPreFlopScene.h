@@ -1,7 +1,7 @@
 #pragma once
 // The stage of a big all-in before the flop on the levelled table's copy scene: shown with the hand's participants
-// (the seats still in the hand, by their index in the table state), it keeps their copies current until the hand's
-// winner is known and then hands the table back. The cinematic presentation plays from the layout's own animations.
+// (the seats still in the hand, by their index in the table state), it hides their real seats, pots, total pot and
+// board under the copies until the hand's update, then hides the copies and gives the real objects back.
 
 #include <cstdint>
 #include <memory>
@@ -41,8 +41,19 @@ public:
 
     bool IsFinishingWinner() const { return m_bFinishingWinner; }
 
+    static constexpr int ZRM_KTVPOKERLIB_VORTAN20_ALL_IN_SCENE_STARTED = 110313;
+    static constexpr int ZRM_KTVPOKERLIB_VORTAN20_ALL_IN_SCENE_FINISHED = 110314;
+
 private:
     void ReadParticipants();
+    // The participants' real seats hidden (they keep no deal or move animation) and their copies refreshed.
+    void HandOverSeats();
+    // The copies of the pots, total pot and board shown in place of the real ones.
+    void HandOverPotsAndBoard();
+    // Under the main game stage's lock: the real pots, total pot, board and participants' seats shown again.
+    void RestoreMainGameStageObjects();
+    // The copies hidden and emptied, ready for the next hand.
+    void ResetSceneObjects();
 
     IKtvPokerTable* m_pTable = nullptr;
     libzarn::IStage* m_pStage = nullptr;

@@ -28,13 +28,14 @@ int CurrentOrientation()
     return pDevice ? static_cast<int>(pDevice->GetDeviceOrientation()) : 2;
 }
 
-std::shared_ptr<CKtvVariant> Key(int64_t llTime, const TKtvString<char>& strProperty, double dValue)
+// A key frame {"time": time, property: value}, built as its map at once (the names are the caller's, made once).
+std::shared_ptr<CKtvVariant> Key(const TKtvString<char>& strTime, int64_t llTime, const TKtvString<char>& strProperty,
+                                 double dValue)
 {
-    auto spKey = std::make_shared<CKtvVariant>();
-    spKey->Reset(CKtvVariant::Type::MAP);
-    spKey->AddToMap("time", CKtvVariant(static_cast<int>(llTime)));
-    spKey->AddToMap(strProperty.c_str(), CKtvVariant(dValue));
-    return spKey;
+    CKtvVariant::VariantMap map;
+    map.emplace(strTime, std::make_shared<CKtvVariant>(static_cast<int>(llTime)));
+    map.emplace(strProperty, std::make_shared<CKtvVariant>(dValue));
+    return std::make_shared<CKtvVariant>(std::move(map));
 }
 
 // A uniform value in [0, 1) from two successive outputs: the first the low half, the second the high half.
@@ -253,15 +254,17 @@ bool CVortan20TableBigPotPostFlopScene::BuildRandomKeys(const __SScenarioAnimati
     const int64_t llKeys = (static_cast<int64_t>(nEnd) - nStart) / rule.timeStep + 1;
     if (llKeys > kMaxRandomKeys)
         return false;
+    const TKtvString<char> strTime("time");
     const TKtvString<char> strCompanion = rule.property + "_continuous";
+    vecKeys.reserve(vecKeys.size() + static_cast<size_t>(llKeys) + 2);
     auto append = [&](int64_t llTime, double dValue) {
-        std::shared_ptr<CKtvVariant> spKey = Key(llTime, rule.property, dValue);
+        std::shared_ptr<CKtvVariant> spKey = Key(strTime, llTime, rule.property, dValue);
         if (!rule.continuous)
             spKey->AddToMap(strCompanion.c_str(), CKtvVariant(false));
-        vecKeys.push_back(spKey);
+        vecKeys.push_back(std::move(spKey));
     };
     if (bHasCurrent)
-        vecKeys.push_back(Key(0, rule.property, dCurrent));
+        vecKeys.push_back(Key(strTime, 0, rule.property, dCurrent));
     const double dRange = rule.maxValue - rule.minValue;
     double dPrevious = dBase;
     int64_t llTime = nStart;

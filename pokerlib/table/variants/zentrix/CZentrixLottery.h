@@ -175,7 +175,10 @@ private:
     // The profile and sound-settings broadcasts.
     int OnMessageWithoutSender(int nId, const CKtvVariant& payload);
     void EndOfShow();
+    // Called under the locks of the message that told of the end.
     void OnLevel0AnimationEnded(libzarn::IDisplayObject* pSender);
+    // The level-0 step for a caller that holds both locks.
+    void HighlightNextItemLevel0Locked();
     // The level-1 transition ended: the two items enter.
     void ShowLevel1Items();
     void FinishTableTransition();
@@ -203,6 +206,9 @@ private:
     void BindSet(__SDisplayObjectsSet__& set, libzarn::IStage& stage);
     void SaveOrientationValues();
     void RestoreByState();
+    void RestoreLevel0();
+    void RestoreLevel1();
+    void RestoreWinshow();
     bool IsLandscape() const { return m_nOrientation != 1; }
 
     IKtvPokerTable* m_pTable = nullptr;
@@ -272,7 +278,8 @@ private:
         int nFrame = 0;
         bool bPlaying = false;
     };
-    std::vector<SSavedAnimation> m_vecSavedHighlights0, m_vecSavedDisappear0, m_vecSavedHighlights1;
+    std::vector<SSavedAnimation> m_vecSavedHighlights0, m_vecSavedDisappear0, m_vecSavedHighlights1, m_vecSavedItems1,
+        m_vecSavedBigWinHighlights;
     std::vector<float> m_vecSavedScales;
     SSavedAnimation m_savedLevel1Transition, m_savedWinshowTransition, m_savedBigWinItem, m_savedTableTransition;
 

@@ -138,7 +138,9 @@ int32_t CZentrixLotteryPlan::PickTeaser(int32_t nStep, int32_t nLast, int32_t& n
         return m_nWinner;
     for (int nDraw = 0; nDraw < MAX_TEASER_DRAWS; ++nDraw) {
         const int nRand = fnRand ? fnRand() : 0;
-        const int32_t j = ((nRand % k) + k) % k;
+        int32_t j = nRand % k;
+        if (j < 0)
+            j += k;
         int32_t nPick = Candidate(nStep, j);
         if (j == 0) {
             nMarked = -1;

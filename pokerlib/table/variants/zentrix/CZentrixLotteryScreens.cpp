@@ -1,5 +1,5 @@
 // The draw's screens: the object set bound per stage, the filling of the level-0, level-1 and win-show items, the
-// waiting-screen opponents and sub-variant layouts, the centring and the hand-over between orientations.
+// waiting-screen opponents and sub-variant layouts and the centring.
 
 #include <algorithm>
 
@@ -43,13 +43,6 @@ void SetText(const DisplayObjectPtr& spObject, const TKtvString<char>& strText)
         pText->SetText(strText);
 }
 
-void SetImageTexture(const DisplayObjectPtr& spObject, const TKtvString<char>& strId)
-{
-    libzarn::IImage* pImage = Image(spObject);
-    if (pImage && !strId.empty())
-        pImage->SetTexture(std::string(strId.c_str()));
-}
-
 enum class Kind { Any, Animation, Text, Image };
 
 DisplayObjectPtr OfKind(DisplayObjectPtr spObject, Kind eKind)
@@ -80,14 +73,6 @@ const CKtvVariant* ItemPatterns(const CKtvVariant& childrenPatterns, const char*
     if (nSize == 0)
         return nullptr;
     return dbread::At(*pList, nSize == 2 && nOrientation != 1 ? 1 : 0);
-}
-
-void SaveAnimation(const DisplayObjectPtr& spObject, int& nFrame, bool& bPlaying)
-{
-    libzarn::IAnimation* pAnim = Anim(spObject);
-    nFrame = pAnim ? std::max(0, pAnim->GetCurrentFrame()) : 0;
-    bPlaying = pAnim && pAnim->IsPlaying();
-    StopAnim(spObject);
 }
 
 } // namespace
@@ -382,185 +367,6 @@ void CZentrixLottery::SetupItemsWinnerAnimationTweensLevel1()
         if (libzarn::ITweenAnimation* pTween = Tween(m_pSet->level1Items[p].item); pTween && it != m_mapTweens.end())
             pTween->ReplaceTweensFromDef(it->second);
     }
-}
-
-// ---- orientation ---------------------------------------------------------------------------------------------
-
-void CZentrixLottery::OnBeforeOrientationChanged(libzarn::IDevice::eDeviceOrientation)
-{
-    const SLocks locks(*this);
-    if (m_nState < 0 || !m_pSet)
-        return;
-    {
-        CKtvStageLock stageLock(m_pStage);
-        for (const DisplayObjectPtr& spLogo : {m_pSet->idleLogo1, m_pSet->idleLogo2}) {
-            StopAnim(spLogo);
-            Visible(spLogo, false);
-        }
-        if (auto spAvatar = std::dynamic_pointer_cast<CKtvPokerAvatar>(m_pSet->heroAvatar))
-            spAvatar->ResetAvatar();
-    }
-    FinishZoomTween();
-    SaveOrientationValues();
-    {
-        CKtvStageLock stageLock(m_pStage);
-        Visible(m_pSet->root, false);
-        if (m_pSet->timer)
-            m_pSet->timer->SetTimer(0, false);
-    }
-    StopAmbient();
-}
-
-void CZentrixLottery::SaveOrientationValues()
-{
-    CKtvStageLock stageLock(m_pStage);
-    const size_t nItems = m_pSet->level0Items.size();
-    m_vecSavedHighlights0.assign(nItems, {});
-    m_vecSavedDisappear0.assign(nItems, {});
-    m_vecSavedScales.assign(nItems, 1.0f);
-    for (size_t k = 0; k < nItems; ++k) {
-        __SLotteryLevel0ItemDispObjects__& item = m_pSet->level0Items[k];
-        if (item.item) {
-            m_vecSavedScales[k] = item.item->GetScaleX();
-            item.item->SetScale(1.0f);
-            item.item->SetLocalZOrder(static_cast<int>(k));
-        }
-        SaveAnimation(item.aniHighlight, m_vecSavedHighlights0[k].nFrame, m_vecSavedHighlights0[k].bPlaying);
-        SaveAnimation(item.aniDisappear, m_vecSavedDisappear0[k].nFrame, m_vecSavedDisappear0[k].bPlaying);
-    }
-    SaveAnimation(m_pSet->level1Transition, m_savedLevel1Transition.nFrame, m_savedLevel1Transition.bPlaying);
-    m_vecSavedHighlights1.assign(m_pSet->level1Items.size(), {});
-    for (size_t k = 0; k < m_pSet->level1Items.size(); ++k)
-        SaveAnimation(m_pSet->level1Items[k].aniHighlight, m_vecSavedHighlights1[k].nFrame,
-                      m_vecSavedHighlights1[k].bPlaying);
-    if (m_nState >= GAME_STATE_LEVEL1_SHOW_WINNER) {
-        SaveAnimation(m_pSet->winshowTransition, m_savedWinshowTransition.nFrame, m_savedWinshowTransition.bPlaying);
-        SaveAnimation(m_pSet->bigWinItemAni, m_savedBigWinItem.nFrame, m_savedBigWinItem.bPlaying);
-        SaveAnimation(m_pSet->transitionTable, m_savedTableTransition.nFrame, m_savedTableTransition.bPlaying);
-        for (const DisplayObjectPtr& spHighlight : m_pSet->bigWinHighlights)
-            StopAnim(spHighlight);
-    }
-}
-
-void CZentrixLottery::OnOrientationChanged(libzarn::IDevice::eDeviceOrientation eOrientation, libzarn::IStage* pStage)
-{
-    CKtvStageLock newStageLock(pStage);
-    const SLocks locks(*this);
-    m_pStage = pStage ? pStage : m_pStage;
-    if (!pStage || m_nState == GAME_STATE_INACTIVE)
-        return;
-    m_nOrientation = static_cast<int32_t>(eOrientation);
-    AssignObjects(pStage);
-    OnStageResizedNotify();
-    ResetObjectsToDefaultState();
-    {
-        CKtvStageLock stageLock(m_pStage);
-        const TKtvString<char>& strBackground = m_strLevel0BackgroundIds[m_nOrientation == 1 ? 0 : 1];
-        SetImageTexture(m_pSet->level0Background, strBackground);
-        const bool bWaiting = m_nState < GAME_STATE_PLAY_LEVEL0;
-        for (const DisplayObjectPtr& spLogo : {m_pSet->idleLogo1, m_pSet->idleLogo2}) {
-            if (bWaiting)
-                PlayFromStart(spLogo);
-            else
-                StopAnim(spLogo);
-            Visible(spLogo, bWaiting);
-        }
-        Visible(m_pSet->waitingScreen, bWaiting);
-    }
-    if (m_nState <= GAME_STATE_TRANSITION_LEVEL0) {
-        UpdateRequiredPlayersCountInQueue(m_nRequiredPlayers);
-        UpdateSubVariantsLayout();
-    }
-    RestoreByState();
-    {
-        CKtvStageLock stageLock(m_pStage);
-        Visible(m_pSet->root, true);
-    }
-    if (m_nState != GAME_STATE_PLAY_WINSHOW && m_nState != GAME_STATE_TRANSITION_WINSHOW)
-        StartStateAmbient(true);
-}
-
-void CZentrixLottery::RestoreByState()
-{
-    CKtvStageLock stageLock(m_pStage);
-    if (m_nState > GAME_STATE_WAITING_SCREEN)
-        SetupObjectsValuesAndDefaultStateLevel0();
-    if (m_nState > GAME_STATE_PLAY_LEVEL0 && m_plan.m_bTwoLevels)
-        SetupObjectsValuesAndDefaultStateLevel1();
-    switch (m_nState) {
-    case GAME_STATE_DELAYED_TRANSITION_LEVEL0:
-    case GAME_STATE_TRANSITION_LEVEL0:
-        Visible(m_pSet->level0Board, true);
-        if (m_nState == GAME_STATE_TRANSITION_LEVEL0) {
-            // The transition is not replayed: level-0 play follows.
-            StopAt(m_pSet->level0Transition, std::max(0, Anim(m_pSet->level0Transition)
-                                                             ? Anim(m_pSet->level0Transition)->GetFrameCount() - 1
-                                                             : 0));
-            ChangeGameState(GAME_STATE_PLAY_LEVEL0);
-        }
-        break;
-    case GAME_STATE_PLAY_LEVEL0: {
-        Visible(m_pSet->level0Board, true);
-        const size_t nItems = std::min(m_pSet->level0Items.size(), m_vecSavedHighlights0.size());
-        bool bResumed = false;
-        for (size_t k = 0; k < nItems; ++k) {
-            __SLotteryLevel0ItemDispObjects__& item = m_pSet->level0Items[k];
-            if (item.item && k < m_vecSavedScales.size())
-                item.item->SetScale(m_vecSavedScales[k]);
-            StopAt(item.aniDisappear, m_vecSavedDisappear0[k].nFrame);
-            StopAt(item.aniHighlight, m_vecSavedHighlights0[k].nFrame);
-            if (!bResumed && m_vecSavedDisappear0[k].bPlaying) {
-                if (libzarn::IAnimation* pAnim = Anim(item.aniDisappear))
-                    pAnim->Play(true);
-                bResumed = true;
-            } else if (!bResumed && m_vecSavedHighlights0[k].bPlaying) {
-                bResumed = PlayFromStart(item.aniHighlight);
-            }
-        }
-        if (!bResumed && !m_bHelperArmed)
-            HighlightNextItemLevel0();
-        break;
-    }
-    case GAME_STATE_TRANSITION_LEVEL1:
-    case GAME_STATE_PLAY_LEVEL1:
-    case GAME_STATE_LEVEL1_SHOW_WINNER:
-        Visible(m_pSet->level1Board, true);
-        if (m_nState == GAME_STATE_TRANSITION_LEVEL1 && m_savedLevel1Transition.bPlaying) {
-            StopAt(m_pSet->level1Transition, m_savedLevel1Transition.nFrame);
-            if (libzarn::IAnimation* pAnim = Anim(m_pSet->level1Transition))
-                pAnim->Play(true);
-        } else if (m_nState == GAME_STATE_LEVEL1_SHOW_WINNER) {
-            SetupItemsWinnerAnimationTweensLevel1();
-            for (const __SLotteryLevel1ItemDispObjects__& item : m_pSet->level1Items)
-                Visible(item.item, true);
-        } else {
-            SetupItemsIntroAnimationTweensLevel1();
-            for (const __SLotteryLevel1ItemDispObjects__& item : m_pSet->level1Items)
-                Visible(item.item, true);
-        }
-        break;
-    case GAME_STATE_TRANSITION_WINSHOW:
-    case GAME_STATE_PLAY_WINSHOW:
-        SetupValuesWinshow();
-        Visible(m_pSet->winshow, true);
-        StopAt(m_pSet->winshowTransition, m_savedWinshowTransition.nFrame);
-        if (m_savedWinshowTransition.bPlaying)
-            if (libzarn::IAnimation* pAnim = Anim(m_pSet->winshowTransition))
-                pAnim->Play(true);
-        StopAt(m_pSet->bigWinItemAni, m_savedBigWinItem.nFrame);
-        if (m_savedBigWinItem.bPlaying)
-            if (libzarn::IAnimation* pAnim = Anim(m_pSet->bigWinItemAni))
-                pAnim->Play(true);
-        break;
-    case GAME_STATE_TRANSITION_TABLE:
-        StopAt(m_pSet->transitionTable, m_savedTableTransition.nFrame);
-        if (libzarn::IAnimation* pAnim = Anim(m_pSet->transitionTable))
-            pAnim->Play(true);
-        break;
-    default:
-        break;
-    }
-    ReSetupHelperTimer();
 }
 
 } // namespace ktvpokerlib

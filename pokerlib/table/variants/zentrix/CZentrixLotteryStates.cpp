@@ -336,6 +336,11 @@ void CZentrixLottery::SetupValuesLevel1()
 void CZentrixLottery::HighlightNextItemLevel0()
 {
     const SLocks locks(*this);
+    HighlightNextItemLevel0Locked();
+}
+
+void CZentrixLottery::HighlightNextItemLevel0Locked()
+{
     if ((m_nState != GAME_STATE_TRANSITION_LEVEL0 && m_nState != GAME_STATE_PLAY_LEVEL0) || !m_pSet)
         return;
     const auto& vecElim = m_plan.m_vecEliminations;
@@ -374,12 +379,9 @@ void CZentrixLottery::HighlightNextItemLevel0()
         }
         const int32_t nPlace = PlaceOfMode(nPick);
         m_nLastHighlighted = nPick;
-        bool bWaiting = false;
-        {
-            CKtvStageLock stageLock(m_pStage);
-            if (nPlace >= 0 && nPlace < nItems)
-                bWaiting = PlayFromStart(m_pSet->level0Items[static_cast<size_t>(nPlace)].aniHighlight);
-        }
+        // The stage lock is held since the entry (locks): the objects change under it.
+        const bool bWaiting =
+            nPlace >= 0 && nPlace < nItems && PlayFromStart(m_pSet->level0Items[static_cast<size_t>(nPlace)].aniHighlight);
         if (m_nMarked != nPick)
             PlaySound(PickSound(nPlace), false);
         if (bWaiting)
@@ -387,7 +389,6 @@ void CZentrixLottery::HighlightNextItemLevel0()
         // No highlight: an elimination shows its disappearance (or nothing) at once.
         if (m_nMarked == nPick && nPlace >= 0 && nPlace < nItems) {
             m_nMarked = -1;
-            CKtvStageLock stageLock(m_pStage);
             if (PlayFromStart(m_pSet->level0Items[static_cast<size_t>(nPlace)].aniDisappear)) {
                 PlaySound("jpsng_lottery_itemLostLevel0", false);
                 return;
@@ -435,11 +436,11 @@ void CZentrixLottery::OnLevel0AnimationEnded(libzarn::IDisplayObject* pSender)
                     return;
                 }
             }
-            HighlightNextItemLevel0();
+            HighlightNextItemLevel0Locked();
             return;
         }
         if (Is(item.aniDisappear, pSender)) {
-            HighlightNextItemLevel0();
+            HighlightNextItemLevel0Locked();
             return;
         }
     }

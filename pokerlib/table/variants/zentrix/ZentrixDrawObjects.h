@@ -64,6 +64,13 @@ inline void StopAnim(const ObjectPtr& sp)
     if (libzarn::IAnimation* pAnim = Anim(sp))
         pAnim->Play(false);
 }
+// An empty id leaves the image's texture as it is.
+inline void SetImageTexture(const ObjectPtr& spObject, const TKtvString<char>& strId)
+{
+    libzarn::IImage* pImage = Image(spObject);
+    if (pImage && !strId.empty())
+        pImage->SetTexture(std::string(strId.c_str()));
+}
 inline bool Is(const ObjectPtr& sp, const libzarn::IDisplayObject* pObject)
 {
     return sp && pObject && sp.get() == pObject;

@@ -1,14 +1,17 @@
 // The mini-game base with the test game on the headless framework: interfaces, the process-wide definition cache
 // and shared localizers, the start-up to its layout with three tier buttons, the language rule, the time-out range,
-// closing asked once, and the stage size formulas with the compliance offset.
+// closing asked once, the mute button with its stored setting, game sounds by the game stage's showing, and the
+// stage size formulas with the compliance offset.
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "framework/app/CBoss.h"
+#include "framework/app/CDevice.h"
 #include "framework/stage/CStage.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
@@ -18,7 +21,10 @@
 #include "pokerlib/game/promo/ui/CKtvPromoGameTierSelectorCtrl.h"
 #include "pokerlib/tests/game/promo/support/CTestPromotionGame.h"
 #include "pokerlib/tests/game/promo/support/TestPromotionGameDefinition.h"
+#include "framework/app/FrameworkMessageIds.h"
+#include "framework/tests/support/CFakeSoundsManager.h"
 #include "pokerlib/tests/support/CFakeJurisdictionService.h"
+#include "pokerlib/tests/ui/buyin/support/CStoringUserSettingsTable.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CMessageRecorder.h"
 #include "pokerlib/tests/support/WindowMessagesDrain.h"
@@ -47,6 +53,8 @@ protected:
         EXPECT_TRUE(DrainWindowMessages(m_pWindow));
         m_pWindow->UnregisterWindowMessageCallback(m_spRecorder);
         CKtvPokerLibApplicationFactory::Reset();
+        libzarn::CDevice::SetDeviceTypeForTesting(0);
+        libzarn::CDevice::SetDeviceOrientationForTesting(0);
     }
     Game* Make(const std::string& strPath, const char* pszAlias = "testgame", bool bExpectUp = true)
     {
@@ -261,6 +269,161 @@ TEST_F(PromotionGameBaseTest, TheLayoutStageHoldsTheDesignedSizeScaledIntoItsAre
         const double dViewport = double(rcViewport.right - rcViewport.left) / (rcViewport.bottom - rcViewport.top);
         EXPECT_NEAR(dStage, dViewport, 0.01) << rcArea.right;
     }
+}
+
+TEST_F(PromotionGameBaseTest, TheMuteButtonShowsKeepsAndAppliesTheStoredSetting)
+{
+    CStoringUserSettingsTable settings;
+    settings.Set("testgameSoundsMuted", CKtvVariant(true));
+    ktvtest::CFakeSoundsManager sounds;
+    Game* pGame = Make(WriteTestPromotionGameDefinition("mute", TestPromotionGameDefinitionText()));
+    pGame->UseSettings(&settings);
+    pGame->UseSounds(&sounds);
+    StartUp(pGame);
+    libzarn::IDisplayObject* pMute =
+        pGame->GetLayoutStage()->GetDisplayObject(std::string("promoGameButtonMuteSounds"));
+    ASSERT_NE(pMute, nullptr);
+    // The stored state shows on the button and keeps every sound from starting.
+    EXPECT_TRUE(pMute->GetSelectedState());
+    EXPECT_EQ(pGame->PlayGameSound("testgame_click", false, 0, 1.0f, true), -1);
+    EXPECT_TRUE(sounds.Plays().empty());
+    // Each click turns the state over and keeps it under the game's key.
+    for (const bool bMuted : {false, true, false}) {
+        EXPECT_EQ(pGame->OnMessage(pMute, libzarn::ZRM_LCLICK_END, CKtvVariant()), 0);
+        EXPECT_EQ(pMute->GetSelectedState(), bMuted);
+        EXPECT_EQ(pGame->AreSoundsMuted(), bMuted);
+        CKtvVariant stored;
+        ASSERT_TRUE(settings.GetValue("testgameSoundsMuted", stored));
+        EXPECT_EQ(stored.GetType() == CKtvVariant::Type::BOOL && stored.AsBool(), bMuted);
+    }
+    EXPECT_GE(pGame->PlayGameSound("testgame_click", false, 0, 1.0f, true), 0);
+    ASSERT_EQ(sounds.Plays().size(), 1u);
+    EXPECT_EQ(sounds.Plays()[0].assetId, "testgame_click");
+    pGame->UseSounds(nullptr);
+}
+
+TEST_F(PromotionGameBaseTest, GameSoundsFollowTheGameStagesShowing)
+{
+    struct SCase {
+        bool bLoop;
+        bool bUnconditional;
+        bool bStageShown;
+        bool bPlays;
+        bool bOnWindow;
+        float fVolume;
+    };
+    // A hidden game starts no effect; a loop or an unconditional sound starts silent, and only an unconditional
+    // one is not tied to the game's window.
+    const SCase aCases[] = {
+        {false, false, true, true, true, 0.7f},  {false, false, false, false, false, 0.0f},
+        {true, false, true, true, true, 0.7f},   {true, false, false, true, true, 0.0f},
+        {false, true, true, true, false, 0.7f},  {false, true, false, true, false, 0.0f},
+    };
+    ktvtest::CFakeSoundsManager sounds;
+    Game* pGame = Make(WriteTestPromotionGameDefinition("sounds", TestPromotionGameDefinitionText()));
+    pGame->UseSounds(&sounds);
+    StartUp(pGame);
+    libzarn::CStage* pStage = pGame->GameStage();
+    void* pWindowHandle = pStage->GetWindowDevice() ? pStage->GetWindowDevice()->GetWindowHandle() : nullptr;
+    for (const SCase& c : aCases) {
+        pStage->SetVisible(c.bStageShown);
+        const size_t nBefore = sounds.Plays().size();
+        const long long llId = pGame->PlayGameSound("testgame_sound", c.bLoop, 0, 0.7f, c.bUnconditional);
+        const auto vecPlays = sounds.Plays();
+        const std::string strCase = std::string("loop ") + (c.bLoop ? "1" : "0") + " unconditional " +
+                                    (c.bUnconditional ? "1" : "0") + " shown " + (c.bStageShown ? "1" : "0");
+        ASSERT_EQ(vecPlays.size(), nBefore + (c.bPlays ? 1 : 0)) << strCase;
+        if (!c.bPlays) {
+            EXPECT_EQ(llId, -1) << strCase;
+            continue;
+        }
+        EXPECT_GE(llId, 0) << strCase;
+        EXPECT_EQ(vecPlays.back().loop, c.bLoop) << strCase;
+        EXPECT_EQ(vecPlays.back().playWindow, c.bOnWindow ? pWindowHandle : nullptr) << strCase;
+        EXPECT_EQ(vecPlays.back().volume, c.fVolume) << strCase;
+    }
+    pStage->SetVisible(true);
+    pGame->UseSounds(nullptr);
+}
+
+// The test game's definition with portrait stages too: a preloader, a game stage holding an object of its own and
+// the landscape layout again under the portrait name.
+std::string PortraitTestPromotionGameDefinitionText()
+{
+    std::string str = TestPromotionGameDefinitionText();
+    const size_t nLayout = str.find("\"stageTypeLayoutLandscape\"");
+    const size_t nEnd = str.rfind('}');
+    std::string strPortraitLayout = str.substr(nLayout, nEnd - nLayout);
+    strPortraitLayout.replace(0, std::strlen("\"stageTypeLayoutLandscape\""), "\"stageTypeLayoutPortrait\"");
+    while (!strPortraitLayout.empty() && std::isspace(static_cast<unsigned char>(strPortraitLayout.back())))
+        strPortraitLayout.pop_back();
+    str.insert(str.rfind(']', nEnd) + 1, ",\n  " + strPortraitLayout);
+    str.insert(nLayout, R"("stagePromoGamePreloaderPortrait": [{"type": "group", "id": "appLoadingScreen", "width": 100,
+        "height": 100}],
+  "stageGameTypePortrait": [{"type": "group", "id": "promoGameStageTypeGameMainContainer", "visible": false,
+        "width": 1152, "height": 2048, "children": [{"type": "group", "id": "portraitOnly", "width": 10,
+        "height": 10}]}],
+  )");
+    return str;
+}
+
+TEST_F(PromotionGameBaseTest, OffTheDesktopAGameNeedsItsPortraitPreloaderAndInPortraitPlaysOnItsPortraitStages)
+{
+    libzarn::CDevice::SetDeviceTypeForTesting(2);
+    CKtvVariant params;
+    ktvpokerlib::dbread::ParseJsonText(R"({"promoGameData": {"tier": 1}})", params);
+    Game* pRefused = Make(WriteTestPromotionGameDefinition("no-portrait", TestPromotionGameDefinitionText()));
+    EXPECT_FALSE(pRefused->Load({}, &params)) << "no portrait preloader";
+
+    libzarn::CDevice::SetDeviceOrientationForTesting(1);
+    Game* pGame = Make(WriteTestPromotionGameDefinition("portrait", PortraitTestPromotionGameDefinitionText()));
+    StartUp(pGame);
+    EXPECT_FALSE(pGame->IsLoading());
+    ASSERT_NE(pGame->PortraitGameStage(), nullptr);
+    ASSERT_NE(pGame->PortraitLayoutStage(), nullptr);
+    EXPECT_EQ(pGame->GetActiveGameStageByCurrentOrientation(), pGame->PortraitGameStage());
+    EXPECT_EQ(pGame->GetActiveLayoutStageByCurrentOrientation(), pGame->PortraitLayoutStage());
+    EXPECT_NE(pGame->PortraitGameStage()->GetDisplayObject(std::string("portraitOnly")), nullptr);
+    EXPECT_EQ(pGame->GameStage()->GetDisplayObject(std::string("portraitOnly")), nullptr);
+    // Only the portrait stages show.
+    EXPECT_TRUE(pGame->PortraitGameStage()->GetVisible());
+    EXPECT_TRUE(pGame->PortraitLayoutStage()->GetVisible());
+    EXPECT_FALSE(pGame->GameStage()->GetVisible());
+    EXPECT_FALSE(pGame->GetLayoutStage()->GetVisible());
+}
+
+TEST_F(PromotionGameBaseTest, TweenListsOfTwoAreReadAsPortraitThenLandscape)
+{
+    struct SCase {
+        const char* pszList;
+        libzarn::IDevice::eDeviceOrientation eOrientation;
+        int nEntry; // the entry answered, or -1 for the whole list
+    };
+    const auto ePortrait = static_cast<libzarn::IDevice::eDeviceOrientation>(1);
+    const auto eLandscape = static_cast<libzarn::IDevice::eDeviceOrientation>(2);
+    const SCase aCases[] = {
+        {R"([[{"time": 1}], [{"time": 2}]])", ePortrait, 0},
+        {R"([[{"time": 1}], [{"time": 2}]])", eLandscape, 1},
+        // Two keys, not two lists, or a list of another length: the list itself.
+        {R"([{"time": 1}, {"time": 2}])", ePortrait, -1},
+        {R"([[{"time": 1}], {"time": 2}])", eLandscape, -1},
+        {R"([[{"time": 1}], [{"time": 2}], [{"time": 3}]])", ePortrait, -1},
+    };
+    Game* pGame = Make(WriteTestPromotionGameDefinition("tween-lists", TestPromotionGameDefinitionText()));
+    for (const SCase& c : aCases) {
+        CKtvVariant value;
+        ktvpokerlib::dbread::ParseJsonText(c.pszList, value);
+        const std::vector<std::shared_ptr<CKtvVariant>> vecList = value.AsVector();
+        const auto spResult = pGame->GetTweensDefByOrientation(&vecList, c.eOrientation);
+        ASSERT_NE(spResult, nullptr) << c.pszList;
+        if (c.nEntry >= 0) {
+            EXPECT_EQ(spResult, vecList[static_cast<size_t>(c.nEntry)]) << c.pszList << " " << c.eOrientation;
+        } else {
+            ASSERT_EQ(spResult->GetType(), CKtvVariant::Type::VECTOR) << c.pszList;
+            EXPECT_EQ(spResult->AsVector(), vecList) << c.pszList;
+        }
+    }
+    EXPECT_EQ(pGame->GetTweensDefByOrientation(nullptr, ePortrait), nullptr);
 }
 
 class PromotionGameStageSizingTest : public ::testing::Test {};

@@ -1,6 +1,7 @@
 // The multiplier sit-and-go table on its own: the opening by the open options, the queue join's ticket and extra
 // rules, one join per confirmation, the queue state and its errors, the draw data of the hello (background,
-// prizes by place, colours), the window title and the play-again prize by place.
+// prizes by place, colours), the window title, the play-again prize by place, its promotion footers and the
+// bonus-time game's launch and closing rules.
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,12 @@
 #include "pokerlib/table/variants/zentrix/CZentrixLottery.h"
 #include "pokerlib/table/variants/zentrix/CZentrixLotteryWaitingScreenLayoutUI.h"
 #include "pokerlib/table/variants/zentrix/CZentrixTableBackgroundLabels.h"
+#include "pokerlib/app/CKtvPokerLibApp.h"
+#include "pokerlib/services/promotions/IBonusTimePromotionProviderItem.h"
+#include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
+#include "pokerlib/tests/support/CFakeOneWindowModeManager.h"
+#include "pokerlib/tests/support/CFakePromotionGamesManager.h"
 #include "pokerlib/tests/support/CFakeHelpersDatabase.h"
 #include "pokerlib/tests/support/CFakeTablesManager.h"
 #include "pokerlib/tests/support/CFakeThemeService.h"
@@ -32,6 +38,7 @@
 #include "pokerlib/tests/support/WindowMessagesDrain.h"
 #include "pokerlib/tests/table/module/support/CDirectTable.h"
 #include "pokerlib/tests/table/module/support/TTableRequestsSuite.h"
+#include "pokerlib/tests/ui/lobby/support/CFakeMultiplierPromotions.h"
 #include "pokerlib/ui/buyin/CZentrixBuyInPopup.h"
 #include "shared/json/KtvJsonFunctions.h"
 
@@ -106,12 +113,62 @@ public:
     bool IsActivated() const override { return bActivated; }
     bool IsPlaying() const override { return false; }
     void UpdateRequiredPlayersCountInQueue(int32_t nCount) override { vecNeeded.push_back(nCount); }
+    void OnStageVisibilityChangedNotify(bool bVisible) override { vecVisibility.push_back(bVisible); }
     int nWaitingScreens = 0;
     int nPlays = 0;
     bool bWaitingScreenWorks = true;
     bool bActivated = false;
     std::vector<int32_t> vecTransitions;
     std::vector<int32_t> vecNeeded;
+    std::vector<bool> vecVisibility;
+};
+
+// The bonus-time item: a game waits for the listed instances, each with its token.
+class CBonusTimeItem : public IBonusTimePromotionProviderItem {
+public:
+    TKtvString<char> GetTheme() override { return "default"; }
+    bool IsBonusGameAvailableForTheTable(const TKtvString<char>& strInstance) override
+    {
+        return strWaiting == strInstance;
+    }
+    bool RetrieveBonusGameTokenForTable(const TKtvString<char>& strInstance, TKtvString<char>& strOut) override
+    {
+        if (strWaiting != strInstance || strToken.empty())
+            return false;
+        strOut = strToken;
+        return true;
+    }
+    TKtvString<char> strWaiting;
+    TKtvString<char> strToken;
+};
+
+// The multiplier-21 item with its opt-in answers.
+class CZentrix21Item : public ktvpokertest::CFakeZentrix21Item {
+public:
+    bool IsPromotionProviderItemActivedDynamically() override { return bDynamic; }
+    bool IsPromotionNeedsDynamicActivationByUser(const TKtvString<char>&, bool) override { return bOptIn; }
+    bool bDynamic = true;
+    bool bOptIn = false;
+};
+
+class CPromotions : public ktvpokertest::CFakeMultiplierPromotionsHelper {
+public:
+    bool QueryProviderItem(const char* pszIID, bool bFlag, void** ppItem) override
+    {
+        if (pBonusTime && std::strcmp(pszIID, IBonusTimePromotionProviderItem::IID) == 0) {
+            *ppItem = static_cast<IBonusTimePromotionProviderItem*>(pBonusTime);
+            return true;
+        }
+        return CFakeMultiplierPromotionsHelper::QueryProviderItem(pszIID, bFlag, ppItem);
+    }
+    CBonusTimeItem* pBonusTime = nullptr;
+};
+
+// An application object whose configuration values the test sets.
+class CBrandApp : public CKtvPokerLibApp {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void GetAppVersion(TKtvString<char>& out) override { out = "1.0.0"; }
 };
 
 class CZentrixTestTable : public CZentrixTableLibBase {
@@ -162,6 +219,12 @@ public:
     libzarn::IStage* GetActiveModalStageByCurrentOrientation() override { return pModalStage; }
     libzarn::IStage* pModalStage = nullptr;
     void SetDesignedVariables(const CKtvVariant& vars) { m_objModuleDef.SetParameter("designedViewportVars", vars); }
+    void SetOneWindowModeManager(std::shared_ptr<IKtvPokerAppOneWindowModeManager> sp)
+    {
+        m_spOneWindowModeManager = std::move(sp);
+    }
+    void SetStagesShown(bool bShown) { m_bStagesShown = bShown; }
+    CKtvPokerDataTableState* FedState() const { return m_stateFeed.GetState(); }
 
     std::shared_ptr<CRecordingLottery> m_spLottery;
     std::vector<std::string> vecBoxes;
@@ -221,6 +284,21 @@ protected:
     {
         return m_upTable->HandleTableEvent(Json(pszPayload), pszKind, pszSubKind, "");
     }
+    // The promotions service and the promotion games manager beside the suite's tables manager.
+    void ServePromotions()
+    {
+        CKtvPokerLibApplicationFactory::SetServiceQuery([this](const char* pszIID, void** ppService) {
+            if (std::strcmp(pszIID, IKtvPokerTablesManager::IID) == 0)
+                *ppService = static_cast<IKtvPokerTablesManager*>(&m_tablesManager);
+            else if (std::strcmp(pszIID, IPromotionsHelperService::IID) == 0)
+                *ppService = static_cast<IPromotionsHelperService*>(&m_promotions);
+            else if (std::strcmp(pszIID, IKtvPokerPromotionGamesManager::IID) == 0)
+                *ppService = static_cast<IKtvPokerPromotionGamesManager*>(&m_games);
+            else
+                return false;
+            return true;
+        });
+    }
 
     std::shared_ptr<CZentrixDatabase> m_spDatabase = std::make_shared<CZentrixDatabase>();
     CZentrixTickets m_tickets;
@@ -228,6 +306,8 @@ protected:
     CDirectTableStage m_stage{false};
     std::shared_ptr<libzarn::IDisplayObject> m_spSender;
     std::unique_ptr<CZentrixTestTable> m_upTable;
+    CPromotions m_promotions;
+    ktvpokertest::CFakePromotionGamesManager m_games;
 };
 
 TEST_F(ZentrixTableTest, OpeningJoinsAtOnceOnlyWhenThePopupIsSkipped)
@@ -560,18 +640,161 @@ TEST_F(ZentrixTableTest, CelebrationFollowsTheBuyInFactor)
     }
 }
 
+// Button 3 closes this table first when the open games are at their limit, counted by the one-window manager
+// where there is one; a bonus-time game already running opens no new window, so nothing closes.
 TEST_F(ZentrixTableTest, BonusTimeAtTheOpenGamesLimitMakesRoomFirst)
 {
+    const int64_t llLimit = CKtvPokerLibApplicationFactory::GetMaximumOpenedGameModulesCount();
+    struct SCase {
+        int64_t llTables;
+        int64_t llOneWindow;  // -1: no one-window manager
+        bool bLaunched;
+        const char* pszToken;
+        bool bCloses;
+        const char* pszGameData;
+    };
+    const SCase aCases[] = {
+        {llLimit, -1, false, "", true, R"({"instance":"zt000001"})"},
+        {llLimit - 1, -1, false, "", false, R"({"instance":"zt000001"})"},
+        {0, llLimit, false, "", true, R"({"instance":"zt000001"})"},
+        {llLimit, llLimit - 1, false, "", false, R"({"instance":"zt000001"})"},
+        {llLimit, -1, true, "", false, R"({"instance":"zt000001"})"},
+        {0, -1, false, "tok-9", false, R"({"instance":"zt000001","token":"tok-9"})"},
+    };
+    ServePromotions();
+    CBonusTimeItem bonus;
+    m_promotions.pBonusTime = &bonus;
+    for (const SCase& c : aCases) {
+        bonus.strWaiting = "zt000001";
+        bonus.strToken = c.pszToken;
+        m_games.vecRunning = c.bLaunched ? std::vector<std::string>{"bonustime"} : std::vector<std::string>{};
+        m_tablesManager.m_nOpened = static_cast<uint32_t>(c.llTables);
+        CZentrixTestTable& table = Open(Queue());
+        if (c.llOneWindow >= 0) {
+            auto spOneWindow = std::make_shared<ktvpokertest::CFakeOneWindowModeManager>();
+            spOneWindow->m_nOpened = c.llOneWindow;
+            table.SetOneWindowModeManager(spOneWindow);
+        }
+        Posted();
+        ktvpokertest::CBroadcastWitness witness;
+        table.OnSngEndedConfirmBoxResult(3, CKtvVariant());
+        EXPECT_EQ(Count(Posted(), ZRM_KTVPOKERLIB_GAME_MODULE_CLOSE_REQUEST), c.bCloses ? 1 : 0) << c.llTables;
+        std::vector<std::string> vecLaunches;
+        for (const auto& message : witness.Collect())
+            if (message.id == 110270)
+                vecLaunches.push_back(KtvJsonStringify(message.payload, false).c_str());
+        ASSERT_EQ(vecLaunches.size(), 1u) << c.llTables;
+        EXPECT_EQ(vecLaunches[0], std::string(R"({"promoGameData":)") + c.pszGameData + R"(,"promoGameId":"bonustime"})");
+    }
+}
+
+// A bonus-time game won at the table keeps it open, queued or not, and the play-again popup offers it.
+TEST_F(ZentrixTableTest, AWaitingBonusGameKeepsTheTableAndIsOffered)
+{
+    ServePromotions();
+    CBonusTimeItem bonus;
+    m_promotions.pBonusTime = &bonus;
+    m_stage.Add(R"({"type": "group", "id": "zentrixPlayAgainPopup"})");
+    for (const char* pszWaiting : {"zt000001", "other"}) {
+        bonus.strWaiting = pszWaiting;
+        const bool bHere = std::string(pszWaiting) == "zt000001";
+        CZentrixTestTable& table = Open(Queue());
+        EXPECT_EQ(table.CanCloseOpenedNotInQueueTable(), !bHere) << pszWaiting;
+        EXPECT_EQ(table.CanCloseQueuedTable(), !bHere) << pszWaiting;
+        table.CreateTournamentPlayAgainPopup(m_stage.Stage());
+        table.ShowSNGPlayAgainPopup("message.SNG_FINISHED", Json("[2, 100]").AsVector(), {}, "");
+        EXPECT_EQ(table.GetLastPlayAgainData().bBonusPromotionShown, bHere) << pszWaiting;
+    }
+}
+
+// The footer tells of the launch promotion when it runs and is not time-based; otherwise of the multiplier-21
+// promotion when that runs without waiting for the player's opt-in; otherwise the given text stays bare.
+TEST_F(ZentrixTableTest, PlayAgainFooterFollowsThePromotionsThatRun)
+{
+    struct SCase {
+        bool bLaunch, bLaunchTimeBased, bZentrix21, bActive, bDynamic, bOptIn;
+        const char* pszText;
+        const char* pszImage;
+    };
+    const SCase aCases[] = {
+        {false, false, true, true, true, false, "T", R"({"b":2})"},
+        {false, false, true, true, true, true, "G", "{}"},
+        {false, false, true, false, true, false, "G", "{}"},
+        {false, false, true, true, false, false, "G", "{}"},
+        {true, true, true, true, true, false, "T", R"({"b":2})"},
+        {true, false, false, false, false, false, "L", R"({"a":1})"},
+        {false, false, false, false, false, false, "G", "{}"},
+    };
+    ServePromotions();
+    m_stage.Add(R"({"type": "group", "id": "zentrixPlayAgainPopup"})");
+    for (const SCase& c : aCases) {
+        ktvpokertest::CFakeZentrixPromoItem launch;
+        launch.bTimeBased = c.bLaunchTimeBased;
+        CZentrix21Item zentrix21;
+        zentrix21.bActive = c.bActive;
+        zentrix21.bDynamic = c.bDynamic;
+        zentrix21.bOptIn = c.bOptIn;
+        m_promotions.pZentrix = c.bLaunch ? &launch : nullptr;
+        m_promotions.pZentrix21 = c.bZentrix21 ? &zentrix21 : nullptr;
+        CZentrixTestTable& table = Open(Queue());
+        table.SetDesignedVariables(Json(R"({"playAgainPopupFooterConfiguration": {
+            "zentrixpromo": {"text": "L", "imageObjProps": {"a": 1}},
+            "zentrix21": {"text": "T", "imageObjProps": {"b": 2}}}})"));
+        table.CreateTournamentPlayAgainPopup(m_stage.Stage());
+        table.ShowSNGPlayAgainPopup("message.SNG_FINISHED", Json("[2, 100]").AsVector(), {}, "G");
+        const CZentrixTableLibBase::SPlayAgainShowData& data = table.GetLastPlayAgainData();
+        EXPECT_EQ(std::string(data.strBottomInfoText.c_str()), c.pszText) << c.bLaunch << c.bZentrix21 << c.bOptIn;
+        EXPECT_EQ(std::string(KtvJsonStringify(data.varBottomImageProperties, false).c_str()), c.pszImage)
+            << c.bLaunch << c.bZentrix21 << c.bOptIn;
+        m_upTable.reset();
+    }
+}
+
+// Before the first hand the tournament's big blind stands for the hand's (in hundredths), and only then.
+TEST_F(ZentrixTableTest, TheTournamentsBigBlindIsCachedUntilAHandTellsIt)
+{
+    Parameters params = Queue();
+    params.m_uSngTournamentId = 4711;
+    m_spDatabase->m_tournaments.m_data[4711] = Json(R"({"sb": 1000, "bb": 2000})");
+    CZentrixTestTable& table = Open(params);
+    table.CreateCurrentTableState();
+    EXPECT_EQ(table.GetCachedHandBigBlindValue(), 0);
+    table.OnTournamentDataUpdatedEventHandler(nullptr);
+    EXPECT_EQ(table.GetCachedHandBigBlindValue(), 20);
+    m_spDatabase->m_tournaments.m_data[4711] = Json(R"({"sb": 2000, "bb": 4000})");
+    table.OnTournamentDataUpdatedEventHandler(nullptr);
+    EXPECT_EQ(table.GetCachedHandBigBlindValue(), 20) << "a cached blind is not replaced by the tournament's";
+    ASSERT_TRUE(table.FedState());
+    EXPECT_EQ(table.FedState()->GetTableType(), POKER_TABLE_TYPE_ZENTRIX);
+}
+
+// A turn while the stages are hidden leaves the draw silent; once shown, a turn lets it be heard.
+TEST_F(ZentrixTableTest, ATurnWakesTheDrawOnlyWhileTheStagesShow)
+{
     CZentrixTestTable& table = Open(Queue());
-    m_tablesManager.m_nOpened = static_cast<uint32_t>(CKtvPokerLibApplicationFactory::GetMaximumOpenedGameModulesCount());
-    Posted();
-    ktvpokertest::CBroadcastWitness witness;
-    table.OnSngEndedConfirmBoxResult(3, CKtvVariant());
-    EXPECT_EQ(Count(Posted(), ZRM_KTVPOKERLIB_GAME_MODULE_CLOSE_REQUEST), 1);
-    int nLaunches = 0;
-    for (const auto& message : witness.Collect())
-        nLaunches += message.id == 110270;
-    EXPECT_EQ(nLaunches, 1);
+    table.SetStagesShown(false);
+    table.ShowStagesByDeviceOrientation(CZentrixTableLibBase::ORIENTATION_LANDSCAPE);
+    EXPECT_TRUE(table.m_spLottery->vecVisibility.empty());
+    table.SetStagesShown(true);
+    table.ShowStagesByDeviceOrientation(CZentrixTableLibBase::ORIENTATION_LANDSCAPE);
+    EXPECT_EQ(table.m_spLottery->vecVisibility, std::vector<bool>{true});
+}
+
+// The application's brand chooses the table's definition files.
+TEST_F(ZentrixTableTest, TheBrandChoosesTheDefinitionFiles)
+{
+    for (const bool bMorvane : {true, false}) {
+        CBrandApp app;
+        if (bMorvane)
+            app.AddConfigValue("BRAND_USES_MORVANE", CKtvVariant(true));
+        CZentrixTestTable& table = Open(Queue());
+        const std::string strPrefix = bMorvane ? "morvane" : "zentrix";
+        EXPECT_EQ(std::string(table.GetDefinitionPrefix().c_str()), strPrefix);
+        // Without the brand's file in the bundle the table plays on the sit-and-go layout, never the other brand's.
+        const std::string strOther = bMorvane ? "zentrix" : "morvane";
+        EXPECT_EQ(std::string(table.GetTableDefinitionPath().c_str()).find(strOther), std::string::npos);
+        m_upTable.reset();
+    }
 }
 
 TEST_F(ZentrixTableTest, PlayAgainCarriesThePrizeOfThePlace)

@@ -107,6 +107,8 @@ void CDaysOfChristmasPromoFullViewPopup::BuildCalendar(libzarn::IStage* pStage, 
     const size_t nSlot = nOrientation == 2 ? 1 : 0;
     if (!spDays)
         return;
+    // Rows another view built here are its own: it puts them back when it shows.
+    spDays->RemoveChildren(0, -1, false);
     std::shared_ptr<libzarn::IDisplayObject> spRow;
     for (int64_t i = 0; i < grid.nDays; ++i) {
         const bool bNewRow = calendars::StartsRow(grid, i);
@@ -115,6 +117,7 @@ void CDaysOfChristmasPromoFullViewPopup::BuildCalendar(libzarn::IStage* pStage, 
             if (!spRow)
                 return;
             spDays->AddChild(spRow, true);
+            set.vecRows.push_back(spRow);
             if (i == 0)
                 calendars::SetRelativeMargin(spRow.get(), false, grid.fColumnWidth * static_cast<float>(grid.nStartColumn));
             else
@@ -214,6 +217,21 @@ void CDaysOfChristmasPromoFullViewPopup::UpdateAdditionalMissionsData(int64_t nA
     }
 }
 
+void CDaysOfChristmasPromoFullViewPopup::ReclaimCalendar(libzarn::IStage* pStage, const SDisplayObjectsSet& set)
+{
+    std::shared_ptr<libzarn::IDisplayObject> spDays = pStage->GetDisplayObjectPtr(std::string(DAYS_CONTAINER_ID));
+    if (!spDays || set.vecRows.empty())
+        return;
+    bool bOwn = spDays->GetChildrenCount() == static_cast<int>(set.vecRows.size());
+    for (size_t n = 0; bOwn && n < set.vecRows.size(); ++n)
+        bOwn = spDays->GetChildAt(static_cast<int>(n)) == set.vecRows[n];
+    if (bOwn)
+        return;
+    spDays->RemoveChildren(0, -1, false);
+    for (const auto& spRow : set.vecRows)
+        spDays->AddChild(spRow, true);
+}
+
 bool CDaysOfChristmasPromoFullViewPopup::Show(bool bShow)
 {
     if (!m_pStage || !m_pSet || bShow == m_bVisible)
@@ -222,6 +240,7 @@ bool CDaysOfChristmasPromoFullViewPopup::Show(bool bShow)
         CKtvStageLock lock(m_pStage);
         if (bShow) {
             AssignObjects(m_pStage);
+            ReclaimCalendar(m_pStage, *m_pSet);
             UpdateViewData();
         }
         Objects::SetVisible(m_pSet->spRoot.get(), bShow);

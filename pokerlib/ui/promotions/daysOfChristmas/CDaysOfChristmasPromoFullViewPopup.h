@@ -56,11 +56,16 @@ private:
         std::shared_ptr<libzarn::IDisplayObject> spOuterQuad;
         std::shared_ptr<libzarn::IDisplayObject> spClose;
         std::vector<SItemDisplayObjectsSet> vecDays;
+        // The grid's rows this view built into the days container.
+        std::vector<std::shared_ptr<libzarn::IDisplayObject>> vecRows;
         std::vector<calendars::SMissionSlot> vecAdditionalMissions;
         calendars::SMissionSlot weekly;
     };
 
     void BuildCalendar(libzarn::IStage* pStage, SDisplayObjectsSet& set, int nOrientation);
+    // The calendars of both markets share the full view's container: the one showing puts its own rows back in
+    // the days container, in place of the other's.
+    void ReclaimCalendar(libzarn::IStage* pStage, const SDisplayObjectsSet& set);
     void UpdateDays(int64_t nActive, const CKtvVariant* pCampaign);
 
     libzarn::IStage* m_pStage = nullptr;

@@ -59,6 +59,12 @@ public:
         m_varModuleData.CopyFrom(variables);
         ReadGameVariables();
     }
+    // The answer queued as its arrival queues it, without the 112199 that hands it over.
+    void QueueServerAnswer(const CKtvVariant& answer)
+    {
+        std::lock_guard lock(m_mutexServerMessages);
+        m_dequeServerMessages.emplace_back().CopyFrom(answer);
+    }
     void ForceStates(int nPrev, int nCurrent)
     {
         m_nPrevGameState = nPrev;

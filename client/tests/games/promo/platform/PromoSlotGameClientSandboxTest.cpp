@@ -2,14 +2,15 @@
 // promotions window's page of the slot's campaign, once the promo-game service has announced it with the player's
 // tokens, plays the second tier from its row's button; the games manager opens the slot in a window of its own,
 // which is shown and draws, and the slot logs in once; its pictures come through the file cache from the operator's
-// CDN. A round: the player clicks the spin button, the reels stop on the server's symbols and the round is finished
-// once.
+// CDN; the window carries the slot's title and the mute button keeps the player's choice in the settings. A round:
+// the player clicks the spin button, the reels stop on the server's symbols and the round is finished once.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,10 @@
 #include "framework/displayobj/animations/CReelAnimation.h"
 #include "framework/displayobj/images/CImage.h"
 #include "client/tests/lobby/container/platform/support/PromotionsWindowSandboxSteps.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/db/IKtvPokerAppDB.h"
+#include "pokerlib/db/tables/settings/IKtvCommonDBUserSettingsTable.h"
 #include "pokerlib/game/promo/mysteryspin/CMysterySpinPromotionGame.h"
 
 using namespace std::chrono_literals;
@@ -87,15 +91,6 @@ constexpr const char* SLOT_WIN = R"("reelStops":[7,4,1],"result":"win","winSymbo
 // Stops 7, 4 and 2 leave three different symbols on the payline: a loss.
 constexpr const char* SLOT_LOSS = R"("reelStops":[7,4,2],"result":"lose")";
 
-// The second tier row's play button on the slot's page.
-ClientRun::FnFind SecondTierPlayButton()
-{
-    return [](libzarn::IStage* pStage) -> ClientRun::Object {
-        const ClientRun::Object spRow = pStage->GetDisplayObjectPtr(std::string("promoGamesViewItem1"));
-        return spRow && spRow->GetChildrenCount() > 1 ? spRow->GetChildAt(1) : nullptr;
-    };
-}
-
 // What a test does once the slot is open in its own shown window.
 using FnInSlot = std::function<void(const ClientRun::SClient& client, Slot& slot, libzarn::ZarneloWindow* pGameNative,
                                     long nAfter)>;
@@ -116,8 +111,8 @@ void PlaySlotFromThePage(ClientRun& run, ktvsandbox::CSandboxControl& control, c
             run, client, control, strJid, {SLOT_PROMO_INFO, SLOT_TOKENS, SLOT_CAMPAIGN}, "promoGamesView"));
         EXPECT_EQ(TextOn(client.pMainStage, "combinedPromoViewPromotionTitleText"), "Mystery spin");
         std::shared_ptr<Slot> spSlot;
-        ASSERT_NO_FATAL_FAILURE(ktvclienttest::promogame::OpenGameByButton(run, client, control, strJid, nAfter,
-                                                                           SecondTierPlayButton(), spSlot));
+        ASSERT_NO_FATAL_FAILURE(ktvclienttest::promogame::OpenGameByButton(
+            run, client, control, strJid, nAfter, ktvclienttest::promogame::TierRowPlayButton(1), spSlot));
         libzarn::ZarneloWindow* pGameNative = nullptr;
         ASSERT_NO_FATAL_FAILURE(
             ktvclienttest::promogame::ShownGameWindow(client, spSlot->GetValidGameModuleMainStage(), pGameNative));
@@ -147,15 +142,12 @@ std::vector<int> PaylineSymbols(libzarn::IStage* pGame, int nReels)
     return vecSymbols;
 }
 
-// In Idle, the player closes the rules if a first game shows them and clicks the spin button once its picture has
-// come; the slot sends one "play" for the second tier.
-void SpinOnce(const ClientRun& run, ktvsandbox::CSandboxControl& control, const std::string& strJid, Slot& slot,
-              libzarn::ZarneloWindow* pGameNative, long nAfter)
+// The slot in Idle, with the rules a first game shows over the machine closed by the player.
+void IdleWithoutTheRules(const ClientRun& run, Slot& slot, libzarn::ZarneloWindow* pGameNative)
 {
     libzarn::IStage* pLayout = slot.GetLayoutStage();
     ASSERT_TRUE(ClientRun::WaitUntil([&] { return slot.GetCurrentGameState() == Slot::STATE_IDLE; }, 30s))
         << slot.GetCurrentGameState() << "\n" << run.LogTail();
-    // A first game may show its rules over the machine: the player closes them.
     if (ClientRun::WaitUntil([&] { return ShownOnStage(pLayout, "promogameInfoPopup"); }, 5s)) {
         EXPECT_EQ(TextOn(pLayout, "promogameInfoPopupText"),
                   "Pick a tier and spin. Three matching symbols on the middle line win the prize shown for that symbol.")
@@ -163,6 +155,15 @@ void SpinOnce(const ClientRun& run, ktvsandbox::CSandboxControl& control, const 
         ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, ClientRun::ById("promogameInfoPopupButtonClose")));
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return !ShownOnStage(pLayout, "promogameInfoPopup"); }, 30s));
     }
+}
+
+// In Idle without the rules, the player clicks the spin button once its picture has come; the slot sends one
+// "play" for the second tier.
+void SpinOnce(const ClientRun& run, ktvsandbox::CSandboxControl& control, const std::string& strJid, Slot& slot,
+              libzarn::ZarneloWindow* pGameNative, long nAfter)
+{
+    libzarn::IStage* pLayout = slot.GetLayoutStage();
+    ASSERT_NO_FATAL_FAILURE(IdleWithoutTheRules(run, slot, pGameNative));
     // The spin button, once its picture has come, lies within the window where the player clicks it.
     const ClientRun::FnFind fnSpin = ClientRun::ById("mysteryspinSpinButton");
     ASSERT_TRUE(ClientRun::WaitUntil(
@@ -182,7 +183,11 @@ TEST(PromoSlotGameClientSandbox, TheSlotsPagePlayButtonOpensTheSlotInItsOwnShown
     ktvsandbox::CSandboxControl control(run.State());
     const std::string strOwner = "promo-slot-game-client";
     PlaySlotFromThePage(run, control, strOwner, SlotRules(strOwner, run.State().users.at(SLOT_USER_INDEX).jid),
-                        [](const ClientRun::SClient&, Slot& slot, libzarn::ZarneloWindow*, long) {
+                        [&run](const ClientRun::SClient&, Slot& slot, libzarn::ZarneloWindow* pGameNative, long) {
+        // The slot's own window carries the game's title from its language file.
+        std::string strTitle;
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return (strTitle = pGameNative->Title()) == "Mystery Spin"; }, 30s))
+            << "the window's title \"" << strTitle << "\"";
         // The machine on the game stage and the spin button on the layout carry the bundle's pictures.
         const auto hasTexture = [](libzarn::IStage* pStage, const char* pszId) {
             pStage->Lock();
@@ -193,6 +198,24 @@ TEST(PromoSlotGameClientSandbox, TheSlotsPagePlayButtonOpensTheSlotInItsOwnShown
         };
         EXPECT_TRUE(hasTexture(slot.GetValidGameModuleMainStage(), "mysteryspinSlotMachineImage"));
         EXPECT_TRUE(hasTexture(slot.GetLayoutStage(), "mysteryspinSpinButton"));
+        // The mute button's clicks turn the slot's sounds off and on and keep the choice in the player's settings.
+        ASSERT_NO_FATAL_FAILURE(IdleWithoutTheRules(run, slot, pGameNative));
+        const auto storedMute = []() -> std::optional<bool> {
+            auto spDatabase = CKtvPokerLibApplicationFactory::GetAppDatabase();
+            using Settings = ktvpokerlib::IKtvCommonDBUserSettingsTable;
+            auto* pSettings = spDatabase ? ktvpokerlib::QueryAppDBTable<Settings>(*spDatabase) : nullptr;
+            CKtvVariant value;
+            if (!pSettings || !pSettings->GetValue(Slot::SETTINGS_KEY_SOUNDS_MUTED, value) ||
+                value.GetType() != CKtvVariant::Type::BOOL)
+                return std::nullopt;
+            return value.AsBool();
+        };
+        for (const bool bMuted : {!slot.AreSoundsMuted(), slot.AreSoundsMuted()}) {
+            ASSERT_TRUE(ClientRun::ClickOn(pGameNative, slot.GetLayoutStage(),
+                                           ClientRun::ById("promoGameButtonMuteSounds")));
+            EXPECT_TRUE(ClientRun::WaitUntil([&] { return slot.AreSoundsMuted() == bMuted; }, 30s)) << bMuted;
+            EXPECT_EQ(storedMute(), std::optional<bool>(bMuted));
+        }
     });
 }
 

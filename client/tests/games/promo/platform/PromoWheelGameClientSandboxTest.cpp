@@ -1,15 +1,18 @@
 // The multiplier-21 wheel in the client run in this process against the sandbox, reached as a player reaches it:
 // the promotions window's multiplier-21 page, once the promo-game service has announced its campaign and tokens,
 // plays the first tier from its row's button; the games manager opens the wheel in a window of its own, which is
-// shown and draws, the wheel logs in once and opens its rules over a first game; the player closes the rules,
-// spins, and the won prize shows on the ticket before the round is finished once.
+// shown and draws with the wheel in its middle, the wheel logs in once and opens its rules over a first game; the
+// player closes the rules, spins, the won sector is lit while the win is highlighted, and the won prize shows on
+// the ticket before the round is finished once.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -38,7 +41,7 @@ using Wheel = ketra_zentrix21::CZentrix21PromotionGame;
 constexpr size_t WHEEL_USER_INDEX = 44;
 
 // The promo-game service's answers to the player's wheel: a login with the six prizes of each tier and a play
-// that wins the fifth sector of the first tier.
+// whose result 4 wins the fourth sector (index 3) of the first tier.
 std::string WheelRules(const std::string& strOwner, const std::string& strJid)
 {
     const std::string strRule =
@@ -59,6 +62,20 @@ ClientRun::FnFind FirstTierPlayButton()
         const ClientRun::Object spRow = pStage->GetDisplayObjectPtr(std::string("zentrix21PromoViewItem0"));
         return spRow && spRow->GetChildrenCount() > 1 ? spRow->GetChildAt(1) : nullptr;
     };
+}
+
+// The mean of red, green and blue over the region's pixels of the frame.
+double Brightness(const standin::headless::Frame& frame, const libzarn::TRect<int>& rc)
+{
+    double dSum = 0.0;
+    long nCount = 0;
+    for (int y = rc.top; y < rc.bottom; ++y)
+        for (int x = rc.left; x < rc.right; ++x) {
+            const auto px = frame.Pixel(x, y);
+            dSum += (px[0] + px[1] + px[2]) / 3.0;
+            ++nCount;
+        }
+    return nCount ? dSum / static_cast<double>(nCount) : 0.0;
 }
 
 // What a test does in the wheel's own window, once it is shown with the rules over the first game.
@@ -106,7 +123,12 @@ TEST(PromoWheelGameClientSandbox, TheMultiplier21PagesPlayButtonOpensTheWheelInI
     ClientRun run(WHEEL_USER_INDEX, "promo-wheel-game");
     ktvsandbox::CSandboxControl control(run.State());
     PlayWheelFromThePage(run, control, "promo-wheel-game-client",
-                         [](Wheel&, libzarn::IStage*, libzarn::ZarneloWindow*, long) {});
+                         [](Wheel&, libzarn::IStage*, libzarn::ZarneloWindow* pGameNative, long) {
+        // The wheel's own window carries the game's title from its language file.
+        std::string strTitle;
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return (strTitle = pGameNative->Title()) == "Zentrix21 Wheel"; }, 30s))
+            << "the window's title \"" << strTitle << "\"";
+    });
 }
 
 TEST(PromoWheelGameClientSandbox, APlayerClosesTheRulesSpinsAndSeesTheWonPrizeOnTheTicketFinishedOnce)
@@ -134,14 +156,56 @@ TEST(PromoWheelGameClientSandbox, APlayerClosesTheRulesSpinsAndSeesTheWonPrizeOn
             << "the rules' close button closes them";
         EXPECT_EQ(Requests(control, strJid, nAfter, "play"), 0u) << "closing the rules plays nothing";
 
+        // The wheel stands in the middle of its window, all six sectors within it.
+        libzarn::IStage* pGame = wheel.GetValidGameModuleMainStage();
+        ASSERT_NE(pGame, nullptr);
+        const libzarn::TRect<int> rcWheel =
+            ktvclienttest::promogame::WindowRegion(pGameNative, pGame, ClientRun::ById("zx21WheelGroup"));
+        pGame->Lock();
+        const libzarn::TSize<int> window = pGame->GetWindowDevice()->GetSize();
+        pGame->Unlock();
+        EXPECT_NEAR((rcWheel.left + rcWheel.right) / 2, window.width / 2, ClientRun::TOLERANCE);
+        EXPECT_NEAR((rcWheel.top + rcWheel.bottom) / 2, window.height / 2, ClientRun::TOLERANCE);
+        std::vector<libzarn::TRect<int>> vecSectors;
+        for (int k = 0; k < 6; ++k) {
+            const std::string strSector = "zx21WheelSector" + std::to_string(k);
+            EXPECT_TRUE(InsideWindow(pGameNative, pGame, ClientRun::ById(strSector))) << strSector;
+            vecSectors.push_back(
+                ktvclienttest::promogame::WindowRegion(pGameNative, pGame, ClientRun::ById(strSector)));
+        }
+
         ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, fnSpin));
         const auto vecPlays =
             control.GameRequests({{"from", strJid}, {"action", "play"}, {"after", std::to_string(nAfter)}}, 1, 30s);
         ASSERT_EQ(vecPlays.size(), 1u) << "the spin plays once";
         EXPECT_NE(vecPlays[0].body.find(R"("restoreState":"spin0")"), std::string::npos) << vecPlays[0].body;
 
-        // The server's result runs the spin to the fifth sector; its prize shows on the ticket.
-        libzarn::IStage* pGame = wheel.GetValidGameModuleMainStage();
+        // The server's result 4 runs the spin to the fourth sector, which is lit above every other sector while the
+        // win is highlighted (read back from the frames the window presents meanwhile).
+        bool bHighlighted = false;
+        double dWon = 0.0;
+        double dBrightestOther = 0.0;
+        const bool bLit = ClientRun::WaitUntil(
+            [&] {
+                const int nState = wheel.GetCurrentGameState();
+                if (nState < Wheel::STATE_HIGHLIGHT_WIN_SECTOR)
+                    return bHighlighted && nState == Wheel::STATE_IDLE;
+                bHighlighted = true;
+                const auto frame = ClientRun::FreshFrame(pGameNative);
+                if (!frame)
+                    return false;
+                dWon = Brightness(*frame, vecSectors[3]);
+                dBrightestOther = 0.0;
+                for (int k = 0; k < 6; ++k)
+                    if (k != 3)
+                        dBrightestOther = std::max(dBrightestOther, Brightness(*frame, vecSectors[k]));
+                return dWon > dBrightestOther + 20.0;
+            },
+            60s);
+        EXPECT_TRUE(bLit && wheel.GetCurrentGameState() != Wheel::STATE_IDLE)
+            << "the won sector " << dWon << ", the brightest other " << dBrightestOther << ", state "
+            << wheel.GetCurrentGameState();
+        // Its prize shows on the ticket.
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return TextOn(pGame, "zx21TextTicketBig") == "10 EUR"; }, 60s))
             << "state " << wheel.GetCurrentGameState() << ", ticket \"" << TextOn(pGame, "zx21TextTicketBig") << "\"";
         EXPECT_EQ(TextOn(pGame, "zx21TextTicketSmall"), "ticket");

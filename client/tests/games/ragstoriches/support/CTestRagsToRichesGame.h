@@ -209,6 +209,12 @@ public:
     }
     libzarn::IDisplayObject* TimerObject() const { return m_pTimerObject; }
     void ForceState(int nState) { m_nCurrentGameState = nState; }
+    // The answer queued as its arrival queues it, without the 112199 that hands it over.
+    void QueueServerAnswer(const CKtvVariant& answer)
+    {
+        std::lock_guard lock(m_mutexServerMessages);
+        m_dequeServerMessages.emplace_back().CopyFrom(answer);
+    }
     libzarn::CStage* GameStage() const { return m_pMainStage; }
 
 private:

@@ -20,6 +20,8 @@
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
 #include "pokerlib/tests/support/CConfigAppDatabase.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
+#include "pokerlib/tests/support/CWindowFramesBarrier.h"
+#include "pokerlib/tests/support/CWindowMessagesBarrier.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 #include "framework/window/IWindowMessageCallback.h"
 
@@ -100,6 +102,10 @@ protected:
             m_pStage->RemoveChildren(0, -1, false);
             m_pWindow->RemoveStage(m_pStage);
         }
+        // The views of the stages removed above (and of the modules a test closed) die with the windows' threads'
+        // last hold of their stages; they call the web view service the engine owns.
+        CWindowMessagesBarrier::Wait();
+        CWindowFramesBarrier::Wait();
         m_engine.reset();
         CKtvPokerLibApplicationFactory::Reset();
     }

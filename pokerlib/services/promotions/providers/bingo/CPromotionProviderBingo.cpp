@@ -13,8 +13,11 @@ namespace ktvpokerlib {
 
 bool CPromotionProviderBingo::InitializePromotionProvider(const CKtvVariant& definition)
 {
-    if (!CPromotionProviderBase::InitializePromotionProvider(definition) || !PromotionsService())
+    // The promotions service registers only after creating its providers: it is looked up here and again at its
+    // first use, and its absence now is no failure.
+    if (!CPromotionProviderBase::InitializePromotionProvider(definition))
         return false;
+    PromotionsService();
     if (!CKtvPokerLibApplicationFactory::GetAppDatabase())
         return false;
     m_pEligibilityTable = static_cast<IKtvPokerPromoEligibilityTable*>(FindAppTable(IKtvPokerPromoEligibilityTable::IID));

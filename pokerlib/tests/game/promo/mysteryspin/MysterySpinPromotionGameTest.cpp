@@ -24,6 +24,7 @@
 #include "pokerlib/tests/game/promo/support/CTestSlotGame.h"
 #include "pokerlib/tests/game/promo/support/TestPromotionGameDefinition.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
+#include "pokerlib/tests/support/CMessageRecorder.h"
 #include "pokerlib/tests/support/CRequestRecorder.h"
 #include "pokerlib/tests/support/WindowMessagesDrain.h"
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
@@ -68,10 +69,14 @@ protected:
         CKtvPokerLibApplicationFactory::Reset();
     }
     // A game through its start-up to the login answer.
-    void Start(const std::string& strLogin, bool bWithSubtitle = true, bool bWithMessageBox = true)
+    void Start(const std::string& strLogin, bool bWithSubtitle = true, bool bWithMessageBox = true,
+               const std::string& strDefinition = "")
     {
-        const std::string strPath = WriteTestPromotionGameDefinition(
-            bWithSubtitle ? "slot" : "slot-without-subtitle", SlotDefinitionText(bWithSubtitle));
+        const std::string strPath =
+            !strDefinition.empty()
+                ? WriteTestPromotionGameDefinition("slot-own", strDefinition)
+                : WriteTestPromotionGameDefinition(bWithSubtitle ? "slot" : "slot-without-subtitle",
+                                                   SlotDefinitionText(bWithSubtitle));
         m_upGame = std::make_unique<CTestSlotGame>(strPath);
         ktvpokerlib::SPromotionGameModuleInitData record{"mysteryspin", 9301};
         ASSERT_TRUE(m_upGame->Initialize(m_pStage, &record));
@@ -300,6 +305,34 @@ TEST_F(MysterySpinPromotionGameTest, ALayoutWithoutItsRequiredObjectsShowsTheErr
     EXPECT_TRUE(m_upGame->MessageBox()->IsShown());
     Post(m_upGame->Layout("mysteryspinSpinButton"), libzarn::ZRM_LCLICK_END);
     EXPECT_TRUE(recorder.Params("play").empty());
+}
+
+TEST_F(MysterySpinPromotionGameTest, ATitleTweenOfNoLengthEndsAtOnceSoTheEntrySequenceGoesOn)
+{
+    CRequestRecorder requests;
+    auto spRecorder = std::make_shared<CMessageRecorder>();
+    m_pWindow->RegisterWindowMessageCallback(spRecorder);
+    std::string strDefinition = SlotDefinitionText(true);
+    const std::string strLong = R"([{"time": 0, "alpha": 1}, {"time": 100, "alpha": 1}], "id": "mysteryspinPromoGameShowTitleAnimation")";
+    const size_t nAt = strDefinition.find(strLong);
+    ASSERT_NE(nAt, std::string::npos);
+    strDefinition.replace(nAt, strLong.size(), R"([{"time": 0, "alpha": 1}], "id": "mysteryspinPromoGameShowTitleAnimation")");
+    Start(SlotLoginAnswer(""), true, true, strDefinition);
+    ASSERT_EQ(m_upGame->GetCurrentGameState(), CMysterySpinPromotionGame::STATE_IDLE);
+    auto* pTitle = m_upGame->Layout("mysteryspinPromoGameShowTitleAnimation");
+    ASSERT_NE(pTitle, nullptr);
+    auto* pAnimation =
+        static_cast<libzarn::IAnimation*>(pTitle->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_ANIMATION));
+    ASSERT_NE(pAnimation, nullptr);
+    EXPECT_FALSE(pAnimation->IsPlaying());
+    EXPECT_FALSE(spRecorder->WaitFor(libzarn::ZRM_ANIMATION_STOPPED, 1).empty());
+    // Its end shows the machine, as a played title does.
+    EXPECT_EQ(Ended(pTitle), -1);
+    auto* pMachine = m_upGame->Game("mysteryspinSlotMachineShowAnimation");
+    ASSERT_NE(pMachine, nullptr);
+    EXPECT_TRUE(static_cast<libzarn::IAnimation*>(pMachine->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_ANIMATION))
+                    ->IsPlaying());
+    m_pWindow->UnregisterWindowMessageCallback(spRecorder);
 }
 
 } // namespace

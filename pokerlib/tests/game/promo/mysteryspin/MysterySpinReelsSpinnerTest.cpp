@@ -332,6 +332,40 @@ TEST_F(MysterySpinReelsSpinnerTest, StopsThatArriveDuringAKickbackWaitForTheLast
         EXPECT_GE(m_spSpinner->GetReelStopFrame(r), 0) << r;
 }
 
+TEST_F(MysterySpinReelsSpinnerTest, SpinsLongerThanOneCycleTurnTheirWholeTimeAndStopInOrder)
+{
+    struct SCase {
+        const char* pszTimes;
+        long long aExpectedMs[3];
+    };
+    // One cycle is 1000 ms; a stop lands on a symbol boundary, up to one symbol (50 ms) off the time.
+    const SCase aCases[] = {
+        {R"("reelSpinInitialDurationMs": 1200, "reelSpinTimeBetweenStopsMs": 500)", {1200, 1700, 2200}},
+        {R"("reelSpinInitialDurationMs": 1000, "reelSpinTimeBetweenStopsMs": 1000)", {1000, 2000, 3000}},
+        {R"("reelSpinInitialDurationMs": 2500, "reelSpinTimeBetweenStopsMs": 300)", {2500, 2800, 3100}},
+    };
+    for (const SCase& c : aCases) {
+        ASSERT_TRUE(Make(std::string(", ") + c.pszTimes));
+        ASSERT_TRUE(m_spSpinner->StartSpin());
+        Advance(300);
+        m_spSpinner->StopSpin({5, 9, 2});
+        long long aStoppedMs[3] = {-1, -1, -1};
+        for (long long llAt = 20; llAt < 5000 && m_spSpinner->IsSpinning(); llAt += 20) {
+            Advance(20);
+            for (int r = 0; r < 3; ++r)
+                if (aStoppedMs[r] < 0 && m_spSpinner->GetReelState(r) != CMysterySpinReelsSpinner::StopPending)
+                    aStoppedMs[r] = llAt;
+        }
+        ASSERT_FALSE(m_spSpinner->IsSpinning()) << c.pszTimes;
+        const int aStops[] = {5, 9, 2};
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_NEAR(aStoppedMs[r], c.aExpectedMs[r], 70) << c.pszTimes << " reel " << r;
+            EXPECT_EQ(Reel(r)->GetReelSymbolIndexByFrame(Reel(r)->GetCurrentFrame()), aStops[r])
+                << c.pszTimes << " reel " << r;
+        }
+    }
+}
+
 TEST_F(MysterySpinReelsSpinnerTest, ASpinRestsOnTheServersStopsWithTheOriginalStrips)
 {
     struct SCase {

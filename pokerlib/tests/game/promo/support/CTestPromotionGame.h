@@ -103,6 +103,8 @@ public:
     }
     void SetResponseTimeoutMs(int nMs) { m_nServerResponseTimeoutMs = nMs; }
     libzarn::CStage* GameStage() const { return m_pMainStage; }
+    libzarn::CStage* PortraitGameStage() const { return m_pSecondaryStage; }
+    libzarn::CStage* PortraitLayoutStage() const { return m_pLayoutStagePortrait; }
     ktvpokerlib::CKtvFullScreenMsgBox* MessageBox() const { return m_spFullScreenMsgBox.get(); }
     void DropMessageBox() { m_spFullScreenMsgBox.reset(); }
     const CKtvObject& Definition() const { return m_objModuleDef; }
@@ -119,6 +121,9 @@ public:
         std::lock_guard lock(m_mutexServerMessages);
         m_dequeServerMessages.push_back(message);
     }
+    // Set before the layouts are made: the settings table the mute state is kept in, the manager sounds play on.
+    void UseSettings(ktvpokerlib::IKtvCommonDBUserSettingsTable* pTable) { m_pUserSettings = pTable; }
+    void UseSounds(libzarn::ISoundsManager* pSounds) { m_pSoundsManager = pSounds; }
     CRecordingPromotionGameProvider* Provider() const { return m_pProvider; }
     CTestPromotionGameStorage* Storage() const { return m_pStorage; }
     const TKtvString<char>& LanguageFilesPath() const { return m_strLanguageFilesPath; }

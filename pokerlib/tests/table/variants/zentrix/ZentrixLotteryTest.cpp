@@ -1,7 +1,8 @@
 // The multiplier draw on a stage with the draw's layout: the show from the lottery details to its final message,
 // level-0 timing and the winner over many seeds, the table transition, the finish request by state, stop, the
-// level-1 blinking, the ambient sound settings, the waiting-screen opponents, item filling, the background
-// texture delivered from another thread, and input under the stage's lock meeting calls from another thread.
+// level-1 blinking, the ambient sound settings, the waiting-screen opponents, item filling and the theme's colours,
+// the background texture delivered from another thread, a turn of the device in every state of the show, and
+// input under the stage's lock meeting calls from another thread.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 #include "framework/displayobj/images/IImage.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "pokerlib/db/tables/lobby/CKtvPokerSNGQueueRecord.h"
+#include "pokerlib/services/themes/IKtvAppGlobalThemeService.h"
+#include "pokerlib/tests/support/CFakeThemeService.h"
 #include "pokerlib/tests/table/variants/zentrix/support/CZentrixDrawFixture.h"
 
 namespace ktvpokertest {
@@ -40,6 +43,44 @@ protected:
             pImage->GetTextureName(strName);
         return strName;
     }
+    // The device turns to landscape: the draw leaves its stage for a new one built from the same layout (what is
+    // checked between the two runs after the draw left the old stage).
+    void Turn(const std::function<void()>& fnBetween = {})
+    {
+        m_upDraw->OnBeforeOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE);
+        if (fnBetween)
+            fnBetween();
+        m_vecOldStages.push_back(m_spStage);
+        m_spStage = std::make_shared<libzarn::CStage>(&m_window);
+        m_spStage->SetSize(3000, 2000);
+        m_spStage->AddChild(libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator()->CreateDisplayObjectFromDefWithChildren(
+                                Json(DrawLayout({}).c_str())),
+                            false);
+        m_upDraw->OnOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE, m_spStage.get());
+    }
+    // One step of the show as the stage would bring it: the end of the animation the state waits for, else the
+    // helper timer; false when neither is there to bring.
+    bool Step()
+    {
+        if (m_upDraw->GetCurrentGameState() == Draw::GAME_STATE_PLAY_LEVEL0) {
+            PlayLevel0(7, 1);
+            return true;
+        }
+        const std::string strWinner = "jpsng_lottery_level1_item" + std::to_string(m_upDraw->GetLevel1WinnerSlot());
+        for (const std::string& strId :
+             {std::string("ktvpokerJPSNGLotteryTransitionLevel0"), std::string("ktvpokerJPSNGLotteryTransitionLevel1"), std::string("jpsng_lottery_level1_item1"), strWinner,
+              std::string("ktvpokerJPSNGLotteryTransitionWinshow"), std::string("ktvpokerJPSNGLotteryTransitionTable")}) {
+            if (Playing(strId)) {
+                End(strId);
+                return true;
+            }
+        }
+        if (!m_upDraw->IsHelperTimerArmed())
+            return false;
+        Tick();
+        return true;
+    }
+    std::vector<std::shared_ptr<libzarn::CStage>> m_vecOldStages;
 };
 
 TEST_F(ZentrixLotteryTest, ATwoLevelDrawPlaysFromTheDetailsThroughTheWinShowToItsFinalMessage)
@@ -519,17 +560,11 @@ TEST_F(ZentrixLotteryTest, ARunningLevelZeroMovesFromThePortraitStageToTheLandsc
     End("ktvpokerJPSNGLotteryTransitionLevel0");
     ASSERT_EQ(m_upDraw->GetCurrentGameState(), Draw::GAME_STATE_PLAY_LEVEL0);
 
-    m_upDraw->OnBeforeOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE);
-    EXPECT_FALSE(pPortraitRoot->GetVisible());
-    EXPECT_TRUE(PlayingLoops().empty()) << "the ambient stops while the stages change";
-    libzarn::CDevice::SetDeviceOrientationForTesting(0);
-    std::shared_ptr<libzarn::CStage> spPortrait = m_spStage;
-    m_spStage = std::make_shared<libzarn::CStage>(&m_window);
-    m_spStage->SetSize(3000, 2000);
-    m_spStage->AddChild(libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator()->CreateDisplayObjectFromDefWithChildren(
-                            Json(DrawLayout({}).c_str())),
-                        false);
-    m_upDraw->OnOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE, m_spStage.get());
+    Turn([&] {
+        EXPECT_FALSE(pPortraitRoot->GetVisible());
+        EXPECT_TRUE(PlayingLoops().empty()) << "the ambient stops while the stages change";
+        libzarn::CDevice::SetDeviceOrientationForTesting(0);
+    });
     EXPECT_EQ(m_upDraw->GetCurrentGameState(), Draw::GAME_STATE_PLAY_LEVEL0);
     EXPECT_TRUE(Find("ktvpokerJPSNGLotteryGameGroup")->GetVisible());
     EXPECT_EQ(Find("ktvpokerJPSNGLotteryGameGroup")->GetPosX(), (3000 - 2560) >> 1);
@@ -541,6 +576,97 @@ TEST_F(ZentrixLotteryTest, ARunningLevelZeroMovesFromThePortraitStageToTheLandsc
     EXPECT_EQ(PlayingLoops(), std::vector<std::string>{"ktvpokerJPSNGLotteryAmbient0"});
     PlayLevel0();
     EXPECT_EQ(m_upDraw->GetCurrentGameState(), Draw::GAME_STATE_TRANSITION_LEVEL1) << "the show goes on there";
+}
+
+// Whatever the state a turn meets, the show goes on from there on the new stage to its final message, with the
+// screen of its state shown.
+TEST_F(ZentrixLotteryTest, ATurnInAnyStateOfTheShowLetsItPlayToItsEnd)
+{
+    const struct {
+        const char* pszName;
+        int nThird;
+        int32_t nState;
+        int nEndsBefore;  // the animations ended in the state before the turn
+        const char* pszShown;
+    } cases[] = {
+        {"level-1 transition", 2000, Draw::GAME_STATE_TRANSITION_LEVEL1, 0, "ktvpokerJPSNGLotteryLevel1"},
+        {"level-1 items coming in", 2000, Draw::GAME_STATE_TRANSITION_LEVEL1, 1, "jpsng_lottery_level1_item1"},
+        {"level-1 blinking", 2000, Draw::GAME_STATE_PLAY_LEVEL1, 0, "jpsng_lottery_level1_item0"},
+        {"level-1 winner", 2000, Draw::GAME_STATE_LEVEL1_SHOW_WINNER, 0, "jpsng_lottery_level1_item1"},
+        {"win-show transition", 2000, Draw::GAME_STATE_TRANSITION_WINSHOW, 0, "ktvpokerJPSNGLotteryWinshow"},
+        {"win show", 2000, Draw::GAME_STATE_PLAY_WINSHOW, 0, "ktvpokerJPSNGLotteryBigWinHighlightAni0"},
+        {"level-1 winner waiting without a win show", 0, Draw::GAME_STATE_TRANSITION_WINSHOW, 0,
+         "jpsng_lottery_level1_item0"},
+        {"table transition", 2000, Draw::GAME_STATE_TRANSITION_TABLE, 0, "ktvpokerJPSNGLotteryGameGroup"},
+    };
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        Build();
+        const size_t nFinalBefore = Posted(ZRM_KTVPOKERLIB_ZENTRIX_DRAW_STAGE_UPDATE);
+        ASSERT_TRUE(m_upDraw->StartPlay(Json(Details(7, 3000, c.nThird).c_str()))) << c.pszName;
+        for (int nGuard = 0; nGuard < 2000 && m_upDraw->GetCurrentGameState() != c.nState; ++nGuard)
+            ASSERT_TRUE(Step()) << c.pszName;
+        for (int n = 0; n < c.nEndsBefore; ++n)
+            ASSERT_TRUE(Step()) << c.pszName;
+        ASSERT_EQ(m_upDraw->GetCurrentGameState(), c.nState) << c.pszName;
+        Turn();
+        EXPECT_TRUE(Find(c.pszShown)->GetVisible()) << c.pszName;
+        EXPECT_TRUE(Find("ktvpokerJPSNGLotteryGameGroup")->GetVisible()) << c.pszName;
+        if (c.nThird == 0) {
+            EXPECT_FALSE(Find("ktvpokerJPSNGLotteryWinshow")->GetVisible()) << c.pszName << ": no win show appears";
+        }
+        if (c.nState == Draw::GAME_STATE_PLAY_WINSHOW) {
+            EXPECT_TRUE(Playing("ktvpokerJPSNGLotteryBigWinHighlightAni0")) << c.pszName;
+        }
+        for (int nGuard = 0; nGuard < 2000 && m_upDraw->GetCurrentGameState() != Draw::GAME_STATE_INACTIVE; ++nGuard)
+            ASSERT_TRUE(Step()) << c.pszName << ": the show stopped in state " << m_upDraw->GetCurrentGameState();
+        EXPECT_EQ(Posted(ZRM_KTVPOKERLIB_ZENTRIX_DRAW_STAGE_UPDATE), nFinalBefore + 1) << c.pszName;
+    }
+}
+
+// The active theme's colours replace the definitions' colour map for the queue; a theme without them leaves it.
+TEST_F(ZentrixLotteryTest, TheThemesColoursReplaceTheDefinitionsForTheQueue)
+{
+    std::string strVariables = DrawVariables();
+    const std::string strList = R"([4278190081, 4278190082, 4278190083, 4278190084, 4278190085, 4278190086, 4278190087])";
+    ASSERT_NE(strVariables.find(strList), std::string::npos);
+    strVariables.replace(strVariables.find(strList), strList.size(),
+                         R"({"default": [4278190097, 4278190098, 4278190099, 4278190100, 4278190101, 4278190102, 4278190103]})");
+    const struct {
+        const char* pszName;
+        const char* pszTheme;
+        uint32_t uColor2;
+    } cases[] = {
+        {"no theme data", nullptr, 4278190099u},
+        {"the theme's map for the queue's tag", R"({"zentrixData": {"lottery_items_colors": {"vip": [1, 2, 3, 4, 5, 6, 7]}}})", 3u},
+        {"a theme without item colours", R"({"zentrixData": {"tableColorCodes": {}}})", 4278190099u},
+    };
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        CFakeThemeService theme;
+        if (c.pszTheme)
+            theme.m_properties = Json(c.pszTheme);
+        CKtvPokerLibApplicationFactory::SetServiceQuery([this, &theme](const char* pszIID, void** ppService) {
+            if (std::strcmp(pszIID, IKtvAppGlobalThemeService::IID) == 0)
+                *ppService = static_cast<IKtvAppGlobalThemeService*>(&theme);
+            else if (std::strcmp(pszIID, IKtvPokerSoundsManager::IID) == 0)
+                *ppService = static_cast<IKtvPokerSoundsManager*>(&m_sounds);
+            else if (std::strcmp(pszIID, IKtvPokerTextureServices::IID) == 0)
+                *ppService = static_cast<IKtvPokerTextureServices*>(m_upTextures.get());
+            else
+                return false;
+            return true;
+        });
+        Build({}, strVariables);
+        CKtvPokerSNGQueueRecord record;
+        record.SetData(Json(R"({"id": 3, "game": "holdem", "tournamentTags": ["vip"]})"));
+        ASSERT_TRUE(m_upDraw->StartWaitingScreen("zx001", &record)) << c.pszName;
+        ASSERT_TRUE(m_upDraw->StartPlay(Json(Details(7, 3000, 0).c_str()))) << c.pszName;
+        EXPECT_EQ(Find("jpsng_lottery_level0_item2")->GetChildAt(0)->GetColor().m_uARGB, c.uColor2) << c.pszName;
+        m_upDraw.reset();
+    }
 }
 
 TEST_F(ZentrixLotteryTest, TheQueuesTagsAndSubVariantChooseTextPropertiesAndLayouts)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -330,6 +332,39 @@ TEST_F(DaysOfChristmasPromoFullViewTest, TheGridStartsInItsColumnAndBreaksRowsEv
     EXPECT_FLOAT_EQ(vecRows[1]->GetLayoutParams()->m_fMarginValueTop, 0.02f);
     EXPECT_EQ(m_upHarness->Pump(), true);
     EXPECT_EQ(m_upHarness->Posted(CDaysOfChristmasPromoFullViewPopup::ZRM_KTVPOKERLIB_DAYS_OF_PROMO_FULL_VIEW_POPUP_SHOWN).size(), 1u);
+}
+
+// Both markets' calendars open their full views in the one container: each shows its own grid alone.
+TEST_F(DaysOfChristmasPromoFullViewTest, TwoCalendarsFullViewsTakeTheSharedContainerInTurn)
+{
+    FiveDays();
+    MakePage();
+    OpenFullView();
+    const std::vector<libzarn::IDisplayObject*> vecFirst = Rows();
+    ASSERT_FALSE(vecFirst.empty());
+    CDaysOfChristmasPromoFullViewPopup* pFirst = m_upPage->GetFullViewPopup();
+    ASSERT_TRUE(pFirst->Show(false));
+
+    CDaysOfChristmasPromoFullViewPopup other;
+    other.SetCampaignId("otherMarket");
+    ASSERT_TRUE(other.Create(m_upHarness->Find("daysOfChristmasFullViewPopup"), &m_definitions));
+    ASSERT_TRUE(other.Show(true));
+    const std::vector<libzarn::IDisplayObject*> vecOther = Rows();
+    EXPECT_EQ(vecOther.size(), vecFirst.size()) << "one grid, not two";
+    for (libzarn::IDisplayObject* pRow : vecOther)
+        EXPECT_EQ(std::count(vecFirst.begin(), vecFirst.end(), pRow), 0) << "the other calendar's own rows";
+    ASSERT_TRUE(other.Show(false));
+
+    ASSERT_TRUE(pFirst->Show(true));
+    EXPECT_EQ(Rows(), vecFirst) << "the first calendar's rows again";
+    libzarn::IDisplayObject* pToday = DayCell(2);
+    ASSERT_NE(pToday, nullptr);
+    auto* pNumber = static_cast<libzarn::ITextField*>(
+        pToday->GetChildAt(1)->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD));
+    ASSERT_NE(pNumber, nullptr);
+    EXPECT_EQ(std::string(pNumber->GetText().c_str()), "3") << "and its days";
+    ASSERT_TRUE(other.Show(true));
+    EXPECT_EQ(Rows(), vecOther);
 }
 
 TEST_F(DaysOfChristmasPromoFullViewTest, DaysShowDoneTodayAndOtherDaysApart)

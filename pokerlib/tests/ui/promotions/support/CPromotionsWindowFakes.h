@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/displayobj/IDisplayObject.h"
@@ -101,7 +102,7 @@ public:
     ktvpokerlib::IPromotionProviderItem* GetPromotionProviderItemById(const TKtvString<char>& strId, bool) override
     {
         for (const auto& up : vecItems)
-            if (up->strId == strId.c_str())
+            if (up->strId == std::string_view(strId.data(), strId.size()))
                 return up.get();
         return nullptr;
     }

@@ -7,14 +7,19 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "client/tests/lobby/container/platform/support/PromotionsWindowSandboxSteps.h"
+#include "client/tests/support/CSandboxBundleCdn.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
+#include "framework/displayobj/images/CImage.h"
 #include "framework/platform/osx/CWindow.h"
 #include "framework/platform/osx/ZarneloWindow.h"
 #include "framework/stage/CStage.h"
@@ -43,6 +48,16 @@ inline libzarn::ZarneloWindow* NativeWindowOf(libzarn::IStage* pStage)
 {
     auto* pWindow = pStage ? dynamic_cast<libzarn::CWindow*>(pStage->GetWindowDevice()) : nullptr;
     return pWindow ? pWindow->GetNativeWindow().get() : nullptr;
+}
+
+// The image of that id on the stage carries a loaded texture (read under the stage's lock).
+inline bool HasTexture(libzarn::IStage* pStage, const std::string& strId)
+{
+    pStage->Lock();
+    auto* pImage = dynamic_cast<libzarn::CImage*>(pStage->GetDisplayObject(strId));
+    const bool bHas = pImage && pImage->GetTexture() != nullptr;
+    pStage->Unlock();
+    return bHas;
 }
 
 // The folder of the promo games' reference frames.
@@ -127,12 +142,21 @@ inline void OpenPromotionPage(const ClientRun& run, const ClientRun::SClient& cl
         << "the tab shows the page " << strPage;
 }
 
-// The page's button opens the game (none before the click), which logs in once and builds its stages: spGame is
-// the running game after it.
+// On a token-and-tier game's page ("promoGamesView"), the play button of the tier's row.
+inline ClientRun::FnFind TierRowPlayButton(int nTier)
+{
+    return [nTier](libzarn::IStage* pStage) -> ClientRun::Object {
+        const ClientRun::Object spRow = pStage->GetDisplayObjectPtr("promoGamesViewItem" + std::to_string(nTier));
+        return spRow && spRow->GetChildrenCount() > 1 ? spRow->GetChildAt(1) : nullptr;
+    };
+}
+
+// The page's button opens the game (none before the click), which logs in once and builds its stages, reaching at
+// least the state given (Idle unless the login's answer holds the game before it): spGame is the running game.
 template <typename TGame>
 void OpenGameByButton(const ClientRun& run, const ClientRun::SClient& client, ktvsandbox::CSandboxControl& control,
                       const std::string& strJid, long nAfter, const ClientRun::FnFind& fnButton,
-                      std::shared_ptr<TGame>& spGame)
+                      std::shared_ptr<TGame>& spGame, int nLeastState = TGame::STATE_IDLE)
 {
     libzarn::IStage* pMain = client.pMainStage;
     ASSERT_FALSE(ClientRun::IsEmpty(ClientRun::SettledBounds(client.pNative, pMain, fnButton)))
@@ -143,7 +167,7 @@ void OpenGameByButton(const ClientRun& run, const ClientRun::SClient& client, kt
         << "the button opens the game\n" << run.LogTail();
     EXPECT_EQ(Requests(control, strJid, nAfter, "login", 1), 1u) << "the game logs in once";
     // Past its log-in the game has built its stages (read from this thread only after that).
-    ASSERT_TRUE(ClientRun::WaitUntil([&] { return spGame->GetCurrentGameState() >= TGame::STATE_IDLE; },
+    ASSERT_TRUE(ClientRun::WaitUntil([&] { return spGame->GetCurrentGameState() >= nLeastState; },
                                      std::chrono::seconds(30)))
         << spGame->GetCurrentGameState() << "\n" << run.LogTail();
 }
@@ -159,6 +183,69 @@ inline void ShownGameWindow(const ClientRun::SClient& client, libzarn::IStage* p
         [&] { return pGameNative->IsVisible() && ClientRun::FreshFrame(pGameNative).has_value(); },
         std::chrono::seconds(30)))
         << "the game's window is shown and draws";
+}
+
+// The promo-game service's pushes that announce the game's campaign on the promo games' own page: three tiers open
+// until 2100, the player's tokens per tier (a JSON list) and the campaign's state (the first game of five today).
+struct SCampaignPushes {
+    std::string strPromoInfo;
+    std::string strTokens;
+    std::string strCampaign;
+};
+
+inline SCampaignPushes CampaignPushes(const std::string& strGame, const std::string& strTokens)
+{
+    return {R"({"tags":["promoInfo"],"payLoad":{")" + strGame +
+                R"(":{"tiers":[[7],[8],[9]],"visibleStartingTime":1700000000,"visibleEndingTime":4102444800,)"
+                R"("startingTime":1700000000,"endingTime":4102444800}}})",
+            R"({"tags":["promogameupdate"],"payLoad":{")" + strGame + R"(":{"tokensAvailable":)" + strTokens + "}}}",
+            R"({"tags":["campaignUpdate"],"payLoad":{")" + strGame +
+                R"(":{"campaignId":"C1","customData":{"dailyAttempts":[0,5]}}}})"};
+}
+
+// A tier row's play button on the promo games' own page.
+inline ClientRun::FnFind TierPlayButton(int nTier)
+{
+    return [nTier](libzarn::IStage* pStage) -> ClientRun::Object {
+        const ClientRun::Object spRow =
+            pStage->GetDisplayObjectPtr(std::string("promoGamesViewItem") + std::to_string(nTier));
+        return spRow && spRow->GetChildrenCount() > 1 ? spRow->GetChildAt(1) : nullptr;
+    };
+}
+
+// What a test does once the game is open in its own shown window.
+template <typename TGame>
+using FnInGame = std::function<void(const ClientRun::SClient& client, TGame& game,
+                                    libzarn::ZarneloWindow* pGameNative, long nAfter)>;
+
+// The player opens the game from the tier's row on its campaign's page (announced by the pushes) against the given
+// rules, with the bundle's files served by the operator's CDN; the game logs in once, reaches at least the state
+// given and draws in a window of its own; then the test's own steps. The page's title is checked against strTitle.
+template <typename TGame>
+void PlayFromTheGamesPage(ClientRun& run, ktvsandbox::CSandboxControl& control, size_t nUser,
+                          const std::string& strOwner, const std::string& strRules, const SCampaignPushes& pushes,
+                          const std::string& strTitle, int nTier, int nLeastState, const FnInGame<TGame>& fnInGame)
+{
+    const std::string strJid = run.State().users.at(nUser).jid;
+    control.AddGameRules(strRules);
+    const CSandboxBundleCdn cdn(control, run.State(), strOwner + "-cdn-" + std::to_string(getpid()),
+                                KTV_CLIENT_BUNDLE_DIR);
+    run.SetConfigServiceBase(cdn.ConfigServiceBase());
+    const long nAfter = LastRequestSeq(control, strJid);
+    const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
+        ASSERT_NO_FATAL_FAILURE(OpenPromotionPage(
+            run, client, control, strJid,
+            {pushes.strPromoInfo.c_str(), pushes.strTokens.c_str(), pushes.strCampaign.c_str()}, "promoGamesView"));
+        EXPECT_EQ(promotionswindow::TextOn(client.pMainStage, "combinedPromoViewPromotionTitleText"), strTitle);
+        std::shared_ptr<TGame> spGame;
+        ASSERT_NO_FATAL_FAILURE(
+            OpenGameByButton(run, client, control, strJid, nAfter, TierPlayButton(nTier), spGame, nLeastState));
+        libzarn::ZarneloWindow* pGameNative = nullptr;
+        ASSERT_NO_FATAL_FAILURE(ShownGameWindow(client, spGame->GetValidGameModuleMainStage(), pGameNative));
+        fnInGame(client, *spGame, pGameNative, nAfter);
+    });
+    control.RemoveGameRules(strOwner);
+    EXPECT_EQ(0, nResult);
 }
 
 } // namespace ktvclienttest::promogame

@@ -18,6 +18,7 @@
 #include "client/tests/support/CSandboxBundleCdn.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
 #include "client/tests/support/platform/CSandboxLobbyPlayer.h"
+#include "client/tests/support/platform/SandboxCashTableScripts.h"
 #include "framework/stage/CStage.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/text/ITextField.h"
@@ -269,22 +270,6 @@ TEST(SettingsPopupSandbox, TheCardsTabShowsTheDecksOfTheBundle)
     EXPECT_EQ(0, nResult);
 }
 
-// Three players, the hero in the big blind; the first hand waits once it is dealt.
-std::string TableLooksScript(const std::string& strOwner, const std::string& strJid)
-{
-    const std::string strGame = std::to_string(TABLE_LOOKS_GAME);
-    const std::string strTable = std::to_string(TABLE_LOOKS_TABLE);
-    return R"({"owner":)" + ktvsandbox::CSandboxControl::Quote(strOwner) + R"(,"script":{"hero":)" +
-           ktvsandbox::CSandboxControl::Quote(strJid) + R"(,"kind":"cash","instance":null,"seed":5,)"
-           R"("join":{"cashGameId":)" + strGame + R"(,"autoSeat":true},"table":{"tableId":)" + strTable +
-           R"(,"jid":"t)" + strTable + R"(@game.localhost/1","handJid":"h{hid}@game.localhost/)" + strTable +
-           R"(","firstHid":)" + strTable + R"(001,"heroSeat":1,"seats":6,"actSec":60,"blinds":[5,10],)"
-           R"("name":"Rowan"},"players":[{"seat":0,"name":"Alva","stack":1000},)"
-           R"({"seat":1,"hero":true,"stack":1000},{"seat":2,"name":"Bruno","stack":1000}],)"
-           R"("pacing":{"stepMs":0,"handEndMs":0,"heroTimeoutMs":600000},)"
-           R"("hands":[{"dealer":2,"pre":["2:fold","0:fold"],"pause":["deal"]}],"afterScript":"end"}})";
-}
-
 // The player owns the bundle's two backgrounds, the second of them new.
 std::string ProfileRule(const std::string& strOwner, const std::string& strJid)
 {
@@ -352,7 +337,8 @@ TEST(SettingsPopupSandbox, ADeckAndABackgroundChosenInTheLobbyReachTheOpenTable)
     control.StopTables(strOwner);
     control.RemoveGameRules(strOwner);
     control.AddGameRules(ProfileRule(strOwner, strJid));
-    const std::string strScenario = control.StartTable(TableLooksScript(strOwner, strJid));
+    const std::string strScenario = control.StartTable(
+        ktvclienttest::WaitingCashTableScript(strOwner, strJid, TABLE_LOOKS_GAME, TABLE_LOOKS_TABLE, 5, "Rowan"));
     ASSERT_FALSE(strScenario.empty());
     const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
         ktvclienttest::CSandboxLobbyPlayer player(client, control, strJid);

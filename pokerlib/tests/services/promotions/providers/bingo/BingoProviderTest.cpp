@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <string>
 
 #include "pokerlib/db/DBValueReaders.h"
@@ -94,6 +96,31 @@ protected:
     ktvpokerlib::CKtvPokerDBTournamentsDataTable m_tournaments;
     CPromotionProviderBingo m_provider;
 };
+
+// The promotions service creates its providers before it registers: a provider made then still runs, and finds
+// the service once it is there.
+TEST_F(BingoProviderTest, AProviderMadeBeforeThePromotionsServiceRegistersRuns)
+{
+    bool bRegistered = false;
+    CKtvPokerLibApplicationFactory::SetServiceQuery([this, &bRegistered](const char* pszIID, void** ppService) {
+        if (!bRegistered || std::strcmp(pszIID, ktvpokerlib::IPromotionsHelperService::IID) != 0)
+            return false;
+        *ppService = static_cast<ktvpokerlib::IPromotionsHelperService*>(&m_service);
+        return true;
+    });
+    CPromotionProviderBingo early;
+    ASSERT_TRUE(early.InitializePromotionProvider(PromotionsJson(
+        R"({"id": "bingopromo", "icon": "bingo", "statusMessages": [)" + std::to_string(kBingoMessage) + "]}")));
+    bRegistered = true;
+    ASSERT_TRUE(early.StartPromotionProvider());
+    m_pBingo->Update(PromotionsJson(Promo()), "bingopromo");
+    early.OnMessage(nullptr, kBingoMessage, CKtvVariant());
+    EXPECT_EQ(early.GetTiersCount(), 3);
+    EXPECT_TRUE(early.IsPromotionProviderItemActive(nullptr));
+    auto upCash = PokerTable(ktvpokerlib::POKER_TABLE_TYPE_CASH, 102, 0, 0);
+    EXPECT_EQ(early.GetTierForPokerTable(upCash.get()), 1);
+    early.DestroyPromotionProvider();
+}
 
 TEST_F(BingoProviderTest, TierOfEachKindOfPokerTable)
 {

@@ -15,6 +15,7 @@
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/services/promotions/games/IKtvPokerPromotionGamesManager.h"
 #include "pokerlib/tests/ui/promotions/pages/support/CPromoGamePagesDatabase.h"
+#include "pokerlib/tests/support/CFakePromotionGamesManager.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "pokerlib/tests/ui/promotions/pages/support/TPageTestItem.h"
@@ -22,28 +23,7 @@
 
 namespace ktvpokertest {
 
-class CRecordingGamesManager : public ktvpokerlib::IKtvPokerPromotionGamesManager {
-public:
-    int OnMessage(libzarn::IDisplayObject*, int, const CKtvVariant&) override { return -1; }
-    bool InitializeService(const CKtvVariant&) override { return true; }
-    void DestroyService() override {}
-    bool StartService() override { return true; }
-    bool StopService() override { return true; }
-    size_t GetLaunchedPromoGamesCount() override { return 0; }
-    bool IsPromoGameLaunched(const TKtvString<char>&) override { return false; }
-    int LaunchPromoGame(const TKtvString<char>& strGameId, const CKtvVariant&) override
-    {
-        vecLaunched.push_back(strGameId.c_str());
-        return LAUNCH_OPENED;
-    }
-    int RegisterPromotionGameModule(const TKtvString<char>&, const TKtvString<char>&, const GameModuleFactory&) override
-    {
-        return 0;
-    }
-    void CloseAllOpenedGames() override {}
-    void OnGameDestroyEvent(libzarn::IEvent*) override {}
-    std::vector<std::string> vecLaunched;
-};
+using CRecordingGamesManager = CFakePromotionGamesManager;
 
 class CPromoGamePagesSuite : public CFrameworkSuite {
 protected:

@@ -1,0 +1,366 @@
+// The flip prize table's list items: binding of texts and progress, the win and restore of levels, and the fill
+// animations that resume from where they stood after a rebinding.
+
+#include "client/games/tumblo/CKtvTumbloPrizeTableCtrlListDataProvider.h"
+
+#include <algorithm>
+
+#include "client/games/tumblo/CKtvTumbloPrizeTableCtrl.h"
+#include "client/games/tumblo/data/CKtvTumbloPromoGameDataStorage.h"
+#include "framework/app/CBoss.h"
+#include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/app/CDevice.h"
+#include "framework/displayobj/CDisplayObject.h"
+#include "framework/displayobj/animations/IAnimation.h"
+#include "framework/displayobj/images/IProgressBar.h"
+#include "framework/displayobj/text/ITextField.h"
+#include "framework/events/CEvent.h"
+#include "framework/events/CEventListener.h"
+#include "framework/events/IEvent.h"
+#include "pokerlib/db/DBValueReaders.h"
+#include "shared/variant/CKtvObject.h"
+
+namespace ketra_tumblo {
+
+namespace dbread = ktvpokerlib::dbread;
+
+const std::array<const char*, CKtvTumbloPrizeTableCtrlListDataProvider::PATHS>
+    CKtvTumbloPrizeTableCtrlListDataProvider::PATH_KEYS = {
+        "itemAnimation",
+        "itemProgressCtrl",
+        "itemTextPrizeNameMain",
+        "itemTextPrizeNameRest",
+        "itemConnectedAnimationTicket",
+        "itemConnectedAnimationLine",
+        "itemConnectedProgressCtrlTicket",
+        "itemConnectedProgressCtrlLine",
+        "itemConnectedTextPrizeNameMain",
+        "itemConnectedTextPrizeNameRest",
+};
+
+libzarn::IAnimation* CKtvTumbloPrizeTableCtrlListDataProvider::AnimationOf(libzarn::IDisplayObject* pObject)
+{
+    return pObject ? static_cast<libzarn::IAnimation*>(
+                         pObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_ANIMATION))
+                   : nullptr;
+}
+
+libzarn::IProgressBar* CKtvTumbloPrizeTableCtrlListDataProvider::ProgressBarOf(libzarn::IDisplayObject* pObject)
+{
+    return pObject ? static_cast<libzarn::IProgressBar*>(
+                         pObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_PROGRESS_BAR))
+                   : nullptr;
+}
+
+CKtvTumbloPrizeTableCtrlListDataProvider::CKtvTumbloPrizeTableCtrlListDataProvider(CKtvTumbloPrizeTableCtrl* pOwner)
+    : m_pOwner(pOwner), m_vecPaths(2)
+{
+}
+
+CKtvTumbloPrizeTableCtrlListDataProvider::~CKtvTumbloPrizeTableCtrlListDataProvider() = default;
+
+std::vector<CKtvTumbloPrizeTableCtrlListDataProvider::__SItemsProgressData__>
+CKtvTumbloPrizeTableCtrlListDataProvider::GetProgressData() const
+{
+    std::lock_guard lock(m_spProgress->mutex);
+    return m_spProgress->vec;
+}
+
+bool CKtvTumbloPrizeTableCtrlListDataProvider::ReadItemDefinition(const CKtvObject* pDefinitions,
+                                                                  const TKtvString<char>& strName,
+                                                                  CKtvVariant& out) const
+{
+    CKtvVariant value;
+    if (!const_cast<CKtvObject*>(pDefinitions)->GetParameter(strName, value) || !dbread::IsMap(&value) ||
+        value.AsMap().empty())
+        return false;
+    out.CopyFrom(value);
+    return true;
+}
+
+bool CKtvTumbloPrizeTableCtrlListDataProvider::Initialize(const CKtvObject* pDefinitions,
+                                                          const TKtvString<char>& strPrefix)
+{
+    if (!pDefinitions || pDefinitions->GetParameters().empty() || strPrefix.empty())
+        return false;
+    CKtvVariant configuration;
+    if (!ReadItemDefinition(pDefinitions, strPrefix + "DataProviderConfig", configuration) ||
+        !ReadItemDefinition(pDefinitions, strPrefix + "ItemLandscape", m_varItemLandscape) ||
+        !ReadItemDefinition(pDefinitions, strPrefix + "ItemPrizeConnectedLandscape", m_varConnectedLandscape))
+        return false;
+    ReadItemDefinition(pDefinitions, strPrefix + "ItemPortrait", m_varItemPortrait);
+    ReadItemDefinition(pDefinitions, strPrefix + "ItemPrizeConnectedPortrait", m_varConnectedPortrait);
+    const CKtvVariant* pItems = dbread::Find(configuration, "itemsData");
+    const char* const apszOrientations[] = {"portrait", "landscape"};
+    for (size_t o = 0; o < 2; ++o) {
+        const CKtvVariant* pPaths = dbread::IsMap(pItems) ? dbread::Find(*pItems, apszOrientations[o]) : nullptr;
+        for (size_t i = 0; i < PATHS; ++i)
+            m_vecPaths[o].paths[i] = dbread::IsMap(pPaths) ? dbread::String(dbread::Find(*pPaths, PATH_KEYS[i]))
+                                                           : TKtvString<char>();
+    }
+    if (libzarn::CDevice* pDevice = libzarn::CDevice::GetInstance())
+        m_nOrientation = static_cast<int>(pDevice->GetDeviceOrientation());
+    m_spStopListener = libzarn::CEventListener::Create(
+        libzarn::CEvent::EVENT_ANIMATION_STOP, [spRecords = m_spProgress](libzarn::IEvent* pEvent) {
+            if (auto* pTarget = pEvent ? dynamic_cast<libzarn::IDisplayObject*>(pEvent->GetTarget()) : nullptr)
+                MarkStopped(*spRecords, pTarget);
+        });
+    return true;
+}
+
+int CKtvTumbloPrizeTableCtrlListDataProvider::PrizeCount() const
+{
+    return m_pOwner ? m_pOwner->PrizeCount() : 0;
+}
+
+int CKtvTumbloPrizeTableCtrlListDataProvider::GetCount()
+{
+    return std::max(PrizeCount() - 1, 0);
+}
+
+int CKtvTumbloPrizeTableCtrlListDataProvider::GetItemViewType(int nPosition)
+{
+    return PrizeCount() == nPosition + 2 ? VIEW_TYPE_PLAIN : VIEW_TYPE_CONNECTED;
+}
+
+const CKtvTumbloPrizeTableCtrlListDataProvider::__SItemsDisplayObjectsData__&
+CKtvTumbloPrizeTableCtrlListDataProvider::CurrentPaths() const
+{
+    return m_vecPaths[m_nOrientation == 1 ? 0 : 1];
+}
+
+std::shared_ptr<libzarn::IDisplayObject> CKtvTumbloPrizeTableCtrlListDataProvider::Child(libzarn::IDisplayObject* pItem,
+                                                                                        ePath ePath) const
+{
+    const TKtvString<char>& strPath = CurrentPaths().paths[ePath];
+    if (!pItem || strPath.empty())
+        return nullptr;
+    return libzarn::CDisplayObject::GetChildByIndexPattern(pItem, strPath);
+}
+
+void CKtvTumbloPrizeTableCtrlListDataProvider::SetProgress(libzarn::IDisplayObject* pProgress, float fValue)
+{
+    if (libzarn::IProgressBar* pBar = ProgressBarOf(pProgress))
+        pBar->SetProgressRatio(fValue);
+}
+
+void CKtvTumbloPrizeTableCtrlListDataProvider::SetTexts(libzarn::IDisplayObject* pItem, ePath eMain, ePath eRest,
+                                                        int nPosition) const
+{
+    CKtvTumbloPromoGameDataStorage* pStorage = m_pOwner ? m_pOwner->GetStorage() : nullptr;
+    if (!pStorage)
+        return;
+    const SKtvTumbloPromoGamePrizeTableRecord record =
+        pStorage->GetPrizeTableItem(pStorage->GetGameRoundTierWithManualValue(), nPosition);
+    const auto fnSet = [&](ePath ePath, const TKtvString<char>& strText) {
+        const auto spChild = Child(pItem, ePath);
+        if (auto* pText = spChild ? dynamic_cast<libzarn::ITextField*>(spChild.get()) : nullptr)
+            pText->SetText(strText);
+    };
+    fnSet(eMain, record.strMainName);
+    fnSet(eRest, record.strRestName);
+}
+
+void CKtvTumbloPrizeTableCtrlListDataProvider::HandleAnimation(
+    const std::shared_ptr<libzarn::IDisplayObject>& spObject, bool& bRequested, bool& bPlaying, float& fProgress,
+    float& fResume, std::weak_ptr<libzarn::IDisplayObject>& wpPlaying)
+{
+    libzarn::IDisplayObject* pObject = spObject.get();
+    libzarn::IAnimation* pAnimation = AnimationOf(pObject);
+    if (!pAnimation || (!bRequested && !bPlaying))
+        return;
+    const int nFrames = pAnimation->GetFrameCount();
+    if (bRequested) {
+        if (pAnimation->IsPlaying())
+            pAnimation->Play(false);
+        const int nStart = fResume > 0.0f ? static_cast<int>(static_cast<float>(nFrames - 1) * fResume) : 0;
+        if (m_spStopListener && !pObject->HasEventListener(libzarn::CEvent::EVENT_ANIMATION_STOP))
+            pObject->AddEventListener(m_spStopListener);
+        wpPlaying = spObject;
+        pAnimation->ShowFrame(nStart);
+        pAnimation->Play(true);
+        bRequested = false;
+        bPlaying = true;
+        fResume = 0.0f;
+    } else if (pAnimation->IsPlaying()) {
+        fResume = nFrames > 1 ? static_cast<float>(pAnimation->GetCurrentFrame()) / static_cast<float>(nFrames - 1)
+                              : 0.0f;
+    } else {
+        bPlaying = false;
+        fProgress = 1.0f;
+        fResume = 1.0f;
+        wpPlaying.reset();
+    }
+    pObject->SetVisible(true);
+}
+
+void CKtvTumbloPrizeTableCtrlListDataProvider::BindPlain(libzarn::IDisplayObject* pItem,
+                                                         __SItemsProgressData__& progress, int nPosition)
+{
+    SetTexts(pItem, ITEM_TEXT_MAIN, ITEM_TEXT_REST, nPosition);
+    if (!progress.bTicketAnimationPlaying)
+        SetProgress(Child(pItem, ITEM_PROGRESS).get(), progress.fTicketProgress);
+    HandleAnimation(Child(pItem, ITEM_ANIMATION), progress.bTicketAnimationRequested,
+                    progress.bTicketAnimationPlaying, progress.fTicketProgress, progress.fTicketResume,
+                    progress.wpTicketAnimation);
+}
+
+void CKtvTumbloPrizeTableCtrlListDataProvider::BindConnected(libzarn::IDisplayObject* pItem,
+                                                             __SItemsProgressData__& progress, int nPosition)
+{
+    SetTexts(pItem, CONNECTED_TEXT_MAIN, CONNECTED_TEXT_REST, nPosition);
+    if (!progress.bTicketAnimationPlaying)
+        SetProgress(Child(pItem, CONNECTED_PROGRESS_TICKET).get(), progress.fTicketProgress);
+    if (!progress.bLineAnimationPlaying)
+        SetProgress(Child(pItem, CONNECTED_PROGRESS_LINE).get(), progress.fLineProgress);
+    HandleAnimation(Child(pItem, CONNECTED_ANIMATION_TICKET), progress.bTicketAnimationRequested,
+                    progress.bTicketAnimationPlaying, progress.fTicketProgress, progress.fTicketResume,
+                    progress.wpTicketAnimation);
+    HandleAnimation(Child(pItem, CONNECTED_ANIMATION_LINE), progress.bLineAnimationRequested,
+                    progress.bLineAnimationPlaying, progress.fLineProgress, progress.fLineResume,
+                    progress.wpLineAnimation);
+}
+
+std::shared_ptr<libzarn::IDisplayObject>
+CKtvTumbloPrizeTableCtrlListDataProvider::GetDisplayObject(int nPosition,
+                                                           const std::shared_ptr<libzarn::IDisplayObject>& reused)
+{
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    libzarn::CDisplayObjectsCreator* pCreator = pBoss ? pBoss->GetDisplayObjectsCreator() : nullptr;
+    const int nCount = PrizeCount();
+    if (!m_pOwner || !pCreator || nCount <= 1 || nPosition < 0 || nPosition >= nCount - 1)
+        return nullptr;
+    std::lock_guard lock(m_spProgress->mutex);
+    std::vector<__SItemsProgressData__>& vecProgress = m_spProgress->vec;
+    if (vecProgress.size() < static_cast<size_t>(nPosition) + 1)
+        vecProgress.resize(static_cast<size_t>(nPosition) + 1);
+    const bool bPlain = GetItemViewType(nPosition) == VIEW_TYPE_PLAIN;
+    std::shared_ptr<libzarn::IDisplayObject> spItem = reused;
+    if (!spItem) {
+        const bool bPortrait = m_nOrientation == 1;
+        const CKtvVariant& definition = bPlain ? (bPortrait && dbread::IsMap(&m_varItemPortrait) ? m_varItemPortrait
+                                                                                                  : m_varItemLandscape)
+                                               : (bPortrait && dbread::IsMap(&m_varConnectedPortrait)
+                                                      ? m_varConnectedPortrait
+                                                      : m_varConnectedLandscape);
+        spItem = pCreator->CreateDisplayObjectFromDefWithChildren(definition);
+        if (!spItem)
+            return nullptr;
+    }
+    __SItemsProgressData__& progress = vecProgress[static_cast<size_t>(nPosition)];
+    const int nPrizePosition = nCount - 2 - nPosition;
+    if (bPlain)
+        BindPlain(spItem.get(), progress, nPrizePosition);
+    else
+        BindConnected(spItem.get(), progress, nPrizePosition);
+    return spItem;
+}
+
+void CKtvTumbloPrizeTableCtrlListDataProvider::ShowPrizeWin(int nReached)
+{
+    const int nCount = PrizeCount();
+    const int nPosition = nCount - 1 - nReached;
+    {
+        std::lock_guard lock(m_spProgress->mutex);
+        if (nCount < 2 || nPosition < 0 || static_cast<size_t>(nPosition) >= m_spProgress->vec.size())
+            return;
+        __SItemsProgressData__& progress = m_spProgress->vec[static_cast<size_t>(nPosition)];
+        progress.bTicketAnimationRequested = true;
+        progress.bTicketAnimationPlaying = false;
+        progress.fTicketProgress = 0.0f;
+        if (GetItemViewType(nPosition) == VIEW_TYPE_CONNECTED) {
+            progress.bLineAnimationRequested = true;
+            progress.bLineAnimationPlaying = false;
+        }
+    }
+    NotifyObserversOnChanged();
+}
+
+void CKtvTumbloPrizeTableCtrlListDataProvider::OnAnimationStopEvent(libzarn::IEvent* pEvent)
+{
+    if (auto* pTarget = pEvent ? dynamic_cast<libzarn::IDisplayObject*>(pEvent->GetTarget()) : nullptr)
+        MarkStopped(*m_spProgress, pTarget);
+}
+
+void CKtvTumbloPrizeTableCtrlListDataProvider::MarkStopped(SProgressRecords& records, libzarn::IDisplayObject* pTarget)
+{
+    std::lock_guard lock(records.mutex);
+    for (__SItemsProgressData__& progress : records.vec) {
+        if (progress.wpTicketAnimation.lock().get() == pTarget) {
+            progress.bTicketAnimationPlaying = false;
+            progress.fTicketProgress = 1.0f;
+            progress.fTicketResume = 1.0f;
+            progress.wpTicketAnimation.reset();
+            break;
+        }
+    }
+    for (__SItemsProgressData__& progress : records.vec) {
+        if (progress.wpLineAnimation.lock().get() == pTarget) {
+            progress.bLineAnimationPlaying = false;
+            progress.fLineProgress = 1.0f;
+            progress.fLineResume = 1.0f;
+            progress.wpLineAnimation.reset();
+        }
+    }
+}
+
+void CKtvTumbloPrizeTableCtrlListDataProvider::ClearItemsProgress()
+{
+    {
+        std::lock_guard lock(m_spProgress->mutex);
+        std::vector<__SItemsProgressData__>& vecProgress = m_spProgress->vec;
+        for (size_t i = 0; i < vecProgress.size(); ++i) {
+            vecProgress[i].fTicketProgress = 0.0f;
+            if (GetItemViewType(static_cast<int>(i)) == VIEW_TYPE_CONNECTED)
+                vecProgress[i].fLineProgress = 0.0f;
+        }
+    }
+    NotifyObserversOnChanged();
+}
+
+void CKtvTumbloPrizeTableCtrlListDataProvider::RestorePrizeTableProgress(int nReached)
+{
+    const int nItems = GetCount();
+    if (nItems < 1 || nReached < 1)
+        return;
+    {
+        std::lock_guard lock(m_spProgress->mutex);
+        std::vector<__SItemsProgressData__>& vecProgress = m_spProgress->vec;
+        vecProgress.resize(static_cast<size_t>(nItems));
+        for (int i = nItems - 1; i >= 0 && i >= nItems - nReached; --i) {
+            vecProgress[static_cast<size_t>(i)].fTicketProgress = 1.0f;
+            if (GetItemViewType(i) == VIEW_TYPE_CONNECTED)
+                vecProgress[static_cast<size_t>(i)].fLineProgress = 1.0f;
+        }
+    }
+    NotifyObserversOnChanged();
+}
+
+bool CKtvTumbloPrizeTableCtrlListDataProvider::NotifyOrientationChanged(int nOrientation)
+{
+    if (nOrientation == m_nOrientation)
+        return false;
+    m_nOrientation = nOrientation;
+    NotifyObserversOnChanged();
+    return true;
+}
+
+bool CKtvTumbloPrizeTableCtrlListDataProvider::NotifyBeforeOrientationWillBeChanged(int nOrientation)
+{
+    if (nOrientation != m_nOrientation)
+        return false;
+    std::lock_guard lock(m_spProgress->mutex);
+    for (__SItemsProgressData__& progress : m_spProgress->vec) {
+        if (progress.bTicketAnimationPlaying) {
+            progress.bTicketAnimationPlaying = false;
+            progress.bTicketAnimationRequested = true;
+        }
+        if (progress.bLineAnimationPlaying) {
+            progress.bLineAnimationPlaying = false;
+            progress.bLineAnimationRequested = true;
+        }
+    }
+    return true;
+}
+
+} // namespace ketra_tumblo

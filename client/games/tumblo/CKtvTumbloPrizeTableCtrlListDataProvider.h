@@ -1,0 +1,130 @@
+#pragma once
+// The flip prize table's list: one item per prize of the tier below the top one (item 0 the second-highest, the
+// last the first prize), each a ticket that fills when its level is won and, above the first, a connecting line.
+
+#include <array>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "framework/tools/CKtvListDataProviderBase.h"
+#include "shared/text/TKtvString.h"
+#include "shared/variant/CKtvVariant.h"
+
+class CKtvObject;
+
+namespace libzarn {
+class CEventListener;
+class IAnimation;
+class IDisplayObject;
+class IEvent;
+class IProgressBar;
+} // namespace libzarn
+
+namespace ketra_tumblo {
+
+class CKtvTumbloPrizeTableCtrl;
+
+class CKtvTumbloPrizeTableCtrlListDataProvider : public libzarn::CKtvListDataProviderBase {
+public:
+    enum ePath : size_t {
+        ITEM_ANIMATION,
+        ITEM_PROGRESS,
+        ITEM_TEXT_MAIN,
+        ITEM_TEXT_REST,
+        CONNECTED_ANIMATION_TICKET,
+        CONNECTED_ANIMATION_LINE,
+        CONNECTED_PROGRESS_TICKET,
+        CONNECTED_PROGRESS_LINE,
+        CONNECTED_TEXT_MAIN,
+        CONNECTED_TEXT_REST,
+        PATHS
+    };
+    // The "itemsData" keys of the paths, in ePath order.
+    static const std::array<const char*, PATHS> PATH_KEYS;
+    // The item of the first prize: a ticket without a line.
+    static constexpr int VIEW_TYPE_PLAIN = 1;
+    static constexpr int VIEW_TYPE_CONNECTED = 0;
+
+    struct __SItemsDisplayObjectsData__ {
+        std::array<TKtvString<char>, PATHS> paths;
+    };
+    struct __SItemsProgressData__ {
+        float fTicketProgress = 0.0f;
+        float fLineProgress = 0.0f;
+        bool bTicketAnimationRequested = false;
+        bool bTicketAnimationPlaying = false;
+        bool bLineAnimationRequested = false;
+        bool bLineAnimationPlaying = false;
+        // The animations playing, known only while they live.
+        std::weak_ptr<libzarn::IDisplayObject> wpTicketAnimation;
+        std::weak_ptr<libzarn::IDisplayObject> wpLineAnimation;
+        float fTicketResume = 0.0f;
+        float fLineResume = 0.0f;
+    };
+
+    // The owner is not owned and may be null (the list is then empty).
+    explicit CKtvTumbloPrizeTableCtrlListDataProvider(CKtvTumbloPrizeTableCtrl* pOwner);
+    ~CKtvTumbloPrizeTableCtrlListDataProvider() override;
+
+    int GetCount() override;
+    int GetItemId(int nPosition) override { return nPosition; }
+    bool HasStableIds() override { return true; }
+    std::shared_ptr<libzarn::IDisplayObject>
+    GetDisplayObject(int nPosition, const std::shared_ptr<libzarn::IDisplayObject>& reused) override;
+    int GetViewTypeCount() override { return 2; }
+    int GetItemViewType(int nPosition) override;
+    bool AreAllItemsEnabled() override { return true; }
+    bool IsEnabled(int) override { return true; }
+
+    virtual bool Initialize(const CKtvObject* pDefinitions, const TKtvString<char>& strPrefix);
+    virtual bool NotifyBeforeOrientationWillBeChanged(int nOrientation);
+    virtual bool NotifyOrientationChanged(int nOrientation);
+    virtual void ClearItemsProgress();
+    // nReached: prize positions reached, the new one included.
+    virtual void ShowPrizeWin(int nReached);
+    virtual void RestorePrizeTableProgress(int nReached);
+    virtual void OnAnimationStopEvent(libzarn::IEvent* pEvent);
+
+    // The object's animation and progress bar interfaces, null when it has none (or for no object).
+    static libzarn::IAnimation* AnimationOf(libzarn::IDisplayObject* pObject);
+    static libzarn::IProgressBar* ProgressBarOf(libzarn::IDisplayObject* pObject);
+
+    int GetOrientation() const { return m_nOrientation; }
+    std::vector<__SItemsProgressData__> GetProgressData() const;
+
+private:
+    // The records, shared with the stop listener the animations keep (which may outlive the provider); the stop
+    // comes on the thread that advances the animation, the bindings on the message thread.
+    struct SProgressRecords {
+        std::recursive_mutex mutex;
+        std::vector<__SItemsProgressData__> vec;
+    };
+    static void MarkStopped(SProgressRecords& records, libzarn::IDisplayObject* pTarget);
+    int PrizeCount() const;
+    bool ReadItemDefinition(const CKtvObject* pDefinitions, const TKtvString<char>& strName, CKtvVariant& out) const;
+    const __SItemsDisplayObjectsData__& CurrentPaths() const;
+    std::shared_ptr<libzarn::IDisplayObject> Child(libzarn::IDisplayObject* pItem, ePath ePath) const;
+    void BindPlain(libzarn::IDisplayObject* pItem, __SItemsProgressData__& progress, int nPosition);
+    void BindConnected(libzarn::IDisplayObject* pItem, __SItemsProgressData__& progress, int nPosition);
+    void SetTexts(libzarn::IDisplayObject* pItem, ePath eMain, ePath eRest, int nPosition) const;
+    static void SetProgress(libzarn::IDisplayObject* pProgress, float fValue);
+    // Starts a requested animation (from its resume fraction) or follows a playing one.
+    void HandleAnimation(const std::shared_ptr<libzarn::IDisplayObject>& spAnimation, bool& bRequested,
+                         bool& bPlaying, float& fProgress, float& fResume,
+                         std::weak_ptr<libzarn::IDisplayObject>& wpPlaying);
+
+    CKtvTumbloPrizeTableCtrl* m_pOwner = nullptr;
+    CKtvVariant m_varItemLandscape;
+    CKtvVariant m_varItemPortrait;
+    CKtvVariant m_varConnectedLandscape;
+    CKtvVariant m_varConnectedPortrait;
+    int m_nOrientation = 2;
+    // Portrait, then landscape.
+    std::vector<__SItemsDisplayObjectsData__> m_vecPaths;
+    std::shared_ptr<SProgressRecords> m_spProgress = std::make_shared<SProgressRecords>();
+    std::shared_ptr<libzarn::CEventListener> m_spStopListener;
+};
+
+} // namespace ketra_tumblo

@@ -1,0 +1,196 @@
+// The rags-to-riches climb in the client run in this process against the sandbox, reached as a player reaches it: the
+// promotions window's page of its campaign, once the promo-game service has announced it with the player's tokens,
+// plays the second tier from its row's button; the games manager opens the game in a window of its own for that
+// tier, which is shown and draws; the game logs in once, shows its rules over a first game and, closed, opens level
+// 0. A whole round: a winning pick climbs to level 1 through the reveal and the ladder, a losing pick there shows the
+// result after the loss delay and finishes the round once, and the result view's tier starts the next round; a login
+// with a round left at "play" replays its reveal.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/games/ragstoriches/CKtvRagsToRichesGameRoundResultView.h"
+#include "client/games/ragstoriches/CKtvRagsToRichesPrizeLadderCtrl.h"
+#include "client/games/ragstoriches/CKtvRagsToRichesPromotionGame.h"
+#include "client/tests/games/promo/platform/support/PromoGameClientSteps.h"
+#include "client/tests/lobby/container/platform/support/PromotionsWindowSandboxSteps.h"
+
+using namespace std::chrono_literals;
+
+namespace promoragstorichesgameclienttest {
+
+using ktvclienttest::promogame::ClientRun;
+using ktvclienttest::promogame::InsideWindow;
+using ktvclienttest::promogame::Requests;
+using ktvclienttest::promotionswindow::ChildText;
+using ktvclienttest::promotionswindow::ShownOnStage;
+using Rags = ketra_ragstoriches::CKtvRagsToRichesPromotionGame;
+
+// Player 64: no other test logs in with it (client/tests/support/README.md).
+constexpr size_t RAGS_USER_INDEX = 63;
+
+// The promo-game service's answers: a login with the tokens [0, 2, 1], the prize table (three prizes for the second
+// tier) and what more the test gives, then one answer per play request in turn.
+std::string RagsRules(const std::string& strOwner, const std::string& strJid, const std::string& strLoginExtra,
+                      const std::vector<std::string>& vecPlays)
+{
+    const std::string strRule = R"({"owner":")" + strOwner + R"(","from":")" + strJid + R"(","to":"promogame",)";
+    std::string strRules =
+        "[" + strRule +
+        R"("action":"login","answers":[{"json":{"tags":["login","ok"],"payLoad":{"gameId":"ragstoriches",)"
+        R"("tokensAvailable":[0,2,1],"prizeTable":[{"prizes":[[1,"a"]]},{"prizes":[[1,"5 EUR"],[2,"10 EUR"],)"
+        R"([3,"50 EUR"]],"maxPosition":3},{"prizes":[[1,"x"]]}])" + strLoginExtra + "}}}]}";
+    for (const std::string& strPlay : vecPlays)
+        strRules += "," + strRule + R"("action":"play","times":1,"answers":[{"json":{"tags":["play","ok"],)"
+                                    R"("payLoad":{"gameId":"ragstoriches",)" + strPlay + "}}}]}";
+    return strRules + "]";
+}
+
+// The player opens the game from its page's second tier row against the given rules (the tokens [0, 2, 1]
+// announced), reaching at least the state given in its own shown window; then the test's own steps.
+void PlayFromThePage(ClientRun& run, ktvsandbox::CSandboxControl& control, const std::string& strOwner,
+                     const std::string& strRules, int nLeastState,
+                     const ktvclienttest::promogame::FnInGame<Rags>& fnInGame)
+{
+    ktvclienttest::promogame::PlayFromTheGamesPage<Rags>(
+        run, control, RAGS_USER_INDEX, strOwner, strRules,
+        ktvclienttest::promogame::CampaignPushes("ragstoriches", "[0,2,1]"), "Rags to riches", 1, nLeastState,
+        [&fnInGame](const ClientRun::SClient& client, Rags& game, libzarn::ZarneloWindow* pGameNative, long nAfter) {
+            EXPECT_EQ(ChildText(client.pMainStage, "promoGamesViewItem1", 3), "2") << "the second tier's tokens";
+            fnInGame(client, game, pGameNative, nAfter);
+        });
+}
+
+// The game waits for a pick on the level.
+bool WaitForPick(const Rags& game, int nLevel, std::chrono::seconds timeout = 30s)
+{
+    return ClientRun::WaitUntil(
+        [&] {
+            auto& g = const_cast<Rags&>(game);
+            return g.GetCurrentGameState() == Rags::eGameStatePick && g.GetCurrentLevel() == nLevel;
+        },
+        timeout);
+}
+
+// The player clicks the level's item in the game's window, once its button is shown there.
+void Pick(Rags& game, libzarn::ZarneloWindow* pGameNative, int nLevel, int nItem)
+{
+    libzarn::IStage* pGame = game.GetValidGameModuleMainStage();
+    const std::string strId = "gameLevel" + std::to_string(nLevel) + "ItemButton" + std::to_string(nItem);
+    ASSERT_TRUE(ClientRun::WaitUntil([&] { return InsideWindow(pGameNative, pGame, ClientRun::ById(strId)); }, 30s))
+        << strId << " within the window";
+    ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pGame, ClientRun::ById(strId)));
+}
+
+TEST(PromoRagsToRichesGameClientSandbox, AWholeRoundClimbsLosesShowsTheResultAndTheResultsTierStartsTheNext)
+{
+    ClientRun run(RAGS_USER_INDEX, "promo-rags-round");
+    ktvsandbox::CSandboxControl control(run.State());
+    const std::string strJid = run.State().users.at(RAGS_USER_INDEX).jid;
+    const std::string strOwner = "promo-rags-round-client";
+    const std::vector<std::string> vecPlays = {
+        R"("tier":1,"reachedPosition":0,"tokensAvailable":[0,1,1])",
+        R"("tier":1,"target":1,"result":"win","newPosition":1,"reachedPosition":1,"availablePrize":"5 EUR",)"
+        R"("wins":[false,true,false])",
+        R"("tier":1,"target":0,"result":"loose","newPosition":0,"reachedPosition":1,"ended":true,)"
+        R"("availablePrize":"5 EUR","wins":[false,true],"tokensAvailable":[0,1,1])",
+        R"("tier":2,"reachedPosition":0,"tokensAvailable":[0,1,0])"};
+    PlayFromThePage(run, control, strOwner, RagsRules(strOwner, strJid, "", vecPlays), Rags::STATE_IDLE,
+                    [&](const ClientRun::SClient& client, Rags& game, libzarn::ZarneloWindow* pGameNative,
+                        long nAfter) {
+        libzarn::IStage* pLayout = game.GetLayoutStage();
+        EXPECT_EQ(game.GetStartupTier(), 1) << "the tier of the page's row";
+        // A first game shows the rules; nothing is played before they close.
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pLayout, "promogameInfoPopup"); }, 30s))
+            << game.GetCurrentGameState();
+        EXPECT_EQ(Requests(control, strJid, nAfter, "play"), 0u);
+        ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, ClientRun::ById("promogameInfoPopupButtonClose")));
+        // Closed, the round opens level 0 for the launch's tier, without a pick.
+        ASSERT_TRUE(WaitForPick(game, 0)) << game.GetCurrentGameState();
+        const auto vecOpen =
+            control.GameRequests({{"from", strJid}, {"action", "play"}, {"after", std::to_string(nAfter)}}, 1, 30s);
+        ASSERT_EQ(vecOpen.size(), 1u);
+        EXPECT_NE(vecOpen[0].body.find(R"("tier":1)"), std::string::npos) << vecOpen[0].body;
+        EXPECT_EQ(vecOpen[0].body.find(R"("target")"), std::string::npos) << vecOpen[0].body;
+        // The spent token goes to the promo games table, whose change the page in the lobby shows.
+        EXPECT_TRUE(ClientRun::WaitUntil(
+            [&] { return ChildText(client.pMainStage, "promoGamesViewItem1", 3) == "1"; }, 30s))
+            << "the page's tokens after the opening play: " << ChildText(client.pMainStage, "promoGamesViewItem1", 3);
+
+        // A winning pick: its reveal, the climb of the ladder and level 1 waiting for the next pick.
+        ASSERT_NO_FATAL_FAILURE(Pick(game, pGameNative, 0, 1));
+        ASSERT_TRUE(WaitForPick(game, 1, 60s)) << game.GetCurrentGameState() << " on " << game.GetCurrentLevel();
+        ASSERT_NE(game.GetPrizeLadder(), nullptr);
+        EXPECT_EQ(game.GetPrizeLadder()->GetActiveLevel(), 1) << "the ladder climbed a rung";
+        // The reveal marked the picked item with the winning indicator's picture from the bundle.
+        EXPECT_TRUE(ktvclienttest::promogame::HasTexture(game.GetValidGameModuleMainStage(),
+                                                         "gameLevel0ItemResultIndicator1"));
+        const auto vecPicks =
+            control.GameRequests({{"from", strJid}, {"action", "play"}, {"after", std::to_string(nAfter)}}, 2, 30s);
+        ASSERT_EQ(vecPicks.size(), 2u);
+        for (const char* pszPart : {R"("tier":1)", R"("target":1)", R"("restoreState":"play")"})
+            EXPECT_NE(vecPicks[1].body.find(pszPart), std::string::npos) << pszPart << " in " << vecPicks[1].body;
+
+        // A losing pick on level 1: the result waits for the loss delay on the module's timer, then shows.
+        ASSERT_NO_FATAL_FAILURE(Pick(game, pGameNative, 1, 0));
+        ASSERT_TRUE(ClientRun::WaitUntil(
+            [&] { return game.GetCurrentGameState() == Rags::eGameStateShowRoundResult; }, 60s))
+            << game.GetCurrentGameState();
+        auto* pView = game.GetRoundResultView();
+        ASSERT_NE(pView, nullptr);
+        EXPECT_EQ(std::string(pView->GetOutcomeKey()), "TokensConsolidationWin");
+        const auto vecFinishes = control.GameRequests(
+            {{"from", strJid}, {"action", "finishGame"}, {"after", std::to_string(nAfter)}}, 1, 30s);
+        ASSERT_EQ(vecFinishes.size(), 1u) << "the shown result finishes the round";
+        EXPECT_NE(vecFinishes[0].body.find(R"("tier":1)"), std::string::npos) << vecFinishes[0].body;
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return pView->IsReadyForAction(); }, 30s));
+
+        // The result view's third tier starts the next round there, from level 0.
+        const ClientRun::FnFind fnTier = ClientRun::ById("gameRoundResultViewTierSelectorButton2");
+        ASSERT_TRUE(InsideWindow(pGameNative, pLayout, fnTier));
+        ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, fnTier));
+        const auto vecAll =
+            control.GameRequests({{"from", strJid}, {"action", "play"}, {"after", std::to_string(nAfter)}}, 4, 30s);
+        ASSERT_EQ(vecAll.size(), 4u);
+        EXPECT_NE(vecAll[3].body.find(R"("tier":2)"), std::string::npos) << vecAll[3].body;
+        EXPECT_EQ(vecAll[3].body.find(R"("target")"), std::string::npos) << vecAll[3].body;
+        ASSERT_TRUE(WaitForPick(game, 0)) << game.GetCurrentGameState();
+        EXPECT_FALSE(ShownOnStage(pLayout, "gameRoundResultView"));
+        for (int i = 0; i < 3; ++i)
+            ClientRun::FreshFrame(pGameNative);
+        EXPECT_EQ(Requests(control, strJid, nAfter, "play"), 4u) << "each play once";
+        EXPECT_EQ(Requests(control, strJid, nAfter, "finishGame"), 1u) << "the round is finished once";
+    });
+}
+
+TEST(PromoRagsToRichesGameClientSandbox, ALoginWithARoundLeftAtPlayReplaysItsRevealUpToTheNextLevel)
+{
+    ClientRun run(RAGS_USER_INDEX, "promo-rags-restore");
+    ktvsandbox::CSandboxControl control(run.State());
+    const std::string strJid = run.State().users.at(RAGS_USER_INDEX).jid;
+    const std::string strOwner = "promo-rags-restore-client";
+    const std::string strLeft = R"(,"refresh":[0,{"tier":1,"restoreState":"play","target":1,"result":"win",)"
+                                R"("newPosition":1,"reachedPosition":1,"availablePrize":"5 EUR",)"
+                                R"("wins":[false,true,false]}])";
+    PlayFromThePage(run, control, strOwner, RagsRules(strOwner, strJid, strLeft, {}), Rags::STATE_LOGIN_RECEIVED,
+                    [&](const ClientRun::SClient&, Rags& game, libzarn::ZarneloWindow* pGameNative, long nAfter) {
+        libzarn::IStage* pLayout = game.GetLayoutStage();
+        // The unfinished round's box, answered by its button as the player would.
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pLayout, "appFullScreenMsgBox"); }, 30s))
+            << game.GetCurrentGameState();
+        ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, ClientRun::ById("ragstorichesBoxButton")));
+        // The pick's reveal on level 0 runs by itself and the climb leaves the game on level 1.
+        ASSERT_TRUE(WaitForPick(game, 1, 60s)) << game.GetCurrentGameState() << " on " << game.GetCurrentLevel();
+        for (int i = 0; i < 3; ++i)
+            ClientRun::FreshFrame(pGameNative);
+        EXPECT_EQ(Requests(control, strJid, nAfter, "play"), 0u) << "the replay plays nothing new";
+        EXPECT_EQ(Requests(control, strJid, nAfter, "login"), 1u);
+        EXPECT_EQ(Requests(control, strJid, nAfter, "finishGame"), 0u);
+    });
+}
+
+} // namespace promoragstorichesgameclienttest

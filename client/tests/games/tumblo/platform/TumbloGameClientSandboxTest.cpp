@@ -1,0 +1,257 @@
+// The flip game in the client run in this process against the sandbox, reached as a player reaches it: the
+// promotions window's page of the flip campaign, once the promo-game service has announced it with the player's
+// tokens, plays the first tier from its row's button; the games manager opens the game in a window of its own,
+// which is shown and draws, and the game logs in once. A round: the player closes the rules shown at the first
+// Idle, clicks the flip button, and the hand is dealt street by street to the server's result.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "client/games/tumblo/CKtvTumbloPrizeLadderCtrl.h"
+#include "client/games/tumblo/CKtvTumbloPromotionGame.h"
+#include "client/games/tumblo/vortanFlips/CKtvVortanFlipsPrizeLadderCtrl.h"
+#include "client/tests/games/promo/platform/support/PromoGameClientSteps.h"
+#include "client/tests/lobby/container/platform/support/PromotionsWindowSandboxSteps.h"
+#include "client/tests/support/CSandboxBundleCdn.h"
+#include "framework/displayobj/IDisplayObject.h"
+
+using namespace std::chrono_literals;
+
+namespace tumblogameclienttest {
+
+using ktvclienttest::promogame::ClientRun;
+using ktvclienttest::promogame::LastRequestSeq;
+using ktvclienttest::promogame::Requests;
+using ktvclienttest::promotionswindow::ShownOnStage;
+using Flip = ketra_tumblo::CKtvTumbloPromotionGame;
+
+// Player 54: no other test logs in with it (client/tests/support/README.md).
+constexpr size_t FLIP_USER_INDEX = 53;
+
+// The campaign of the game (three tiers), the player's tokens per tier and the campaign's state.
+std::array<std::string, 3> FlipPushes(const std::string& strGameId)
+{
+    return {R"({"tags":["promoInfo"],"payLoad":{")" + strGameId +
+                R"(":{"tiers":[[7],[8],[9]],"visibleStartingTime":1700000000,"visibleEndingTime":4102444800,)"
+                R"("startingTime":1700000000,"endingTime":4102444800}}})",
+            R"({"tags":["promogameupdate"],"payLoad":{")" + strGameId + R"(":{"tokensAvailable":[3,1,0]}}})",
+            R"({"tags":["campaignUpdate"],"payLoad":{")" + strGameId +
+                R"(":{"campaignId":"F1","customData":{"dailyAttempts":[0,5]}}}})"};
+}
+
+// The promo-game service's login answer, its answer to a play of the first tier with the given result and to a
+// cash-out of that tier.
+std::string FlipRules(const std::string& strOwner, const std::string& strJid, const std::string& strGameId,
+                      const std::string& strPlayResult)
+{
+    const std::string strRule = R"({"owner":")" + strOwner + R"(","from":")" + strJid + R"(","to":"promogame",)";
+    const std::string strGame = R"("gameId":")" + strGameId + R"(",)";
+    return "[" + strRule +
+           R"("action":"login","answers":[{"json":{"tags":["login","ok"],"payLoad":{)" + strGame +
+           R"("tokensAvailable":[3,1,0],"prizeTable":[{"maxPosition":3,"prizes":[[1,"5 EUR"],[2,"10 EUR"],)"
+           R"([3,"Ticket\nMain event"]]},{"maxPosition":1,"prizes":[[1,"1 EUR"]]},{"maxPosition":1,)"
+           R"("prizes":[[1,"2 EUR"]]}],"houseAvatar":[11,12,13],"houseScreenname":"King","playerAvatar":4,)"
+           R"("playerScreenname":"Ann"}}}]},)" +
+           strRule +
+           R"("action":"play","answers":[{"json":{"tags":["play","ok"],"payLoad":{)" + strGame + R"("tier":0,)"
+           R"("playerCards":["As","Kd"],"houseCards":["Qh","Qc"],"tableCards":["2s","7d","Jc","Ks","3h"],)"
+           R"("playerStrengths":["High card","High card","Pair","Pair"],"houseStrengths":["Pair","Pair","Pair",)"
+           R"("Pair"],"playerEquities":[0.46,0.3,0.8,1],"houseEquities":[0.54,0.7,0.2,0],)" +
+           strPlayResult + "}}}]}," + strRule +
+           R"("action":"cashout","answers":[{"json":{"tags":["cashout","ok"],"payLoad":{)" + strGame + R"("tier":0,)"
+           R"("prize":"5 EUR"}}}]}])";
+}
+
+// A won flip at the first position, with a further flip and the cash-out offered.
+constexpr const char* FLIP_WIN = R"("action":["play","cashout"],"result":"win","reachedPosition":1,"prize":"5 EUR")";
+// A lost flip: the round is over.
+constexpr const char* FLIP_LOSS = R"("action":[],"result":"loose","reachedPosition":0)";
+
+// Whether the object of that id on the stage is shown, read under the stage's lock.
+bool Visible(libzarn::IStage* pStage, const char* pszId)
+{
+    pStage->Lock();
+    libzarn::IDisplayObject* pObject = pStage->GetDisplayObject(std::string(pszId));
+    const bool bVisible = pObject && pObject->GetVisible();
+    pStage->Unlock();
+    return bVisible;
+}
+
+using FnInFlip = std::function<void(Flip& game, libzarn::ZarneloWindow* pGameNative,
+                                    ktvsandbox::CSandboxControl& control, const std::string& strJid, long nAfter)>;
+
+// The player opens the flip game from its page's first tier row against the given rules, with the bundle served
+// by the operator's CDN; the game logs in and draws in a window of its own; the player closes the rules and flips
+// once, which plays once on the first tier from the start of a hand; then the test's own steps.
+void FlipOnceFromThePage(const char* pszRun, const std::string& strGameId, const char* pszPlayResult,
+                         const FnInFlip& fnInFlip)
+{
+    ClientRun run(FLIP_USER_INDEX, pszRun);
+    ktvsandbox::CSandboxControl control(run.State());
+    const std::string strJid = run.State().users.at(FLIP_USER_INDEX).jid;
+    const std::string strOwner = std::string(pszRun) + "-client";
+    control.AddGameRules(FlipRules(strOwner, strJid, strGameId, pszPlayResult));
+    const std::array<std::string, 3> pushes = FlipPushes(strGameId);
+    const ktvclienttest::CSandboxBundleCdn cdn(control, run.State(), strOwner + "-cdn-" + std::to_string(getpid()),
+                                               KTV_CLIENT_BUNDLE_DIR);
+    run.SetConfigServiceBase(cdn.ConfigServiceBase());
+    const long nAfter = LastRequestSeq(control, strJid);
+    const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
+        ASSERT_NO_FATAL_FAILURE(ktvclienttest::promogame::OpenPromotionPage(
+            run, client, control, strJid, {pushes[0].c_str(), pushes[1].c_str(), pushes[2].c_str()}, "promoGamesView"));
+        std::shared_ptr<Flip> spGame;
+        ASSERT_NO_FATAL_FAILURE(ktvclienttest::promogame::OpenGameByButton(
+            run, client, control, strJid, nAfter, ktvclienttest::promogame::TierRowPlayButton(0), spGame));
+        libzarn::ZarneloWindow* pGameNative = nullptr;
+        ASSERT_NO_FATAL_FAILURE(
+            ktvclienttest::promogame::ShownGameWindow(client, spGame->GetValidGameModuleMainStage(), pGameNative));
+        libzarn::IStage* pLayout = spGame->GetLayoutStage();
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return spGame->GetCurrentGameState() == Flip::STATE_IDLE; }, 30s))
+            << spGame->GetCurrentGameState() << "\n" << run.LogTail();
+        EXPECT_EQ(Requests(control, strJid, nAfter, "play"), 0u) << "nothing is played before the flip";
+        // The first Idle shows the rules over the table: the player closes them.
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pLayout, "tumbloGameInfoPopup"); }, 30s))
+            << "the rules show at the first Idle";
+        ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, ClientRun::ById("tumbloGameInfoPopupButtonClose")));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return !ShownOnStage(pLayout, "tumbloGameInfoPopup"); }, 30s));
+        EXPECT_NE(spGame->GetCardDeck(), nullptr) << "the bundle's definition gives the deck its cards and deals";
+        // The ladder shows the first tier's three prizes.
+        ASSERT_NE(spGame->GetPrizeLadder(), nullptr) << "the bundle's definition places a ladder";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return Visible(pLayout, "tumbloPrizeLadderCtrl"); }, 30s));
+        const ClientRun::FnFind fnFlip = ClientRun::ById("tumbloButtonPlay");
+        ASSERT_TRUE(ClientRun::WaitUntil(
+            [&] { return ktvclienttest::promogame::InsideWindow(pGameNative, pLayout, fnFlip); }, 30s));
+        ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, fnFlip));
+        const auto vecPlays =
+            control.GameRequests({{"from", strJid}, {"action", "play"}, {"after", std::to_string(nAfter)}}, 1, 30s);
+        ASSERT_EQ(vecPlays.size(), 1u) << "the flip plays once";
+        for (const std::string& strPart : {R"("gameId":")" + strGameId + "\"", std::string(R"("tier":0)"),
+                                           std::string(R"("restoreState":"preflop")")})
+            EXPECT_NE(vecPlays[0].body.find(strPart), std::string::npos) << strPart << " in " << vecPlays[0].body;
+        fnInFlip(*spGame, pGameNative, control, strJid, nAfter);
+        EXPECT_EQ(Requests(control, strJid, nAfter, "play"), 1u) << "one flip, one play";
+    });
+    control.RemoveGameRules(strOwner);
+    EXPECT_EQ(0, nResult);
+}
+
+// The restore states the game saved with the server after nAfter, in order.
+std::vector<std::string> SavedRestoreStates(ktvsandbox::CSandboxControl& control, const std::string& strJid,
+                                            long nAfter, size_t nAtLeast)
+{
+    std::vector<std::string> vecStates;
+    for (const auto& record : control.GameRequests(
+             {{"from", strJid}, {"action", "setRestoreState"}, {"after", std::to_string(nAfter)}}, nAtLeast, 30s)) {
+        const std::string strKey = R"("restoreState":")";
+        const size_t nAt = record.body.find(strKey);
+        if (nAt == std::string::npos)
+            continue;
+        const size_t nStart = nAt + strKey.size();
+        vecStates.push_back(record.body.substr(nStart, record.body.find('"', nStart) - nStart));
+    }
+    return vecStates;
+}
+
+TEST(TumbloGameClientSandbox, AWonFlipIsDealtStreetByStreetOffersTheNextStepsAndIsCollectedOnce)
+{
+    FlipOnceFromThePage("tumblo-win", "tumblo", FLIP_WIN, [](Flip& game, libzarn::ZarneloWindow* pGameNative,
+                                                   ktvsandbox::CSandboxControl& control, const std::string& strJid,
+                                                   long nAfter) {
+        libzarn::IStage* pLayout = game.GetLayoutStage();
+        // Dealt on the window's frames: pre-flop, flop, turn, river and the showdown, then the next choice.
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return game.GetCurrentGameState() == Flip::eTumbloStateSubIdle; },
+                                         90s))
+            << "state " << game.GetCurrentGameState();
+        EXPECT_TRUE(Visible(pLayout, "tumbloButtonPlay"));
+        EXPECT_TRUE(Visible(pLayout, "tumbloButtonCollect"));
+        EXPECT_TRUE(
+            ktvclienttest::promogame::InsideWindow(pGameNative, pLayout, ClientRun::ById("tumbloButtonCollect")));
+        pLayout->Lock();
+        const int nReached = game.GetPrizeLadder()->GetReached();
+        pLayout->Unlock();
+        EXPECT_EQ(nReached, 0) << "the ladder stands on the first prize";
+        // Each street saved where a restore would resume, in the order dealt, and the round left open.
+        EXPECT_EQ(SavedRestoreStates(control, strJid, nAfter, 5),
+                  (std::vector<std::string>{"flop", "turn", "river", "showdown", "subidle"}));
+        EXPECT_EQ(Requests(control, strJid, nAfter, "finishGame"), 0u) << "the round goes on";
+        // The player collects: the question's first button sends the cash-out once, the answer shows the prize
+        // won, and closing it brings the game back to Idle.
+        ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, ClientRun::ById("tumbloButtonCollect")));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pLayout, "appFullScreenMsgBox"); }, 30s))
+            << "the collect asks first";
+        EXPECT_EQ(Requests(control, strJid, nAfter, "cashout"), 0u) << "nothing is collected before the answer";
+        ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, ClientRun::ById("tumbloBoxButton")));
+        const auto vecCashouts = control.GameRequests(
+            {{"from", strJid}, {"action", "cashout"}, {"after", std::to_string(nAfter)}}, 1, 30s);
+        ASSERT_EQ(vecCashouts.size(), 1u) << "the confirmed collect cashes out once";
+        EXPECT_NE(vecCashouts[0].body.find(R"("tier":0)"), std::string::npos) << vecCashouts[0].body;
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pLayout, "tumbloPrizeWinPopup"); }, 30s))
+            << "state " << game.GetCurrentGameState();
+        EXPECT_EQ(ktvclienttest::promotionswindow::TextOn(pLayout, "tumbloPrizeWinPopupTextTicketSingleValue"),
+                  "5 EUR");
+        ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, ClientRun::ById("tumbloPrizeWinPopupButtonClose")));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return game.GetCurrentGameState() == Flip::STATE_IDLE; }, 30s))
+            << "state " << game.GetCurrentGameState();
+        EXPECT_FALSE(ShownOnStage(pLayout, "tumbloPrizeWinPopup"));
+        EXPECT_TRUE(Visible(pLayout, "tumbloButtonPlay"));
+        for (int i = 0; i < 3; ++i)
+            ClientRun::FreshFrame(pGameNative);
+        EXPECT_EQ(Requests(control, strJid, nAfter, "cashout"), 1u) << "collected once";
+    });
+}
+
+// The levelled variant from its own page: the same won flip on its levelled ladder with the villains bar.
+TEST(TumbloGameClientSandbox, TheLevelledVariantsWonFlipStandsItsLevelledLadderOnTheFirstVillain)
+{
+    FlipOnceFromThePage("vortanflips-win", "vortanflips", FLIP_WIN, [](Flip& game, libzarn::ZarneloWindow*,
+                                                                       ktvsandbox::CSandboxControl& control,
+                                                                       const std::string& strJid, long nAfter) {
+        libzarn::IStage* pLayout = game.GetLayoutStage();
+        EXPECT_TRUE(game.IsVariantVortanFlips());
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return game.GetCurrentGameState() == Flip::eTumbloStateSubIdle; },
+                                         90s))
+            << "state " << game.GetCurrentGameState();
+        pLayout->Lock();
+        auto* pLadder = dynamic_cast<ketra_tumblo::CKtvVortanFlipsPrizeLadderCtrl*>(game.GetPrizeLadder().get());
+        const int nReached = pLadder ? pLadder->GetReached() : -2;
+        pLayout->Unlock();
+        ASSERT_NE(pLadder, nullptr) << "the levelled ladder";
+        EXPECT_EQ(nReached, 0) << "on the first prize";
+        EXPECT_TRUE(Visible(pLayout, "tumbloVillainsBar")) << "the villains bar shows with the ladder";
+        EXPECT_EQ(SavedRestoreStates(control, strJid, nAfter, 5),
+                  (std::vector<std::string>{"flop", "turn", "river", "showdown", "subidle"}));
+    });
+}
+
+TEST(TumbloGameClientSandbox, ALostFlipIsDealtToTheShowdownFinishedOnceAndBackInIdle)
+{
+    FlipOnceFromThePage("tumblo-loss", "tumblo", FLIP_LOSS, [](Flip& game, libzarn::ZarneloWindow* pGameNative,
+                                                     ktvsandbox::CSandboxControl& control, const std::string& strJid,
+                                                     long nAfter) {
+        // Past the showdown the round is over: Idle again, with the flip offered and no collect.
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return game.GetCurrentGameState() == Flip::eTumbloStateShowdown; },
+                                         90s))
+            << "state " << game.GetCurrentGameState();
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return game.GetCurrentGameState() == Flip::STATE_IDLE; }, 30s))
+            << "state " << game.GetCurrentGameState();
+        libzarn::IStage* pLayout = game.GetLayoutStage();
+        EXPECT_TRUE(Visible(pLayout, "tumbloButtonPlay"));
+        EXPECT_FALSE(Visible(pLayout, "tumbloButtonCollect"));
+        EXPECT_EQ(Requests(control, strJid, nAfter, "finishGame", 1), 1u) << "the loss finishes the round";
+        for (int i = 0; i < 3; ++i)
+            ClientRun::FreshFrame(pGameNative);
+        EXPECT_EQ(Requests(control, strJid, nAfter, "finishGame"), 1u) << "the round is finished once";
+        EXPECT_EQ(SavedRestoreStates(control, strJid, nAfter, 4),
+                  (std::vector<std::string>{"flop", "turn", "river", "showdown"}));
+    });
+}
+
+} // namespace tumblogameclienttest
