@@ -264,6 +264,8 @@ protected:
     bool m_bDesktop = false;
     std::atomic<bool> m_bClosing{false};
     std::atomic<bool> m_bLoading{true};
+    // The game's layout is built once: a load's done notice can come both addressed and broadcast.
+    bool m_bGameLayoutBuilt = false;
     bool m_bTiled = false;
     TKtvString<char> m_strDefinitionFilePath;
     TKtvString<char> m_strPartnerBrand;

@@ -117,7 +117,12 @@ bool CKtvPokerPromotionGameBase::HandleTargetedMessage(libzarn::IDisplayObject* 
     switch (nMessageId) {
     case ZRM_KTVPOKERLIB_PROMO_GAME_LOADED: OnStartupLoaded(); return true;
     case ZRM_KTVPOKERLIB_PROMO_GAME_LANGUAGE_LOADED: OnStartGameAssetsLoading(); return true;
-    case ZRM_KTVPOKERLIB_PROMO_GAME_ASSETS_LOADED: OnCreateGameLayout(); return true;
+    case ZRM_KTVPOKERLIB_PROMO_GAME_ASSETS_LOADED:
+        if (m_bLoading && !m_bGameLayoutBuilt) {
+            m_bGameLayoutBuilt = true;
+            OnCreateGameLayout();
+        }
+        return true;
     case ZRM_KTVPOKERLIB_PROMO_GAME_LAYOUT_CREATED: OnGameLayoutsCreatedNotifyHandler(); return true;
     case ZRM_KTVPOKERLIB_PROMO_GAME_SERVER_MESSAGE: HandleServerMessagesQueue(); return true;
     case ZRM_KTVPOKERLIB_PROMO_GAME_EXIT_REQUEST: OnGameExitAttempt(false); return true;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -73,6 +75,32 @@ TEST_F(PenaltyPromotionGameTest, ReadsItsDefinitionValues)
         EXPECT_EQ(m_upGame->GetWhistleSoundLengthMs(), c.nWhistle) << c.pszVariables;
         EXPECT_EQ(ktvpokerlib::dbread::VectorSize(&m_upGame->GetGoalieIdleAnimations()), c.nIdle) << c.pszVariables;
     }
+}
+
+// The assets' done notice can come addressed and broadcast: the second one builds nothing again.
+TEST_F(PenaltyPromotionGameTest, ASecondAssetsNoticeBeforeTheLayoutsEndBuildsTheLayoutOnce)
+{
+    CKtvVariant params = PenaltyJson(R"({"promoGameData": {"tier": 0}, "pokerAppParams": {"language": "en_US"}})");
+    ASSERT_TRUE(m_upGame->Load({}, &params));
+    for (int nId : {ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_LOADED, ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_READY_TO_USE,
+                    ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_LANGUAGE_LOADED,
+                    ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_ASSETS_LOADED})
+        m_upGame->OnMessage(m_pStage, nId, CKtvVariant());
+    libzarn::CStage* pLayout = m_upGame->GetLayoutStage();
+    ASSERT_NE(pLayout, nullptr);
+    const int nChildren = m_pStage->GetChildrenCount();
+    const auto* pObjects = m_upGame->GetCurrentGameStageObjects();
+    m_upGame->OnMessage(m_pStage, ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_ASSETS_LOADED, CKtvVariant());
+    EXPECT_EQ(m_upGame->GetLayoutStage(), pLayout) << "no second layout stage";
+    EXPECT_EQ(m_pStage->GetChildrenCount(), nChildren) << "no second goal scene";
+    EXPECT_EQ(m_upGame->GetCurrentGameStageObjects(), pObjects);
+    m_upGame->OnMessage(m_pStage, ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_LAYOUT_CREATED, CKtvVariant());
+    EXPECT_FALSE(m_upGame->IsLoading());
+    const auto& vecRequests = m_upGame->Provider()->Requests();
+    EXPECT_EQ(std::count_if(vecRequests.begin(), vecRequests.end(),
+                            [](const auto& request) { return request.strOperation == "login"; }),
+              1)
+        << "one login";
 }
 
 TEST_F(PenaltyPromotionGameTest, ALoginAnswerBringsIdleWithZonesAndTheKickText)

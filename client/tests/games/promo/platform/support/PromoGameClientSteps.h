@@ -166,9 +166,11 @@ void OpenGameByButton(const ClientRun& run, const ClientRun::SClient& client, kt
     ASSERT_TRUE(ClientRun::WaitUntil([&] { return (spGame = RunningGame<TGame>()) != nullptr; }, std::chrono::seconds(30)))
         << "the button opens the game\n" << run.LogTail();
     EXPECT_EQ(Requests(control, strJid, nAfter, "login", 1), 1u) << "the game logs in once";
-    // Past its log-in the game has built its stages (read from this thread only after that).
-    ASSERT_TRUE(ClientRun::WaitUntil([&] { return spGame->GetCurrentGameState() >= nLeastState; },
-                                     std::chrono::seconds(30)))
+    // Past its log-in and its loading the game has built its stages (read from this thread only after that): the end
+    // of the loading, an atomic the game sets once its layout is built, publishes them; a login answer can come first.
+    ASSERT_TRUE(ClientRun::WaitUntil(
+        [&] { return !spGame->IsLoading() && spGame->GetCurrentGameState() >= nLeastState; },
+        std::chrono::seconds(30)))
         << spGame->GetCurrentGameState() << "\n" << run.LogTail();
 }
 
