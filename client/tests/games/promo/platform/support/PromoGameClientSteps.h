@@ -205,16 +205,6 @@ inline SCampaignPushes CampaignPushes(const std::string& strGame, const std::str
                 R"(":{"campaignId":"C1","customData":{"dailyAttempts":[0,5]}}}})"};
 }
 
-// A tier row's play button on the promo games' own page.
-inline ClientRun::FnFind TierPlayButton(int nTier)
-{
-    return [nTier](libzarn::IStage* pStage) -> ClientRun::Object {
-        const ClientRun::Object spRow =
-            pStage->GetDisplayObjectPtr(std::string("promoGamesViewItem") + std::to_string(nTier));
-        return spRow && spRow->GetChildrenCount() > 1 ? spRow->GetChildAt(1) : nullptr;
-    };
-}
-
 // What a test does once the game is open in its own shown window.
 template <typename TGame>
 using FnInGame = std::function<void(const ClientRun::SClient& client, TGame& game,
@@ -241,7 +231,7 @@ void PlayFromTheGamesPage(ClientRun& run, ktvsandbox::CSandboxControl& control, 
         EXPECT_EQ(promotionswindow::TextOn(client.pMainStage, "combinedPromoViewPromotionTitleText"), strTitle);
         std::shared_ptr<TGame> spGame;
         ASSERT_NO_FATAL_FAILURE(
-            OpenGameByButton(run, client, control, strJid, nAfter, TierPlayButton(nTier), spGame, nLeastState));
+            OpenGameByButton(run, client, control, strJid, nAfter, TierRowPlayButton(nTier), spGame, nLeastState));
         libzarn::ZarneloWindow* pGameNative = nullptr;
         ASSERT_NO_FATAL_FAILURE(ShownGameWindow(client, spGame->GetValidGameModuleMainStage(), pGameNative));
         fnInGame(client, *spGame, pGameNative, nAfter);
