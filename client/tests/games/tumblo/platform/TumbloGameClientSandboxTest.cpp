@@ -72,6 +72,8 @@ std::string FlipRules(const std::string& strOwner, const std::string& strJid, co
 
 // A won flip at the first position, with a further flip and the cash-out offered.
 constexpr const char* FLIP_WIN = R"("action":["play","cashout"],"result":"win","reachedPosition":1,"prize":"5 EUR")";
+// A won flip at the top of the first tier's three prizes: nothing more to play or collect.
+constexpr const char* FLIP_TOP = R"("action":[],"result":"win","reachedPosition":3,"prize":"Ticket\nMain event")";
 // A lost flip: the round is over.
 constexpr const char* FLIP_LOSS = R"("action":[],"result":"loose","reachedPosition":0)";
 
@@ -228,6 +230,43 @@ TEST(TumbloGameClientSandbox, TheLevelledVariantsWonFlipStandsItsLevelledLadderO
         EXPECT_TRUE(Visible(pLayout, "tumbloVillainsBar")) << "the villains bar shows with the ladder";
         EXPECT_EQ(SavedRestoreStates(control, strJid, nAfter, 5),
                   (std::vector<std::string>{"flop", "turn", "river", "showdown", "subidle"}));
+    });
+}
+
+// A flip won at the top: the round is finished once and the top prize is celebrated over the table with the house's
+// name and the prize's two lines; once its ticket has come the player's click anywhere closes it, back to Idle.
+TEST(TumbloGameClientSandbox, AFlipWonAtTheTopIsCelebratedUntilThePlayerClicksAndFinishedOnce)
+{
+    FlipOnceFromThePage("tumblo-top", "tumblo", FLIP_TOP, [](Flip& game, libzarn::ZarneloWindow* pGameNative,
+                                                             ktvsandbox::CSandboxControl& control,
+                                                             const std::string& strJid, long nAfter) {
+        ASSERT_TRUE(ClientRun::WaitUntil(
+            [&] { return game.GetCurrentGameState() == Flip::eTumbloStateShowdownMainPrize; }, 90s))
+            << "state " << game.GetCurrentGameState();
+        EXPECT_EQ(Requests(control, strJid, nAfter, "finishGame", 1), 1u) << "the top prize finishes the round";
+        libzarn::IStage* pAux = game.GetAuxStage();
+        ASSERT_NE(pAux, nullptr);
+        using ktvclienttest::promotionswindow::TextOn;
+        EXPECT_TRUE(ShownOnStage(pAux, "tumbloMainPrizeWinCtrl"));
+        EXPECT_EQ(TextOn(pAux, "tumbloMainPrizeWinCtrlTextMessage"), "You beat King, the king of flips!");
+        EXPECT_EQ(TextOn(pAux, "tumbloMainPrizeWinCtrlTextTicketMainPrize"), "Ticket");
+        EXPECT_EQ(TextOn(pAux, "tumbloMainPrizeWinCtrlTextTicketPrizeSecondRow"), "Main event");
+        // The click counts once the ticket has come: the touch area takes it then.
+        const auto fnTouchable = [&] {
+            pAux->Lock();
+            libzarn::IDisplayObject* pTouch = pAux->GetDisplayObject(std::string("tumbloMainPrizeWinCtrlTouchQuad"));
+            const bool bTouchable = pTouch && pTouch->GetTouchable();
+            pAux->Unlock();
+            return bTouchable;
+        };
+        ASSERT_TRUE(ClientRun::WaitUntil(fnTouchable, 30s)) << "the ticket's end makes the celebration clickable";
+        ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pAux, ClientRun::ById("tumbloMainPrizeWinCtrlTouchQuad")));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return game.GetCurrentGameState() == Flip::STATE_IDLE; }, 30s))
+            << "state " << game.GetCurrentGameState();
+        EXPECT_FALSE(ShownOnStage(pAux, "tumbloMainPrizeWinCtrl"));
+        for (int i = 0; i < 3; ++i)
+            ClientRun::FreshFrame(pGameNative);
+        EXPECT_EQ(Requests(control, strJid, nAfter, "finishGame"), 1u) << "the round is finished once";
     });
 }
 
