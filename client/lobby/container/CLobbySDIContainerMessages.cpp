@@ -124,8 +124,12 @@ int CLobbySDIContainer::HandleOwnMessages(libzarn::IDisplayObject* pSender, int 
             return MESSAGE_CONSUMED;
         }
     }
-    if (!pSender && nMessageId == ZRM_LANGUAGE_CHANGED && m_spProvider)
+    // The main menu's list rebinds on the render thread's lock: a language change (a game's own language loaded in
+    // its window also broadcasts one) tells it under the same lock.
+    if (!pSender && nMessageId == ZRM_LANGUAGE_CHANGED && m_spProvider) {
+        CKtvStageLock lock(m_pStage);
         m_spProvider->NotifyObserversOnChanged();
+    }
     if (Contains(m_vecRefreshIds, nMessageId)) {
         CKtvStageLock lock(m_pStage);
         RefreshAvailableChildViews();
