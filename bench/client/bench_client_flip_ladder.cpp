@@ -58,6 +58,13 @@ std::string LoginText()
            std::to_string(TICKETS) + R"(, "prizes": [)" + strPrizes + "]}]}}";
 }
 
+// The storage with the ten-prize tier's login taken and that tier chosen.
+void TakeTenPrizeLogin(ketra_tumblo::CKtvTumbloPromoGameDataStorage& storage)
+{
+    storage.Parse(Json(LoginText()));
+    storage.SetManualGameRoundTier(0);
+}
+
 // A layout-mode stage of the root window, designed 1000 wide.
 libzarn::CStage* MakeStage(libzarn::IWindow* pWindow)
 {
@@ -80,8 +87,7 @@ void FlipLadderLayoutPass(benchmark::State& state)
         return;
     }
     ketra_tumblo::CKtvTumbloPromoGameDataStorage storage;
-    storage.Parse(Json(LoginText()));
-    storage.SetManualGameRoundTier(0);
+    TakeTenPrizeLogin(storage);
     CKtvObject definitions;
     definitions.SetParameter("ticketLandscape", Json(TICKET));
     definitions.SetParameter("ladderConfig", Json(R"({"itemDefPrefix": "ticket", "itemChildrenPatterns": {"landscape": {
@@ -164,8 +170,7 @@ void FlipTableRecycledItem(benchmark::State& state)
         return;
     }
     ketra_tumblo::CKtvTumbloPromoGameDataStorage storage;
-    storage.Parse(Json(LoginText()));
-    storage.SetManualGameRoundTier(0);
+    TakeTenPrizeLogin(storage);
     CKtvObject definitions;
     definitions.SetParameter("tableListDataProviderConfig", Json(R"({"itemsData": {"landscape": {
         "itemConnectedAnimationTicket": "0", "itemConnectedProgressCtrlTicket": "1", "itemConnectedAnimationLine": "2",

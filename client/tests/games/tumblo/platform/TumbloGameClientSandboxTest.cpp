@@ -93,17 +93,20 @@ bool Visible(libzarn::IStage* pStage, const char* pszId)
 using FnInFlip = std::function<void(Flip& game, libzarn::ZarneloWindow* pGameNative,
                                     ktvsandbox::CSandboxControl& control, const std::string& strJid, long nAfter)>;
 
-// The player opens the flip game from its page's first tier row against the given rules, with the bundle served
-// by the operator's CDN; the game logs in and draws in a window of its own; the player closes the rules and flips
-// once, which plays once on the first tier from the start of a hand; then the test's own steps.
-void FlipOnceFromThePage(size_t nUser, const char* pszRun, const std::string& strGameId, const char* pszPlayResult,
-                         const FnInFlip& fnInFlip)
+using FnInClient = std::function<void(const ClientRun& run, const ClientRun::SClient& client,
+                                      ktvsandbox::CSandboxControl& control, const std::string& strJid, long nAfter)>;
+
+// The client of the player run against the game's rules (made for the player's jid and the run's owner), with the
+// bundle served by the operator's CDN, on the game's page of the promotions window; then the test's own steps.
+void OnTheGamesPage(size_t nUser, const char* pszRun, const std::string& strGameId,
+                    const std::function<std::string(const std::string& strOwner, const std::string& strJid)>& fnRules,
+                    const FnInClient& fnInClient)
 {
     ClientRun run(nUser, pszRun);
     ktvsandbox::CSandboxControl control(run.State());
     const std::string strJid = run.State().users.at(nUser).jid;
     const std::string strOwner = std::string(pszRun) + "-client";
-    control.AddGameRules(FlipRules(strOwner, strJid, strGameId, pszPlayResult));
+    control.AddGameRules(fnRules(strOwner, strJid));
     const std::array<std::string, 3> pushes = FlipPushes(strGameId);
     const ktvclienttest::CSandboxBundleCdn cdn(control, run.State(), strOwner + "-cdn-" + std::to_string(getpid()),
                                                KTV_CLIENT_BUNDLE_DIR);
@@ -112,6 +115,24 @@ void FlipOnceFromThePage(size_t nUser, const char* pszRun, const std::string& st
     const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
         ASSERT_NO_FATAL_FAILURE(ktvclienttest::promogame::OpenPromotionPage(
             run, client, control, strJid, {pushes[0].c_str(), pushes[1].c_str(), pushes[2].c_str()}, "promoGamesView"));
+        fnInClient(run, client, control, strJid, nAfter);
+    });
+    control.RemoveGameRules(strOwner);
+    EXPECT_EQ(0, nResult);
+}
+
+// The player opens the flip game from its page's first tier row against the given rules; the game logs in and
+// draws in a window of its own; the player closes the rules and flips once, which plays once on the first tier from
+// the start of a hand; then the test's own steps.
+void FlipOnceFromThePage(size_t nUser, const char* pszRun, const std::string& strGameId, const char* pszPlayResult,
+                         const FnInFlip& fnInFlip)
+{
+    const auto fnRules = [&](const std::string& strOwner, const std::string& strJid) {
+        return FlipRules(strOwner, strJid, strGameId, pszPlayResult);
+    };
+    OnTheGamesPage(nUser, pszRun, strGameId, fnRules, [&](const ClientRun& run, const ClientRun::SClient& client,
+                                                          ktvsandbox::CSandboxControl& control,
+                                                          const std::string& strJid, long nAfter) {
         std::shared_ptr<Flip> spGame;
         ASSERT_NO_FATAL_FAILURE(ktvclienttest::promogame::OpenGameByButton(
             run, client, control, strJid, nAfter, ktvclienttest::promogame::TierRowPlayButton(0), spGame));
@@ -144,8 +165,6 @@ void FlipOnceFromThePage(size_t nUser, const char* pszRun, const std::string& st
         fnInFlip(*spGame, pGameNative, control, strJid, nAfter);
         EXPECT_EQ(Requests(control, strJid, nAfter, "play"), 1u) << "one flip, one play";
     });
-    control.RemoveGameRules(strOwner);
-    EXPECT_EQ(0, nResult);
 }
 
 // The restore states the game saved with the server after nAfter, in order.
@@ -300,22 +319,15 @@ TEST(TumbloGameClientSandbox, ALostFlipIsDealtToTheShowdownFinishedOnceAndBackIn
 // deals the turn, river and showdown from where it stood (no new play) to the won level's next choice.
 TEST(TumbloRestoreClientSandbox, ARoundLeftAtTheTurnGoesOnFromTheTurnWhenThePlayerAccepts)
 {
-    ClientRun run(RESTORE_USER_INDEX, "tumblo-restore");
-    ktvsandbox::CSandboxControl control(run.State());
-    const std::string strJid = run.State().users.at(RESTORE_USER_INDEX).jid;
-    const std::string strOwner = "tumblo-restore-client";
-    control.AddGameRules(FlipRules(
-        strOwner, strJid, "tumblo", FLIP_WIN,
-        R"(,"refresh":[0,{"playerCards":["As","Kd"],"houseCards":["Qh","Qc"],"tableCards":["2s","7d","Jc","Ks","3h"],)"
-        R"("result":"win","action":["play","cashout"],"reachedPosition":1,"restoreState":"turn"}])"));
-    const std::array<std::string, 3> pushes = FlipPushes("tumblo");
-    const ktvclienttest::CSandboxBundleCdn cdn(control, run.State(), strOwner + "-cdn-" + std::to_string(getpid()),
-                                               KTV_CLIENT_BUNDLE_DIR);
-    run.SetConfigServiceBase(cdn.ConfigServiceBase());
-    const long nAfter = LastRequestSeq(control, strJid);
-    const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
-        ASSERT_NO_FATAL_FAILURE(ktvclienttest::promogame::OpenPromotionPage(
-            run, client, control, strJid, {pushes[0].c_str(), pushes[1].c_str(), pushes[2].c_str()}, "promoGamesView"));
+    const auto fnRules = [](const std::string& strOwner, const std::string& strJid) {
+        return FlipRules(
+            strOwner, strJid, "tumblo", FLIP_WIN,
+            R"(,"refresh":[0,{"playerCards":["As","Kd"],"houseCards":["Qh","Qc"],"tableCards":["2s","7d","Jc","Ks",)"
+            R"("3h"],"result":"win","action":["play","cashout"],"reachedPosition":1,"restoreState":"turn"}])");
+    };
+    OnTheGamesPage(RESTORE_USER_INDEX, "tumblo-restore", "tumblo", fnRules,
+                   [](const ClientRun& run, const ClientRun::SClient& client, ktvsandbox::CSandboxControl& control,
+                      const std::string& strJid, long nAfter) {
         const ClientRun::FnFind fnButton = ktvclienttest::promogame::TierRowPlayButton(0);
         ASSERT_FALSE(ClientRun::IsEmpty(ClientRun::SettledBounds(client.pNative, client.pMainStage, fnButton)))
             << "the page offers the game's button";
@@ -349,8 +361,6 @@ TEST(TumbloRestoreClientSandbox, ARoundLeftAtTheTurnGoesOnFromTheTurnWhenThePlay
         EXPECT_TRUE(Visible(pLayout, "tumbloButtonCollect"));
         EXPECT_EQ(Requests(control, strJid, nAfter, "play"), 0u) << "the round goes on without a new play";
     });
-    control.RemoveGameRules(strOwner);
-    EXPECT_EQ(0, nResult);
 }
 
 } // namespace tumblogameclienttest
