@@ -1,7 +1,8 @@
 // The flip game's prize ladder on a layout-mode stage of the headless root window, ten tickets of the test
 // definition: the ladder's layout pass (its initial state asked for and the stage laid out, the ladder spacing its
 // tickets on the layout event) against a bare pass that sets the same ten margins on ten tickets of the same
-// definition and lays the stage out.
+// definition and lays the stage out. The prize table's list: binding a recycled item of a ten-prize tier (its two
+// texts and two progress bars) against setting the same texts and progress on the item's children directly.
 
 #include <memory>
 #include <string>
@@ -9,9 +10,14 @@
 
 #include "bench/PairedRatio.h"
 #include "client/games/tumblo/CKtvTumbloPrizeLadderCtrl.h"
+#include "client/games/tumblo/CKtvTumbloPrizeTableCtrl.h"
+#include "client/games/tumblo/CKtvTumbloPrizeTableCtrlListDataProvider.h"
 #include "client/games/tumblo/data/CKtvTumbloPromoGameDataStorage.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/displayobj/CDisplayObject.h"
+#include "framework/displayobj/images/IProgressBar.h"
+#include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/CStage.h"
 #include "framework/window/IWindow.h"
 #include "pokerlib/db/DBValueReaders.h"
@@ -21,6 +27,7 @@
 namespace {
 
 constexpr const char* LADDER_PASS_NAME = "FlipLadderLayoutPass";
+constexpr const char* TABLE_ITEM_NAME = "FlipTableRecycledItem";
 constexpr int TICKETS = 10;
 constexpr const char* MARGIN_TOP = "layout_marginTop";
 
@@ -51,6 +58,13 @@ std::string LoginText()
            std::to_string(TICKETS) + R"(, "prizes": [)" + strPrizes + "]}]}}";
 }
 
+// The storage with the ten-prize tier's login taken and that tier chosen.
+void TakeTenPrizeLogin(ketra_tumblo::CKtvTumbloPromoGameDataStorage& storage)
+{
+    storage.Parse(Json(LoginText()));
+    storage.SetManualGameRoundTier(0);
+}
+
 // A layout-mode stage of the root window, designed 1000 wide.
 libzarn::CStage* MakeStage(libzarn::IWindow* pWindow)
 {
@@ -73,8 +87,7 @@ void FlipLadderLayoutPass(benchmark::State& state)
         return;
     }
     ketra_tumblo::CKtvTumbloPromoGameDataStorage storage;
-    storage.Parse(Json(LoginText()));
-    storage.SetManualGameRoundTier(0);
+    TakeTenPrizeLogin(storage);
     CKtvObject definitions;
     definitions.SetParameter("ticketLandscape", Json(TICKET));
     definitions.SetParameter("ladderConfig", Json(R"({"itemDefPrefix": "ticket", "itemChildrenPatterns": {"landscape": {
@@ -142,9 +155,87 @@ void FlipLadderLayoutPass(benchmark::State& state)
     pWindow->RemoveStage(pLadderStage);
 }
 
+constexpr const char* TABLE_CONNECTED_ITEM = R"({"type": "group", "width": 300, "height": 80, "children": [
+    {"type": "group"}, {"type": "progressbar", "width": 100, "height": 10}, {"type": "group"},
+    {"type": "progressbar", "width": 5, "height": 20},
+    {"type": "text", "width": 100, "height": 20}, {"type": "text", "width": 100, "height": 20}]})";
+
+void FlipTableRecycledItem(benchmark::State& state)
+{
+    libzarn::IWindow* pWindow = ktvpokertest::CHeadlessFramework::RootWindow();
+    libzarn::CDisplayObjectsCreator* pCreator = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator();
+    libzarn::CStage* pStage = pWindow && pCreator ? MakeStage(pWindow) : nullptr;
+    if (!pStage) {
+        state.SkipWithError("no stage");
+        return;
+    }
+    ketra_tumblo::CKtvTumbloPromoGameDataStorage storage;
+    TakeTenPrizeLogin(storage);
+    CKtvObject definitions;
+    definitions.SetParameter("tableListDataProviderConfig", Json(R"({"itemsData": {"landscape": {
+        "itemConnectedAnimationTicket": "0", "itemConnectedProgressCtrlTicket": "1", "itemConnectedAnimationLine": "2",
+        "itemConnectedProgressCtrlLine": "3", "itemConnectedTextPrizeNameMain": "4",
+        "itemConnectedTextPrizeNameRest": "5", "itemTextPrizeNameMain": "4", "itemTextPrizeNameRest": "5",
+        "itemProgressCtrl": "1", "itemAnimation": "0"}}})"));
+    definitions.SetParameter("tableListItemLandscape", Json(TABLE_CONNECTED_ITEM));
+    definitions.SetParameter("tableListItemPrizeConnectedLandscape", Json(TABLE_CONNECTED_ITEM));
+    auto spContainer = pCreator->CreateDisplayObjectFromDefWithChildren(
+        Json(R"({"type": "group", "id": "benchTable", "tag": {"prizeTableListDataProviderPrefix": "tableList"}})"));
+    pStage->Lock();
+    pStage->AddChild(spContainer, true);
+    pStage->Unlock();
+    ketra_tumblo::CKtvTumbloPrizeTableCtrl table;
+    table.AttachDataStorage(&storage);
+    if (!table.Create(spContainer, &definitions)) {
+        state.SkipWithError("the table was not made");
+        pWindow->RemoveStage(pStage);
+        return;
+    }
+    ketra_tumblo::CKtvTumbloPrizeTableCtrlListDataProvider& provider = *table.GetProvider();
+    const std::shared_ptr<libzarn::IDisplayObject> spItem = provider.GetDisplayObject(3, nullptr);
+    const std::shared_ptr<libzarn::IDisplayObject> spBare =
+        pCreator->CreateDisplayObjectFromDefWithChildren(Json(TABLE_CONNECTED_ITEM));
+    if (!spItem || !spBare) {
+        state.SkipWithError("no item");
+        pWindow->RemoveStage(pStage);
+        return;
+    }
+    // The bare binding: the texts and progress of the same prize set on children already at hand.
+    const auto fnText = [&](size_t n) { return dynamic_cast<libzarn::ITextField*>(spBare->GetChildAt(n).get()); };
+    const auto fnBar = [&](size_t n) {
+        return static_cast<libzarn::IProgressBar*>(
+            spBare->GetChildAt(n)->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_PROGRESS_BAR));
+    };
+    libzarn::ITextField* pMain = fnText(4);
+    libzarn::ITextField* pRest = fnText(5);
+    libzarn::IProgressBar* pTicket = fnBar(1);
+    libzarn::IProgressBar* pLine = fnBar(3);
+    const ketra_tumblo::SKtvTumbloPromoGamePrizeTableRecord record = storage.GetPrizeTableItem(0, TICKETS - 2 - 3);
+    if (!pMain || !pRest || !pTicket || !pLine) {
+        state.SkipWithError("the item has not its children");
+        pWindow->RemoveStage(pStage);
+        return;
+    }
+    pStage->Lock();
+    ktvbench::RunPaired(
+        state, [&] { benchmark::DoNotOptimize(provider.GetDisplayObject(3, spItem)); },
+        [&] {
+            pMain->SetText(record.strMainName);
+            pRest->SetText(record.strRestName);
+            pTicket->SetProgressRatio(0.0f);
+            pLine->SetProgressRatio(0.0f);
+        });
+    pStage->Unlock();
+    auto* pBound = dynamic_cast<libzarn::ITextField*>(spItem->GetChildAt(4).get());
+    if (!pBound || std::string(pBound->GetText()) != std::string(record.strMainName.c_str()))
+        state.SkipWithError("the recycled item was not bound");
+    pWindow->RemoveStage(pStage);
+}
+
 } // namespace
 
 BENCHMARK(FlipLadderLayoutPass)->Name(LADDER_PASS_NAME)->UseManualTime();
+BENCHMARK(FlipTableRecycledItem)->Name(TABLE_ITEM_NAME)->UseManualTime();
 
 int main(int argc, char** argv)
 {
@@ -152,5 +243,5 @@ int main(int argc, char** argv)
     ktvpokertest::CHeadlessFramework framework;
     if (!framework.IsUp())
         return 1;
-    return ktvbench::RunAndReport(argc, argv, {{LADDER_PASS_NAME, 1.5}});
+    return ktvbench::RunAndReport(argc, argv, {{LADDER_PASS_NAME, 1.5}, {TABLE_ITEM_NAME, 1.5}});
 }

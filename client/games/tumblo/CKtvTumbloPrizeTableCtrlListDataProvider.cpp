@@ -38,6 +38,27 @@ const std::array<const char*, CKtvTumbloPrizeTableCtrlListDataProvider::PATHS>
         "itemConnectedTextPrizeNameRest",
 };
 
+namespace {
+
+// "2/0/1" to {2, 0, 1}; a part that is not a number ends the path there.
+std::vector<size_t> ParsePath(const TKtvString<char>& strPath)
+{
+    std::vector<size_t> vecPath;
+    const std::string str(strPath.c_str());
+    size_t nStart = 0;
+    while (nStart < str.size()) {
+        const size_t nEnd = std::min(str.find('/', nStart), str.size());
+        const std::string strPart = str.substr(nStart, nEnd - nStart);
+        if (strPart.empty() || strPart.find_first_not_of("0123456789") != std::string::npos || strPart.size() > 9)
+            break;
+        vecPath.push_back(static_cast<size_t>(std::stoul(strPart)));
+        nStart = nEnd + 1;
+    }
+    return vecPath;
+}
+
+} // namespace
+
 libzarn::IAnimation* CKtvTumbloPrizeTableCtrlListDataProvider::AnimationOf(libzarn::IDisplayObject* pObject)
 {
     return pObject ? static_cast<libzarn::IAnimation*>(
@@ -95,8 +116,8 @@ bool CKtvTumbloPrizeTableCtrlListDataProvider::Initialize(const CKtvObject* pDef
     for (size_t o = 0; o < 2; ++o) {
         const CKtvVariant* pPaths = dbread::IsMap(pItems) ? dbread::Find(*pItems, apszOrientations[o]) : nullptr;
         for (size_t i = 0; i < PATHS; ++i)
-            m_vecPaths[o].paths[i] = dbread::IsMap(pPaths) ? dbread::String(dbread::Find(*pPaths, PATH_KEYS[i]))
-                                                           : TKtvString<char>();
+            m_vecPaths[o].paths[i] =
+                ParsePath(dbread::IsMap(pPaths) ? dbread::String(dbread::Find(*pPaths, PATH_KEYS[i])) : "");
     }
     if (libzarn::CDevice* pDevice = libzarn::CDevice::GetInstance())
         m_nOrientation = static_cast<int>(pDevice->GetDeviceOrientation());
@@ -132,10 +153,10 @@ CKtvTumbloPrizeTableCtrlListDataProvider::CurrentPaths() const
 std::shared_ptr<libzarn::IDisplayObject> CKtvTumbloPrizeTableCtrlListDataProvider::Child(libzarn::IDisplayObject* pItem,
                                                                                         ePath ePath) const
 {
-    const TKtvString<char>& strPath = CurrentPaths().paths[ePath];
-    if (!pItem || strPath.empty())
+    const std::vector<size_t>& vecPath = CurrentPaths().paths[ePath];
+    if (!pItem || vecPath.empty())
         return nullptr;
-    return libzarn::CDisplayObject::GetChildByIndexPattern(pItem, strPath);
+    return libzarn::CDisplayObject::GetChildByIntArrayPattern(pItem, vecPath);
 }
 
 void CKtvTumbloPrizeTableCtrlListDataProvider::SetProgress(libzarn::IDisplayObject* pProgress, float fValue)
@@ -144,21 +165,48 @@ void CKtvTumbloPrizeTableCtrlListDataProvider::SetProgress(libzarn::IDisplayObje
         pBar->SetProgressRatio(fValue);
 }
 
-void CKtvTumbloPrizeTableCtrlListDataProvider::SetTexts(libzarn::IDisplayObject* pItem, ePath eMain, ePath eRest,
-                                                        int nPosition) const
+const CKtvTumbloPrizeTableCtrlListDataProvider::SResolvedItem&
+CKtvTumbloPrizeTableCtrlListDataProvider::Resolve(const std::shared_ptr<libzarn::IDisplayObject>& spItem, bool bPlain)
+{
+    for (const SResolvedItem& item : m_vecResolved)
+        if (item.pItem == spItem.get() && item.nOrientation == m_nOrientation && !item.wpItem.expired())
+            return item;
+    m_vecResolved.erase(std::remove_if(m_vecResolved.begin(), m_vecResolved.end(),
+                                       [](const SResolvedItem& item) { return item.wpItem.expired(); }),
+                        m_vecResolved.end());
+    if (m_vecResolved.size() >= RESOLVED_ITEMS_KEPT)
+        m_vecResolved.erase(m_vecResolved.begin());
+    SResolvedItem item;
+    item.pItem = spItem.get();
+    item.wpItem = spItem;
+    item.nOrientation = m_nOrientation;
+    for (size_t i = 0; i < PATHS; ++i)
+        item.apParts[i] = Child(spItem.get(), static_cast<ePath>(i)).get();
+    item.wpTicketAnimation = Child(spItem.get(), bPlain ? ITEM_ANIMATION : CONNECTED_ANIMATION_TICKET);
+    if (!bPlain)
+        item.wpLineAnimation = Child(spItem.get(), CONNECTED_ANIMATION_LINE);
+    m_vecResolved.push_back(item);
+    return m_vecResolved.back();
+}
+
+void CKtvTumbloPrizeTableCtrlListDataProvider::SetTexts(const SResolvedItem& item, ePath eMain, ePath eRest,
+                                                        int nCount, int nPosition) const
 {
     CKtvTumbloPromoGameDataStorage* pStorage = m_pOwner ? m_pOwner->GetStorage() : nullptr;
-    if (!pStorage)
-        return;
-    const SKtvTumbloPromoGamePrizeTableRecord record =
-        pStorage->GetPrizeTableItem(pStorage->GetGameRoundTierWithManualValue(), nPosition);
-    const auto fnSet = [&](ePath ePath, const TKtvString<char>& strText) {
-        const auto spChild = Child(pItem, ePath);
-        if (auto* pText = spChild ? dynamic_cast<libzarn::ITextField*>(spChild.get()) : nullptr)
-            pText->SetText(strText);
+    const SKtvTumbloPromoGamePrizeTableRecord* pRecord =
+        pStorage && nPosition < nCount
+            ? pStorage->FindPrizeTableItem(pStorage->GetGameRoundTierWithManualValue(), nPosition)
+            : nullptr;
+    const auto fnSet = [&](ePath ePath, const TKtvString<char>* pText) {
+        libzarn::IDisplayObject* pPart = item.apParts[ePath];
+        auto* pField = pPart ? static_cast<libzarn::ITextField*>(
+                                   pPart->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
+                             : nullptr;
+        if (pField)
+            pField->SetText(pText ? *pText : TKtvString<char>());
     };
-    fnSet(eMain, record.strMainName);
-    fnSet(eRest, record.strRestName);
+    fnSet(eMain, pRecord ? &pRecord->strMainName : nullptr);
+    fnSet(eRest, pRecord ? &pRecord->strRestName : nullptr);
 }
 
 void CKtvTumbloPrizeTableCtrlListDataProvider::HandleAnimation(
@@ -194,29 +242,30 @@ void CKtvTumbloPrizeTableCtrlListDataProvider::HandleAnimation(
     pObject->SetVisible(true);
 }
 
-void CKtvTumbloPrizeTableCtrlListDataProvider::BindPlain(libzarn::IDisplayObject* pItem,
-                                                         __SItemsProgressData__& progress, int nPosition)
+void CKtvTumbloPrizeTableCtrlListDataProvider::BindPlain(const SResolvedItem& item,
+                                                         __SItemsProgressData__& progress, int nCount, int nPosition)
 {
-    SetTexts(pItem, ITEM_TEXT_MAIN, ITEM_TEXT_REST, nPosition);
+    SetTexts(item, ITEM_TEXT_MAIN, ITEM_TEXT_REST, nCount, nPosition);
     if (!progress.bTicketAnimationPlaying)
-        SetProgress(Child(pItem, ITEM_PROGRESS).get(), progress.fTicketProgress);
-    HandleAnimation(Child(pItem, ITEM_ANIMATION), progress.bTicketAnimationRequested,
+        SetProgress(item.apParts[ITEM_PROGRESS], progress.fTicketProgress);
+    HandleAnimation(item.wpTicketAnimation.lock(), progress.bTicketAnimationRequested,
                     progress.bTicketAnimationPlaying, progress.fTicketProgress, progress.fTicketResume,
                     progress.wpTicketAnimation);
 }
 
-void CKtvTumbloPrizeTableCtrlListDataProvider::BindConnected(libzarn::IDisplayObject* pItem,
-                                                             __SItemsProgressData__& progress, int nPosition)
+void CKtvTumbloPrizeTableCtrlListDataProvider::BindConnected(const SResolvedItem& item,
+                                                             __SItemsProgressData__& progress, int nCount,
+                                                             int nPosition)
 {
-    SetTexts(pItem, CONNECTED_TEXT_MAIN, CONNECTED_TEXT_REST, nPosition);
+    SetTexts(item, CONNECTED_TEXT_MAIN, CONNECTED_TEXT_REST, nCount, nPosition);
     if (!progress.bTicketAnimationPlaying)
-        SetProgress(Child(pItem, CONNECTED_PROGRESS_TICKET).get(), progress.fTicketProgress);
+        SetProgress(item.apParts[CONNECTED_PROGRESS_TICKET], progress.fTicketProgress);
     if (!progress.bLineAnimationPlaying)
-        SetProgress(Child(pItem, CONNECTED_PROGRESS_LINE).get(), progress.fLineProgress);
-    HandleAnimation(Child(pItem, CONNECTED_ANIMATION_TICKET), progress.bTicketAnimationRequested,
+        SetProgress(item.apParts[CONNECTED_PROGRESS_LINE], progress.fLineProgress);
+    HandleAnimation(item.wpTicketAnimation.lock(), progress.bTicketAnimationRequested,
                     progress.bTicketAnimationPlaying, progress.fTicketProgress, progress.fTicketResume,
                     progress.wpTicketAnimation);
-    HandleAnimation(Child(pItem, CONNECTED_ANIMATION_LINE), progress.bLineAnimationRequested,
+    HandleAnimation(item.wpLineAnimation.lock(), progress.bLineAnimationRequested,
                     progress.bLineAnimationPlaying, progress.fLineProgress, progress.fLineResume,
                     progress.wpLineAnimation);
 }
@@ -225,18 +274,20 @@ std::shared_ptr<libzarn::IDisplayObject>
 CKtvTumbloPrizeTableCtrlListDataProvider::GetDisplayObject(int nPosition,
                                                            const std::shared_ptr<libzarn::IDisplayObject>& reused)
 {
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
-    libzarn::CDisplayObjectsCreator* pCreator = pBoss ? pBoss->GetDisplayObjectsCreator() : nullptr;
     const int nCount = PrizeCount();
-    if (!m_pOwner || !pCreator || nCount <= 1 || nPosition < 0 || nPosition >= nCount - 1)
+    if (!m_pOwner || nCount <= 1 || nPosition < 0 || nPosition >= nCount - 1)
         return nullptr;
     std::lock_guard lock(m_spProgress->mutex);
     std::vector<__SItemsProgressData__>& vecProgress = m_spProgress->vec;
     if (vecProgress.size() < static_cast<size_t>(nPosition) + 1)
         vecProgress.resize(static_cast<size_t>(nPosition) + 1);
-    const bool bPlain = GetItemViewType(nPosition) == VIEW_TYPE_PLAIN;
+    const bool bPlain = nCount == nPosition + 2;
     std::shared_ptr<libzarn::IDisplayObject> spItem = reused;
     if (!spItem) {
+        libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+        libzarn::CDisplayObjectsCreator* pCreator = pBoss ? pBoss->GetDisplayObjectsCreator() : nullptr;
+        if (!pCreator)
+            return nullptr;
         const bool bPortrait = m_nOrientation == 1;
         const CKtvVariant& definition = bPlain ? (bPortrait && dbread::IsMap(&m_varItemPortrait) ? m_varItemPortrait
                                                                                                   : m_varItemLandscape)
@@ -249,10 +300,11 @@ CKtvTumbloPrizeTableCtrlListDataProvider::GetDisplayObject(int nPosition,
     }
     __SItemsProgressData__& progress = vecProgress[static_cast<size_t>(nPosition)];
     const int nPrizePosition = nCount - 2 - nPosition;
+    const SResolvedItem& item = Resolve(spItem, bPlain);
     if (bPlain)
-        BindPlain(spItem.get(), progress, nPrizePosition);
+        BindPlain(item, progress, nCount, nPrizePosition);
     else
-        BindConnected(spItem.get(), progress, nPrizePosition);
+        BindConnected(item, progress, nCount, nPrizePosition);
     return spItem;
 }
 

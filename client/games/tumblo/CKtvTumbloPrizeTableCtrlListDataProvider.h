@@ -48,7 +48,8 @@ public:
     static constexpr int VIEW_TYPE_CONNECTED = 0;
 
     struct __SItemsDisplayObjectsData__ {
-        std::array<TKtvString<char>, PATHS> paths;
+        // Child indexes below the item; empty for none.
+        std::array<std::vector<size_t>, PATHS> paths;
     };
     struct __SItemsProgressData__ {
         float fTicketProgress = 0.0f;
@@ -102,13 +103,26 @@ private:
         std::vector<__SItemsProgressData__> vec;
     };
     static void MarkStopped(SProgressRecords& records, libzarn::IDisplayObject* pTarget);
+    // An item's parts found by their paths, kept while the item lives: a recycled item is bound without walking
+    // its paths again.
+    struct SResolvedItem {
+        libzarn::IDisplayObject* pItem = nullptr;
+        std::weak_ptr<libzarn::IDisplayObject> wpItem;
+        int nOrientation = 0;
+        std::array<libzarn::IDisplayObject*, PATHS> apParts{};
+        std::weak_ptr<libzarn::IDisplayObject> wpTicketAnimation;
+        std::weak_ptr<libzarn::IDisplayObject> wpLineAnimation;
+    };
+    static constexpr size_t RESOLVED_ITEMS_KEPT = 32;
+
     int PrizeCount() const;
+    const SResolvedItem& Resolve(const std::shared_ptr<libzarn::IDisplayObject>& spItem, bool bPlain);
     bool ReadItemDefinition(const CKtvObject* pDefinitions, const TKtvString<char>& strName, CKtvVariant& out) const;
     const __SItemsDisplayObjectsData__& CurrentPaths() const;
     std::shared_ptr<libzarn::IDisplayObject> Child(libzarn::IDisplayObject* pItem, ePath ePath) const;
-    void BindPlain(libzarn::IDisplayObject* pItem, __SItemsProgressData__& progress, int nPosition);
-    void BindConnected(libzarn::IDisplayObject* pItem, __SItemsProgressData__& progress, int nPosition);
-    void SetTexts(libzarn::IDisplayObject* pItem, ePath eMain, ePath eRest, int nPosition) const;
+    void BindPlain(const SResolvedItem& item, __SItemsProgressData__& progress, int nCount, int nPosition);
+    void BindConnected(const SResolvedItem& item, __SItemsProgressData__& progress, int nCount, int nPosition);
+    void SetTexts(const SResolvedItem& item, ePath eMain, ePath eRest, int nCount, int nPosition) const;
     static void SetProgress(libzarn::IDisplayObject* pProgress, float fValue);
     // Starts a requested animation (from its resume fraction) or follows a playing one.
     void HandleAnimation(const std::shared_ptr<libzarn::IDisplayObject>& spAnimation, bool& bRequested,
@@ -125,6 +139,7 @@ private:
     std::vector<__SItemsDisplayObjectsData__> m_vecPaths;
     std::shared_ptr<SProgressRecords> m_spProgress = std::make_shared<SProgressRecords>();
     std::shared_ptr<libzarn::CEventListener> m_spStopListener;
+    std::vector<SResolvedItem> m_vecResolved;
 };
 
 } // namespace ketra_tumblo

@@ -354,11 +354,17 @@ int CKtvTumbloPromoGameDataStorage::GetPrizeTableItemsCount(int nTier)
 
 SKtvTumbloPromoGamePrizeTableRecord CKtvTumbloPromoGameDataStorage::GetPrizeTableItem(int nTier, int nIndex) const
 {
+    const SKtvTumbloPromoGamePrizeTableRecord* pRecord = FindPrizeTableItem(nTier, nIndex);
+    return pRecord ? *pRecord : SKtvTumbloPromoGamePrizeTableRecord();
+}
+
+const SKtvTumbloPromoGamePrizeTableRecord* CKtvTumbloPromoGameDataStorage::FindPrizeTableItem(int nTier,
+                                                                                            int nIndex) const
+{
     if (!HasTier(nTier) || nIndex < 0)
-        return {};
+        return nullptr;
     const auto& vecTable = m_vecPrizeTables[static_cast<size_t>(nTier)];
-    return static_cast<size_t>(nIndex) < vecTable.size() ? vecTable[static_cast<size_t>(nIndex)]
-                                                         : SKtvTumbloPromoGamePrizeTableRecord();
+    return static_cast<size_t>(nIndex) < vecTable.size() ? &vecTable[static_cast<size_t>(nIndex)] : nullptr;
 }
 
 CKtvTumbloPromoGameDataStorage::StringList CKtvTumbloPromoGameDataStorage::GetPreFlopCardsForUseInCardsDeck() const

@@ -55,6 +55,8 @@ public:
     virtual int GetBrokenGameTier() const { return m_nBrokenTier; }
     // Record nIndex (position nIndex + 1) of tier nTier; an empty record outside the tier's table.
     virtual SKtvTumbloPromoGamePrizeTableRecord GetPrizeTableItem(int nTier, int nIndex) const;
+    // The same record in place, null outside the tiers and their prizes; valid until the next login answer.
+    const SKtvTumbloPromoGamePrizeTableRecord* FindPrizeTableItem(int nTier, int nIndex) const;
     // Table card nIndex (0..4); empty outside the cards received.
     virtual TKtvString<char> GetTableCard(int nIndex) const { return Entry(m_vecTableCards, nIndex); }
     // Avatar of tier nTier: the tier's entry, else the first entry, else 0.

@@ -270,9 +270,9 @@ TEST_F(TumbloPromotionGameTest, TheVariantChoosesItsLadderAndTheDefinitionItsPla
     }
 }
 
-// The ladder follows the round: a win moves it to the reached position, a tie leaves it, a loss clears it, and a
-// round restored at a later street puts it back at the level won before.
-TEST_F(TumbloPromotionGameTest, TheLadderMovesAtTheShowdownByResultAndIsRestoredWithTheRound)
+// The ladder follows the showdown: a win moves it to the reached position (even while an earlier win still colours
+// its ticket), a tie leaves it, a loss clears it.
+TEST_F(TumbloPromotionGameTest, TheLadderMovesAtTheShowdownByResult)
 {
     struct SCase {
         const char* pszResult;

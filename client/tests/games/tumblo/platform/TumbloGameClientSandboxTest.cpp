@@ -33,8 +33,10 @@ using ktvclienttest::promogame::Requests;
 using ktvclienttest::promotionswindow::ShownOnStage;
 using Flip = ketra_tumblo::CKtvTumbloPromotionGame;
 
-// Player 54: no other test logs in with it (client/tests/support/README.md).
+// Players 54, 75 and 76, one per suite: no other test logs in with them (client/tests/support/README.md).
 constexpr size_t FLIP_USER_INDEX = 53;
+constexpr size_t LEVELS_USER_INDEX = 74;
+constexpr size_t RESTORE_USER_INDEX = 75;
 
 // The campaign of the game (three tiers), the player's tokens per tier and the campaign's state.
 std::array<std::string, 3> FlipPushes(const std::string& strGameId)
@@ -49,8 +51,9 @@ std::array<std::string, 3> FlipPushes(const std::string& strGameId)
 
 // The promo-game service's login answer, its answer to a play of the first tier with the given result and to a
 // cash-out of that tier.
+// strRefresh: entries added to the login answer (an unfinished round), each after a comma.
 std::string FlipRules(const std::string& strOwner, const std::string& strJid, const std::string& strGameId,
-                      const std::string& strPlayResult)
+                      const std::string& strPlayResult, const std::string& strRefresh = "")
 {
     const std::string strRule = R"({"owner":")" + strOwner + R"(","from":")" + strJid + R"(","to":"promogame",)";
     const std::string strGame = R"("gameId":")" + strGameId + R"(",)";
@@ -59,7 +62,7 @@ std::string FlipRules(const std::string& strOwner, const std::string& strJid, co
            R"("tokensAvailable":[3,1,0],"prizeTable":[{"maxPosition":3,"prizes":[[1,"5 EUR"],[2,"10 EUR"],)"
            R"([3,"Ticket\nMain event"]]},{"maxPosition":1,"prizes":[[1,"1 EUR"]]},{"maxPosition":1,)"
            R"("prizes":[[1,"2 EUR"]]}],"houseAvatar":[11,12,13],"houseScreenname":"King","playerAvatar":4,)"
-           R"("playerScreenname":"Ann"}}}]},)" +
+           R"("playerScreenname":"Ann")" + strRefresh + "}}}]}," +
            strRule +
            R"("action":"play","answers":[{"json":{"tags":["play","ok"],"payLoad":{)" + strGame + R"("tier":0,)"
            R"("playerCards":["As","Kd"],"houseCards":["Qh","Qc"],"tableCards":["2s","7d","Jc","Ks","3h"],)"
@@ -72,6 +75,8 @@ std::string FlipRules(const std::string& strOwner, const std::string& strJid, co
 
 // A won flip at the first position, with a further flip and the cash-out offered.
 constexpr const char* FLIP_WIN = R"("action":["play","cashout"],"result":"win","reachedPosition":1,"prize":"5 EUR")";
+// A won flip at the top of the first tier's three prizes: nothing more to play or collect.
+constexpr const char* FLIP_TOP = R"("action":[],"result":"win","reachedPosition":3,"prize":"Ticket\nMain event")";
 // A lost flip: the round is over.
 constexpr const char* FLIP_LOSS = R"("action":[],"result":"loose","reachedPosition":0)";
 
@@ -88,17 +93,20 @@ bool Visible(libzarn::IStage* pStage, const char* pszId)
 using FnInFlip = std::function<void(Flip& game, libzarn::ZarneloWindow* pGameNative,
                                     ktvsandbox::CSandboxControl& control, const std::string& strJid, long nAfter)>;
 
-// The player opens the flip game from its page's first tier row against the given rules, with the bundle served
-// by the operator's CDN; the game logs in and draws in a window of its own; the player closes the rules and flips
-// once, which plays once on the first tier from the start of a hand; then the test's own steps.
-void FlipOnceFromThePage(const char* pszRun, const std::string& strGameId, const char* pszPlayResult,
-                         const FnInFlip& fnInFlip)
+using FnInClient = std::function<void(const ClientRun& run, const ClientRun::SClient& client,
+                                      ktvsandbox::CSandboxControl& control, const std::string& strJid, long nAfter)>;
+
+// The client of the player run against the game's rules (made for the player's jid and the run's owner), with the
+// bundle served by the operator's CDN, on the game's page of the promotions window; then the test's own steps.
+void OnTheGamesPage(size_t nUser, const char* pszRun, const std::string& strGameId,
+                    const std::function<std::string(const std::string& strOwner, const std::string& strJid)>& fnRules,
+                    const FnInClient& fnInClient)
 {
-    ClientRun run(FLIP_USER_INDEX, pszRun);
+    ClientRun run(nUser, pszRun);
     ktvsandbox::CSandboxControl control(run.State());
-    const std::string strJid = run.State().users.at(FLIP_USER_INDEX).jid;
+    const std::string strJid = run.State().users.at(nUser).jid;
     const std::string strOwner = std::string(pszRun) + "-client";
-    control.AddGameRules(FlipRules(strOwner, strJid, strGameId, pszPlayResult));
+    control.AddGameRules(fnRules(strOwner, strJid));
     const std::array<std::string, 3> pushes = FlipPushes(strGameId);
     const ktvclienttest::CSandboxBundleCdn cdn(control, run.State(), strOwner + "-cdn-" + std::to_string(getpid()),
                                                KTV_CLIENT_BUNDLE_DIR);
@@ -107,6 +115,24 @@ void FlipOnceFromThePage(const char* pszRun, const std::string& strGameId, const
     const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
         ASSERT_NO_FATAL_FAILURE(ktvclienttest::promogame::OpenPromotionPage(
             run, client, control, strJid, {pushes[0].c_str(), pushes[1].c_str(), pushes[2].c_str()}, "promoGamesView"));
+        fnInClient(run, client, control, strJid, nAfter);
+    });
+    control.RemoveGameRules(strOwner);
+    EXPECT_EQ(0, nResult);
+}
+
+// The player opens the flip game from its page's first tier row against the given rules; the game logs in and
+// draws in a window of its own; the player closes the rules and flips once, which plays once on the first tier from
+// the start of a hand; then the test's own steps.
+void FlipOnceFromThePage(size_t nUser, const char* pszRun, const std::string& strGameId, const char* pszPlayResult,
+                         const FnInFlip& fnInFlip)
+{
+    const auto fnRules = [&](const std::string& strOwner, const std::string& strJid) {
+        return FlipRules(strOwner, strJid, strGameId, pszPlayResult);
+    };
+    OnTheGamesPage(nUser, pszRun, strGameId, fnRules, [&](const ClientRun& run, const ClientRun::SClient& client,
+                                                          ktvsandbox::CSandboxControl& control,
+                                                          const std::string& strJid, long nAfter) {
         std::shared_ptr<Flip> spGame;
         ASSERT_NO_FATAL_FAILURE(ktvclienttest::promogame::OpenGameByButton(
             run, client, control, strJid, nAfter, ktvclienttest::promogame::TierRowPlayButton(0), spGame));
@@ -139,8 +165,6 @@ void FlipOnceFromThePage(const char* pszRun, const std::string& strGameId, const
         fnInFlip(*spGame, pGameNative, control, strJid, nAfter);
         EXPECT_EQ(Requests(control, strJid, nAfter, "play"), 1u) << "one flip, one play";
     });
-    control.RemoveGameRules(strOwner);
-    EXPECT_EQ(0, nResult);
 }
 
 // The restore states the game saved with the server after nAfter, in order.
@@ -162,9 +186,9 @@ std::vector<std::string> SavedRestoreStates(ktvsandbox::CSandboxControl& control
 
 TEST(TumbloGameClientSandbox, AWonFlipIsDealtStreetByStreetOffersTheNextStepsAndIsCollectedOnce)
 {
-    FlipOnceFromThePage("tumblo-win", "tumblo", FLIP_WIN, [](Flip& game, libzarn::ZarneloWindow* pGameNative,
-                                                   ktvsandbox::CSandboxControl& control, const std::string& strJid,
-                                                   long nAfter) {
+    FlipOnceFromThePage(FLIP_USER_INDEX, "tumblo-win", "tumblo", FLIP_WIN,
+                        [](Flip& game, libzarn::ZarneloWindow* pGameNative, ktvsandbox::CSandboxControl& control,
+                           const std::string& strJid, long nAfter) {
         libzarn::IStage* pLayout = game.GetLayoutStage();
         // Dealt on the window's frames: pre-flop, flop, turn, river and the showdown, then the next choice.
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return game.GetCurrentGameState() == Flip::eTumbloStateSubIdle; },
@@ -209,11 +233,11 @@ TEST(TumbloGameClientSandbox, AWonFlipIsDealtStreetByStreetOffersTheNextStepsAnd
 }
 
 // The levelled variant from its own page: the same won flip on its levelled ladder with the villains bar.
-TEST(TumbloGameClientSandbox, TheLevelledVariantsWonFlipStandsItsLevelledLadderOnTheFirstVillain)
+TEST(TumbloLevelsClientSandbox, TheLevelledVariantsWonFlipStandsItsLevelledLadderOnTheFirstVillain)
 {
-    FlipOnceFromThePage("vortanflips-win", "vortanflips", FLIP_WIN, [](Flip& game, libzarn::ZarneloWindow*,
-                                                                       ktvsandbox::CSandboxControl& control,
-                                                                       const std::string& strJid, long nAfter) {
+    FlipOnceFromThePage(LEVELS_USER_INDEX, "vortanflips-win", "vortanflips", FLIP_WIN,
+                        [](Flip& game, libzarn::ZarneloWindow*, ktvsandbox::CSandboxControl& control,
+                           const std::string& strJid, long nAfter) {
         libzarn::IStage* pLayout = game.GetLayoutStage();
         EXPECT_TRUE(game.IsVariantVortanFlips());
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return game.GetCurrentGameState() == Flip::eTumbloStateSubIdle; },
@@ -231,11 +255,48 @@ TEST(TumbloGameClientSandbox, TheLevelledVariantsWonFlipStandsItsLevelledLadderO
     });
 }
 
+// A flip won at the top: the round is finished once and the top prize is celebrated over the table with the house's
+// name and the prize's two lines; once its ticket has come the player's click anywhere closes it, back to Idle.
+TEST(TumbloLevelsClientSandbox, AFlipWonAtTheTopIsCelebratedUntilThePlayerClicksAndFinishedOnce)
+{
+    FlipOnceFromThePage(LEVELS_USER_INDEX, "tumblo-top", "tumblo", FLIP_TOP,
+                        [](Flip& game, libzarn::ZarneloWindow* pGameNative, ktvsandbox::CSandboxControl& control,
+                           const std::string& strJid, long nAfter) {
+        ASSERT_TRUE(ClientRun::WaitUntil(
+            [&] { return game.GetCurrentGameState() == Flip::eTumbloStateShowdownMainPrize; }, 90s))
+            << "state " << game.GetCurrentGameState();
+        EXPECT_EQ(Requests(control, strJid, nAfter, "finishGame", 1), 1u) << "the top prize finishes the round";
+        libzarn::IStage* pAux = game.GetAuxStage();
+        ASSERT_NE(pAux, nullptr);
+        using ktvclienttest::promotionswindow::TextOn;
+        EXPECT_TRUE(ShownOnStage(pAux, "tumbloMainPrizeWinCtrl"));
+        EXPECT_EQ(TextOn(pAux, "tumbloMainPrizeWinCtrlTextMessage"), "You beat King, the king of flips!");
+        EXPECT_EQ(TextOn(pAux, "tumbloMainPrizeWinCtrlTextTicketMainPrize"), "Ticket");
+        EXPECT_EQ(TextOn(pAux, "tumbloMainPrizeWinCtrlTextTicketPrizeSecondRow"), "Main event");
+        // The click counts once the ticket has come: the touch area takes it then.
+        const auto fnTouchable = [&] {
+            pAux->Lock();
+            libzarn::IDisplayObject* pTouch = pAux->GetDisplayObject(std::string("tumbloMainPrizeWinCtrlTouchQuad"));
+            const bool bTouchable = pTouch && pTouch->GetTouchable();
+            pAux->Unlock();
+            return bTouchable;
+        };
+        ASSERT_TRUE(ClientRun::WaitUntil(fnTouchable, 30s)) << "the ticket's end makes the celebration clickable";
+        ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pAux, ClientRun::ById("tumbloMainPrizeWinCtrlTouchQuad")));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return game.GetCurrentGameState() == Flip::STATE_IDLE; }, 30s))
+            << "state " << game.GetCurrentGameState();
+        EXPECT_FALSE(ShownOnStage(pAux, "tumbloMainPrizeWinCtrl"));
+        for (int i = 0; i < 3; ++i)
+            ClientRun::FreshFrame(pGameNative);
+        EXPECT_EQ(Requests(control, strJid, nAfter, "finishGame"), 1u) << "the round is finished once";
+    });
+}
+
 TEST(TumbloGameClientSandbox, ALostFlipIsDealtToTheShowdownFinishedOnceAndBackInIdle)
 {
-    FlipOnceFromThePage("tumblo-loss", "tumblo", FLIP_LOSS, [](Flip& game, libzarn::ZarneloWindow* pGameNative,
-                                                     ktvsandbox::CSandboxControl& control, const std::string& strJid,
-                                                     long nAfter) {
+    FlipOnceFromThePage(FLIP_USER_INDEX, "tumblo-loss", "tumblo", FLIP_LOSS,
+                        [](Flip& game, libzarn::ZarneloWindow* pGameNative, ktvsandbox::CSandboxControl& control,
+                           const std::string& strJid, long nAfter) {
         // Past the showdown the round is over: Idle again, with the flip offered and no collect.
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return game.GetCurrentGameState() == Flip::eTumbloStateShowdown; },
                                          90s))
@@ -251,6 +312,54 @@ TEST(TumbloGameClientSandbox, ALostFlipIsDealtToTheShowdownFinishedOnceAndBackIn
         EXPECT_EQ(Requests(control, strJid, nAfter, "finishGame"), 1u) << "the round is finished once";
         EXPECT_EQ(SavedRestoreStates(control, strJid, nAfter, 4),
                   (std::vector<std::string>{"flop", "turn", "river", "showdown"}));
+    });
+}
+
+// A round left at the turn: the login's unfinished round is offered in a box; the player goes on with it, which
+// deals the turn, river and showdown from where it stood (no new play) to the won level's next choice.
+TEST(TumbloRestoreClientSandbox, ARoundLeftAtTheTurnGoesOnFromTheTurnWhenThePlayerAccepts)
+{
+    const auto fnRules = [](const std::string& strOwner, const std::string& strJid) {
+        return FlipRules(
+            strOwner, strJid, "tumblo", FLIP_WIN,
+            R"(,"refresh":[0,{"playerCards":["As","Kd"],"houseCards":["Qh","Qc"],"tableCards":["2s","7d","Jc","Ks",)"
+            R"("3h"],"result":"win","action":["play","cashout"],"reachedPosition":1,"restoreState":"turn"}])");
+    };
+    OnTheGamesPage(RESTORE_USER_INDEX, "tumblo-restore", "tumblo", fnRules,
+                   [](const ClientRun& run, const ClientRun::SClient& client, ktvsandbox::CSandboxControl& control,
+                      const std::string& strJid, long nAfter) {
+        const ClientRun::FnFind fnButton = ktvclienttest::promogame::TierRowPlayButton(0);
+        ASSERT_FALSE(ClientRun::IsEmpty(ClientRun::SettledBounds(client.pNative, client.pMainStage, fnButton)))
+            << "the page offers the game's button";
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, client.pMainStage, fnButton));
+        std::shared_ptr<Flip> spGame;
+        ASSERT_TRUE(ClientRun::WaitUntil(
+            [&] { return (spGame = ktvclienttest::promogame::RunningGame<Flip>()) != nullptr; }, 30s))
+            << "the button opens the game\n" << run.LogTail();
+        // Logged in, the game asks about the unfinished round before anything else.
+        ASSERT_TRUE(ClientRun::WaitUntil(
+            [&] { return !spGame->IsLoading() && spGame->GetCurrentGameState() == Flip::STATE_LOGIN_RECEIVED; }, 60s))
+            << "state " << spGame->GetCurrentGameState();
+        libzarn::ZarneloWindow* pGameNative = nullptr;
+        ASSERT_NO_FATAL_FAILURE(
+            ktvclienttest::promogame::ShownGameWindow(client, spGame->GetValidGameModuleMainStage(), pGameNative));
+        libzarn::IStage* pLayout = spGame->GetLayoutStage();
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pLayout, "appFullScreenMsgBox"); }, 30s));
+        EXPECT_EQ(ktvclienttest::promotionswindow::TextOn(pLayout, "tumbloBoxText"),
+                  "You have an unfinished round. Continue where you left off.");
+        ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, ClientRun::ById("tumbloBoxButton")));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return spGame->GetCurrentGameState() == Flip::eTumbloStateSubIdle; },
+                                         90s))
+            << "state " << spGame->GetCurrentGameState();
+        EXPECT_EQ(SavedRestoreStates(control, strJid, nAfter, 3),
+                  (std::vector<std::string>{"river", "showdown", "subidle"}))
+            << "saved from the street after the one it stood at";
+        pLayout->Lock();
+        const int nReached = spGame->GetPrizeLadder() ? spGame->GetPrizeLadder()->GetReached() : -2;
+        pLayout->Unlock();
+        EXPECT_EQ(nReached, 0) << "the restored showdown's win";
+        EXPECT_TRUE(Visible(pLayout, "tumbloButtonCollect"));
+        EXPECT_EQ(Requests(control, strJid, nAfter, "play"), 0u) << "the round goes on without a new play";
     });
 }
 
