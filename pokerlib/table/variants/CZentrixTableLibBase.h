@@ -117,7 +117,7 @@ public:
 
     // The prize of a finishing place (1-based); 0 outside the list.
     int64_t GetPrizeForPlace(int32_t nPlace) const;
-    // Whether a prize is large enough for the celebration form of the play-again popup.
+    // Whether a prize is large enough for the celebration form of the play-again popup (a prize of 0 never is).
     bool IsCelebrationPrize(int64_t llPrize) const;
     // The remaining intro time for the jump to the table, never below 0.
     int32_t GetRemainingIntroTimeMs(std::chrono::steady_clock::time_point tpNow) const;

@@ -279,7 +279,9 @@ int64_t CZentrixTableLibBase::GetPrizeForPlace(int32_t nPlace) const
 
 bool CZentrixTableLibBase::IsCelebrationPrize(int64_t llPrize) const
 {
-    return static_cast<__int128>(llPrize) >= static_cast<__int128>(m_nCelebrationFactor) * m_llQueueBuyIn;
+    // Nothing won is never celebrated: the trophy form has no way to play again.
+    return llPrize > 0 &&
+           static_cast<__int128>(llPrize) >= static_cast<__int128>(m_nCelebrationFactor) * m_llQueueBuyIn;
 }
 
 } // namespace ktvpokerlib

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <standin/headless.h>
 
 #include <algorithm>
@@ -17,17 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "client/lobby/CTalvekLobby.h"
-#include "client/lobby/TalvekLobbyIds.h"
-#include "client/tests/support/CSandboxBundleCdn.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
 #include "client/tests/support/platform/CSandboxStagePointer.h"
+#include "client/tests/tables/platform/support/TZentrixTableSandboxRun.h"
 #include "client/tests/tables/platform/support/ZentrixTableSandboxScript.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
 #include "framework/stage/CStage.h"
 #include "framework/stage/IStage.h"
-#include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "sandbox/support/CSandboxControl.h"
 #include "sandbox/support/CSandboxState.h"
 #include "shared/variant/CKtvVariant.h"
@@ -50,23 +45,6 @@ constexpr int SNG = 7471;
 constexpr int MODES = 7;
 constexpr int WINNER = 0;
 constexpr int RUNNER_UP = 4;
-
-// The multiplier table of the queue, once its layout stage is in a window.
-std::shared_ptr<ktvpokerlib::CKtvPokerTableBase> FindDrawTable()
-{
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetExistingInstance();
-    libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
-    for (int i = 0; pModules && i < 16; ++i) {
-        auto spTable =
-            std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerTableBase>(pModules->GetGameModuleInstanceByIndex(i));
-        if (!spTable)
-            continue;
-        const ktvpokerlib::CKtvPokerTableBase::SHeldView view = spTable->GetHeldView();
-        if (view.params.m_nSngId == SNG && Pointer::NativeWindowOf(view.pLayoutStage))
-            return spTable;
-    }
-    return nullptr;
-}
 
 struct SRgb {
     int r = 0, g = 0, b = 0;
@@ -99,60 +77,24 @@ std::string TileText(libzarn::IStage* pStage, int k)
     return Pointer::TextOf(pStage, Pointer::ChildOf(Pointer::ById(Level0Item(k)), 1));
 }
 
-class ZentrixTableDraw : public ::testing::Test {
+class ZentrixTableDraw : public ktvclienttest::TZentrixTableSandboxRun<USER> {
 protected:
+    ZentrixTableDraw() : TZentrixTableSandboxRun("zentrix-draw") {}
     void SetUp() override
     {
-        ASSERT_GT(m_run.State().users.size(), USER) << "the sandbox fixture starts fifty-two players";
-        m_strJid = m_run.State().users[USER].jid;
-        // The operator's CDN serves the bundle, so that the table's own pictures load through the file cache.
-        m_upCdn = std::make_unique<ktvclienttest::CSandboxBundleCdn>(m_control, m_run.State(), m_strOwner,
-                                                                     KTV_CLIENT_BUNDLE_DIR);
-        m_run.SetConfigServiceBase(m_upCdn->ConfigServiceBase());
-        m_run.InstallRules("tables-default");
-        for (const auto& record : m_control.GameRequests({{"from", m_strJid}}))
-            m_nAfter = std::max(m_nAfter, record.seq);
+        TZentrixTableSandboxRun::SetUp();
         // A three-seat multiplier sit-and-go whose queue fills at once; the server's draw of seven modes lasts a
         // few seconds and eliminates every mode but the winner and the runner-up on its first screen; the first
         // hand waits at its deal.
         m_strTable = m_control.StartTable(ktvclienttest::ZentrixTableSandboxScript(m_strOwner, m_strJid, SNG, MODES));
     }
-    void TearDown() override
-    {
-        m_control.StopTables(m_strOwner);
-        m_upCdn.reset();
-    }
-
-    std::vector<ktvsandbox::SSandboxRecord> Joins()
-    {
-        return m_control.GameRequests(
-            {{"from", m_strJid}, {"action", "joinSNGQueues"}, {"after", std::to_string(m_nAfter)}});
-    }
-
-    ClientRun m_run{USER, "zentrix-draw"};
-    ktvsandbox::CSandboxControl m_control{m_run.State()};
-    const std::string m_strOwner = "zentrix-draw-" + std::to_string(getpid());
-    std::string m_strJid;
-    std::string m_strTable;
-    long m_nAfter = 0;
-    std::unique_ptr<ktvclienttest::CSandboxBundleCdn> m_upCdn;
 };
 
 TEST_F(ZentrixTableDraw, AConfirmedQueueOpensTheTableThatPlaysTheServersDrawAndHandsOverToTheGame)
 {
     const int nResult = m_run.Run({}, [&](const ClientRun::SClient& client) {
-        const std::shared_ptr<CTalvekLobby>& spLobby = client.spLobby;
-        ASSERT_TRUE(
-            ClientRun::WaitUntil([&] { return spLobby->IsLoggedIn() && spLobby->IsReadyReported(); }, 90s));
-        // What the lobby's multiplier buy-in popup posts on its modal stage on Play.
-        CKtvVariant done;
-        done.AddToMap("id", static_cast<int32_t>(SNG));
-        ASSERT_NE(spLobby->GetModalStage(), nullptr);
-        spLobby->GetModalStage()->PostFrameworkMessage(talveklobby::ZRM_KTVPOKERLIB_ZENTRIX_BUYIN_DONE, done);
-
-        std::shared_ptr<ktvpokerlib::CKtvPokerTableBase> spTable;
-        ASSERT_TRUE(ClientRun::WaitUntil([&] { return (spTable = FindDrawTable()) != nullptr; }, 60s))
-            << "the table opens\n" << m_run.LogTail();
+        const std::shared_ptr<ktvpokerlib::CKtvPokerTableBase> spTable = ConfirmInTheLobby(client, SNG);
+        ASSERT_TRUE(spTable) << "the table opens\n" << m_run.LogTail();
         libzarn::IStage* pGame = spTable->GetValidGameModuleMainStage();
         libzarn::IStage* pLayout = spTable->GetHeldView().pLayoutStage;
         ASSERT_NE(pGame, nullptr);

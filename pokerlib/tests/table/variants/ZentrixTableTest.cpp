@@ -631,8 +631,8 @@ TEST_F(ZentrixTableTest, CelebrationFollowsTheBuyInFactor)
         int64_t llBuyIn, llPrize;
         bool bCelebration;
     };
-    // With no buy-in every prize celebrates, the factor times nothing being nothing.
-    const SCase aCases[] = {{100, 500, true}, {100, 499, false}, {0, 0, true}, {0, 1, true}};
+    // With no buy-in every prize celebrates, the factor times nothing being nothing; nothing won never does.
+    const SCase aCases[] = {{100, 500, true}, {100, 499, false}, {0, 0, false}, {0, 1, true}, {-5, 0, false}};
     for (const SCase& c : aCases) {
         CZentrixTestTable& table = Open(Queue());
         table.SetQueueBuyIn(c.llBuyIn);

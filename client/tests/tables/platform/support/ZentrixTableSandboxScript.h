@@ -1,7 +1,8 @@
 #pragma once
 // The sandbox's script of a multiplier sit-and-go for the whole-client table tests: three seats, a queue that fills
 // at once, a draw of seven modes of a few seconds whose first screen keeps the winner (mode 0) and the runner-up
-// (mode 4), and a first hand that waits at its deal once the draw has played.
+// (mode 4), and a first hand that waits at its deal once the draw has played (or the hands a test gives, the hero
+// seated with the stack it gives).
 
 #include <string>
 
@@ -9,9 +10,11 @@
 
 namespace ktvclienttest {
 
-// strBoost, when given, is the boost the hello grants ({"animationtime", "prizeid"}).
+// strBoost, when given, is the boost the hello grants ({"animationtime", "prizeid"}); strHands, when given, the
+// script's hands, and nHeroStack, when above 0, the hero's stack instead of the tournament's.
 inline std::string ZentrixTableSandboxScript(const std::string& strOwner, const std::string& strHeroJid, int nSng,
-                                             int nModes = 7, const std::string& strBoost = "")
+                                             int nModes = 7, const std::string& strBoost = "",
+                                             const std::string& strHands = "", int nHeroStack = 0)
 {
     const auto quote = [](const std::string& strText) { return ktvsandbox::CSandboxControl::Quote(strText); };
     const std::string strSng = std::to_string(nSng);
@@ -32,10 +35,12 @@ inline std::string ZentrixTableSandboxScript(const std::string& strOwner, const 
            R"(,"name":"Draw Multiplier","buyIn":500,"seats":3,"startStack":500,"levels":[[10,20,0,99]],)"
            R"("prizes":["30.00"]},"table":{"tableId":)" + strSng + R"(,"jid":"t)" + strSng +
            R"(@game.localhost/1","handJid":"h{hid}@game.localhost/)" + strSng + R"(","firstHid":)" + strSng +
-           R"(001,"heroSeat":1,"actSec":60},"players":[{"seat":0,"name":"Alva"},{"seat":1,"hero":true},)"
-           R"({"seat":2,"name":"Brin"}],"pacing":{"stepMs":0,"handEndMs":0,"heroTimeoutMs":600000},)"
-           R"("hands":[{"dealer":0,"pre":["0:fold","1:hero"],"expectHero":["fold"],"pause":["deal"]}],)"
-           R"("afterScript":"end",)" + strLottery + "}}";
+           R"(001,"heroSeat":1,"actSec":60},"players":[{"seat":0,"name":"Alva"},{"seat":1,"hero":true)" +
+           (nHeroStack > 0 ? R"(,"stack":)" + std::to_string(nHeroStack) : std::string()) +
+           R"(},{"seat":2,"name":"Brin"}],"pacing":{"stepMs":0,"handEndMs":0,"heroTimeoutMs":600000},"hands":)" +
+           (strHands.empty() ? R"([{"dealer":0,"pre":["0:fold","1:hero"],"expectHero":["fold"],"pause":["deal"]}])"
+                             : strHands) +
+           R"(,"afterScript":"end",)" + strLottery + "}}";
 }
 
 } // namespace ktvclienttest
