@@ -109,10 +109,12 @@ void CZentrix21PromotionGame::SwitchTearOnWheel(int nTier, bool bForce)
                 SetSectorPrizeTexts(sector, nTier, static_cast<int>(i), uColor);
                 if (sector.pShadowTextImage && sector.pShadowTextImage->GetVisible())
                     sector.pShadowTextImage->SetVisible(false);
+                // The running lights go back to their first frame before the lights go out: that frame's keys
+                // would light them again.
+                ResetRunningLights(sector);
                 for (const Helper* p : {&sector.highlight, &sector.edgeBottom, &sector.edgeLeft, &sector.edgeRight,
                                         &sector.running, &sector.running2})
                     SetImageAlpha(p->pImage, 0.0f);
-                ResetRunningLights(sector);
             }
             if (pSet->spWinSpiral && pSet->spWinSpiral->GetParent())
                 pSet->spWinSpiral->RemoveFromParent(false);

@@ -210,11 +210,22 @@ TEST(PromoSlotGameClientSandbox, TheSlotsPagePlayButtonOpensTheSlotInItsOwnShown
                 return std::nullopt;
             return value.AsBool();
         };
-        for (const bool bMuted : {!slot.AreSoundsMuted(), slot.AreSoundsMuted()}) {
-            ASSERT_TRUE(ClientRun::ClickOn(pGameNative, slot.GetLayoutStage(),
-                                           ClientRun::ById("promoGameButtonMuteSounds")));
-            EXPECT_TRUE(ClientRun::WaitUntil([&] { return slot.AreSoundsMuted() == bMuted; }, 30s)) << bMuted;
-            EXPECT_EQ(storedMute(), std::optional<bool>(bMuted));
+        // The button shows the state; it is read under its stage's lock, as the window's thread changes it.
+        libzarn::IStage* pLayout = slot.GetLayoutStage();
+        const auto shownMute = [pLayout] {
+            pLayout->Lock();
+            libzarn::IDisplayObject* pButton = pLayout->GetDisplayObject(std::string("promoGameButtonMuteSounds"));
+            const bool bSelected = pButton && pButton->GetSelectedState();
+            pLayout->Unlock();
+            return bSelected;
+        };
+        const bool bMutedAtFirst = shownMute();
+        for (const bool bMuted : {!bMutedAtFirst, bMutedAtFirst}) {
+            ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, ClientRun::ById("promoGameButtonMuteSounds")));
+            EXPECT_TRUE(ClientRun::WaitUntil(
+                [&] { return shownMute() == bMuted && storedMute() == std::optional<bool>(bMuted); }, 30s))
+                << "muted " << bMuted << ", shown " << shownMute() << ", stored "
+                << (storedMute() ? (*storedMute() ? "true" : "false") : "nothing");
         }
     });
 }

@@ -96,6 +96,15 @@ TEST_F(Zentrix21PromotionGameTest, ARoundGoesFromTheSpinToTheTicketAndFinishesOn
     EXPECT_EQ(RestoreStates(), (std::vector<std::string>{"play:spin0", "setRestoreState:highlight0",
                                                          "setRestoreState:winshow0"}));
     EXPECT_TRUE(m_upGame->GetSpinButton()->GetVisible());
+    // Back in Idle every light of every sector is out, the running lights' first frames included.
+    for (int k = 0; k < 6; ++k) {
+        const auto& sector = Sector(k);
+        for (const auto* pLight : {&sector.highlight, &sector.edgeBottom, &sector.edgeLeft, &sector.edgeRight,
+                                   &sector.running, &sector.running2})
+            if (pLight->pImage) {
+                EXPECT_EQ(pLight->pImage->GetAlpha(), 0.0f) << "sector " << k;
+            }
+    }
     EXPECT_EQ(m_spRecorder->WaitFor(ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_TOKENS_CHANGED, 1).size(), 1u);
 }
 
