@@ -266,6 +266,9 @@ void CVortan20CashGameTableLibBase::UpdateStageState()
     CKtvPokerDataTableState* pState = GetCurrentTableState();
     const int32_t nSeats = pState ? pState->GetSeatsCount() : 0;
     CCashGameTableLibBase::UpdateStageState();
+    // The all-in stage hands objects between the two stages: the game stage's lock is taken first, as the board's
+    // copy takes its own stage's lock inside the game stage's when the table state changes.
+    CKtvStageLock gameLock(GetValidGameModuleMainStage());
     CKtvStageLock lock(GetActiveAdditionalTypeStageByCurrentOrientation());
     if (nSeatsBefore != nSeats && nSeats > 0)
         ReconfigurePlayersCopies(static_cast<uint32_t>(nSeats));
