@@ -4,6 +4,7 @@
 // board, hero hand strength, chat button) on its additional-type stage for the big all-in before the flop: while
 // that stage runs, the participants' main seats stay as they were and their copies follow the hand.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -144,7 +145,8 @@ protected:
     int32_t m_nThemedBackgroundId = kDefaultBackgroundId;
     bool m_bBigPotSceneShown = false;
     int64_t m_nBigPotSceneThresholdBB = 0;
-    bool m_bAllInStageActive = false;
+    // Written on the table's message thread, read from other threads too.
+    std::atomic<bool> m_bAllInStageActive{false};
     std::shared_ptr<CVortan20TableBigAllInPreFlopScene> m_pBigAllInScene;
     std::shared_ptr<libzarn::IDisplayObject> m_pGameGroupCopy;
     std::shared_ptr<libzarn::IDisplayObject> m_spTotalPotCopyObject;

@@ -266,12 +266,20 @@ void CVortan20CashGameTableLibBase::UpdateStageState()
     CKtvPokerDataTableState* pState = GetCurrentTableState();
     const int32_t nSeats = pState ? pState->GetSeatsCount() : 0;
     CCashGameTableLibBase::UpdateStageState();
-    CKtvStageLock lock(GetActiveAdditionalTypeStageByCurrentOrientation());
-    if (nSeatsBefore != nSeats && nSeats > 0)
-        ReconfigurePlayersCopies(static_cast<uint32_t>(nSeats));
+    const bool bReconfigure = nSeatsBefore != nSeats && nSeats > 0;
     const auto spTag = pState ? pState->GetTagData() : nullptr;
-    if (spTag && spTag->GetBoardDealSituation() == kAllInSituation && pState->GetStreet() == 1 &&
-        !m_bAllInStageActive && m_pBigAllInScene)
+    const bool bStart = spTag && spTag->GetBoardDealSituation() == kAllInSituation && pState->GetStreet() == 1 &&
+                        !m_bAllInStageActive && m_pBigAllInScene;
+    // Most updates leave the copy scene alone: no lock is taken for them.
+    if (!bReconfigure && !bStart && !m_bAllInStageActive)
+        return;
+    // The all-in stage hands objects between the two stages: the game stage's lock is taken first, as the board's
+    // copy takes its own stage's lock inside the game stage's when the table state changes.
+    CKtvStageLock gameLock(GetValidGameModuleMainStage());
+    CKtvStageLock lock(GetActiveAdditionalTypeStageByCurrentOrientation());
+    if (bReconfigure)
+        ReconfigurePlayersCopies(static_cast<uint32_t>(nSeats));
+    if (bStart)
         StartAllInStage();
     if (m_bAllInStageActive)
         FollowAllInStage(spTag.get());

@@ -77,7 +77,10 @@ bool CVortan20TableBigAllInPreFlopScene::Show(bool bShow)
         m_pStage->PostFrameworkMessage(ZRM_KTVPOKERLIB_VORTAN20_ALL_IN_SCENE_STARTED, CKtvVariant());
         return true;
     }
-    m_bVisible = false;
+    {
+        CKtvStageLock lock(m_pStage);
+        m_bVisible = false;
+    }
     RestoreMainGameStageObjects();
     {
         CKtvStageLock lock(m_pStage);

@@ -179,8 +179,10 @@ bool CVortan20TableBigPotPostFlopScene::ReadRule(const CKtvVariant& rule, __SSce
     const int64_t llStep = dbread::Int64(pStep);
     out.minValue = dbread::Double(pMin);
     out.maxValue = dbread::Double(pMax);
+    // A range below the smallest normal double draws from a handful of subnormal values, which a processor that
+    // flushes them to zero takes for one: the rule could never change its value.
     if (llStep <= 0 || llStep > std::numeric_limits<int32_t>::max() || !(out.maxValue > out.minValue) ||
-        !std::isfinite(out.maxValue - out.minValue))
+        !std::isnormal(out.maxValue - out.minValue))
         return false;
     out.timeStep = static_cast<int32_t>(llStep);
     out.continuous = dbread::Bool(dbread::Find(rule, "continuous"), true);
@@ -255,16 +257,18 @@ bool CVortan20TableBigPotPostFlopScene::BuildRandomKeys(const __SScenarioAnimati
     if (llKeys > kMaxRandomKeys)
         return false;
     const TKtvString<char> strTime("time");
+    // The name as a map key takes the text up to its first NUL, as every other key of the definitions does.
+    const TKtvString<char> strProperty(rule.property.c_str());
     const TKtvString<char> strCompanion = rule.property + "_continuous";
     vecKeys.reserve(vecKeys.size() + static_cast<size_t>(llKeys) + 2);
     auto append = [&](int64_t llTime, double dValue) {
-        std::shared_ptr<CKtvVariant> spKey = Key(strTime, llTime, rule.property, dValue);
+        std::shared_ptr<CKtvVariant> spKey = Key(strTime, llTime, strProperty, dValue);
         if (!rule.continuous)
             spKey->AddToMap(strCompanion.c_str(), CKtvVariant(false));
         vecKeys.push_back(std::move(spKey));
     };
     if (bHasCurrent)
-        vecKeys.push_back(Key(strTime, 0, rule.property, dCurrent));
+        vecKeys.push_back(Key(strTime, 0, strProperty, dCurrent));
     const double dRange = rule.maxValue - rule.minValue;
     double dPrevious = dBase;
     int64_t llTime = nStart;
@@ -272,9 +276,11 @@ bool CVortan20TableBigPotPostFlopScene::BuildRandomKeys(const __SScenarioAnimati
         double dValue = Uniform(engine) * dRange + rule.minValue + dBase;
         for (int n = 0; dValue == dPrevious && n < kMaxRedraws; ++n)
             dValue = Uniform(engine) * dRange + rule.minValue + dBase;
-        // A range too narrow for the doubles near it: the next representable value still differs.
+        // A range too narrow for the doubles near it: a step of at least one unit in the last place, and never less
+        // than the smallest normal double (a subnormal step may be flushed to zero), still differs.
         if (dValue == dPrevious)
-            dValue = std::nextafter(dValue, std::numeric_limits<double>::infinity());
+            dValue += std::max(std::abs(dValue) * 2.0 * std::numeric_limits<double>::epsilon(),
+                               std::numeric_limits<double>::min());
         append(llTime, dValue);
         dPrevious = dValue;
     }

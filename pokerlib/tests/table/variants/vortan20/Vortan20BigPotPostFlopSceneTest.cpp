@@ -89,6 +89,8 @@ TEST(Vortan20BigPotRandomKeysTest, RulesThatBreakTheirConditionsOrMakeTooManyKey
         {R"({"property": "x", "minValue": 0, "maxValue": 4, "timeStep": 0})", false},
         {R"({"property": "x", "minValue": 0, "maxValue": 4, "timeStep": -5})", false},
         {R"({"property": "x", "minValue": 0, "maxValue": 4})", false},
+        {R"({"property": "x", "minValue": 0.0, "maxValue": 1e-320, "timeStep": 50})", false}, // subnormal range
+        {R"({"property": "x", "minValue": 0.0, "maxValue": 1e-300, "timeStep": 50})", true},
     };
     for (const Case& c : cases) {
         Rule rule;
