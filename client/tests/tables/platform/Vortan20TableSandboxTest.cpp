@@ -40,8 +40,8 @@ using ClientRun = ktvclienttest::CSandboxClientViewsRun;
 using Player = ktvclienttest::CSandboxLobbyPlayer;
 using namespace std::chrono_literals;
 
-// Player 34: no other test logs in with it (client/tests/support/README.md).
-constexpr size_t USER_INDEX = 33;
+// Player 71: no other test logs in with it (client/tests/support/README.md).
+constexpr size_t USER_INDEX = 70;
 constexpr int GAME = 3401;
 constexpr int TABLE = 34017;
 
