@@ -267,35 +267,46 @@ void CKtvPokerTextureServices::RequestOneFile(std::unique_ptr<SFileKey> spKey)
     if (pCachedFiles->RequestFile(request, spCallback))
         return;
     // Refused: the file counts as answered without data.
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (m_mapFileKeys.erase(request.pUserData) != 0)
-        StoreAnswer(key.llRequestId, key.llIndex, TKtvString<char>(), nullptr);
+    bool bReady = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        if (m_mapFileKeys.erase(request.pUserData) != 0)
+            bReady = StoreAnswer(key.llRequestId, key.llIndex, TKtvString<char>(), nullptr);
+    }
+    if (bReady)
+        LoadIntoAssetsManager();
 }
 
 void CKtvPokerTextureServices::OnCachedFileDataResponse(Answer* pAnswer)
 {
     if (!pAnswer || !pAnswer->pUserData)
         return;
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    auto it = m_mapFileKeys.find(pAnswer->pUserData);
-    if (it == m_mapFileKeys.end())
-        return;
-    const SFileKey key = *it->second;
-    m_mapFileKeys.erase(it);
-    CKtvBlob blob;
-    if (pAnswer->pDataBlob)
-        std::swap(blob, *pAnswer->pDataBlob);
-    else if (pAnswer->pData && pAnswer->nDataSize > 0)
-        blob.GetVector().assign(pAnswer->pData, pAnswer->pData + pAnswer->nDataSize);
-    StoreAnswer(key.llRequestId, key.llIndex, pAnswer->strFile, blob.IsEmpty() ? nullptr : &blob);
+    bool bReady = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        auto it = m_mapFileKeys.find(pAnswer->pUserData);
+        if (it == m_mapFileKeys.end())
+            return;
+        const SFileKey key = *it->second;
+        m_mapFileKeys.erase(it);
+        CKtvBlob blob;
+        if (pAnswer->pDataBlob)
+            std::swap(blob, *pAnswer->pDataBlob);
+        else if (pAnswer->pData && pAnswer->nDataSize > 0)
+            blob.GetVector().assign(pAnswer->pData, pAnswer->pData + pAnswer->nDataSize);
+        bReady = StoreAnswer(key.llRequestId, key.llIndex, pAnswer->strFile, blob.IsEmpty() ? nullptr : &blob);
+    }
+    // Loaded outside the lock (see LoadIntoAssetsManager).
+    if (bReady)
+        LoadIntoAssetsManager();
 }
 
-void CKtvPokerTextureServices::StoreAnswer(int64_t llRequestId, int64_t llIndex, const TKtvString<char>& strPath,
+bool CKtvPokerTextureServices::StoreAnswer(int64_t llRequestId, int64_t llIndex, const TKtvString<char>& strPath,
                                            CKtvBlob* pBlob)
 {
     auto it = m_mapPending.find(llRequestId);
     if (it == m_mapPending.end() || llIndex < 0)
-        return;
+        return false;
     Request& request = *it->second;
     const EKind kind = KindOf(request);
     const size_t nIndex = static_cast<size_t>(llIndex);
@@ -308,7 +319,7 @@ void CKtvPokerTextureServices::StoreAnswer(int64_t llRequestId, int64_t llIndex,
             request.m_bUnavailable = true;
     } else {
         if ((kind == EKind::Deck || kind == EKind::UserTexture) && request.m_vecResourceIds.empty())
-            return;
+            return false;
         if (!strPath.empty()) {
             if (request.m_vecFilePaths.size() <= nIndex)
                 request.m_vecFilePaths.resize(nIndex + 1);
@@ -319,10 +330,10 @@ void CKtvPokerTextureServices::StoreAnswer(int64_t llRequestId, int64_t llIndex,
             std::swap(request.m_vecFileBlobs[nIndex], *pBlob);
         }
         if (++request.m_nReceivedFiles != request.m_nExpectedFiles)
-            return;
+            return false;
     }
     request.m_bReady = true;
-    LoadIntoAssetsManager();
+    return true;
 }
 
 void CKtvPokerTextureServices::ScheduleRetry()
@@ -334,21 +345,48 @@ void CKtvPokerTextureServices::ScheduleRetry()
 
 void CKtvPokerTextureServices::LoadIntoAssetsManager()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (!m_bStarted)
+    // The assets manager is called outside the lock: it announces a transaction's end to listeners that take stage
+    // locks, while views holding their stage's lock request textures here.
+    libzarn::CAssetsManager* pAssets = nullptr;
+    int64_t llTransaction = -1;
+    bool bLoad = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        if (!StartLoadingTransaction(pAssets, llTransaction, bLoad))
+            return;
+    }
+    if (!bLoad) {
+        pAssets->CancelTransaction(llTransaction);
         return;
+    }
+    const uint32_t nResult = pAssets->LoadQueue(llTransaction, nullptr);
+    if ((nResult & ~libzarn::CAssetsManager::AR_UNUSABLE) < libzarn::CAssetsManager::AR_NOT_INITIALIZED)
+        return;
+    // Not started: its requests wait for the next attempt.
+    pAssets->CancelTransaction(llTransaction);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_llTransaction != llTransaction)
+        return;
+    ReturnLoadingToPending();
+    ScheduleRetry();
+}
+
+bool CKtvPokerTextureServices::StartLoadingTransaction(libzarn::CAssetsManager*& pAssets, int64_t& llTransaction,
+                                                       bool& bLoad)
+{
+    if (!m_bStarted)
+        return false;
     if (m_llTransaction >= 0) {
         ScheduleRetry();
-        return;
+        return false;
     }
     const bool bAnyReady = std::any_of(m_mapPending.begin(), m_mapPending.end(),
                                        [](const auto& entry) { return entry.second->m_bReady; });
     if (!bAnyReady || !m_pAssets)
-        return;
-    int64_t llTransaction = -1;
+        return false;
     if (m_pAssets->StartTransaction(llTransaction) != libzarn::CAssetsManager::AR_OK) {
         ScheduleRetry();
-        return;
+        return false;
     }
     for (auto it = m_mapPending.begin(); it != m_mapPending.end();) {
         if (!it->second->m_bReady) {
@@ -361,18 +399,11 @@ void CKtvPokerTextureServices::LoadIntoAssetsManager()
         if (EnqueueRequest(llTransaction, *spRequest))
             m_vecLoading.emplace_back(llId, std::move(spRequest));
     }
-    if (m_vecLoading.empty()) {
-        m_pAssets->CancelTransaction(llTransaction);
-        return;
-    }
-    m_llTransaction = llTransaction;
-    const uint32_t nResult = m_pAssets->LoadQueue(llTransaction, nullptr);
-    if ((nResult & ~libzarn::CAssetsManager::AR_UNUSABLE) >= libzarn::CAssetsManager::AR_NOT_INITIALIZED) {
-        // Not started: its requests wait for the next attempt.
-        m_pAssets->CancelTransaction(llTransaction);
-        ReturnLoadingToPending();
-        ScheduleRetry();
-    }
+    pAssets = m_pAssets;
+    bLoad = !m_vecLoading.empty();
+    if (bLoad)
+        m_llTransaction = llTransaction;
+    return true;
 }
 
 void CKtvPokerTextureServices::ReturnLoadingToPending()
@@ -433,10 +464,12 @@ int CKtvPokerTextureServices::OnMessage(libzarn::IDisplayObject* pSender, int nI
     }
     const int64_t llTransaction = dbread::IsNumber(&data) ? dbread::Int64(&data, -1) : -1;
     if (nId == ZRM_ASSETS_LOAD_CANCELED) {
-        std::lock_guard<std::recursive_mutex> lock(m_mutex);
-        if (m_llTransaction <= 0 || m_llTransaction != llTransaction)
-            return -1;
-        ReturnLoadingToPending();
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_mutex);
+            if (m_llTransaction <= 0 || m_llTransaction != llTransaction)
+                return -1;
+            ReturnLoadingToPending();
+        }
         LoadIntoAssetsManager();
         return 0;
     }

@@ -117,6 +117,9 @@ protected:
     using Answer = IKtvCachedFilesService::__SRequestedCachedFileDataResponse__;
 
     virtual void LoadIntoAssetsManager();
+    // Under the lock: a transaction with every ready request enqueued (bLoad false when none was taken); false when
+    // none is to start now.
+    bool StartLoadingTransaction(libzarn::CAssetsManager*& pAssets, int64_t& llTransaction, bool& bLoad);
     virtual void OnCachedFileDataResponse(Answer* pAnswer);
     virtual TKtvString<char> GetCardsDeckIdFromSettings();
     virtual TKtvString<char> GetCardsDeckCardBackgroundIdFromSettings(bool bCheckInAtlas);
@@ -144,7 +147,8 @@ private:
     // Without the lock: asks the file cache; a refused file counts as answered without data.
     void RequestFiles(std::vector<std::unique_ptr<SFileKey>> vecKeys);
     void RequestOneFile(std::unique_ptr<SFileKey> spKey);
-    void StoreAnswer(int64_t llRequestId, int64_t llIndex, const TKtvString<char>& strPath, CKtvBlob* pBlob);
+    // True when the answer made its request ready to load (the caller loads it once it has let go of the lock).
+    bool StoreAnswer(int64_t llRequestId, int64_t llIndex, const TKtvString<char>& strPath, CKtvBlob* pBlob);
     void RecoverAfterStop(std::vector<std::pair<int64_t, std::unique_ptr<SFileKey>>>& vecResend);
     void ReturnLoadingToPending();
     void ScheduleRetry();

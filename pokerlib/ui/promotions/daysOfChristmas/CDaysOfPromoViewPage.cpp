@@ -104,12 +104,29 @@ bool CDaysOfPromoViewPage::SetDayPicture(const calendars::SDayCard& card, int64_
         return false;
     IKtvPokerTextureServices::TexturePtr spTexture;
     if (m_pTextureServices)
-        spTexture = m_pTextureServices->RequestUserTexture(pId->AsString(), *pEntry, nullptr, m_llDayImagesSubscriberId);
+        spTexture =
+            m_pTextureServices->RequestUserTexture(pId->AsString(), *pEntry, DayPictureCallback(), m_llDayImagesSubscriberId);
     if (spTexture)
         pImage->SetTexture(spTexture);
     else
         pImage->SetTexture(std::string(pId->AsString().c_str()));
     return true;
+}
+
+IKtvPokerTextureServices::TextureCallbackPtr CDaysOfPromoViewPage::DayPictureCallback()
+{
+    // A picture that loads after the fill is shown by the next one, started from the window's message thread: the
+    // texture services answer on their own threads, where no stage lock may be taken.
+    if (!m_spDayPictureCallback && m_pStage) {
+        libzarn::IStage* pStage = m_pStage;
+        const CKtvLifeToken::Weak wpToken = m_lifeToken.GetWeak();
+        m_spDayPictureCallback = std::make_shared<IKtvPokerTextureServices::TextureCallback>(
+            [pStage, wpToken](const std::vector<IKtvPokerTextureServices::TexturePtr>&) {
+                wpToken.RunIfAlive(
+                    [pStage] { pStage->PostFrameworkMessage(ZRM_KTVPOKERLIB_DAYS_OF_PROMO_DAY_PICTURE_LOADED, CKtvVariant()); });
+            });
+    }
+    return m_spDayPictureCallback;
 }
 
 void CDaysOfPromoViewPage::UpdateViewData()
@@ -267,9 +284,11 @@ void CDaysOfPromoViewPage::OnNotifyParentViewClosing()
 
 int CDaysOfPromoViewPage::OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant&)
 {
-    if (m_bVisible && m_pSet && !pSender &&
-        (nMessageId == IKtvPokerDBMissionsCampaignsTable::ZRM_KTVPOKERLIB_MISSIONS_CAMPAIGNS_NOTIFICATION ||
-         nMessageId == libzarn::ZRM_LANGUAGE_CHANGED)) {
+    using Campaigns = IKtvPokerDBMissionsCampaignsTable;
+    const bool bChanged = !pSender && (nMessageId == Campaigns::ZRM_KTVPOKERLIB_MISSIONS_CAMPAIGNS_NOTIFICATION ||
+                                       nMessageId == libzarn::ZRM_LANGUAGE_CHANGED);
+    // The picture-loaded message comes from the stage the page posted it to.
+    if (m_bVisible && m_pSet && (bChanged || nMessageId == ZRM_KTVPOKERLIB_DAYS_OF_PROMO_DAY_PICTURE_LOADED)) {
         CKtvStageLock lock(m_pStage);
         UpdateViewData();
     }

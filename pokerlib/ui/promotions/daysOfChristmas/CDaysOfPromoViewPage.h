@@ -2,6 +2,8 @@
 // The days-of-promo campaign's page in the promotions window: day cards from today's mission on with their step
 // names and pictures from the texture services, the additional missions and the end time, all from the provider.
 
+#include "pokerlib/db/CKtvLifeToken.h"
+#include "pokerlib/services/textures/IKtvPokerTextureServices.h"
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -16,13 +18,14 @@ class CLangLocalizer;
 
 namespace ktvpokerlib {
 
-class IKtvPokerTextureServices;
 class IPromotionProviderDaysOfPromo;
 class IPromotionProviderItem;
 
 class CDaysOfPromoViewPage : public IPromotionPagesView {
 public:
     static constexpr const char* PROVIDER_ID = "daysofpromo";
+    // Posted to the page's stage when a day picture it asked for has loaded: the next fill shows it.
+    static constexpr int ZRM_KTVPOKERLIB_DAYS_OF_PROMO_DAY_PICTURE_LOADED = 110390;
 
     CDaysOfPromoViewPage();
     ~CDaysOfPromoViewPage() override;
@@ -61,6 +64,7 @@ private:
 
     void FindObjects(SDisplayObjectsSet& set, int nOrientation);
     // The picture of the campaign day from "daySymbolImages"; false when the day has none.
+    IKtvPokerTextureServices::TextureCallbackPtr DayPictureCallback();
     bool SetDayPicture(const calendars::SDayCard& card, int64_t nDay);
     void FillFirstCard(const calendars::SDayCard& card, const CKtvVariant* pMission, int64_t nNow);
     void FillFurtherCards(const CKtvVariant::VariantVector& vecMissions, int64_t nDayOffset, int64_t nIndex, int64_t nNow);
@@ -83,6 +87,9 @@ private:
     IKtvPokerTextureServices* m_pTextureServices = nullptr;
     int64_t m_llDayImagesSubscriberId = 0;
     CKtvVariant m_daySymbolImages;
+    // Posts the picture-loaded message to the stage it was made for; made at the first request.
+    IKtvPokerTextureServices::TextureCallbackPtr m_spDayPictureCallback;
+    CKtvLifeToken m_lifeToken;
 };
 
 } // namespace ktvpokerlib

@@ -17,7 +17,9 @@
 
 #include "client/tests/lobby/container/platform/support/PromotionsWindowSandboxSteps.h"
 #include "client/tests/support/CSandboxBundleCdn.h"
+#include "framework/assets/CAssetsManager.h"
 #include "framework/displayobj/images/IImage.h"
+#include "framework/window/IWindowsHost.h"
 
 // A namespace of its own: the unity build joins this file with its neighbours'.
 namespace lobbycalendarstest {
@@ -94,18 +96,23 @@ std::string DayOfMonth(int64_t nNow, int nDaysLater)
     return std::to_string(tm.tm_mday);
 }
 
-// Whether the image child of the object holds a texture, read under the stage's lock.
-bool ChildImageHasTexture(libzarn::IStage* pStage, const std::string& strId, int nChild)
+// Whether the image child of the object shows the loaded texture of that name (any texture for an empty name),
+// read under the stage's lock.
+bool ChildImageShows(libzarn::IStage* pStage, const std::string& strId, int nChild, const std::string& strTexture = "")
 {
+    libzarn::IWindowsHost* pHost = libzarn::IWindowsHost::Get();
+    libzarn::CAssetsManager* pAssets = pHost ? pHost->GetSharedAssetsManager() : nullptr;
     pStage->Lock();
     const ClientRun::Object spObject = pStage->GetDisplayObjectPtr(strId);
     const ClientRun::Object spChild =
         spObject && nChild < spObject->GetChildrenCount() ? spObject->GetChildAt(nChild) : nullptr;
     auto* pImage = spChild ? static_cast<libzarn::IImage*>(spChild->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_IMAGE))
                            : nullptr;
-    const bool bTexture = pImage && pImage->GetTexture() != nullptr;
+    const std::shared_ptr<libzarn::ITexture> spTexture = pImage ? pImage->GetTexture() : nullptr;
+    const bool bShows = spTexture && (strTexture.empty() ||
+                                      (pAssets && pAssets->GetTexture(TKtvString<char>(strTexture.c_str())) == spTexture));
     pStage->Unlock();
-    return bTexture;
+    return bShows;
 }
 
 TEST(LobbyCalendarsSandbox, TheDaysOfPromoPageNumbersItsCardsFromTodayAndShowsEachDaysPicture)
@@ -135,10 +142,10 @@ TEST(LobbyCalendarsSandbox, TheDaysOfPromoPageNumbersItsCardsFromTodayAndShowsEa
         }
         // Today is the campaign's second day: its picture is the second, the next card's the third, each loaded
         // from the bundle by the texture services after the card was filled.
-        EXPECT_EQ(TextureOf(pMain, strCard + "0", 2), "daysOfPromo/1");
-        EXPECT_EQ(TextureOf(pMain, strCard + "1", 2), "daysOfPromo/2");
         EXPECT_TRUE(ClientRun::WaitUntil([&] {
-            return ChildImageHasTexture(pMain, strCard + "0", 2) && ChildImageHasTexture(pMain, strCard + "2", 2);
+            return ChildImageShows(pMain, strCard + "0", 2, "daysOfPromo/1") &&
+                   ChildImageShows(pMain, strCard + "1", 2, "daysOfPromo/2") &&
+                   ChildImageShows(pMain, strCard + "2", 2, "daysOfPromo/3");
         })) << "the day pictures load\n" << run.LogTail();
         // The player's jurisdiction pays in money: the money-only extra mission is offered first.
         EXPECT_TRUE(ShownOnStage(pMain, "daysOfPromoViewContainerAdditionalMission0"));
@@ -147,12 +154,11 @@ TEST(LobbyCalendarsSandbox, TheDaysOfPromoPageNumbersItsCardsFromTodayAndShowsEa
         // Closing the window drops the pictures; reopening it shows them again.
         ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById("combinedPromoViewButtonClose")));
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return !ShownOnStage(pMain, "combinedPromoView"); }));
-        EXPECT_FALSE(ChildImageHasTexture(pMain, strCard + "0", 2)) << "the closed window's pictures are dropped";
+        EXPECT_FALSE(ChildImageShows(pMain, strCard + "0", 2)) << "the closed window's pictures are dropped";
         OpenWindow(client);
         ASSERT_NO_FATAL_FAILURE(OpenTab(client, 1, 0, "daysOfPromoView"));
-        EXPECT_TRUE(ClientRun::WaitUntil([&] { return ChildImageHasTexture(pMain, strCard + "0", 2); }))
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return ChildImageShows(pMain, strCard + "0", 2, "daysOfPromo/1"); }))
             << "the reopened page loads its pictures again";
-        EXPECT_EQ(TextureOf(pMain, strCard + "0", 2), "daysOfPromo/1");
     });
     EXPECT_EQ(0, nResult);
 }
@@ -193,8 +199,9 @@ TEST(LobbyCalendarsSandbox, TheFrenchMarketsCalendarStandsBesideTheAdventCalenda
         ASSERT_FALSE(strFirst.empty()) << "the first tab shows one calendar";
         const std::string strSecond = PageOfTab(client, 1, {strAdvent, strFrench}, strFirst);
         ASSERT_FALSE(strSecond.empty()) << "the second tab shows the other calendar, alone";
-        if (strSecond != strFrench)
+        if (strSecond != strFrench) {
             ASSERT_EQ(PageOfTab(client, 0, {strAdvent, strFrench}, strAdvent), strFrench);
+        }
         // The French campaign began a day earlier: today is its third day, and its last day the second card.
         EXPECT_EQ(ChildText(pMain, strFrench + "ItemDayMission0", 1), "3");
         EXPECT_TRUE(ShownOnStage(pMain, strFrench + "ItemDayMission1"));
