@@ -401,6 +401,7 @@ bool CKtvPokerTablePlayerActionUI::PostDecision(int nId, const CKtvVariant& payl
     if (m_bStamped && pState && (pState->GetHandID() != m_uStampHandId || pState->GetAId() != m_nStampAid))
         return false;
     m_bDecided = true;
+    m_nDecisionsPosted.fetch_add(1);
     m_pStage->PostFrameworkMessage(nId, payload);
     return true;
 }

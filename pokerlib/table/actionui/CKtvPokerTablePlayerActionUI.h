@@ -110,8 +110,9 @@ public:
     bool IsEarlyBBBoxShown() const { return m_bEarlyBBBoxShown; }
     int32_t GetTurnsCleared() const { return m_nTurnsCleared; }
     // Whether the turn the buttons show was answered: its answer is on its way and the panel takes no other
-    // decision for it. Any thread.
+    // decision for it; and the decisions the panel posted so far. Any thread.
     bool IsTurnDecided() const { return m_bDecided.load(); }
+    int32_t GetDecisionsPosted() const { return m_nDecisionsPosted.load(); }
     // Tests step time through this clock; the steady clock otherwise.
     void SetClock(Clock fnClock) { m_fnClock = std::move(fnClock); }
 
@@ -165,6 +166,7 @@ protected:
     int32_t m_nStampAid = -1;
     bool m_bStamped = false;
     std::atomic<bool> m_bDecided{false};
+    std::atomic<int32_t> m_nDecisionsPosted{0};
     std::chrono::steady_clock::time_point m_tpShown{};
     Clock m_fnClock;
     int32_t m_nTurnsCleared = 0;

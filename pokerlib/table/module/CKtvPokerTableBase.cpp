@@ -446,7 +446,10 @@ void CKtvPokerTableBase::DestroyUIComponents()
         std::lock_guard<std::recursive_mutex> lock(m_mutexMessageHandlers);
         vecSeats.swap(m_vecPlayerContainers);
         vecPots.swap(m_vecPots);
-        spActionUI.swap(m_spActionUI);
+        {
+            std::lock_guard<std::mutex> panelLock(m_mtxActionPanel);
+            spActionUI.swap(m_spActionUI);
+        }
         spBoardCards.swap(m_spBoardCards);
         spToasts.swap(m_spSystemNotificationsPopup);
         spTiling.swap(m_spTilingPopup);

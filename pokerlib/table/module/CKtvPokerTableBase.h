@@ -786,6 +786,8 @@ protected:
     std::vector<std::shared_ptr<CKtvPokerTableChipStackPotBase>> m_vecPots;
     std::shared_ptr<CKtvPokerTableCardsContainer> m_spBoardCards;
     std::shared_ptr<CKtvPokerTablePlayerActionUI> m_spActionUI;
+    // Guards m_spActionUI's pointer for GetActionPanel; no other lock is taken while it is held.
+    std::mutex m_mtxActionPanel;
     std::shared_ptr<CKtvPokerTableManualTimeBankButton> m_spTimeBankButton;
     std::shared_ptr<CKtvPokerTableBackgroundCtrl> m_spBackgroundCtrl;
     // The game stage's objects (CKtvPokerTableBaseGameStage.cpp); each empty when the layout lacks it.

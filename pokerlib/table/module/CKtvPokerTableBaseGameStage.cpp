@@ -104,7 +104,7 @@ void CKtvPokerTableBase::CreateGameStageUIElements(libzarn::CStage* pStage)
     // The action panel the table module drives exists without display objects of its own; the drawn panel binds
     // to its container when it replaces it.
     {
-        std::lock_guard<std::recursive_mutex> lock(m_mutexMessageHandlers);
+        std::lock_guard<std::mutex> lock(m_mtxActionPanel);
         m_spActionUI = std::make_shared<CKtvPokerTablePlayerActionUI>(this);
     }
     CreateHandStrengthCtrl(pStage);

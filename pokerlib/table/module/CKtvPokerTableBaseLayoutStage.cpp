@@ -159,7 +159,7 @@ void CKtvPokerTableBase::CreateCIPWidgets(libzarn::CStage* pStage)
 
 std::shared_ptr<CKtvPokerTablePlayerActionUI> CKtvPokerTableBase::GetActionPanel()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexMessageHandlers);
+    std::lock_guard<std::mutex> lock(m_mtxActionPanel);
     return m_spActionUI;
 }
 
@@ -170,7 +170,7 @@ void CKtvPokerTableBase::CreateActionPanel(libzarn::CStage* pStage)
     if (!CreateRegisteredView(pStage, "tableActionUI", spPanel, spPanel, TABLE_STAGE_LAYOUT))
         return;
     {
-        std::lock_guard<std::recursive_mutex> lock(m_mutexMessageHandlers);
+        std::lock_guard<std::mutex> lock(m_mtxActionPanel);
         m_spActionUI = spPanel;
     }
     if (m_spTimeBankButton)

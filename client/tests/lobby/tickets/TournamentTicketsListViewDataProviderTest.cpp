@@ -243,10 +243,15 @@ TEST_F(TournamentTicketsListViewDataProviderTest, ARecycledRowTakesTheStateOfIts
     EXPECT_EQ(Text(Part(spRow, 1, CELL_NAME)), "Other");
     EXPECT_TRUE(Shown(spRow, 2, CELL_COMPLETED));
     // Expanded, the same row object shows the two single tickets and hides its third cell.
-    m_spPage->LockTicketsData();
-    const auto stack = m_spPage->GetDisplayedRecords().front();
-    EXPECT_TRUE(m_spPage->ExpandTicketsStack(stack));
-    m_spPage->UnlockTicketsData();
+    {
+        // As the page's own click takes them: the stage lock, then the records lock.
+        ASSERT_TRUE(m_spPage->GetCurrentSet() && m_spPage->GetCurrentSet()->pList);
+        ktvpokerlib::CKtvStageLock stageLock(m_spPage->GetCurrentSet()->pList->GetStage());
+        m_spPage->LockTicketsData();
+        const auto stack = m_spPage->GetDisplayedRecords().front();
+        EXPECT_TRUE(m_spPage->ExpandTicketsStack(stack));
+        m_spPage->UnlockTicketsData();
+    }
     const auto spRefilled = Row(0, spRow);
     EXPECT_EQ(spRefilled, spRow);
     EXPECT_FALSE(Shown(spRow, 0, CELL_BADGE));

@@ -220,12 +220,18 @@ std::string Player::PlayTurn(long long llCallLimit, const std::function<bool()>&
 {
     const size_t nBefore = HeroActions();
     std::string strButton;
+    libzarn::IStage* pLayout = nullptr;
+    std::string strHand;
     ClientRun::WaitUntil([&] {
+        pLayout = TableLayout();
         strButton = Choice(llCallLimit);
+        strHand = HandNumberShown(m_spTable);
         // The turn answered last is shown until the server's answer reaches the table (on a slow run well after
         // the action reached the game service): a click at it is no action, and the next turn may want another
         // button.
-        if (!strButton.empty() && StillAnswered(m_spTable))
+        if (strButton.empty())
+            m_mapAnswered.erase(pLayout);
+        else if (StillAnswered(m_spTable, pLayout, strHand))
             strButton.clear();
         return !strButton.empty() || fnStop();
     }, 90s);
@@ -234,13 +240,16 @@ std::string Player::PlayTurn(long long llCallLimit, const std::function<bool()>&
     // The panel takes a click on a button shown for less than this for a misclick.
     std::this_thread::sleep_for(ktvpokerlib::CKtvPokerTablePlayerActionUI::MIN_VISIBLE_BEFORE_CLICK + 100ms);
     const auto fnSent = [&] { return HeroActions() > nBefore; };
+    const int32_t nDecisions = DecisionsPosted(m_spTable);
     // A click the loaded machine let through too early is given again while the button still shows; the stage
     // may be waiting for a layout when the click is due.
     for (int nTry = 0; nTry < 5; ++nTry) {
         if (!AskUntil([&] { return fnSent() || ClickOn(TableLayout(), ById(strButton), nClicks); }, 10s))
             return "";
-        if (ClientRun::WaitUntil(fnSent, 10s))
+        if (ClientRun::WaitUntil(fnSent, 10s)) {
+            m_mapAnswered[pLayout] = {strHand, std::chrono::steady_clock::now(), nDecisions};
             return strButton;
+        }
     }
     return "";
 }
@@ -307,13 +316,19 @@ size_t Player::PlayTurnsAt(const std::vector<Table>& vecTables, long long llCall
     struct STurn {
         libzarn::IStage* pLayout;
         std::string strButton;
+        std::string strHand;
+        int32_t nDecisions;
     };
     std::vector<STurn> vecTurns;
     for (const Table& spTable : vecTables) {
         m_spTable = spTable;
+        libzarn::IStage* pLayout = TableLayout();
         const std::string strButton = Choice(llCallLimit);
-        if (!strButton.empty() && !StillAnswered(spTable))
-            vecTurns.push_back({TableLayout(), strButton});
+        const std::string strHand = HandNumberShown(spTable);
+        if (strButton.empty())
+            m_mapAnswered.erase(pLayout);
+        else if (!StillAnswered(spTable, pLayout, strHand))
+            vecTurns.push_back({pLayout, strButton, strHand, DecisionsPosted(spTable)});
     }
     m_spTable.reset();
     if (vecTurns.empty())
@@ -322,21 +337,45 @@ size_t Player::PlayTurnsAt(const std::vector<Table>& vecTables, long long llCall
     // The panel takes a click on a button shown for less than this for a misclick.
     std::this_thread::sleep_for(ktvpokerlib::CKtvPokerTablePlayerActionUI::MIN_VISIBLE_BEFORE_CLICK + 100ms);
     size_t nClicked = 0;
+    std::vector<const STurn*> vecClicked;
     for (const STurn& turn : vecTurns) {
-        if (AskUntil([&] { return ClickOn(turn.pLayout, ById(turn.strButton)); }, 5s))
+        if (AskUntil([&] { return ClickOn(turn.pLayout, ById(turn.strButton)); }, 5s)) {
             ++nClicked;
+            vecClicked.push_back(&turn);
+        }
     }
     ClientRun::WaitUntil([&] { return HeroActions() >= nBefore + nClicked; }, 10s);
+    for (const STurn* pTurn : vecClicked)
+        m_mapAnswered[pTurn->pLayout] = {pTurn->strHand, std::chrono::steady_clock::now(), pTurn->nDecisions};
     return nClicked;
 }
 
-bool Player::StillAnswered(const Table& spTable)
+bool Player::StillAnswered(const Table& spTable, libzarn::IStage* pLayout, const std::string& strHand) const
 {
-    // The panel takes one decision a turn: the turn it shows stays decided until the server's next turn for the
-    // hero reaches the table, however soon that follows the answer.
-    const std::shared_ptr<ktvpokerlib::CKtvPokerTablePlayerActionUI> spPanel =
-        spTable ? spTable->GetActionPanel() : nullptr;
-    return spPanel && spPanel->IsTurnDecided();
+    const auto it = m_mapAnswered.find(pLayout);
+    if (it == m_mapAnswered.end())
+        return false;
+    // Once the panel has taken the click (one more decision than before it), the turn it shows is the answered one
+    // as long as it stays decided: the next turn, however soon it follows, is shown undecided.
+    const std::shared_ptr<ktvpokerlib::CKtvPokerTablePlayerActionUI> spPanel = ActionPanel(spTable);
+    if (spPanel && spPanel->GetDecisionsPosted() > it->second.nDecisionsBefore)
+        return spPanel->IsTurnDecided();
+    // A click the panel has not taken yet: the server's answer reaches a table well within this once the game
+    // service has the action, even in the checked builds on a loaded machine; a turn shown later is the next one,
+    // in the same hand.
+    constexpr auto ANSWER_TIME = 15s;
+    return it->second.strHand == strHand && std::chrono::steady_clock::now() < it->second.tpAnswered + ANSWER_TIME;
+}
+
+std::shared_ptr<ktvpokerlib::CKtvPokerTablePlayerActionUI> Player::ActionPanel(const Table& spTable)
+{
+    return spTable ? spTable->GetActionPanel() : nullptr;
+}
+
+int32_t Player::DecisionsPosted(const Table& spTable)
+{
+    const std::shared_ptr<ktvpokerlib::CKtvPokerTablePlayerActionUI> spPanel = ActionPanel(spTable);
+    return spPanel ? spPanel->GetDecisionsPosted() : 0;
 }
 
 std::string Player::TurnShownAt(const Table& spTable, long long llCallLimit)

@@ -20,7 +20,8 @@
 
 namespace ktvpokerlib {
 class CKtvPokerTableBase;
-}
+class CKtvPokerTablePlayerActionUI;
+} // namespace ktvpokerlib
 
 namespace ktvclienttest {
 
@@ -101,12 +102,21 @@ private:
     CSandboxClientViewsRun::SClient m_client;
     ktvsandbox::CSandboxControl& m_control;
     std::string m_strJid;
-    // Whether the turn the table's panel shows was answered: it keeps showing it until the server's answer reaches
-    // the table, and a click then is no new action (the panel answers a turn once).
-    static bool StillAnswered(const Table& spTable);
+    // A turn answered at a table: its panel keeps showing it until the server's answer reaches the table, and a
+    // click then is no new action (the panel answers a turn once). The panel's decisions before the click tell
+    // when the panel took it.
+    struct SAnsweredTurn {
+        std::string strHand;
+        std::chrono::steady_clock::time_point tpAnswered;
+        int32_t nDecisionsBefore = 0;
+    };
+    bool StillAnswered(const Table& spTable, libzarn::IStage* pLayout, const std::string& strHand) const;
+    static std::shared_ptr<ktvpokerlib::CKtvPokerTablePlayerActionUI> ActionPanel(const Table& spTable);
+    static int32_t DecisionsPosted(const Table& spTable);
 
     Table m_spTable;
     std::vector<Table> m_vecSitAndGos;
+    std::map<libzarn::IStage*, SAnsweredTurn> m_mapAnswered;
 };
 
 } // namespace ktvclienttest
