@@ -84,6 +84,9 @@ TEST(LobbyPromotionsWindowSandbox, ThePromotionsRowShowsTheWindowItsPrizeDropTab
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "prizeDropPromoView"); }))
             << "the prize drop tab shows its page";
         EXPECT_EQ(TextOn(pMain, "combinedPromoViewPromotionTitleText"), "Prize drop");
+        // The page fills its rows from the provider after it shows (a loaded run may present the page first).
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return ChildText(pMain, "prizeDropPromoViewItem1", 1) == "3/3"; }))
+            << "the page's rows are filled";
         EXPECT_TRUE(ShownOnStage(pMain, "prizeDropPromoViewItem0"));
         EXPECT_TRUE(ShownOnStage(pMain, "prizeDropPromoViewItem1"));
         EXPECT_FALSE(ShownOnStage(pMain, "prizeDropPromoViewItem2")) << "no third tier was pushed";
