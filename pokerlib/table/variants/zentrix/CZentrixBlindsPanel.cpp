@@ -200,8 +200,11 @@ void CZentrixBlindsPanel::UpdateTimeLeftUI(bool bBlinkTick)
         SetupTimerUIInitialState();
         return;
     }
-    // The difference is taken in 64 bits and held in the range a signed 32-bit count of seconds can show.
-    const int64_t llLeft = static_cast<int64_t>(m_uLevelEnd) - CDateTimeUtil::GetTimestamp();
+    // The difference is taken in 64 bits and held in the range a signed 32-bit count of seconds can show; an end
+    // beyond the signed range is as far off as the latest one.
+    const int64_t llEnd = m_uLevelEnd > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(m_uLevelEnd);
+    const int64_t llNow = std::max<int64_t>(CDateTimeUtil::GetTimestamp(), 0);
+    const int64_t llLeft = llEnd - llNow;
     const int32_t nLeft = static_cast<int32_t>(std::clamp<int64_t>(llLeft, INT32_MIN, INT32_MAX));
     uint32_t uColor = m_uColorOff;
     for (const auto& [nThreshold, uEntry] : m_vecColorsOn) {

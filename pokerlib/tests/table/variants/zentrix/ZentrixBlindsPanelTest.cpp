@@ -148,6 +148,18 @@ TEST_F(ZentrixBlindsPanelTest, CountdownDigitsAndColourByTheSecondsLeft)
     EXPECT_TRUE(m_panel.IsTimerArmed());
 }
 
+TEST_F(ZentrixBlindsPanelTest, AnEndBeyondTheSignedRangeCountsAsFarOff)
+{
+    // Such times come only from a broken record; they show the longest countdown instead of wrapping.
+    ASSERT_TRUE(m_panel.Show(true));
+    for (const char* pszTime : {"18446744073709551615", "9223372036854775808", "-18446744073709551615"}) {
+        m_panel.Update(CScriptedTableState::Parse(
+            (std::string(R"({"nextLevel": {"sb": 200, "bb": 400, "time": )") + pszTime + "}}").c_str()));
+        if (m_panel.GetLevelEnd() > static_cast<uint64_t>(INT64_MAX))
+            EXPECT_EQ(Digits(), "9959") << pszTime;
+    }
+}
+
 TEST_F(ZentrixBlindsPanelTest, TicksBlinkTheColonInTheCountdownColour)
 {
     ASSERT_TRUE(m_panel.Show(true));
