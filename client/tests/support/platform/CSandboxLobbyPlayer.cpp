@@ -314,6 +314,7 @@ bool Player::RegisterSitAndGos(const std::string& strTab, const std::string& str
 size_t Player::PlayTurnsAt(const std::vector<Table>& vecTables, long long llCallLimit)
 {
     struct STurn {
+        Table spTable;
         libzarn::IStage* pLayout;
         std::string strButton;
         std::string strHand;
@@ -328,7 +329,7 @@ size_t Player::PlayTurnsAt(const std::vector<Table>& vecTables, long long llCall
         if (strButton.empty())
             m_mapAnswered.erase(pLayout);
         else if (!StillAnswered(spTable, pLayout, strHand))
-            vecTurns.push_back({pLayout, strButton, strHand, DecisionsPosted(spTable)});
+            vecTurns.push_back({spTable, pLayout, strButton, strHand, DecisionsPosted(spTable)});
     }
     m_spTable.reset();
     if (vecTurns.empty())
@@ -339,7 +340,11 @@ size_t Player::PlayTurnsAt(const std::vector<Table>& vecTables, long long llCall
     size_t nClicked = 0;
     std::vector<const STurn*> vecClicked;
     for (const STurn& turn : vecTurns) {
-        if (AskUntil([&] { return ClickOn(turn.pLayout, ById(turn.strButton)); }, 5s)) {
+        if (!AskUntil([&] { return ClickOn(turn.pLayout, ById(turn.strButton)); }, 5s))
+            continue;
+        // A click counts once the panel takes it: one it refuses (a turn shown anew just before it, taken for a
+        // misclick) is no decision, and the turn is played again at the next look.
+        if (ClientRun::WaitUntil([&] { return DecisionsPosted(turn.spTable) > turn.nDecisions; }, 10s)) {
             ++nClicked;
             vecClicked.push_back(&turn);
         }
