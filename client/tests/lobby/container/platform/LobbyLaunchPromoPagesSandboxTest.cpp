@@ -2,12 +2,14 @@
 // to the sandbox while both run: the jackpot queues and the launch promotion's time-based round pushed by the
 // service fill their tables, the promotions window shows the launch promotion's tab first with the round's
 // countdown, and the boost's tab shows an item per tier with the tier's prize text and the promotion's end (both
-// panels compared with committed reference frames).
+// panels compared with committed reference frames); a normal round lists its games per buy-in (active, completed,
+// pending), a mystery round its candidate games.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <ctime>
+#include <functional>
 #include <string>
 
 #include "client/tests/lobby/container/platform/support/PromotionsWindowSandboxSteps.h"
@@ -25,6 +27,7 @@ using ktvclienttest::promotionswindow::PanelAbove;
 using ktvclienttest::promotionswindow::REFERENCE_DIR;
 using ktvclienttest::promotionswindow::ShownOnStage;
 using ktvclienttest::promotionswindow::TextOn;
+using ktvclienttest::promotionswindow::VisibleAt;
 
 // Player 69: no other test logs in with it (client/tests/support/README.md).
 constexpr size_t USER_INDEX = 68;
@@ -34,6 +37,37 @@ constexpr const char* JACKPOT_QUEUES =
     R"({"tags":["getjpsngs","ok"],"payLoad":{"games":[{"sngId":7601,"playing":0,"queued":0,"rules":{"type":"JPSNG",)"
     R"("tournamentType":"JPSNG","game":"HoldEm","buyIn":200,"minimumPlayers":3,"tname":"Spin Launch",)"
     R"("tournamentTags":["zentrix"],"maxMultiplier":0}}]}})";
+
+// Three jackpot queues of the multiplier format: one of buy-in 2 and two of buy-in 5.
+constexpr const char* THREE_JACKPOT_QUEUES =
+    R"({"tags":["getjpsngs","ok"],"payLoad":{"games":[)"
+    R"({"sngId":7611,"playing":0,"queued":0,"rules":{"type":"JPSNG","tournamentType":"JPSNG","game":"HoldEm",)"
+    R"("buyIn":200,"minimumPlayers":3,"tname":"Spin Two","tournamentTags":["zentrix"],"maxMultiplier":1000}},)"
+    R"({"sngId":7612,"playing":0,"queued":0,"rules":{"type":"JPSNG","tournamentType":"JPSNG","game":"HoldEm",)"
+    R"("buyIn":500,"minimumPlayers":3,"tname":"Spin Five","tournamentTags":["zentrix"],"maxMultiplier":1000}},)"
+    R"({"sngId":7613,"playing":0,"queued":0,"rules":{"type":"JPSNG","tournamentType":"JPSNG","game":"HoldEm",)"
+    R"("buyIn":500,"minimumPlayers":3,"tname":"Spin Five B","tournamentTags":["zentrix"],"maxMultiplier":1000}}]}})";
+
+// Runs the client as the player with the launch promotion and its boost on, pushes the three queues and the
+// round, and opens the launch promotion's tab.
+template <typename FnRead>
+void ShowLaunchRound(size_t nUserIndex, const std::string& strName, const char* pszRound, const FnRead& fnRead,
+                     const std::function<void(const ClientRun::SClient&)>& fnFrame = {})
+{
+    CPromotionsWindowRun run(nUserIndex, strName, "J");
+    const int nResult = run.Run([&](const ClientRun::SClient& client) {
+        run.Push("status", THREE_JACKPOT_QUEUES);
+        run.Push("status", pszRound);
+        OpenWindow(client);
+        ASSERT_NO_FATAL_FAILURE(OpenTab(client, 2, 0, "zentrixPromoView")) << run.LogTail();
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(client.pMainStage, "zentrixPromoViewItem0"); }))
+            << "the round's list" << run.LogTail();
+        fnRead(client.pMainStage);
+        if (fnFrame)
+            fnFrame(client);
+    });
+    EXPECT_EQ(0, nResult);
+}
 
 // The launch promotion's running time-based round on that queue, ending in two and a half hours.
 std::string LaunchRound(int64_t nNow)
@@ -88,6 +122,57 @@ TEST(LobbyLaunchPromoPagesSandbox, TheLaunchRoundCountsDownOnItsPageAndTheBoostS
                   "");
     });
     EXPECT_EQ(0, nResult);
+}
+
+// A normal round: the buy-in 2 game's jackpot is on (two of its eight games played), one buy-in 5 game's jackpot
+// has fallen and the other's waits; the rows go by buy-in, the completed game alone in its row.
+TEST(LobbyLaunchPromoPagesSandbox, ANormalRoundListsItsGamesByBuyInActiveCompletedAndPending)
+{
+    constexpr const char* ROUND =
+        R"({"tags":["zentrixpromo"],"payLoad":{"phases":[)"
+        R"({"sngId":7611,"active":true,"guaranteedMultiplier":10,"tournamentsPlayed":2,"maxRounds":8},)"
+        R"({"sngId":7612,"hitTime":1700000100,"hitTournamentId":88,"guaranteedMultiplier":20},)"
+        R"({"sngId":7613,"guaranteedMultiplier":20}]}})";
+    // Player 98: no other test logs in with it (client/tests/support/README.md).
+    ShowLaunchRound(97, "lobby-launch-promo-normal", ROUND, [](libzarn::IStage* pMain) {
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "zentrixPromoViewItem2"); }));
+        const std::string strActive = ChildText(pMain, "zentrixPromoViewItem0", 2);
+        EXPECT_EQ(strActive.rfind("Jackpot ", 0), 0u) << strActive;
+        EXPECT_NE(strActive.find(" now: 6 games left at "), std::string::npos) << strActive;
+        EXPECT_EQ(ChildText(pMain, "zentrixPromoViewItem0", 3), "1") << "rounds left";
+        const std::string strCompleted = ChildText(pMain, "zentrixPromoViewItem1", 2);
+        EXPECT_EQ(strCompleted.rfind("Jackpots won: 1, up to ", 0), 0u) << strCompleted;
+        EXPECT_FALSE(VisibleAt(pMain, "zentrixPromoViewItem1", {3})) << "a completed row shows no rounds";
+        EXPECT_TRUE(VisibleAt(pMain, "zentrixPromoViewItem2", {3})) << "a pending row shows its rounds";
+        const std::string strPending = ChildText(pMain, "zentrixPromoViewItem2", 2);
+        EXPECT_EQ(strPending.rfind("Next jackpot ", 0), 0u) << strPending;
+        EXPECT_FALSE(ShownOnStage(pMain, "zentrixPromoViewItem3")) << "three games, three rows";
+        EXPECT_FALSE(ShownOnStage(pMain, "zentrixPromoViewMysteryJPInfoContainer"));
+    }, [](const ClientRun::SClient& client) {
+        // The three rows (the tab strip above them is the window's).
+        libzarn::TRect<int> rows = ClientRun::SettledBounds(client.pNative, client.pMainStage, ClientRun::ById("zentrixPromoViewItem0"));
+        rows.bottom = ClientRun::BoundsOf(client.pMainStage, ClientRun::ById("zentrixPromoViewItem2")).bottom;
+        EXPECT_EQ(ClientRun::MatchReference(client.pNative, REFERENCE_DIR, "lobby-launch-promo-normal", rows), "");
+    });
+}
+
+// A mystery round waiting for its game: the candidates by buy-in with their stakes, none playable yet, and the
+// waiting line above them.
+TEST(LobbyLaunchPromoPagesSandbox, AMysteryRoundListsItsCandidatesUnderTheWaitingLine)
+{
+    constexpr const char* ROUND =
+        R"({"tags":["zentrixpromo"],"payLoad":{"mystery":true,"sngTemplateIds":[7613,7611,7612],"phases":[]}})";
+    // Player 99: no other test logs in with it (client/tests/support/README.md).
+    ShowLaunchRound(98, "lobby-launch-promo-mystery", ROUND, [](libzarn::IStage* pMain) {
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "zentrixPromoViewItem2"); }));
+        EXPECT_TRUE(ShownOnStage(pMain, "zentrixPromoViewMysteryJPInfoContainer"));
+        EXPECT_EQ(TextOn(pMain, "zentrixPromoViewMysteryJPInfoText"), "A mystery jackpot falls on one of these games");
+        const std::string strFirst = ChildText(pMain, "zentrixPromoViewItem0", 2);
+        const std::string strLast = ChildText(pMain, "zentrixPromoViewItem2", 2);
+        EXPECT_NE(strFirst.find('2'), std::string::npos) << strFirst << ": the buy-in 2 game first";
+        EXPECT_NE(strLast.find('5'), std::string::npos) << strLast;
+        EXPECT_FALSE(ShownOnStage(pMain, "zentrixPromoViewItem3"));
+    });
 }
 
 } // namespace lobbylaunchpromopagestest
