@@ -63,15 +63,9 @@ void RouteBoards(ktvsandbox::CSandboxControl& control, const std::string& strOwn
                           ",\"json\":" + BOARDS + "}]");
 }
 
-// The text of the row's child of that index, empty when there is none; read under the stage's lock.
 std::string RowText(libzarn::IStage* pStage, int nRow, int nChild)
 {
-    pStage->Lock();
-    const auto spRow = pStage->GetDisplayObjectPtr(ROW + std::to_string(nRow));
-    const std::string strText =
-        FieldText(spRow && nChild < spRow->GetChildrenCount() ? spRow->GetChildAt(nChild).get() : nullptr);
-    pStage->Unlock();
-    return strText;
+    return ChildText(pStage, ROW + std::to_string(nRow), nChild);
 }
 
 std::string TextureOf(libzarn::IStage* pStage, const std::string& strId)

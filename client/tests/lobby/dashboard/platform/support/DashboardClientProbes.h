@@ -1,6 +1,7 @@
 #pragma once
 // What the dashboard's whole-client tests read of the running client: whether an object shows with every parent
-// up to its stage, a text field's text, and the widget type that wins a tile area now.
+// up to its stage, a text field's text (of an object or of a row's child), and the widget type that wins a tile
+// area now.
 
 #include <string>
 
@@ -40,6 +41,17 @@ inline std::string TextOn(libzarn::IStage* pStage, const std::string& strId)
 {
     pStage->Lock();
     const std::string strText = FieldText(pStage->GetDisplayObjectPtr(strId).get());
+    pStage->Unlock();
+    return strText;
+}
+
+// The text of the child of that index of the object of the id (a tile's row), empty when there is none; read under
+// the stage's lock.
+inline std::string ChildText(libzarn::IStage* pStage, const std::string& strId, int nChild)
+{
+    pStage->Lock();
+    const std::shared_ptr<libzarn::IDisplayObject> spRow = pStage->GetDisplayObjectPtr(strId);
+    const std::string strText = FieldText(spRow && nChild < spRow->GetChildrenCount() ? spRow->GetChildAt(nChild).get() : nullptr);
     pStage->Unlock();
     return strText;
 }
