@@ -58,6 +58,17 @@ constexpr const char* SPORTS_CAMPAIGN =
 
 constexpr const char* ZENTRIX21_ROW = "lobbyDashboardWidgetZentrix21TokensTierRecordContainer";
 
+// The colour of the tier icon of the row (its first child) while it shows, else 0; read under the stage's lock.
+uint32_t IconColour(libzarn::IStage* pStage, const std::string& strRow)
+{
+    pStage->Lock();
+    const auto spRow = pStage->GetDisplayObjectPtr(strRow);
+    const auto spIcon = spRow && spRow->GetChildrenCount() > 0 ? spRow->GetChildAt(0) : nullptr;
+    const uint32_t uColour = spIcon && spIcon->GetVisible() ? spIcon->GetColor().m_uARGB : 0;
+    pStage->Unlock();
+    return uColour;
+}
+
 // The slot's campaign "S1" (three tiers), the player's tokens per tier and the campaign's state.
 constexpr const char* SLOT_PROMO_INFO =
     R"({"tags":["promoInfo"],"payLoad":{"mysteryspin":{"tiers":[[7],[8],[9]],"visibleStartingTime":1700000000,)"
@@ -110,6 +121,10 @@ TEST(DashboardPromotionWidgetsSandbox, TheWheelsTokensAndTheBonusTimeTakeTheirTi
         EXPECT_EQ(ChildText(pMain, ZENTRIX21_ROW + std::string("2"), 2), "2");
         EXPECT_FALSE(ShownOnStage(pMain, ZENTRIX21_ROW + std::string("3"))) << "three tiers";
         EXPECT_FALSE(ChildText(pMain, ZENTRIX21_ROW + std::string("0"), 1).empty());
+        // Each tier's icon in the tier's colour: bronze, silver, gold.
+        EXPECT_EQ(IconColour(pMain, ZENTRIX21_ROW + std::string("0")), 0xFFCD7F32u);
+        EXPECT_EQ(IconColour(pMain, ZENTRIX21_ROW + std::string("1")), 0xFFC0C0C0u);
+        EXPECT_EQ(IconColour(pMain, ZENTRIX21_ROW + std::string("2")), 0xFFF2C14Eu);
 
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "lobbyDashboardWidgetBonusTime"); }));
         EXPECT_EQ(TextOn(pMain, "lobbyDashboardWidgetBonusTimeTextPromoTitle"), "Gold bonus time is on");
@@ -158,6 +173,7 @@ TEST(DashboardPromotionWidgetsSandbox, ACampaignWaitingForTheOptInShowsItsTokens
         EXPECT_EQ(ChildText(pMain, strRow + "0", 2), "3");
         EXPECT_EQ(ChildText(pMain, strRow + "1", 2), "1");
         EXPECT_EQ(ChildText(pMain, strRow + "2", 2), "0");
+        EXPECT_EQ(IconColour(pMain, strRow + "2"), 0xFFF2C14Eu) << "the gold tier's icon";
         EXPECT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "lobbyDashboardWidgetTokensOptInContentContainer"); }))
             << "the campaign waits for the opt-in";
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "lobbyDashboardWidgetOptInBanner"); }));
