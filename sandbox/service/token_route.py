@@ -109,10 +109,12 @@ def get_token(request, sandbox):
     if match.group(1) == 'P':
         token['promoeligibility'] = {promo: dict(PROMOTION_PERIOD) for promo in ('besthand', 'prizedrop')}
         token['promopriority'] = {'besthand': 1, 'prizedrop': 2}
-    # J<n>: player n while the multiplier launch promotion and its boost run, the launch promotion first.
+    # J<n>: player n while the multiplier launch promotion and its boost run, the launch promotion first, its banner
+    # enabled in the lobby's carousel.
     if match.group(1) == 'J':
         token['promoeligibility'] = {promo: dict(PROMOTION_PERIOD) for promo in ('zentrixpromo', 'zentboost')}
         token['promopriority'] = {'zentrixpromo': 1, 'zentboost': 2}
+        token['zentrixPromoBanner'] = True
     # V<n>: player n while the virtual tournament series (its tournaments tagged "series"), the high-roller nights
     # and the phased tournament (tagged "phased") run, in that order (a virtual promotion's priority is its rules').
     if match.group(1) == 'V':

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -16,6 +17,8 @@
 
 // A namespace of its own: the unity build joins this file with its neighbours'.
 namespace lobbylaunchpromopagestest {
+
+using namespace std::chrono_literals;
 
 using ktvclienttest::promotionswindow::ClientRun;
 using ktvclienttest::promotionswindow::CPromotionsWindowRun;
@@ -47,6 +50,18 @@ constexpr const char* THREE_JACKPOT_QUEUES =
     R"("buyIn":500,"minimumPlayers":3,"tname":"Spin Five","tournamentTags":["zentrix"],"maxMultiplier":1000}},)"
     R"({"sngId":7613,"playing":0,"queued":0,"rules":{"type":"JPSNG","tournamentType":"JPSNG","game":"HoldEm",)"
     R"("buyIn":500,"minimumPlayers":3,"tname":"Spin Five B","tournamentTags":["zentrix"],"maxMultiplier":1000}}]}})";
+
+// Players 98 and 99: no other suite logs in with them (client/tests/support/README.md).
+constexpr size_t NORMAL_USER_INDEX = 97;
+constexpr size_t MYSTERY_USER_INDEX = 98;
+
+// A normal round: the buy-in 2 game's jackpot is on (two of its eight games played), one buy-in 5 game's jackpot
+// has fallen and the other's waits.
+constexpr const char* NORMAL_ROUND =
+    R"({"tags":["zentrixpromo"],"payLoad":{"phases":[)"
+    R"({"sngId":7611,"active":true,"guaranteedMultiplier":10,"tournamentsPlayed":2,"maxRounds":8},)"
+    R"({"sngId":7612,"hitTime":1700000100,"hitTournamentId":88,"guaranteedMultiplier":20},)"
+    R"({"sngId":7613,"guaranteedMultiplier":20}]}})";
 
 // Runs the client as the player with the launch promotion and its boost on, pushes the three queues and the
 // round, and opens the launch promotion's tab.
@@ -124,17 +139,10 @@ TEST(LobbyLaunchPromoPagesSandbox, TheLaunchRoundCountsDownOnItsPageAndTheBoostS
     EXPECT_EQ(0, nResult);
 }
 
-// A normal round: the buy-in 2 game's jackpot is on (two of its eight games played), one buy-in 5 game's jackpot
-// has fallen and the other's waits; the rows go by buy-in, the completed game alone in its row.
+// The normal round's rows go by buy-in, the completed game alone in its row.
 TEST(LobbyLaunchPromoPagesSandbox, ANormalRoundListsItsGamesByBuyInActiveCompletedAndPending)
 {
-    constexpr const char* ROUND =
-        R"({"tags":["zentrixpromo"],"payLoad":{"phases":[)"
-        R"({"sngId":7611,"active":true,"guaranteedMultiplier":10,"tournamentsPlayed":2,"maxRounds":8},)"
-        R"({"sngId":7612,"hitTime":1700000100,"hitTournamentId":88,"guaranteedMultiplier":20},)"
-        R"({"sngId":7613,"guaranteedMultiplier":20}]}})";
-    // Player 98: no other test logs in with it (client/tests/support/README.md).
-    ShowLaunchRound(97, "lobby-launch-promo-normal", ROUND, [](libzarn::IStage* pMain) {
+    ShowLaunchRound(NORMAL_USER_INDEX, "lobby-launch-promo-normal", NORMAL_ROUND, [](libzarn::IStage* pMain) {
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "zentrixPromoViewItem2"); }));
         const std::string strActive = ChildText(pMain, "zentrixPromoViewItem0", 2);
         EXPECT_EQ(strActive.rfind("Jackpot ", 0), 0u) << strActive;
@@ -162,8 +170,7 @@ TEST(LobbyLaunchPromoPagesSandbox, AMysteryRoundListsItsCandidatesUnderTheWaitin
 {
     constexpr const char* ROUND =
         R"({"tags":["zentrixpromo"],"payLoad":{"mystery":true,"sngTemplateIds":[7613,7611,7612],"phases":[]}})";
-    // Player 99: no other test logs in with it (client/tests/support/README.md).
-    ShowLaunchRound(98, "lobby-launch-promo-mystery", ROUND, [](libzarn::IStage* pMain) {
+    ShowLaunchRound(MYSTERY_USER_INDEX, "lobby-launch-promo-mystery", ROUND, [](libzarn::IStage* pMain) {
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "zentrixPromoViewItem2"); }));
         EXPECT_TRUE(ShownOnStage(pMain, "zentrixPromoViewMysteryJPInfoContainer"));
         EXPECT_EQ(TextOn(pMain, "zentrixPromoViewMysteryJPInfoText"), "A mystery jackpot falls on one of these games");
@@ -173,6 +180,36 @@ TEST(LobbyLaunchPromoPagesSandbox, AMysteryRoundListsItsCandidatesUnderTheWaitin
         EXPECT_NE(strLast.find('5'), std::string::npos) << strLast;
         EXPECT_FALSE(ShownOnStage(pMain, "zentrixPromoViewItem3"));
     });
+}
+
+// The lobby's carousel shows the launch promotion's banner first while its jackpot game is on: the game's prize
+// pool and buy-in, and its six games left in the cells.
+TEST(LobbyLaunchPromoPagesSandbox, TheLobbysCarouselShowsTheRunningJackpotGameOnTheLaunchBanner)
+{
+    CPromotionsWindowRun run(NORMAL_USER_INDEX, "lobby-launch-promo-banner", "J");
+    const int nResult = run.Run([&](const ClientRun::SClient& client) {
+        libzarn::IStage* pMain = client.pMainStage;
+        run.Push("status", THREE_JACKPOT_QUEUES);
+        run.Push("status", NORMAL_ROUND);
+        const std::string strPage = "lobbyBannerZentrixPromoPage";
+        const auto fnMenuEntry = [](libzarn::IStage* pStage) {
+            return ktvclienttest::promotionswindow::FindByText(
+                pStage->GetDisplayObjectPtr(std::string("lobbyMainSDIContainerMainMenu")), "Cash games");
+        };
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            if (ShownOnStage(pMain, strPage + "ActiveJPGameContainer"))
+                return true;
+            ClientRun::SettledBounds(client.pNative, pMain, fnMenuEntry);
+            return ClientRun::ClickOn(client.pNative, pMain, fnMenuEntry) &&
+                   ClientRun::WaitUntil([&] { return ShownOnStage(pMain, strPage + "ActiveJPGameContainer"); }, 5s);
+        }, 90s)) << "the launch banner's running game" << run.LogTail();
+        EXPECT_NE(TextOn(pMain, strPage + "TextBuyInValue").find("$2"), std::string::npos)
+            << TextOn(pMain, strPage + "TextBuyInValue");
+        EXPECT_FALSE(TextOn(pMain, strPage + "TextPrizePoolValue").empty());
+        EXPECT_EQ(Digits(pMain, strPage + "CounterDigit").substr(0, 3), "..6") << "six games left, no leading zeros";
+        EXPECT_FALSE(ShownOnStage(pMain, strPage + "TimeBasedContainer"));
+    });
+    EXPECT_EQ(0, nResult);
 }
 
 } // namespace lobbylaunchpromopagestest
