@@ -15,6 +15,7 @@
 #include "pokerlib/services/promotions/IPromotionsHelperService.h"
 #include "pokerlib/services/promotions/providers/CPromotionProviderBonusTime.h"
 #include "pokerlib/tests/services/promotions/providers/support/CMissionsPromotionsWorld.h"
+#include "pokerlib/tests/services/promotions/providers/support/CProviderOnRootWindow.h"
 #include "pokerlib/tests/services/xmpp/support/CSandboxSession.h"
 #include "shared/json/KtvJsonFunctions.h"
 
@@ -30,19 +31,6 @@ using SMessage = CMessageRecorder::SMessage;
 class CBtSandboxService : public ktvpokerlib::IPromotionsHelperService {
 public:
     bool IsJurisdicitonMonetary(const TKtvString<char>&) override { return true; }
-};
-
-// Hands what reaches the root window to the provider, as the promotions service does.
-class CBonusTimeOnRootWindow : public libzarn::IWindowMessageCallback {
-public:
-    explicit CBonusTimeOnRootWindow(CPromotionProviderBonusTime* pProvider) : m_pProvider(pProvider) {}
-    int OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data) override
-    {
-        return m_pProvider->OnMessage(pSender, nId, data);
-    }
-
-private:
-    CPromotionProviderBonusTime* m_pProvider;
 };
 
 TEST(BonusTimeProviderSandboxTest, UnansweredVerificationIsSentAgainOnResumeAndItsTokenGivenOnce)
@@ -70,7 +58,7 @@ TEST(BonusTimeProviderSandboxTest, UnansweredVerificationIsSentAgainOnResumeAndI
         CPromotionProviderBonusTime provider;
         ASSERT_TRUE(provider.InitializePromotionProvider(PromotionsJson(R"({"id": "bonustime", "icon": "bt"})")));
         ASSERT_TRUE(provider.StartPromotionProvider());
-        auto spOnRoot = std::make_shared<CBonusTimeOnRootWindow>(&provider);
+        auto spOnRoot = std::make_shared<CProviderOnRootWindow>(&provider);
         CHeadlessFramework::RootWindow()->RegisterWindowMessageCallback(spOnRoot);
 
         session.m_control.PushMessage(session.MasterJid(), "promogame",

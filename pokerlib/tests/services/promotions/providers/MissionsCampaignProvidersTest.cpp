@@ -17,6 +17,7 @@
 #include "pokerlib/services/promotions/providers/CPromotionProviderTeamCollector.h"
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
 #include "pokerlib/tests/services/promotions/providers/support/CMissionsPromotionsSuite.h"
+#include "pokerlib/tests/services/promotions/providers/support/CProviderOnRootWindow.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 
 namespace ktvpokertest {
@@ -34,19 +35,6 @@ constexpr int64_t kCampaignNow = 1'800'000'000;
 constexpr int kCampaignsMessage = 108730;
 
 std::string CampaignProgress(int64_t nDone, int64_t nTotal) { return std::to_string((nTotal << 32) | nDone); }
-
-// Hands what reaches the root window to a provider, as the promotions service does.
-class CProviderForwarder : public libzarn::IWindowMessageCallback {
-public:
-    explicit CProviderForwarder(ktvpokerlib::IPromotionProvider* pProvider) : m_pProvider(pProvider) {}
-    int OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data) override
-    {
-        return m_pProvider->OnMessage(pSender, nId, data);
-    }
-
-private:
-    ktvpokerlib::IPromotionProvider* m_pProvider;
-};
 
 class MissionsCampaignProvidersTest : public CMissionsPromotionsSuite {
 protected:
@@ -80,7 +68,7 @@ protected:
     }
     void Forward(ktvpokerlib::IPromotionProvider* pProvider)
     {
-        m_spForwarder = std::make_shared<CProviderForwarder>(pProvider);
+        m_spForwarder = std::make_shared<CProviderOnRootWindow>(pProvider);
         CHeadlessFramework::RootWindow()->RegisterWindowMessageCallback(m_spForwarder);
     }
     int CountUntilAssetsLoaded()
@@ -92,7 +80,7 @@ protected:
     }
 
     CBroadcastWitness m_witness;
-    std::shared_ptr<CProviderForwarder> m_spForwarder;
+    std::shared_ptr<CProviderOnRootWindow> m_spForwarder;
 };
 
 // Day 1 is over and open in the missions table; day 2 (today) is mission 2.

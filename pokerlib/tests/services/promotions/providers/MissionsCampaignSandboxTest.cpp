@@ -12,6 +12,7 @@
 #include "pokerlib/services/promotions/PromotionsMessageIds.h"
 #include "pokerlib/services/promotions/providers/CPromotionProviderDaysOfChristmas.h"
 #include "pokerlib/tests/services/promotions/providers/support/CMissionsPromotionsWorld.h"
+#include "pokerlib/tests/services/promotions/providers/support/CProviderOnRootWindow.h"
 #include "pokerlib/tests/services/xmpp/support/CSandboxSession.h"
 
 using namespace std::chrono_literals;
@@ -37,18 +38,6 @@ const CKtvVariant* TaggedPayload(const SMessage& m, const char* pszTag)
     return pData->GetFromMap("payLoad");
 }
 
-class CCalendarOnRootWindow : public libzarn::IWindowMessageCallback {
-public:
-    explicit CCalendarOnRootWindow(CPromotionProviderDaysOfChristmas* pProvider) : m_pProvider(pProvider) {}
-    int OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data) override
-    {
-        return m_pProvider->OnMessage(pSender, nId, data);
-    }
-
-private:
-    CPromotionProviderDaysOfChristmas* m_pProvider;
-};
-
 TEST(MissionsCampaignSandboxTest, ACampaignPushActivatesTheCalendarAndItsDayDecidesTheProgress)
 {
     CSandboxSession session;
@@ -62,7 +51,7 @@ TEST(MissionsCampaignSandboxTest, ACampaignPushActivatesTheCalendarAndItsDayDeci
     ASSERT_TRUE(provider.InitializePromotionProvider(
         PromotionsJson(R"({"id": "advent", "icon": "a", "statusMessages": [108730]})")));
     ASSERT_TRUE(provider.StartPromotionProvider());
-    auto spOnRoot = std::make_shared<CCalendarOnRootWindow>(&provider);
+    auto spOnRoot = std::make_shared<CProviderOnRootWindow>(&provider);
     CHeadlessFramework::RootWindow()->RegisterWindowMessageCallback(spOnRoot);
     // What the database's router does with a message of the tag: hands its payload to the table.
     const auto Route = [&](const char* pszTag, const std::function<void(const CKtvVariant&)>& fnUpdate) {

@@ -13,6 +13,7 @@
 #include "pokerlib/services/promotions/providers/CPromotionProviderDaysOfPromo.h"
 #include "pokerlib/tests/services/cachedfiles/support/CCachedFilesSandboxFixture.h"
 #include "pokerlib/tests/services/promotions/providers/support/CMissionsPromotionsWorld.h"
+#include "pokerlib/tests/services/promotions/providers/support/CProviderOnRootWindow.h"
 #include "pokerlib/tests/support/CMessageRecorder.h"
 
 namespace ktvpokertest {
@@ -20,19 +21,6 @@ namespace {
 
 using ktvpokerlib::CPromotionProviderMissionsCampaignsBase;
 constexpr int kAssetsLoaded = CPromotionProviderMissionsCampaignsBase::ZRM_KTVPOKERLIB_MISSIONS_CAMPAIGN_ASSETS_LOADED;
-
-// Hands what reaches the root window to a provider, as the promotions service does.
-class CCampaignOnRootWindow : public libzarn::IWindowMessageCallback {
-public:
-    explicit CCampaignOnRootWindow(CPromotionProviderMissionsCampaignsBase* pProvider) : m_pProvider(pProvider) {}
-    int OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data) override
-    {
-        return m_pProvider->OnMessage(pSender, nId, data);
-    }
-
-private:
-    CPromotionProviderMissionsCampaignsBase* m_pProvider;
-};
 
 class MissionsCampaignTexturesSandboxTest : public CCachedFilesSandboxFixture {
 protected:
@@ -88,7 +76,7 @@ TEST_F(MissionsCampaignTexturesSandboxTest, TexturesFetchedOnceAndAnnounced)
             upProvider = std::make_unique<ktvpokerlib::CPromotionProviderDaysOfChristmas>();
         ASSERT_TRUE(upProvider->InitializePromotionProvider(PromotionsJson(Definition(pszId))));
         ASSERT_TRUE(upProvider->StartPromotionProvider());
-        auto spOnRoot = std::make_shared<CCampaignOnRootWindow>(upProvider.get());
+        auto spOnRoot = std::make_shared<CProviderOnRootWindow>(upProvider.get());
         CHeadlessFramework::RootWindow()->RegisterWindowMessageCallback(spOnRoot);
         m_spRecorder->Clear();
         Announce(pszId);
@@ -114,7 +102,7 @@ TEST_F(MissionsCampaignTexturesSandboxTest, ALoadGivenUpByALogoutIsMadeAgainAtTh
     ktvpokerlib::CPromotionProviderDaysOfChristmas provider;
     ASSERT_TRUE(provider.InitializePromotionProvider(PromotionsJson(Definition("advent"))));
     ASSERT_TRUE(provider.StartPromotionProvider());
-    auto spOnRoot = std::make_shared<CCampaignOnRootWindow>(&provider);
+    auto spOnRoot = std::make_shared<CProviderOnRootWindow>(&provider);
     CHeadlessFramework::RootWindow()->RegisterWindowMessageCallback(spOnRoot);
     Announce("advent");
     ASSERT_EQ(Gets("campaign/bg.png", 1).size(), 1u);

@@ -13,6 +13,7 @@
 #include "pokerlib/services/promotions/PromotionsMessageIds.h"
 #include "pokerlib/services/promotions/providers/CPromotionProviderMissions.h"
 #include "pokerlib/tests/services/promotions/providers/support/CMissionsPromotionsWorld.h"
+#include "pokerlib/tests/services/promotions/providers/support/CProviderOnRootWindow.h"
 #include "pokerlib/tests/services/xmpp/support/CSandboxSession.h"
 
 using namespace std::chrono_literals;
@@ -36,19 +37,6 @@ const CKtvVariant* MissionsPayload(const SMessage& m, const char* pszMarker)
     return pMarker && pMarker->GetType() == CKtvVariant::Type::STRING && pMarker->AsString() == pszMarker ? pPayload
                                                                                                         : nullptr;
 }
-
-// Hands what reaches the root window to the provider, as the promotions service does.
-class CProviderOnRootWindow : public libzarn::IWindowMessageCallback {
-public:
-    explicit CProviderOnRootWindow(CPromotionProviderMissions* pProvider) : m_pProvider(pProvider) {}
-    int OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data) override
-    {
-        return m_pProvider->OnMessage(pSender, nId, data);
-    }
-
-private:
-    CPromotionProviderMissions* m_pProvider;
-};
 
 std::string Mission(int nId, int nDone, const std::string& strChanges = "")
 {

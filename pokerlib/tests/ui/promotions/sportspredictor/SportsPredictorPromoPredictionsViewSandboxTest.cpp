@@ -15,6 +15,7 @@
 #include "framework/window/IWindow.h"
 #include "pokerlib/services/promotions/IPromotionsHelperService.h"
 #include "pokerlib/services/promotions/providers/CPromotionProviderSportsPredictor.h"
+#include "pokerlib/tests/services/promotions/providers/support/CProviderOnRootWindow.h"
 #include "pokerlib/tests/services/xmpp/support/CSandboxSession.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 #include "pokerlib/tests/ui/promotions/sportspredictor/support/SportsPredictorDefinitions.h"
@@ -33,19 +34,6 @@ namespace spdef = ktvpokertest::sportspredictor;
 class CSandboxSportsService : public ktvpokerlib::IPromotionsHelperService {
 public:
     bool IsJurisdicitonMonetary(const TKtvString<char>&) override { return true; }
-};
-
-// Hands what reaches the root window to the provider, as the promotions service does.
-class CSportsOnRootWindow : public libzarn::IWindowMessageCallback {
-public:
-    explicit CSportsOnRootWindow(CPromotionProviderSportsPredictor* pProvider) : m_pProvider(pProvider) {}
-    int OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data) override
-    {
-        return m_pProvider->OnMessage(pSender, nId, data);
-    }
-
-private:
-    CPromotionProviderSportsPredictor* m_pProvider;
 };
 
 CKtvVariant SandboxJson(const std::string& strText)
@@ -78,7 +66,7 @@ protected:
         });
         ASSERT_TRUE(m_provider.InitializePromotionProvider(SandboxJson(R"({"id": "sportspredictor", "icon": "sp"})")));
         ASSERT_TRUE(m_provider.StartPromotionProvider());
-        m_spOnRoot = std::make_shared<CSportsOnRootWindow>(&m_provider);
+        m_spOnRoot = std::make_shared<CProviderOnRootWindow>(&m_provider);
         CHeadlessFramework::RootWindow()->RegisterWindowMessageCallback(m_spOnRoot);
     }
     void TearDown() override
@@ -160,7 +148,7 @@ protected:
     std::string m_strOwner;
     CSandboxSportsService m_service;
     CPromotionProviderSportsPredictor m_provider;
-    std::shared_ptr<CSportsOnRootWindow> m_spOnRoot;
+    std::shared_ptr<CProviderOnRootWindow> m_spOnRoot;
     std::unique_ptr<CViewHarnessModule> m_upHarness;
     CKtvObject m_definitions;
     std::shared_ptr<CSportsPredictorPromoPredictionsView> m_spView;

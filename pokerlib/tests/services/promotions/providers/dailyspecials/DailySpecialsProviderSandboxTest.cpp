@@ -10,6 +10,7 @@
 
 #include "framework/window/IWindow.h"
 #include "pokerlib/tests/services/promotions/providers/dailyspecials/support/CDailySpecialsSuite.h"
+#include "pokerlib/tests/services/promotions/providers/support/CProviderOnRootWindow.h"
 #include "pokerlib/tests/services/xmpp/support/CSandboxSession.h"
 #include "shared/json/KtvJsonFunctions.h"
 
@@ -32,18 +33,6 @@ const CKtvVariant* DailySpecialsPayload(const SMessage& m)
         return nullptr;
     return pData->GetFromMap("payLoad");
 }
-
-class CProviderOnRootWindow : public libzarn::IWindowMessageCallback {
-public:
-    explicit CProviderOnRootWindow(Provider* pProvider) : m_pProvider(pProvider) {}
-    int OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data) override
-    {
-        return m_pProvider->OnMessage(pSender, nId, data);
-    }
-
-private:
-    Provider* m_pProvider;
-};
 
 TEST(DailySpecialsProviderSandboxTest, TheServersScheduleMakesTodaysEventActive)
 {
