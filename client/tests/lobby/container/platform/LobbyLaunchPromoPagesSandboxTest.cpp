@@ -183,8 +183,8 @@ TEST(LobbyLaunchPromoPagesSandbox, AMysteryRoundListsItsCandidatesUnderTheWaitin
 }
 
 // The lobby's carousel shows the launch promotion's banner first while its jackpot game is on: the game's prize
-// pool and buy-in, and its six games left in the cells.
-TEST(LobbyLaunchPromoPagesSandbox, TheLobbysCarouselShowsTheRunningJackpotGameOnTheLaunchBanner)
+// pool and buy-in, and its six games left in the cells; the multiplier page shows them for that game.
+TEST(LobbyLaunchPromoPagesSandbox, TheCarouselsLaunchBannerAndTheMultiplierPageShowTheRunningJackpotGame)
 {
     CPromotionsWindowRun run(NORMAL_USER_INDEX, "lobby-launch-promo-banner", "J");
     const int nResult = run.Run([&](const ClientRun::SClient& client) {
@@ -208,6 +208,32 @@ TEST(LobbyLaunchPromoPagesSandbox, TheLobbysCarouselShowsTheRunningJackpotGameOn
         EXPECT_FALSE(TextOn(pMain, strPage + "TextPrizePoolValue").empty());
         EXPECT_EQ(Digits(pMain, strPage + "CounterDigit").substr(0, 3), "..6") << "six games left, no leading zeros";
         EXPECT_FALSE(ShownOnStage(pMain, strPage + "TimeBasedContainer"));
+
+        // The multiplier page's buy-in 2 game: its jackpot games left in the game details' place.
+        const auto fnMultiplier = [](libzarn::IStage* pStage) {
+            return ktvclienttest::promotionswindow::FindByText(
+                pStage->GetDisplayObjectPtr(std::string("lobbyMainSDIContainerMainMenu")), "Multiplier");
+        };
+        const std::string strPlay = "lobbyZentrixPlaySubPage";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            if (ShownOnStage(pMain, strPlay + "Panel"))
+                return true;
+            ClientRun::SettledBounds(client.pNative, pMain, fnMultiplier);
+            return ClientRun::ClickOn(client.pNative, pMain, fnMultiplier) &&
+                   ClientRun::WaitUntil([&] { return ShownOnStage(pMain, strPlay + "Panel"); }, 5s);
+        }, 60s)) << "the multiplier page" << run.LogTail();
+        const libzarn::TRect<int> cheapest =
+            ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(strPlay + "MinBuyInValueText"));
+        ASSERT_FALSE(ClientRun::IsEmpty(cheapest));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            return TextOn(pMain, strPlay + "BuyInValueText").find("$2") != std::string::npos ||
+                   (ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById(strPlay + "MinBuyInValueText")) &&
+                    ClientRun::WaitUntil([&] { return ShownOnStage(pMain, strPlay + "ZentrixCounterLayout"); }, 2s));
+        })) << "the buy-in 2 game selected: " << TextOn(pMain, strPlay + "BuyInValueText");
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, strPlay + "ZentrixCounterLayout"); }))
+            << "the launch promotion's games left";
+        EXPECT_EQ(Digits(pMain, strPlay + "ZentrixPromoDigit").substr(0, 3), "..6");
+        EXPECT_FALSE(ShownOnStage(pMain, strPlay + "GameInfoLayout")) << "in the game details' place";
     });
     EXPECT_EQ(0, nResult);
 }
