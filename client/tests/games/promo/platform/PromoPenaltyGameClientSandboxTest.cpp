@@ -4,12 +4,16 @@
 // is shown and draws, and the game logs in once and waits in Idle with the rules over a first game. Rounds: the
 // player closes the rules, clicks a kick zone and the start button; a goal runs through the whistle, the kick and the
 // win show back to Idle and the page's kicks count down; a saved kick after a goal shows the consolation and
-// finishes the round once; a kick left unseen at the last login is replayed up the ladder.
+// finishes the round once, the goalie seen in the frames diving to the saved zone; a kick left unseen at the last
+// login is replayed up the ladder.
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "client/games/penalty/CKtvPenaltyPrizeLadderCtrl.h"
@@ -65,6 +69,33 @@ void PlayFromThePage(ClientRun& run, ktvsandbox::CSandboxControl& control, const
     ktvclienttest::promogame::PlayFromTheGamesPage<Penalty>(
         run, control, PENALTY_USER_INDEX, strOwner, strRules,
         ktvclienttest::promogame::CampaignPushes("penalty", "[3,0,1]"), "Penalty shoot-out", 0, nLeastState, fnInGame);
+}
+
+// The goalie's jersey, arms and socks: the orange the bundle's goalie is drawn in.
+bool IsJersey(const std::array<uint8_t, 4>& bgra)
+{
+    return bgra[2] > 200 && bgra[1] > 90 && bgra[1] < 190 && bgra[0] < 90;
+}
+
+// Where the goalie is drawn: the centre of the jersey's pixels over the goal and below it, in window pixels; empty
+// when too few show.
+struct SPoint {
+    double x = 0, y = 0;
+};
+std::optional<SPoint> GoalieInFrame(const standin::headless::Frame& frame, const libzarn::TRect<int>& goal)
+{
+    const int nBottom = goal.bottom + (goal.bottom - goal.top) / 3;
+    double dX = 0, dY = 0;
+    long nCount = 0;
+    for (int y = goal.top; y < nBottom; ++y)
+        for (int x = goal.left; x < goal.right; ++x)
+            if (IsJersey(frame.Pixel(x, y))) {
+                dX += x, dY += y;
+                ++nCount;
+            }
+    if (nCount < 50)
+        return std::nullopt;
+    return SPoint{dX / nCount, dY / nCount};
 }
 
 // In Idle with the rules of a first game over the goal, the player closes them by their button.
@@ -158,8 +189,30 @@ TEST(PromoPenaltyGameClientSandbox, ASavedKickAfterAGoalShowsTheConsolationAndFi
     PlayFromThePage(run, control, strOwner, PenaltyRules(strOwner, strJid, "", PENALTY_SAVED),
                     [&](const ClientRun::SClient&, Penalty& game, libzarn::ZarneloWindow* pGameNative, long nAfter) {
         libzarn::IStage* pLayout = game.GetLayoutStage();
+        libzarn::IStage* pGame = game.GetValidGameModuleMainStage();
         ASSERT_NO_FATAL_FAILURE(CloseTheRules(run, game, pGameNative));
+        // The goalie stands in the middle of the goal (1288 units wide), drawn from its skeleton.
+        const libzarn::TRect<int> goal =
+            ktvclienttest::promogame::WindowRegion(pGameNative, pGame, ClientRun::ById("image_goal"));
+        ASSERT_FALSE(ClientRun::IsEmpty(goal));
+        const double dUnit = (goal.right - goal.left) / 1288.0;
+        std::optional<SPoint> standing;
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            const auto frame = ClientRun::FreshFrame(pGameNative);
+            standing = frame ? GoalieInFrame(*frame, goal) : std::nullopt;
+            return standing.has_value();
+        }, 30s)) << "the goalie is drawn in Idle";
+        EXPECT_NEAR(standing->x, (goal.left + goal.right) / 2.0, 30 * dUnit) << "in the middle of the goal";
+        EXPECT_GT(standing->y, (goal.top + goal.bottom) / 2.0) << "standing on the goal line, not above the bar";
         ASSERT_NO_FATAL_FAILURE(KickAtZoneTwo(control, strJid, game, pGameNative, nAfter));
+        // The kick on the top right zone is saved: the goalie dives up to the right, as the frames show.
+        std::optional<SPoint> diving;
+        EXPECT_TRUE(ClientRun::WaitUntil([&] {
+            const auto frame = ClientRun::FreshFrame(pGameNative);
+            diving = frame ? GoalieInFrame(*frame, goal) : std::nullopt;
+            return diving && diving->x - standing->x > 200 * dUnit && diving->y - standing->y < -25 * dUnit;
+        }, 30s)) << "the goalie from (" << standing->x << ", " << standing->y << ") to ("
+                 << (diving ? diving->x : 0) << ", " << (diving ? diving->y : 0) << ")";
         // The goalie saves; the round is finished with its tier and the consolation shows what was won.
         const auto vecFinishes = control.GameRequests(
             {{"from", strJid}, {"action", "finishGame"}, {"after", std::to_string(nAfter)}}, 1, 60s);

@@ -2,13 +2,17 @@
 // promotions window's page of its campaign, once the promo-game service has announced it with the player's tokens,
 // plays the second tier from its row's button; the games manager opens the game in a window of its own for that
 // tier, which is shown and draws; the game logs in once, shows its rules over a first game and, closed, opens level
-// 0. A whole round: a winning pick climbs to level 1 through the reveal and the ladder, a losing pick there shows the
-// result after the loss delay and finishes the round once, and the result view's tier starts the next round; a login
-// with a round left at "play" replays its reveal.
+// 0. A whole round: a winning pick climbs to level 1 through the reveal and the ladder, the frames showing level 1
+// rising into place over level 0, a losing pick there reveals the lost and the winning item in the frames and shows
+// the result after the loss delay and finishes the round once, and the result view's tier starts the next round; a
+// login with a round left at "play" replays its reveal.
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +80,28 @@ bool WaitForPick(const Rags& game, int nLevel, std::chrono::seconds timeout = 30
         timeout);
 }
 
+// The pixel of the frame at the share of the region's width and height.
+std::array<uint8_t, 4> PixelIn(const standin::headless::Frame& frame, const libzarn::TRect<int>& region, double dX,
+                               double dY)
+{
+    return frame.Pixel(region.left + int((region.right - region.left) * dX),
+                       region.top + int((region.bottom - region.top) * dY));
+}
+
+// The grey of a level's background (0xFF333333 for level 0, 0x11 lighter per level), within a few steps.
+bool IsLevelGrey(const std::array<uint8_t, 4>& bgra, int nLevel)
+{
+    const int nGrey = 0x33 + 0x11 * nLevel;
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(bgra[i] - nGrey) > 6)
+            return false;
+    return true;
+}
+
+// The result indicators' discs away from their marks: green for a winning item, red for a losing one.
+bool IsWinGreen(const std::array<uint8_t, 4>& bgra) { return bgra[1] > 120 && bgra[2] < 110 && bgra[0] < 130; }
+bool IsLossRed(const std::array<uint8_t, 4>& bgra) { return bgra[2] > 150 && bgra[1] < 110 && bgra[0] < 110; }
+
 // The player clicks the level's item in the game's window, once its button is shown there.
 void Pick(Rags& game, libzarn::ZarneloWindow* pGameNative, int nLevel, int nItem)
 {
@@ -121,9 +147,33 @@ TEST(PromoRagsToRichesGameClientSandbox, AWholeRoundClimbsLosesShowsTheResultAnd
             [&] { return ChildText(client.pMainStage, "promoGamesViewItem1", 3) == "1"; }, 30s))
             << "the page's tokens after the opening play: " << ChildText(client.pMainStage, "promoGamesViewItem1", 3);
 
-        // A winning pick: its reveal, the climb of the ladder and level 1 waiting for the next pick.
+        // A winning pick: its reveal, the climb of the ladder and level 1 waiting for the next pick. Level 1 rises
+        // into place over level 0: while it enters, the top of the levels' place does not yet show its grey.
+        libzarn::IStage* pGame = game.GetValidGameModuleMainStage();
+        const libzarn::TRect<int> place =
+            ktvclienttest::promogame::WindowRegion(pGameNative, pGame, ClientRun::ById("gameLevel0"));
+        ASSERT_FALSE(ClientRun::IsEmpty(place));
         ASSERT_NO_FATAL_FAILURE(Pick(game, pGameNative, 0, 1));
+        ASSERT_TRUE(ClientRun::WaitUntil(
+            [&] { return game.GetCurrentGameState() == Rags::eGameStateLevelTransition; }, 60s))
+            << game.GetCurrentGameState();
+        bool bRising = false;
+        std::array<uint8_t, 4> entering{};
+        while (!bRising && game.GetCurrentGameState() == Rags::eGameStateLevelTransition) {
+            const auto frame = ClientRun::FreshFrame(pGameNative);
+            if (frame && game.GetCurrentGameState() == Rags::eGameStateLevelTransition) {
+                entering = PixelIn(*frame, place, 0.03, 0.03);
+                bRising = !IsLevelGrey(entering, 1);
+            }
+        }
+        EXPECT_TRUE(bRising) << "level 1 shows at once in its place";
         ASSERT_TRUE(WaitForPick(game, 1, 60s)) << game.GetCurrentGameState() << " on " << game.GetCurrentLevel();
+        std::array<uint8_t, 4> entered{};
+        EXPECT_TRUE(ClientRun::WaitUntil([&] {
+            const auto frame = ClientRun::FreshFrame(pGameNative);
+            entered = frame ? PixelIn(*frame, place, 0.03, 0.03) : entered;
+            return frame && IsLevelGrey(entered, 1);
+        }, 30s)) << "level 1 in its place: " << int(entered[2]) << ", " << int(entered[1]) << ", " << int(entered[0]);
         ASSERT_NE(game.GetPrizeLadder(), nullptr);
         EXPECT_EQ(game.GetPrizeLadder()->GetActiveLevel(), 1) << "the ladder climbed a rung";
         // The reveal marked the picked item with the winning indicator's picture from the bundle.
@@ -135,8 +185,23 @@ TEST(PromoRagsToRichesGameClientSandbox, AWholeRoundClimbsLosesShowsTheResultAnd
         for (const char* pszPart : {R"("tier":1)", R"("target":1)", R"("restoreState":"play")"})
             EXPECT_NE(vecPicks[1].body.find(pszPart), std::string::npos) << pszPart << " in " << vecPicks[1].body;
 
-        // A losing pick on level 1: the result waits for the loss delay on the module's timer, then shows.
+        // A losing pick on level 1: the reveal marks the picked item lost and the other winning one won, then the
+        // result waits for the loss delay on the module's timer and shows.
         ASSERT_NO_FATAL_FAILURE(Pick(game, pGameNative, 1, 0));
+        std::array<uint8_t, 4> picked{}, other{};
+        EXPECT_TRUE(ClientRun::WaitUntil([&] {
+            const libzarn::TRect<int> lost = ktvclienttest::promogame::WindowRegion(
+                pGameNative, pGame, ClientRun::ById("gameLevel1ItemResultIndicator0"));
+            const libzarn::TRect<int> won = ktvclienttest::promogame::WindowRegion(
+                pGameNative, pGame, ClientRun::ById("gameLevel1ItemResultIndicator1"));
+            const auto frame = ClientRun::FreshFrame(pGameNative);
+            if (!frame || ClientRun::IsEmpty(lost) || ClientRun::IsEmpty(won))
+                return false;
+            picked = PixelIn(*frame, lost, 0.5, 0.25);
+            other = PixelIn(*frame, won, 0.5, 0.25);
+            return IsLossRed(picked) && IsWinGreen(other);
+        }, 30s)) << "the picked item " << int(picked[2]) << ", " << int(picked[1]) << ", " << int(picked[0])
+                 << "; the other " << int(other[2]) << ", " << int(other[1]) << ", " << int(other[0]);
         ASSERT_TRUE(ClientRun::WaitUntil(
             [&] { return game.GetCurrentGameState() == Rags::eGameStateShowRoundResult; }, 60s))
             << game.GetCurrentGameState();
