@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 #include <string>
 
 #include "assets/tests/support/CBundleDefinitions.h"
@@ -79,40 +78,26 @@ TEST(PenaltyGameBundle, SettingsGiveEveryZoneItsGoalieActionAndBallTweens)
         EXPECT_FALSE(CBundleDefinitions::LanguageText(PENALTY_LANGUAGE, pszLabel).empty()) << pszLabel;
 }
 
-// The bundle file of each record of the definition's list by its id.
-std::map<std::string, std::string> FilesById(const CKtvObject& definition, const char* pszList)
-{
-    std::map<std::string, std::string> map;
-    const CKtvVariant list = CBundleDefinitions::Value(definition, pszList);
-    for (size_t i = 0; dbread::IsVector(&list) && i < list.GetSize(); ++i)
-        map[CBundleDefinitions::Text(*list.VectorAt(static_cast<int>(i)), "id")] =
-            CBundleDefinitions::Text(*list.VectorAt(static_cast<int>(i)), "file");
-    return map;
-}
-
 // Every sound the game plays and every picture its objects name is a record of the definition with a bundle file.
 TEST(PenaltyGameBundle, TheSoundsTheGamePlaysAndThePicturesItShowsAreBundleFiles)
 {
     const CKtvObject definition = CBundleDefinitions::Load(PENALTY_DEFINITION);
-    const auto mapSounds = FilesById(definition, "sounds");
+    const auto mapSounds = CBundleDefinitions::FilesById(definition, "sounds");
     for (const char* pszSound : {"ketra_penalty_whistle", "ketra_penalty_goal", "ketra_penalty_miss",
                                  "ketra_penalty_miss_delayed", "ketra_penalty_ambient"}) {
         const auto it = mapSounds.find(pszSound);
         ASSERT_NE(it, mapSounds.end()) << pszSound;
         EXPECT_TRUE(std::filesystem::is_regular_file(CBundleDefinitions::PathOf(it->second))) << it->second;
     }
-    const auto mapTextures = FilesById(definition, "textures");
     for (const char* pszLayout : {"stageGameTypeLandscape", "stageTypeLayoutLandscape"})
-        CBundleDefinitions::ForEachObject(CBundleDefinitions::Value(definition, pszLayout),
-                                          [&](const CKtvVariant& object, const std::string& strPath) {
-            const std::string strTexture = CBundleDefinitions::Text(object, "texture");
-            if (strTexture.empty())
-                return;
-            const auto it = mapTextures.find(strTexture);
-            ASSERT_NE(it, mapTextures.end()) << strPath << ": " << strTexture;
-            EXPECT_TRUE(std::filesystem::is_regular_file(CBundleDefinitions::PathOf(it->second))) << it->second;
-        });
-    EXPECT_EQ(mapTextures.count("penalty/ball"), 1u);
+        CBundleDefinitions::ExpectNamedTexturesAreFiles(definition, pszLayout);
+    EXPECT_EQ(CBundleDefinitions::FilesById(definition, "textures").count("penalty/ball"), 1u);
+    // The ball's tweens move its picture in stage units: the animation lies at the stage's origin.
+    const CKtvVariant* pBall =
+        CBundleDefinitions::FindObject(CBundleDefinitions::Value(definition, "stageGameTypeLandscape"), "ball_animation");
+    ASSERT_NE(pBall, nullptr);
+    for (const char* pszKey : {"x", "y"})
+        EXPECT_EQ(pBall->GetFromMap(pszKey) ? pBall->GetFromMap(pszKey)->AsDouble() : 0.0, 0.0) << pszKey;
 }
 
 // The goalie's skeleton loads from the files its object names, every idle and action animation the settings list is
@@ -140,7 +125,7 @@ TEST(PenaltyGameBundle, TheGoaliesSkeletonHasEveryAnimationTheSettingsName)
     const CKtvVariant* pMap = pGoalie->GetFromMap("texturesMap");
     ASSERT_EQ(dbread::VectorSize(pMap), 1u);
     const std::string strTexture = dbread::At(*dbread::At(*pMap, 0), 1)->AsString().c_str();
-    const auto mapTextures = FilesById(definition, "textures");
+    const auto mapTextures = CBundleDefinitions::FilesById(definition, "textures");
     const auto it = mapTextures.find(strTexture);
     ASSERT_NE(it, mapTextures.end()) << strTexture;
     EXPECT_TRUE(std::filesystem::is_regular_file(CBundleDefinitions::PathOf(it->second))) << it->second;

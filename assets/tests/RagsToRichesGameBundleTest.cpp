@@ -1,7 +1,7 @@
 // The rags-to-riches climb's definition as the bundle carries it: the sound the game plays on a pick is a file of the
 // bundle, and every level above the first enters by an animation that ends with the level in its laid-out place,
-// fully shown (a reached level rests where its items are clicked); a tweened container's positions are offsets from
-// its place.
+// fully shown (a reached level rests where its items are clicked); a tween animation moves each of its children, so
+// each such level holds its content in one group; and every picture the objects name is a file of the bundle.
 
 #include <gtest/gtest.h>
 
@@ -29,13 +29,10 @@ double Number(const CKtvVariant& map, const char* pszKey)
 TEST(RagsToRichesGameBundle, ThePicksClickIsABundleFile)
 {
     const CKtvObject definition = CBundleDefinitions::Load(RAGS_DEFINITION);
-    const CKtvVariant sounds = CBundleDefinitions::Value(definition, "sounds");
-    std::string strFile;
-    for (size_t i = 0; dbread::IsVector(&sounds) && i < sounds.GetSize(); ++i)
-        if (CBundleDefinitions::Text(*sounds.VectorAt(static_cast<int>(i)), "id") == "click")
-            strFile = CBundleDefinitions::Text(*sounds.VectorAt(static_cast<int>(i)), "file");
-    ASSERT_FALSE(strFile.empty()) << "no \"click\" among the sounds";
-    EXPECT_TRUE(std::filesystem::is_regular_file(CBundleDefinitions::PathOf(strFile))) << strFile;
+    const auto mapSounds = CBundleDefinitions::FilesById(definition, "sounds");
+    const auto it = mapSounds.find("click");
+    ASSERT_NE(it, mapSounds.end()) << "no \"click\" among the sounds";
+    EXPECT_TRUE(std::filesystem::is_regular_file(CBundleDefinitions::PathOf(it->second))) << it->second;
 }
 
 TEST(RagsToRichesGameBundle, EveryLevelAboveTheFirstEntersIntoItsOwnPlace)
@@ -49,6 +46,7 @@ TEST(RagsToRichesGameBundle, EveryLevelAboveTheFirstEntersIntoItsOwnPlace)
         const CKtvVariant* pLevel = CBundleDefinitions::FindObject(game, "gameLevel" + std::to_string(n));
         ASSERT_NE(pLevel, nullptr) << n;
         EXPECT_EQ(CBundleDefinitions::Text(*pLevel, "type"), "tweenanimation") << n;
+        EXPECT_EQ(dbread::VectorSize(pLevel->GetFromMap("children")), 1u) << n << ": its content moves as one";
         EXPECT_EQ(Number(*pLevel, "repeat"), 1.0) << n;
         const CKtvVariant* pTweens = pLevel->GetFromMap("tweens");
         ASSERT_GT(dbread::VectorSize(pTweens), 1u) << n;
@@ -57,6 +55,15 @@ TEST(RagsToRichesGameBundle, EveryLevelAboveTheFirstEntersIntoItsOwnPlace)
         EXPECT_EQ(Number(last, "alpha"), 1.0) << n;
         EXPECT_NE(Number(*dbread::At(*pTweens, 0), "y"), 0.0) << n << " enters from elsewhere";
     }
+}
+
+TEST(RagsToRichesGameBundle, ThePicturesTheLevelsShowAreBundleFiles)
+{
+    const CKtvObject definition = CBundleDefinitions::Load(RAGS_DEFINITION);
+    const auto mapTextures = CBundleDefinitions::FilesById(definition, "textures");
+    for (const char* pszId : {"ktvRagsToRiches/itemIndicatorWin", "ktvRagsToRiches/itemIndicatorLoose"})
+        EXPECT_EQ(mapTextures.count(pszId), 1u) << pszId;
+    CBundleDefinitions::ExpectNamedTexturesAreFiles(definition, "stageGameTypeLandscape");
 }
 
 } // namespace

@@ -98,6 +98,20 @@ std::optional<SPoint> GoalieInFrame(const standin::headless::Frame& frame, const
     return SPoint{dX / nCount, dY / nCount};
 }
 
+// Whether the ball lies in the goal's mouth in the frame: enough of its white within the posts in the band of 80
+// units above the goal line (the net's cords are greyer; the message box's texts end above the band).
+bool BallInGoal(const standin::headless::Frame& frame, const libzarn::TRect<int>& goal, double dUnit)
+{
+    const int nInset = int(30 * dUnit) + 1;
+    long nWhite = 0;
+    for (int y = goal.bottom - int(80 * dUnit); y < goal.bottom; ++y)
+        for (int x = goal.left + nInset; x < goal.right - nInset; ++x) {
+            const auto bgra = frame.Pixel(x, y);
+            nWhite += bgra[0] > 225 && bgra[1] > 225 && bgra[2] > 225 ? 1 : 0;
+        }
+    return nWhite >= 10;
+}
+
 // In Idle with the rules of a first game over the goal, the player closes them by their button.
 void CloseTheRules(const ClientRun& run, Penalty& game, libzarn::ZarneloWindow* pGameNative)
 {
@@ -202,6 +216,11 @@ TEST(PromoPenaltyGameClientSandbox, ASavedKickAfterAGoalShowsTheConsolationAndFi
             standing = frame ? GoalieInFrame(*frame, goal) : std::nullopt;
             return standing.has_value();
         }, 30s)) << "the goalie is drawn in Idle";
+        {
+            const auto frame = ClientRun::FreshFrame(pGameNative);
+            ASSERT_TRUE(frame.has_value());
+            EXPECT_FALSE(BallInGoal(*frame, goal, dUnit)) << "the ball waits on the penalty spot";
+        }
         EXPECT_NEAR(standing->x, (goal.left + goal.right) / 2.0, 30 * dUnit) << "in the middle of the goal";
         EXPECT_GT(standing->y, (goal.top + goal.bottom) / 2.0) << "standing on the goal line, not above the bar";
         ASSERT_NO_FATAL_FAILURE(KickAtZoneTwo(control, strJid, game, pGameNative, nAfter));
@@ -213,6 +232,11 @@ TEST(PromoPenaltyGameClientSandbox, ASavedKickAfterAGoalShowsTheConsolationAndFi
             return diving && diving->x - standing->x > 200 * dUnit && diving->y - standing->y < -25 * dUnit;
         }, 30s)) << "the goalie from (" << standing->x << ", " << standing->y << ") to ("
                  << (diving ? diving->x : 0) << ", " << (diving ? diving->y : 0) << ")";
+        // The saved ball rolls back into the goal's mouth, where it rests.
+        EXPECT_TRUE(ClientRun::WaitUntil([&] {
+            const auto frame = ClientRun::FreshFrame(pGameNative);
+            return frame && BallInGoal(*frame, goal, dUnit);
+        }, 30s)) << "the ball in the goal after the kick";
         // The goalie saves; the round is finished with its tier and the consolation shows what was won.
         const auto vecFinishes = control.GameRequests(
             {{"from", strJid}, {"action", "finishGame"}, {"after", std::to_string(nAfter)}}, 1, 60s);

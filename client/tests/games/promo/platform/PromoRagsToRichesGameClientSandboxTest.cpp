@@ -98,6 +98,15 @@ bool IsLevelGrey(const std::array<uint8_t, 4>& bgra, int nLevel)
     return true;
 }
 
+// An item button waiting for a pick: a light quad of 80 % over the level's grey.
+bool IsItemButton(const std::array<uint8_t, 4>& bgra)
+{
+    for (int i = 0; i < 3; ++i)
+        if (bgra[i] < 185 || bgra[i] > 220)
+            return false;
+    return true;
+}
+
 // The result indicators' discs away from their marks: green for a winning item, red for a losing one.
 bool IsWinGreen(const std::array<uint8_t, 4>& bgra) { return bgra[1] > 120 && bgra[2] < 110 && bgra[0] < 130; }
 bool IsLossRed(const std::array<uint8_t, 4>& bgra) { return bgra[2] > 150 && bgra[1] < 110 && bgra[0] < 110; }
@@ -168,12 +177,17 @@ TEST(PromoRagsToRichesGameClientSandbox, AWholeRoundClimbsLosesShowsTheResultAnd
         }
         EXPECT_TRUE(bRising) << "level 1 shows at once in its place";
         ASSERT_TRUE(WaitForPick(game, 1, 60s)) << game.GetCurrentGameState() << " on " << game.GetCurrentLevel();
-        std::array<uint8_t, 4> entered{};
+        // In its place, with its first item where level 0 had its own (146, 340 of 1600 x 900, 240 units square).
+        std::array<uint8_t, 4> entered{}, item{};
         EXPECT_TRUE(ClientRun::WaitUntil([&] {
             const auto frame = ClientRun::FreshFrame(pGameNative);
-            entered = frame ? PixelIn(*frame, place, 0.03, 0.03) : entered;
-            return frame && IsLevelGrey(entered, 1);
-        }, 30s)) << "level 1 in its place: " << int(entered[2]) << ", " << int(entered[1]) << ", " << int(entered[0]);
+            if (!frame)
+                return false;
+            entered = PixelIn(*frame, place, 0.03, 0.03);
+            item = PixelIn(*frame, place, 266.0 / 1600, 460.0 / 900);
+            return IsLevelGrey(entered, 1) && IsItemButton(item);
+        }, 30s)) << "level 1 in its place: " << int(entered[2]) << ", " << int(entered[1]) << ", " << int(entered[0])
+                 << "; its first item: " << int(item[2]) << ", " << int(item[1]) << ", " << int(item[0]);
         ASSERT_NE(game.GetPrizeLadder(), nullptr);
         EXPECT_EQ(game.GetPrizeLadder()->GetActiveLevel(), 1) << "the ladder climbed a rung";
         // The reveal marked the picked item with the winning indicator's picture from the bundle.
