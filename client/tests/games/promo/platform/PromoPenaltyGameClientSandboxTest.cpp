@@ -1,11 +1,11 @@
 // The penalty shoot-out in the client run in this process against the sandbox, reached as a player reaches it: the
 // promotions window's page of the penalty campaign, once the promo-game service has announced it with the player's
-// kicks, plays the first tier from its row's button; the games manager opens the game in a window of its own, which
-// is shown and draws, and the game logs in once and waits in Idle with the rules over a first game. Rounds: the
-// player closes the rules, clicks a kick zone and the start button; a goal runs through the whistle, the kick and the
-// win show back to Idle and the page's kicks count down; a saved kick after a goal shows the consolation and
-// finishes the round once, the goalie seen in the frames diving to the saved zone; a kick left unseen at the last
-// login is replayed up the ladder.
+// kicks, plays the first tier from its row's button; the games manager opens the game in a window of its own, which is
+// shown and draws, and the game logs in once and waits in Idle with the rules over a first game. Rounds: the player
+// closes the rules (once ticking and unticking their do-not-show box), clicks a kick zone and the start button; a goal
+// runs through the whistle, the kick and the win show back to Idle and the page's kicks count down; a saved kick after
+// a goal shows the consolation and finishes the round once, the goalie seen in the frames diving to the saved zone; a
+// kick left unseen at the last login is replayed up the ladder.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "client/games/penalty/CKtvPenaltyGameInfoPopup.h"
 #include "client/games/penalty/CKtvPenaltyPrizeLadderCtrl.h"
 #include "client/games/penalty/CKtvPenaltyPromotionGame.h"
 #include "client/tests/games/promo/platform/support/PromoGameClientSteps.h"
@@ -112,8 +113,9 @@ bool BallInGoal(const standin::headless::Frame& frame, const libzarn::TRect<int>
     return nWhite >= 10;
 }
 
-// In Idle with the rules of a first game over the goal, the player closes them by their button.
-void CloseTheRules(const ClientRun& run, Penalty& game, libzarn::ZarneloWindow* pGameNative)
+// In Idle with the rules of a first game over the goal, the player closes them by their button, having ticked their
+// do-not-show-again box (it turns gold) and unticked it first when asked to.
+void CloseTheRules(const ClientRun& run, Penalty& game, libzarn::ZarneloWindow* pGameNative, bool bTick = false)
 {
     libzarn::IStage* pLayout = game.GetLayoutStage();
     ASSERT_TRUE(ClientRun::WaitUntil([&] { return game.GetCurrentGameState() == Penalty::STATE_IDLE; }, 30s))
@@ -121,6 +123,29 @@ void CloseTheRules(const ClientRun& run, Penalty& game, libzarn::ZarneloWindow* 
     ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pLayout, "penaltyGameInfoPopup"); }, 30s))
         << "the rules open over a first game";
     EXPECT_EQ(TextOn(pLayout, "penaltyGameInfoPopupText").empty(), false) << "the rules show their text";
+    if (bTick) {
+        const ClientRun::FnFind fnBox = ClientRun::ById("penaltyGameInfoPopupCheckBox");
+        ASSERT_TRUE(ShownOnStage(pLayout, "penaltyGameInfoPopupCheckBox")) << "a first game offers the box";
+        ASSERT_NE(game.GetPenaltyInfoPopup(), nullptr);
+        EXPECT_FALSE(game.GetPenaltyInfoPopup()->GetCheckBoxSelectedState());
+        ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, fnBox));
+        const libzarn::TRect<int> box = ktvclienttest::promogame::WindowRegion(pGameNative, pLayout, fnBox);
+        std::array<uint8_t, 4> pixel{};
+        EXPECT_TRUE(ClientRun::WaitUntil([&] {
+            const auto frame = ClientRun::FreshFrame(pGameNative);
+            pixel = frame ? frame->Pixel((box.left + box.right) / 2, (box.top + box.bottom) / 2) : pixel;
+            return pixel[2] > 220 && pixel[1] > 170 && pixel[1] < 215 && pixel[0] < 110;
+        }, 30s)) << "the ticked box: " << int(pixel[2]) << ", " << int(pixel[1]) << ", " << int(pixel[0]);
+        EXPECT_TRUE(game.GetPenaltyInfoPopup()->GetCheckBoxSelectedState()) << "the click ticks the box";
+        // A second click unticks it (and leaves the player's setting as it was for the next game).
+        ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, fnBox));
+        EXPECT_TRUE(ClientRun::WaitUntil([&] {
+            const auto frame = ClientRun::FreshFrame(pGameNative);
+            pixel = frame ? frame->Pixel((box.left + box.right) / 2, (box.top + box.bottom) / 2) : pixel;
+            return pixel[2] < 180 && pixel[1] > 160 && pixel[0] > 150;
+        }, 30s)) << "the unticked box: " << int(pixel[2]) << ", " << int(pixel[1]) << ", " << int(pixel[0]);
+        EXPECT_FALSE(game.GetPenaltyInfoPopup()->GetCheckBoxSelectedState());
+    }
     ASSERT_TRUE(InsideWindow(pGameNative, pLayout, ClientRun::ById("penaltyGameInfoPopupButtonClose")));
     ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, ClientRun::ById("penaltyGameInfoPopupButtonClose")));
     ASSERT_TRUE(ClientRun::WaitUntil([&] { return !ShownOnStage(pLayout, "penaltyGameInfoPopup"); }, 30s))
@@ -168,7 +193,7 @@ TEST(PromoPenaltyGameClientSandbox, AGoalRunsThroughTheWinShowBackToIdleAndThePa
                     [&](const ClientRun::SClient& client, Penalty& game, libzarn::ZarneloWindow* pGameNative,
                         long nAfter) {
         EXPECT_EQ(ChildText(client.pMainStage, "promoGamesViewItem0", 3), "3") << "the page's kicks before the round";
-        ASSERT_NO_FATAL_FAILURE(CloseTheRules(run, game, pGameNative));
+        ASSERT_NO_FATAL_FAILURE(CloseTheRules(run, game, pGameNative, true));
         ASSERT_NO_FATAL_FAILURE(KickAtZoneTwo(control, strJid, game, pGameNative, nAfter));
         // The answer's goal: the whistle, the kick and the win show over the goal, then Idle at the first rung.
         ASSERT_TRUE(ClientRun::WaitUntil(

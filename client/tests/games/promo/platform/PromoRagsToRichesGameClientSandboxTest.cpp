@@ -1,11 +1,11 @@
 // The rags-to-riches climb in the client run in this process against the sandbox, reached as a player reaches it: the
 // promotions window's page of its campaign, once the promo-game service has announced it with the player's tokens,
-// plays the second tier from its row's button; the games manager opens the game in a window of its own for that
-// tier, which is shown and draws; the game logs in once, shows its rules over a first game and, closed, opens level
-// 0. A whole round: a winning pick climbs to level 1 through the reveal and the ladder, the frames showing level 1
-// rising into place over level 0, a losing pick there reveals the lost and the winning item in the frames and shows
-// the result after the loss delay and finishes the round once, and the result view's tier starts the next round; a
-// login with a round left at "play" replays its reveal.
+// plays the second tier from its row's button; the games manager opens the game in a window of its own for that tier,
+// which is shown and draws; the game logs in once, shows its rules over a first game (their do-not-show box ticked by a
+// click) and, closed, opens level 0. A whole round: a winning pick climbs to level 1 through the reveal and the ladder,
+// the frames showing level 1 rising into place over level 0, a losing pick there reveals the lost and the winning item
+// in the frames and shows the result after the loss delay and finishes the round once, and the result view's tier
+// starts the next round; a login with a round left at "play" replays its reveal.
 
 #include <gtest/gtest.h>
 
@@ -143,6 +143,24 @@ TEST(PromoRagsToRichesGameClientSandbox, AWholeRoundClimbsLosesShowsTheResultAnd
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pLayout, "promogameInfoPopup"); }, 30s))
             << game.GetCurrentGameState();
         EXPECT_EQ(Requests(control, strJid, nAfter, "play"), 0u);
+        // Their do-not-show-again box turns gold when the player ticks it.
+        const ClientRun::FnFind fnBox = ClientRun::ById("promogameInfoPopupCheckBox");
+        ASSERT_TRUE(ShownOnStage(pLayout, "promogameInfoPopupCheckBox")) << "a first game offers the box";
+        ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, fnBox));
+        const libzarn::TRect<int> box = ktvclienttest::promogame::WindowRegion(pGameNative, pLayout, fnBox);
+        std::array<uint8_t, 4> ticked{};
+        EXPECT_TRUE(ClientRun::WaitUntil([&] {
+            const auto frame = ClientRun::FreshFrame(pGameNative);
+            ticked = frame ? PixelIn(*frame, box, 0.5, 0.5) : ticked;
+            return ticked[2] > 220 && ticked[1] > 170 && ticked[1] < 215 && ticked[0] < 110;
+        }, 30s)) << "the ticked box: " << int(ticked[2]) << ", " << int(ticked[1]) << ", " << int(ticked[0]);
+        // A second click unticks it (and leaves the player's setting as it was for the next game).
+        ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, fnBox));
+        EXPECT_TRUE(ClientRun::WaitUntil([&] {
+            const auto frame = ClientRun::FreshFrame(pGameNative);
+            ticked = frame ? PixelIn(*frame, box, 0.5, 0.5) : ticked;
+            return ticked[2] < 180 && ticked[1] > 160 && ticked[0] > 150;
+        }, 30s)) << "the unticked box: " << int(ticked[2]) << ", " << int(ticked[1]) << ", " << int(ticked[0]);
         ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, ClientRun::ById("promogameInfoPopupButtonClose")));
         // Closed, the round opens level 0 for the launch's tier, without a pick.
         ASSERT_TRUE(WaitForPick(game, 0)) << game.GetCurrentGameState();
