@@ -1,16 +1,17 @@
 // The penalty game's definition and language file as the bundle carries them: the objects the module finds by id
 // (the goal group, goalie, 3D scene, net, ball, six kick zones with their marks, the start button, the prize
-// ladder, the info popup, the win show), the ball's tween lists for every zone, the texts the module shows, and the
-// sounds it plays and the pictures its objects name as files of the bundle.
+// ladder, the info popup, the win show), the ball's tween lists for every zone, the texts the module shows, the
+// sounds it plays and the pictures its objects name as files of the bundle, and the goalie's skeleton with every
+// animation the settings name.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 #include <string>
 
 #include "assets/tests/support/CBundleDefinitions.h"
 #include "client/games/penalty/CKtvPenaltyPromotionGame.h"
+#include "pokerlib/displayobject/platform/CSpineAnimation.h"
 #include "pokerlib/db/DBValueReaders.h"
 
 namespace penaltybundletest {
@@ -77,40 +78,57 @@ TEST(PenaltyGameBundle, SettingsGiveEveryZoneItsGoalieActionAndBallTweens)
         EXPECT_FALSE(CBundleDefinitions::LanguageText(PENALTY_LANGUAGE, pszLabel).empty()) << pszLabel;
 }
 
-// The bundle file of each record of the definition's list by its id.
-std::map<std::string, std::string> FilesById(const CKtvObject& definition, const char* pszList)
-{
-    std::map<std::string, std::string> map;
-    const CKtvVariant list = CBundleDefinitions::Value(definition, pszList);
-    for (size_t i = 0; dbread::IsVector(&list) && i < list.GetSize(); ++i)
-        map[CBundleDefinitions::Text(*list.VectorAt(static_cast<int>(i)), "id")] =
-            CBundleDefinitions::Text(*list.VectorAt(static_cast<int>(i)), "file");
-    return map;
-}
-
 // Every sound the game plays and every picture its objects name is a record of the definition with a bundle file.
 TEST(PenaltyGameBundle, TheSoundsTheGamePlaysAndThePicturesItShowsAreBundleFiles)
 {
     const CKtvObject definition = CBundleDefinitions::Load(PENALTY_DEFINITION);
-    const auto mapSounds = FilesById(definition, "sounds");
+    const auto mapSounds = CBundleDefinitions::FilesById(definition, "sounds");
     for (const char* pszSound : {"ketra_penalty_whistle", "ketra_penalty_goal", "ketra_penalty_miss",
                                  "ketra_penalty_miss_delayed", "ketra_penalty_ambient"}) {
         const auto it = mapSounds.find(pszSound);
         ASSERT_NE(it, mapSounds.end()) << pszSound;
         EXPECT_TRUE(std::filesystem::is_regular_file(CBundleDefinitions::PathOf(it->second))) << it->second;
     }
-    const auto mapTextures = FilesById(definition, "textures");
     for (const char* pszLayout : {"stageGameTypeLandscape", "stageTypeLayoutLandscape"})
-        CBundleDefinitions::ForEachObject(CBundleDefinitions::Value(definition, pszLayout),
-                                          [&](const CKtvVariant& object, const std::string& strPath) {
-            const std::string strTexture = CBundleDefinitions::Text(object, "texture");
-            if (strTexture.empty())
-                return;
-            const auto it = mapTextures.find(strTexture);
-            ASSERT_NE(it, mapTextures.end()) << strPath << ": " << strTexture;
-            EXPECT_TRUE(std::filesystem::is_regular_file(CBundleDefinitions::PathOf(it->second))) << it->second;
-        });
-    EXPECT_EQ(mapTextures.count("penalty/ball"), 1u);
+        CBundleDefinitions::ExpectNamedTexturesAreFiles(definition, pszLayout);
+    EXPECT_EQ(CBundleDefinitions::FilesById(definition, "textures").count("penalty/ball"), 1u);
+    // The ball's tweens move its picture in stage units: the animation lies at the stage's origin.
+    const CKtvVariant* pBall =
+        CBundleDefinitions::FindObject(CBundleDefinitions::Value(definition, "stageGameTypeLandscape"), "ball_animation");
+    ASSERT_NE(pBall, nullptr);
+    for (const char* pszKey : {"x", "y"})
+        EXPECT_EQ(pBall->GetFromMap(pszKey) ? pBall->GetFromMap(pszKey)->AsDouble() : 0.0, 0.0) << pszKey;
+}
+
+// The goalie's skeleton loads from the files its object names, every idle and action animation the settings list is
+// one of its animations, and its atlas page is mapped onto a texture of the definition with a bundle file.
+TEST(PenaltyGameBundle, TheGoaliesSkeletonHasEveryAnimationTheSettingsName)
+{
+    const CKtvObject definition = CBundleDefinitions::Load(PENALTY_DEFINITION);
+    const CKtvVariant* pGoalie =
+        CBundleDefinitions::FindObject(CBundleDefinitions::Value(definition, "stageGameTypeLandscape"), "goalie");
+    ASSERT_NE(pGoalie, nullptr);
+    EXPECT_EQ(CBundleDefinitions::Text(*pGoalie, "type"), "spineanimation");
+    const auto spGoalie = ktvpokerlib::CSpineAnimation::Create();
+    ASSERT_TRUE(spGoalie);
+    spGoalie->SetSpineAtlasFile(CBundleDefinitions::PathOf(CBundleDefinitions::Text(*pGoalie, "atlas")).c_str());
+    spGoalie->SetSpineDataFile(CBundleDefinitions::PathOf(CBundleDefinitions::Text(*pGoalie, "dataFile")).c_str());
+    const CKtvVariant variables = CBundleDefinitions::Value(definition, "variables");
+    for (const char* pszList : {"goalie_idle_animations", "goalie_action_animations"}) {
+        const CKtvVariant* pList = variables.GetFromMap(pszList);
+        ASSERT_GT(dbread::VectorSize(pList), 0u) << pszList;
+        for (size_t n = 0; n < dbread::VectorSize(pList); ++n) {
+            const std::string strId = dbread::At(*pList, n)->AsString().c_str();
+            EXPECT_TRUE(spGoalie->IsAnimationExist(strId.c_str())) << pszList << ": " << strId;
+        }
+    }
+    const CKtvVariant* pMap = pGoalie->GetFromMap("texturesMap");
+    ASSERT_EQ(dbread::VectorSize(pMap), 1u);
+    const std::string strTexture = dbread::At(*dbread::At(*pMap, 0), 1)->AsString().c_str();
+    const auto mapTextures = CBundleDefinitions::FilesById(definition, "textures");
+    const auto it = mapTextures.find(strTexture);
+    ASSERT_NE(it, mapTextures.end()) << strTexture;
+    EXPECT_TRUE(std::filesystem::is_regular_file(CBundleDefinitions::PathOf(it->second))) << it->second;
 }
 
 } // namespace

@@ -66,10 +66,27 @@ CCanvas CPromoClimbImages::Indicator(bool bWin)
     return canvas;
 }
 
+CCanvas CPromoClimbImages::IdleHint()
+{
+    CCanvas canvas(80, 80);
+    canvas.Paint([](double x, double y) {
+        // A five-pointed gold star: inside when the point is within the star's radius at its angle.
+        const double dx = x - 40, dy = y - 42, r = std::hypot(dx, dy);
+        const double a = std::atan2(dy, dx) + PI / 2;
+        const double t = std::fabs(std::fmod(a * 5 / (2 * PI) + 100.0, 1.0) - 0.5) * 2;
+        const double dEdge = 16 + 20 * std::pow(t, 2.2);
+        if (r > dEdge)
+            return CLEAR;
+        return r > dEdge - 3 ? CCanvas::Color(0xFFB07A10) : Shaded(0xFFFFC83A, x, y, 80);
+    });
+    return canvas;
+}
+
 void CPromoClimbImages::AddAll(std::vector<CBundleImages::SImage>& vec)
 {
     vec.push_back({"assets/games/penalty/images/ball.png", Ball()});
     vec.push_back({"assets/games/penalty/images/start_button.png", StartButton()});
     vec.push_back({"assets/games/ragstoriches/images/indicator_win.png", Indicator(true)});
     vec.push_back({"assets/games/ragstoriches/images/indicator_loose.png", Indicator(false)});
+    vec.push_back({"assets/games/ragstoriches/images/idle_hint.png", IdleHint()});
 }

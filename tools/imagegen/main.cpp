@@ -11,6 +11,7 @@
 
 #include "tools/imagegen/CBundleImages.h"
 #include "tools/imagegen/CGiftSceneImages.h"
+#include "tools/imagegen/CPenaltySceneImages.h"
 #include "tools/imagegen/CJpegFile.h"
 #include "tools/imagegen/CPngFile.h"
 #include "tools/imagegen/CTableImages.h"
@@ -57,6 +58,7 @@ int WriteAll(const std::string& strFolder, const std::string& strFont)
     std::vector<CTableImages::SText> vecTexts;
     CTableImages::DrawAll(strFont, vecImages, vecTexts);
     CGiftSceneImages::AddAll(vecImages, vecTexts);
+    CPenaltySceneImages::AddAll(vecImages, vecTexts);
     std::string strError = WriteImages(vecImages, strFolder);
     for (const CTableImages::SText& file : vecTexts) {
         if (strError.empty())
@@ -80,6 +82,8 @@ int main(int argc, char** argv)
         for (const std::string& strPath : CTableImages::Paths())
             std::printf("%s\n", strPath.c_str());
         for (const std::string& strPath : CGiftSceneImages::Paths())
+            std::printf("%s\n", strPath.c_str());
+        for (const std::string& strPath : CPenaltySceneImages::Paths())
             std::printf("%s\n", strPath.c_str());
         return 0;
     }

@@ -147,6 +147,7 @@ std::vector<CBundleSounds::SSound> CBundleSounds::MakeAll()
     AddWheelSounds(vecSounds, noise);
     AddSlotSounds(vecSounds, noise);
     AddPenaltySounds(vecSounds, noise);
+    AddRagsToRichesSounds(vecSounds, noise);
     return vecSounds;
 }
 
@@ -285,4 +286,14 @@ void CBundleSounds::AddPenaltySounds(std::vector<SSound>& vecSounds, CNoise& noi
     add("miss_delayed", std::move(vec), 0.7f);
     // The stadium's murmur: a low pad that loops.
     add("ambient", AmbientLoop(4.0, {98.0, 147.0, 196.0}, 0.5), 0.2f);
+}
+
+void CBundleSounds::AddRagsToRichesSounds(std::vector<SSound>& vecSounds, CNoise& noise)
+{
+    // A picked item: a short click over a soft wooden knock.
+    std::vector<float> vec = Silence(0.18);
+    AddClick(vec, noise, 0.0, 1.0f);
+    AddTone(vec, 0.0, 0.15, 660.0, 0.6f, 30.0);
+    Normalise(vec, 0.7f);
+    vecSounds.push_back({"assets/games/ragstoriches/sounds/ragstoriches_click.ogg", std::move(vec)});
 }

@@ -42,6 +42,8 @@ private:
     static void AddSlotSounds(std::vector<SSound>& vecSounds, CNoise& noise);
     // The penalty shoot-out's whistle, goal, misses and crowd loop ("assets/games/penalty/sounds/").
     static void AddPenaltySounds(std::vector<SSound>& vecSounds, CNoise& noise);
+    // The rags-to-riches climb's item click ("assets/games/ragstoriches/sounds/").
+    static void AddRagsToRichesSounds(std::vector<SSound>& vecSounds, CNoise& noise);
     // A quiet pad that loops without a click: whole cycles of every partial and of its slow swell over the length.
     static std::vector<float> AmbientLoop(double dSeconds, const std::vector<double>& vecHz, double dSwellHz);
 };

@@ -147,4 +147,26 @@ std::string CBundleDefinitions::LanguageText(const char* pszFile, const std::str
     return {};
 }
 
+std::map<std::string, std::string> CBundleDefinitions::FilesById(const CKtvObject& definition, const char* pszList)
+{
+    std::map<std::string, std::string> map;
+    const CKtvVariant list = Value(definition, pszList);
+    for (size_t i = 0; list.GetType() == CKtvVariant::Type::VECTOR && i < list.GetSize(); ++i)
+        map[Text(*list.VectorAt(static_cast<int>(i)), "id")] = Text(*list.VectorAt(static_cast<int>(i)), "file");
+    return map;
+}
+
+void CBundleDefinitions::ExpectNamedTexturesAreFiles(const CKtvObject& definition, const char* pszLayout)
+{
+    const auto mapTextures = FilesById(definition, "textures");
+    ForEachObject(Value(definition, pszLayout), [&](const CKtvVariant& object, const std::string& strPath) {
+        const std::string strTexture = Text(object, "texture");
+        if (strTexture.empty())
+            return;
+        const auto it = mapTextures.find(strTexture);
+        ASSERT_NE(it, mapTextures.end()) << pszLayout << " " << strPath << ": " << strTexture;
+        EXPECT_TRUE(std::filesystem::is_regular_file(PathOf(it->second))) << it->second;
+    });
+}
+
 } // namespace ktvbundletest

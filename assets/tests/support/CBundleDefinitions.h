@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -40,6 +41,11 @@ public:
     static std::string LanguageText(const char* pszFile, const std::string& strLabel);
     // The child of an object definition at the "/"-separated child-index path ("3/0"), or null.
     static const CKtvVariant* ChildAt(const CKtvVariant& object, const std::string& strPath);
+    // The "file" of each record of a top-level list of records ("textures", "sounds") by its "id".
+    static std::map<std::string, std::string> FilesById(const CKtvObject& definition, const char* pszList);
+    // Every "texture" an object below the layout key names is a record of the definition's "textures" whose file is
+    // in the bundle (each miss a test failure).
+    static void ExpectNamedTexturesAreFiles(const CKtvObject& definition, const char* pszLayout);
 
     CBundleDefinitions() = delete;
 };

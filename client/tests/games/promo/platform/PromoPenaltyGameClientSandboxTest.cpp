@@ -1,17 +1,22 @@
 // The penalty shoot-out in the client run in this process against the sandbox, reached as a player reaches it: the
 // promotions window's page of the penalty campaign, once the promo-game service has announced it with the player's
-// kicks, plays the first tier from its row's button; the games manager opens the game in a window of its own, which
-// is shown and draws, and the game logs in once and waits in Idle with the rules over a first game. Rounds: the
-// player closes the rules, clicks a kick zone and the start button; a goal runs through the whistle, the kick and the
-// win show back to Idle and the page's kicks count down; a saved kick after a goal shows the consolation and
-// finishes the round once; a kick left unseen at the last login is replayed up the ladder.
+// kicks, plays the first tier from its row's button; the games manager opens the game in a window of its own, which is
+// shown and draws, and the game logs in once and waits in Idle with the rules over a first game. Rounds: the player
+// closes the rules (once ticking and unticking their do-not-show box), clicks a kick zone and the start button; a goal
+// runs through the whistle, the kick and the win show back to Idle and the page's kicks count down; a saved kick after
+// a goal shows the consolation and finishes the round once, the goalie seen in the frames diving to the saved zone; a
+// kick left unseen at the last login is replayed up the ladder.
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "client/games/penalty/CKtvPenaltyGameInfoPopup.h"
 #include "client/games/penalty/CKtvPenaltyPrizeLadderCtrl.h"
 #include "client/games/penalty/CKtvPenaltyPromotionGame.h"
 #include "client/tests/games/promo/platform/support/PromoGameClientSteps.h"
@@ -67,8 +72,50 @@ void PlayFromThePage(ClientRun& run, ktvsandbox::CSandboxControl& control, const
         ktvclienttest::promogame::CampaignPushes("penalty", "[3,0,1]"), "Penalty shoot-out", 0, nLeastState, fnInGame);
 }
 
-// In Idle with the rules of a first game over the goal, the player closes them by their button.
-void CloseTheRules(const ClientRun& run, Penalty& game, libzarn::ZarneloWindow* pGameNative)
+// The goalie's jersey, arms and socks: the orange the bundle's goalie is drawn in.
+bool IsJersey(const std::array<uint8_t, 4>& bgra)
+{
+    return bgra[2] > 200 && bgra[1] > 90 && bgra[1] < 190 && bgra[0] < 90;
+}
+
+// Where the goalie is drawn: the centre of the jersey's pixels over the goal and below it, in window pixels; empty
+// when too few show.
+struct SPoint {
+    double x = 0, y = 0;
+};
+std::optional<SPoint> GoalieInFrame(const standin::headless::Frame& frame, const libzarn::TRect<int>& goal)
+{
+    const int nBottom = goal.bottom + (goal.bottom - goal.top) / 3;
+    double dX = 0, dY = 0;
+    long nCount = 0;
+    for (int y = goal.top; y < nBottom; ++y)
+        for (int x = goal.left; x < goal.right; ++x)
+            if (IsJersey(frame.Pixel(x, y))) {
+                dX += x, dY += y;
+                ++nCount;
+            }
+    if (nCount < 50)
+        return std::nullopt;
+    return SPoint{dX / nCount, dY / nCount};
+}
+
+// Whether the ball lies in the goal's mouth in the frame: enough of its white within the posts in the band of 80
+// units above the goal line (the net's cords are greyer; the message box's texts end above the band).
+bool BallInGoal(const standin::headless::Frame& frame, const libzarn::TRect<int>& goal, double dUnit)
+{
+    const int nInset = int(30 * dUnit) + 1;
+    long nWhite = 0;
+    for (int y = goal.bottom - int(80 * dUnit); y < goal.bottom; ++y)
+        for (int x = goal.left + nInset; x < goal.right - nInset; ++x) {
+            const auto bgra = frame.Pixel(x, y);
+            nWhite += bgra[0] > 225 && bgra[1] > 225 && bgra[2] > 225 ? 1 : 0;
+        }
+    return nWhite >= 10;
+}
+
+// In Idle with the rules of a first game over the goal, the player closes them by their button, having ticked their
+// do-not-show-again box (it turns gold) and unticked it first when asked to.
+void CloseTheRules(const ClientRun& run, Penalty& game, libzarn::ZarneloWindow* pGameNative, bool bTick = false)
 {
     libzarn::IStage* pLayout = game.GetLayoutStage();
     ASSERT_TRUE(ClientRun::WaitUntil([&] { return game.GetCurrentGameState() == Penalty::STATE_IDLE; }, 30s))
@@ -76,6 +123,29 @@ void CloseTheRules(const ClientRun& run, Penalty& game, libzarn::ZarneloWindow* 
     ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pLayout, "penaltyGameInfoPopup"); }, 30s))
         << "the rules open over a first game";
     EXPECT_EQ(TextOn(pLayout, "penaltyGameInfoPopupText").empty(), false) << "the rules show their text";
+    if (bTick) {
+        const ClientRun::FnFind fnBox = ClientRun::ById("penaltyGameInfoPopupCheckBox");
+        ASSERT_TRUE(ShownOnStage(pLayout, "penaltyGameInfoPopupCheckBox")) << "a first game offers the box";
+        ASSERT_NE(game.GetPenaltyInfoPopup(), nullptr);
+        EXPECT_FALSE(game.GetPenaltyInfoPopup()->GetCheckBoxSelectedState());
+        ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, fnBox));
+        const libzarn::TRect<int> box = ktvclienttest::promogame::WindowRegion(pGameNative, pLayout, fnBox);
+        std::array<uint8_t, 4> pixel{};
+        EXPECT_TRUE(ClientRun::WaitUntil([&] {
+            const auto frame = ClientRun::FreshFrame(pGameNative);
+            pixel = frame ? frame->Pixel((box.left + box.right) / 2, (box.top + box.bottom) / 2) : pixel;
+            return pixel[2] > 220 && pixel[1] > 170 && pixel[1] < 215 && pixel[0] < 110;
+        }, 30s)) << "the ticked box: " << int(pixel[2]) << ", " << int(pixel[1]) << ", " << int(pixel[0]);
+        EXPECT_TRUE(game.GetPenaltyInfoPopup()->GetCheckBoxSelectedState()) << "the click ticks the box";
+        // A second click unticks it (and leaves the player's setting as it was for the next game).
+        ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, fnBox));
+        EXPECT_TRUE(ClientRun::WaitUntil([&] {
+            const auto frame = ClientRun::FreshFrame(pGameNative);
+            pixel = frame ? frame->Pixel((box.left + box.right) / 2, (box.top + box.bottom) / 2) : pixel;
+            return pixel[2] < 180 && pixel[1] > 160 && pixel[0] > 150;
+        }, 30s)) << "the unticked box: " << int(pixel[2]) << ", " << int(pixel[1]) << ", " << int(pixel[0]);
+        EXPECT_FALSE(game.GetPenaltyInfoPopup()->GetCheckBoxSelectedState());
+    }
     ASSERT_TRUE(InsideWindow(pGameNative, pLayout, ClientRun::ById("penaltyGameInfoPopupButtonClose")));
     ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, ClientRun::ById("penaltyGameInfoPopupButtonClose")));
     ASSERT_TRUE(ClientRun::WaitUntil([&] { return !ShownOnStage(pLayout, "penaltyGameInfoPopup"); }, 30s))
@@ -123,7 +193,7 @@ TEST(PromoPenaltyGameClientSandbox, AGoalRunsThroughTheWinShowBackToIdleAndThePa
                     [&](const ClientRun::SClient& client, Penalty& game, libzarn::ZarneloWindow* pGameNative,
                         long nAfter) {
         EXPECT_EQ(ChildText(client.pMainStage, "promoGamesViewItem0", 3), "3") << "the page's kicks before the round";
-        ASSERT_NO_FATAL_FAILURE(CloseTheRules(run, game, pGameNative));
+        ASSERT_NO_FATAL_FAILURE(CloseTheRules(run, game, pGameNative, true));
         ASSERT_NO_FATAL_FAILURE(KickAtZoneTwo(control, strJid, game, pGameNative, nAfter));
         // The answer's goal: the whistle, the kick and the win show over the goal, then Idle at the first rung.
         ASSERT_TRUE(ClientRun::WaitUntil(
@@ -158,8 +228,40 @@ TEST(PromoPenaltyGameClientSandbox, ASavedKickAfterAGoalShowsTheConsolationAndFi
     PlayFromThePage(run, control, strOwner, PenaltyRules(strOwner, strJid, "", PENALTY_SAVED),
                     [&](const ClientRun::SClient&, Penalty& game, libzarn::ZarneloWindow* pGameNative, long nAfter) {
         libzarn::IStage* pLayout = game.GetLayoutStage();
+        libzarn::IStage* pGame = game.GetValidGameModuleMainStage();
         ASSERT_NO_FATAL_FAILURE(CloseTheRules(run, game, pGameNative));
+        // The goalie stands in the middle of the goal (1288 units wide), drawn from its skeleton.
+        const libzarn::TRect<int> goal =
+            ktvclienttest::promogame::WindowRegion(pGameNative, pGame, ClientRun::ById("image_goal"));
+        ASSERT_FALSE(ClientRun::IsEmpty(goal));
+        const double dUnit = (goal.right - goal.left) / 1288.0;
+        std::optional<SPoint> standing;
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            const auto frame = ClientRun::FreshFrame(pGameNative);
+            standing = frame ? GoalieInFrame(*frame, goal) : std::nullopt;
+            return standing.has_value();
+        }, 30s)) << "the goalie is drawn in Idle";
+        {
+            const auto frame = ClientRun::FreshFrame(pGameNative);
+            ASSERT_TRUE(frame.has_value());
+            EXPECT_FALSE(BallInGoal(*frame, goal, dUnit)) << "the ball waits on the penalty spot";
+        }
+        EXPECT_NEAR(standing->x, (goal.left + goal.right) / 2.0, 30 * dUnit) << "in the middle of the goal";
+        EXPECT_GT(standing->y, (goal.top + goal.bottom) / 2.0) << "standing on the goal line, not above the bar";
         ASSERT_NO_FATAL_FAILURE(KickAtZoneTwo(control, strJid, game, pGameNative, nAfter));
+        // The kick on the top right zone is saved: the goalie dives up to the right, as the frames show.
+        std::optional<SPoint> diving;
+        EXPECT_TRUE(ClientRun::WaitUntil([&] {
+            const auto frame = ClientRun::FreshFrame(pGameNative);
+            diving = frame ? GoalieInFrame(*frame, goal) : std::nullopt;
+            return diving && diving->x - standing->x > 200 * dUnit && diving->y - standing->y < -25 * dUnit;
+        }, 30s)) << "the goalie from (" << standing->x << ", " << standing->y << ") to ("
+                 << (diving ? diving->x : 0) << ", " << (diving ? diving->y : 0) << ")";
+        // The saved ball rolls back into the goal's mouth, where it rests.
+        EXPECT_TRUE(ClientRun::WaitUntil([&] {
+            const auto frame = ClientRun::FreshFrame(pGameNative);
+            return frame && BallInGoal(*frame, goal, dUnit);
+        }, 30s)) << "the ball in the goal after the kick";
         // The goalie saves; the round is finished with its tier and the consolation shows what was won.
         const auto vecFinishes = control.GameRequests(
             {{"from", strJid}, {"action", "finishGame"}, {"after", std::to_string(nAfter)}}, 1, 60s);

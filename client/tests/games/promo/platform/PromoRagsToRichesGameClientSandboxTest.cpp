@@ -1,14 +1,18 @@
 // The rags-to-riches climb in the client run in this process against the sandbox, reached as a player reaches it: the
 // promotions window's page of its campaign, once the promo-game service has announced it with the player's tokens,
-// plays the second tier from its row's button; the games manager opens the game in a window of its own for that
-// tier, which is shown and draws; the game logs in once, shows its rules over a first game and, closed, opens level
-// 0. A whole round: a winning pick climbs to level 1 through the reveal and the ladder, a losing pick there shows the
-// result after the loss delay and finishes the round once, and the result view's tier starts the next round; a login
-// with a round left at "play" replays its reveal.
+// plays the second tier from its row's button; the games manager opens the game in a window of its own for that tier,
+// which is shown and draws; the game logs in once, shows its rules over a first game (their do-not-show box ticked by a
+// click) and, closed, opens level 0. A whole round: a winning pick climbs to level 1 through the reveal and the ladder,
+// the frames showing level 1 rising into place over level 0, a losing pick there reveals the lost and the winning item
+// in the frames and shows the result after the loss delay and finishes the round once, and the result view's tier
+// starts the next round; a login with a round left at "play" replays its reveal.
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +80,37 @@ bool WaitForPick(const Rags& game, int nLevel, std::chrono::seconds timeout = 30
         timeout);
 }
 
+// The pixel of the frame at the share of the region's width and height.
+std::array<uint8_t, 4> PixelIn(const standin::headless::Frame& frame, const libzarn::TRect<int>& region, double dX,
+                               double dY)
+{
+    return frame.Pixel(region.left + int((region.right - region.left) * dX),
+                       region.top + int((region.bottom - region.top) * dY));
+}
+
+// The grey of a level's background (0xFF333333 for level 0, 0x11 lighter per level), within a few steps.
+bool IsLevelGrey(const std::array<uint8_t, 4>& bgra, int nLevel)
+{
+    const int nGrey = 0x33 + 0x11 * nLevel;
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(bgra[i] - nGrey) > 6)
+            return false;
+    return true;
+}
+
+// An item button waiting for a pick: a light quad of 80 % over the level's grey.
+bool IsItemButton(const std::array<uint8_t, 4>& bgra)
+{
+    for (int i = 0; i < 3; ++i)
+        if (bgra[i] < 185 || bgra[i] > 220)
+            return false;
+    return true;
+}
+
+// The result indicators' discs away from their marks: green for a winning item, red for a losing one.
+bool IsWinGreen(const std::array<uint8_t, 4>& bgra) { return bgra[1] > 120 && bgra[2] < 110 && bgra[0] < 130; }
+bool IsLossRed(const std::array<uint8_t, 4>& bgra) { return bgra[2] > 150 && bgra[1] < 110 && bgra[0] < 110; }
+
 // The player clicks the level's item in the game's window, once its button is shown there.
 void Pick(Rags& game, libzarn::ZarneloWindow* pGameNative, int nLevel, int nItem)
 {
@@ -108,6 +143,24 @@ TEST(PromoRagsToRichesGameClientSandbox, AWholeRoundClimbsLosesShowsTheResultAnd
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pLayout, "promogameInfoPopup"); }, 30s))
             << game.GetCurrentGameState();
         EXPECT_EQ(Requests(control, strJid, nAfter, "play"), 0u);
+        // Their do-not-show-again box turns gold when the player ticks it.
+        const ClientRun::FnFind fnBox = ClientRun::ById("promogameInfoPopupCheckBox");
+        ASSERT_TRUE(ShownOnStage(pLayout, "promogameInfoPopupCheckBox")) << "a first game offers the box";
+        ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, fnBox));
+        const libzarn::TRect<int> box = ktvclienttest::promogame::WindowRegion(pGameNative, pLayout, fnBox);
+        std::array<uint8_t, 4> ticked{};
+        EXPECT_TRUE(ClientRun::WaitUntil([&] {
+            const auto frame = ClientRun::FreshFrame(pGameNative);
+            ticked = frame ? PixelIn(*frame, box, 0.5, 0.5) : ticked;
+            return ticked[2] > 220 && ticked[1] > 170 && ticked[1] < 215 && ticked[0] < 110;
+        }, 30s)) << "the ticked box: " << int(ticked[2]) << ", " << int(ticked[1]) << ", " << int(ticked[0]);
+        // A second click unticks it (and leaves the player's setting as it was for the next game).
+        ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, fnBox));
+        EXPECT_TRUE(ClientRun::WaitUntil([&] {
+            const auto frame = ClientRun::FreshFrame(pGameNative);
+            ticked = frame ? PixelIn(*frame, box, 0.5, 0.5) : ticked;
+            return ticked[2] < 180 && ticked[1] > 160 && ticked[0] > 150;
+        }, 30s)) << "the unticked box: " << int(ticked[2]) << ", " << int(ticked[1]) << ", " << int(ticked[0]);
         ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, ClientRun::ById("promogameInfoPopupButtonClose")));
         // Closed, the round opens level 0 for the launch's tier, without a pick.
         ASSERT_TRUE(WaitForPick(game, 0)) << game.GetCurrentGameState();
@@ -121,9 +174,38 @@ TEST(PromoRagsToRichesGameClientSandbox, AWholeRoundClimbsLosesShowsTheResultAnd
             [&] { return ChildText(client.pMainStage, "promoGamesViewItem1", 3) == "1"; }, 30s))
             << "the page's tokens after the opening play: " << ChildText(client.pMainStage, "promoGamesViewItem1", 3);
 
-        // A winning pick: its reveal, the climb of the ladder and level 1 waiting for the next pick.
+        // A winning pick: its reveal, the climb of the ladder and level 1 waiting for the next pick. Level 1 rises
+        // into place over level 0: while it enters, the top of the levels' place does not yet show its grey.
+        libzarn::IStage* pGame = game.GetValidGameModuleMainStage();
+        const libzarn::TRect<int> place =
+            ktvclienttest::promogame::WindowRegion(pGameNative, pGame, ClientRun::ById("gameLevel0"));
+        ASSERT_FALSE(ClientRun::IsEmpty(place));
         ASSERT_NO_FATAL_FAILURE(Pick(game, pGameNative, 0, 1));
+        ASSERT_TRUE(ClientRun::WaitUntil(
+            [&] { return game.GetCurrentGameState() == Rags::eGameStateLevelTransition; }, 60s))
+            << game.GetCurrentGameState();
+        bool bRising = false;
+        std::array<uint8_t, 4> entering{};
+        while (!bRising && game.GetCurrentGameState() == Rags::eGameStateLevelTransition) {
+            const auto frame = ClientRun::FreshFrame(pGameNative);
+            if (frame && game.GetCurrentGameState() == Rags::eGameStateLevelTransition) {
+                entering = PixelIn(*frame, place, 0.03, 0.03);
+                bRising = !IsLevelGrey(entering, 1);
+            }
+        }
+        EXPECT_TRUE(bRising) << "level 1 shows at once in its place";
         ASSERT_TRUE(WaitForPick(game, 1, 60s)) << game.GetCurrentGameState() << " on " << game.GetCurrentLevel();
+        // In its place, with its first item where level 0 had its own (146, 340 of 1600 x 900, 240 units square).
+        std::array<uint8_t, 4> entered{}, item{};
+        EXPECT_TRUE(ClientRun::WaitUntil([&] {
+            const auto frame = ClientRun::FreshFrame(pGameNative);
+            if (!frame)
+                return false;
+            entered = PixelIn(*frame, place, 0.03, 0.03);
+            item = PixelIn(*frame, place, 266.0 / 1600, 460.0 / 900);
+            return IsLevelGrey(entered, 1) && IsItemButton(item);
+        }, 30s)) << "level 1 in its place: " << int(entered[2]) << ", " << int(entered[1]) << ", " << int(entered[0])
+                 << "; its first item: " << int(item[2]) << ", " << int(item[1]) << ", " << int(item[0]);
         ASSERT_NE(game.GetPrizeLadder(), nullptr);
         EXPECT_EQ(game.GetPrizeLadder()->GetActiveLevel(), 1) << "the ladder climbed a rung";
         // The reveal marked the picked item with the winning indicator's picture from the bundle.
@@ -135,8 +217,23 @@ TEST(PromoRagsToRichesGameClientSandbox, AWholeRoundClimbsLosesShowsTheResultAnd
         for (const char* pszPart : {R"("tier":1)", R"("target":1)", R"("restoreState":"play")"})
             EXPECT_NE(vecPicks[1].body.find(pszPart), std::string::npos) << pszPart << " in " << vecPicks[1].body;
 
-        // A losing pick on level 1: the result waits for the loss delay on the module's timer, then shows.
+        // A losing pick on level 1: the reveal marks the picked item lost and the other winning one won, then the
+        // result waits for the loss delay on the module's timer and shows.
         ASSERT_NO_FATAL_FAILURE(Pick(game, pGameNative, 1, 0));
+        std::array<uint8_t, 4> picked{}, other{};
+        EXPECT_TRUE(ClientRun::WaitUntil([&] {
+            const libzarn::TRect<int> lost = ktvclienttest::promogame::WindowRegion(
+                pGameNative, pGame, ClientRun::ById("gameLevel1ItemResultIndicator0"));
+            const libzarn::TRect<int> won = ktvclienttest::promogame::WindowRegion(
+                pGameNative, pGame, ClientRun::ById("gameLevel1ItemResultIndicator1"));
+            const auto frame = ClientRun::FreshFrame(pGameNative);
+            if (!frame || ClientRun::IsEmpty(lost) || ClientRun::IsEmpty(won))
+                return false;
+            picked = PixelIn(*frame, lost, 0.5, 0.25);
+            other = PixelIn(*frame, won, 0.5, 0.25);
+            return IsLossRed(picked) && IsWinGreen(other);
+        }, 30s)) << "the picked item " << int(picked[2]) << ", " << int(picked[1]) << ", " << int(picked[0])
+                 << "; the other " << int(other[2]) << ", " << int(other[1]) << ", " << int(other[0]);
         ASSERT_TRUE(ClientRun::WaitUntil(
             [&] { return game.GetCurrentGameState() == Rags::eGameStateShowRoundResult; }, 60s))
             << game.GetCurrentGameState();
