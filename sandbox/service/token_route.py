@@ -88,7 +88,7 @@ def get_token(request, sandbox):
     users = sandbox['users']
     if ticket == 'badpw':
         return {'json': {'status': 'ok', 'tokendata': _token(users[0], 'wrong-password', sandbox)}}
-    match = re.fullmatch(r'(T|L|O|P|M|J|V|W|R|RG)([1-9][0-9]{0,5})(?:-([A-Z]{2}))?', ticket)
+    match = re.fullmatch(r'(T|L|O|P|C|M|J|V|W|R|RG)([1-9][0-9]{0,5})(?:-([A-Z]{2}))?', ticket)
     if not match or int(match.group(2)) > len(users):
         return _error('INVALID_TICKET')
     number = int(match.group(2))
@@ -108,6 +108,11 @@ def get_token(request, sandbox):
     # P<n>: player n while the high hand and prize drop promotions run (from 2023 to 2100), high hands first.
     if match.group(1) == 'P':
         token['promoeligibility'] = {promo: dict(PROMOTION_PERIOD) for promo in ('besthand', 'prizedrop')}
+        token['promopriority'] = {'besthand': 1, 'prizedrop': 2}
+    # C<n>: the same two promotions, also running at every cash game (so that a cash table lists them).
+    if match.group(1) == 'C':
+        token['promoeligibility'] = {promo: dict(PROMOTION_PERIOD, cg={'all': True})
+                                     for promo in ('besthand', 'prizedrop')}
         token['promopriority'] = {'besthand': 1, 'prizedrop': 2}
     # J<n>: player n while the multiplier launch promotion and its boost run, the launch promotion first.
     if match.group(1) == 'J':

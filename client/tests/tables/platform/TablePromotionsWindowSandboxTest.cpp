@@ -1,0 +1,138 @@
+// The promotions window at a cash table of the whole client, run in this process against the sandbox while the high
+// hand and prize drop promotions run: the table shows its promotions button, whose click opens the window over the
+// table with a tab per promotion running for the table (each tab with its promotion's icon) and the button marked
+// as selected; the prize drop's tab shows the page with the tiers the server pushed, and the window's close button
+// hides it again and clears the button's mark.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "client/tests/lobby/container/platform/support/PromotionsWindowSandboxSteps.h"
+#include "client/tests/support/platform/CSandboxLobbyPlayer.h"
+#include "client/tests/support/platform/SandboxCashTableScripts.h"
+#include "framework/displayobj/IDisplayObject.h"
+#include "framework/stage/IStage.h"
+
+// A namespace of its own: the unity build joins this file with its neighbours'.
+namespace tablepromotionswindowtest {
+
+namespace {
+
+using ktvclienttest::promotionswindow::ChildText;
+using ktvclienttest::promotionswindow::ClientRun;
+using ktvclienttest::promotionswindow::CPromotionsWindowRun;
+using ktvclienttest::promotionswindow::ShownOnStage;
+using ktvclienttest::promotionswindow::ShownTabsCount;
+using ktvclienttest::promotionswindow::Tab;
+using ktvclienttest::promotionswindow::TextOn;
+using ktvclienttest::promotionswindow::TextureOf;
+using Player = ktvclienttest::CSandboxLobbyPlayer;
+
+// Player 89: no other test logs in with it (client/tests/support/README.md).
+constexpr size_t USER_INDEX = 88;
+constexpr int GAME = 8901;
+constexpr int TABLE = 89017;
+
+constexpr const char* BUTTON = "promotionWidgetControlContainer";
+constexpr const char* WINDOW = "combinedPromotionsView";
+constexpr const char* STRIP = "combinedPromotionsViewTabCtrl";
+constexpr const char* TITLE = "combinedPromotionsViewPromotionTitleText";
+
+// The prize drop's tiers, one with prizes left, one complete, both counting at the table's game.
+constexpr const char* PRIZE_DROP_PUSH =
+    R"({"tags":["notify","pdbutton"],"payLoad":{"tiers":{)"
+    R"("0":{"awards":[1,5],"games":[8901],"hrgames":"Hold'em 0.05/0.10","hrprize":"5.00"},)"
+    R"("1":{"awards":[3,3],"games":[8901],"hrgames":"Hold'em 0.05/0.10","hrprize":"25.00"}},"date":"2099-12-31"}})";
+
+// The colour of the promotions button's icon, read under the stage's lock (0 when it is missing).
+uint32_t ButtonIconColor(libzarn::IStage* pStage)
+{
+    pStage->Lock();
+    const ClientRun::Object spImage = pStage->GetDisplayObjectPtr(std::string(BUTTON) + "Image");
+    const uint32_t uColor = spImage ? spImage->GetColor().m_uARGB : 0;
+    pStage->Unlock();
+    return uColor;
+}
+
+// The texture of the tab's icon (its child 1), read under the stage's lock.
+std::string TabIcon(libzarn::IStage* pStage, size_t nTab)
+{
+    pStage->Lock();
+    const ClientRun::Object spTab = Tab(nTab, STRIP)(pStage);
+    const ClientRun::Object spIcon = spTab && spTab->GetChildrenCount() > 1 ? spTab->GetChildAt(1) : nullptr;
+    std::string strName;
+    void* pInterface = spIcon ? spIcon->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_IMAGE) : nullptr;
+    auto* pImage = static_cast<libzarn::IImage*>(pInterface);
+    if (pImage)
+        pImage->GetTextureName(strName);
+    pStage->Unlock();
+    return strName;
+}
+
+TEST(TablePromotionsWindowSandbox, TheTablesPromotionsButtonOpensTheWindowOverTheTableAndItsCloseButtonHidesIt)
+{
+    // The ticket whose token lets the high hand and prize drop promotions run, at cash games too.
+    CPromotionsWindowRun run(USER_INDEX, "table-promotions-window", "C");
+    ktvsandbox::CSandboxControl& control = run.Control();
+    // The table is every run's, so that a run killed at its time-out leaves none the next cannot replace.
+    const std::string strOwner = "table-promotions-window";
+    control.StopTables(strOwner);
+    const std::string strScenario = control.StartTable(
+        ktvclienttest::WaitingCashTableScript(strOwner, run.Jid(), GAME, TABLE, 13, "Rowan"));
+    ASSERT_FALSE(strScenario.empty());
+    const int nResult = run.Run([&](const ClientRun::SClient& client) {
+        run.Push("status", PRIZE_DROP_PUSH);
+        Player player(client, control, run.Jid());
+        ASSERT_TRUE(player.ShowCashGames({"Rowan"})) << "the lobby lists the engine's cash game";
+        ASSERT_TRUE(player.ChooseCashGame("Rowan", "$0.05/$0.10"));
+        ASSERT_TRUE(player.PressPlay(GAME)) << "Play opens the table\n" << run.LogTail();
+        const Player::Table spTable = Player::CashTables(GAME).front();
+        libzarn::IStage* pLayout = Player::LayoutOf(spTable);
+        libzarn::IStage* pModal = Player::ModalOf(spTable);
+        ASSERT_NE(pModal, nullptr);
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return Player::Shown(pLayout, BUTTON); }, std::chrono::seconds(30)))
+            << "promotions run for the table: its promotions button shows\n" << run.LogTail();
+        EXPECT_EQ(TextureOf(pLayout, std::string(BUTTON) + "Image"), "promoIconPromotions");
+        EXPECT_EQ(ButtonIconColor(pLayout), 0xFFE8EDEAu) << "not selected";
+        EXPECT_FALSE(ShownOnStage(pModal, WINDOW));
+
+        // The button's click opens the window over the table, a tab per running promotion, each with its icon.
+        ASSERT_TRUE(Player::ClickUntil(pLayout, Player::ById(BUTTON), [&] { return ShownOnStage(pModal, WINDOW); }))
+            << "the button opens the window\n" << run.LogTail();
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownTabsCount(pModal, STRIP) == 2; }))
+            << "a tab for each running promotion: " << ShownTabsCount(pModal, STRIP);
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return TextOn(pModal, TITLE) == "High hands"; }))
+            << "the first tab's promotion is shown";
+        EXPECT_EQ(TabIcon(pModal, 0), "promoIconBestHands");
+        EXPECT_EQ(TabIcon(pModal, 1), "promoIconPrizeDrop");
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return ButtonIconColor(pLayout) == 0xFFF2C14Eu; }))
+            << "the button shows the window open";
+
+        // The prize drop's tab shows its page with the pushed tiers.
+        ASSERT_TRUE(
+            Player::ClickUntil(pModal, Tab(1, STRIP), [&] { return ShownOnStage(pModal, "prizeDropPromoView"); }))
+            << "the prize drop tab shows its page";
+        EXPECT_EQ(TextOn(pModal, TITLE), "Prize drop");
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return ChildText(pModal, "prizeDropPromoViewItem1", 1) == "3/3"; }))
+            << "the page's rows are filled";
+        EXPECT_EQ(ChildText(pModal, "prizeDropPromoViewItem0", 1), "1/5");
+        EXPECT_EQ(ChildText(pModal, "prizeDropPromoViewItem0", 6), "5.00");
+        EXPECT_FALSE(ShownOnStage(pModal, "prizeDropPromoViewItem2")) << "no third tier was pushed";
+
+        // The close button hides the window and the button's mark.
+        ASSERT_TRUE(Player::ClickUntil(pModal, Player::ById("combinedPromotionsViewButtonClose"),
+                                       [&] { return !ShownOnStage(pModal, WINDOW); }))
+            << "the close button hides the window";
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return ButtonIconColor(pLayout) == 0xFFE8EDEAu; }))
+            << "the button shows the window closed";
+        EXPECT_TRUE(control.TableState(strScenario).errorKinds.empty()) << control.TableState(strScenario).json;
+    });
+    control.StopTables(strOwner);
+    EXPECT_EQ(0, nResult);
+}
+
+} // namespace
+
+} // namespace tablepromotionswindowtest
