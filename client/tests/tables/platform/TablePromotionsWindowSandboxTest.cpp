@@ -2,11 +2,14 @@
 // hand and prize drop promotions run: the table shows its promotions button, whose click opens the window over the
 // table with a tab per promotion running for the table (each tab with its promotion's icon) and the button marked
 // as selected; the prize drop's tab shows the page with the tiers the server pushed, and the window's close button
-// hides it again and clears the button's mark.
+// hides it again and clears the button's mark. The table menu's leaderboards row, shown while the player's
+// leaderboards run, opens the window on the leaderboards' tab.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <ctime>
 #include <string>
 
 #include "client/tests/lobby/container/platform/support/PromotionsWindowSandboxSteps.h"
@@ -35,6 +38,11 @@ constexpr size_t USER_INDEX = 88;
 constexpr int GAME = 8901;
 constexpr int TABLE = 89017;
 
+// Player 90, likewise, for the leaderboards at a table.
+constexpr size_t LEADERBOARDS_USER_INDEX = 89;
+constexpr int LEADERBOARDS_GAME = 9001;
+constexpr int LEADERBOARDS_TABLE = 90017;
+
 constexpr const char* BUTTON = "promotionWidgetControlContainer";
 constexpr const char* WINDOW = "combinedPromotionsView";
 constexpr const char* STRIP = "combinedPromotionsViewTabCtrl";
@@ -45,6 +53,18 @@ constexpr const char* PRIZE_DROP_PUSH =
     R"({"tags":["notify","pdbutton"],"payLoad":{"tiers":{)"
     R"("0":{"awards":[1,5],"games":[8901],"hrgames":"Hold'em 0.05/0.10","hrprize":"5.00"},)"
     R"("1":{"awards":[3,3],"games":[8901],"hrgames":"Hold'em 0.05/0.10","hrprize":"25.00"}},"date":"2099-12-31"}})";
+
+// The player's one leaderboard, second of two, as the sandbox's leaderboard service answers it.
+std::string LeaderboardsSeed(const std::string& strPlayer, int64_t nNow)
+{
+    const std::string strStart = std::to_string(nNow - 3600);
+    return R"({"playerid":)" + ktvsandbox::CSandboxControl::Quote(strPlayer) +
+           R"(,"leaderboards":[{"id":"weekly","name":"Weekly race","start":)" + strStart +
+           R"(,"end":4102444800,"startVisibility":)" + strStart +
+           R"(,"endVisibility":4102444800,"size":2,"points":120,"position":2}],"details":{"weekly":{"leaderboard":)"
+           R"({"id":"weekly","updated":1,"unit":"points","players":[{"alias":"ann","amount":300},)"
+           R"({"alias":"you","amount":120}]},"points":120,"position":2}}})";
+}
 
 // The colour of the promotions button's icon, read under the stage's lock (0 when it is missing).
 uint32_t ButtonIconColor(libzarn::IStage* pStage)
@@ -128,6 +148,48 @@ TEST(TablePromotionsWindowSandbox, TheTablesPromotionsButtonOpensTheWindowOverTh
         EXPECT_TRUE(ClientRun::WaitUntil([&] { return ButtonIconColor(pLayout) == 0xFFE8EDEAu; }))
             << "the button shows the window closed";
         EXPECT_TRUE(control.TableState(strScenario).errorKinds.empty()) << control.TableState(strScenario).json;
+    });
+    control.StopTables(strOwner);
+    EXPECT_EQ(0, nResult);
+}
+
+TEST(TablePromotionsWindowSandbox, TheTableMenusLeaderboardsRowOpensTheWindowOnTheLeaderboardsTab)
+{
+    CPromotionsWindowRun run(LEADERBOARDS_USER_INDEX, "table-promotions-window-leaderboards");
+    ktvsandbox::CSandboxControl& control = run.Control();
+    const std::string strPlayer = run.Client().State().users.at(LEADERBOARDS_USER_INDEX).username;
+    control.Call("POST", "/_sandbox/leaderboards/seed",
+                 LeaderboardsSeed(strPlayer, static_cast<int64_t>(std::time(nullptr))));
+    const std::string strOwner = "table-promotions-window-leaderboards";
+    control.StopTables(strOwner);
+    const std::string strScenario = control.StartTable(ktvclienttest::WaitingCashTableScript(
+        strOwner, run.Jid(), LEADERBOARDS_GAME, LEADERBOARDS_TABLE, 17, "Hazel"));
+    ASSERT_FALSE(strScenario.empty());
+    const int nResult = run.Run([&](const ClientRun::SClient& client) {
+        Player player(client, control, run.Jid());
+        ASSERT_TRUE(player.ShowCashGames({"Hazel"})) << "the lobby lists the engine's cash game";
+        ASSERT_TRUE(player.ChooseCashGame("Hazel", "$0.05/$0.10"));
+        ASSERT_TRUE(player.PressPlay(LEADERBOARDS_GAME)) << "Play opens the table\n" << run.LogTail();
+        const Player::Table spTable = Player::CashTables(LEADERBOARDS_GAME).front();
+        libzarn::IStage* pLayout = Player::LayoutOf(spTable);
+        libzarn::IStage* pModal = Player::ModalOf(spTable);
+        ASSERT_NE(pModal, nullptr);
+
+        // The table's menu lists the leaderboards, which run for cash games; the row opens the window on them.
+        const ClientRun::FnFind fnRow = Player::TextIn("tableMainSlideMenuContainer", "Leaderboards");
+        ASSERT_TRUE(Player::ClickUntil(pLayout, Player::ById("tableMainMenuButton"),
+                                       [&] { return Player::Shown(pModal, fnRow); }))
+            << "the menu shows its leaderboards row\n" << run.LogTail();
+        ASSERT_TRUE(Player::ClickUntil(pModal, fnRow, [&] { return ShownOnStage(pModal, WINDOW); }))
+            << "the row opens the window\n" << run.LogTail();
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return TextOn(pModal, TITLE) == "Leaderboards"; }))
+            << "the window opens on the leaderboards: " << TextOn(pModal, TITLE);
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pModal, "leadeboardsPromoViewContextPage"); }))
+            << "their list page shows";
+        EXPECT_EQ(TabIcon(pModal, 0), "promoIconLeaderboards");
+        ASSERT_TRUE(Player::ClickUntil(pModal, Player::ById("combinedPromotionsViewButtonClose"),
+                                       [&] { return !ShownOnStage(pModal, WINDOW); }))
+            << "the close button hides the window";
     });
     control.StopTables(strOwner);
     EXPECT_EQ(0, nResult);
