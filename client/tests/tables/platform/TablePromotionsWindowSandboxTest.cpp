@@ -1,12 +1,13 @@
 // The promotions window at a cash table of the whole client, run in this process against the sandbox while the high
 // hand and prize drop promotions run: the table shows its promotions button, whose click opens the window over the
 // table with a tab per promotion running for the table (each tab with its promotion's icon) and the button marked
-// as selected; the prize drop's tab shows the page with the tiers the server pushed, and the window's close button
-// hides it again and clears the button's mark. The table menu's leaderboards row, shown while the player's
-// leaderboards run, opens the window on the leaderboards' tab.
+// as selected; the prize drop's tab shows the page with the tiers the server pushed (the panel compared with the
+// committed reference frame), and the window's close button hides it again and clears the button's mark. The table
+// menu's leaderboards row, shown while the player's leaderboards run, opens the window on the leaderboards' tab.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <ctime>
@@ -140,6 +141,19 @@ TEST(TablePromotionsWindowSandbox, TheTablesPromotionsButtonOpensTheWindowOverTh
         EXPECT_EQ(ChildText(pModal, "prizeDropPromoViewItem0", 1), "1/5");
         EXPECT_EQ(ChildText(pModal, "prizeDropPromoViewItem0", 6), "5.00");
         EXPECT_FALSE(ShownOnStage(pModal, "prizeDropPromoViewItem2")) << "no third tier was pushed";
+        // The panel inside its rounded edge (the dimmed table shows at its corners) down to the end date's line,
+        // whose hour follows the zone: the header, the tabs with their icons and the tier rows.
+        libzarn::ZarneloWindow* pWindow = Player::NativeWindowOf(pModal);
+        ASSERT_NE(pWindow, nullptr);
+        libzarn::TRect<int> region =
+            ClientRun::SettledBounds(pWindow, pModal, ClientRun::ById("combinedPromotionsViewPanel"));
+        const libzarn::TRect<int> expiry =
+            ClientRun::BoundsOf(pModal, ClientRun::ById("prizeDropPromoViewTextExpiredValue"));
+        ASSERT_FALSE(ClientRun::IsEmpty(region) || ClientRun::IsEmpty(expiry));
+        region = {region.left + 12, region.top + 12, region.right - 12, std::min(expiry.top, region.bottom - 12)};
+        EXPECT_EQ(
+            ClientRun::MatchReference(pWindow, KTV_TABLE_REFERENCE_DIR, "table-promotions-window-prize-drop", region),
+            "");
 
         // The close button hides the window and the button's mark.
         ASSERT_TRUE(Player::ClickUntil(pModal, Player::ById("combinedPromotionsViewButtonClose"),
