@@ -109,11 +109,6 @@ def get_token(request, sandbox):
     if match.group(1) == 'P':
         token['promoeligibility'] = {promo: dict(PROMOTION_PERIOD) for promo in ('besthand', 'prizedrop')}
         token['promopriority'] = {'besthand': 1, 'prizedrop': 2}
-    # C<n>: the same two promotions, also running at every cash game (so that a cash table lists them).
-    if match.group(1) == 'C':
-        token['promoeligibility'] = {promo: dict(PROMOTION_PERIOD, cg={'all': True})
-                                     for promo in ('besthand', 'prizedrop')}
-        token['promopriority'] = {'besthand': 1, 'prizedrop': 2}
     # J<n>: player n while the multiplier launch promotion and its boost run, the launch promotion first.
     if match.group(1) == 'J':
         token['promoeligibility'] = {promo: dict(PROMOTION_PERIOD) for promo in ('zentrixpromo', 'zentboost')}
@@ -127,6 +122,12 @@ def get_token(request, sandbox):
     # W<n>: player n while the winter series runs alone (its tournaments tagged "winter").
     if match.group(1) == 'W':
         token['promoeligibility'] = {'_virtualWinterSeries': dict(PROMOTION_PERIOD, tags=['winter'])}
+    # C<n>: player n while the high hand and prize drop promotions run as for P<n>, at every cash game too (so that
+    # a cash table lists them).
+    if match.group(1) == 'C':
+        token['promoeligibility'] = {promo: dict(PROMOTION_PERIOD, cg={'all': True})
+                                     for promo in ('besthand', 'prizedrop')}
+        token['promopriority'] = {'besthand': 1, 'prizedrop': 2}
     # M<n>: player n whose team collector follows the mission TEAM_COLLECTOR_MISSION (its phases come with the
     # missions the achievements service sends).
     if match.group(1) == 'M':
