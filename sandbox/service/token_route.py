@@ -88,7 +88,7 @@ def get_token(request, sandbox):
     users = sandbox['users']
     if ticket == 'badpw':
         return {'json': {'status': 'ok', 'tokendata': _token(users[0], 'wrong-password', sandbox)}}
-    match = re.fullmatch(r'(T|L|O|P|M|J|V|W|R|RG)([1-9][0-9]{0,5})(?:-([A-Z]{2}))?', ticket)
+    match = re.fullmatch(r'(T|L|O|P|C|M|J|V|W|R|RG)([1-9][0-9]{0,5})(?:-([A-Z]{2}))?', ticket)
     if not match or int(match.group(2)) > len(users):
         return _error('INVALID_TICKET')
     number = int(match.group(2))
@@ -124,6 +124,12 @@ def get_token(request, sandbox):
     # W<n>: player n while the winter series runs alone (its tournaments tagged "winter").
     if match.group(1) == 'W':
         token['promoeligibility'] = {'_virtualWinterSeries': dict(PROMOTION_PERIOD, tags=['winter'])}
+    # C<n>: player n while the high hand and prize drop promotions run as for P<n>, at every cash game too (so that
+    # a cash table lists them).
+    if match.group(1) == 'C':
+        token['promoeligibility'] = {promo: dict(PROMOTION_PERIOD, cg={'all': True})
+                                     for promo in ('besthand', 'prizedrop')}
+        token['promopriority'] = {'besthand': 1, 'prizedrop': 2}
     # M<n>: player n whose team collector follows the mission TEAM_COLLECTOR_MISSION (its phases come with the
     # missions the achievements service sends).
     if match.group(1) == 'M':

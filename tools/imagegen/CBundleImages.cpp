@@ -11,6 +11,7 @@
 #include "tools/imagegen/CCalendarImages.h"
 #include "tools/imagegen/CTeamCollectorImages.h"
 #include "tools/imagegen/CNotificationImages.h"
+#include "tools/imagegen/CPromotionImages.h"
 #include "tools/imagegen/CScheduleImages.h"
 #include "tools/imagegen/CSettingsImages.h"
 #include "tools/imagegen/CMttLobbyImages.h"
@@ -411,6 +412,7 @@ std::vector<CBundleImages::SImage> CBundleImages::DrawAll()
     vec.push_back({"assets/lobby/images/banner_static_portrait.png", StaticBanner(600, 300)});
     CLoyaltyImages::AddAll(vec);
     CNotificationImages::AddAll(vec);
+    CPromotionImages::AddAll(vec);
     CZentrixImages::AddAll(vec);
     CZentrixDrawImages::AddAll(vec);
     CZentrix21WheelImages::AddAll(vec);

@@ -442,6 +442,8 @@ void CKtvPokerTableBase::DestroyUIComponents()
     std::shared_ptr<CKtvPokerLoyaltyBriefInfoPopup> spLoyaltyPopup;
     std::shared_ptr<CKtvPrizeDropPromoTableWinPopup> spPrizeDropPopup;
     std::shared_ptr<CKtvPrizeDropPromoTableAnimation> spPrizeDropAnimation;
+    // The promotions window's pages take its stage's lock as they go, so the window goes while its stage is there.
+    std::shared_ptr<CCombinedPromotionsView> spPromotionsView;
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutexMessageHandlers);
         vecSeats.swap(m_vecPlayerContainers);
@@ -457,6 +459,7 @@ void CKtvPokerTableBase::DestroyUIComponents()
         spLoyaltyPopup.swap(m_spLoyaltyBriefInfoPopup);
         spPrizeDropPopup.swap(m_spPrizeDropPopup);
         spPrizeDropAnimation.swap(m_spPrizeDropAnimation);
+        spPromotionsView.swap(m_spCombinedPromotionsView);
     }
     // The overlay controls, in the order they are let go; the features still to come have none to release.
     m_spMainSlideMenu.reset();

@@ -194,11 +194,13 @@ inline ClientRun::FnFind ContextMenuRow(const std::string& strLabel)
     };
 }
 
-// The tab strip's tabs shown now, from the left (the navigation arrows, narrower than a tab, left out).
-inline std::vector<ClientRun::Object> ShownTabs(libzarn::IStage* pStage)
+// The tab strip's tabs shown now, from the left (the navigation arrows, narrower than a tab, left out); a table's
+// window names its strip after its own root.
+inline std::vector<ClientRun::Object> ShownTabs(libzarn::IStage* pStage,
+                                                const std::string& strStrip = "combinedPromoViewTabCtrl")
 {
     std::vector<std::pair<int, ClientRun::Object>> vecTabs;
-    const ClientRun::Object spStrip = pStage->GetDisplayObjectPtr(std::string("combinedPromoViewTabCtrl"));
+    const ClientRun::Object spStrip = pStage->GetDisplayObjectPtr(strStrip);
     for (int i = 0; spStrip && i < spStrip->GetChildrenCount(); ++i) {
         const ClientRun::Object spChild = spStrip->GetChildAt(i);
         libzarn::TRect<int> rect;
@@ -215,18 +217,18 @@ inline std::vector<ClientRun::Object> ShownTabs(libzarn::IStage* pStage)
     return vec;
 }
 
-inline size_t ShownTabsCount(libzarn::IStage* pStage)
+inline size_t ShownTabsCount(libzarn::IStage* pStage, const std::string& strStrip = "combinedPromoViewTabCtrl")
 {
     pStage->Lock();
-    const size_t n = ShownTabs(pStage).size();
+    const size_t n = ShownTabs(pStage, strStrip).size();
     pStage->Unlock();
     return n;
 }
 
-inline ClientRun::FnFind Tab(size_t nTab)
+inline ClientRun::FnFind Tab(size_t nTab, const std::string& strStrip = "combinedPromoViewTabCtrl")
 {
-    return [nTab](libzarn::IStage* pStage) -> ClientRun::Object {
-        const std::vector<ClientRun::Object> vec = ShownTabs(pStage);
+    return [nTab, strStrip](libzarn::IStage* pStage) -> ClientRun::Object {
+        const std::vector<ClientRun::Object> vec = ShownTabs(pStage, strStrip);
         return nTab < vec.size() ? vec[nTab] : nullptr;
     };
 }
