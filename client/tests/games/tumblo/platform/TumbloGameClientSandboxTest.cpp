@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,30 @@ bool Visible(libzarn::IStage* pStage, const char* pszId)
     return bVisible;
 }
 
+// The window's pixel {r, g, b} of a fresh frame a tenth of the way into the object, halfway down: clear of the
+// label a button carries in its middle; none while the object is not on the window.
+std::optional<std::array<int, 3>> RgbInside(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage, const char* pszId)
+{
+    const libzarn::TRect<int> region = ktvclienttest::promogame::WindowRegion(pNative, pStage, ClientRun::ById(pszId));
+    const auto frame = ClientRun::IsEmpty(region) ? std::nullopt : ClientRun::FreshFrame(pNative);
+    const int x = region.left + (region.right - region.left) / 10;
+    const int y = (region.top + region.bottom) / 2;
+    if (!frame || x < 0 || y < 0 || x >= frame->width || y >= frame->height)
+        return std::nullopt;
+    const std::array<uint8_t, 4> bgra = frame->Pixel(x, y);
+    return std::array<int, 3>{bgra[2], bgra[1], bgra[0]};
+}
+
+// Whether the button draws its picture: green for the flip, gold for the collect.
+bool DrawsItsPicture(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage, const char* pszId, bool bGreen)
+{
+    const std::optional<std::array<int, 3>> rgb = RgbInside(pNative, pStage, pszId);
+    if (!rgb)
+        return false;
+    const auto [r, g, b] = *rgb;
+    return bGreen ? g > r + 40 && g > b + 40 : r > b + 60 && g > b + 20;
+}
+
 using FnInFlip = std::function<void(Flip& game, libzarn::ZarneloWindow* pGameNative,
                                     ktvsandbox::CSandboxControl& control, const std::string& strJid, long nAfter)>;
 
@@ -155,6 +180,9 @@ void FlipOnceFromThePage(size_t nUser, const char* pszRun, const std::string& st
         const ClientRun::FnFind fnFlip = ClientRun::ById("tumbloButtonPlay");
         ASSERT_TRUE(ClientRun::WaitUntil(
             [&] { return ktvclienttest::promogame::InsideWindow(pGameNative, pLayout, fnFlip); }, 30s));
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return DrawsItsPicture(pGameNative, pLayout, "tumbloButtonPlay", true); },
+                                         30s))
+            << "the flip button draws its picture";
         ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, fnFlip));
         const auto vecPlays =
             control.GameRequests({{"from", strJid}, {"action", "play"}, {"after", std::to_string(nAfter)}}, 1, 30s);
@@ -198,6 +226,9 @@ TEST(TumbloGameClientSandbox, AWonFlipIsDealtStreetByStreetOffersTheNextStepsAnd
         EXPECT_TRUE(Visible(pLayout, "tumbloButtonCollect"));
         EXPECT_TRUE(
             ktvclienttest::promogame::InsideWindow(pGameNative, pLayout, ClientRun::ById("tumbloButtonCollect")));
+        EXPECT_TRUE(ClientRun::WaitUntil(
+            [&] { return DrawsItsPicture(pGameNative, pLayout, "tumbloButtonCollect", false); }, 30s))
+            << "the collect button draws its picture";
         pLayout->Lock();
         const int nReached = game.GetPrizeLadder()->GetReached();
         pLayout->Unlock();
