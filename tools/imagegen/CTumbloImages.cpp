@@ -74,6 +74,15 @@ CCanvas CTumbloImages::CloseButton()
     return canvas;
 }
 
+CCanvas CTumbloImages::EquityLabel()
+{
+    CCanvas canvas(40, 40);
+    canvas.Paint([](double x, double y) {
+        return CCanvas::InRoundedRect(x, y, 1, 1, 39, 39, 8) ? CCanvas::Color(0xFFFFFFFF) : CLEAR;
+    });
+    return canvas;
+}
+
 void CTumbloImages::AddAll(std::vector<CBundleImages::SImage>& vec)
 {
     vec.push_back({"assets/games/tumblo/images/button_flip.png", Button(0xFF2FA84F)});
@@ -81,4 +90,5 @@ void CTumbloImages::AddAll(std::vector<CBundleImages::SImage>& vec)
     vec.push_back({"assets/games/tumblo/images/ticket.png", Ticket()});
     vec.push_back({"assets/games/tumblo/images/popup_panel.png", PopupPanel()});
     vec.push_back({"assets/games/tumblo/images/button_close.png", CloseButton()});
+    vec.push_back({"assets/games/tumblo/images/equity_label.png", EquityLabel()});
 }

@@ -91,13 +91,14 @@ bool Visible(libzarn::IStage* pStage, const char* pszId)
     return bVisible;
 }
 
-// The window's pixel {r, g, b} of a fresh frame a tenth of the way into the object, halfway down: clear of the
-// label a button carries in its middle; none while the object is not on the window.
-std::optional<std::array<int, 3>> RgbInside(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage, const char* pszId)
+// The window's pixel {r, g, b} of a fresh frame at that fraction of the object's width, halfway down (a tenth in is
+// clear of the label a button carries in its middle); none while the object is not on the window.
+std::optional<std::array<int, 3>> RgbInside(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage, const char* pszId,
+                                            double dAcross = 0.1)
 {
     const libzarn::TRect<int> region = ktvclienttest::promogame::WindowRegion(pNative, pStage, ClientRun::ById(pszId));
     const auto frame = ClientRun::IsEmpty(region) ? std::nullopt : ClientRun::FreshFrame(pNative);
-    const int x = region.left + (region.right - region.left) / 10;
+    const int x = region.left + static_cast<int>((region.right - region.left) * dAcross);
     const int y = (region.top + region.bottom) / 2;
     if (!frame || x < 0 || y < 0 || x >= frame->width || y >= frame->height)
         return std::nullopt;
@@ -113,6 +114,16 @@ bool DrawsItsPicture(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage, c
         return false;
     const auto [r, g, b] = *rgb;
     return bGreen ? g > r + 40 && g > b + 40 : r > b + 60 && g > b + 20;
+}
+
+// Whether the seat's equity label draws in its tint: the leader's green, the other's red.
+bool DrawsItsTint(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage, const char* pszId, bool bLeads)
+{
+    const std::optional<std::array<int, 3>> rgb = RgbInside(pNative, pStage, pszId, 0.5);
+    if (!rgb)
+        return false;
+    const auto [r, g, b] = *rgb;
+    return bLeads ? g > b + 80 && g > r + 15 : r > g + 100 && r > b + 100;
 }
 
 using FnInFlip = std::function<void(Flip& game, libzarn::ZarneloWindow* pGameNative,
@@ -218,6 +229,29 @@ TEST(TumbloGameClientSandbox, AWonFlipIsDealtStreetByStreetOffersTheNextStepsAnd
                         [](Flip& game, libzarn::ZarneloWindow* pGameNative, ktvsandbox::CSandboxControl& control,
                            const std::string& strJid, long nAfter) {
         libzarn::IStage* pLayout = game.GetLayoutStage();
+        // The showdown as the player sees it: both seats with their names, the player's hand and each seat's
+        // chance at the river in its tint, read back from the window before the next choice clears them.
+        libzarn::IStage* pTable = game.GetActiveGameStageByCurrentOrientation();
+        ASSERT_TRUE(ClientRun::WaitUntil(
+            [&] {
+                const int nState = game.GetCurrentGameState();
+                return nState == Flip::eTumbloStateRiverCardCompleted || nState == Flip::eTumbloStateShowdown;
+            },
+            90s))
+            << "state " << game.GetCurrentGameState();
+        using ktvclienttest::promotionswindow::TextOn;
+        EXPECT_EQ(TextOn(pTable, "tumbloPlayerSeatAlias"), "Ann");
+        EXPECT_EQ(TextOn(pTable, "tumbloDealerSeatAlias"), "King");
+        EXPECT_EQ(TextOn(pTable, "tumbloPlayerSeatHandStrength"), "Pair");
+        EXPECT_EQ(TextOn(pTable, "tumbloPlayerSeatAIEIndicatorText"), "100%");
+        EXPECT_EQ(TextOn(pTable, "tumbloDealerSeatAIEIndicatorText"), "0%");
+        EXPECT_TRUE(ClientRun::WaitUntil(
+            [&] {
+                return DrawsItsTint(pGameNative, pTable, "tumbloPlayerSeatAIEIndicatorLabel", true) &&
+                       DrawsItsTint(pGameNative, pTable, "tumbloDealerSeatAIEIndicatorLabel", false);
+            },
+            5s))
+            << "both seats' chances show in their tints, state " << game.GetCurrentGameState();
         // Dealt on the window's frames: pre-flop, flop, turn, river and the showdown, then the next choice.
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return game.GetCurrentGameState() == Flip::eTumbloStateSubIdle; },
                                          90s))
