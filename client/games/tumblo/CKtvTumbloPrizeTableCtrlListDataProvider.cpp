@@ -320,8 +320,11 @@ void CKtvTumbloPrizeTableCtrlListDataProvider::ShowPrizeWin(int nReached)
     const int nPosition = nCount - 1 - nReached;
     {
         std::lock_guard lock(m_spProgress->mutex);
-        if (nCount < 2 || nPosition < 0 || static_cast<size_t>(nPosition) >= m_spProgress->vec.size())
+        if (nCount < 2 || nPosition < 0 || nPosition >= nCount - 1)
             return;
+        // A level the list has not bound yet keeps its win for the binding.
+        if (m_spProgress->vec.size() < static_cast<size_t>(nCount - 1))
+            m_spProgress->vec.resize(static_cast<size_t>(nCount - 1));
         __SItemsProgressData__& progress = m_spProgress->vec[static_cast<size_t>(nPosition)];
         progress.bTicketAnimationRequested = true;
         progress.bTicketAnimationPlaying = false;
