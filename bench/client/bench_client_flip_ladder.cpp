@@ -213,8 +213,8 @@ void BindRecycledTableItem(benchmark::State& state, bool bBetweenRows)
     libzarn::ITextField* pRest = fnText(5);
     libzarn::IProgressBar* pTicket = fnBar(1);
     libzarn::IProgressBar* pLine = fnBar(3);
-    const ketra_tumblo::SKtvTumbloPromoGamePrizeTableRecord records[] = {storage.GetPrizeTableItem(0, TICKETS - 2 - 3),
-                                                                          storage.GetPrizeTableItem(0, TICKETS - 2 - 4)};
+    const ketra_tumblo::SKtvTumbloPromoGamePrizeTableRecord records[] = {
+        storage.GetPrizeTableItem(0, TICKETS - 2 - 3), storage.GetPrizeTableItem(0, TICKETS - 2 - 4)};
     const int nRows = bBetweenRows ? 2 : 1;
     int nSubject = 0;
     int nBare = 0;
@@ -263,5 +263,6 @@ int main(int argc, char** argv)
     ktvpokertest::CHeadlessFramework framework;
     if (!framework.IsUp())
         return 1;
-    return ktvbench::RunAndReport(argc, argv, {{LADDER_PASS_NAME, 1.5}, {TABLE_ITEM_NAME, 1.5}, {TABLE_ROWS_NAME, 1.5}});
+    return ktvbench::RunAndReport(argc, argv,
+                                  {{LADDER_PASS_NAME, 1.5}, {TABLE_ITEM_NAME, 1.5}, {TABLE_ROWS_NAME, 1.5}});
 }

@@ -103,9 +103,10 @@ void CKtvTumbloPlayerEquityBoxCtrl::AssignObjects(libzarn::IStage* pStage, libza
     libzarn::IDisplayObject* pRoot = upSet->m_spContainer.get();
     upSet->m_spLabelImage = ChildOfKind(pRoot, *pPatterns, "imageLabel", libzarn::DISPLAY_OBJECT_INTERFACE_IMAGE);
     upSet->m_spValueText = ChildOfKind(pRoot, *pPatterns, "textValue", libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD);
-    upSet->m_pValueField = upSet->m_spValueText ? static_cast<libzarn::ITextField*>(upSet->m_spValueText->QueryInterface(
-                                                      libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
-                                                : nullptr;
+    libzarn::IDisplayObject* pValue = upSet->m_spValueText.get();
+    upSet->m_pValueField = pValue ? static_cast<libzarn::ITextField*>(
+                                        pValue->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
+                                  : nullptr;
     upSet->m_bTinted = false;
     AssignAdditionalObjects(*upSet, *pPatterns);
 }

@@ -197,8 +197,9 @@ void FlipOnceFromThePage(size_t nUser, const char* pszRun, const std::string& st
     OnTheGamesPage(nUser, pszRun, strGameId, fnRules, [&](const ClientRun& run, const ClientRun::SClient& client,
                                                           ktvsandbox::CSandboxControl& control,
                                                           const std::string& strJid, long nAfter) {
-        if (bTable)
+        if (bTable) {
             ASSERT_NO_FATAL_FAILURE(PlaceDownloadedDefinition(strDefinition));
+        }
         std::shared_ptr<Flip> spGame;
         ASSERT_NO_FATAL_FAILURE(ktvclienttest::promogame::OpenGameByButton(
             run, client, control, strJid, nAfter, ktvclienttest::promogame::TierRowPlayButton(0), spGame));
@@ -481,9 +482,9 @@ TEST(TumbloRestoreClientSandbox, ARoundLeftAtTheTurnGoesOnFromTheTurnWhenThePlay
     });
 }
 
-// The flip game's definition with the prize table in place of the ladder, as a downloaded update of the bundle's:
-// the table shows the tier's prizes; the won flip fills the first prize's level (the last item of the list, the top prize in the
-// panel), and the collect's way back to Idle empties it.
+// The flip game's definition with the prize table in place of the ladder, as a downloaded update of the bundle's: the
+// table shows the tier's prizes; the won flip fills the first prize's level (the last item of the list, the top prize
+// in the panel), and the collect's way back to Idle empties it.
 TEST(TumbloTableClientSandbox, AWonFlipFillsThePrizeTablesFirstLevelAndTheCollectEmptiesIt)
 {
     FlipOnceFromThePage(
