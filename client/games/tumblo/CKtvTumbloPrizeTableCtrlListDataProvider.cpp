@@ -59,6 +59,22 @@ std::vector<size_t> ParsePath(const TKtvString<char>& strPath)
 
 } // namespace
 
+bool CKtvTumbloPrizeTableCtrlListDataProvider::SameProgress(const __SItemsProgressData__& a,
+                                                            const __SItemsProgressData__& b)
+{
+    const auto fnSame = [](const std::weak_ptr<libzarn::IDisplayObject>& x,
+                           const std::weak_ptr<libzarn::IDisplayObject>& y) {
+        return !x.owner_before(y) && !y.owner_before(x);
+    };
+    return a.fTicketProgress == b.fTicketProgress && a.fLineProgress == b.fLineProgress &&
+           a.bTicketAnimationRequested == b.bTicketAnimationRequested &&
+           a.bTicketAnimationPlaying == b.bTicketAnimationPlaying &&
+           a.bLineAnimationRequested == b.bLineAnimationRequested &&
+           a.bLineAnimationPlaying == b.bLineAnimationPlaying && fnSame(a.wpTicketAnimation, b.wpTicketAnimation) &&
+           fnSame(a.wpLineAnimation, b.wpLineAnimation) && a.fTicketResume == b.fTicketResume &&
+           a.fLineResume == b.fLineResume;
+}
+
 libzarn::IAnimation* CKtvTumbloPrizeTableCtrlListDataProvider::AnimationOf(libzarn::IDisplayObject* pObject)
 {
     return pObject ? static_cast<libzarn::IAnimation*>(
@@ -282,10 +298,24 @@ CKtvTumbloPrizeTableCtrlListDataProvider::GetDisplayObject(int nPosition,
     const int nCount = pStorage ? std::max(pStorage->GetPrizeTableItemsCount(nTier), 0) : 0;
     if (nCount <= 1 || nPosition < 0 || nPosition >= nCount - 1)
         return nullptr;
-    std::lock_guard lock(m_spProgress->mutex);
-    std::vector<__SItemsProgressData__>& vecProgress = m_spProgress->vec;
-    if (vecProgress.size() < static_cast<size_t>(nPosition) + 1)
-        vecProgress.resize(static_cast<size_t>(nPosition) + 1);
+    const size_t nIndex = static_cast<size_t>(nPosition);
+    __SItemsProgressData__ before;
+    bool bAnimating = false;
+    {
+        std::lock_guard lock(m_spProgress->mutex);
+        if (m_spProgress->vec.size() < nIndex + 1)
+            m_spProgress->vec.resize(nIndex + 1);
+        const __SItemsProgressData__& record = m_spProgress->vec[nIndex];
+        bAnimating = record.bTicketAnimationRequested || record.bTicketAnimationPlaying ||
+                     record.bLineAnimationRequested || record.bLineAnimationPlaying;
+        // A level neither won nor filling binds its two progress values alone.
+        if (bAnimating) {
+            before = record;
+        } else {
+            before.fTicketProgress = record.fTicketProgress;
+            before.fLineProgress = record.fLineProgress;
+        }
+    }
     const bool bPlain = nCount == nPosition + 2;
     std::shared_ptr<libzarn::IDisplayObject> spItem = reused;
     if (!spItem) {
@@ -303,14 +333,28 @@ CKtvTumbloPrizeTableCtrlListDataProvider::GetDisplayObject(int nPosition,
         if (!spItem)
             return nullptr;
     }
-    __SItemsProgressData__& progress = vecProgress[static_cast<size_t>(nPosition)];
     const int nPrizePosition = nCount - 2 - nPosition;
     const SResolvedItem& item = Resolve(spItem, bPlain);
     const SKtvTumbloPromoGamePrizeTableRecord* pRecord = pStorage->FindPrizeTableItem(nTier, nPrizePosition);
+    if (!bAnimating) {
+        // Nothing of the record changes: the binding only reads it.
+        if (bPlain)
+            BindPlain(item, before, pRecord);
+        else
+            BindConnected(item, before, pRecord);
+        return spItem;
+    }
+    __SItemsProgressData__ progress = before;
     if (bPlain)
         BindPlain(item, progress, pRecord);
     else
         BindConnected(item, progress, pRecord);
+    // The binding ran without the records' lock: an animation's stop takes it inside its dispatcher's lock, which
+    // the binding's animation calls take too. Its changes are kept unless a stop, a win or a clear changed the record
+    // meanwhile (that change stands, and a win or a clear binds the item again).
+    std::lock_guard lock(m_spProgress->mutex);
+    if (nIndex < m_spProgress->vec.size() && SameProgress(m_spProgress->vec[nIndex], before))
+        m_spProgress->vec[nIndex] = progress;
     return spItem;
 }
 

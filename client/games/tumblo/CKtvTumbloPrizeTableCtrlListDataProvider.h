@@ -105,6 +105,8 @@ private:
         std::vector<__SItemsProgressData__> vec;
     };
     static void MarkStopped(SProgressRecords& records, libzarn::IDisplayObject* pTarget);
+    // Whether two records hold the same progress and animations.
+    static bool SameProgress(const __SItemsProgressData__& a, const __SItemsProgressData__& b);
     // An item's parts found by their paths, kept while the item lives: a recycled item is bound without walking
     // its paths again.
     struct SResolvedItem {
