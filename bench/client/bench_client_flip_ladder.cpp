@@ -2,7 +2,8 @@
 // definition: the ladder's layout pass (its initial state asked for and the stage laid out, the ladder spacing its
 // tickets on the layout event) against a bare pass that sets the same ten margins on ten tickets of the same
 // definition and lays the stage out. The prize table's list: binding a recycled item of a ten-prize tier (its two
-// texts and two progress bars) against setting the same texts and progress on the item's children directly.
+// texts and two progress bars) against setting the same texts and progress on the item's children directly, the
+// item bound again to its own row, and recycled between two rows as a scrolled list does.
 
 #include <memory>
 #include <string>
@@ -28,6 +29,7 @@ namespace {
 
 constexpr const char* LADDER_PASS_NAME = "FlipLadderLayoutPass";
 constexpr const char* TABLE_ITEM_NAME = "FlipTableRecycledItem";
+constexpr const char* TABLE_ROWS_NAME = "FlipTableItemRecycledBetweenRows";
 constexpr int TICKETS = 10;
 constexpr const char* MARGIN_TOP = "layout_marginTop";
 
@@ -160,7 +162,8 @@ constexpr const char* TABLE_CONNECTED_ITEM = R"({"type": "group", "width": 300, 
     {"type": "progressbar", "width": 5, "height": 20},
     {"type": "text", "width": 100, "height": 20}, {"type": "text", "width": 100, "height": 20}]})";
 
-void FlipTableRecycledItem(benchmark::State& state)
+// bBetweenRows: the item is bound to rows 3 and 4 in turn (the bare side sets their prizes in turn), else to row 3.
+void BindRecycledTableItem(benchmark::State& state, bool bBetweenRows)
 {
     libzarn::IWindow* pWindow = ktvpokertest::CHeadlessFramework::RootWindow();
     libzarn::CDisplayObjectsCreator* pCreator = libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator();
@@ -210,7 +213,11 @@ void FlipTableRecycledItem(benchmark::State& state)
     libzarn::ITextField* pRest = fnText(5);
     libzarn::IProgressBar* pTicket = fnBar(1);
     libzarn::IProgressBar* pLine = fnBar(3);
-    const ketra_tumblo::SKtvTumbloPromoGamePrizeTableRecord record = storage.GetPrizeTableItem(0, TICKETS - 2 - 3);
+    const ketra_tumblo::SKtvTumbloPromoGamePrizeTableRecord records[] = {
+        storage.GetPrizeTableItem(0, TICKETS - 2 - 3), storage.GetPrizeTableItem(0, TICKETS - 2 - 4)};
+    const int nRows = bBetweenRows ? 2 : 1;
+    int nSubject = 0;
+    int nBare = 0;
     if (!pMain || !pRest || !pTicket || !pLine) {
         state.SkipWithError("the item has not its children");
         pWindow->RemoveStage(pStage);
@@ -218,8 +225,9 @@ void FlipTableRecycledItem(benchmark::State& state)
     }
     pStage->Lock();
     ktvbench::RunPaired(
-        state, [&] { benchmark::DoNotOptimize(provider.GetDisplayObject(3, spItem)); },
+        state, [&] { benchmark::DoNotOptimize(provider.GetDisplayObject(3 + nSubject++ % nRows, spItem)); },
         [&] {
+            const ketra_tumblo::SKtvTumbloPromoGamePrizeTableRecord& record = records[nBare++ % nRows];
             pMain->SetText(record.strMainName);
             pRest->SetText(record.strRestName);
             pTicket->SetProgressRatio(0.0f);
@@ -227,15 +235,27 @@ void FlipTableRecycledItem(benchmark::State& state)
         });
     pStage->Unlock();
     auto* pBound = dynamic_cast<libzarn::ITextField*>(spItem->GetChildAt(4).get());
-    if (!pBound || std::string(pBound->GetText()) != std::string(record.strMainName.c_str()))
+    const std::string strBound = pBound ? std::string(pBound->GetText()) : std::string();
+    if (strBound != records[0].strMainName.c_str() && strBound != records[1].strMainName.c_str())
         state.SkipWithError("the recycled item was not bound");
     pWindow->RemoveStage(pStage);
+}
+
+void FlipTableRecycledItem(benchmark::State& state)
+{
+    BindRecycledTableItem(state, false);
+}
+
+void FlipTableItemRecycledBetweenRows(benchmark::State& state)
+{
+    BindRecycledTableItem(state, true);
 }
 
 } // namespace
 
 BENCHMARK(FlipLadderLayoutPass)->Name(LADDER_PASS_NAME)->UseManualTime();
 BENCHMARK(FlipTableRecycledItem)->Name(TABLE_ITEM_NAME)->UseManualTime();
+BENCHMARK(FlipTableItemRecycledBetweenRows)->Name(TABLE_ROWS_NAME)->UseManualTime();
 
 int main(int argc, char** argv)
 {
@@ -243,5 +263,6 @@ int main(int argc, char** argv)
     ktvpokertest::CHeadlessFramework framework;
     if (!framework.IsUp())
         return 1;
-    return ktvbench::RunAndReport(argc, argv, {{LADDER_PASS_NAME, 1.5}, {TABLE_ITEM_NAME, 1.5}});
+    return ktvbench::RunAndReport(argc, argv,
+                                  {{LADDER_PASS_NAME, 1.5}, {TABLE_ITEM_NAME, 1.5}, {TABLE_ROWS_NAME, 1.5}});
 }

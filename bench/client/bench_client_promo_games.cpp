@@ -271,7 +271,8 @@ void RagsToRichesAnswerToPlayReceived(benchmark::State& state)
         state.SkipWithError("the answer did not reach the play-answer state");
 }
 
-// The flip seat's equity box on a stage of the root window, the label alternating between two values.
+// The flip seat's equity box on a stage of the root window, the label alternating between two values of the seat
+// that leads (its tint set once, as along a round's streets).
 constexpr const char* TUMBLO_EQUITY_NAME = "TumbloEquityShowValue";
 
 void TumbloEquityShowValue(benchmark::State& state)
@@ -307,7 +308,7 @@ void TumbloEquityShowValue(benchmark::State& state)
     ktvbench::RunPaired(
         state,
         [&] {
-            box.ShowValue(fEquities[nSubject & 1], (nSubject & 1) != 0);
+            box.ShowValue(fEquities[nSubject & 1], true);
             ++nSubject;
         },
         [&] { spLabel->SetText(strLabels[nBare++ & 1]); });

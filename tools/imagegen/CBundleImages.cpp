@@ -21,6 +21,7 @@
 #include "tools/imagegen/CBonusTimeImages.h"
 #include "tools/imagegen/CMysterySpinImages.h"
 #include "tools/imagegen/CPromoClimbImages.h"
+#include "tools/imagegen/CTumbloImages.h"
 #include "tools/imagegen/CZentrixImages.h"
 #include "tools/imagegen/CZentrixDrawImages.h"
 
@@ -418,6 +419,7 @@ std::vector<CBundleImages::SImage> CBundleImages::DrawAll()
     CZentrix21WheelImages::AddAll(vec);
     CMysterySpinImages::AddAll(vec);
     CPromoClimbImages::AddAll(vec);
+    CTumbloImages::AddAll(vec);
     CBonusTimeImages::AddAll(vec);
     CScheduleImages::AddAll(vec);
     CMttLobbyImages::AddAll(vec);

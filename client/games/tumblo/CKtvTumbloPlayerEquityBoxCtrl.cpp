@@ -103,6 +103,11 @@ void CKtvTumbloPlayerEquityBoxCtrl::AssignObjects(libzarn::IStage* pStage, libza
     libzarn::IDisplayObject* pRoot = upSet->m_spContainer.get();
     upSet->m_spLabelImage = ChildOfKind(pRoot, *pPatterns, "imageLabel", libzarn::DISPLAY_OBJECT_INTERFACE_IMAGE);
     upSet->m_spValueText = ChildOfKind(pRoot, *pPatterns, "textValue", libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD);
+    libzarn::IDisplayObject* pValue = upSet->m_spValueText.get();
+    upSet->m_pValueField = pValue ? static_cast<libzarn::ITextField*>(
+                                        pValue->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
+                                  : nullptr;
+    upSet->m_bTinted = false;
     AssignAdditionalObjects(*upSet, *pPatterns);
 }
 
@@ -155,9 +160,15 @@ bool CKtvTumbloPlayerEquityBoxCtrl::ShowValue(float fEquity, bool bWinMode)
     ktvpokerlib::CKtvStageLock lock(m_pStage);
     MakeVisible();
     if (m_pCurrentSet) {
-        SetText(m_pCurrentSet->m_spValueText, ktvpokerlib::CKtvPokerTablePlayerEquityBox::FormatEquity(fEquity));
-        if (m_pCurrentSet->m_spLabelImage)
-            m_pCurrentSet->m_spLabelImage->SetColor(libzarn::SColor(bWinMode ? m_uColorWinMode : m_uColorLoseMode));
+        if (m_pCurrentSet->m_pValueField)
+            m_pCurrentSet->m_pValueField->SetText(ktvpokerlib::CKtvPokerTablePlayerEquityBox::FormatEquity(fEquity));
+        // The label is tinted again only when the mode's colour changes: a new tint redraws the image.
+        const uint32_t uTint = bWinMode ? m_uColorWinMode : m_uColorLoseMode;
+        if (m_pCurrentSet->m_spLabelImage && (!m_pCurrentSet->m_bTinted || m_pCurrentSet->m_uTint != uTint)) {
+            m_pCurrentSet->m_spLabelImage->SetColor(libzarn::SColor(uTint));
+            m_pCurrentSet->m_bTinted = true;
+            m_pCurrentSet->m_uTint = uTint;
+        }
     }
     m_fLastEquity = fEquity;
     m_bLastWinMode = bWinMode;

@@ -12,6 +12,10 @@
 #include "shared/text/TKtvString.h"
 #include "shared/variant/CKtvVariant.h"
 
+namespace libzarn {
+class ITextField;
+} // namespace libzarn
+
 namespace ketra_tumblo {
 
 class CKtvTumbloPlayerEquityBoxCtrl : public libzarn::IWindowMessageCallback, public ktvpokerlib::IKtvAppCommonUIView {
@@ -24,6 +28,10 @@ public:
         std::shared_ptr<libzarn::IDisplayObject> m_spContainer;
         std::shared_ptr<libzarn::IDisplayObject> m_spLabelImage;
         std::shared_ptr<libzarn::IDisplayObject> m_spValueText;
+        // The value text's field, and the tint last given to the label (none until the objects are assigned).
+        libzarn::ITextField* m_pValueField = nullptr;
+        bool m_bTinted = false;
+        uint32_t m_uTint = 0;
     };
 
     CKtvTumbloPlayerEquityBoxCtrl() = default;

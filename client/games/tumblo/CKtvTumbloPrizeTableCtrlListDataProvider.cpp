@@ -59,6 +59,22 @@ std::vector<size_t> ParsePath(const TKtvString<char>& strPath)
 
 } // namespace
 
+bool CKtvTumbloPrizeTableCtrlListDataProvider::SameProgress(const __SItemsProgressData__& a,
+                                                            const __SItemsProgressData__& b)
+{
+    const auto fnSame = [](const std::weak_ptr<libzarn::IDisplayObject>& x,
+                           const std::weak_ptr<libzarn::IDisplayObject>& y) {
+        return !x.owner_before(y) && !y.owner_before(x);
+    };
+    return a.fTicketProgress == b.fTicketProgress && a.fLineProgress == b.fLineProgress &&
+           a.bTicketAnimationRequested == b.bTicketAnimationRequested &&
+           a.bTicketAnimationPlaying == b.bTicketAnimationPlaying &&
+           a.bLineAnimationRequested == b.bLineAnimationRequested &&
+           a.bLineAnimationPlaying == b.bLineAnimationPlaying && fnSame(a.wpTicketAnimation, b.wpTicketAnimation) &&
+           fnSame(a.wpLineAnimation, b.wpLineAnimation) && a.fTicketResume == b.fTicketResume &&
+           a.fLineResume == b.fLineResume;
+}
+
 libzarn::IAnimation* CKtvTumbloPrizeTableCtrlListDataProvider::AnimationOf(libzarn::IDisplayObject* pObject)
 {
     return pObject ? static_cast<libzarn::IAnimation*>(
@@ -159,9 +175,9 @@ std::shared_ptr<libzarn::IDisplayObject> CKtvTumbloPrizeTableCtrlListDataProvide
     return libzarn::CDisplayObject::GetChildByIntArrayPattern(pItem, vecPath);
 }
 
-void CKtvTumbloPrizeTableCtrlListDataProvider::SetProgress(libzarn::IDisplayObject* pProgress, float fValue)
+void CKtvTumbloPrizeTableCtrlListDataProvider::SetProgress(libzarn::IProgressBar* pBar, float fValue)
 {
-    if (libzarn::IProgressBar* pBar = ProgressBarOf(pProgress))
+    if (pBar)
         pBar->SetProgressRatio(fValue);
 }
 
@@ -180,8 +196,14 @@ CKtvTumbloPrizeTableCtrlListDataProvider::Resolve(const std::shared_ptr<libzarn:
     item.pItem = spItem.get();
     item.wpItem = spItem;
     item.nOrientation = m_nOrientation;
-    for (size_t i = 0; i < PATHS; ++i)
-        item.apParts[i] = Child(spItem.get(), static_cast<ePath>(i)).get();
+    for (size_t i = 0; i < PATHS; ++i) {
+        libzarn::IDisplayObject* pPart = Child(spItem.get(), static_cast<ePath>(i)).get();
+        item.apParts[i] = pPart;
+        item.apTexts[i] = pPart ? static_cast<libzarn::ITextField*>(
+                                      pPart->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
+                                : nullptr;
+        item.apBars[i] = ProgressBarOf(pPart);
+    }
     item.wpTicketAnimation = Child(spItem.get(), bPlain ? ITEM_ANIMATION : CONNECTED_ANIMATION_TICKET);
     if (!bPlain)
         item.wpLineAnimation = Child(spItem.get(), CONNECTED_ANIMATION_LINE);
@@ -190,19 +212,10 @@ CKtvTumbloPrizeTableCtrlListDataProvider::Resolve(const std::shared_ptr<libzarn:
 }
 
 void CKtvTumbloPrizeTableCtrlListDataProvider::SetTexts(const SResolvedItem& item, ePath eMain, ePath eRest,
-                                                        int nCount, int nPosition) const
+                                                        const SKtvTumbloPromoGamePrizeTableRecord* pRecord)
 {
-    CKtvTumbloPromoGameDataStorage* pStorage = m_pOwner ? m_pOwner->GetStorage() : nullptr;
-    const SKtvTumbloPromoGamePrizeTableRecord* pRecord =
-        pStorage && nPosition < nCount
-            ? pStorage->FindPrizeTableItem(pStorage->GetGameRoundTierWithManualValue(), nPosition)
-            : nullptr;
     const auto fnSet = [&](ePath ePath, const TKtvString<char>* pText) {
-        libzarn::IDisplayObject* pPart = item.apParts[ePath];
-        auto* pField = pPart ? static_cast<libzarn::ITextField*>(
-                                   pPart->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
-                             : nullptr;
-        if (pField)
+        if (libzarn::ITextField* pField = item.apTexts[ePath])
             pField->SetText(pText ? *pText : TKtvString<char>());
     };
     fnSet(eMain, pRecord ? &pRecord->strMainName : nullptr);
@@ -210,12 +223,16 @@ void CKtvTumbloPrizeTableCtrlListDataProvider::SetTexts(const SResolvedItem& ite
 }
 
 void CKtvTumbloPrizeTableCtrlListDataProvider::HandleAnimation(
-    const std::shared_ptr<libzarn::IDisplayObject>& spObject, bool& bRequested, bool& bPlaying, float& fProgress,
+    const std::weak_ptr<libzarn::IDisplayObject>& wpObject, bool& bRequested, bool& bPlaying, float& fProgress,
     float& fResume, std::weak_ptr<libzarn::IDisplayObject>& wpPlaying)
 {
+    // A level neither won nor filling has nothing to follow: its progress bar shows it.
+    if (!bRequested && !bPlaying)
+        return;
+    const std::shared_ptr<libzarn::IDisplayObject> spObject = wpObject.lock();
     libzarn::IDisplayObject* pObject = spObject.get();
     libzarn::IAnimation* pAnimation = AnimationOf(pObject);
-    if (!pAnimation || (!bRequested && !bPlaying))
+    if (!pAnimation)
         return;
     const int nFrames = pAnimation->GetFrameCount();
     if (bRequested) {
@@ -243,29 +260,30 @@ void CKtvTumbloPrizeTableCtrlListDataProvider::HandleAnimation(
 }
 
 void CKtvTumbloPrizeTableCtrlListDataProvider::BindPlain(const SResolvedItem& item,
-                                                         __SItemsProgressData__& progress, int nCount, int nPosition)
+                                                         __SItemsProgressData__& progress,
+                                                         const SKtvTumbloPromoGamePrizeTableRecord* pRecord)
 {
-    SetTexts(item, ITEM_TEXT_MAIN, ITEM_TEXT_REST, nCount, nPosition);
+    SetTexts(item, ITEM_TEXT_MAIN, ITEM_TEXT_REST, pRecord);
     if (!progress.bTicketAnimationPlaying)
-        SetProgress(item.apParts[ITEM_PROGRESS], progress.fTicketProgress);
-    HandleAnimation(item.wpTicketAnimation.lock(), progress.bTicketAnimationRequested,
+        SetProgress(item.apBars[ITEM_PROGRESS], progress.fTicketProgress);
+    HandleAnimation(item.wpTicketAnimation, progress.bTicketAnimationRequested,
                     progress.bTicketAnimationPlaying, progress.fTicketProgress, progress.fTicketResume,
                     progress.wpTicketAnimation);
 }
 
 void CKtvTumbloPrizeTableCtrlListDataProvider::BindConnected(const SResolvedItem& item,
-                                                             __SItemsProgressData__& progress, int nCount,
-                                                             int nPosition)
+                                                             __SItemsProgressData__& progress,
+                                                             const SKtvTumbloPromoGamePrizeTableRecord* pRecord)
 {
-    SetTexts(item, CONNECTED_TEXT_MAIN, CONNECTED_TEXT_REST, nCount, nPosition);
+    SetTexts(item, CONNECTED_TEXT_MAIN, CONNECTED_TEXT_REST, pRecord);
     if (!progress.bTicketAnimationPlaying)
-        SetProgress(item.apParts[CONNECTED_PROGRESS_TICKET], progress.fTicketProgress);
+        SetProgress(item.apBars[CONNECTED_PROGRESS_TICKET], progress.fTicketProgress);
     if (!progress.bLineAnimationPlaying)
-        SetProgress(item.apParts[CONNECTED_PROGRESS_LINE], progress.fLineProgress);
-    HandleAnimation(item.wpTicketAnimation.lock(), progress.bTicketAnimationRequested,
+        SetProgress(item.apBars[CONNECTED_PROGRESS_LINE], progress.fLineProgress);
+    HandleAnimation(item.wpTicketAnimation, progress.bTicketAnimationRequested,
                     progress.bTicketAnimationPlaying, progress.fTicketProgress, progress.fTicketResume,
                     progress.wpTicketAnimation);
-    HandleAnimation(item.wpLineAnimation.lock(), progress.bLineAnimationRequested,
+    HandleAnimation(item.wpLineAnimation, progress.bLineAnimationRequested,
                     progress.bLineAnimationPlaying, progress.fLineProgress, progress.fLineResume,
                     progress.wpLineAnimation);
 }
@@ -274,13 +292,30 @@ std::shared_ptr<libzarn::IDisplayObject>
 CKtvTumbloPrizeTableCtrlListDataProvider::GetDisplayObject(int nPosition,
                                                            const std::shared_ptr<libzarn::IDisplayObject>& reused)
 {
-    const int nCount = PrizeCount();
-    if (!m_pOwner || nCount <= 1 || nPosition < 0 || nPosition >= nCount - 1)
+    // The tier is read once: the count and the record of this item come from the same one.
+    CKtvTumbloPromoGameDataStorage* pStorage = m_pOwner ? m_pOwner->GetStorage() : nullptr;
+    const int nTier = pStorage ? pStorage->GetGameRoundTierWithManualValue() : -1;
+    const int nCount = pStorage ? std::max(pStorage->GetPrizeTableItemsCount(nTier), 0) : 0;
+    if (nCount <= 1 || nPosition < 0 || nPosition >= nCount - 1)
         return nullptr;
-    std::lock_guard lock(m_spProgress->mutex);
-    std::vector<__SItemsProgressData__>& vecProgress = m_spProgress->vec;
-    if (vecProgress.size() < static_cast<size_t>(nPosition) + 1)
-        vecProgress.resize(static_cast<size_t>(nPosition) + 1);
+    const size_t nIndex = static_cast<size_t>(nPosition);
+    __SItemsProgressData__ before;
+    bool bAnimating = false;
+    {
+        std::lock_guard lock(m_spProgress->mutex);
+        if (m_spProgress->vec.size() < nIndex + 1)
+            m_spProgress->vec.resize(nIndex + 1);
+        const __SItemsProgressData__& record = m_spProgress->vec[nIndex];
+        bAnimating = record.bTicketAnimationRequested || record.bTicketAnimationPlaying ||
+                     record.bLineAnimationRequested || record.bLineAnimationPlaying;
+        // A level neither won nor filling binds its two progress values alone.
+        if (bAnimating) {
+            before = record;
+        } else {
+            before.fTicketProgress = record.fTicketProgress;
+            before.fLineProgress = record.fLineProgress;
+        }
+    }
     const bool bPlain = nCount == nPosition + 2;
     std::shared_ptr<libzarn::IDisplayObject> spItem = reused;
     if (!spItem) {
@@ -298,13 +333,28 @@ CKtvTumbloPrizeTableCtrlListDataProvider::GetDisplayObject(int nPosition,
         if (!spItem)
             return nullptr;
     }
-    __SItemsProgressData__& progress = vecProgress[static_cast<size_t>(nPosition)];
     const int nPrizePosition = nCount - 2 - nPosition;
     const SResolvedItem& item = Resolve(spItem, bPlain);
+    const SKtvTumbloPromoGamePrizeTableRecord* pRecord = pStorage->FindPrizeTableItem(nTier, nPrizePosition);
+    if (!bAnimating) {
+        // Nothing of the record changes: the binding only reads it.
+        if (bPlain)
+            BindPlain(item, before, pRecord);
+        else
+            BindConnected(item, before, pRecord);
+        return spItem;
+    }
+    __SItemsProgressData__ progress = before;
     if (bPlain)
-        BindPlain(item, progress, nCount, nPrizePosition);
+        BindPlain(item, progress, pRecord);
     else
-        BindConnected(item, progress, nCount, nPrizePosition);
+        BindConnected(item, progress, pRecord);
+    // The binding ran without the records' lock: an animation's stop takes it inside its dispatcher's lock, which
+    // the binding's animation calls take too. Its changes are kept unless a stop, a win or a clear changed the record
+    // meanwhile (that change stands, and a win or a clear binds the item again).
+    std::lock_guard lock(m_spProgress->mutex);
+    if (nIndex < m_spProgress->vec.size() && SameProgress(m_spProgress->vec[nIndex], before))
+        m_spProgress->vec[nIndex] = progress;
     return spItem;
 }
 
@@ -314,8 +364,11 @@ void CKtvTumbloPrizeTableCtrlListDataProvider::ShowPrizeWin(int nReached)
     const int nPosition = nCount - 1 - nReached;
     {
         std::lock_guard lock(m_spProgress->mutex);
-        if (nCount < 2 || nPosition < 0 || static_cast<size_t>(nPosition) >= m_spProgress->vec.size())
+        if (nCount < 2 || nPosition < 0 || nPosition >= nCount - 1)
             return;
+        // A level the list has not bound yet keeps its win for the binding.
+        if (m_spProgress->vec.size() < static_cast<size_t>(nCount - 1))
+            m_spProgress->vec.resize(static_cast<size_t>(nCount - 1));
         __SItemsProgressData__& progress = m_spProgress->vec[static_cast<size_t>(nPosition)];
         progress.bTicketAnimationRequested = true;
         progress.bTicketAnimationPlaying = false;

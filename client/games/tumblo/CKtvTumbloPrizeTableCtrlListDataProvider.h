@@ -20,11 +20,13 @@ class IAnimation;
 class IDisplayObject;
 class IEvent;
 class IProgressBar;
+class ITextField;
 } // namespace libzarn
 
 namespace ketra_tumblo {
 
 class CKtvTumbloPrizeTableCtrl;
+struct SKtvTumbloPromoGamePrizeTableRecord;
 
 class CKtvTumbloPrizeTableCtrlListDataProvider : public libzarn::CKtvListDataProviderBase {
 public:
@@ -103,6 +105,8 @@ private:
         std::vector<__SItemsProgressData__> vec;
     };
     static void MarkStopped(SProgressRecords& records, libzarn::IDisplayObject* pTarget);
+    // Whether two records hold the same progress and animations.
+    static bool SameProgress(const __SItemsProgressData__& a, const __SItemsProgressData__& b);
     // An item's parts found by their paths, kept while the item lives: a recycled item is bound without walking
     // its paths again.
     struct SResolvedItem {
@@ -110,6 +114,9 @@ private:
         std::weak_ptr<libzarn::IDisplayObject> wpItem;
         int nOrientation = 0;
         std::array<libzarn::IDisplayObject*, PATHS> apParts{};
+        // The parts' text field and progress bar interfaces, null where a part has none.
+        std::array<libzarn::ITextField*, PATHS> apTexts{};
+        std::array<libzarn::IProgressBar*, PATHS> apBars{};
         std::weak_ptr<libzarn::IDisplayObject> wpTicketAnimation;
         std::weak_ptr<libzarn::IDisplayObject> wpLineAnimation;
     };
@@ -120,12 +127,16 @@ private:
     bool ReadItemDefinition(const CKtvObject* pDefinitions, const TKtvString<char>& strName, CKtvVariant& out) const;
     const __SItemsDisplayObjectsData__& CurrentPaths() const;
     std::shared_ptr<libzarn::IDisplayObject> Child(libzarn::IDisplayObject* pItem, ePath ePath) const;
-    void BindPlain(const SResolvedItem& item, __SItemsProgressData__& progress, int nCount, int nPosition);
-    void BindConnected(const SResolvedItem& item, __SItemsProgressData__& progress, int nCount, int nPosition);
-    void SetTexts(const SResolvedItem& item, ePath eMain, ePath eRest, int nCount, int nPosition) const;
-    static void SetProgress(libzarn::IDisplayObject* pProgress, float fValue);
+    // pRecord: the item's prize, null for none (its texts are emptied).
+    void BindPlain(const SResolvedItem& item, __SItemsProgressData__& progress,
+                   const SKtvTumbloPromoGamePrizeTableRecord* pRecord);
+    void BindConnected(const SResolvedItem& item, __SItemsProgressData__& progress,
+                       const SKtvTumbloPromoGamePrizeTableRecord* pRecord);
+    static void SetTexts(const SResolvedItem& item, ePath eMain, ePath eRest,
+                         const SKtvTumbloPromoGamePrizeTableRecord* pRecord);
+    static void SetProgress(libzarn::IProgressBar* pBar, float fValue);
     // Starts a requested animation (from its resume fraction) or follows a playing one.
-    void HandleAnimation(const std::shared_ptr<libzarn::IDisplayObject>& spAnimation, bool& bRequested,
+    void HandleAnimation(const std::weak_ptr<libzarn::IDisplayObject>& wpAnimation, bool& bRequested,
                          bool& bPlaying, float& fProgress, float& fResume,
                          std::weak_ptr<libzarn::IDisplayObject>& wpPlaying);
 

@@ -180,6 +180,13 @@ TEST_F(TumbloPlayerSeatTest, EquityBoxTintsItsLabelByModeWithConfiguredOrDefault
     EXPECT_EQ(LabelTint(), 0xFF00FF00u);
     upBox->ShowValue(40.0f, false);
     EXPECT_EQ(LabelTint(), 0xFFFF0000u);
+    upBox->ShowValue(45.0f, false);
+    upBox->ShowValue(55.0f, true);
+    EXPECT_EQ(LabelTint(), 0xFF00FF00u) << "the lead changing back tints again";
+    upBox->Show(false);
+    Box()->GetChildAt(0)->SetColor(libzarn::SColor(0xFF0000FFu));
+    upBox->ShowValue(55.0f, true);
+    EXPECT_EQ(LabelTint(), 0xFF00FF00u) << "shown again, the box tints its label anew";
 
     Configure(R"({"childrenPatterns": {"landscape": {"imageLabel": "0", "textValue": "1"}}})");
     auto upDefault = std::make_unique<CKtvTumbloPlayerEquityBoxCtrl>();

@@ -232,6 +232,17 @@ TEST_F(TumbloPrizeTableTest, AWonLevelFillsByItsAnimationAndStaysFullOnLaterBind
         EXPECT_EQ(record.fTicketProgress, 0.0f);
 }
 
+TEST_F(TumbloPrizeTableTest, AWinBeforeTheListBindsItsLevelPlaysAtTheBinding)
+{
+    Build();
+    ASSERT_LT(List().GetProgressData().size(), 3u) << "the first prize's item is not bound yet";
+    m_upTable->ShowPrizeWin(1);
+    const auto spItem = List().GetDisplayObject(2, nullptr);
+    ASSERT_NE(TableAnimationOf(spItem->GetChildAt(0).get()), nullptr);
+    EXPECT_TRUE(TableAnimationOf(spItem->GetChildAt(0).get())->IsPlaying());
+    EXPECT_TRUE(List().GetProgressData()[2].bTicketAnimationPlaying);
+}
+
 TEST_F(TumbloPrizeTableTest, TheTopPrizePlaysThePanelsAnimationsAndLeavesTheListAlone)
 {
     Build();

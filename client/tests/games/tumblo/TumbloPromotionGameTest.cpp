@@ -20,10 +20,14 @@
 #include "client/games/tumblo/vortanFlips/CKtvVortanFlipsPrizeLadderCtrl.h"
 #include "client/tests/games/tumblo/support/CTestTumbloGame.h"
 #include "client/tests/games/tumblo/support/TumbloTestDefinition.h"
+#include "framework/app/CBoss.h"
+#include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/CStage.h"
 #include "framework/window/IWindow.h"
+#include "pokerlib/displayobject/cards/CKtvPokerPlayingCard3D.h"
+#include "pokerlib/table/cards/CKtvPokerCardDeck.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/game/promo/PromoGameMessageIds.h"
@@ -663,6 +667,38 @@ TEST_F(TumbloPromotionGameTest, AnUnfinishedRoundGoesOnFromItsRestoreState)
                 EXPECT_EQ(strRequest.find("subidle"), std::string::npos) << strRequest;
         }
     }
+}
+
+TEST_F(TumbloPromotionGameTest, ARestoreAtTheTurnPlacesTheEarlierStreetsAtOnceAndDealsTheTurn)
+{
+    libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator()->Register(
+        ::CKtvPokerPlayingCard3D::TYPE_NAME, ::CKtvPokerPlayingCard3D::CreateWithInit);
+    // The deck's cards and deals: each card moves from the deck to its place in 300 ms.
+    const std::string strMove = R"([{"time": 0, "x": 0, "y": 0}, {"time": 300, "x": 50, "y": 0}])";
+    Create("tumblo", TumbloDefinition(TumbloVariables(),
+                                      R"("defTableCard3dObject": {"type": "tweenanimation_ltd",
+                                           "children": [{"type": "ktvpokerplayingcard3d"}]},
+                                         "defTableCardDeckDefaultSetup": {"size3d": [29, 40, 0.3]},
+                                         "defTable3dCardsAnimations": {"preflop": {"0": [)" +
+                                          strMove + "," + strMove + R"(], "1": [)" + strMove + "," + strMove +
+                                          R"(]}, "flopCard0": )" + strMove + R"(, "flopCard1": )" + strMove +
+                                          R"(, "flopCard2": )" + strMove + R"(, "turn": )" + strMove +
+                                          R"(, "river": )" + strMove + "}"));
+    const std::string strLogin = std::string(kLogin).substr(0, std::string(kLogin).rfind('}')) +
+                                 R"(, "refresh": [0, {"playerCards": ["As", "Kd"], "houseCards": ["Qh", "Qc"],
+         "tableCards": ["2s", "7d", "Jc", "Ks", "3h"], "result": "win", "action": ["play"],
+         "reachedPosition": 1, "restoreState": "turn"}]})";
+    StartUp(strLogin, true);
+    ASSERT_EQ(m_upGame->GetCurrentGameState(), CKtvTumbloPromotionGame::eTumbloStateTurnCard);
+    const auto& spDeck = m_upGame->GetCardDeck();
+    ASSERT_NE(spDeck, nullptr);
+    // Nothing has advanced the deck's animations: the hole cards and the flop are in place already, the turn is on
+    // its way.
+    EXPECT_TRUE(spDeck->IsPreFlopDealt());
+    EXPECT_TRUE(spDeck->IsFlopDealt(true)) << "the flop is placed without its deal";
+    EXPECT_TRUE(spDeck->IsTurnDealt(false));
+    EXPECT_FALSE(spDeck->IsTurnDealt(true)) << "the turn is dealt with its animation";
+    EXPECT_FALSE(spDeck->IsRiverDealt(false));
 }
 
 TEST_F(TumbloPromotionGameTest, TableGroupIsCentredAcrossAndPlacedByOrientation)

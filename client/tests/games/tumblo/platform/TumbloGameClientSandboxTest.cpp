@@ -8,20 +8,25 @@
 
 #include <array>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
 #include "client/games/tumblo/CKtvTumbloPrizeLadderCtrl.h"
+#include "client/games/tumblo/CKtvTumbloPrizeTableCtrl.h"
+#include "client/games/tumblo/CKtvTumbloPrizeTableCtrlListDataProvider.h"
 #include "client/games/tumblo/CKtvTumbloPromotionGame.h"
 #include "client/games/tumblo/vortanFlips/CKtvVortanFlipsPrizeLadderCtrl.h"
 #include "client/tests/games/promo/platform/support/PromoGameClientSteps.h"
 #include "client/tests/lobby/container/platform/support/PromotionsWindowSandboxSteps.h"
 #include "client/tests/support/CSandboxBundleCdn.h"
 #include "framework/displayobj/IDisplayObject.h"
+#include "shared/files/CKtvPathResolver.h"
 
 using namespace std::chrono_literals;
 
@@ -33,10 +38,14 @@ using ktvclienttest::promogame::Requests;
 using ktvclienttest::promotionswindow::ShownOnStage;
 using Flip = ketra_tumblo::CKtvTumbloPromotionGame;
 
-// Players 54, 75 and 76, one per suite: no other test logs in with them (client/tests/support/README.md).
+// Players 54, 75, 76 and 85, one per suite: no other test logs in with them (client/tests/support/README.md).
 constexpr size_t FLIP_USER_INDEX = 53;
 constexpr size_t LEVELS_USER_INDEX = 74;
 constexpr size_t RESTORE_USER_INDEX = 75;
+constexpr size_t TABLE_USER_INDEX = 84;
+
+// The flip game's definition below the bundle's root.
+constexpr const char* FLIP_DEFINITION_PATH = "assets/games/tumblo/tumblo-Desktop.rdf.bin";
 
 // The campaign of the game (three tiers), the player's tokens per tier and the campaign's state.
 std::array<std::string, 3> FlipPushes(const std::string& strGameId)
@@ -90,6 +99,41 @@ bool Visible(libzarn::IStage* pStage, const char* pszId)
     return bVisible;
 }
 
+// The window's pixel {r, g, b} of a fresh frame at that fraction of the object's width, halfway down (a tenth in is
+// clear of the label a button carries in its middle); none while the object is not on the window.
+std::optional<std::array<int, 3>> RgbInside(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage, const char* pszId,
+                                            double dAcross = 0.1)
+{
+    const libzarn::TRect<int> region = ktvclienttest::promogame::WindowRegion(pNative, pStage, ClientRun::ById(pszId));
+    const auto frame = ClientRun::IsEmpty(region) ? std::nullopt : ClientRun::FreshFrame(pNative);
+    const int x = region.left + static_cast<int>((region.right - region.left) * dAcross);
+    const int y = (region.top + region.bottom) / 2;
+    if (!frame || x < 0 || y < 0 || x >= frame->width || y >= frame->height)
+        return std::nullopt;
+    const std::array<uint8_t, 4> bgra = frame->Pixel(x, y);
+    return std::array<int, 3>{bgra[2], bgra[1], bgra[0]};
+}
+
+// Whether the button draws its picture: green for the flip, gold for the collect.
+bool DrawsItsPicture(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage, const char* pszId, bool bGreen)
+{
+    const std::optional<std::array<int, 3>> rgb = RgbInside(pNative, pStage, pszId);
+    if (!rgb)
+        return false;
+    const auto [r, g, b] = *rgb;
+    return bGreen ? g > r + 40 && g > b + 40 : r > b + 60 && g > b + 20;
+}
+
+// Whether the seat's equity label draws in its tint: the leader's green, the other's red.
+bool DrawsItsTint(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage, const char* pszId, bool bLeads)
+{
+    const std::optional<std::array<int, 3>> rgb = RgbInside(pNative, pStage, pszId, 0.5);
+    if (!rgb)
+        return false;
+    const auto [r, g, b] = *rgb;
+    return bLeads ? g > b + 80 && g > r + 15 : r > g + 100 && r > b + 100;
+}
+
 using FnInFlip = std::function<void(Flip& game, libzarn::ZarneloWindow* pGameNative,
                                     ktvsandbox::CSandboxControl& control, const std::string& strJid, long nAfter)>;
 
@@ -124,15 +168,38 @@ void OnTheGamesPage(size_t nUser, const char* pszRun, const std::string& strGame
 // The player opens the flip game from its page's first tier row against the given rules; the game logs in and
 // draws in a window of its own; the player closes the rules and flips once, which plays once on the first tier from
 // the start of a hand; then the test's own steps.
-void FlipOnceFromThePage(size_t nUser, const char* pszRun, const std::string& strGameId, const char* pszPlayResult,
-                         const FnInFlip& fnInFlip)
+// The file as the client's downloaded copy of the flip game's definition, which shadows the shipped one (and the
+// copy any earlier game of the process parsed forgotten); an empty name removes the copy.
+void PlaceDownloadedDefinition(const std::string& strFile)
 {
+    namespace fs = std::filesystem;
+    const TKtvString<char>* pCache = CKtvPathResolver::Instance().GetSchemeFolder("cache", false);
+    ASSERT_NE(pCache, nullptr) << "the client has a cache folder";
+    const fs::path target = fs::path(pCache->c_str()) / FLIP_DEFINITION_PATH;
+    if (strFile.empty()) {
+        fs::remove(target);
+    } else {
+        fs::create_directories(target.parent_path());
+        fs::copy_file(strFile, target, fs::copy_options::overwrite_existing);
+    }
+    Flip::ForgetCachedDefinitionForTesting(std::string("cache:app:/") + FLIP_DEFINITION_PATH);
+}
+
+// strDefinition: a definition file the client has as its downloaded copy of the game's (none for the bundle's),
+// which places the prize table rather than a ladder.
+void FlipOnceFromThePage(size_t nUser, const char* pszRun, const std::string& strGameId, const char* pszPlayResult,
+                         const FnInFlip& fnInFlip, const std::string& strDefinition = "")
+{
+    const bool bTable = !strDefinition.empty();
     const auto fnRules = [&](const std::string& strOwner, const std::string& strJid) {
         return FlipRules(strOwner, strJid, strGameId, pszPlayResult);
     };
     OnTheGamesPage(nUser, pszRun, strGameId, fnRules, [&](const ClientRun& run, const ClientRun::SClient& client,
                                                           ktvsandbox::CSandboxControl& control,
                                                           const std::string& strJid, long nAfter) {
+        if (bTable) {
+            ASSERT_NO_FATAL_FAILURE(PlaceDownloadedDefinition(strDefinition));
+        }
         std::shared_ptr<Flip> spGame;
         ASSERT_NO_FATAL_FAILURE(ktvclienttest::promogame::OpenGameByButton(
             run, client, control, strJid, nAfter, ktvclienttest::promogame::TierRowPlayButton(0), spGame));
@@ -149,12 +216,22 @@ void FlipOnceFromThePage(size_t nUser, const char* pszRun, const std::string& st
         ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, ClientRun::ById("tumbloGameInfoPopupButtonClose")));
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return !ShownOnStage(pLayout, "tumbloGameInfoPopup"); }, 30s));
         EXPECT_NE(spGame->GetCardDeck(), nullptr) << "the bundle's definition gives the deck its cards and deals";
-        // The ladder shows the first tier's three prizes.
-        ASSERT_NE(spGame->GetPrizeLadder(), nullptr) << "the bundle's definition places a ladder";
-        ASSERT_TRUE(ClientRun::WaitUntil([&] { return Visible(pLayout, "tumbloPrizeLadderCtrl"); }, 30s));
+        if (bTable) {
+            // The table shows the first tier's top prize in its panel and the two others in its list.
+            EXPECT_EQ(spGame->GetPrizeLadder(), nullptr) << "the definition places no ladder";
+            ASSERT_NE(spGame->GetPrizeTable(), nullptr) << "the definition places the prize table";
+            ASSERT_TRUE(ClientRun::WaitUntil([&] { return Visible(pLayout, "tumbloPrizeTableCtrl"); }, 30s));
+        } else {
+            // The ladder shows the first tier's three prizes.
+            ASSERT_NE(spGame->GetPrizeLadder(), nullptr) << "the bundle's definition places a ladder";
+            ASSERT_TRUE(ClientRun::WaitUntil([&] { return Visible(pLayout, "tumbloPrizeLadderCtrl"); }, 30s));
+        }
         const ClientRun::FnFind fnFlip = ClientRun::ById("tumbloButtonPlay");
         ASSERT_TRUE(ClientRun::WaitUntil(
             [&] { return ktvclienttest::promogame::InsideWindow(pGameNative, pLayout, fnFlip); }, 30s));
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return DrawsItsPicture(pGameNative, pLayout, "tumbloButtonPlay", true); },
+                                         30s))
+            << "the flip button draws its picture";
         ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, fnFlip));
         const auto vecPlays =
             control.GameRequests({{"from", strJid}, {"action", "play"}, {"after", std::to_string(nAfter)}}, 1, 30s);
@@ -164,7 +241,23 @@ void FlipOnceFromThePage(size_t nUser, const char* pszRun, const std::string& st
             EXPECT_NE(vecPlays[0].body.find(strPart), std::string::npos) << strPart << " in " << vecPlays[0].body;
         fnInFlip(*spGame, pGameNative, control, strJid, nAfter);
         EXPECT_EQ(Requests(control, strJid, nAfter, "play"), 1u) << "one flip, one play";
+        if (bTable)
+            PlaceDownloadedDefinition("");
     });
+}
+
+// The prize table's records, read under the layout stage's lock (empty without a table).
+std::vector<ketra_tumblo::CKtvTumbloPrizeTableCtrlListDataProvider::__SItemsProgressData__>
+TableProgress(Flip& game)
+{
+    libzarn::IStage* pLayout = game.GetLayoutStage();
+    pLayout->Lock();
+    const auto& spTable = game.GetPrizeTable();
+    auto vecProgress = spTable && spTable->GetProvider()
+                           ? spTable->GetProvider()->GetProgressData()
+                           : std::vector<ketra_tumblo::CKtvTumbloPrizeTableCtrlListDataProvider::__SItemsProgressData__>();
+    pLayout->Unlock();
+    return vecProgress;
 }
 
 // The restore states the game saved with the server after nAfter, in order.
@@ -190,6 +283,29 @@ TEST(TumbloGameClientSandbox, AWonFlipIsDealtStreetByStreetOffersTheNextStepsAnd
                         [](Flip& game, libzarn::ZarneloWindow* pGameNative, ktvsandbox::CSandboxControl& control,
                            const std::string& strJid, long nAfter) {
         libzarn::IStage* pLayout = game.GetLayoutStage();
+        // The showdown as the player sees it: both seats with their names, the player's hand and each seat's
+        // chance at the river in its tint, read back from the window before the next choice clears them.
+        libzarn::IStage* pTable = game.GetActiveGameStageByCurrentOrientation();
+        ASSERT_TRUE(ClientRun::WaitUntil(
+            [&] {
+                const int nState = game.GetCurrentGameState();
+                return nState == Flip::eTumbloStateRiverCardCompleted || nState == Flip::eTumbloStateShowdown;
+            },
+            90s))
+            << "state " << game.GetCurrentGameState();
+        using ktvclienttest::promotionswindow::TextOn;
+        EXPECT_EQ(TextOn(pTable, "tumbloPlayerSeatAlias"), "Ann");
+        EXPECT_EQ(TextOn(pTable, "tumbloDealerSeatAlias"), "King");
+        EXPECT_EQ(TextOn(pTable, "tumbloPlayerSeatHandStrength"), "Pair");
+        EXPECT_EQ(TextOn(pTable, "tumbloPlayerSeatAIEIndicatorText"), "100%");
+        EXPECT_EQ(TextOn(pTable, "tumbloDealerSeatAIEIndicatorText"), "0%");
+        EXPECT_TRUE(ClientRun::WaitUntil(
+            [&] {
+                return DrawsItsTint(pGameNative, pTable, "tumbloPlayerSeatAIEIndicatorLabel", true) &&
+                       DrawsItsTint(pGameNative, pTable, "tumbloDealerSeatAIEIndicatorLabel", false);
+            },
+            5s))
+            << "both seats' chances show in their tints, state " << game.GetCurrentGameState();
         // Dealt on the window's frames: pre-flop, flop, turn, river and the showdown, then the next choice.
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return game.GetCurrentGameState() == Flip::eTumbloStateSubIdle; },
                                          90s))
@@ -198,6 +314,9 @@ TEST(TumbloGameClientSandbox, AWonFlipIsDealtStreetByStreetOffersTheNextStepsAnd
         EXPECT_TRUE(Visible(pLayout, "tumbloButtonCollect"));
         EXPECT_TRUE(
             ktvclienttest::promogame::InsideWindow(pGameNative, pLayout, ClientRun::ById("tumbloButtonCollect")));
+        EXPECT_TRUE(ClientRun::WaitUntil(
+            [&] { return DrawsItsPicture(pGameNative, pLayout, "tumbloButtonCollect", false); }, 30s))
+            << "the collect button draws its picture";
         pLayout->Lock();
         const int nReached = game.GetPrizeLadder()->GetReached();
         pLayout->Unlock();
@@ -361,6 +480,59 @@ TEST(TumbloRestoreClientSandbox, ARoundLeftAtTheTurnGoesOnFromTheTurnWhenThePlay
         EXPECT_TRUE(Visible(pLayout, "tumbloButtonCollect"));
         EXPECT_EQ(Requests(control, strJid, nAfter, "play"), 0u) << "the round goes on without a new play";
     });
+}
+
+// The flip game's definition with the prize table in place of the ladder, as a downloaded update of the bundle's: the
+// table shows the tier's prizes; the won flip fills the first prize's level (the last item of the list, the top prize
+// in the panel), and the collect's way back to Idle empties it.
+TEST(TumbloTableClientSandbox, AWonFlipFillsThePrizeTablesFirstLevelAndTheCollectEmptiesIt)
+{
+    FlipOnceFromThePage(
+        TABLE_USER_INDEX, "tumblo-table", "tumblo", FLIP_WIN,
+        [](Flip& game, libzarn::ZarneloWindow* pGameNative, ktvsandbox::CSandboxControl& control,
+           const std::string& strJid, long nAfter) {
+            libzarn::IStage* pLayout = game.GetLayoutStage();
+            using ktvclienttest::promotionswindow::TextOn;
+            EXPECT_EQ(TextOn(pLayout, "tumbloPrizeTableCtrlTextMainPrize"), "Ticket\nMain event");
+            ASSERT_TRUE(ClientRun::WaitUntil(
+                [&] { return game.GetCurrentGameState() == Flip::eTumbloStateSubIdle; }, 90s))
+                << "state " << game.GetCurrentGameState();
+            // Items 0 and 1: the second prize, then the first, which the win fills.
+            ASSERT_TRUE(ClientRun::WaitUntil(
+                [&] {
+                    const auto vec = TableProgress(game);
+                    return vec.size() == 2 && (vec[1].bTicketAnimationPlaying || vec[1].fTicketProgress == 1.0f);
+                },
+                30s))
+                << "the first prize's level fills";
+            const auto vecWon = TableProgress(game);
+            EXPECT_FALSE(vecWon[0].bTicketAnimationPlaying || vecWon[0].fTicketProgress > 0.0f)
+                << "the second prize is not reached";
+            ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, ClientRun::ById("tumbloButtonCollect")));
+            ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pLayout, "appFullScreenMsgBox"); }, 30s));
+            ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, ClientRun::ById("tumbloBoxButton")));
+            EXPECT_EQ(control
+                          .GameRequests({{"from", strJid}, {"action", "cashout"}, {"after", std::to_string(nAfter)}},
+                                        1, 30s)
+                          .size(),
+                      1u);
+            ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pLayout, "tumbloPrizeWinPopup"); }, 30s));
+            ASSERT_TRUE(
+                ClientRun::ClickOn(pGameNative, pLayout, ClientRun::ById("tumbloPrizeWinPopupButtonClose")));
+            ASSERT_TRUE(ClientRun::WaitUntil([&] { return game.GetCurrentGameState() == Flip::STATE_IDLE; }, 30s))
+                << "state " << game.GetCurrentGameState();
+            EXPECT_TRUE(ClientRun::WaitUntil(
+                [&] {
+                    for (const auto& record : TableProgress(game))
+                        if (record.fTicketProgress != 0.0f)
+                            return false;
+                    return true;
+                },
+                10s))
+                << "Idle empties the table's levels";
+            EXPECT_TRUE(Visible(pLayout, "tumbloPrizeTableCtrl"));
+        },
+        KTV_FLIP_PRIZE_TABLE_DEFINITION);
 }
 
 } // namespace tumblogameclienttest
