@@ -11,7 +11,9 @@
 // 108729 queued on the root window (the climb also queues 328192 on its game stage first). A post to a window whose
 // message thread sleeps wakes that thread, a system call that on its own costs several times the parse; Parse
 // alone would leave that required work out of the baseline, so the baseline makes the same posts, built from its
-// own parsed storage, straight to the window.
+// own parsed storage, straight to the window. What the answer path does beyond it is the state entry's own: the
+// release of the queue's deep copy of the answer, the tier buttons' counts, the info bar's clearing, the response
+// and whistle timers, the whistle, and the look-up of the root window under the windows manager's reader lock.
 
 #include <filesystem>
 #include <fstream>
