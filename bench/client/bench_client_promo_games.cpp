@@ -1,10 +1,19 @@
 // The mini-games' hot paths on the headless framework, each against its bare baseline in the same run, one set per
 // game: a queued play answer taken from the game's receipt of 112199 to the play-answer state (the queueing and the
-// post that hands it over happen before, untimed) against the storage's Parse alone of the same answer; Parse of a login answer's text (3 tiers of 20 prizes) against the bare JSON-to-variant parse of the
-// same text; the game stage's resize against setting the goal's position and the scene's size directly; the flip game's login
-// answer (3 tiers of 20 prizes) against the bare parse of the same text. The rags-to-riches game: a queued play answer
-// from 112199 to its state change against Parse alone. The flip seat's equity box: ShowValue against a bare SetText
-// of the same label.
+// post that hands it over happen before, untimed) against the storage's Parse of the same answer followed by the
+// posts that state change has to make; Parse of a login answer's text (3 tiers of 20 prizes) against the bare
+// JSON-to-variant parse of the same text; the game stage's resize against setting the goal's position and the
+// scene's size directly; the flip game's login answer (3 tiers of 20 prizes) against the bare parse of the same text.
+// The rags-to-riches game: a queued play answer from 112199 to its state change against Parse and the same posts.
+// The flip seat's equity box: ShowValue against a bare SetText of the same label.
+//
+// The posts in the answers' baselines: entering the play-answer state reports the tokens to the application, as
+// 108729 queued on the root window (the climb also queues 328192 on its game stage first). A post to a window whose
+// message thread sleeps wakes that thread, a system call that on its own costs several times the parse; Parse
+// alone would leave that required work out of the baseline, so the baseline makes the same posts, built from its
+// own parsed storage, straight to the window. What the answer path does beyond it is the state entry's own: the
+// release of the queue's deep copy of the answer, the tier buttons' counts, the info bar's clearing, the response
+// and whistle timers, the whistle, and the look-up of the root window under the windows manager's reader lock.
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +23,7 @@
 #include "bench/PairedRatio.h"
 #include "client/games/penalty/CKtvPenaltyPromoGameDataStorage.h"
 #include "client/games/ragstoriches/CKtvRagsToRichesPromoGameDataStorage.h"
+#include "client/games/ragstoriches/RagsToRichesGameMessageIds.h"
 #include "client/games/tumblo/data/CKtvTumbloPromoGameDataStorage.h"
 #include "client/games/tumblo/CKtvTumbloPlayerEquityBoxCtrl.h"
 #include "framework/displayobj/images/CImage.h"
@@ -68,6 +78,25 @@ void DrainWindow(libzarn::IWindow* pWindow)
     pWindow->PostDisplayObjectMessage(nullptr, 999003, CKtvVariant());
     spRecorder->WaitFor(999003, 1, std::chrono::seconds(10));
     pWindow->UnregisterWindowMessageCallback(spRecorder);
+}
+
+// The tokens report the play-answer state hands to the application, built from the storage and posted to the root
+// window without going through the framework's look-up of it.
+void PostTokensReport(libzarn::IWindow* pWindow, ktvpokerlib::IKtvPokerTokensTiersPromotionGameDataStorage& storage,
+                      const char* pszGameId)
+{
+    CKtvVariant tokens;
+    tokens.Reset(CKtvVariant::Type::VECTOR);
+    for (int t = 0; t < storage.GetTiersCount(); ++t)
+        tokens.AsVector().push_back(std::make_shared<CKtvVariant>(storage.GetAvailableTokensCount(t)));
+    CKtvVariant data;
+    data.Reset(CKtvVariant::Type::MAP);
+    data.AddToMap("tokensAvailable", tokens);
+    CKtvVariant report;
+    report.Reset(CKtvVariant::Type::MAP);
+    report.AddToMap("gameId", CKtvVariant(pszGameId));
+    report.AddToMap("data", data);
+    pWindow->PostDisplayObjectMessage(nullptr, ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_TOKENS_CHANGED, report);
 }
 
 // Beside the program, in the build folder.
@@ -133,7 +162,10 @@ void PenaltyAnswerToPlayReceived(benchmark::State& state)
             game.OnMessage(penalty.pStage, ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_SERVER_MESSAGE, CKtvVariant());
             bReached = bReached && game.GetCurrentGameState() == 7;
         },
-        [&] { benchmark::DoNotOptimize(bare.Parse(answer)); },
+        [&] {
+            benchmark::DoNotOptimize(bare.Parse(answer));
+            PostTokensReport(penalty.pWindow, bare, "penalty");
+        },
         [&] {
             game.ForceStates(5, 6);
             DrainWindow(penalty.pWindow);
@@ -261,7 +293,11 @@ void RagsToRichesAnswerToPlayReceived(benchmark::State& state)
             game.OnMessage(rags.pStage, ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_SERVER_MESSAGE, CKtvVariant());
             bReached = bReached && game.GetCurrentGameState() == 7;
         },
-        [&] { benchmark::DoNotOptimize(bare.Parse(answer)); },
+        [&] {
+            benchmark::DoNotOptimize(bare.Parse(answer));
+            rags.pStage->PostFrameworkMessage(ketra_ragstoriches::ZRM_RAGSTORICHES_PLAY_RESULT, CKtvVariant());
+            PostTokensReport(rags.pWindow, bare, "ragstoriches");
+        },
         [&] {
             game.ForceState(6);
             DrainWindow(rags.pWindow);

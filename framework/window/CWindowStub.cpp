@@ -141,13 +141,6 @@ void CWindowStub::WindowWillBeDestroyed()
     StopMessageThread();
     InitiateRenderThreadStop();
     JoinThread(m_upRenderThread);
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_mtxMessages);
-        for (KtvEventT*& event : m_aMessageEvents) {
-            KtvDestroyEvent(event);
-            event = nullptr;
-        }
-    }
     KtvDestroyEvent(m_pRenderStopEvent);
     m_pRenderStopEvent = nullptr;
 }
@@ -230,8 +223,11 @@ void CWindowStub::AddStringToWindowTitle(const TKtvString<char>&)
 void CWindowStub::PauseActivities()
 {
     InitiateRenderThreadStop();
-    std::lock_guard<std::recursive_mutex> lock(m_mtxMessages);
-    KtvSetEvent(m_aMessageEvents[0]);
+    {
+        std::lock_guard<std::mutex> lock(m_mtxMessages);
+        m_bMessageStopSignalled = true;
+    }
+    m_cvMessages.notify_one();
 }
 
 void CWindowStub::ResumeActivities()

@@ -256,6 +256,8 @@ private:
     bool RouteWheel(CStage* stage, const std::shared_ptr<IDisplayObject>& found, const CKtvVariant& message,
                     std::shared_ptr<IDisplayObject>& cursorObject);
     void StopMessageThread();
+    // Under m_mtxMessages: marks a message due; true when the sleeping thread is to be woken (after the unlock).
+    bool SignalMessageLocked();
     void ReleaseStages();
     void ReleaseDrivers();
     // The first stage of the list, kept alive for the caller; empty without stages.
@@ -312,11 +314,16 @@ private:
     std::unique_ptr<CJuggler> m_upJuggler;
     CFrameDemand m_frameDemand;
 
-    // Framework messages.
-    std::recursive_mutex m_mtxMessages;
+    // Framework messages. The stop and message flags are the thread's two wake-up reasons (stop counts first);
+    // the thread sleeps on m_cvMessages only while m_bMessageThreadAsleep is set, and the first poster to see it
+    // clears it and wakes the thread, so a post to a thread that is awake makes no system call. All guarded by
+    // m_mtxMessages.
+    std::mutex m_mtxMessages;
+    std::condition_variable m_cvMessages;
     std::deque<CFrameworkMessage> m_dequeMessages;
-    // Stop first, message second, so that one wait covers both; guarded by m_mtxMessages.
-    KtvEventT* m_aMessageEvents[2] = {nullptr, nullptr};
+    bool m_bMessageStopSignalled = false;
+    bool m_bMessageSignalled = false;
+    bool m_bMessageThreadAsleep = false;
     std::unique_ptr<std::thread> m_upMessageThread;
     bool m_bMessageThreadStarted = false;
     mutable CKtvMultiReaderWriterLock m_lockCallbacks;

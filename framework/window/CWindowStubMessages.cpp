@@ -1,6 +1,7 @@
 // The window's framework messages: the queue any thread posts to, the callbacks registered with the window and
 // the message thread that offers each message, one per wake-up, to every enabled callback in registration order.
 #include <optional>
+#include <utility>
 
 #include "framework/window/CWindowStub.h"
 #include "framework/window/IWindowMessageCallback.h"
@@ -8,20 +9,25 @@
 
 namespace libzarn {
 
-namespace {
-
-constexpr int kStopEvent = 0;
-constexpr int kMessageEvent = 1;
-
-} // namespace
-
 void CWindowStub::PostDisplayObjectMessage(const std::shared_ptr<IDisplayObject>& target, int id,
                                            const CKtvVariant& data)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mtxMessages);
-    m_dequeMessages.emplace_back(target, id, data);
-    if (m_aMessageEvents[kMessageEvent] && m_bMessageThreadStarted)
-        KtvSetEvent(m_aMessageEvents[kMessageEvent]);
+    bool bWake = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mtxMessages);
+        m_dequeMessages.emplace_back(target, id, data);
+        if (m_bMessageThreadStarted)
+            bWake = SignalMessageLocked();
+    }
+    // Woken after the unlock, so that the thread does not wake only to wait for the queue lock.
+    if (bWake)
+        m_cvMessages.notify_one();
+}
+
+bool CWindowStub::SignalMessageLocked()
+{
+    m_bMessageSignalled = true;
+    return std::exchange(m_bMessageThreadAsleep, false);
 }
 
 void CWindowStub::RegisterWindowMessageCallback(const std::shared_ptr<IWindowMessageCallback>& callback)
@@ -78,7 +84,7 @@ void CWindowStub::HandleFrameworkMessages()
 {
     std::optional<CFrameworkMessage> record;
     {
-        std::lock_guard<std::recursive_mutex> lock(m_mtxMessages);
+        std::lock_guard<std::mutex> lock(m_mtxMessages);
         if (m_dequeMessages.empty())
             return;
         record.emplace(std::move(m_dequeMessages.front()));
@@ -107,22 +113,24 @@ void CWindowStub::HandleFrameworkMessages()
     m_lockCallbacks.LeaveReader();
     record.reset();
 
-    std::lock_guard<std::recursive_mutex> lock(m_mtxMessages);
-    if (!m_dequeMessages.empty())
-        KtvSetEvent(m_aMessageEvents[kMessageEvent]);
+    bool bWake = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mtxMessages);
+        if (!m_dequeMessages.empty())
+            bWake = SignalMessageLocked();
+    }
+    if (bWake)
+        m_cvMessages.notify_one();
 }
 
 void CWindowStub::StartMessageQueueThread()
 {
     // A thread of an earlier run is asked to stop (it may still be running) and joined.
     StopMessageThread();
-    std::lock_guard<std::recursive_mutex> lock(m_mtxMessages);
-    for (KtvEventT*& event : m_aMessageEvents) {
-        if (event)
-            KtvResetEvent(event);
-        else
-            event = KtvCreateEvent(true, false);
-    }
+    std::lock_guard<std::mutex> lock(m_mtxMessages);
+    m_bMessageStopSignalled = false;
+    m_bMessageSignalled = false;
+    m_bMessageThreadAsleep = false;
     m_upMessageThread = std::make_unique<std::thread>([this] { MessageQueueThreadFunction(); });
     m_bMessageThreadStarted = true;
 }
@@ -131,34 +139,35 @@ void CWindowStub::StopMessageThread()
 {
     std::unique_ptr<std::thread> upThread;
     {
-        std::lock_guard<std::recursive_mutex> lock(m_mtxMessages);
-        KtvSetEvent(m_aMessageEvents[kStopEvent]);
+        std::lock_guard<std::mutex> lock(m_mtxMessages);
+        m_bMessageStopSignalled = true;
+        m_bMessageThreadAsleep = false;
         upThread = std::move(m_upMessageThread);
         m_bMessageThreadStarted = false;
     }
+    m_cvMessages.notify_one();
     // Joined without the queue lock, which the thread takes to take its next record.
     JoinThread(upThread);
 }
 
 void CWindowStub::MessageQueueThreadFunction()
 {
-    KtvEventT* events[2];
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_mtxMessages);
-        events[kStopEvent] = m_aMessageEvents[kStopEvent];
-        events[kMessageEvent] = m_aMessageEvents[kMessageEvent];
-    }
+    std::unique_lock<std::mutex> lock(m_mtxMessages);
     // Messages queued before the thread started are delivered at once.
-    KtvSetEvent(events[kMessageEvent]);
+    m_bMessageSignalled = true;
     for (;;) {
-        const uint32_t result = KtvWaitForMultipleEvents(events, 2, false, KTV_WAIT_INFINITE);
-        if (result == kMessageEvent) {
-            KtvResetEvent(events[kMessageEvent]);
-            HandleFrameworkMessages();
-        } else if (result == kStopEvent || result == KTV_WAIT_FAILED) {
-            // A failed wait would fail again at once; the thread ends rather than spin.
-            break;
+        while (!m_bMessageStopSignalled && !m_bMessageSignalled) {
+            m_bMessageThreadAsleep = true;
+            m_cvMessages.wait(lock);
+            m_bMessageThreadAsleep = false;
         }
+        // A stop request counts before a due message: it takes effect after the record being delivered.
+        if (m_bMessageStopSignalled)
+            break;
+        m_bMessageSignalled = false;
+        lock.unlock();
+        HandleFrameworkMessages();
+        lock.lock();
     }
 }
 

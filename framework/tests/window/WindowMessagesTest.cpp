@@ -88,6 +88,23 @@ TEST_F(WindowMessagesTest, PostsFromSeveralThreadsAllArriveEachInItsPostersOrder
     }
 }
 
+TEST_F(WindowMessagesTest, EachPostWakesTheThreadWhereverItIsOnItsWayToSleep)
+{
+    // One message at a time, each posted once the one before it has reached the callback: the post meets the
+    // thread still finishing that delivery, about to sleep, or asleep, and must wake it in every case.
+    auto callback = Callback("a");
+    constexpr int kPosts = 2000;
+    for (int i = 0; i < kPosts; ++i) {
+        Post(i);
+        ASSERT_TRUE(callback->WaitForCount(size_t(i) + 1)) << "post " << i << " not woken";
+        for (int spin = 0; spin < i % 64; ++spin)
+            std::this_thread::yield();
+    }
+    const std::vector<int> ids = callback->Ids();
+    for (int i = 0; i < kPosts; ++i)
+        EXPECT_EQ(ids[size_t(i)], i);
+}
+
 TEST_F(WindowMessagesTest, EveryEnabledCallbackGetsEveryMessageInRegistrationOrderWhateverItAnswers)
 {
     auto a = Callback("a");
