@@ -91,6 +91,25 @@ constexpr const char* SLOT_WIN = R"("reelStops":[7,4,1],"result":"win","winSymbo
 // Stops 7, 4 and 2 leave three different symbols on the payline: a loss.
 constexpr const char* SLOT_LOSS = R"("reelStops":[7,4,2],"result":"lose")";
 
+// The texts of the first items of the one-column prize table, read under the layout stage's lock.
+std::vector<std::string> PrizeTableTexts(libzarn::IStage* pLayout, int nItems)
+{
+    std::vector<std::string> vecTexts;
+    pLayout->Lock();
+    const auto spGroup = pLayout->GetDisplayObjectPtr(std::string("mysteryspinOneColumnPrizeTableGroup"));
+    for (int i = 0; spGroup && i < nItems; ++i) {
+        const auto spItem =
+            pLayout->GetDisplayObjectPtr(TKtvString<char>("mysteryspinPrizeTableItem" + std::to_string(i)), spGroup.get());
+        const auto spText = spItem ? pLayout->GetDisplayObjectPtr(TKtvString<char>("prizeItemText"), spItem.get()) : nullptr;
+        auto* pText = spText ? static_cast<libzarn::ITextField*>(
+                                   spText->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
+                             : nullptr;
+        vecTexts.push_back(pText ? std::string(pText->GetText()) : "?");
+    }
+    pLayout->Unlock();
+    return vecTexts;
+}
+
 // What a test does once the slot is open in its own shown window.
 using FnInSlot = std::function<void(const ClientRun::SClient& client, Slot& slot, libzarn::ZarneloWindow* pGameNative,
                                     long nAfter)>;
@@ -245,6 +264,12 @@ TEST(PromoSlotGameClientSandbox, APlayerSpinsAndSeesTheServersSymbolsOnThePaylin
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return slot.GetCurrentGameState() == Slot::STATE_IDLE; }, 30s))
             << slot.GetCurrentGameState();
         EXPECT_EQ(PaylineSymbols(pGame, 3), (std::vector<int>{7, 7, 7})) << "the server's symbol on every reel";
+        // The second tier's texts from the slot's language file: its subtitle, its prize for each symbol of the
+        // prize table, and the won symbol's prize on the win popup.
+        libzarn::IStage* pLayout = slot.GetLayoutStage();
+        EXPECT_EQ(TextOn(pLayout, "mysteryspinPromoGameSubTitle"), "Silver tier: three of a kind on the line wins");
+        EXPECT_EQ(PrizeTableTexts(pLayout, 3), (std::vector<std::string>{"$40", "$15", "$30"}));
+        EXPECT_EQ(TextOn(pLayout, "mysteryspinWinPopupPrizeText"), "$40");
         // The machine at rest with three sevens on its payline, read back from its own window.
         const libzarn::TRect<int> region = ktvclienttest::promogame::WindowRegion(
             pGameNative, pGame, ClientRun::ById("mysteryspinSlotMachineShowAnimation"));
