@@ -264,12 +264,24 @@ TEST(PromoSlotGameClientSandbox, APlayerSpinsAndSeesTheServersSymbolsOnThePaylin
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return slot.GetCurrentGameState() == Slot::STATE_IDLE; }, 30s))
             << slot.GetCurrentGameState();
         EXPECT_EQ(PaylineSymbols(pGame, 3), (std::vector<int>{7, 7, 7})) << "the server's symbol on every reel";
-        // The second tier's texts from the slot's language file: its subtitle, its prize for each symbol of the
-        // prize table, and the won symbol's prize on the win popup.
+        // The texts from the slot's language file: the default theme's title (no theme was sent), the second tier's
+        // subtitle, its prize for each symbol of the prize table, and the won symbol's prize on the win popup.
         libzarn::IStage* pLayout = slot.GetLayoutStage();
+        EXPECT_EQ(TextOn(pLayout, "mysteryspinPromoGameShowTitle"), "Mystery Spin") << "the default theme's title";
         EXPECT_EQ(TextOn(pLayout, "mysteryspinPromoGameSubTitle"), "Silver tier: three of a kind on the line wins");
         EXPECT_EQ(PrizeTableTexts(pLayout, 3), (std::vector<std::string>{"$40", "$15", "$30"}));
         EXPECT_EQ(TextOn(pLayout, "mysteryspinWinPopupPrizeText"), "$40");
+        // Back in Idle the spin button takes clicks again once its show tween has ended.
+        EXPECT_TRUE(ClientRun::WaitUntil(
+            [&] {
+                pLayout->Lock();
+                libzarn::IDisplayObject* pSpin = pLayout->GetDisplayObject(std::string("mysteryspinSpinButton"));
+                const bool bEnabled = pSpin && pSpin->GetEnabled();
+                pLayout->Unlock();
+                return bEnabled;
+            },
+            30s))
+            << "the spin button is enabled again";
         // The machine at rest with three sevens on its payline, read back from its own window.
         const libzarn::TRect<int> region = ktvclienttest::promogame::WindowRegion(
             pGameNative, pGame, ClientRun::ById("mysteryspinSlotMachineShowAnimation"));
