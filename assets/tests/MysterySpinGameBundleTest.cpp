@@ -322,6 +322,15 @@ TEST(MysterySpinGameBundle, TheBoxesTitlesSubtitlesAndPrizesHaveTexts)
         for (int s = 0; s < nSymbols; ++s)
             vecLabels.push_back(Filled(CBundleDefinitions::Text(variables, "prizeTableSlotSymbolPrizeTextId"), {t, s}));
     }
+    // The title, subtitle and prize labels are given to text fields, which read them with the slot's own localizer
+    // only under its prefix: without it they would look in the lobby's texts and show nothing.
+    const std::string strPrefix = std::string("[") + GAME_MODULE + "]:";
+    for (std::string& strLabel : vecLabels) {
+        if (strLabel.rfind("message.", 0) == 0)
+            continue;
+        EXPECT_EQ(strLabel.rfind(strPrefix, 0), 0u) << strLabel;
+        strLabel.erase(0, std::min(strLabel.size(), strPrefix.size()));
+    }
     for (const std::string& strLabel : vecLabels)
         EXPECT_FALSE(CBundleDefinitions::LanguageText(SLOT_LANGUAGE, strLabel).empty()) << strLabel;
 }

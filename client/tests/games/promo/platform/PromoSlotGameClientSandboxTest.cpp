@@ -86,19 +86,50 @@ std::string SlotPlayRules(const std::string& strOwner, const std::string& strJid
            R"("gameId":"mysteryspin","tier":1,"tokensAvailable":[0,2,1],)" + strPlayPayload + "}}}]}]";
 }
 
+// The login answer with the second tier's round interrupted while its win was highlighted.
+std::string SlotUnfinishedRules(const std::string& strOwner, const std::string& strJid)
+{
+    return R"([{"owner":")" + strOwner + R"(","from":")" + strJid +
+           R"(","to":"promogame","action":"login","answers":[{"json":{"tags":["login","ok"],"payLoad":{)"
+           R"("gameId":"mysteryspin","tokensAvailable":[0,2,1],"prizeTable":[7,2,5],"reels":[)" +
+           SlotStrip(0) + "," + SlotStrip(3) + "," + SlotStrip(6) +
+           R"(],"refresh":[0,{"tier":1,"reelStops":[7,4,1],"result":"win","winSymbolId":7,)"
+           R"("restoreState":"highlight"}]}}}]}])";
+}
+
 // Stops 7, 4 and 1 put symbol 7 on the payline of every reel: a win.
 constexpr const char* SLOT_WIN = R"("reelStops":[7,4,1],"result":"win","winSymbolId":7)";
 // Stops 7, 4 and 2 leave three different symbols on the payline: a loss.
 constexpr const char* SLOT_LOSS = R"("reelStops":[7,4,2],"result":"lose")";
+
+// The texts of the first items of the one-column prize table, read under the layout stage's lock.
+std::vector<std::string> PrizeTableTexts(libzarn::IStage* pLayout, int nItems)
+{
+    std::vector<std::string> vecTexts;
+    pLayout->Lock();
+    const auto spGroup = pLayout->GetDisplayObjectPtr(std::string("mysteryspinOneColumnPrizeTableGroup"));
+    for (int i = 0; spGroup && i < nItems; ++i) {
+        const auto spItem =
+            pLayout->GetDisplayObjectPtr(TKtvString<char>("mysteryspinPrizeTableItem" + std::to_string(i)), spGroup.get());
+        const auto spText = spItem ? pLayout->GetDisplayObjectPtr(TKtvString<char>("prizeItemText"), spItem.get()) : nullptr;
+        auto* pText = spText ? static_cast<libzarn::ITextField*>(
+                                   spText->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
+                             : nullptr;
+        vecTexts.push_back(pText ? std::string(pText->GetText()) : "?");
+    }
+    pLayout->Unlock();
+    return vecTexts;
+}
 
 // What a test does once the slot is open in its own shown window.
 using FnInSlot = std::function<void(const ClientRun::SClient& client, Slot& slot, libzarn::ZarneloWindow* pGameNative,
                                     long nAfter)>;
 
 // The player opens the slot from its page's second tier row against the given rules, with the bundle's pictures
-// served by the operator's CDN; the slot logs in and draws in a window of its own; then the test's own steps.
+// served by the operator's CDN; the slot logs in and draws in a window of its own (reaching Idle unless the login's
+// answer holds it before); then the test's own steps.
 void PlaySlotFromThePage(ClientRun& run, ktvsandbox::CSandboxControl& control, const std::string& strOwner,
-                         const std::string& strRules, const FnInSlot& fnInSlot)
+                         const std::string& strRules, const FnInSlot& fnInSlot, int nLeastState = Slot::STATE_IDLE)
 {
     const std::string strJid = run.State().users.at(SLOT_USER_INDEX).jid;
     control.AddGameRules(strRules);
@@ -112,7 +143,7 @@ void PlaySlotFromThePage(ClientRun& run, ktvsandbox::CSandboxControl& control, c
         EXPECT_EQ(TextOn(client.pMainStage, "combinedPromoViewPromotionTitleText"), "Mystery spin");
         std::shared_ptr<Slot> spSlot;
         ASSERT_NO_FATAL_FAILURE(ktvclienttest::promogame::OpenGameByButton(
-            run, client, control, strJid, nAfter, ktvclienttest::promogame::TierRowPlayButton(1), spSlot));
+            run, client, control, strJid, nAfter, ktvclienttest::promogame::TierRowPlayButton(1), spSlot, nLeastState));
         libzarn::ZarneloWindow* pGameNative = nullptr;
         ASSERT_NO_FATAL_FAILURE(
             ktvclienttest::promogame::ShownGameWindow(client, spSlot->GetValidGameModuleMainStage(), pGameNative));
@@ -245,6 +276,24 @@ TEST(PromoSlotGameClientSandbox, APlayerSpinsAndSeesTheServersSymbolsOnThePaylin
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return slot.GetCurrentGameState() == Slot::STATE_IDLE; }, 30s))
             << slot.GetCurrentGameState();
         EXPECT_EQ(PaylineSymbols(pGame, 3), (std::vector<int>{7, 7, 7})) << "the server's symbol on every reel";
+        // The texts from the slot's language file: the default theme's title (no theme was sent), the second tier's
+        // subtitle, its prize for each symbol of the prize table, and the won symbol's prize on the win popup.
+        libzarn::IStage* pLayout = slot.GetLayoutStage();
+        EXPECT_EQ(TextOn(pLayout, "mysteryspinPromoGameShowTitle"), "Mystery Spin") << "the default theme's title";
+        EXPECT_EQ(TextOn(pLayout, "mysteryspinPromoGameSubTitle"), "Silver tier: three of a kind on the line wins");
+        EXPECT_EQ(PrizeTableTexts(pLayout, 3), (std::vector<std::string>{"$40", "$15", "$30"}));
+        EXPECT_EQ(TextOn(pLayout, "mysteryspinWinPopupPrizeText"), "$40");
+        // Back in Idle the spin button takes clicks again once its show tween has ended.
+        EXPECT_TRUE(ClientRun::WaitUntil(
+            [&] {
+                pLayout->Lock();
+                libzarn::IDisplayObject* pSpin = pLayout->GetDisplayObject(std::string("mysteryspinSpinButton"));
+                const bool bEnabled = pSpin && pSpin->GetEnabled();
+                pLayout->Unlock();
+                return bEnabled;
+            },
+            30s))
+            << "the spin button is enabled again";
         // The machine at rest with three sevens on its payline, read back from its own window.
         const libzarn::TRect<int> region = ktvclienttest::promogame::WindowRegion(
             pGameNative, pGame, ClientRun::ById("mysteryspinSlotMachineShowAnimation"));
@@ -253,6 +302,38 @@ TEST(PromoSlotGameClientSandbox, APlayerSpinsAndSeesTheServersSymbolsOnThePaylin
                   "");
         ktvclienttest::promogame::ExpectOneRoundOverMoreFrames(pGameNative, control, strJid, nAfter);
     });
+}
+
+TEST(PromoSlotGameClientSandbox, AnInterruptedWinIsOfferedAfterLoginAndShownAndFinishedWithoutAPlay)
+{
+    ClientRun run(SLOT_USER_INDEX, "promo-slot-restore");
+    ktvsandbox::CSandboxControl control(run.State());
+    const std::string strJid = run.State().users.at(SLOT_USER_INDEX).jid;
+    const std::string strOwner = "promo-slot-restore-client";
+    PlaySlotFromThePage(run, control, strOwner, SlotUnfinishedRules(strOwner, strJid),
+                        [&](const ClientRun::SClient&, Slot& slot, libzarn::ZarneloWindow* pGameNative, long nAfter) {
+        libzarn::IStage* pLayout = slot.GetLayoutStage();
+        // The box offers the interrupted round; its button goes on with it.
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pLayout, "appFullScreenMsgBox"); }, 30s))
+            << "state " << slot.GetCurrentGameState() << "\n" << run.LogTail();
+        EXPECT_EQ(TextOn(pLayout, "mysteryspinBoxText"), "You have an unfinished spin. Continue where you left off.");
+        ASSERT_TRUE(ClientRun::WaitUntil(
+            [&] { return ktvclienttest::promogame::InsideWindow(pGameNative, pLayout, ClientRun::ById("mysteryspinBoxButton")); },
+            30s));
+        ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, ClientRun::ById("mysteryspinBoxButton")));
+        // The stored win is highlighted and its popup shown: the round is finished once, and nothing is played.
+        ASSERT_EQ(Requests(control, strJid, nAfter, "finishGame", 1), 1u) << "state " << slot.GetCurrentGameState();
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return slot.GetCurrentGameState() == Slot::STATE_IDLE; }, 30s))
+            << slot.GetCurrentGameState();
+        EXPECT_EQ(PaylineSymbols(slot.GetValidGameModuleMainStage(), 3), (std::vector<int>{7, 7, 7}))
+            << "the reels stand on the stored stops";
+        EXPECT_EQ(TextOn(pLayout, "mysteryspinWinPopupPrizeText"), "$40") << "the stored win's prize";
+        EXPECT_EQ(Requests(control, strJid, nAfter, "play"), 0u) << "the stored round spends no token again";
+        const auto vecRestores = control.GameRequests(
+            {{"from", strJid}, {"action", "setRestoreState"}, {"after", std::to_string(nAfter)}}, 1, 10s);
+        ASSERT_FALSE(vecRestores.empty());
+        EXPECT_NE(vecRestores.back().body.find("show_win_lose"), std::string::npos) << vecRestores.back().body;
+    }, Slot::STATE_LOGIN_RECEIVED);
 }
 
 TEST(PromoSlotGameClientSandbox, ALosingSpinShowsTheLosePopupWithItsLineAndFinishesOnce)
