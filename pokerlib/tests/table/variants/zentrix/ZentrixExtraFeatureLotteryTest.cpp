@@ -22,6 +22,7 @@
 #include "pokerlib/tests/support/CDisplayObjectStageFixture.h"
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "pokerlib/tests/table/variants/zentrix/support/ZentrixDrawLayout.h"
+#include "pokerlib/tests/table/variants/zentrix/support/ZentrixExtraLayout.h"
 #include "pokerlib/tests/ui/buyin/support/CSngBuyInDatabase.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
@@ -50,44 +51,6 @@ public:
     CKtvPokerDataTableState* GetCurrentTableState() override { return &state; }
     CKtvPokerDataTableState state;
 };
-
-std::string Box(const std::string& strId, const std::string& strChildren = "")
-{
-    return R"({"type": "group", "id": "xr)" + strId + R"(", "width": 40, "height": 20, "children": [)" + strChildren +
-           "]}";
-}
-std::string TextBox(const std::string& strId)
-{
-    return R"({"type": "text", "id": "xr)" + strId + R"(", "width": 200, "height": 20})";
-}
-std::string Tile(int n)
-{
-    return R"({"type": "tweenanimation", "id": "xrZentgonAnimation)" + std::to_string(n) +
-           R"(", "width": 40, "height": 40, "repeat": 1, "play": false,
-        "tweens": [{"time": 0, "scale": 1.0}, {"time": 500, "scale": 1.0}], "children": [
-        {"type": "group", "width": 40, "height": 40, "children": [
-            {"type": "tweenanimation", "width": 40, "height": 40, "repeat": 1, "play": false,
-             "tweens": [{"time": 0, "alpha": 1.0}], "children": [{"type": "group", "width": 40, "height": 40}]},
-            {"type": "group", "width": 40, "height": 40},
-            {"type": "text", "width": 40, "height": 20}]}]})";
-}
-std::string Layout(int nTiles)
-{
-    std::string strTiles;
-    for (int n = 0; n < nTiles; ++n)
-        strTiles += "," + Tile(n);
-    return R"({"type": "group", "id": "xr", "width": 600, "height": 400, "tag": {"configurationDefId": "xrConfig"},
-        "children": [{"type": "tweenanimation", "id": "xrAnimationLogo", "repeat": -1, "play": false,
-                      "tweens": [{"time": 0, "alpha": 1.0}, {"time": 500, "alpha": 0.5}]},)" +
-           TextBox("TextDescription") + "," + TextBox("TextCurrentPrizePool") + "," +
-           Box("PaymentMethodSubLayout", Box("PaymentMethodCashButton") +
-                                             R"(,{"type": "checkbox2", "id": "xrPaymentMethodTicketButton",
-               "width": 60, "height": 20, "touchable": true, "textObj": {"text": "T"}, "auxTextObj": {"text": ""}})") +
-           "," + Box("ContainerActionUIMain", Box("ButtonCancel")) + "," +
-           Box("ContainerActionUI0", Box("ButtonBuyIn") + "," + TextBox("TextBuyInValue")) + "," +
-           Box("ContainerConfirmationUI", TextBox("TextConfirmedBuyInValue")) + "," +
-           Box("ContainerTimeLeft", TextBox("TextTimeLeft")) + strTiles + "]}";
-}
 
 // Details of the draw or of a result: modes worth 100, 200, ...; the order ends with the drawn mode.
 std::string Details(const std::vector<int>& vecOrder, bool bAvailable, int nTimes = -1, int nScreen = 10)
@@ -131,14 +94,8 @@ protected:
         params.m_uTableId = 7701;
         params.m_strTableJid = "table@sandbox";
         m_table.Initialize(nullptr, &params);
-        m_definitions.SetParameter("xrConfig", Json(R"({"zentrixLotteryConfigurationDefId": "xrDraw",
-            "animationBlinkColorTweens": [{"time": 0, "alpha": 1.0}, {"time": 100, "alpha": 0.5}],
-            "animationBlinkFinalColorTweens": [{"time": 0, "alpha": 1.0}, {"time": 400, "alpha": 0.5}],
-            "scaleItemNormal": [0.6, 0.7], "scaleItemCurrent": 1.0,
-            "animationZentgonChildrenPatterns": [{"animationColor": "0/0", "objColor": "0/0/0",
-                                                  "objHighlight": "0/1", "textPrizepool": "0/2"}]})"));
-        m_definitions.SetParameter("xrDraw", Json(R"({"lottery_items_colors": [4278190081, 4278190082, 4278190083,
-                                                                                 4278190084, 4278190085]})"));
+        m_definitions.SetParameter("xrConfig", Json(EXTRA_ROUND_CONFIG));
+        m_definitions.SetParameter("xrDraw", Json(EXTRA_ROUND_DRAW_CONFIG));
     }
     void TearDown() override
     {
@@ -151,7 +108,7 @@ protected:
     void Build(int nTiles = 4)
     {
         m_spStage->AddChild(libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator()->CreateDisplayObjectFromDefWithChildren(
-                                Json(Layout(nTiles).c_str())),
+                                Json(ExtraRoundLayout(nTiles).c_str())),
                             false);
         m_upRound = std::make_unique<CRecordingRound>(&m_table);
         m_upRound->SetRandomSeedForTests(3);
@@ -218,7 +175,7 @@ protected:
 TEST_F(ZentrixExtraFeatureLotteryTest, CreateNeedsTheContainerItsConfigurationAndTheDrawsOne)
 {
     m_spStage->AddChild(libzarn::CBoss::GetInstance()->GetDisplayObjectsCreator()->CreateDisplayObjectFromDefWithChildren(
-                            Json(Layout(4).c_str())),
+                            Json(ExtraRoundLayout(4).c_str())),
                         false);
     CRecordingRound round(&m_table);
     EXPECT_FALSE(round.Create(nullptr, &m_definitions));
