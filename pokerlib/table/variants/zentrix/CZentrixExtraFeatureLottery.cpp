@@ -292,11 +292,13 @@ bool CZentrixExtraFeatureLottery::HandleTableEvent(const CKtvVariant& payload, c
     const CKtvVariant* pDetails = dbread::Find(payload, "lotteryDetails");
     if (!dbread::IsMap(pDetails))
         return false;
-    // Only the answer to the round bought counts, and only once: a repeated or late result changes nothing.
+    // Only the answer to the round bought counts, and only once: a repeated, late or skipping result (its round is
+    // not the next one) changes nothing, so the rounds shown and their tiles stay one to one.
     const CKtvVariant* pTimes = dbread::Find(*pDetails, "extraTimes");
-    const int32_t nTimes = pTimes ? dbread::Int(pTimes) : m_nExtraTimes + 1;
-    if (m_nState != STATE_WAITING_SERVER || nTimes <= m_nExtraTimes || nTimes > m_nMaxExtraTimes)
+    const int64_t llTimes = pTimes ? dbread::Int64(pTimes) : int64_t{m_nExtraTimes} + 1;
+    if (m_nState != STATE_WAITING_SERVER || llTimes != int64_t{m_nExtraTimes} + 1 || llTimes > m_nMaxExtraTimes)
         return true;
+    const int32_t nTimes = static_cast<int32_t>(llTimes);
     if (!ReadRound(*pDetails, true))
         return true;
     m_nExtraTimes = nTimes;

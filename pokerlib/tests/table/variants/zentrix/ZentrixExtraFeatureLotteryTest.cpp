@@ -377,7 +377,7 @@ TEST_F(ZentrixExtraFeatureLotteryTest, BadResultsAreConsumedAndChangeNothing)
           std::string(R"({"modeList": [{"value": 1}], "eliminationOrder": [5], "extraTimes": 1})"),
           std::string(R"({"modeList": [{"v": 1}], "eliminationOrder": [0], "extraTimes": 1})"),
           std::string(R"({"modeList": [], "eliminationOrder": [], "extraTimes": 1})"),
-          Details({0, 1}, true, 9)}) {
+          Details({0, 1}, true, 9), Details({0, 1}, true, 2)}) {
         SCOPED_TRACE(strBad);
         EXPECT_TRUE(Result(strBad));
         EXPECT_EQ(m_upRound->GetCurrentState(), Round::STATE_WAITING_SERVER);
