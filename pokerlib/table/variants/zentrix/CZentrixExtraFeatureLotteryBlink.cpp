@@ -66,17 +66,20 @@ CZentrixExtraFeatureLottery::VariantList CZentrixExtraFeatureLottery::BuildBlink
         const uint32_t uColor =
             nMode >= 0 && static_cast<size_t>(nMode) < vecColors.size() ? vecColors[static_cast<size_t>(nMode)] : 0u;
         for (size_t j = 0; j < nKeys; ++j) {
+            // The step's values are shared, not copied: only the time and the colour are new.
             const CKtvVariant* pKey = dbread::At(*pList, j);
-            auto spFrame = std::make_shared<CKtvVariant>();
+            CKtvVariant::VariantMap frame;
             if (dbread::IsMap(pKey))
-                spFrame->CopyFrom(*pKey);
-            if (const CKtvVariant* pTime = dbread::Find(*spFrame, "time"); dbread::IsNumber(pTime))
-                spFrame->AddToMap("time", static_cast<int64_t>(std::llround(dbread::Double(pTime) + dOffset)));
+                frame = pKey->AsMap();
+            static const TKtvString<char> kTime("time"), kColor("color");
+            if (const auto it = frame.find(kTime); it != frame.end() && dbread::IsNumber(it->second.get()))
+                it->second = std::make_shared<CKtvVariant>(
+                    static_cast<int64_t>(std::llround(std::clamp(dbread::Double(it->second.get()) + dOffset, -1e15, 1e15))));
             if (j == 0)
-                spFrame->AddToMap("color", uColor);
+                frame[kColor] = std::make_shared<CKtvVariant>(uColor);
             else if (j + 1 == nKeys)
                 dOffset += dDuration;
-            frames.push_back(std::move(spFrame));
+            frames.push_back(std::make_shared<CKtvVariant>(std::move(frame)));
         }
     }
     return frames;
