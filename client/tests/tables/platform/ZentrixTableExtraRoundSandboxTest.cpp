@@ -33,6 +33,9 @@ using Pointer = ktvclienttest::CSandboxStagePointer;
 constexpr size_t USER = 76;
 constexpr int SNG = 7477;
 const std::string ROUND = "zentrixExtraFeatureLottery";
+// The first hand waits 40 s after the hello: time for the draw, the offer, the purchase and its result even in a
+// slow run (the thread checker's), before the hand ends the round.
+constexpr int INTRO_MS = 40000;
 
 // The draw offers up to three extra rounds, ten seconds to decide each.
 const char* const OFFER =
@@ -51,7 +54,7 @@ protected:
     {
         TZentrixTableSandboxRun::SetUp();
         m_strTable = m_control.StartTable(
-            ktvclienttest::ZentrixTableSandboxScript(m_strOwner, m_strJid, SNG, 7, "", "", 0, OFFER, RESULT));
+            ktvclienttest::ZentrixTableSandboxScript(m_strOwner, m_strJid, SNG, 7, "", "", 0, OFFER, RESULT, INTRO_MS));
     }
     std::vector<ktvsandbox::SSandboxRecord> ExtraRequests()
     {
@@ -72,7 +75,8 @@ TEST_F(ZentrixTableExtraRound, AnExtraRoundOfferedAfterTheDrawIsBoughtByAClickAn
         // The draw plays, then its end offers the extra round instead of handing over to the table.
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return Pointer::Shown(pLayout, ROUND); }, 90s))
             << "the offer after the draw\n" << m_control.TableState(m_strTable).json << "\n" << m_run.LogTail();
-        EXPECT_FALSE(Pointer::Shown(pGame, "ktvpokerJPSNGLotteryGameGroup")) << "the draw stopped for the round";
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return !Pointer::Shown(pGame, "ktvpokerJPSNGLotteryGameGroup"); }, 10s))
+            << "the draw stopped for the round";
         EXPECT_TRUE(ExtraRequests().empty()) << "nothing declined";
         EXPECT_TRUE(Pointer::Shown(pLayout, ROUND + "ButtonBuyIn"));
         EXPECT_TRUE(Pointer::Shown(pLayout, ROUND + "ContainerTimeLeft"));

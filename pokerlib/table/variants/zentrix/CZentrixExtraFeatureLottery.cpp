@@ -102,6 +102,8 @@ bool CZentrixExtraFeatureLottery::Create(const std::shared_ptr<libzarn::IDisplay
     const TKtvString<char> strDrawId = dbread::String(dbread::Find(config, "zentrixLotteryConfigurationDefId"));
     if (strDrawId.empty() || !pDefinitions->GetParameter(strDrawId, drawConfig) || !dbread::IsMap(&drawConfig))
         return false;
+    // The stage's lock first, then the round's own, as everywhere.
+    CKtvStageLock stageLock(spContainer->GetStage());
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_strContainerId = pszId;
     spContainer->SetVisible(false);

@@ -401,7 +401,7 @@ void CZentrixExtraFeatureLottery::UpdateZentgonObjects()
 
 void CZentrixExtraFeatureLottery::OnBeforeOrientationChanged(libzarn::IDevice::eDeviceOrientation /*eOrientation*/)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const SLocks locks(*this);
     if (!m_bCreated || !m_bVisible)
         return;
     if (m_pCurrentSet) {
@@ -433,13 +433,13 @@ void CZentrixExtraFeatureLottery::OnBeforeOrientationChanged(libzarn::IDevice::e
 void CZentrixExtraFeatureLottery::OnOrientationChanged(libzarn::IDevice::eDeviceOrientation eOrientation,
                                                        libzarn::IStage* pStage)
 {
+    CKtvStageLock stageLock(pStage);
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_pStage = pStage;
     if (!m_bCreated || !m_bVisible) {
         m_bReapplying = false;
         return;
     }
-    CKtvStageLock stageLock(m_pStage);
     m_bReapplying = true;
     AssignObjects(pStage, static_cast<int32_t>(eOrientation));
     ResumeAfterTurn();
