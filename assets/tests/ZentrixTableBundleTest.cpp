@@ -150,4 +150,57 @@ TEST(ZentrixTableBundle, EveryTileHasItsPartsWhereTheDrawLooksAndAColour)
     }
 }
 
+TEST(ZentrixTableBundle, TheExtraRoundHasItsObjectsTilePartsConfigurationAndEmblem)
+{
+    const std::string strRoot = "zentrixExtraFeatureLottery";
+    const std::vector<std::pair<const char*, const char*>> vecObjects = {
+        {"AnimationLogo", "tweenanimation"}, {"TextDescription", "text"}, {"TextCurrentPrizePool", "text"},
+        {"PaymentMethodSubLayout", "framelayout"}, {"PaymentMethodCashButton", "button"},
+        {"PaymentMethodTicketButton", "checkbox2"}, {"ContainerActionUIMain", "framelayout"},
+        {"ContainerActionUI0", "framelayout"}, {"ButtonCancel", "button"}, {"ButtonBuyIn", "button"},
+        {"TextBuyInValue", "text"}, {"ContainerConfirmationUI", "framelayout"}, {"TextConfirmedBuyInValue", "text"},
+        {"ContainerTimeLeft", "framelayout"}, {"TextTimeLeft", "text"}};
+    const std::vector<std::pair<const char*, const char*>> vecParts = {
+        {"animationColor", "tweenanimation"}, {"objColor", "image"}, {"objHighlight", "image"},
+        {"textPrizepool", "text"}};
+    for (const char* pszFile : ZENTRIX_TABLES) {
+        SCOPED_TRACE(pszFile);
+        const CKtvObject definition = CBundleDefinitions::Load(pszFile);
+        const CKtvVariant layout = CBundleDefinitions::Value(definition, "stageUILayoutLandscape");
+        const CKtvVariant* pRoot = CBundleDefinitions::FindObject(layout, strRoot);
+        ASSERT_NE(pRoot, nullptr);
+        EXPECT_EQ(CBundleDefinitions::FindObject(
+                      *CBundleDefinitions::FindObject(layout, "tableUILayout"), strRoot), nullptr)
+            << "the round is not hidden with the table's controls";
+        for (const auto& [pszSuffix, pszType] : vecObjects)
+            EXPECT_EQ(TypeOf(CBundleDefinitions::FindObject(*pRoot, strRoot + pszSuffix)), pszType) << pszSuffix;
+        // The round names its configuration in its tag, and that the draw's.
+        const CKtvVariant* pTag = pRoot->GetFromMap("tag");
+        ASSERT_TRUE(pTag && pTag->GetFromMap("configurationDefId"));
+        const CKtvVariant config =
+            CBundleDefinitions::Value(definition, pTag->GetFromMap("configurationDefId")->AsString().c_str());
+        ASSERT_EQ(config.GetType(), CKtvVariant::Type::MAP);
+        const CKtvVariant* pDrawId = config.GetFromMap("zentrixLotteryConfigurationDefId");
+        ASSERT_NE(pDrawId, nullptr);
+        EXPECT_EQ(CBundleDefinitions::Value(definition, pDrawId->AsString().c_str()).GetType(), CKtvVariant::Type::MAP);
+        const CKtvVariant* pPatterns = config.GetFromMap("animationZentgonChildrenPatterns");
+        ASSERT_TRUE(pPatterns && pPatterns->GetSize() == 1);
+        for (int k = 0; k < 4; ++k) {
+            const std::string strTile = strRoot + "ZentgonAnimation" + std::to_string(k);
+            const CKtvVariant* pTile = CBundleDefinitions::FindObject(*pRoot, strTile);
+            ASSERT_NE(pTile, nullptr) << strTile;
+            EXPECT_EQ(TypeOf(pTile), "tweenanimation");
+            for (const auto& [pszPart, pszType] : vecParts) {
+                const CKtvVariant* pIndex = pPatterns->VectorAt(0)->GetFromMap(pszPart);
+                ASSERT_NE(pIndex, nullptr) << pszPart;
+                EXPECT_EQ(TypeOf(CBundleDefinitions::Descend(*pTile, pIndex->AsString().c_str())), pszType)
+                    << strTile << " " << pszPart;
+            }
+        }
+        for (const char* pszKey : {"animationBlinkColorTweens", "animationBlinkFinalColorTweens"})
+            EXPECT_GE(config.GetFromMap(pszKey) ? config.GetFromMap(pszKey)->GetSize() : 0, 2u) << pszKey;
+        EXPECT_TRUE(TextureIds(definition).count("zentrixExtraEmblem"));
+    }
+}
+
 } // namespace

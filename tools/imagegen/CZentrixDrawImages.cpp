@@ -77,6 +77,26 @@ CCanvas CZentrixDrawImages::Ticket()
     return canvas;
 }
 
+CCanvas CZentrixDrawImages::ExtraEmblem(int nSide)
+{
+    // A gold hexagon carrying a dark "x2" cross: the extra-multiplier round's emblem.
+    CCanvas canvas(nSide, nSide);
+    const double c = nSide / 2.0, r = nSide / 2.0 - 1.0;
+    canvas.Paint([c, r, nSide](double x, double y) {
+        const double d = HexDistance(x, y, c, c, r);
+        if (d > 1.0)
+            return CLEAR;
+        const double u = (x - c) / nSide, v = (y - c) / nSide;
+        const bool bCross = std::fabs(u - v) < 0.06 || std::fabs(u + v) < 0.06;
+        if (d < 0.62 && bCross)
+            return CCanvas::Color(0xFF101814);
+        if (d > 0.88)
+            return CCanvas::Color(0xFFFFF4D6);
+        return CCanvas::Mix(CCanvas::Color(GOLD), CCanvas::Color(0xFFE88A2E), y / (2.0 * c));
+    });
+    return canvas;
+}
+
 void CZentrixDrawImages::AddAll(std::vector<CBundleImages::SImage>& vec)
 {
     vec.push_back({"assets/table/images/zentrix_draw_tile.png", Tile(128)});
@@ -84,4 +104,5 @@ void CZentrixDrawImages::AddAll(std::vector<CBundleImages::SImage>& vec)
     vec.push_back({"assets/table/images/zentrix_draw_seat.png", Seat(false)});
     vec.push_back({"assets/table/images/zentrix_draw_seat_taken.png", Seat(true)});
     vec.push_back({"assets/table/images/zentrix_draw_ticket.png", Ticket()});
+    vec.push_back({"assets/table/images/zentrix_extra_emblem.png", ExtraEmblem(64)});
 }

@@ -20,6 +20,7 @@ namespace ktvpokerlib {
 class CKtvPokerSNGQueueRecord;
 class CZentrixBlindsPanel;
 class CZentrixBuyInPopup;
+class CZentrixExtraFeatureLottery;
 class CZentrixLottery;
 class CZentrixLotteryWaitingScreenLayoutUI;
 class CZentrixTableBackgroundLabels;
@@ -98,6 +99,8 @@ public:
     virtual void HandlePrizeInfo(const std::shared_ptr<CKtvVariant>& spEntry);
     // A hook for the application's subclass when the draw starts.
     virtual void OnStartingLottery() {}
+    // Makes the extra-multiplier round on the layout stage's "zentrixExtraFeatureLottery" once; whether it exists.
+    virtual bool CreateExtraFeatureLotteryInstance();
     using SPlayAgainShowData = CTournamentPlayAgainPopup::STournamentPlayAgainPopupShowData;
     // The footer's image and text properties and its text ("langIdText" localised, else "text").
     virtual void SetPlayAgainScreenBottomAreaProperties(const CKtvVariant* pProperties, Str& strText,
@@ -114,6 +117,8 @@ public:
     CZentrixLotteryWaitingScreenLayoutUI* GetWaitingScreen() const { return m_spWaitingScreen.get(); }
     // The drawn prize on the game stage's "3dscene_table_background_texts", or none when the layout lacks it.
     CZentrixTableBackgroundLabels* GetBackgroundLabels() const { return m_spBackgroundLabels.get(); }
+    // The extra-multiplier round, made on the first draw start or offer; none before or when the layout lacks it.
+    CZentrixExtraFeatureLottery* GetExtraFeatureLottery() const { return m_spExtraFeature.get(); }
 
     // The prize of a finishing place (1-based); 0 outside the list.
     int64_t GetPrizeForPlace(int32_t nPlace) const;
@@ -223,9 +228,14 @@ private:
     // The drawn prize's colour and texts on the felt, then shown.
     void ShowBackgroundLabels();
     void ReleaseDrawScreens();
+    // The offer at the draw's end: the round starts, or the table declines and lets the draw move on.
+    void StartExtraFeature(const CKtvVariant& details);
+    // The round's answers and results; an error answer other than "EXTRA_NOT_ALLOWED" is told in a box.
+    bool OfferEventToExtraFeature(const CKtvVariant& payload, const Str& strKind, const Str& strSubKind);
 
     std::shared_ptr<CZentrixLotteryWaitingScreenLayoutUI> m_spWaitingScreen;
     std::shared_ptr<CZentrixTableBackgroundLabels> m_spBackgroundLabels;
+    std::shared_ptr<CZentrixExtraFeatureLottery> m_spExtraFeature;
 
     std::shared_ptr<CZentrixTablePromoViews> m_spPromoViews;
 };

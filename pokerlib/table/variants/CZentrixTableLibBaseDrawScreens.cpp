@@ -67,6 +67,7 @@ void CZentrixTableLibBase::ReleaseDrawScreens()
 {
     m_spWaitingScreen.reset();
     m_spBackgroundLabels.reset();
+    m_spExtraFeature.reset();
 }
 
 } // namespace ktvpokerlib

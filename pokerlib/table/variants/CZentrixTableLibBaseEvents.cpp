@@ -13,6 +13,7 @@
 #include "pokerlib/table/background/CKtvPokerTableBackgroundCtrl.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/table/variants/zentrix/CZentrixBlindsPanel.h"
+#include "pokerlib/table/variants/zentrix/CZentrixExtraFeatureLottery.h"
 #include "pokerlib/table/variants/zentrix/CZentrixLottery.h"
 #include "pokerlib/table/variants/zentrix/CZentrixTablePromoViews.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
@@ -41,6 +42,8 @@ TKtvString<char> Decimal(long long llValue)
 bool CZentrixTableLibBase::HandleTableEvent(const CKtvVariant& payload, const Str& strKind, const Str& strSubKind,
                                             const Str& strSenderJid)
 {
+    if (OfferEventToExtraFeature(payload, strKind, strSubKind))
+        return true;
     if (strKind == "notify" && strSubKind == "sngqueue") {
         HandleQueueState(payload);
         return true;
@@ -132,6 +135,8 @@ void CZentrixTableLibBase::HandleDrawStart(const CKtvVariant& payload)
     const bool bResumed = m_spParameters && !m_spParameters->m_strResumeInstance.empty();
     bool bReadBoost = false;
     if (bActive && !bResumed && !m_bReturnedFromPause) {
+        if (CreateExtraFeatureLotteryInstance())
+            GetExtraFeatureLottery()->PreparePossibleRun(*pDetails);
         OnStartingLottery();
         if (m_spZentrixLottery)
             m_spZentrixLottery->StartPlay(*pDetails);

@@ -68,11 +68,7 @@ int CZentrixTableLibBase::OnMessage(libzarn::IDisplayObject* pSender, int nMessa
         OnGameLoadedAndReady();
         return 0;
     case ZRM_KTVPOKERLIB_ZENTRIX_EXTRA_FEATURE_CREATE:
-        // Without an extra-multiplier round at this table the offer is declined at once.
-        if (m_spParameters)
-            pokerapi::ZentrixExtra(m_spParameters->m_uTableId, m_spParameters->m_strInstance,
-                                   m_spParameters->m_strTableJid, false, 0);
-        PostToMainStage(ZRM_KTVPOKERLIB_ZENTRIX_DRAW_STOP, CKtvVariant());
+        StartExtraFeature(payload);
         return -1;
     case ZRM_KTVPOKERLIB_ZENTRIX_DRAW_TRANSITION_TABLE:
         HandOverToTable();

@@ -11,10 +11,15 @@
 namespace ktvclienttest {
 
 // strBoost, when given, is the boost the hello grants ({"animationtime", "prizeid"}); strHands, when given, the
-// script's hands, and nHeroStack, when above 0, the hero's stack instead of the tournament's.
+// script's hands, and nHeroStack, when above 0, the hero's stack instead of the tournament's. strExtraOffer, when
+// given, are further keys of the lottery details (the extra round's offer: ",\"extraAvailable\":true,..."), and
+// strExtraAnswer the message that answers the hero's "jpsngextra"; nIntroMs how long the first hand waits after the
+// hello.
 inline std::string ZentrixTableSandboxScript(const std::string& strOwner, const std::string& strHeroJid, int nSng,
                                              int nModes = 7, const std::string& strBoost = "",
-                                             const std::string& strHands = "", int nHeroStack = 0)
+                                             const std::string& strHands = "", int nHeroStack = 0,
+                                             const std::string& strExtraOffer = "",
+                                             const std::string& strExtraAnswer = "", int nIntroMs = 20000)
 {
     const auto quote = [](const std::string& strText) { return ktvsandbox::CSandboxControl::Quote(strText); };
     const std::string strSng = std::to_string(nSng);
@@ -26,8 +31,9 @@ inline std::string ZentrixTableSandboxScript(const std::string& strOwner, const 
         R"(],"eliminationOrder":[6,5,3,2,1,4,0],"firstScreenTime":2500,"secondScreenTime":1500,)"
         // The draw's screens take 5.5 s; the first hand waits 20 s for them, so that a slow run (the thread
         // checker's) still sees every screen before the deal.
-        R"("thirdScreenTime":1500,"totalIntroTime":20000,"totalPrizes":{"value":3000,)"
-        R"("prizes":[{"prize":{"value":3000},"first":1,"last":1}]}},"dealAfterIntro":true)" +
+        R"("thirdScreenTime":1500,"totalIntroTime":)" + std::to_string(nIntroMs) + R"(,"totalPrizes":{"value":3000,)"
+        R"("prizes":[{"prize":{"value":3000},"first":1,"last":1}]})" + strExtraOffer + R"(},"dealAfterIntro":true)" +
+        (strExtraAnswer.empty() ? std::string() : R"(,"extraAnswer":)" + strExtraAnswer) +
         (strBoost.empty() ? std::string() : R"(,"zentboost":)" + strBoost) + "}";
     return R"({"owner":)" + quote(strOwner) + R"(,"script":{"hero":)" + quote(strHeroJid) +
            R"(,"kind":"zentrix","instance":null,"seed":3,"join":{"sngId":)" + strSng +
