@@ -1,4 +1,4 @@
-// The wheel, slot and pick-a-card games' texts as the bundle carries them: every text object on the games' stages
+// The promo games' texts as the bundle carries them: every text object on the games' stages
 // names one of the start-up's fonts, since a text field without a font draws nothing (its prize names, titles and
 // boxes would stay empty in the game's window).
 
@@ -21,6 +21,9 @@ constexpr const char* GAMES[] = {
     "app:/assets/games/zentrix21/zentrix21-Desktop.rdf.bin",
     "app:/assets/games/mysteryspin/mysterySpin-Desktop.rdf.bin",
     "app:/assets/games/bonustime/bonustime-Desktop.rdf.bin",
+    "app:/assets/games/ragstoriches/ragstoriches-Desktop.rdf.bin",
+    "app:/assets/games/tumblo/tumblo-Desktop.rdf.bin",
+    "app:/assets/games/tumblo/vortanflips-Desktop.rdf.bin",
 };
 
 std::set<std::string> StartupFonts()
@@ -41,9 +44,12 @@ TEST(PromoGameTextFontsBundle, EveryTextOfTheGamesNamesAFontOfTheStartup)
         SCOPED_TRACE(pszGame);
         const CKtvObject definition = CBundleDefinitions::Load(pszGame);
         size_t nTexts = 0;
-        for (const char* pszStage :
-             {"stagePromoGamePreloaderLandscape", "stageGameTypeLandscape", "stageTypeLayoutLandscape"}) {
+        for (const char* pszStage : {"stagePromoGamePreloaderLandscape", "stageGameTypeLandscape",
+                                     "stageTypeLayoutLandscape", "stageTypeAuxLandscape"}) {
             const CKtvVariant stage = CBundleDefinitions::Value(definition, pszStage);
+            // Only some games have an auxiliary stage.
+            if (std::string(pszStage) == "stageTypeAuxLandscape" && !dbread::IsVector(&stage))
+                continue;
             ASSERT_TRUE(dbread::IsVector(&stage)) << pszStage;
             CBundleDefinitions::ForEachObject(stage, [&](const CKtvVariant& object, const std::string& strPath) {
                 if (CBundleDefinitions::Text(object, "type") != "text")
