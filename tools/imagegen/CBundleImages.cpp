@@ -21,6 +21,7 @@
 #include "tools/imagegen/CMysterySpinImages.h"
 #include "tools/imagegen/CPromoClimbImages.h"
 #include "tools/imagegen/CZentrixImages.h"
+#include "tools/imagegen/CVortan20SceneImages.h"
 #include "tools/imagegen/CZentrixDrawImages.h"
 
 namespace {
@@ -413,6 +414,7 @@ std::vector<CBundleImages::SImage> CBundleImages::DrawAll()
     CNotificationImages::AddAll(vec);
     CZentrixImages::AddAll(vec);
     CZentrixDrawImages::AddAll(vec);
+    CVortan20SceneImages::AddAll(vec);
     CZentrix21WheelImages::AddAll(vec);
     CMysterySpinImages::AddAll(vec);
     CPromoClimbImages::AddAll(vec);
