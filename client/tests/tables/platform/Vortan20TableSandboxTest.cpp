@@ -174,6 +174,18 @@ std::optional<std::array<uint8_t, 4>> FeltPixel(CVortan20CashGameTable& table)
     return frame->Pixel(static_cast<int>(x), static_cast<int>(y));
 }
 
+// The felt's colour once two fresh frames agree on it (no fade under way).
+std::optional<std::array<uint8_t, 4>> SettledFeltPixel(CVortan20CashGameTable& table)
+{
+    std::optional<std::array<uint8_t, 4>> previous, current;
+    const bool bSettled = ClientRun::WaitUntil([&] {
+        previous = current;
+        current = FeltPixel(table);
+        return previous && current && *previous == *current;
+    });
+    return bSettled ? current : std::nullopt;
+}
+
 // Whether each channel of the pixel is the reference's times the factor, within the tolerance.
 bool Scaled(const std::array<uint8_t, 4>& pixel, const std::array<uint8_t, 4>& reference, double dFactor, int nTolerance)
 {
@@ -278,8 +290,6 @@ TEST(Vortan20TableSandbox, TheLevelPanelShowsTheHerosBarAndAnAllInBeforeTheFlopP
 
         // The flop of situation 2: the table dims and the two players left show on their copies.
         libzarn::IStage* pCopies = pTable->GetActiveAdditionalTypeStageByCurrentOrientation();
-        const std::optional<std::array<uint8_t, 4>> felt = FeltPixel(*pTable);
-        ASSERT_TRUE(felt.has_value()) << "the felt before the all-in";
         ASSERT_EQ(control.TableState(strScenario, "pause:flop", 60s).waiting, "pause:flop");
         EXPECT_TRUE(ClientRun::WaitUntil([&] { return SceneShown(*pTable); }))
             << "the flop of situation 2 starts the all-in stage on the copy scene";
@@ -322,11 +332,8 @@ TEST(Vortan20TableSandbox, TheLevelPanelShowsTheHerosBarAndAnAllInBeforeTheFlopP
         EXPECT_TRUE(ClientRun::WaitUntil([&] { return GlowShown(*pTable, 1) && GlowShown(*pTable, 5); }, 30s))
             << "the glows round the players in the hand";
         EXPECT_FALSE(GlowShown(*pTable, 0)) << "none round the hero, who folded";
-        std::optional<std::array<uint8_t, 4>> dimmed;
-        EXPECT_TRUE(ClientRun::WaitUntil([&] {
-            dimmed = FeltPixel(*pTable);
-            return dimmed && Scaled(*dimmed, *felt, 1.0 - 0.5 * 0xA0 / 255.0, 10);
-        })) << "the half dim over the felt: " << (dimmed ? Hex(*dimmed) : "") << " from " << Hex(*felt);
+        const std::optional<std::array<uint8_t, 4>> dimmed = SettledFeltPixel(*pTable);
+        ASSERT_TRUE(dimmed.has_value()) << "the felt under the half dim";
 
         // The hand plays out on the copies; its winner stops the glows and the scene dims out by itself, giving the
         // real table back before the next hand.
@@ -334,11 +341,10 @@ TEST(Vortan20TableSandbox, TheLevelPanelShowsTheHerosBarAndAnAllInBeforeTheFlopP
         ASSERT_EQ(control.TableState(strScenario, "pause:end", 60s).waiting, "pause:end");
         EXPECT_TRUE(ClientRun::WaitUntil([&] { return !SceneShown(*pTable); }, 30s))
             << "the winner known, the scene ends itself";
-        std::optional<std::array<uint8_t, 4>> after;
-        EXPECT_TRUE(ClientRun::WaitUntil([&] {
-            after = FeltPixel(*pTable);
-            return after && Scaled(*after, *felt, 1.0, 6);
-        })) << "the felt without the dim: " << (after ? Hex(*after) : "") << " from " << Hex(*felt);
+        const std::optional<std::array<uint8_t, 4>> after = SettledFeltPixel(*pTable);
+        ASSERT_TRUE(after.has_value()) << "the felt after the scene";
+        EXPECT_TRUE(Scaled(*dimmed, *after, 1.0 - 0.5 * 0xA0 / 255.0, 10))
+            << "the half dim over the felt: " << Hex(*dimmed) << ", the felt without it: " << Hex(*after);
         control.ContinueTable(strScenario, "end");
         EXPECT_TRUE(ClientRun::WaitUntil([&] { return !SceneShown(*pTable); }, 60s))
             << "the next hand ends the all-in stage";

@@ -147,7 +147,10 @@ void CVortan20TableBigAllInPreFlopScene::AssignObjects(libzarn::IStage* pStage, 
     auto& upSet = m_mapSets[pStage];
     if (!upSet)
         upSet = FindObjects(pStage, nOrientation);
+    if (m_pCurrentSet == upSet.get() && !m_vecStopSenders.empty())
+        return;
     m_pCurrentSet = upSet.get();
+    IndexStopSenders();
 }
 
 void CVortan20TableBigAllInPreFlopScene::OnStageResizedNotify()

@@ -109,7 +109,18 @@ private:
     void ResetCopies(bool bSave);
     // What follows an animation's end outside the scene stage's lock.
     enum class eFollowUp { None, HideRealObjects, End };
-    int DispatchAnimationStopped(libzarn::IDisplayObject* pSender, eFollowUp& followUp);
+    // The object of the scene whose animation stopped: its kind, seat and layer.
+    struct SStoppedObject {
+        enum class eKind { None, LogoIn, Highlight, LogoOut, DimHalfOut, Glow, WinnerGlowStop, DimFullOut };
+        eKind kind = eKind::None;
+        size_t i = 0;
+        size_t j = 0;
+    };
+    // The senders of the stops the run follows, with what each is, in the order the run meets them.
+    void IndexStopSenders();
+    SStoppedObject FindStopped(const libzarn::IDisplayObject* pSender) const;
+    // Under the scene stage's lock; a stale stop (the object hidden or playing again) changes nothing.
+    int DispatchAnimationStopped(const SStoppedObject& stopped, eFollowUp& followUp);
 
     CVortan20CashGameTableLibBase* m_pTable = nullptr;
     libzarn::IStage* m_pStage = nullptr;
@@ -126,6 +137,7 @@ private:
     std::vector<int32_t> m_vecGlowStopFrames;
     std::map<libzarn::IStage*, std::unique_ptr<__SDisplayObjectsSet__>> m_mapSets;
     __SDisplayObjectsSet__* m_pCurrentSet = nullptr;
+    std::vector<std::pair<const libzarn::IDisplayObject*, SStoppedObject>> m_vecStopSenders;
     std::vector<int32_t> m_vecParticipants;
     int32_t m_nHighlightIndex = -1;
     IKtvPokerSoundsManager* m_pSoundsManager = nullptr;

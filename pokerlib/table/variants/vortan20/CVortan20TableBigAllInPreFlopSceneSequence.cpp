@@ -30,10 +30,9 @@ namespace {
 
 // An animation's stop counts while its object is on show and it has not been started again: the stops that resets
 // post (the objects are hidden) and those of an animation replayed since are stale.
-bool Stopped(const Animated& animated, const libzarn::IDisplayObject* pSender)
+bool Stopped(const Animated& animated)
 {
-    return animated.object.get() == pSender && animated.animation && !animated.animation->IsPlaying() &&
-           animated.object->GetVisible();
+    return animated.object && animated.animation && !animated.animation->IsPlaying() && animated.object->GetVisible();
 }
 
 // The sum of the player's pot winnings, saturating.
@@ -57,11 +56,14 @@ int CVortan20TableBigAllInPreFlopScene::OnMessage(libzarn::IDisplayObject* pSend
     if (!m_bVisible || !m_pCurrentSet || !pSender || !m_pStage)
         return -1;
     if (nId == libzarn::ZRM_ANIMATION_STOPPED) {
+        const SStoppedObject stopped = FindStopped(pSender);
+        if (stopped.kind == SStoppedObject::eKind::None)
+            return -1;
         eFollowUp followUp = eFollowUp::None;
         int nResult = -1;
         {
             CKtvStageLock lock(m_pStage);
-            nResult = DispatchAnimationStopped(pSender, followUp);
+            nResult = DispatchAnimationStopped(stopped, followUp);
         }
         // The real table's objects are taken under the game stage's lock only, never inside the scene's.
         if (followUp == eFollowUp::HideRealObjects)
@@ -86,55 +88,97 @@ int CVortan20TableBigAllInPreFlopScene::OnMessage(libzarn::IDisplayObject* pSend
     return -1;
 }
 
-int CVortan20TableBigAllInPreFlopScene::DispatchAnimationStopped(libzarn::IDisplayObject* pSender, eFollowUp& followUp)
+void CVortan20TableBigAllInPreFlopScene::IndexStopSenders()
+{
+    m_vecStopSenders.clear();
+    if (!m_pCurrentSet)
+        return;
+    const __SDisplayObjectsSet__& set = *m_pCurrentSet;
+    using Kind = SStoppedObject::eKind;
+    auto add = [this](const std::shared_ptr<libzarn::IDisplayObject>& spObject, SStoppedObject stopped) {
+        if (spObject)
+            m_vecStopSenders.emplace_back(spObject.get(), stopped);
+    };
+    add(set.logoIn.object, {Kind::LogoIn});
+    for (size_t i = 0; i < set.quickHighlights.size(); ++i)
+        add(set.quickHighlights[i].object, {Kind::Highlight, i});
+    add(set.logoOut.object, {Kind::LogoOut});
+    add(set.dimHalfOut.object, {Kind::DimHalfOut});
+    const std::pair<const std::vector<__SPlayerGlowAnimationData__>*, Kind> glows[] = {
+        {&set.glows, Kind::Glow}, {&set.winnerGlowStops, Kind::WinnerGlowStop}};
+    for (const auto& [pGlows, kind] : glows)
+        for (size_t i = 0; i < pGlows->size(); ++i)
+            for (size_t j = 0; j < (*pGlows)[i].layers.size(); ++j)
+                add((*pGlows)[i].layers[j], {kind, i, j});
+    add(set.dimFullOut.object, {Kind::DimFullOut});
+}
+
+CVortan20TableBigAllInPreFlopScene::SStoppedObject
+CVortan20TableBigAllInPreFlopScene::FindStopped(const libzarn::IDisplayObject* pSender) const
+{
+    // Pointers only, in one flat list: most stops at the table are no object of the scene's.
+    for (const auto& [pObject, stopped] : m_vecStopSenders)
+        if (pObject == pSender)
+            return stopped;
+    return {};
+}
+
+int CVortan20TableBigAllInPreFlopScene::DispatchAnimationStopped(const SStoppedObject& stopped, eFollowUp& followUp)
 {
     __SDisplayObjectsSet__& set = *m_pCurrentSet;
-    if (Stopped(set.logoIn, pSender)) {
+    using Kind = SStoppedObject::eKind;
+    switch (stopped.kind) {
+    case Kind::LogoIn:
+        if (!Stopped(set.logoIn))
+            break;
         StartPlayerHighlight();
         PlaySound(m_strSoundPlayerHighlight1);
-        return 0;
-    }
-    for (const __SAnimatedObject__& highlight : set.quickHighlights)
-        if (Stopped(highlight, pSender)) {
-            highlight.object->SetVisible(false);
-            ++m_nHighlightIndex;
-            if (m_nHighlightIndex >= 0 && static_cast<size_t>(m_nHighlightIndex) < m_vecParticipants.size()) {
-                StartPlayerHighlight();
-                PlaySound(m_strSoundPlayerHighlight2);
-            } else {
-                OnHighlightsDone();
-            }
-            return 0;
+        break;
+    case Kind::Highlight:
+        if (!Stopped(set.quickHighlights[stopped.i]))
+            break;
+        set.quickHighlights[stopped.i].object->SetVisible(false);
+        ++m_nHighlightIndex;
+        if (m_nHighlightIndex >= 0 && static_cast<size_t>(m_nHighlightIndex) < m_vecParticipants.size()) {
+            StartPlayerHighlight();
+            PlaySound(m_strSoundPlayerHighlight2);
+        } else {
+            OnHighlightsDone();
         }
-    if (Stopped(set.logoOut, pSender)) {
+        break;
+    case Kind::LogoOut:
+        if (!Stopped(set.logoOut))
+            break;
         Stop(set.logoOut);
         PlaySound(m_strSoundRoundBegins);
-        return 0;
-    }
-    if (Stopped(set.dimHalfOut, pSender)) {
+        break;
+    case Kind::DimHalfOut:
+        if (!Stopped(set.dimHalfOut))
+            break;
         StartGlows();
         followUp = eFollowUp::HideRealObjects;
-        return 0;
+        break;
+    case Kind::Glow:
+        if (Stopped({set.glows[stopped.i].layers[stopped.j], set.glows[stopped.i].animations[stopped.j]}))
+            OnGlowLayerStopped(stopped.i, stopped.j);
+        break;
+    case Kind::WinnerGlowStop: {
+        __SPlayerGlowAnimationData__& glow = set.winnerGlowStops[stopped.i];
+        if (!Stopped({glow.layers[stopped.j], glow.animations[stopped.j]}))
+            break;
+        glow.layers[stopped.j]->SetVisible(false);
+        if (!IsDimmingOut() && !BeginDimOut())
+            followUp = eFollowUp::End;
+        break;
     }
-    for (size_t i = 0; i < set.glows.size(); ++i)
-        for (size_t j = 0; j < set.glows[i].layers.size(); ++j)
-            if (Stopped({set.glows[i].layers[j], set.glows[i].animations[j]}, pSender)) {
-                OnGlowLayerStopped(i, j);
-                return 0;
-            }
-    for (const __SPlayerGlowAnimationData__& glow : set.winnerGlowStops)
-        for (size_t j = 0; j < glow.layers.size(); ++j)
-            if (Stopped({glow.layers[j], glow.animations[j]}, pSender)) {
-                glow.layers[j]->SetVisible(false);
-                if (!IsDimmingOut() && !BeginDimOut())
-                    followUp = eFollowUp::End;
-                return 0;
-            }
-    if (Stopped(set.dimFullOut, pSender)) {
-        followUp = eFollowUp::End;
-        return 0;
+    case Kind::DimFullOut:
+        if (Stopped(set.dimFullOut))
+            followUp = eFollowUp::End;
+        break;
+    case Kind::None:
+        return -1;
     }
-    return -1;
+    return 0;
 }
 
 void CVortan20TableBigAllInPreFlopScene::StartPlayerHighlight()

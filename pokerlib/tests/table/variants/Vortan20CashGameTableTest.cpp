@@ -29,7 +29,7 @@
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "pokerlib/tests/table/module/support/CDirectTable.h"
-#include "pokerlib/tests/table/seats/support/CSeatsStageFixture.h"
+#include "pokerlib/tests/table/state/support/SeatRecords.h"
 
 namespace {
 
