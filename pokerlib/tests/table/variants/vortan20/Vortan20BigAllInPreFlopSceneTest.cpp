@@ -282,6 +282,21 @@ TEST_F(Vortan20BigAllInPreFlopSceneTest, LosersGlowsFadeAndTheSceneWaitsForTheTa
     EXPECT_EQ(Posted(Scene::ZRM_KTVPOKERLIB_VORTAN20_ALL_IN_SCENE_FINISHED), 1u);
 }
 
+TEST_F(Vortan20BigAllInPreFlopSceneTest, ALayerWithoutAStopFrameStopsWhereItIs)
+{
+    m_definitions.SetParameter("aiConfig", Json(R"({"playerGlowAnimationFadeInStopFrames": [500]})"));
+    Make({POKER_TABLE_PLAYER_STATUS_ALL_IN});
+    ASSERT_TRUE(m_upScene->Show(true));
+    ASSERT_TRUE(RunUntil([&] { return Shown("PlayerGlowContainer0"); }));
+    Run(200);
+    m_upScene->StartFinishingWinnerScenario();
+    const auto* pSet = m_upScene->GetCurrentSet();
+    Run(50);
+    EXPECT_TRUE(pSet->glowStops[0].layers[1]->GetVisible()) << "the second layer stopped at once";
+    EXPECT_FALSE(pSet->glowStops[0].layers[0]->GetVisible()) << "the first runs on to its stop frame";
+    ASSERT_TRUE(RunUntil([&] { return pSet->glowStops[0].layers[0]->GetVisible(); }, 600));
+}
+
 TEST_F(Vortan20BigAllInPreFlopSceneTest, NobodyInPlayStartsNoScene)
 {
     Make({POKER_TABLE_PLAYER_STATUS_FOLDED, POKER_TABLE_PLAYER_STATUS_SITTING_OUT});
