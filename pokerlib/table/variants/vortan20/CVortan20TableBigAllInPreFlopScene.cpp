@@ -174,7 +174,11 @@ bool CVortan20TableBigAllInPreFlopScene::Show(bool bShow)
     if (!m_pStage || bShow == m_bVisible)
         return false;
     if (!bShow) {
-        m_bVisible = false;
+        {
+            // The visibility changes under the scene stage's lock, where readers of other threads take it.
+            CKtvStageLock lock(m_pStage);
+            m_bVisible = false;
+        }
         RestoreMainGameStageObjects();
         {
             CKtvStageLock lock(m_pStage);
