@@ -23,6 +23,7 @@
 #include "tools/imagegen/CPromoClimbImages.h"
 #include "tools/imagegen/CTumbloImages.h"
 #include "tools/imagegen/CZentrixImages.h"
+#include "tools/imagegen/CVortan20SceneImages.h"
 #include "tools/imagegen/CZentrixDrawImages.h"
 
 namespace {
@@ -416,6 +417,7 @@ std::vector<CBundleImages::SImage> CBundleImages::DrawAll()
     CPromotionImages::AddAll(vec);
     CZentrixImages::AddAll(vec);
     CZentrixDrawImages::AddAll(vec);
+    CVortan20SceneImages::AddAll(vec);
     CZentrix21WheelImages::AddAll(vec);
     CMysterySpinImages::AddAll(vec);
     CPromoClimbImages::AddAll(vec);

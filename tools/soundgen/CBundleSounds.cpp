@@ -144,6 +144,31 @@ std::vector<CBundleSounds::SSound> CBundleSounds::MakeAll()
     };
     addLoop("zentrix_lobby_ambient", AmbientLoop(4.0, {110.0, 165.0, 220.0}, 0.25));
     addLoop("vortan20_lobby_ambient", AmbientLoop(4.0, {98.0, 147.0, 196.0, 294.0}, 0.5));
+    // The levelled table's all-in scene: the sign coming down (a falling pair of low tones) and going up (rising),
+    // a bright tick per highlighted player, a round-begins chord and a soft closing chime.
+    auto addScene = [&](const char* pszName, std::vector<float> vecSamples) {
+        Normalise(vecSamples, 0.7f);
+        vecSounds.push_back({std::string("assets/table/sounds/") + pszName + ".ogg", std::move(vecSamples)});
+    };
+    vec = Silence(0.5);
+    AddTone(vec, 0.0, 0.25, 392.0, 1.0f, 6.0);
+    AddTone(vec, 0.18, 0.3, 261.6, 1.0f, 6.0);
+    addScene("vortan20_allin_sign_down", std::move(vec));
+    vec = Silence(0.5);
+    AddTone(vec, 0.0, 0.25, 261.6, 1.0f, 6.0);
+    AddTone(vec, 0.18, 0.3, 392.0, 1.0f, 6.0);
+    addScene("vortan20_allin_sign_up", std::move(vec));
+    vec = Silence(0.2);
+    AddTone(vec, 0.0, 0.15, 1567.98, 1.0f, 20.0);
+    addScene("vortan20_allin_highlight", std::move(vec));
+    vec = Silence(0.7);
+    for (double dHz : {261.6, 329.6, 392.0})
+        AddTone(vec, 0.0, 0.7, dHz, 0.8f, 4.0);
+    addScene("vortan20_allin_round_begins", std::move(vec));
+    vec = Silence(0.8);
+    AddTone(vec, 0.0, 0.8, 784.0, 1.0f, 5.0);
+    AddTone(vec, 0.0, 0.8, 1175.0, 0.4f, 7.0);
+    addScene("vortan20_allin_round_finished", std::move(vec));
     AddWheelSounds(vecSounds, noise);
     AddSlotSounds(vecSounds, noise);
     AddPenaltySounds(vecSounds, noise);

@@ -4,6 +4,8 @@
 // update of one server message while the all-in stage runs (six seat copies of participants, three pot copies)
 // against a cash table's own update of the same message (goal 1.5x); BM_Vortan20StageUpdateIdle: the same with
 // the stage not running (goal 1.1x: the copy scene costs nothing then). Both tables have nine seats of their own.
+// BM_Vortan20AllInSceneDispatch: the running all-in scene's handling of one animation stop whose sender is none of
+// its objects (every object of nine seats compared) against a bare loop comparing the same pointers (goal 1.5x).
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +18,7 @@
 #include "framework/animation/CJuggler.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/displayobj/animations/IAnimation.h"
 #include "framework/displayobj/images/CImage.h"
 #include "framework/displayobj/layouts/CFrameLayout.h"
 #include "framework/stage/CStage.h"
@@ -30,6 +33,7 @@
 #include "pokerlib/tests/table/module/support/CDirectTable.h"
 #include "pokerlib/tests/support/CFakeTableModule.h"
 #include "pokerlib/tests/support/CPayloadRecordingWindow.h"
+#include "pokerlib/tests/table/state/support/SeatRecords.h"
 #include "shared/defparser/CKtvDefinitionParser2.h"
 #include "shared/variant/CKtvObject.h"
 
@@ -119,6 +123,7 @@ public:
         data.AddToMap("playerCommonConfig", Json(SEAT_COMMON));
         data.AddToMap("playerSeatConfig", Json(SEAT_CONFIGS));
         this->m_varModuleData = data;
+        this->m_objModuleDef.SetParameter("benchAllInScene", Json(R"({"playerGlowAnimationFadeInStopFrames": [500, 700]})"));
     }
     ~TBenchTable() override
     {
@@ -132,10 +137,23 @@ public:
         this->CreateSeats(pStage, nullptr);
     }
 
-    // The flop's street: the bench gives the state its messages' records without applying them.
+    // The flop's street: the bench gives the state its messages' records without applying them; every seat is in
+    // play.
     class CFlopState : public ktvpokertest::CScriptedTableState {
     public:
         int32_t GetStreet() const override { return 1; }
+        SeatPtr GetPlayerData(int32_t nClientSeat) override
+        {
+            if (nClientSeat < 0 || nClientSeat >= 9)
+                return nullptr;
+            auto& spRecord = m_records[static_cast<size_t>(nClientSeat)];
+            if (!spRecord) {
+                spRecord = std::make_shared<CKtvPokerTableDataPlayerState>(nClientSeat);
+                ktvpokertest::UpdateSeatRecord(*spRecord, POKER_TABLE_PLAYER_STATUS_IN_PLAY);
+            }
+            return spRecord;
+        }
+        SeatPtr m_records[9];
     };
     CFlopState m_state;
 };
@@ -148,6 +166,33 @@ public:
         return std::make_shared<CSixParticipantsScene>(this);
     }
 };
+
+// The all-in scene of nine seats: its five fixed animations, the seats' highlights and their glow, glow-stop and
+// winner glow-stop containers of two layers each.
+std::string AllInSceneTree()
+{
+    auto anim = [](const std::string& strId) {
+        return R"({"type": "tweenanimation", "id": ")" + strId + R"(", "play": false, "visible": false, "repeat": 1,
+            "tweens": [{"time": 0, "alpha": 0}, {"time": 100, "alpha": 1}]})";
+    };
+    auto glow = [&](const std::string& strId) {
+        return R"({"type": "group", "id": ")" + strId + R"(", "children": [)" + anim("") + ", " + anim("") + "]}";
+    };
+    std::string strChildren = anim("bigAllInPreFlopSceneAnimationDimIn") + ", " +
+                              anim("bigAllInPreFlopSceneAnimationDimHalfOut") + ", " +
+                              anim("bigAllInPreFlopSceneAnimationDimFullOut") + ", " +
+                              anim("bigAllInPreFlopSceneAnimationLogoIn") + ", " + anim("bigAllInPreFlopSceneAnimationLogoOut");
+    for (int d = 0; d < 9; ++d) {
+        const std::string n = std::to_string(d);
+        strChildren += ", " + anim("bigAllInPreFlopScenePlayerQuickHighlightContainer" + n) + ", " +
+                       glow("bigAllInPreFlopScenePlayerGlowContainer" + n) + ", " +
+                       glow("bigAllInPreFlopScenePlayerGlowStoppingContainer" + n) + ", " +
+                       glow("bigAllInPreFlopScenePlayerWinnerGlowStoppingContainer" + n);
+    }
+    return R"({"type": "framelayout", "id": "bigAllInPreFlopScene", "tag": {"configurationId": "benchAllInScene"},
+               "children": [)" +
+           strChildren + "]}";
+}
 
 std::string SeatTree(const std::string& strId)
 {
@@ -168,7 +213,7 @@ struct SStageBench {
         }
         for (int i = 0; i < 3; ++i)
             stage.Add((R"({"type": "group", "id": "vortan20TablePotCopy)" + std::to_string(i) + R"("})").c_str());
-        stage.Add(R"({"type": "group", "id": "bigAllInPreFlopScene"})");
+        stage.Add(AllInSceneTree().c_str());
         upCash = std::make_unique<TBenchTable<CCashGameTableLibBase>>(stage.Stage());
         upLevelled = std::make_unique<CLevelledBenchTable>(stage.Stage());
         upCash->BuildSeats(stage.Stage());
@@ -221,6 +266,41 @@ void BM_Vortan20StageUpdateIdle(benchmark::State& state)
 }
 BENCHMARK(BM_Vortan20StageUpdateIdle)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+void BM_Vortan20AllInSceneDispatch(benchmark::State& state)
+{
+    SStageBench bench;
+    CVortan20TableBigAllInPreFlopScene* pScene = bench.Build(true) ? bench.upLevelled->GetBigAllInScene() : nullptr;
+    const auto* pSet = pScene ? pScene->GetCurrentSet() : nullptr;
+    if (!pSet || !pScene->GetVisible()) {
+        state.SkipWithError("the all-in scene does not run");
+        return;
+    }
+    // The pointers the scene compares a sender with, in its order.
+    std::vector<const libzarn::IDisplayObject*> vecObjects{pSet->logoIn.object.get()};
+    for (const auto& highlight : pSet->quickHighlights)
+        vecObjects.push_back(highlight.object.get());
+    vecObjects.push_back(pSet->logoOut.object.get());
+    vecObjects.push_back(pSet->dimHalfOut.object.get());
+    for (const auto* pGlows : {&pSet->glows, &pSet->winnerGlowStops})
+        for (const auto& glow : *pGlows)
+            for (const auto& spLayer : glow.layers)
+                vecObjects.push_back(spLayer.get());
+    vecObjects.push_back(pSet->dimFullOut.object.get());
+    auto spSender = libzarn::CFrameLayout::Create();
+    const CKtvVariant payload;
+    ktvbench::RunPaired(
+        state,
+        [&] { benchmark::DoNotOptimize(pScene->OnMessage(spSender.get(), libzarn::ZRM_ANIMATION_STOPPED, payload)); },
+        [&] {
+            int nFound = -1;
+            for (const libzarn::IDisplayObject* pObject : vecObjects)
+                if (pObject == spSender.get())
+                    nFound = 0;
+            benchmark::DoNotOptimize(nFound);
+        });
+}
+BENCHMARK(BM_Vortan20AllInSceneDispatch)->UseManualTime()->Unit(benchmark::kNanosecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -232,5 +312,5 @@ int main(int argc, char** argv)
     }
     return ktvbench::RunAndReport(argc, argv,
                                   {{"BM_Vortan20EquityBarUpdate", 2.0}, {"BM_Vortan20StageUpdateAllIn", 1.5},
-                                   {"BM_Vortan20StageUpdateIdle", 1.1}});
+                                   {"BM_Vortan20StageUpdateIdle", 1.1}, {"BM_Vortan20AllInSceneDispatch", 1.5}});
 }

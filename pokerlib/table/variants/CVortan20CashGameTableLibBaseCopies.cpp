@@ -287,10 +287,12 @@ void CVortan20CashGameTableLibBase::UpdateStageState()
 
 void CVortan20CashGameTableLibBase::StartAllInStage()
 {
+    // The scene refuses a hand with nobody in play: the table then stays as it is.
+    if (!m_pBigAllInScene->Show(true))
+        return;
     m_bAllInStageActive = true;
     if (m_spTotalPotLabel)
         m_spTotalPotLabel->SetVisible(false);
-    m_pBigAllInScene->Show(true);
     HideView(m_spLoyaltyBriefInfoPopup);
     HideView(m_spHandHistoryPopup);
     HideView(m_spCombinedPromotionsView);

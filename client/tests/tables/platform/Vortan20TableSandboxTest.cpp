@@ -2,9 +2,9 @@
 // opens the levelled game from the lobby's levelled cash page, buys in through the table's popup, sees the level
 // panel the table's level event fills (its bar read back from the window's frame) and folds to an all-in before the
 // flop; the flop of situation 2 starts the all-in stage, whose copy scene (shipped in the table's
-// definition) dims the table and shows the players in the hand on their copies in place of their real seats, and
-// the next hand gives the real seats back and hides the copies; a big pot after that hand's flop plays the
-// big pot's glow.
+// definition) dims the table, drops its logo (read back), shows the players in the hand on their copies in place of
+// their real seats and runs the glows over the half dim (read back); the hand's winner ends the scene, which gives
+// the real seats back and hides the copies; a big pot after the next hand's flop plays the big pot's glow.
 
 #include <gtest/gtest.h>
 
@@ -160,6 +160,54 @@ std::string Hex(const std::array<uint8_t, 4>& pixel)
     return szText;
 }
 
+// The felt's colour left of the board (the felt's point 405, 342), placed from the real seats at positions 1 and 5
+// (the felt's 275, 540 and 817, 90), read from a fresh frame.
+std::optional<std::array<uint8_t, 4>> FeltPixel(CVortan20CashGameTable& table)
+{
+    libzarn::IStage* pGame = table.GetValidGameModuleMainStage();
+    const SWindowBounds seat1 = WindowBounds(pGame, "tablePlayerPos1"), seat5 = WindowBounds(pGame, "tablePlayerPos5");
+    const std::optional<standin::headless::Frame> frame = ClientRun::FreshFrame(Player::NativeWindowOf(pGame));
+    if (!frame || seat5.left <= seat1.left || seat1.top <= seat5.top)
+        return std::nullopt;
+    const double x = seat1.left + (405.0 - 275.0) * (seat5.left - seat1.left) / (817.0 - 275.0);
+    const double y = seat5.top + (342.0 - 90.0) * (seat1.top - seat5.top) / (540.0 - 90.0);
+    return frame->Pixel(static_cast<int>(x), static_cast<int>(y));
+}
+
+// The felt's colour once two fresh frames agree on it (no fade under way).
+std::optional<std::array<uint8_t, 4>> SettledFeltPixel(CVortan20CashGameTable& table)
+{
+    std::optional<std::array<uint8_t, 4>> previous, current;
+    const bool bSettled = ClientRun::WaitUntil([&] {
+        previous = current;
+        current = FeltPixel(table);
+        return previous && current && *previous == *current;
+    });
+    return bSettled ? current : std::nullopt;
+}
+
+// Whether each channel of the pixel is the reference's times the factor, within the tolerance.
+bool Scaled(const std::array<uint8_t, 4>& pixel, const std::array<uint8_t, 4>& reference, double dFactor, int nTolerance)
+{
+    for (size_t i = 0; i < 3; ++i)
+        if (std::abs(pixel[i] - reference[i] * dFactor) > nTolerance)
+            return false;
+    return true;
+}
+
+// Whether the all-in scene's glow of the seat shows.
+bool GlowShown(CVortan20CashGameTable& table, size_t uSeat)
+{
+    libzarn::IStage* pCopies = table.GetActiveAdditionalTypeStageByCurrentOrientation();
+    if (!pCopies || !table.GetBigAllInScene())
+        return false;
+    pCopies->Lock();
+    const auto* pSet = table.GetBigAllInScene()->GetCurrentSet();
+    const bool bShown = pSet && uSeat < pSet->glows.size() && pSet->glows[uSeat].container->GetVisible();
+    pCopies->Unlock();
+    return bShown;
+}
+
 bool SceneShown(CVortan20CashGameTable& table)
 {
     libzarn::IStage* pCopies = table.GetActiveAdditionalTypeStageByCurrentOrientation();
@@ -241,9 +289,24 @@ TEST(Vortan20TableSandbox, TheLevelPanelShowsTheHerosBarAndAnAllInBeforeTheFlopP
             << "the hero folds to the all-in through the action panel";
 
         // The flop of situation 2: the table dims and the two players left show on their copies.
+        libzarn::IStage* pCopies = pTable->GetActiveAdditionalTypeStageByCurrentOrientation();
         ASSERT_EQ(control.TableState(strScenario, "pause:flop", 60s).waiting, "pause:flop");
         EXPECT_TRUE(ClientRun::WaitUntil([&] { return SceneShown(*pTable); }))
             << "the flop of situation 2 starts the all-in stage on the copy scene";
+        // The logo drops onto the felt's centre: the gold of its V's tip (below the board's copy), read back while it
+        // shows.
+        std::optional<standin::headless::Frame> sceneFrame;
+        SWindowBounds logo;
+        const auto logoShown = [&] {
+            logo = WindowBounds(pCopies, "bigAllInPreFlopSceneLogoInImage");
+            sceneFrame = ClientRun::FreshFrame(Player::NativeWindowOf(pCopies));
+            const int x = static_cast<int>(logo.left + 86.0 / 240.0 * (logo.right - logo.left));
+            const int y = static_cast<int>(logo.top + 96.0 / 120.0 * (logo.bottom - logo.top));
+            return sceneFrame && logo.right > logo.left && Near(sceneFrame->Pixel(x, y), 0xFFF2C14E, 40);
+        };
+        EXPECT_TRUE(ClientRun::WaitUntil(logoShown, 20s))
+            << "the scene's logo in the window's frame at " << logo.left << "," << logo.top << "-" << logo.right << ","
+            << logo.bottom;
         // The hero sits at the bottom (position 0), Bruno and Alva at positions 1 and 5.
         for (int n : {1, 5}) {
             EXPECT_TRUE(ClientRun::WaitUntil([&] {
@@ -252,7 +315,6 @@ TEST(Vortan20TableSandbox, TheLevelPanelShowsTheHerosBarAndAnAllInBeforeTheFlopP
             })) << "position " << n << " plays on its copy: " << AllSeats(*pTable);
         }
         // Each copy lies on its real seat's place in the window, and the copied board on the board's.
-        libzarn::IStage* pCopies = pTable->GetActiveAdditionalTypeStageByCurrentOrientation();
         libzarn::IStage* pGame = pTable->GetValidGameModuleMainStage();
         for (const auto& [strReal, strCopy] :
              {std::pair<std::string, std::string>{"tablePlayerPos1", "vortan20TablePlayerCopyPos1"},
@@ -266,10 +328,23 @@ TEST(Vortan20TableSandbox, TheLevelPanelShowsTheHerosBarAndAnAllInBeforeTheFlopP
         const SSeats hero = SeatsOf(*pTable, 0);
         EXPECT_TRUE(hero.bReal && !hero.bCopy) << "the hero folded: its own seat, no copy: " << AllSeats(*pTable);
 
-        // The hand plays out on the copies; the next hand gives the real seats back and the copies go.
+        // After the players' highlights the dim opens halfway and the glows run round the two players.
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return GlowShown(*pTable, 1) && GlowShown(*pTable, 5); }, 30s))
+            << "the glows round the players in the hand";
+        EXPECT_FALSE(GlowShown(*pTable, 0)) << "none round the hero, who folded";
+        const std::optional<std::array<uint8_t, 4>> dimmed = SettledFeltPixel(*pTable);
+        ASSERT_TRUE(dimmed.has_value()) << "the felt under the half dim";
+
+        // The hand plays out on the copies; its winner stops the glows and the scene dims out by itself, giving the
+        // real table back before the next hand.
         control.ContinueTable(strScenario, "flop");
         ASSERT_EQ(control.TableState(strScenario, "pause:end", 60s).waiting, "pause:end");
-        EXPECT_TRUE(SceneShown(*pTable)) << "the scene lasts while the hand's winner shows";
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return !SceneShown(*pTable); }, 30s))
+            << "the winner known, the scene ends itself";
+        const std::optional<std::array<uint8_t, 4>> after = SettledFeltPixel(*pTable);
+        ASSERT_TRUE(after.has_value()) << "the felt after the scene";
+        EXPECT_TRUE(Scaled(*dimmed, *after, 1.0 - 0.5 * 0xA0 / 255.0, 10))
+            << "the half dim over the felt: " << Hex(*dimmed) << ", the felt without it: " << Hex(*after);
         control.ContinueTable(strScenario, "end");
         EXPECT_TRUE(ClientRun::WaitUntil([&] { return !SceneShown(*pTable); }, 60s))
             << "the next hand ends the all-in stage";

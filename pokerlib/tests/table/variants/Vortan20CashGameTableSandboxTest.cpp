@@ -38,7 +38,8 @@ namespace {
 constexpr int LEVELLED_TABLE = 7934;
 constexpr const char* POPUP = "cashGameBuyInPopup";
 
-// The harness's table with the buy-in popup on its modal stage and the all-in scene on an additional-type stage.
+// The harness's table with the buy-in popup on its modal stage and the all-in scene with three seat copies on an
+// additional-type stage.
 std::string LevelledTable()
 {
     std::string strTable = CTableTestHarness::DEFAULT_TABLE;
@@ -52,7 +53,11 @@ std::string LevelledTable()
         {"type": "quad", "id": "cashGameBuyInPopupButtonReset", "width": 10, "height": 10}]})");
     strTable.insert(strTable.rfind('}'), std::string(R"(, "cgTicketsItemObjLandscape": {"type": "group"},
         "stageModalLandscape": [)") + strPopup + R"(],
-        "stageAdditionalTypeLandscape": [{"type": "group", "id": "bigAllInPreFlopScene"}])");
+        "allInSceneConfig": {},
+        "stageAdditionalTypeLandscape": [{"type": "group", "id": "bigAllInPreFlopScene",
+            "tag": {"configurationId": "allInSceneConfig"}},
+            {"type": "group", "id": "vortan20TablePlayerCopyPos0"}, {"type": "group", "id": "vortan20TablePlayerCopyPos1"},
+            {"type": "group", "id": "vortan20TablePlayerCopyPos2"}])");
     return strTable;
 }
 

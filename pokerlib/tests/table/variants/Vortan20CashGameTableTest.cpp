@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -27,6 +29,7 @@
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "pokerlib/tests/table/module/support/CDirectTable.h"
+#include "pokerlib/tests/table/state/support/SeatRecords.h"
 
 namespace {
 
@@ -40,10 +43,25 @@ CKtvVariant Json(const char* pszJson)
     return CScriptedTableState::Parse(pszJson);
 }
 
+// The street the test sets; the seats the test names are in play (the first one unless told).
 class CStreetState : public CScriptedTableState {
 public:
     int32_t GetStreet() const override { return nStreet; }
+    SeatPtr GetPlayerData(int32_t nClientSeat) override
+    {
+        if (!IsIn(vecInPlay, nClientSeat))
+            return CScriptedTableState::GetPlayerData(nClientSeat);
+        auto& spRecord = mapRecords[nClientSeat];
+        if (!spRecord) {
+            spRecord = std::make_shared<ktvpokerlib::CKtvPokerTableDataPlayerState>(nClientSeat);
+            ktvpokertest::UpdateSeatRecord(*spRecord, POKER_TABLE_PLAYER_STATUS_IN_PLAY);
+        }
+        return spRecord;
+    }
+    static bool IsIn(const std::vector<int32_t>& vec, int32_t n) { return std::find(vec.begin(), vec.end(), n) != vec.end(); }
     int32_t nStreet = 0;
+    std::vector<int32_t> vecInPlay{0};
+    std::map<int32_t, SeatPtr> mapRecords;
 };
 
 // The all-in scene with the participants the test names.
@@ -66,6 +84,7 @@ public:
         m_uTableId = params.m_uTableId;
         m_spParameters = std::make_shared<Parameters>(std::move(params));
         m_pAppDB = std::move(spDb);
+        m_objModuleDef.SetParameter("allInSceneConfig", Json("{}"));
     }
     ~CLevelledTestTable() override
     {
@@ -116,6 +135,11 @@ protected:
         m_spDb->m_cashGames.m_games = {record};
     }
 
+    // The all-in scene's container, naming its (empty) configuration block.
+    void AddScene()
+    {
+        m_stage.Add(R"({"type": "group", "id": "bigAllInPreFlopScene", "tag": {"configurationId": "allInSceneConfig"}})");
+    }
     // Seat trees "vortan20TablePlayerCopyPos<n>" (a group holding a plate and an avatar) and the all-in scene's
     // container; the table's seat configurations keyed as given.
     void AddCopies(int nCopies, const char* pszSeatConfigs)
@@ -125,7 +149,7 @@ protected:
                          R"(", "children": [{"type": "framelayout", "children": [
                              {"type": "image", "width": 10, "height": 10}, {"type": "avatar"}]}]})")
                             .c_str());
-        m_stage.Add(R"({"type": "group", "id": "bigAllInPreFlopScene"})");
+        AddScene();
         CKtvVariant data;
         data.AddToMap("playerCommonConfig", Json(R"([{}, {"childrenPatterns": {"fadeableGroup": "0",
             "playerPlateImage": "0/0", "avatar": "0/1"}}])"));
@@ -309,7 +333,6 @@ TEST(Vortan20BigPotTest, PotContributionsAreSummedWithoutTrapping)
 
 TEST_F(Vortan20CashGameTableTest, TheAllInStageStartsOnlyOnAFlopOfSituationTwo)
 {
-    m_stage.Add(R"({"type": "group", "id": "bigAllInPreFlopScene"})");
     struct Case {
         const char* kind;
         const char* data;
@@ -324,8 +347,9 @@ TEST_F(Vortan20CashGameTableTest, TheAllInStageStartsOnlyOnAFlopOfSituationTwo)
         {"river", R"([[], 2])", 3, false},
     };
     for (const Case& c : cases) {
+        m_stage.Stage()->RemoveChildren(0, -1, false);
         CLevelledTestTable& table = Open();
-        table.CreateAdditionalTypeStageUIElements(m_stage.Stage());
+        AddCopies(1, R"({"2": [{}, {}]})");
         ASSERT_NE(table.GetBigAllInScene(), nullptr);
         table.m_state.SetTag(c.kind, c.data);
         table.m_state.nStreet = c.street;
@@ -338,7 +362,6 @@ TEST_F(Vortan20CashGameTableTest, TheAllInStageStartsOnlyOnAFlopOfSituationTwo)
 
 TEST_F(Vortan20CashGameTableTest, TheAllInStageEndsOnATableUpdateAndAtTheHandsEnd)
 {
-    m_stage.Add(R"({"type": "group", "id": "bigAllInPreFlopScene"})");
     auto start = [&](CLevelledTestTable& table) {
         table.m_state.SetTag("flop", R"([[], 2])");
         table.m_state.nStreet = 1;
@@ -346,8 +369,9 @@ TEST_F(Vortan20CashGameTableTest, TheAllInStageEndsOnATableUpdateAndAtTheHandsEn
         ASSERT_TRUE(table.IsAllInStageActive());
     };
     {
+        m_stage.Stage()->RemoveChildren(0, -1, false);
         CLevelledTestTable& table = Open();
-        table.CreateAdditionalTypeStageUIElements(m_stage.Stage());
+        AddCopies(1, R"({"2": [{}, {}]})");
         start(table);
         table.m_state.SetTag("act", R"([[], 3, 1, 0])");
         table.UpdateStageState();
@@ -358,8 +382,9 @@ TEST_F(Vortan20CashGameTableTest, TheAllInStageEndsOnATableUpdateAndAtTheHandsEn
         EXPECT_FALSE(table.GetBigAllInScene()->GetVisible());
     }
     {
+        m_stage.Stage()->RemoveChildren(0, -1, false);
         CLevelledTestTable& table = Open();
-        table.CreateAdditionalTypeStageUIElements(m_stage.Stage());
+        AddCopies(1, R"({"2": [{}, {}]})");
         start(table);
         table.OnMessage(m_spSender.get(), ZRM_KTVPOKERLIB_TABLE_NEW_HAND_STARTED, CKtvVariant());
         EXPECT_FALSE(table.IsAllInStageActive());
@@ -438,7 +463,7 @@ TEST_F(Vortan20CashGameTableTest, ThePotCopiesFollowTheStatesPotsAndTheTotalCoun
         m_stage.Add((R"({"type": "group", "id": "vortan20TablePotCopy)" + std::to_string(i) + R"("})").c_str());
     auto spTotal = m_stage.Add(R"({"type": "text", "id": "vortan20TableTotalPotTextLabelCopy", "text": "old",
                                    "width": 100, "height": 10})");
-    m_stage.Add(R"({"type": "group", "id": "bigAllInPreFlopScene"})");
+    AddScene();
     CLevelledTestTable& table = Open();
     table.CreateAdditionalTypeStageUIElements(m_stage.Stage());
     const auto vecPots = table.GetTablePotsCopyObjects();
@@ -487,9 +512,8 @@ TEST_F(Vortan20CashGameTableTest, ChipsReachingAPotWhileTheAllInSceneRunsAddToIt
 {
     for (int i = 0; i < 2; ++i)
         m_stage.Add((R"({"type": "group", "id": "vortan20TablePotCopy)" + std::to_string(i) + R"("})").c_str());
-    m_stage.Add(R"({"type": "group", "id": "bigAllInPreFlopScene"})");
     CLevelledTestTable& table = Open();
-    table.CreateAdditionalTypeStageUIElements(m_stage.Stage());
+    AddCopies(1, R"({"2": [{}, {}]})");
     const auto vecPots = table.GetTablePotsCopyObjects();
     ASSERT_EQ(vecPots.size(), 2u);
     CVortan20TableBigAllInPreFlopScene* pScene = table.GetBigAllInScene();

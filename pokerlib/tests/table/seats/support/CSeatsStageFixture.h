@@ -27,6 +27,7 @@
 #include "pokerlib/tests/support/CFakeTableModule.h"
 #include "pokerlib/tests/support/CPayloadRecordingWindow.h"
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
+#include "pokerlib/tests/table/state/support/SeatRecords.h"
 #include "pokerlib/tests/table/state/support/TableMessages.h"
 
 namespace ktvpokertest {
@@ -103,27 +104,6 @@ private:
     std::mutex m_targetsMutex;
     std::vector<std::tuple<std::shared_ptr<libzarn::IDisplayObject>, int, CKtvVariant>> m_vecPosted;
 };
-
-// Gives the record of client seat n (server seat n) the status, balance and mot, in a one-seat common block.
-inline void UpdateSeatRecord(ktvpokerlib::CKtvPokerTableDataPlayerState& player, int status, const char* name = "ann",
-                         int64_t balance = 5000, int64_t mot = 0, bool hero = false)
-{
-    std::string names, statuses = "[", balances = "[", mots = "[", avatars = "[";
-    for (int i = 0; i <= player.GetClientSideSeatPosition(); ++i) {
-        const bool self = i == player.GetClientSideSeatPosition();
-        names += (i ? "|" : "") + std::string(self ? name : "x");
-        statuses += (i ? "," : "") + std::to_string(self ? status : 0);
-        balances += (i ? "," : "") + std::to_string(self ? balance : 0);
-        mots += (i ? "," : "") + std::to_string(self ? mot : 0);
-        avatars += std::string(i ? "," : "") + "0";
-    }
-    ktvpokerlib::CKtvPokerTableCommonData data;
-    data.AssignFromArray(ParseTableJson("[\"" + names + "\"," + statuses + "]," + balances + "]," + mots +
-                                        "],[],\"\",\"\",\"\",0,1,0,0,0,0," + avatars + "],20,0,10,0]")
-                             .AsVector());
-    player.SetLocalPlayer(hero);
-    player.UpdateCommonData("tupdate", data, player.GetClientSideSeatPosition(), name, false);
-}
 
 class CSeatsStageFixture : public ::testing::Test {
 protected:
