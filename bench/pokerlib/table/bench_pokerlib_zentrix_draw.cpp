@@ -1,13 +1,14 @@
 // The multiplier draw, each path against its bare baseline in one run. Level-0 step: the end of the playing
 // highlight handed to the draw on level 0 of a seven-mode draw whose eliminations lie far ahead, so each step is a
 // teaser (the draw's lock, the stage lock, the redraw, the highlight restarted and the pick sound asked for), against
-// a loop taking the same two locks and asking the same sounds manager for a sound (goal 2x); between turns,
-// untimed, the playing highlight is stopped as its end stops it. The stop once ran inside the timed step: the
-// profile showed it posting its end to the window, which is the animation's work, not the draw's. The step no
-// longer takes the locks again under its message's locks and draws a teaser with one division; what the profile
-// leaves is mostly the highlight's restart (the frame animation reading its clock), the step's own work. Plan: the
-// plan of a 20-mode draw read from its lottery details (modes copied, order checked as a permutation, the allocation
-// shuffled, the elimination times drawn), against copying the same two lists (goal 3x).
+// a loop taking the same two locks and asking the same sounds manager, through its interface, for a sound whose name
+// was made once, as the draw's are (goal 2x); between turns, untimed, the playing highlight is stopped as its end
+// stops it. The baseline once built the sound's name on every call (a heap string) and called the manager by its
+// concrete type, which made it dearer than the draw's own sound call. What the profile leaves in the step is the
+// highlight's restart (the frame animation reading the steady clock for its start, about a third of the step) and
+// the teaser's draw, both the step's own work. Plan: the plan of a 20-mode draw read from its lottery details
+// (modes copied, order checked as a permutation, the allocation shuffled, the elimination times drawn), against
+// copying the same two lists (goal 3x).
 
 #include <benchmark/benchmark.h>
 
@@ -119,12 +120,16 @@ void Level0Step(benchmark::State& state)
         pEnded = nullptr;
     };
     std::recursive_mutex mutex;
+    // The draw asks its sounds manager through the interface for a name it made once: so does the baseline.
+    ktvpokerlib::IKtvPokerSoundsManager* pSounds = &g_sounds;
+    benchmark::DoNotOptimize(pSounds);
+    const TKtvString<char> strPick("jpsng_lottery_itemPick3");
     auto bare = [&] {
         std::lock_guard<std::recursive_mutex> lock(mutex);
         spStage->Lock();
         benchmark::DoNotOptimize(vecItems.data());
         spStage->Unlock();
-        g_sounds.PlayZenTrixFeatureSound("jpsng_lottery_itemPick3", spStage.get(), false, -1, 1.0f, true);
+        pSounds->PlayZenTrixFeatureSound(strPick, spStage.get(), false, -1, 1.0f, true);
     };
     ktvbench::RunPaired(state, step, bare, between);
     if (draw.GetCurrentGameState() != CZentrixLottery::GAME_STATE_PLAY_LEVEL0)

@@ -2,7 +2,10 @@
 // on) through the multiplier table's OnMessage, base first and then its own table of messages, against a cash
 // table's own OnMessage of the same message (goal 1.2x). BM_ZentrixBlindsPanelTick: one tick of the blinds panel's
 // timer (the time left read, four digit cells and the colon repainted) against setting four digit cells directly
-// (goal 1.5x).
+// (goal 1.5x). The panel keeps the colon's dots with its objects and passes the digits' length, where the profile
+// showed each tick fetching the dots from the layout and measuring the text; what the profile leaves over the
+// baseline is the colon's repaint at each blink (both dots' colour and alpha, each change asking for a frame), the
+// tick's own work.
 
 #include <benchmark/benchmark.h>
 

@@ -540,6 +540,12 @@ protected:
     void HandleLeaveRefusal(const Str& strCode, const CKtvVariant::VariantVector& vecTags);
     void HandleTournamentEnd(const Str& strCode, const CKtvVariant::VariantVector& vecTags);
     void HandleSngEnd(const Str& strCode, const CKtvVariant::VariantVector& vecTags);
+    // A multiplier table holds its play-again popup while the bonus-time promotion checks the finished game:
+    // true when it does (the popup then comes when the check answers or the table's delay runs out).
+    virtual bool HoldPlayAgainForBonusTime(const Str& /*strCode*/, const CKtvVariant::VariantVector& /*vecTags*/)
+    {
+        return false;
+    }
     void HandleMttElimination(const CKtvVariant::VariantVector& vecTags);
     void HandleMttFinish(const Str& strCode, const CKtvVariant::VariantVector& vecTags);
     // Empty unless the tournament leads to a second phase whose tournament is known.

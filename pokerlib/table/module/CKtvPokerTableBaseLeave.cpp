@@ -133,7 +133,8 @@ void CKtvPokerTableBase::HandleSngEnd(const Str& strCode, const CKtvVariant::Var
             spSeat->Show(false);
     if (m_spBoardCards)
         m_spBoardCards->ClearTableCards(true);
-    // The bonus-time promotion of multiplier tables comes with its feature: the offer is shown at once.
+    if (GetPokerTableType() == POKER_TABLE_TYPE_ZENTRIX && HoldPlayAgainForBonusTime(strCode, vecTags))
+        return;
     PreStartNewSNGUIShow();
     ShowSNGPlayAgainPopup(Str("message.") + strCode, vecTags,
                           LeaveBoxResult(&CKtvPokerTableBase::OnSngEndedConfirmBoxResult), Str());

@@ -16,6 +16,7 @@
 #include "pokerlib/db/tables/settings/IKtvCommonDBUserSettingsTable.h"
 #include "pokerlib/db/tables/tournaments/IKtvPokerDBTournamentTicketsTable.h"
 #include "pokerlib/db/tables/tournaments/IKtvPokerDBTournamentsDataTable.h"
+#include "pokerlib/services/promotions/IBonusTimePromotionProviderItem.h"
 #include "pokerlib/services/promotions/IPromotionsHelperService.h"
 #include "pokerlib/table/handinfo/CKtvPokerTableInfoCtrl.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
@@ -444,6 +445,17 @@ void CZentrixTableLibBase::OnAppResumeEventHandler(libzarn::IEvent* pEvent)
 {
     // The next hello waits for the background and jumps the draw to the table.
     m_bReturnedFromPause = true;
+    // A play-again popup held for the bonus-time check lost its delay with the pause: the game is told again and
+    // the delay starts anew.
+    if (IsPlayAgainHeld()) {
+        if (IBonusTimePromotionProviderItem* pBonus = FindBonusTimeItem(); pBonus && m_spParameters)
+            pBonus->NotifyZentrixGameFinished(m_spParameters->m_strInstance,
+                                              static_cast<uint32_t>(std::max(m_spParameters->m_nSngId, 0)),
+                                              m_uSavedTournamentId);
+        std::lock_guard<std::mutex> lock(m_mutexDelays);
+        if (m_bPlayAgainHeld)
+            ArmPlayAgainDelay();
+    }
     CSngPokerTableLibBase::OnAppResumeEventHandler(pEvent);
 }
 

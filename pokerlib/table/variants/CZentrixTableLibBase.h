@@ -158,6 +158,13 @@ protected:
     void HandOverToTable();
     void ShowTableAfterDraw();
     void OnBackgroundReady();
+    // The play-again popup waits for the bonus-time check of the finished game when the promotion checks it.
+    bool HoldPlayAgainForBonusTime(const Str& strCode, const CKtvVariant::VariantVector& vecTags) override;
+    // Arms the held popup's delay (the caller holds m_mutexDelays); without a juggler the popup is due at once.
+    void ArmPlayAgainDelay();
+    // The held popup shows: for the delay's end of the given generation, or for the check's answer (none).
+    void ShowHeldPlayAgain(const CKtvVariant* pGeneration);
+    bool IsPlayAgainHeld();
     void ReadDrawColors(const CKtvVariant& details, const CKtvVariant* pTheme);
     void BuildPlacesText();
     Str BuildGameTypeLabel() const;
@@ -219,6 +226,12 @@ protected:
     // One confirmation joins the queue per opening of the buy-in popup or per play-again answer.
     bool m_bJoinConfirmationTaken = false;
     SPlayAgainShowData m_lastPlayAgain;
+    // The play-again popup held for the bonus-time check (under m_mutexDelays): the end's code and values and the
+    // generation of the delay armed for it.
+    bool m_bPlayAgainHeld = false;
+    Str m_strHeldEndCode;
+    CKtvVariant::VariantVector m_vecHeldEndTags;
+    uint64_t m_uPlayAgainGeneration = 0;
     bool m_bSavedLayoutVisibility = false;
 
 private:

@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <string>
 
+#include "framework/animation/IJuggler.h"
 #include "framework/assets/CLangLocalizer.h"
+#include "framework/stage/CStage.h"
+#include "framework/window/IWindow.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/lobby/CKtvPokerSNGQueueRecord.h"
@@ -64,8 +67,67 @@ bool CZentrixTableLibBase::IsBonusGameAvailable() const
 
 bool CZentrixTableLibBase::CanCloseOpenedNotInQueueTable()
 {
-    // A bonus-time game won at this table is played from it: the table stays until it is played.
-    return !IsBonusGameAvailable() && CSngPokerTableLibBase::CanCloseOpenedNotInQueueTable();
+    // A bonus-time game won at this table is played from it: the table stays until it is played, and while the
+    // finished game is being checked for one.
+    return !IsPlayAgainHeld() && !IsBonusGameAvailable() && CSngPokerTableLibBase::CanCloseOpenedNotInQueueTable();
+}
+
+bool CZentrixTableLibBase::IsPlayAgainHeld()
+{
+    std::lock_guard<std::mutex> lock(m_mutexDelays);
+    return m_bPlayAgainHeld;
+}
+
+bool CZentrixTableLibBase::HoldPlayAgainForBonusTime(const Str& strCode, const CKtvVariant::VariantVector& vecTags)
+{
+    IBonusTimePromotionProviderItem* pBonus = FindBonusTimeItem();
+    if (!pBonus || !m_spParameters ||
+        !pBonus->NotifyZentrixGameFinished(m_spParameters->m_strInstance,
+                                           static_cast<uint32_t>(std::max(m_spParameters->m_nSngId, 0)),
+                                           m_uSavedTournamentId))
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutexDelays);
+    m_bPlayAgainHeld = true;
+    m_strHeldEndCode = strCode;
+    m_vecHeldEndTags = vecTags;
+    ArmPlayAgainDelay();
+    return true;
+}
+
+void CZentrixTableLibBase::ArmPlayAgainDelay()
+{
+    const CKtvVariant generation(static_cast<unsigned long long>(++m_uPlayAgainGeneration));
+    libzarn::IWindow* pWindow = m_pMainStage ? m_pMainStage->GetWindowDevice() : nullptr;
+    libzarn::IJuggler* pJuggler = pWindow ? pWindow->GetJuggler() : nullptr;
+    if (!pJuggler) {
+        PostToMainStage(ZRM_KTVPOKERLIB_TABLE_INTERNAL_PLAY_AGAIN_DUE, generation);
+        return;
+    }
+    // The delayed call only posts: the popup shows on the message thread, under the module mutex.
+    CKtvLifeToken::Weak wpToken = m_lifeToken.GetWeak();
+    m_spPlayAgainDelay = pJuggler->DelayCall(
+        [this, wpToken](const CKtvVariant& due) {
+            wpToken.RunIfAlive([&] { PostToMainStage(ZRM_KTVPOKERLIB_TABLE_INTERNAL_PLAY_AGAIN_DUE, due); });
+        },
+        static_cast<long long>(std::max(m_nPlayAgainDelaySeconds, 0)) * 1000, generation);
+}
+
+void CZentrixTableLibBase::ShowHeldPlayAgain(const CKtvVariant* pGeneration)
+{
+    Str strCode;
+    CKtvVariant::VariantVector vecTags;
+    {
+        std::lock_guard<std::mutex> lock(m_mutexDelays);
+        if (!m_bPlayAgainHeld || (pGeneration && dbread::UInt64(pGeneration) != m_uPlayAgainGeneration))
+            return;
+        m_bPlayAgainHeld = false;
+        m_spPlayAgainDelay.reset();
+        strCode = std::move(m_strHeldEndCode);
+        vecTags = std::move(m_vecHeldEndTags);
+    }
+    PreStartNewSNGUIShow();
+    ShowSNGPlayAgainPopup(Str("message.") + strCode, vecTags,
+                          LeaveBoxResult(&CKtvPokerTableBase::OnSngEndedConfirmBoxResult), Str());
 }
 
 void CZentrixTableLibBase::ApplyZentrix21Footer(const CKtvVariant& footer, Str& strText, SPlayAgainShowData& data)
@@ -184,6 +246,8 @@ void CZentrixTableLibBase::ShowSNGPlayAgainPopup(const Str& strTextKey, const CK
     data.vecPlaceTextValues = vecTags;
     data.uSngQueueId = static_cast<uint32_t>(m_spParameters ? m_spParameters->m_nSngId : 0);
     data.bBonusPromotionShown = IsBonusGameAvailable();
+    // In one window the replayer takes the table's place: choosing it closes the popup; beside it, it stays.
+    data.bCloseOnReplayer = m_spOneWindowModeManager != nullptr;
     m_lastPlayAgain = data;
     if (!pPopup->ShowWithData(data))
         CSngPokerTableLibBase::ShowSNGPlayAgainPopup(strTextKey, vecTags, fnResult, strFooter);

@@ -11,6 +11,7 @@
 #include "pokerlib/connection/PokerApiRequests.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/tournaments/IKtvPokerDBTournamentsDataTable.h"
+#include "pokerlib/services/promotions/IBonusTimePromotionProviderItem.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"
 #include "pokerlib/table/TablesManagerNoticeIds.h"
 #include "pokerlib/table/background/CKtvPokerTableBackgroundCtrl.h"
@@ -55,6 +56,14 @@ int CZentrixTableLibBase::OnMessage(libzarn::IDisplayObject* pSender, int nMessa
     }
     if (CSngPokerTableLibBase::OnMessage(pSender, nMessageId, payload) == 0)
         return 0;
+    if (nMessageId == IBonusTimePromotionProviderItem::ZRM_KTVPOKERLIB_BONUSTIME_TOKEN_STATUS_VERIFIED &&
+        !GetTableInstance().empty() && dbread::String(dbread::Find(payload, "instance")) == GetTableInstance()) {
+        // The check of the finished game answered: a held play-again popup shows now.
+        std::lock_guard<std::recursive_mutex> lock(m_mutexMessageHandlers);
+        ShowHeldPlayAgain(nullptr);
+        m_uSavedTournamentId = 0;
+        return -1;
+    }
     if (!pSender) {
         if (nMessageId == libzarn::ZRM_LANGUAGE_CHANGED) {
             m_strGameTypeLabel = BuildGameTypeLabel();
@@ -66,6 +75,9 @@ int CZentrixTableLibBase::OnMessage(libzarn::IDisplayObject* pSender, int nMessa
     switch (nMessageId) {
     case ZRM_KTVPOKERLIB_ZENTRIX_TABLE_LAYOUT_CREATED:
         OnGameLoadedAndReady();
+        return 0;
+    case ZRM_KTVPOKERLIB_TABLE_INTERNAL_PLAY_AGAIN_DUE:
+        ShowHeldPlayAgain(&payload);
         return 0;
     case ZRM_KTVPOKERLIB_ZENTRIX_EXTRA_FEATURE_CREATE:
         StartExtraFeature(payload);

@@ -29,11 +29,6 @@ using Pointer = ktvclienttest::CSandboxStagePointer;
 constexpr size_t USER = 36;
 // The multiplier queue, also its table's and tournament's id.
 constexpr int SNG = 7473;
-// The hero is the big blind with a stack of one big blind, all in at once; Alva's aces beat the hero's seven-deuce
-// and the hero, out first of three, finishes third.
-constexpr const char* HANDS = R"([{"dealer":2,"cards":{"0":"AhAs","1":"7c2d","2":"KhKs"},"board":"AdKd9s5c3h",)"
-                              R"("pre":["2:call","0:call"],"flop":["0:check","2:check"],"turn":["0:check","2:check"],)"
-                              R"("river":["0:check","2:check"],"expectHero":[]}])";
 
 class ZentrixTableEnd : public ktvclienttest::TZentrixTableSandboxRun<USER> {
 protected:
@@ -41,8 +36,8 @@ protected:
     void SetUp() override
     {
         TZentrixTableSandboxRun::SetUp();
-        m_strTable =
-            m_control.StartTable(ktvclienttest::ZentrixTableSandboxScript(m_strOwner, m_strJid, SNG, 7, "", HANDS, 20));
+        m_strTable = m_control.StartTable(ktvclienttest::ZentrixTableSandboxScript(
+            m_strOwner, m_strJid, SNG, 7, "", ktvclienttest::ZENTRIX_HERO_OUT_THIRD_HANDS, 20));
     }
 };
 

@@ -134,6 +134,12 @@ bool CPromotionProviderBonusTime::StopPromotionProvider()
     return CPromotionProviderBase::StopPromotionProvider();
 }
 
+bool CPromotionProviderBonusTime::GetProviderItemsList(std::vector<IPromotionProviderItem*>& vecItems)
+{
+    vecItems.push_back(static_cast<IPromotionProviderItem*>(this));
+    return true;
+}
+
 int CPromotionProviderBonusTime::OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data)
 {
     if (pSender || !IsStarted())

@@ -35,6 +35,8 @@ public:
     bool InitializePromotionProvider(const CKtvVariant& definition) override;
     bool StartPromotionProvider() override;
     bool StopPromotionProvider() override;
+    // The item, active or not: the tables find it through the promotions service whatever the period.
+    bool GetProviderItemsList(std::vector<IPromotionProviderItem*>& vecItems) override;
 
     bool IsPromotionProviderItemActive(const SPromotionServiceFilter* pFilter) override;
     bool IsJurisdictionMonetary() override;

@@ -1,7 +1,6 @@
 #include "pokerlib/table/variants/zentrix/CZentrixBlindsPanel.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "framework/app/FrameworkMessageIds.h"
@@ -96,6 +95,9 @@ void CZentrixBlindsPanel::AssignObjects(libzarn::IStage* pStage)
         set.nextBlindsText = text("NextBlindsText");
         set.extraFeatureIndicator = find("ExtraFeatureIndicator");
         set.colonLayout = find("FlashingDotsLayout");
+        for (int i = 0; set.colonLayout && i < set.colonLayout->GetChildrenCount(); ++i)
+            if (Obj spDot = set.colonLayout->GetChildAt(i))
+                set.colonDots.push_back(std::move(spDot));
         for (int i = 0;; ++i) {
             auto spCell = std::dynamic_pointer_cast<CDigitalDigitCell>(find(("Digit" + std::to_string(i)).c_str()));
             if (!spCell)
@@ -147,11 +149,10 @@ void CZentrixBlindsPanel::Update(const CKtvVariant& record)
         SetTextOf(pSet->nextBlindsText, strNext);
 }
 
-void CZentrixBlindsPanel::SetDigits(const char* pszDigits, uint32_t uColor)
+void CZentrixBlindsPanel::SetDigits(const char* pszDigits, size_t nChars, uint32_t uColor)
 {
     if (!m_pCurrentSet)
         return;
-    const size_t nChars = std::strlen(pszDigits);
     const std::vector<std::shared_ptr<CDigitalDigitCell>>& vecDigits = m_pCurrentSet->digits;
     for (size_t i = 0; i < nChars && i < vecDigits.size(); ++i) {
         vecDigits[i]->SetColorStickHighlight(libzarn::SColor(uColor));
@@ -169,19 +170,16 @@ void CZentrixBlindsPanel::BlankDigits()
 
 void CZentrixBlindsPanel::PaintColon(uint32_t uColor)
 {
-    libzarn::IDisplayObject* pColon = m_pCurrentSet ? m_pCurrentSet->colonLayout.get() : nullptr;
-    if (!pColon)
+    if (!m_pCurrentSet)
         return;
     const libzarn::SColor color(m_bColonOn ? uColor : m_uColorOff);
     const float fAlpha = m_bColonOn ? m_fAlphaOn : m_fAlphaOff;
     // A dot already in the wanted state is left alone: each change redraws it.
-    for (int i = 0; i < pColon->GetChildrenCount(); ++i) {
-        if (const auto spDot = pColon->GetChildAt(i)) {
-            if (!(spDot->GetColor() == color))
-                spDot->SetColor(color);
-            if (spDot->GetAlpha() != fAlpha)
-                spDot->SetAlpha(fAlpha);
-        }
+    for (const Obj& spDot : m_pCurrentSet->colonDots) {
+        if (!(spDot->GetColor() == color))
+            spDot->SetColor(color);
+        if (spDot->GetAlpha() != fAlpha)
+            spDot->SetAlpha(fAlpha);
     }
 }
 
@@ -225,7 +223,7 @@ void CZentrixBlindsPanel::UpdateTimeLeftUI(bool bBlinkTick)
     }
     bool bRepaintColon = uColor != m_uLastColor;
     if (nLeft >= -1) {
-        SetDigits(szDigits, uColor);
+        SetDigits(szDigits, sizeof szDigits - 1, uColor);
         m_bAwaitingNewLevel = false;
         if (bBlinkTick) {
             m_bColonOn = !m_bColonOn;

@@ -31,6 +31,8 @@ public:
         Obj root, timerLayout, colonLayout, extraFeatureIndicator;
         std::shared_ptr<libzarn::ITextField> smallBlindText, bigBlindText, nextBlindsText;
         std::vector<std::shared_ptr<CDigitalDigitCell>> digits;
+        // The colon layout's dots, found with the set.
+        std::vector<Obj> colonDots;
     };
     static constexpr long long TIMER_MS = 500;
     // The countdown never shows more than 99:59.
@@ -66,7 +68,8 @@ public:
 
 private:
     void ReadTimerSettings(const CKtvVariant& tag);
-    void SetDigits(const char* pszDigits, uint32_t uColor);
+    // The first nChars characters of the digits text, each on its cell while there are cells.
+    void SetDigits(const char* pszDigits, size_t nChars, uint32_t uColor);
     void BlankDigits();
     void PaintColon(uint32_t uColor);
     void ArmTimer(bool bArm);

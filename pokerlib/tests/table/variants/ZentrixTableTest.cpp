@@ -138,8 +138,15 @@ public:
         strOut = strToken;
         return true;
     }
+    bool NotifyZentrixGameFinished(const TKtvString<char>& strInstance, uint32_t uQueueId, uint64_t) override
+    {
+        vecChecked.push_back(std::string(strInstance.c_str()) + "/" + std::to_string(uQueueId));
+        return bChecks;
+    }
     TKtvString<char> strWaiting;
     TKtvString<char> strToken;
+    bool bChecks = false;
+    std::vector<std::string> vecChecked;
 };
 
 // The multiplier-21 item with its opt-in answers.
@@ -198,6 +205,7 @@ public:
         return TKtvString<char>(("$" + std::to_string(nAmount)).c_str());
     }
     using CZentrixTableLibBase::ShowModalMessageBox;
+    using CZentrixTableLibBase::HandleSngEnd;
     void ShowModalMessageBox(const Str&, const Str& strText, int32_t nButtons,
                              const SMessageBoxParameters::ResultFunction& fnResult,
                              const CKtvVariant::VariantVector&, const Str&, uint32_t) override
@@ -704,6 +712,75 @@ TEST_F(ZentrixTableTest, AWaitingBonusGameKeepsTheTableAndIsOffered)
         table.CreateTournamentPlayAgainPopup(m_stage.Stage());
         table.ShowSNGPlayAgainPopup("message.SNG_FINISHED", Json("[2, 100]").AsVector(), {}, "");
         EXPECT_EQ(table.GetLastPlayAgainData().bBonusPromotionShown, bHere) << pszWaiting;
+    }
+}
+
+// While the bonus-time promotion checks the finished game the play-again popup waits, and the table stays: until the
+// check answers or the table's delay (5 s) runs out, whichever comes first; a pause restarts the delay and the check.
+TEST_F(ZentrixTableTest, ThePlayAgainPopupWaitsForTheBonusTimeCheckOfTheGame)
+{
+    ServePromotions();
+    CBonusTimeItem bonus;
+    m_promotions.pBonusTime = &bonus;
+    m_stage.Add(R"({"type": "group", "id": "zentrixPlayAgainPopup"})");
+    enum class EEnd { Delay, Answer, OtherAnswer, PauseThenDelay, NoCheck };
+    for (const EEnd eEnd : {EEnd::Delay, EEnd::Answer, EEnd::OtherAnswer, EEnd::PauseThenDelay, EEnd::NoCheck}) {
+        const int nCase = static_cast<int>(eEnd);
+        bonus.bChecks = eEnd != EEnd::NoCheck;
+        bonus.vecChecked.clear();
+        CZentrixTestTable& table = Open(Queue());
+        table.CreateTournamentPlayAgainPopup(m_stage.Stage());
+        ASSERT_TRUE(table.GetTournamentPlayAgainPopup());
+        table.HandleSngEnd("ELIMINATED", Json("[3, 0]").AsVector());
+        EXPECT_EQ(bonus.vecChecked, std::vector<std::string>{"zt000001/12"}) << nCase;
+        auto shown = [&] { return table.GetTournamentPlayAgainPopup()->GetVisible(); };
+        if (eEnd == EEnd::NoCheck) {
+            EXPECT_TRUE(shown()) << "nothing to wait for";
+            EXPECT_TRUE(table.CanCloseOpenedNotInQueueTable());
+            continue;
+        }
+        EXPECT_FALSE(shown()) << nCase;
+        EXPECT_FALSE(table.CanCloseOpenedNotInQueueTable()) << nCase;
+        EXPECT_FALSE(table.CanCloseQueuedTable()) << nCase;
+        if (eEnd == EEnd::Answer || eEnd == EEnd::OtherAnswer) {
+            CKtvVariant answer;
+            answer.AddToMap("instance", eEnd == EEnd::Answer ? "zt000001" : "zt000002");
+            table.OnMessage(nullptr, IBonusTimePromotionProviderItem::ZRM_KTVPOKERLIB_BONUSTIME_TOKEN_STATUS_VERIFIED,
+                            answer);
+            EXPECT_EQ(shown(), eEnd == EEnd::Answer) << nCase;
+        }
+        if (eEnd == EEnd::PauseThenDelay) {
+            table.OnAppPauseEventHandler(nullptr);
+            m_stage.Advance(6000);
+            m_stage.Deliver(table);
+            EXPECT_FALSE(shown()) << "the pause holds the delay";
+            table.OnAppResumeEventHandler(nullptr);
+            EXPECT_EQ(bonus.vecChecked.size(), 2u) << "the game is told again";
+        }
+        m_stage.Advance(4990);
+        m_stage.Deliver(table);
+        EXPECT_EQ(shown(), eEnd == EEnd::Answer) << nCase;
+        m_stage.Advance(20);
+        m_stage.Deliver(table);
+        EXPECT_TRUE(shown()) << nCase;
+        EXPECT_TRUE(table.CanCloseOpenedNotInQueueTable()) << nCase;
+        EXPECT_EQ(table.GetLastPlayAgainData().nPlace, 3) << nCase;
+        m_upTable.reset();
+    }
+}
+
+// In one window the replayer takes the table's place, so choosing it closes the popup; beside the table it stays.
+TEST_F(ZentrixTableTest, ThePlayAgainPopupClosesForTheReplayerOnlyInOneWindow)
+{
+    m_stage.Add(R"({"type": "group", "id": "zentrixPlayAgainPopup"})");
+    for (const bool bOneWindow : {false, true}) {
+        CZentrixTestTable& table = Open(Queue());
+        if (bOneWindow)
+            table.SetOneWindowModeManager(std::make_shared<ktvpokertest::CFakeOneWindowModeManager>());
+        table.CreateTournamentPlayAgainPopup(m_stage.Stage());
+        table.ShowSNGPlayAgainPopup("message.SNG_FINISHED", Json("[2, 100]").AsVector(), {}, "");
+        EXPECT_EQ(table.GetLastPlayAgainData().bCloseOnReplayer, bOneWindow);
+        m_upTable.reset();
     }
 }
 

@@ -10,6 +10,13 @@
 
 namespace ktvclienttest {
 
+// Hands in which the hero, the big blind with a stack of one big blind (give the script a hero stack of 20), is all
+// in at once; Alva's aces beat the hero's seven-deuce and the hero, out first of three, finishes third.
+constexpr const char* ZENTRIX_HERO_OUT_THIRD_HANDS =
+    R"([{"dealer":2,"cards":{"0":"AhAs","1":"7c2d","2":"KhKs"},"board":"AdKd9s5c3h",)"
+    R"("pre":["2:call","0:call"],"flop":["0:check","2:check"],"turn":["0:check","2:check"],)"
+    R"("river":["0:check","2:check"],"expectHero":[]}])";
+
 // strBoost, when given, is the boost the hello grants ({"animationtime", "prizeid"}); strHands, when given, the
 // script's hands, and nHeroStack, when above 0, the hero's stack instead of the tournament's. strExtraOffer, when
 // given, are further keys of the lottery details (the extra round's offer: ",\"extraAvailable\":true,..."), and
