@@ -155,8 +155,9 @@ TEST_F(ZentrixBlindsPanelTest, AnEndBeyondTheSignedRangeCountsAsFarOff)
     for (const char* pszTime : {"18446744073709551615", "9223372036854775808", "-18446744073709551615"}) {
         m_panel.Update(CScriptedTableState::Parse(
             (std::string(R"({"nextLevel": {"sb": 200, "bb": 400, "time": )") + pszTime + "}}").c_str()));
-        if (m_panel.GetLevelEnd() > static_cast<uint64_t>(INT64_MAX))
+        if (m_panel.GetLevelEnd() > static_cast<uint64_t>(INT64_MAX)) {
             EXPECT_EQ(Digits(), "9959") << pszTime;
+        }
     }
 }
 
