@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -316,7 +315,7 @@ protected:
     std::unique_ptr<IKtvPokerTokensTiersPromotionGameDataStorage> m_pDataStorage;
     libzarn::CLangLocalizer* m_pGameLangLocalizer = nullptr;
     std::shared_ptr<IKtvCachedFilesService::RequestedCachedFileCallback> m_spLanguageRequestCallback;
-    std::deque<CKtvVariant> m_dequeServerMessages;
+    std::vector<CKtvVariant> m_vecServerMessages;
     std::recursive_mutex m_mutexServerMessages;
     struct SButtonStates {
         bool bExitVisible = false;

@@ -247,7 +247,7 @@ void CKtvPokerPromotionGameBase::HandlePromotionGameModuleMessage(const CKtvVari
         std::lock_guard lock(m_mutexServerMessages);
         CKtvVariant copy;
         copy.CopyFrom(message);
-        m_dequeServerMessages.push_back(std::move(copy));
+        m_vecServerMessages.push_back(std::move(copy));
     }
     PostToGameStage(ZRM_KTVPOKERLIB_PROMO_GAME_SERVER_MESSAGE, CKtvVariant());
 }
@@ -256,20 +256,24 @@ void CKtvPokerPromotionGameBase::HandleServerMessagesQueue()
 {
     // What is queued is taken in one go and handled in order with the mutex released; answers queued meanwhile
     // follow in the next turn, so every answer is handled once and in arrival order.
-    std::deque<CKtvVariant> dequeTaken;
+    // The emptied buffer goes back to the queue, so that answers in steady state allocate no queue storage.
+    std::vector<CKtvVariant> vecTaken;
     for (;;) {
         {
             std::lock_guard lock(m_mutexServerMessages);
-            if (m_dequeServerMessages.empty())
+            if (m_vecServerMessages.empty()) {
+                if (m_vecServerMessages.capacity() < vecTaken.capacity())
+                    m_vecServerMessages.swap(vecTaken);
                 return;
-            dequeTaken.swap(m_dequeServerMessages);
+            }
+            vecTaken.swap(m_vecServerMessages);
         }
-        for (const CKtvVariant& message : dequeTaken) {
+        for (const CKtvVariant& message : vecTaken) {
             if (m_bClosing)
                 return;
             HandleServerMessage(message);
         }
-        dequeTaken.clear();
+        vecTaken.clear();
     }
 }
 

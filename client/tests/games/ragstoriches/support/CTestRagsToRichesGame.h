@@ -213,7 +213,7 @@ public:
     void QueueServerAnswer(const CKtvVariant& answer)
     {
         std::lock_guard lock(m_mutexServerMessages);
-        m_dequeServerMessages.emplace_back().CopyFrom(answer);
+        m_vecServerMessages.emplace_back().CopyFrom(answer);
     }
     libzarn::CStage* GameStage() const { return m_pMainStage; }
 

@@ -112,14 +112,14 @@ public:
     size_t QueuedMessages()
     {
         std::lock_guard lock(m_mutexServerMessages);
-        return m_dequeServerMessages.size();
+        return m_vecServerMessages.size();
     }
     int Handle(const CKtvVariant& message) { return HandleServerMessage(message); }
     // Queues an answer as HandlePromotionGameModuleMessage does, without its notice to the stage.
     void Enqueue(const CKtvVariant& message)
     {
         std::lock_guard lock(m_mutexServerMessages);
-        m_dequeServerMessages.push_back(message);
+        m_vecServerMessages.push_back(message);
     }
     // Set before the layouts are made: the settings table the mute state is kept in, the manager sounds play on.
     void UseSettings(ktvpokerlib::IKtvCommonDBUserSettingsTable* pTable) { m_pUserSettings = pTable; }
