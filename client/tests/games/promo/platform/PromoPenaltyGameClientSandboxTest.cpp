@@ -190,7 +190,9 @@ void KickAtZoneTwo(ktvsandbox::CSandboxControl& control, const std::string& strJ
     ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pGame, fnZone));
     ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pLayout, "penaltyButtonStart"); }, 30s))
         << "a picked zone offers the start button";
-    EXPECT_TRUE(ShownOnStage(pGame, "selected_kick_zone2")) << "the picked zone is marked";
+    // The goal scene on the game stage follows the layout stage's start button within the same Idle.
+    EXPECT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pGame, "selected_kick_zone2"); }, 30s))
+        << "the picked zone is marked";
     // The start button and the ball carry the bundle's pictures, fetched through the file cache.
     EXPECT_TRUE(ktvclienttest::promogame::HasTexture(pLayout, "penaltyButtonStartImage"));
     EXPECT_TRUE(ktvclienttest::promogame::HasTexture(pGame, "penaltyBallImage"));
