@@ -1,12 +1,13 @@
 // The penalty game's definition and language file as the bundle carries them: the objects the module finds by id
 // (the goal group, goalie, 3D scene, net, ball, six kick zones with their marks, the start button, the prize
 // ladder, the info popup, the win show), the ball's tween lists for every zone, the texts the module shows, the
-// sounds it plays and the pictures its objects name as files of the bundle, and the goalie's skeleton with every
-// animation the settings name.
+// sounds it plays and the pictures its objects name as files of the bundle, the stadium's pictures per level, and the
+// goalie's skeleton with every animation the settings name.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "assets/tests/support/CBundleDefinitions.h"
@@ -98,6 +99,45 @@ TEST(PenaltyGameBundle, TheSoundsTheGamePlaysAndThePicturesItShowsAreBundleFiles
     ASSERT_NE(pBall, nullptr);
     for (const char* pszKey : {"x", "y"})
         EXPECT_EQ(pBall->GetFromMap(pszKey) ? pBall->GetFromMap(pszKey)->AsDouble() : 0.0, 0.0) << pszKey;
+}
+
+// The stadium behind the goal: the background's container names its configuration, every level of both orientations
+// names a texture record of it whose file the bundle carries, and the levels differ, so a goal changes the picture.
+TEST(PenaltyGameBundle, EveryStadiumLevelIsAPictureOfTheBundle)
+{
+    const CKtvObject definition = CBundleDefinitions::Load(PENALTY_DEFINITION);
+    const CKtvVariant game = CBundleDefinitions::Value(definition, "stageGameTypeLandscape");
+    const CKtvVariant* pContainer = CBundleDefinitions::FindObject(game, "promoGameBackground");
+    ASSERT_NE(pContainer, nullptr);
+    const CKtvVariant* pTag = pContainer->GetFromMap("tag");
+    ASSERT_TRUE(dbread::IsMap(pTag));
+    const std::string strConfiguration = CBundleDefinitions::Text(*pTag, "configurationDefId");
+    const CKtvVariant configuration = CBundleDefinitions::Value(definition, strConfiguration.c_str());
+    ASSERT_TRUE(dbread::IsMap(&configuration));
+    const CKtvVariant* pTextures = configuration.GetFromMap("textures");
+    const CKtvVariant* pTiers = configuration.GetFromMap("tiers");
+    ASSERT_TRUE(dbread::IsMap(pTextures));
+    ASSERT_TRUE(dbread::IsMap(pTiers)) << "one stadium for every tier";
+    const CKtvVariant* pLevels = pTiers->GetFromMap("levels");
+    ASSERT_EQ(dbread::VectorSize(pLevels), 2u) << "portrait and landscape";
+    for (size_t nOrientation = 0; nOrientation < 2; ++nOrientation) {
+        const CKtvVariant* pList = dbread::At(*pLevels, nOrientation);
+        ASSERT_GE(dbread::VectorSize(pList), 2u) << nOrientation;
+        std::set<std::string> setIds;
+        for (size_t n = 0; n < dbread::VectorSize(pList); ++n) {
+            const std::string strId = dbread::String(dbread::At(*pList, n)).c_str();
+            setIds.insert(strId);
+            const CKtvVariant* pRecord = pTextures->GetFromMap(strId.c_str());
+            ASSERT_TRUE(dbread::IsMap(pRecord)) << strId;
+            const std::string strFile = CBundleDefinitions::Text(*pRecord, "file");
+            EXPECT_TRUE(std::filesystem::is_regular_file(CBundleDefinitions::PathOf(strFile))) << strId << strFile;
+        }
+        EXPECT_EQ(setIds.size(), dbread::VectorSize(pList)) << "each level its own picture";
+    }
+    // The change fades the old picture laid over the new one.
+    for (const char* pszId : {"promoGameBackgroundMainImage", "promoGameBackgroundAnimationChange",
+                              "promoGameBackgroundImageChange"})
+        EXPECT_NE(CBundleDefinitions::FindObject(*pContainer, pszId), nullptr) << pszId;
 }
 
 // The goalie's skeleton loads from the files its object names, every idle and action animation the settings list is

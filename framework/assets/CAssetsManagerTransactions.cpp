@@ -63,7 +63,7 @@ uint32_t CAssetsManager::LoadQueue(int64_t llTransactionID, ProgressCallback fnP
 {
     if (!IsValidTransactionIDForOperation(llTransactionID))
         return AR_WRONG_TRANSACTION;
-    std::lock_guard<std::recursive_mutex> operation(m_mutexOperation);
+    std::unique_lock<std::recursive_mutex> operation(m_mutexOperation);
     if (!m_pVideoDriver)
         return AR_NOT_INITIALIZED;
     if (IsLoadStarted())
@@ -84,6 +84,9 @@ uint32_t CAssetsManager::LoadQueue(int64_t llTransactionID, ProgressCallback fnP
     total(m_mutexQueueTTFonts, m_queueTTFonts, m_llTTFontsTotal);
     total(m_mutexQueueMemoryFiles, m_queueMemoryFiles, m_llMemoryFilesTotal);
     if (m_llItemsTotal == 0) {
+        // Announced without the lock, as an abort's end is: a listener that takes a lock of its own while another
+        // thread holding it queues records here would otherwise close a cycle.
+        operation.unlock();
         if (fnProgress)
             fnProgress(1.0f);
         NotifyTransactionEnd(ZRM_ASSETS_LOAD_COMPLETED, CEvent::EVENT_COMPLETE);

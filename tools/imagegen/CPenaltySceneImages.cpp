@@ -1,5 +1,6 @@
 #include "tools/imagegen/CPenaltySceneImages.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -102,8 +103,12 @@ std::string Dive(int nZone, double dx, double dy, double dTurn, double dArms)
 
 std::vector<std::string> CPenaltySceneImages::Paths()
 {
-    return {std::string(IMAGES) + "goal.png", std::string(IMAGES) + "net.png", std::string(SPINE) + "goalie.png",
-            std::string(SPINE) + "goalie.atlas", std::string(SPINE) + "goalie.json"};
+    std::vector<std::string> vecPaths{std::string(IMAGES) + "goal.png", std::string(IMAGES) + "net.png",
+                                      std::string(SPINE) + "goalie.png", std::string(SPINE) + "goalie.atlas",
+                                      std::string(SPINE) + "goalie.json"};
+    for (int nLevel = 0; nLevel < STADIUM_LEVELS; ++nLevel)
+        vecPaths.push_back(std::string(IMAGES) + "stadium" + std::to_string(nLevel) + ".png");
+    return vecPaths;
 }
 
 void CPenaltySceneImages::AddAll(std::vector<CBundleImages::SImage>& vecImages,
@@ -115,6 +120,46 @@ void CPenaltySceneImages::AddAll(std::vector<CBundleImages::SImage>& vecImages,
     vecImages.push_back({vecPaths[2], Page()});
     vecTexts.push_back({vecPaths[3], Atlas()});
     vecTexts.push_back({vecPaths[4], GoalieSkeleton()});
+    for (int nLevel = 0; nLevel < STADIUM_LEVELS; ++nLevel)
+        vecImages.push_back({vecPaths[5 + size_t(nLevel)], Stadium(nLevel)});
+}
+
+CCanvas CPenaltySceneImages::Stadium(int nLevel)
+{
+    const int nClamped = std::clamp(nLevel, 0, STADIUM_LEVELS - 1);
+    const Rgba sky = CCanvas::Color(STADIUM_SKIES[nClamped]);
+    CCanvas canvas(STADIUM_WIDTH, STADIUM_HEIGHT);
+    canvas.Paint([&](double x, double y) {
+        // Four masts, two a side; the outer pair is lit from level 1, the inner from level 2, all glow at level 3.
+        const double adMasts[4] = {40.0, 150.0, STADIUM_WIDTH - 150.0, STADIUM_WIDTH - 40.0};
+        for (int i = 0; i < 4; ++i) {
+            const bool bOuter = i == 0 || i == 3;
+            const bool bLit = nClamped >= 3 || (bOuter ? nClamped >= 1 : nClamped >= 2);
+            if (CCanvas::InRoundedRect(x, y, adMasts[i] - 26.0, 20.0, adMasts[i] + 26.0, 50.0, 6.0))
+                return CCanvas::Color(bLit ? 0xFFFFF6C8 : 0xFF50545C);
+            if (x >= adMasts[i] - 4.0 && x < adMasts[i] + 4.0 && y >= 50.0 && y < 250.0)
+                return CCanvas::Color(0xFF3A3E46);
+        }
+        if (y < 190.0)
+            return sky;
+        // Three tiers of stands, each with a row of spectators (dots of changing colour).
+        if (y < 340.0) {
+            const int nRow = int((y - 190.0) / 50.0);
+            const double dLocalY = std::fmod(y - 190.0, 50.0);
+            const Rgba stand = CCanvas::Color(nRow % 2 ? 0xFF5A5F68 : 0xFF4A4E56);
+            const double dCell = std::fmod(x + nRow * 9.0, 18.0);
+            if (dLocalY > 14.0 && dLocalY < 34.0 && CCanvas::InCircle(dCell, dLocalY, 9.0, 24.0, 6.0)) {
+                static const uint32_t aCrowd[] = {0xFFD8D2C4, 0xFFB03A2E, 0xFF2E5CB0, 0xFFE8C04A};
+                return CCanvas::Color(aCrowd[(int(x / 18.0) + nRow) % 4]);
+            }
+            return stand;
+        }
+        if (y < 352.0)
+            return CCanvas::Color(0xFF2A2D33);
+        // The pitch: mown stripes of two greens.
+        return CCanvas::Color(int(x / 64.0) % 2 ? 0xFF2F8A3A : 0xFF287A32);
+    }, 2);
+    return canvas;
 }
 
 CCanvas CPenaltySceneImages::Goal()

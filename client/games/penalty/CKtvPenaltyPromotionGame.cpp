@@ -154,6 +154,9 @@ void CKtvPenaltyPromotionGame::OnCreateGameLayout()
 
 void CKtvPenaltyPromotionGame::OnGameLayoutsCreatedNotifyHandler()
 {
+    // The layout is announced both by its own notice and by the background's; only the first enters Idle.
+    if (!m_bLoading)
+        return;
     ChangeGameState(STATE_IDLE);
     Base::OnGameLayoutsCreatedNotifyHandler();
 }

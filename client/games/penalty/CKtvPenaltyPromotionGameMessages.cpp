@@ -121,6 +121,7 @@ void CKtvPenaltyPromotionGame::OnInfoPopupHidden()
         m_pUserSettings->SetValue(SETTINGS_KEY_HIDE_GAMEINFOPOPUP, CKtvVariant(m_spInfoPopup->GetCheckBoxSelectedState()));
 }
 
+// Also told when the background's load brought nothing: the game goes on without the picture.
 void CKtvPenaltyPromotionGame::OnBackgroundReady()
 {
     if (m_bLoading) {

@@ -148,17 +148,23 @@ int CKtvPromoGameBackgroundCtrl::OnMessage(libzarn::IDisplayObject* pTarget, int
     if (nId == CCachedAssetsLoadingHelper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOADING_DONE ||
         nId == CCachedAssetsLoadingHelper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOAD_COMPLETED) {
         if (m_upLoader && m_upLoader->GetUserDefinedData()) {
+            bool bLoaded = false;
             {
                 CKtvStageLock lock(m_pStage);
-                OnRequestedTextureLoadedHandler(static_cast<const CKtvVariant*>(m_upLoader->GetUserDefinedData()));
+                bLoaded = OnRequestedTextureLoadedHandler(
+                    static_cast<const CKtvVariant*>(m_upLoader->GetUserDefinedData()));
             }
             m_upLoader->SetUserDefinedData(nullptr);
+            if (!bLoaded)
+                PostLoadFailed();
         }
         return MESSAGE_CONSUMED;
     }
     if (nId == CCachedAssetsLoadingHelper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOAD_CANCELED) {
-        if (m_upLoader)
+        if (m_upLoader && m_upLoader->GetUserDefinedData()) {
             m_upLoader->SetUserDefinedData(nullptr);
+            PostLoadFailed();
+        }
         return MESSAGE_CONSUMED;
     }
     return MESSAGE_PASSED_ON;
@@ -518,10 +524,17 @@ void CKtvPromoGameBackgroundCtrl::ClearImages(SObjects& objects)
     }
 }
 
-void CKtvPromoGameBackgroundCtrl::Post(int nId)
+void CKtvPromoGameBackgroundCtrl::Post(int nId, const CKtvVariant& payload)
 {
     if (m_pStage)
-        m_pStage->PostFrameworkMessage(nId, CKtvVariant());
+        m_pStage->PostFrameworkMessage(nId, payload);
+}
+
+void CKtvPromoGameBackgroundCtrl::PostLoadFailed()
+{
+    // The texture never came, so it is not shown: a later request of the same id loads it again.
+    m_strShownTextureId.clear();
+    Post(ZRM_KTVPOKERLIB_PROMO_GAME_BACKGROUND_READY, CKtvVariant(false));
 }
 
 } // namespace ktvpokerlib

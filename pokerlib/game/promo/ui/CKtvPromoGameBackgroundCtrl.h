@@ -1,7 +1,8 @@
 #pragma once
 // A mini-game's themed background: one image whose texture follows the tier and a level within it, either a
 // background of the texture services (by id) or a texture of the game's own files (by texture id, loaded through
-// the cached files). A change can be animated by laying the old picture over the new one; 112203 and 112204 tell.
+// the cached files). A change can be animated by laying the old picture over the new one; 112203 and 112204 tell
+// (112203 also, with the payload false, when the main image's load ends without its texture).
 
 #include <cstdint>
 #include <memory>
@@ -30,7 +31,7 @@ class CKtvPromoGameBackgroundCtrl : public libzarn::IWindowMessageCallback, publ
 public:
     using TexturePtr = std::shared_ptr<libzarn::ITexture>;
     using eDeviceOrientation = libzarn::IDevice::eDeviceOrientation;
-    // The main image has a new texture.
+    // The main image has a new texture (an empty payload), or its load ended without one (payload false).
     static constexpr int ZRM_KTVPOKERLIB_PROMO_GAME_BACKGROUND_READY = 112203;
     // A change animation has finished.
     static constexpr int ZRM_KTVPOKERLIB_PROMO_GAME_BACKGROUND_EVENT = 112204;
@@ -98,7 +99,9 @@ private:
     void RequestBackground(int nBackgroundId, std::shared_ptr<Callback>& spHolder, bool bReplacement);
     void ReleaseBackground(int nBackgroundId);
     void ClearImages(SObjects& objects);
-    void Post(int nId);
+    void Post(int nId, const CKtvVariant& payload = CKtvVariant());
+    // The pending load of the main image ended without its texture: the picture stays, the wait ends.
+    void PostLoadFailed();
 
     libzarn::IStage* m_pStage = nullptr;
     TKtvString<char> m_strName;

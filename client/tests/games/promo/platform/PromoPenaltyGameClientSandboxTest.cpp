@@ -3,15 +3,17 @@
 // kicks, plays the first tier from its row's button; the games manager opens the game in a window of its own, which is
 // shown and draws, and the game logs in once and waits in Idle with the rules over a first game. Rounds: the player
 // closes the rules (once ticking and unticking their do-not-show box), clicks a kick zone and the start button; a goal
-// runs through the whistle, the kick and the win show back to Idle and the page's kicks count down; a saved kick after
-// a goal shows the consolation and finishes the round once, the goalie seen in the frames diving to the saved zone; a
-// kick left unseen at the last login is replayed up the ladder.
+// runs through the whistle, the kick and the win show back to Idle, the stadium behind the goal fades from its night
+// into the first rung's sky and the page's kicks count down; a saved kick after a goal shows the consolation and
+// finishes the round once, the goalie seen in the frames diving to the saved zone; a kick left unseen at the last
+// login is replayed up the ladder.
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +21,7 @@
 #include "client/games/penalty/CKtvPenaltyGameInfoPopup.h"
 #include "client/games/penalty/CKtvPenaltyPrizeLadderCtrl.h"
 #include "client/games/penalty/CKtvPenaltyPromotionGame.h"
+#include "pokerlib/game/promo/ui/CKtvPromoGameBackgroundCtrl.h"
 #include "client/tests/games/promo/platform/support/PromoGameClientSteps.h"
 #include "client/tests/lobby/container/platform/support/PromotionsWindowSandboxSteps.h"
 
@@ -113,6 +116,27 @@ bool BallInGoal(const standin::headless::Frame& frame, const libzarn::TRect<int>
     return nWhite >= 10;
 }
 
+// The stadium's sky of a ladder level, as the bundle's pictures draw it (0xAARRGGBB; night before the first goal).
+constexpr uint32_t STADIUM_SKIES[] = {0xFF101C48, 0xFF1C5696};
+
+// The stadium behind the goal shows the level's sky in a fresh frame: read a quarter across and an eighth down the
+// background's picture, clear of the goal, the masts and the info bar.
+bool StadiumSkyShows(Penalty& game, libzarn::ZarneloWindow* pGameNative, int nLevel, std::array<uint8_t, 4>& pixel)
+{
+    const libzarn::TRect<int> sky = ktvclienttest::promogame::WindowRegion(
+        pGameNative, game.GetValidGameModuleMainStage(), ClientRun::ById("promoGameBackgroundMainImage"));
+    const auto frame = ClientRun::FreshFrame(pGameNative);
+    if (ClientRun::IsEmpty(sky) || !frame)
+        return false;
+    pixel = frame->Pixel(sky.left + (sky.right - sky.left) / 4, sky.top + (sky.bottom - sky.top) / 8);
+    const uint32_t argb = STADIUM_SKIES[nLevel];
+    const int anWanted[3] = {int(argb & 0xFF), int((argb >> 8) & 0xFF), int((argb >> 16) & 0xFF)};
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(int(pixel[size_t(i)]) - anWanted[i]) > 24)
+            return false;
+    return true;
+}
+
 // In Idle with the rules of a first game over the goal, the player closes them by their button, having ticked their
 // do-not-show-again box (it turns gold) and unticked it first when asked to.
 void CloseTheRules(const ClientRun& run, Penalty& game, libzarn::ZarneloWindow* pGameNative, bool bTick = false)
@@ -166,7 +190,9 @@ void KickAtZoneTwo(ktvsandbox::CSandboxControl& control, const std::string& strJ
     ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pGame, fnZone));
     ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pLayout, "penaltyButtonStart"); }, 30s))
         << "a picked zone offers the start button";
-    EXPECT_TRUE(ShownOnStage(pGame, "selected_kick_zone2")) << "the picked zone is marked";
+    // The goal scene on the game stage follows the layout stage's start button within the same Idle.
+    EXPECT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pGame, "selected_kick_zone2"); }, 30s))
+        << "the picked zone is marked";
     // The start button and the ball carry the bundle's pictures, fetched through the file cache.
     EXPECT_TRUE(ktvclienttest::promogame::HasTexture(pLayout, "penaltyButtonStartImage"));
     EXPECT_TRUE(ktvclienttest::promogame::HasTexture(pGame, "penaltyBallImage"));
@@ -194,16 +220,33 @@ TEST(PromoPenaltyGameClientSandbox, AGoalRunsThroughTheWinShowBackToIdleAndThePa
                         long nAfter) {
         EXPECT_EQ(ChildText(client.pMainStage, "promoGamesViewItem0", 3), "3") << "the page's kicks before the round";
         ASSERT_NO_FATAL_FAILURE(CloseTheRules(run, game, pGameNative, true));
+        // Before the first goal the stadium lies at night behind the goal, fetched through the file cache.
+        std::array<uint8_t, 4> pixel{};
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return StadiumSkyShows(game, pGameNative, 0, pixel); }, 30s))
+            << "the night sky: " << int(pixel[2]) << ", " << int(pixel[1]) << ", " << int(pixel[0]);
         ASSERT_NO_FATAL_FAILURE(KickAtZoneTwo(control, strJid, game, pGameNative, nAfter));
         // The answer's goal: the whistle, the kick and the win show over the goal, then Idle at the first rung.
         ASSERT_TRUE(ClientRun::WaitUntil(
             [&] { return game.GetCurrentGameState() == Penalty::eGameStateShowWin; }, 60s))
             << game.GetCurrentGameState();
         EXPECT_EQ(game.GetLastKickZone(), 2);
-        ASSERT_TRUE(ClientRun::WaitUntil([&] { return game.GetCurrentGameState() == Penalty::STATE_IDLE; }, 60s))
-            << game.GetCurrentGameState();
+        // After the win show the old stadium is laid over the new one and fades out before Idle.
+        bool bFadeSeen = false;
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            bFadeSeen =
+                bFadeSeen || ShownOnStage(game.GetValidGameModuleMainStage(), "promoGameBackgroundAnimationChange");
+            return game.GetCurrentGameState() == Penalty::STATE_IDLE;
+        }, 60s)) << game.GetCurrentGameState();
+        EXPECT_TRUE(bFadeSeen) << "the stadium's change fades";
         ASSERT_NE(game.GetPrizeLadder(), nullptr);
         EXPECT_EQ(game.GetPrizeLadder()->GetLastShownPosition(), 1) << "the ladder shows the first rung won";
+        // The win show's end faded the night into the first rung's stadium, which a frame now shows.
+        ASSERT_NE(game.GetBackground(), nullptr);
+        EXPECT_EQ(std::string(game.GetBackground()->GetShownTextureId().c_str()), "penalty/stadium1");
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return StadiumSkyShows(game, pGameNative, 1, pixel); }, 30s))
+            << "the first rung's sky: " << int(pixel[2]) << ", " << int(pixel[1]) << ", " << int(pixel[0]);
+        EXPECT_FALSE(ShownOnStage(game.GetValidGameModuleMainStage(), "promoGameBackgroundAnimationChange"))
+            << "the fade has ended";
         const auto vecRestores = control.GameRequests(
             {{"from", strJid}, {"action", "setRestoreState"}, {"after", std::to_string(nAfter)}}, 1, 30s);
         ASSERT_EQ(vecRestores.size(), 1u) << "the reached position is stored once";

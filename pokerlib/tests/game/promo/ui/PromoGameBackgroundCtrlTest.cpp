@@ -1,6 +1,6 @@
 // The mini-game background on a stage of the headless root window: refusals of Create, identification by tier and
 // level, backgrounds of the texture services and textures of the game's own files, the animated replacement with
-// its end, and the release of every background on hiding.
+// its end, a load that brings nothing still telling, and the release of every background on hiding.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include "framework/window/IWindow.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/game/promo/ui/CKtvPromoGameBackgroundCtrl.h"
+#include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
 #include "pokerlib/tests/support/CFakeTextureServices.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CMessageRecorder.h"
@@ -188,6 +189,49 @@ TEST_F(PromoGameBackgroundCtrlTest, ATextureIdTakesTheLoadedTextureAndOnlyAgainW
     EXPECT_FALSE(m_upCtrl->SetBackgroundInt(1, 0, false, true));
     EXPECT_EQ(Posted(Ctrl::ZRM_KTVPOKERLIB_PROMO_GAME_BACKGROUND_READY), 2u) << "unless forced";
     EXPECT_TRUE(m_services.BackgroundRequests().empty());
+}
+
+TEST_F(PromoGameBackgroundCtrlTest, ALoadThatBringsNoTextureStillEndsTheWaitAndKeepsThePicture)
+{
+    const auto vec = Textures(1);
+    ASSERT_TRUE(libzarn::CBoss::GetInstance()->GetSharedAssetsManager()->AddTexture("tierB0", vec[0], "wheelGroup"));
+    EXPECT_FALSE(m_upCtrl->SetBackground(1, 0, false));
+    ASSERT_EQ(Posted(Ctrl::ZRM_KTVPOKERLIB_PROMO_GAME_BACKGROUND_READY), 1u);
+    const auto vecLoaded = m_spRecorder->WaitFor(Ctrl::ZRM_KTVPOKERLIB_PROMO_GAME_BACKGROUND_READY, 1);
+    EXPECT_FALSE((vecLoaded[0].payload.GetType() == CKtvVariant::Type::BOOL)) << "a texture that came carries no mark";
+    using Helper = ktvpokerlib::CCachedAssetsLoadingHelper;
+    // "tierB2" is in no file here: the loading helper's own notice says nothing came; or the load is canceled.
+    for (const bool bCanceled : {false, true}) {
+        const size_t nBefore = Posted(Ctrl::ZRM_KTVPOKERLIB_PROMO_GAME_BACKGROUND_READY);
+        EXPECT_FALSE(m_upCtrl->SetBackground(1, 2, false));
+        const auto vecAll = m_spRecorder->WaitUntil([](const CMessageRecorder::SMessage& m) {
+            return m.id == Helper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOADING_DONE ||
+                   m.id == Helper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOAD_COMPLETED;
+        });
+        EXPECT_TRUE(DrainWindowMessages(CHeadlessFramework::RootWindow()));
+        if (bCanceled) {
+            EXPECT_EQ(m_upCtrl->OnMessage(m_spContainer.get(), Helper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOAD_CANCELED,
+                                          CKtvVariant()), 0);
+        } else {
+            bool bForwarded = false;
+            for (const auto& message : vecAll)
+                if (message.id == Helper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOADING_DONE ||
+                    message.id == Helper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOAD_COMPLETED) {
+                    EXPECT_EQ(m_upCtrl->OnMessage(m_spContainer.get(), message.id, message.payload), 0);
+                    bForwarded = true;
+                }
+            ASSERT_TRUE(bForwarded) << "the helper tells of its end";
+        }
+        const auto vecReady = m_spRecorder->WaitFor(Ctrl::ZRM_KTVPOKERLIB_PROMO_GAME_BACKGROUND_READY, nBefore + 1);
+        ASSERT_EQ(Posted(Ctrl::ZRM_KTVPOKERLIB_PROMO_GAME_BACKGROUND_READY), nBefore + 1) << bCanceled;
+        const CKtvVariant& payload = vecReady.back().payload;
+        EXPECT_TRUE(payload.GetType() == CKtvVariant::Type::BOOL && !payload.AsBool()) << "the load ended without it";
+        EXPECT_EQ(Image("bgMainImage")->GetTexture(), vec[0]) << "the picture stays";
+        // The notice of an end that concerns no pending load says nothing more.
+        EXPECT_EQ(m_upCtrl->OnMessage(m_spContainer.get(), Helper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOAD_CANCELED,
+                                      CKtvVariant()), 0);
+        EXPECT_EQ(Posted(Ctrl::ZRM_KTVPOKERLIB_PROMO_GAME_BACKGROUND_READY), nBefore + 1);
+    }
 }
 
 TEST_F(PromoGameBackgroundCtrlTest, PortraitTakesTheFourthOfAtLeastFiveTextures)
