@@ -21,6 +21,7 @@ constexpr const char* GAMES[] = {
     "app:/assets/games/zentrix21/zentrix21-Desktop.rdf.bin",
     "app:/assets/games/mysteryspin/mysterySpin-Desktop.rdf.bin",
     "app:/assets/games/bonustime/bonustime-Desktop.rdf.bin",
+    "app:/assets/games/penalty/penalty-Desktop.rdf.bin",
     "app:/assets/games/ragstoriches/ragstoriches-Desktop.rdf.bin",
     "app:/assets/games/tumblo/tumblo-Desktop.rdf.bin",
     "app:/assets/games/tumblo/vortanflips-Desktop.rdf.bin",
