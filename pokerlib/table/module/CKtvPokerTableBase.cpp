@@ -389,7 +389,11 @@ bool CKtvPokerTableBase::CanCloseQueuedTable()
 {
     if (!m_spParameters)
         return false;
-    Parameters params = *m_spParameters;
+    // Only the ids the rule reads: the table's thread writes the parameters' texts (its JID) meanwhile, and a
+    // logout asks from the main thread.
+    Parameters params;
+    params.m_nSngId = m_spParameters->m_nSngId;
+    params.m_nCashGameId = m_spParameters->m_nCashGameId;
     params.m_uTableId = m_uTableId;
     return CKtvPokerTableRules::CanCloseQueuedTable(params);
 }

@@ -184,15 +184,27 @@ TEST(PromoRagsToRichesGameClientSandbox, AWholeRoundClimbsLosesShowsTheResultAnd
         ASSERT_TRUE(ClientRun::WaitUntil(
             [&] { return game.GetCurrentGameState() == Rags::eGameStateLevelTransition; }, 60s))
             << game.GetCurrentGameState();
+        // Seen in a frame while it rises, or, where frames come too slowly for the 800 ms (the thread checker's
+        // build), in the level's content itself: below its place or not yet opaque.
+        const auto fnRisingContent = [&] {
+            pGame->Lock();
+            const ClientRun::Object spContent = pGame->GetDisplayObjectPtr(std::string("gameLevel1Content"));
+            const bool bMoving = spContent && (spContent->GetPosY() > 0 || spContent->GetAlpha() < 0.99f);
+            pGame->Unlock();
+            return bMoving;
+        };
         bool bRising = false;
         std::array<uint8_t, 4> entering{};
+        bool bContentRising = false;
         while (!bRising && game.GetCurrentGameState() == Rags::eGameStateLevelTransition) {
+            bContentRising = bContentRising || fnRisingContent();
             const auto frame = ClientRun::FreshFrame(pGameNative);
             if (frame && game.GetCurrentGameState() == Rags::eGameStateLevelTransition) {
                 entering = PixelIn(*frame, place, 0.03, 0.03);
                 bRising = !IsLevelGrey(entering, 1);
             }
         }
+        bRising = bRising || bContentRising;
         EXPECT_TRUE(bRising) << "level 1 shows at once in its place";
         ASSERT_TRUE(WaitForPick(game, 1, 60s)) << game.GetCurrentGameState() << " on " << game.GetCurrentLevel();
         // In its place, with its first item where level 0 had its own (146, 340 of 1600 x 900, 240 units square).
