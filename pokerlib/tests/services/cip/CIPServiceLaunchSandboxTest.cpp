@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/app/CBoss.h"
@@ -178,6 +180,9 @@ TEST_F(CIPServiceLaunchSandboxTest, AFailedLoadDestroysTheModuleAgain)
     EXPECT_FALSE(service.LaunchGame("a"));
     EXPECT_EQ(0u, service.GetActiveGamesCount());
     EXPECT_EQ(nBefore, pModules->GetActiveGameModulesCount());
+    // The last reference may still be held for a moment by the window's thread handing out a message of the module.
+    for (int n = 0; n < 500 && Made(0); ++n)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_FALSE(Made(0)) << "the module is gone";
 }
 
