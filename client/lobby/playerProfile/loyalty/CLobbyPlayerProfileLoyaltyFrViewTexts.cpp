@@ -179,8 +179,9 @@ void View::UpdatePageUI()
     SetTextIfAny(set.pTotalPoints, composed.strTotal);
     SetTextIfAny(set.pNextReset, composed.strNextReset);
     m_iCurrentLevel = d.nL;
+    // A level the server gives below 1 opens none (and the first level's index never underflows).
     if (m_iOpenedLevelIndex < 0)
-        m_iOpenedLevelIndex = d.nL - 1;
+        m_iOpenedLevelIndex = d.nL > 0 ? d.nL - 1 : -1;
     SetVisibleIfAny(set.pHeader, m_bMonetaryMarket);
     SetVisibleIfAny(set.pHeaderNonMonetary, !m_bMonetaryMarket);
     if (m_bUseLoyalty2026 && d.Level(int64_t{d.nL} - 1))
