@@ -33,6 +33,9 @@ public:
 
     // A new object owned by a shared pointer; empty when it cannot be allocated.
     static std::shared_ptr<CDisplayObject> Create();
+    // With true every object takes the full render pass (clip, stencil, sort), even a leaf that needs none of it:
+    // the plain path that drawing tests compare the leaf's short pass against.
+    static void SetFullRenderPassOnly(bool bFullOnly) { s_bFullRenderPassOnly.store(bFullOnly); }
     // Create, then applies the definition when it is a map.
     static std::shared_ptr<IDisplayObject> CreateWithInit(const CKtvVariant& definition);
 
@@ -518,6 +521,11 @@ protected:
     std::shared_ptr<CEventListener> m_spLangLoadedListener;
 
 private:
+    static inline std::atomic<bool> s_bFullRenderPassOnly{false};
+
+    // Whether the render pass has nothing to wrap around the object's hooks: no children, clip, mask or fill.
+    bool IsBareLeafForRenderPass() const;
+
     // Makes room for one more child: 4 slots at first, then growth to about three times.
     void EnsureRoomForOneMoreChild();
 

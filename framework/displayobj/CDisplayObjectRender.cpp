@@ -197,6 +197,12 @@ void CDisplayObject::Render(CRenderSupport* support, float parentAlpha)
         return;
     }
     const float alpha = parentAlpha * m_fAlpha;
+    if (IsBareLeafForRenderPass()) {
+        // Nothing for a clip, mask or fill to wrap: the hooks run as the full pass would run them.
+        RenderBeforeChildren(support, alpha);
+        RenderAfterChildren(support, alpha);
+        return;
+    }
     const int clip = SetupClipRectForRenderPass(support, false);
     if (clip == -1)
         return;
@@ -259,6 +265,13 @@ void CDisplayObject::RenderBeforeChildren(CRenderSupport*, float)
 
 void CDisplayObject::RenderAfterChildren(CRenderSupport*, float)
 {
+}
+
+bool CDisplayObject::IsBareLeafForRenderPass() const
+{
+    const bool hasClipRect = m_rcClip.right > m_rcClip.left && m_rcClip.bottom > m_rcClip.top;
+    return m_uChildrenCount == 0 && !m_bObjectFill && !m_spMaskTexture && !m_bClipToOwnBounds && !hasClipRect &&
+           !s_bFullRenderPassOnly.load(std::memory_order_relaxed);
 }
 
 int CDisplayObject::SetupClipRectForRenderPass(CRenderSupport* support, bool clipToOwnBounds)

@@ -301,6 +301,53 @@ TEST_F(DisplayObjectRenderTest, TheObjectFillSetsTheDestinationAlphaAfterTheChil
         << program;
 }
 
+// A leaf with nothing to wrap takes a short pass; it must draw and hand its hooks exactly what the full pass does,
+// among leaves that do need the full pass (a clip, a mask, a fill) and under parents that clip, mask and fade.
+TEST_F(DisplayObjectRenderTest, TheShortPassOfALeafDrawsWhatTheFullPassDraws)
+{
+    Add(CRenderProbe::Make(0, 0, kWidth, kHeight, 0xFF202020));
+    auto faded = Add(CRenderProbe::Make(2, 2, 40, 30));
+    faded->SetAlpha(0.6f);
+    std::vector<std::shared_ptr<CRenderProbe>> leaves;
+    leaves.push_back(Add(CRenderProbe::Make(0, 0, 20, 12, 0xFFFF0000), faded.get()));
+    leaves.push_back(Add(CRenderProbe::Make(10, 6, 20, 12, 0x8000FF00), faded.get()));
+    leaves.back()->SetLocalZOrder(-1);
+    auto clipping = Add(CRenderProbe::Make(30, 10, 30, 30));
+    clipping->SetClipRect(TRect<int>(2, 2, 20, 20));
+    leaves.push_back(Add(CRenderProbe::Make(-4, -4, 40, 40, 0xFF0000FF), clipping.get()));
+    auto masked = Add(CRenderProbe::Make(4, 30, 24, 16));
+    masked->SetMaskTexture(LeftHalfMask());
+    leaves.push_back(Add(CRenderProbe::Make(0, 0, 24, 16, 0xFFFFFF00), masked.get()));
+    // Leaves that keep the full pass: a clipped one, a masked one, a filled one.
+    auto clippedLeaf = Add(CRenderProbe::Make(44, 2, 16, 6, 0xFF00FFFF));
+    clippedLeaf->SetClipToOwnBounds(true);
+    leaves.push_back(clippedLeaf);
+    auto maskedLeaf = Add(CRenderProbe::Make(44, 10, 8, 8, 0xFFFF00FF));
+    maskedLeaf->SetMaskTexture(LeftHalfMask());
+    leaves.push_back(maskedLeaf);
+    auto filledLeaf = Add(CRenderProbe::Make(52, 10, 8, 8, 0xFFFFFFFF));
+    filledLeaf->SetObjectFill(0x40000000);
+    leaves.push_back(filledLeaf);
+
+    auto drawWith = [&](bool bFullOnly, std::vector<float>& hookAlphas) {
+        CDisplayObject::SetFullRenderPassOnly(bFullOnly);
+        const SFrame frame = Frame();
+        CDisplayObject::SetFullRenderPassOnly(false);
+        for (const auto& leaf : leaves) {
+            hookAlphas.push_back(leaf->m_fBeforeChildrenAlpha);
+            hookAlphas.push_back(leaf->m_fAfterChildrenAlpha);
+        }
+        return frame;
+    };
+    std::vector<float> fullAlphas, shortAlphas;
+    const SFrame full = drawWith(true, fullAlphas);
+    const SFrame shortPass = drawWith(false, shortAlphas);
+    ASSERT_EQ(full.rgba.size(), size_t(kWidth) * kHeight * 4);
+    EXPECT_TRUE(full.rgba == shortPass.rgba) << "the short pass changed the picture";
+    EXPECT_EQ(fullAlphas, shortAlphas);
+    EXPECT_TRUE(Near(full.At(5, 5), {166, 13, 13, 194}, 3)) << "the faded red leaf is drawn at all";
+}
+
 // ---- the pass without a driver: what it visits ------------------------------------------------------------------
 
 TEST(DisplayObjectRenderPass, ChildrenWithoutAVisibleAreaAreSkippedTogetherWithTheirFilters)
