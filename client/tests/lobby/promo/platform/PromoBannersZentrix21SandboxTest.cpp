@@ -3,7 +3,8 @@
 // carousel shows the multiplier-21 banner with its title and, away from the multiplier games, the campaign's line
 // instead of its progress bar; the banner's click opens the promotions window on the multiplier-21 page. On the
 // multiplier games page, whose queues the sandbox's multiplier profile lists, the page's own banner shows the
-// campaign's progress bar while the selected game is one of the campaign's, and the campaign's line at another.
+// campaign's progress bar while the selected game is one of the campaign's, and the campaign's line at another;
+// its click opens the multiplier-21 page as well.
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,12 @@ TEST(PromoBannersZentrix21Sandbox, AtAMultiplierGameOfTheCampaignTheMultiplierPa
         ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, fnMin));
         EXPECT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, PAGE_PROGRESS); }));
         EXPECT_FALSE(ShownOnStage(pMain, PAGE_STATIC_INFO));
+
+        // This banner's click opens the promotions window on the multiplier-21 page too.
+        ASSERT_FALSE(ClientRun::IsEmpty(ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(PAGE_BANNER))));
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById(PAGE_BANNER)));
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "zentrix21PromoView"); }, 30s))
+            << "the banner's click shows the multiplier-21 page" << run.LogTail();
     });
     EXPECT_EQ(0, nResult);
 }
