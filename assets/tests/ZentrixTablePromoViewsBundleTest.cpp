@@ -7,6 +7,7 @@
 
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "assets/tests/support/CBundleDefinitions.h"
@@ -28,6 +29,38 @@ const CKtvVariant* PromoViewTagValue(const CKtvVariant* pObject, const char* psz
 {
     const CKtvVariant* pTag = pObject ? pObject->GetFromMap("tag") : nullptr;
     return pTag && pTag->GetType() == CKtvVariant::Type::MAP ? pTag->GetFromMap(pszKey) : nullptr;
+}
+
+int PromoViewWidth(const CKtvVariant* pObject)
+{
+    const CKtvVariant* pSize = pObject ? pObject->GetFromMap("layout_size") : nullptr;
+    return pSize && pSize->GetType() == CKtvVariant::Type::VECTOR && pSize->GetSize() == 2
+               ? static_cast<int>(pSize->AsVector()[0]->AsInt64())
+               : -1;
+}
+
+// What the bar's drawing needs of its parts: the fill over the bar image, which it would otherwise hide; the fill
+// shown through a clipping frame (an object's clip cuts its children, not itself); the thumb's wrapper as wide as
+// the fill, since the thumb's left margin is a share of its parent's width.
+void ExpectTheBarDrawsItsShare(const CKtvVariant& bar, const CKtvVariant& patterns)
+{
+    const auto fnIndex = [&](const char* pszPart) {
+        const CKtvVariant* pIndex = patterns.GetFromMap(pszPart);
+        return pIndex ? std::string(pIndex->AsString().c_str()) : std::string();
+    };
+    EXPECT_LT(std::stoi(fnIndex("imgProgressBar")), std::stoi(fnIndex("progressFill"))) << "the fill over the bar";
+    for (const auto& [pszFill, pszThumb] : {std::pair{"progressFill", "imageThumb"},
+                                            std::pair{"bustProgressFill", "bustImageThumb"}}) {
+        const CKtvVariant* pFill = CBundleDefinitions::ChildAt(bar, fnIndex(pszFill));
+        const CKtvVariant* pThumb = CBundleDefinitions::ChildAt(bar, fnIndex(pszThumb));
+        ASSERT_TRUE(pFill && pThumb) << pszFill;
+        const CKtvVariant* pPicture = CBundleDefinitions::ChildAt(*pFill, "0");
+        ASSERT_NE(pPicture, nullptr) << pszFill;
+        const CKtvVariant* pClip = pPicture->GetFromMap("clip");
+        EXPECT_TRUE(pClip && pClip->AsBool()) << pszFill << ": its first child clips";
+        EXPECT_NE(CBundleDefinitions::ChildAt(*pPicture, "0"), nullptr) << pszFill << ": a picture inside the clip";
+        EXPECT_EQ(PromoViewWidth(pThumb), PromoViewWidth(pFill)) << pszThumb << " spans " << pszFill;
+    }
 }
 
 TEST(ZentrixTablePromoViewsBundle, EveryViewsChildIsOnItsStageWithTheKindItsViewBinds)
@@ -147,6 +180,7 @@ TEST(ZentrixTablePromoViewsBundle, TheNudgesProgressBarFindsItsConfigurationAndE
             EXPECT_EQ(PromoViewTypeOf(pChild), std::string(pszPart) == "imgProgressBar" ? "image" : "tweenanimation")
                 << pszPart;
         }
+        ExpectTheBarDrawsItsShare(*pBar, *pLandscape);
         const CKtvVariant* pTweens = configuration.GetFromMap("tweensDef");
         ASSERT_NE(pTweens, nullptr);
         for (const char* pszKind : {"normalProgress", "tokenProgress", "bustProgress"})

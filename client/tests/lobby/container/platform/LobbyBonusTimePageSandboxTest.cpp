@@ -3,6 +3,7 @@
 // and the page shows the pushed period as the player meets it: the description, the games played of those needed,
 // the rounds left to play, the end date and the read-more link; the prizes' header click unfolds the pushed prizes
 // and a second click folds them again; a later push with more games played and no round left updates the shown page.
+// Its "Play a game" takes the player to the multiplier page with the period's eligible game selected.
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,9 @@ using ktvclienttest::promotionswindow::VisibleAt;
 // Player 87: no other test logs in with it (client/tests/support/README.md).
 constexpr size_t USER_INDEX = 86;
 
+// Player 92: no other test logs in with it (client/tests/support/README.md).
+constexpr size_t PLAY_USER_INDEX = 91;
+
 constexpr const char* PAGE = "bonusTimePromoView";
 
 // The period until the first day of 2100 (UTC): 3 of 10 games played, two rounds left, bonus points and cash to win.
@@ -39,6 +43,11 @@ constexpr const char* PERIOD_PUSH =
 constexpr const char* LATER_PUSH =
     R"({"tags":["bonustime"],"payLoad":{"start":1,"end":4102444800,"theme":"default","totalGames":10,)"
     R"("playedGames":4,"brokenGame":0,"prizes":[4,1],"eligibleGames":{"zentrixs":[11]}}})";
+
+// A period whose eligible game is the greater buy-in's queue of the sandbox's multiplier profile (7702, buy-in 5).
+constexpr const char* QUEUE_PERIOD_PUSH =
+    R"({"tags":["bonustime"],"payLoad":{"start":1,"end":4102444800,"theme":"default","totalGames":10,)"
+    R"("playedGames":3,"brokenGame":0,"prizes":[4,1],"eligibleGames":{"zentrixs":[7702]}}})";
 
 // The page's objects by their index paths below its root (the bundle's bonus time page): in the scrolling area's
 // column the description, the progress, the prizes' header button, the prizes' text and the rounds-left row.
@@ -114,6 +123,30 @@ TEST(LobbyBonusTimePageSandbox, ThePushedPeriodShowsOnItsPageWhosePrizesUnfoldOn
         EXPECT_TRUE(ClientRun::WaitUntil([&] { return !VisibleAt(pMain, PAGE, ROUNDS_LEFT); }))
             << "no round left to play";
         EXPECT_EQ(TextAt(pMain, PAGE, ROUNDS_LEFT_TEXT), "");
+    });
+    EXPECT_EQ(0, nResult);
+}
+
+TEST(LobbyBonusTimePageSandbox, PlayAGameOpensTheMultiplierPageOnThePeriodsEligibleGame)
+{
+    CPromotionsWindowRun run(PLAY_USER_INDEX, "lobby-bonus-time-play");
+    run.Client().InstallRules("zentrix-queues");
+    const int nResult = run.Run([&](const ClientRun::SClient& client) {
+        libzarn::IStage* pMain = client.pMainStage;
+        run.Push("promogame", QUEUE_PERIOD_PUSH);
+        OpenWindow(client);
+        ASSERT_NO_FATAL_FAILURE(OpenTab(client, 1, 0, PAGE));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return TextAt(pMain, PAGE, PROGRESS) == "3/10"; })) << run.LogTail();
+        EXPECT_FALSE(ShownOnStage(pMain, "lobbyZentrixPlaySubPage")) << "no multiplier page before the click";
+
+        ASSERT_FALSE(ClientRun::IsEmpty(ClientRun::SettledBounds(client.pNative, pMain, PageObject(PLAY_GAME_BUTTON))));
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, PageObject(PLAY_GAME_BUTTON)));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "lobbyZentrixPlaySubPage"); }))
+            << "the multiplier page in the content area" << run.LogTail();
+        EXPECT_FALSE(ShownOnStage(pMain, PAGE)) << "the multiplier page took the promotions window's place";
+        // The eligible game is selected, not the least buy-in's that the page opens on.
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return TextOn(pMain, "lobbyZentrixPlaySubPageBuyInValueText") == "$5"; }))
+            << "the selected game's buy-in: " << TextOn(pMain, "lobbyZentrixPlaySubPageBuyInValueText");
     });
     EXPECT_EQ(0, nResult);
 }
