@@ -1,6 +1,7 @@
 // The launch promotion provider: switched off by the app configuration, waiting for the jackpot game's queue and
 // re-evaluating on the queue messages, the phase-end call (once for an end already passed), the texts of a
-// time-based promotion, the active theme's icons by the round's kind, the progress of the available rounds, and the table nudge by rules, levels and table rules.
+// time-based promotion, the active theme's icons by the round's kind, the progress of the available rounds, and
+// the table nudge by rules, levels and table rules.
 
 #include <gtest/gtest.h>
 
