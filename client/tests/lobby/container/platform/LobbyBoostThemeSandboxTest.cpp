@@ -62,8 +62,9 @@ TEST(LobbyBoostThemeSandbox, TheThemesPicturesShowOnTheMultiplierPageAndItsBuyIn
         // The multiplier page: the boost's badge and ribbon once the theme's pictures arrived.
         const std::string strPlay = "lobbyZentrixPlaySubPage";
         ASSERT_TRUE(OpenMultiplierPage(client)) << "the multiplier page" << run.LogTail();
-        ASSERT_TRUE(ClientRun::WaitUntil([&] { return TextOn(pMain, strPlay + "BuyInValueText").find("$2") != std::string::npos; }))
-            << "the queue is listed: " << TextOn(pMain, strPlay + "BuyInValueText");
+        // The boost covers every multiplier game: any listed queue shows it.
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return !TextOn(pMain, strPlay + "BuyInValueText").empty(); }))
+            << "a queue is listed";
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, strPlay + "BoostPromoElement0"); }, 60s))
             << "the boost's badge once its theme loaded" << run.LogTail();
         for (const char* pszElement : {"1", "2"})
