@@ -179,6 +179,34 @@ std::set<std::string> CheckRecords(const CKtvObject& definition, const char* psz
     return setIds;
 }
 
+// The textures the start-up's promotion providers fetch by theme from the operator's CDN ("assets" "textures":
+// theme id to descriptors), which the build's bundle tree holds for the CDN to serve.
+std::set<std::string> ProvidersThemeTextureIds()
+{
+    std::set<std::string> setIds;
+    const CKtvVariant services = CBundleDefinitions::Value(CBundleDefinitions::Load(STARTUP), "appServices");
+    const CKtvVariant* pService = services.GetFromMap("promotionsService");
+    const CKtvVariant* pProviders = pService ? pService->GetFromMap("promotionProviders") : nullptr;
+    for (size_t i = 0; pProviders && i < pProviders->GetSize(); ++i) {
+        const CKtvVariant* pAssets = pProviders->VectorAt(static_cast<int>(i))->GetFromMap("assets");
+        const CKtvVariant* pThemes = pAssets ? pAssets->GetFromMap("textures") : nullptr;
+        if (!pThemes || pThemes->GetType() != CKtvVariant::Type::MAP)
+            continue;
+        for (const auto& [strTheme, spList] : pThemes->AsMap()) {
+            EXPECT_EQ(spList->GetType(), CKtvVariant::Type::VECTOR) << strTheme.c_str();
+            for (size_t j = 0; spList->GetType() == CKtvVariant::Type::VECTOR && j < spList->GetSize(); ++j) {
+                const CKtvVariant& record = *spList->VectorAt(static_cast<int>(j));
+                const std::string strFile = CBundleDefinitions::Text(record, "file");
+                EXPECT_EQ(strFile.find(':'), std::string::npos) << strFile << ": a name below the CDN's base";
+                EXPECT_TRUE(fs::is_regular_file(CBundleDefinitions::PathOf(strFile))) << strFile;
+                EXPECT_FALSE(CBundleDefinitions::Text(record, "id").empty()) << strFile;
+                setIds.insert(CBundleDefinitions::Text(record, "id"));
+            }
+        }
+    }
+    return setIds;
+}
+
 TEST(BundleLint, EveryDefinitionLoads)
 {
     for (const char* pszFile : DEFINITIONS) {
@@ -235,6 +263,8 @@ TEST(BundleLint, TextureAndFontRecordsAreWellFormedAndEveryUsedIdIsDefined)
         std::set<std::string> setTextures = CheckRecords(definition, "textures", false, pszFile);
         const std::set<std::string> setDirect = CheckRecords(definition, "startup_textures", true, pszFile);
         setTextures.insert(setDirect.begin(), setDirect.end());
+        const std::set<std::string> setThemes = ProvidersThemeTextureIds();
+        setTextures.insert(setThemes.begin(), setThemes.end());
         const std::set<std::string> setFonts = CheckRecords(definition, "fonts", true, pszFile);
         EXPECT_FALSE(setFonts.empty());
         for (const char* pszLayout : LAYOUT_KEYS) {

@@ -11,6 +11,7 @@ errorcode "INVALID_TICKET"; a body that is not a JSON object with a "ticket" tex
 "O<n>" is player n in the newer loyalty programme with bonuses on, whose client asks for the player's opt-ins.
 "M<n>" is player n whose token names the team collector's mission (TEAM_COLLECTOR_MISSION) in "specialmissions".
 "J<n>" is player n while the multiplier format's launch promotion and its boost run (from 2023 to 2100).
+"B<n>" is player n while the multiplier format's boost runs alone in its theme "gold" at every multiplier game.
 
 POST /poker/token/getnlbonusinfo answers a player's bonus information for {"playerid", "ketratoken"}: the XMPP
 user name and password of a sandbox player give {"status": "ok", "bonusoptout": false, "newbonusblock": false};
@@ -88,7 +89,7 @@ def get_token(request, sandbox):
     users = sandbox['users']
     if ticket == 'badpw':
         return {'json': {'status': 'ok', 'tokendata': _token(users[0], 'wrong-password', sandbox)}}
-    match = re.fullmatch(r'(T|L|O|P|C|M|J|V|W|R|RG)([1-9][0-9]{0,5})(?:-([A-Z]{2}))?', ticket)
+    match = re.fullmatch(r'(T|L|O|P|C|M|J|B|V|W|R|RG)([1-9][0-9]{0,5})(?:-([A-Z]{2}))?', ticket)
     if not match or int(match.group(2)) > len(users):
         return _error('INVALID_TICKET')
     number = int(match.group(2))
@@ -115,6 +116,8 @@ def get_token(request, sandbox):
         token['promoeligibility'] = {promo: dict(PROMOTION_PERIOD) for promo in ('zentrixpromo', 'zentboost')}
         token['promopriority'] = {'zentrixpromo': 1, 'zentboost': 2}
         token['zentrixPromoBanner'] = True
+    if match.group(1) == 'B':
+        _themed_boost(token)
     # V<n>: player n while the virtual tournament series (its tournaments tagged "series"), the high-roller nights
     # and the phased tournament (tagged "phased") run, in that order (a virtual promotion's priority is its rules').
     if match.group(1) == 'V':
@@ -141,6 +144,14 @@ def get_token(request, sandbox):
 
 
 PROMOTION_PERIOD = {'start': 1700000000, 'stop': 4102444800}
+BOOST_THEME = 'gold'
+
+
+def _themed_boost(token):
+    """B<n>: the boost alone, in its theme (whose pictures the client fetches from its CDN), covering every
+    multiplier game."""
+    token['promoeligibility'] = {'zentboost': dict(PROMOTION_PERIOD, themeid=BOOST_THEME, jpsng={'all': True})}
+    token['promopriority'] = {'zentboost': 1}
 TEAM_COLLECTOR_MISSION = 9001
 
 BONUS_INFO_PATH = '/poker/token/getnlbonusinfo'

@@ -57,9 +57,43 @@ CCanvas CZentrixImages::GameLogo(int nCards)
     return canvas;
 }
 
+CCanvas CZentrixImages::BoostBadge()
+{
+    // A gold disc with a dark rim and a dark lightning bolt: the prize pool boosted.
+    CCanvas canvas(48, 48);
+    canvas.Paint([](double x, double y) {
+        const double r = std::hypot(x - 24.0, y - 24.0);
+        if (r > 23.0)
+            return CLEAR;
+        const double u = x / 48.0, v = y / 48.0;
+        const bool bBolt = CCanvas::InTriangle(u, v, 0.60, 0.14, 0.30, 0.54, 0.54, 0.54) ||
+                           CCanvas::InTriangle(u, v, 0.46, 0.46, 0.70, 0.46, 0.40, 0.88);
+        if (bBolt || r >= 20.5)
+            return CCanvas::Color(0xFF3A2A06);
+        return CCanvas::Mix(CCanvas::Color(0xFFFFE08A), CCanvas::Color(GOLD), r / 20.5);
+    });
+    return canvas;
+}
+
+CCanvas CZentrixImages::BoostRibbon()
+{
+    // A gold band with notched ends, lighter along its top edge, for the boost's caption.
+    CCanvas canvas(200, 28);
+    canvas.Paint([](double x, double y) {
+        const double dNotch = 10.0 * (1.0 - std::fabs(y - 14.0) / 14.0);
+        if (x < dNotch || x > 200.0 - dNotch)
+            return CLEAR;
+        return CCanvas::Mix(CCanvas::Color(0xFFFFE08A), CCanvas::Color(0xFFD89A1E), y / 28.0);
+    });
+    return canvas;
+}
+
 void CZentrixImages::AddAll(std::vector<CBundleImages::SImage>& vec)
 {
     vec.push_back({"assets/lobby/images/zentrix_emblem.png", Emblem()});
     vec.push_back({"assets/lobby/images/zentrix_logo_holdem.png", GameLogo(2)});
     vec.push_back({"assets/lobby/images/zentrix_logo_omaha.png", GameLogo(4)});
+    // The boost promotion's "gold" theme, fetched from the operator's CDN while the boost runs in that theme.
+    vec.push_back({"assets/promotions/zentboost/gold/badge.png", BoostBadge()});
+    vec.push_back({"assets/promotions/zentboost/gold/ribbon.png", BoostRibbon()});
 }

@@ -210,18 +210,8 @@ TEST(LobbyLaunchPromoPagesSandbox, TheCarouselsLaunchBannerAndTheMultiplierPageS
         EXPECT_FALSE(ShownOnStage(pMain, strPage + "TimeBasedContainer"));
 
         // The multiplier page's buy-in 2 game: its jackpot games left in the game details' place.
-        const auto fnMultiplier = [](libzarn::IStage* pStage) {
-            return ktvclienttest::promotionswindow::FindByText(
-                pStage->GetDisplayObjectPtr(std::string("lobbyMainSDIContainerMainMenu")), "Multiplier");
-        };
         const std::string strPlay = "lobbyZentrixPlaySubPage";
-        ASSERT_TRUE(ClientRun::WaitUntil([&] {
-            if (ShownOnStage(pMain, strPlay + "Panel"))
-                return true;
-            ClientRun::SettledBounds(client.pNative, pMain, fnMultiplier);
-            return ClientRun::ClickOn(client.pNative, pMain, fnMultiplier) &&
-                   ClientRun::WaitUntil([&] { return ShownOnStage(pMain, strPlay + "Panel"); }, 5s);
-        }, 60s)) << "the multiplier page" << run.LogTail();
+        ASSERT_TRUE(ktvclienttest::promotionswindow::OpenMultiplierPage(client)) << "the multiplier page" << run.LogTail();
         const libzarn::TRect<int> cheapest =
             ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(strPlay + "MinBuyInValueText"));
         ASSERT_FALSE(ClientRun::IsEmpty(cheapest));
@@ -234,6 +224,8 @@ TEST(LobbyLaunchPromoPagesSandbox, TheCarouselsLaunchBannerAndTheMultiplierPageS
             << "the launch promotion's games left";
         EXPECT_EQ(Digits(pMain, strPlay + "ZentrixPromoDigit").substr(0, 3), "..6");
         EXPECT_FALSE(ShownOnStage(pMain, strPlay + "GameInfoLayout")) << "in the game details' place";
+        EXPECT_FALSE(ShownOnStage(pMain, strPlay + "BoostPromoElement0"))
+            << "the boost runs in no theme here: no pictures to load, no badge";
     });
     EXPECT_EQ(0, nResult);
 }

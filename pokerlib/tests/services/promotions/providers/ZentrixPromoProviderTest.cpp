@@ -1,8 +1,12 @@
 // The launch promotion provider: switched off by the app configuration, waiting for the jackpot game's queue and
 // re-evaluating on the queue messages, the phase-end call (once for an end already passed), the texts of a
-// time-based promotion, the progress of the available rounds, and the table nudge by rules, levels and table rules.
+// time-based promotion, the active theme's icons by the round's kind, the progress of the available rounds, and
+// the table nudge by rules, levels and table rules.
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
 
 #include "framework/animation/CJuggler.h"
 #include "pokerlib/db/CKtvPokerDBScheduler.h"
@@ -10,6 +14,7 @@
 #include "pokerlib/services/promotions/providers/CPromotionProviderZentrixPromo.h"
 #include "pokerlib/tests/services/promotions/providers/support/CFakeLaunchPromoTable.h"
 #include "pokerlib/tests/services/promotions/providers/support/CPromoGamesTestDatabase.h"
+#include "pokerlib/tests/support/CFakeThemeService.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 
 namespace ktvpokertest {
@@ -188,6 +193,55 @@ TEST_F(ZentrixPromoProviderTest, ATimeBasedPromotionUsesItsAlternativeTextsAndSh
                   ktvpokerlib::dbread::Find(*m_upProvider->GetPromotionProviderItemCustomDefData(), "layout")),
               "tb");
     EXPECT_EQ(m_upProvider->GetPromotionProviderItemPriority(), 7);
+}
+
+// The active theme's launch icons go by the round's kind, its "default" standing in for a kind it leaves out; a
+// theme without a usable set leaves the alternative and the configured icons.
+TEST_F(ZentrixPromoProviderTest, TheActiveThemesLaunchIconsGoByTheRoundsKind)
+{
+    CFakeThemeService theme;
+    CKtvPokerLibApplicationFactory::SetServiceQuery([&theme](const char* pszIID, void** ppService) {
+        if (std::strcmp(pszIID, ktvpokerlib::IKtvAppGlobalThemeService::IID) != 0)
+            return false;
+        *ppService = static_cast<ktvpokerlib::IKtvAppGlobalThemeService*>(&theme);
+        return true;
+    });
+    UseFakeTable();
+    m_fake.vecRecords = {CFakeLaunchPromoTable::Round(5, true, 0, 4, 1)};
+    m_spDb->Queue(5, 100, R"(["shown"])");
+    Start();
+    constexpr const char* ALL_THREE =
+        R"({"promoProviderIcons": {"zentpromoCPIcons": {"default": "wDefault", "timeBased": "wTimed",
+            "mystery": "wMystery"}}})";
+    enum EKind { NORMAL, TIME_BASED, MYSTERY };
+    struct SCase {
+        const char* pszTheme; // the active theme's custom properties
+        EKind eKind;
+        const char* pszIcon;
+    };
+    const SCase aCases[] = {
+        {"{}", NORMAL, "zpIcon"},
+        {"{}", TIME_BASED, "tbIcon"},
+        {ALL_THREE, NORMAL, "wDefault"},
+        {ALL_THREE, TIME_BASED, "wTimed"},
+        {ALL_THREE, MYSTERY, "wMystery"},
+        {R"({"promoProviderIcons": {"zentpromoCPIcons": {"default": "wDefault"}}})", TIME_BASED, "wDefault"},
+        {R"({"promoProviderIcons": {"zentpromoCPIcons": {"timeBased": 3, "default": "wDefault"}}})", TIME_BASED,
+         "wDefault"},
+        {R"({"promoProviderIcons": {"zentpromoCPIcons": {"mystery": "wMystery"}}})", NORMAL, "zpIcon"},
+        {R"({"promoProviderIcons": {"zentpromoCPIcons": {"mystery": "wMystery"}}})", TIME_BASED, "tbIcon"},
+        {R"({"promoProviderIcons": {"zentpromoCPIcons": "wDefault"}})", NORMAL, "zpIcon"},
+        {R"({"promoProviderIcons": {"prizeDropCPIcon": "wDrop"}})", MYSTERY, "zpIcon"},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(std::string(c.pszTheme) + " kind " + std::to_string(c.eKind));
+        theme.m_properties = Json(c.pszTheme);
+        m_fake.bTimeBased = c.eKind == TIME_BASED;
+        m_fake.bMystery = c.eKind == MYSTERY;
+        TKtvString<char> strIcon;
+        ASSERT_TRUE(m_upProvider->GetPromotionProviderItemIconId(strIcon));
+        EXPECT_EQ(strIcon, c.pszIcon);
+    }
 }
 
 // The jackpot game: queue 8 (buy-in 100), its phase ending at LAUNCH_NOW + 600; the table asking is queue 9.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -254,6 +255,23 @@ inline void OpenTab(const ClientRun::SClient& client, size_t nTabs, size_t nTab,
     ASSERT_FALSE(ClientRun::IsEmpty(ClientRun::SettledBounds(client.pNative, pMain, Tab(nTab))));
     ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, Tab(nTab)));
     ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, strPageId); })) << "the tab shows " << strPageId;
+}
+
+// Opens the multiplier page from the main menu (clicking its entry until the page's panel shows).
+inline bool OpenMultiplierPage(const ClientRun::SClient& client)
+{
+    using namespace std::chrono_literals;
+    libzarn::IStage* pMain = client.pMainStage;
+    const auto fnEntry = [](libzarn::IStage* pStage) {
+        return FindByText(pStage->GetDisplayObjectPtr(std::string("lobbyMainSDIContainerMainMenu")), "Multiplier");
+    };
+    return ClientRun::WaitUntil([&] {
+        if (ShownOnStage(pMain, "lobbyZentrixPlaySubPagePanel"))
+            return true;
+        ClientRun::SettledBounds(client.pNative, pMain, fnEntry);
+        return ClientRun::ClickOn(client.pNative, pMain, fnEntry) &&
+               ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "lobbyZentrixPlaySubPagePanel"); }, 5s);
+    }, 60s);
 }
 
 // The window's panel down to the top of the object (a date line whose hour follows the player's zone), and above
