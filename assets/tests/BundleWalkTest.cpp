@@ -56,9 +56,7 @@ const char* const LOBBY_POPUPS[] = {
 // required yet.
 const std::map<std::string, const char*>& Later()
 {
-    static const std::map<std::string, const char*> later = {
-        {ids::PROMO_PACKAGE_BUTTON, "the promotions package service"},
-    };
+    static const std::map<std::string, const char*> later = {};
     return later;
 }
 

@@ -71,6 +71,7 @@
 #include "pokerlib/ui/notifications/CKtvPokerSystemNotificationsPopup.h"
 #include "pokerlib/ui/rating/CKtvCustomAppRatingView.h"
 #include "pokerlib/ui/tabs/CAppAuxTabControl.h"
+#include "pokerlib/ui/promotions/package/CKtvPromoPackageActionButtonCtrl.h"
 #include "pokerlib/ui/widgets/CKtvGenericCIPWidgetCtrl.h"
 #include "pokerlib/ui/status/CKtvClockTextControl.h"
 #include "pokerlib/ui/status/CKtvDisconnectionView.h"
@@ -202,6 +203,7 @@ void FillDefaultCreators(std::map<std::string, CTalvekLobby::ViewCreator>& map)
     map[APP_RATING_VIEW] = &Make<ktvpokerlib::CKtvCustomAppRatingView>;
     map[AUX_TAB_CONTROL] = &MakeLobbyAuxTabControl;
     map[CASINO_LOBBY_BUTTON] = &Make<ktvpokerlib::CKtvGenericCIPWidgetCtrl>;
+    map[PROMO_PACKAGE_BUTTON] = &Make<ktvpokerlib::CKtvPromoPackageActionButtonCtrl>;
     map[LEGEND_POPUP] = &Make<CLobbyMttSpecificLegendView>;
     map[CALENDAR_POPUP] = &Make<CHistoryViewFilterCalendarPopup>;
     map[TABLE_TYPE_POPUP] = &Make<CHistoryViewFilterTableTypeSelectorPopup>;

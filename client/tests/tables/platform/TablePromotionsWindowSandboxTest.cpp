@@ -1,23 +1,31 @@
 // The promotions window at a cash table of the whole client, run in this process against the sandbox while the high
 // hand and prize drop promotions run: the table shows its promotions button, whose click opens the window over the
 // table with a tab per promotion running for the table (each tab with its promotion's icon) and the button marked
-// as selected; the prize drop's tab shows the page with the tiers the server pushed (the panel compared with the
-// committed reference frame), and the window's close button hides it again and clears the button's mark. The table
+// as selected; the high hands' tab, the first, shows its page with the pushed leads (their cards, the period's
+// countdown in digit cells cut from the stick image; the panel compared with a committed reference frame); the
+// prize drop's tab shows the page with the tiers the server pushed (likewise compared), and the window's close
+// button hides it again and clears the button's mark. The table
 // menu's leaderboards row, shown while the player's leaderboards run, opens the window on the leaderboards' tab.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <string>
 
 #include "client/tests/lobby/container/platform/support/PromotionsWindowSandboxSteps.h"
+#include "client/tests/support/CSandboxBundleCdn.h"
 #include "client/tests/support/platform/CSandboxLobbyPlayer.h"
 #include "client/tests/support/platform/SandboxCashTableScripts.h"
 #include "framework/displayobj/IDisplayObject.h"
+#include "framework/displayobj/images/CImage.h"
 #include "framework/stage/IStage.h"
+#include "framework/render/ITexture.h"
+#include "pokerlib/displayobject/controls/CDigitalDigitCell.h"
 
 // A namespace of its own: the unity build joins this file with its neighbours'.
 namespace tablepromotionswindowtest {
@@ -27,6 +35,8 @@ namespace {
 using ktvclienttest::promotionswindow::ChildText;
 using ktvclienttest::promotionswindow::ClientRun;
 using ktvclienttest::promotionswindow::CPromotionsWindowRun;
+using ktvclienttest::promotionswindow::ExpectHighHandLeads;
+using ktvclienttest::promotionswindow::PushHighHandLeads;
 using ktvclienttest::promotionswindow::ShownOnStage;
 using ktvclienttest::promotionswindow::ShownTabsCount;
 using ktvclienttest::promotionswindow::Tab;
@@ -54,6 +64,33 @@ constexpr const char* PRIZE_DROP_PUSH =
     R"({"tags":["notify","pdbutton"],"payLoad":{"tiers":{)"
     R"("0":{"awards":[1,5],"games":[8901],"hrgames":"Hold'em 0.05/0.10","hrprize":"5.00"},)"
     R"("1":{"awards":[3,3],"games":[8901],"hrgames":"Hold'em 0.05/0.10","hrprize":"25.00"}},"date":"2099-12-31"}})";
+
+// Whether the image of that id, or the first stick of the digit cell of that id, has a texture it draws (one of a
+// size), read under the stage's lock.
+bool DrawsTexture(libzarn::IStage* pStage, const std::string& strId)
+{
+    pStage->Lock();
+    const ClientRun::Object spObject = pStage->GetDisplayObjectPtr(strId);
+    auto* pCell = dynamic_cast<ktvpokerlib::CDigitalDigitCell*>(spObject.get());
+    libzarn::CImage* pImage = pCell ? pCell->GetStick(0) : dynamic_cast<libzarn::CImage*>(spObject.get());
+    const std::shared_ptr<libzarn::ITexture> spTexture = pImage ? pImage->GetTexture() : nullptr;
+    const bool bDraws = spTexture && spTexture->GetSize().width > 0 && spTexture->GetSize().height > 0;
+    pStage->Unlock();
+    return bDraws;
+}
+
+// The panel inside its rounded edge (the dimmed table shows at its corners) down to nClear pixels above the object
+// of that id: the header, the tabs with their icons and the page above that object.
+libzarn::TRect<int> PanelAbove(libzarn::ZarneloWindow* pWindow, libzarn::IStage* pModal, const char* pszBelow,
+                               int nClear = 0)
+{
+    const libzarn::TRect<int> panel =
+        ClientRun::SettledBounds(pWindow, pModal, ClientRun::ById("combinedPromotionsViewPanel"));
+    const libzarn::TRect<int> below = ClientRun::BoundsOf(pModal, ClientRun::ById(pszBelow));
+    if (ClientRun::IsEmpty(panel) || ClientRun::IsEmpty(below))
+        return {};
+    return {panel.left + 12, panel.top + 12, panel.right - 12, std::min(below.top - nClear, panel.bottom - 12)};
+}
 
 // The player's one leaderboard, second of two, as the sandbox's leaderboard service answers it.
 std::string LeaderboardsSeed(const std::string& strPlayer, int64_t nNow)
@@ -96,6 +133,11 @@ TEST(TablePromotionsWindowSandbox, TheTablesPromotionsButtonOpensTheWindowOverTh
 {
     // The ticket whose token lets the high hand and prize drop promotions run, at cash games too.
     CPromotionsWindowRun run(USER_INDEX, "table-promotions-window", "C");
+    // The file cache, which the texture services fetch the deck through, runs for an operator with a CDN.
+    const ktvclienttest::CSandboxBundleCdn cdn(run.Control(), run.Client().State(),
+                                               "table-promotions-window-" + std::to_string(getpid()),
+                                               KTV_CLIENT_BUNDLE_DIR);
+    run.Client().SetConfigServiceBase(cdn.ConfigServiceBase());
     ktvsandbox::CSandboxControl& control = run.Control();
     // The table is every run's, so that a run killed at its time-out leaves none the next cannot replace.
     const std::string strOwner = "table-promotions-window";
@@ -105,6 +147,7 @@ TEST(TablePromotionsWindowSandbox, TheTablesPromotionsButtonOpensTheWindowOverTh
     ASSERT_FALSE(strScenario.empty());
     const int nResult = run.Run([&](const ClientRun::SClient& client) {
         run.Push("status", PRIZE_DROP_PUSH);
+        PushHighHandLeads(run);
         Player player(client, control, run.Jid());
         ASSERT_TRUE(player.ShowCashGames({"Rowan"})) << "the lobby lists the engine's cash game";
         ASSERT_TRUE(player.ChooseCashGame("Rowan", "$0.05/$0.10"));
@@ -130,6 +173,22 @@ TEST(TablePromotionsWindowSandbox, TheTablesPromotionsButtonOpensTheWindowOverTh
         EXPECT_EQ(TabIcon(pModal, 1), "promoIconPrizeDrop");
         EXPECT_TRUE(ClientRun::WaitUntil([&] { return ButtonIconColor(pLayout) == 0xFFF2C14Eu; }))
             << "the button shows the window open";
+        libzarn::ZarneloWindow* pWindow = Player::NativeWindowOf(pModal);
+        ASSERT_NE(pWindow, nullptr);
+
+        // The high hands' tab shows its page: both leads with their cards, and the running period's countdown.
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pModal, "highHandPromoView"); }))
+            << "the high hands' page shows at the table\n" << run.LogTail();
+        ASSERT_NO_FATAL_FAILURE(ExpectHighHandLeads(pModal));
+        EXPECT_TRUE(DrawsTexture(pModal, "highHandPromoViewTimeToFinishDigit0")) << "the cells' stick image is found";
+        // The deck's pictures come from the CDN after the login.
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return DrawsTexture(pModal, "highHandPromoViewItem1Card4"); }))
+            << "the cards show the deck's faces";
+        // Clear of the countdown, whose seconds run (its cells' sticks reach above their container): the header,
+        // the tabs and both leads with their cards.
+        EXPECT_EQ(ClientRun::MatchReference(pWindow, KTV_TABLE_REFERENCE_DIR, "table-promotions-window-high-hands",
+                                            PanelAbove(pWindow, pModal, "highHandPromoViewContainerPhaseActive", 24)),
+                  "");
 
         // The prize drop's tab shows its page with the pushed tiers.
         ASSERT_TRUE(
@@ -141,19 +200,10 @@ TEST(TablePromotionsWindowSandbox, TheTablesPromotionsButtonOpensTheWindowOverTh
         EXPECT_EQ(ChildText(pModal, "prizeDropPromoViewItem0", 1), "1/5");
         EXPECT_EQ(ChildText(pModal, "prizeDropPromoViewItem0", 6), "5.00");
         EXPECT_FALSE(ShownOnStage(pModal, "prizeDropPromoViewItem2")) << "no third tier was pushed";
-        // The panel inside its rounded edge (the dimmed table shows at its corners) down to the end date's line,
-        // whose hour follows the zone: the header, the tabs with their icons and the tier rows.
-        libzarn::ZarneloWindow* pWindow = Player::NativeWindowOf(pModal);
-        ASSERT_NE(pWindow, nullptr);
-        libzarn::TRect<int> region =
-            ClientRun::SettledBounds(pWindow, pModal, ClientRun::ById("combinedPromotionsViewPanel"));
-        const libzarn::TRect<int> expiry =
-            ClientRun::BoundsOf(pModal, ClientRun::ById("prizeDropPromoViewTextExpiredValue"));
-        ASSERT_FALSE(ClientRun::IsEmpty(region) || ClientRun::IsEmpty(expiry));
-        region = {region.left + 12, region.top + 12, region.right - 12, std::min(expiry.top, region.bottom - 12)};
-        EXPECT_EQ(
-            ClientRun::MatchReference(pWindow, KTV_TABLE_REFERENCE_DIR, "table-promotions-window-prize-drop", region),
-            "");
+        // Down to the end date's line, whose hour follows the zone: the header, the tabs and the tier rows.
+        EXPECT_EQ(ClientRun::MatchReference(pWindow, KTV_TABLE_REFERENCE_DIR, "table-promotions-window-prize-drop",
+                                            PanelAbove(pWindow, pModal, "prizeDropPromoViewTextExpiredValue")),
+                  "");
 
         // The close button hides the window and the button's mark.
         ASSERT_TRUE(Player::ClickUntil(pModal, Player::ById("combinedPromotionsViewButtonClose"),

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <ctime>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -323,5 +325,43 @@ private:
     ktvsandbox::CSandboxControl m_control;
     std::string m_strJid;
 };
+
+// The high hand campaigns as the service pushes them, each period ending three hours from now: the Hold'em lead
+// (a royal flush of "ann") and the Omaha one (two pairs, no leader).
+inline void PushHighHandLeads(CPromotionsWindowRun& run)
+{
+    const int64_t nNow = static_cast<int64_t>(std::time(nullptr));
+    const auto Campaign = [nNow](const char* pszType, const char* pszLead) {
+        return std::string(R"({"tags":["besthandspromo"],"payLoad":{"campaignType":")") + pszType +
+               R"(","periodStart":)" + std::to_string(nNow - 600) + R"(,"periodEnd":)" +
+               std::to_string(nNow + 3 * 3600) + R"(,"lead":)" + pszLead + "}}";
+    };
+    run.Push("status", Campaign("texasHighHand",
+                                R"({"winningHand":["Ah","Kh","Qh","Jh","Th"],"handName":"Royal flush","leaders":["ann"]})"));
+    run.Push("status", Campaign("omahaHighHand",
+                                R"({"winningHand":["2c","2d","9s","9h","Ks"],"handName":"Two pairs","leaders":[]})"));
+}
+
+// The high hand page shows the pushed leads (hand names, leader, the cards of the deck) and the running period's
+// countdown.
+inline void ExpectHighHandLeads(libzarn::IStage* pStage)
+{
+    ASSERT_TRUE(ClientRun::WaitUntil(
+        [&] { return TextOn(pStage, "highHandPromoViewItem0TextHandValue") == "Royal flush"; }))
+        << "the Hold'em lead: " << TextOn(pStage, "highHandPromoViewItem0TextHandValue");
+    EXPECT_EQ(TextOn(pStage, "highHandPromoViewItem0TextAlias"), "ann");
+    ASSERT_TRUE(ClientRun::WaitUntil(
+        [&] { return TextOn(pStage, "highHandPromoViewItem1TextHandValue") == "Two pairs"; }))
+        << "the Omaha lead";
+    EXPECT_FALSE(ShownOnStage(pStage, "highHandPromoViewItem1TextAlias")) << "no Omaha leader";
+    const std::string strCard = TextureOf(pStage, "highHandPromoViewItem0Card0");
+    EXPECT_EQ(strCard.substr(strCard.find('/') == std::string::npos ? 0 : strCard.find('/')), "/card-ah")
+        << strCard << ": the deck's ace of hearts";
+    EXPECT_TRUE(ShownOnStage(pStage, "highHandPromoViewItem0Card4"));
+    EXPECT_TRUE(ShownOnStage(pStage, "highHandPromoViewContainerPhaseActive")) << "the period runs";
+    // About three hours to the period's end: 02:59:xx, or 03:00:00 on a quick first tick.
+    const std::string strDigits = Digits(pStage, "highHandPromoViewTimeToFinishDigit");
+    EXPECT_TRUE(strDigits.rfind("0259", 0) == 0 || strDigits == "030000") << strDigits;
+}
 
 } // namespace ktvclienttest::promotionswindow
