@@ -33,7 +33,8 @@ void CZentrixTableLibBase::StartExtraFeature(const CKtvVariant& details)
 {
     if (CreateExtraFeatureLotteryInstance() && m_spExtraFeature->StartFeature(details))
         return;
-    if (m_spParameters)
+    // A round that declined itself when the draw began is declined once, not a second time here.
+    if (m_spParameters && !(m_spExtraFeature && m_spExtraFeature->DeclinedWhenPrepared()))
         pokerapi::ZentrixExtra(m_spParameters->m_uTableId, m_spParameters->m_strInstance,
                                m_spParameters->m_strTableJid, false, 0);
     PostToMainStage(ZRM_KTVPOKERLIB_ZENTRIX_DRAW_STOP, CKtvVariant());
