@@ -19,10 +19,13 @@ bool CZentrixTableLibBase::CreateExtraFeatureLotteryInstance()
     libzarn::IStage* pStage = GetActiveLayoutStageByCurrentOrientation();
     if (!pStage)
         return false;
-    CKtvStageLock lock(pStage);
     auto spRound = std::make_shared<CZentrixExtraFeatureLottery>(this);
-    if (!spRound->Create(FindLayoutObject(pStage, "zentrixExtraFeatureLottery"), &m_objModuleDef))
-        return false;
+    {
+        CKtvStageLock lock(pStage);
+        if (!spRound->Create(FindLayoutObject(pStage, "zentrixExtraFeatureLottery"), &m_objModuleDef))
+            return false;
+    }
+    // Registered without the stage's lock: delivering a message takes the handlers' lock first, then the stage's.
     m_spExtraFeature = spRound;
     RegisterCommonUIView(spRound, TABLE_STAGE_LAYOUT);
     RegisterMessageHandlerUIElement(spRound);
