@@ -19,10 +19,13 @@ bool CZentrixTableLibBase::CreateExtraFeatureLotteryInstance()
     libzarn::IStage* pStage = GetActiveLayoutStageByCurrentOrientation();
     if (!pStage)
         return false;
-    CKtvStageLock lock(pStage);
     auto spRound = std::make_shared<CZentrixExtraFeatureLottery>(this);
-    if (!spRound->Create(FindLayoutObject(pStage, "zentrixExtraFeatureLottery"), &m_objModuleDef))
-        return false;
+    {
+        CKtvStageLock lock(pStage);
+        if (!spRound->Create(FindLayoutObject(pStage, "zentrixExtraFeatureLottery"), &m_objModuleDef))
+            return false;
+    }
+    // Registered without the stage's lock: delivering a message takes the handlers' lock first, then the stage's.
     m_spExtraFeature = spRound;
     RegisterCommonUIView(spRound, TABLE_STAGE_LAYOUT);
     RegisterMessageHandlerUIElement(spRound);
@@ -33,7 +36,8 @@ void CZentrixTableLibBase::StartExtraFeature(const CKtvVariant& details)
 {
     if (CreateExtraFeatureLotteryInstance() && m_spExtraFeature->StartFeature(details))
         return;
-    if (m_spParameters)
+    // A round that declined itself when the draw began is declined once, not a second time here.
+    if (m_spParameters && !(m_spExtraFeature && m_spExtraFeature->DeclinedWhenPrepared()))
         pokerapi::ZentrixExtra(m_spParameters->m_uTableId, m_spParameters->m_strInstance,
                                m_spParameters->m_strTableJid, false, 0);
     PostToMainStage(ZRM_KTVPOKERLIB_ZENTRIX_DRAW_STOP, CKtvVariant());

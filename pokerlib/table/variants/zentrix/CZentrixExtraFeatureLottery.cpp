@@ -145,6 +145,7 @@ void CZentrixExtraFeatureLottery::ReadConfiguration(const CKtvVariant& config)
 bool CZentrixExtraFeatureLottery::PreparePossibleRun(const CKtvVariant& details)
 {
     const SLocks locks(*this);
+    m_bDeclinedWhenPrepared = false;
     // A round prepared for an earlier game that never offered it is prepared anew.
     if (!m_bCreated || m_bVisible || !m_pStage || (m_nState != STATE_IDLE && m_nState != STATE_PREPARED))
         return false;
@@ -155,6 +156,7 @@ bool CZentrixExtraFeatureLottery::PreparePossibleRun(const CKtvVariant& details)
     m_bExtraAvailable = true;
     const CKtvVariant* pTime = dbread::Find(details, "extraScreenTime");
     if (!dbread::IsNumber(pTime) || dbread::Int64(pTime) < 3) {
+        m_bDeclinedWhenPrepared = true;
         SendZentrixExtraCommand(false, 0);
         return false;
     }

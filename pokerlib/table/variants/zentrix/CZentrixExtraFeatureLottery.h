@@ -81,6 +81,9 @@ public:
     // The draw's lottery details: idle → prepared when "extraAvailable" and a decision time of 3 s or more
     // ("extraScreenTime"; a shorter one declines at once).
     virtual bool PreparePossibleRun(const CKtvVariant& lotteryDetails);
+    // Whether the latest preparation declined the round itself (a decision time under 3 s): the round is then not
+    // declined again when it cannot start.
+    bool DeclinedWhenPrepared() const { return m_bDeclinedWhenPrepared; }
     // The offer after the draw (prepared → waiting for the player); false leaves everything as it was.
     virtual bool StartFeature(const CKtvVariant& details);
     // Hides the round and returns to idle, declining when asked; false when no round was shown.
@@ -201,6 +204,7 @@ private:
     int32_t m_nColorAnimationFrame = 0;
     VariantList m_blinkKeyFrames;
     bool m_bTimerArmed = false;
+    bool m_bDeclinedWhenPrepared = false;
     std::optional<uint32_t> m_seedForTests;
     mutable std::recursive_mutex m_mutex;
 };

@@ -22,7 +22,9 @@
 #include "pokerlib/db/tables/tournaments/IKtvPokerDBTournamentTicketsTable.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/table/variants/CZentrixTableLibBase.h"
+#include "pokerlib/table/variants/zentrix/CZentrixExtraFeatureLottery.h"
 #include "pokerlib/table/variants/zentrix/CZentrixLottery.h"
+#include "pokerlib/table/variants/zentrix/ZentrixDrawMessageIds.h"
 #include "pokerlib/table/variants/zentrix/CZentrixLotteryWaitingScreenLayoutUI.h"
 #include "pokerlib/table/variants/zentrix/CZentrixTableBackgroundLabels.h"
 #include "pokerlib/app/CKtvPokerLibApp.h"
@@ -38,6 +40,7 @@
 #include "pokerlib/tests/support/WindowMessagesDrain.h"
 #include "pokerlib/tests/table/module/support/CDirectTable.h"
 #include "pokerlib/tests/table/module/support/TTableRequestsSuite.h"
+#include "pokerlib/tests/table/variants/zentrix/support/ZentrixExtraLayout.h"
 #include "pokerlib/tests/ui/lobby/support/CFakeMultiplierPromotions.h"
 #include "pokerlib/ui/buyin/CZentrixBuyInPopup.h"
 #include "shared/json/KtvJsonFunctions.h"
@@ -223,9 +226,15 @@ public:
     std::chrono::steady_clock::time_point HelloTime() const { return m_tpHello; }
     void SetQueueBuyIn(int64_t llBuyIn) { m_llQueueBuyIn = llBuyIn; }
     void SetGameTypeLabel(const char* pszLabel) { m_strGameTypeLabel = pszLabel; }
-    // The modal stage is the test's stage once a test asks for it.
+    // The modal and layout stages are the test's stage once a test asks for them.
     libzarn::IStage* GetActiveModalStageByCurrentOrientation() override { return pModalStage; }
     libzarn::IStage* pModalStage = nullptr;
+    libzarn::IStage* GetActiveLayoutStageByCurrentOrientation() override
+    {
+        return pLayoutStage ? pLayoutStage : CZentrixTableLibBase::GetActiveLayoutStageByCurrentOrientation();
+    }
+    libzarn::IStage* pLayoutStage = nullptr;
+    void SetDefinition(const char* pszName, const CKtvVariant& value) { m_objModuleDef.SetParameter(pszName, value); }
     void SetDesignedVariables(const CKtvVariant& vars) { m_objModuleDef.SetParameter("designedViewportVars", vars); }
     void SetOneWindowModeManager(std::shared_ptr<IKtvPokerAppOneWindowModeManager> sp)
     {
@@ -971,6 +980,73 @@ TEST_F(ZentrixTableTest, WaitingScreenAndFeltLabelsFollowTheQueueAndTheDraw)
     EXPECT_EQ(pMain->GetFontColor().m_uARGB, 0xffc0c0c0u);
     EXPECT_FALSE(m_stage.Stage()->GetDisplayObject(std::string("table_background_prizescount_text"))->GetVisible())
         << "a single main prize has no count";
+}
+
+// The extra round's layout and definitions under the names the table looks for.
+std::string ExtraRoundNamed(std::string strText)
+{
+    for (size_t at = 0; (at = strText.find("\"xr", at)) != std::string::npos; at += 27)
+        strText.replace(at, 3, "\"zentrixExtraFeatureLottery");
+    return strText;
+}
+
+// The draw's details with the extra round's offer; a decision time of nScreen seconds.
+std::string ExtraHello(int nScreen)
+{
+    return Hello(R"(, "extraAvailable": true, "maximumExtraTimes": 3, "maximumExtraMultiplier": 50, "extraScreenTime": )" +
+                 std::to_string(nScreen));
+}
+
+TEST_F(ZentrixTableTest, TheExtraRoundIsDeclinedOnceAndTheServersRefusalIsToldUnlessItIsSilent)
+{
+    struct SCase {
+        const char* pszName;
+        int nScreen;              // the draw's decision time
+        const char* pszAnswer;    // the server's "jpsngextra" error answer once the round started, null for none
+        const char* pszBox;       // the message box it shows, null for none
+    };
+    const SCase aCases[] = {
+        {"too short to decide: declined once, by the round", 2, nullptr, nullptr},
+        {"a refusal with its reason", 10, R"({"instance": "zt000001", "errorcode": "INSUFFICIENT_FUNDS"})",
+         "message.INSUFFICIENT_FUNDS |1"},
+        {"a round no longer allowed is closed silently", 10, R"({"instance": "zt000001", "errorcode": "EXTRA_NOT_ALLOWED"})",
+         nullptr},
+        {"a refusal without a reason", 10, R"({"instance": "zt000001"})", nullptr},
+    };
+    for (const SCase& c : aCases) {
+        CDirectTableStage stage{false};
+        stage.Add(ExtraRoundNamed(ktvpokertest::ExtraRoundLayout(2)).c_str());
+        // The table's parameters as an opened table has them: the requests go to its address.
+        Parameters params = Queue();
+        params.m_uTableId = 7701;
+        params.m_strTableJid = "t7701@game.localhost/1";
+        CZentrixTestTable& table = Open(params);
+        table.pLayoutStage = stage.Stage();
+        table.SetDefinition("zentrixExtraFeatureLotteryConfig", Json(ExtraRoundNamed(ktvpokertest::EXTRA_ROUND_CONFIG).c_str()));
+        table.SetDefinition("zentrixExtraFeatureLotteryDraw", Json(ExtraRoundNamed(ktvpokertest::EXTRA_ROUND_DRAW_CONFIG).c_str()));
+        Requests();
+        Event(ExtraHello(c.nScreen).c_str(), "hello", "init");
+        ASSERT_TRUE(table.GetExtraFeatureLottery()) << c.pszName;
+        CKtvVariant details = Json(ExtraHello(c.nScreen).c_str());
+        // The draw's end asks for the round.
+        table.OnMessage(m_spSender.get(), ZRM_KTVPOKERLIB_ZENTRIX_EXTRA_FEATURE_CREATE, *details.GetFromMap("lotteryDetails"));
+        const bool bStarted = table.GetExtraFeatureLottery()->GetVisible();
+        EXPECT_EQ(bStarted, c.nScreen >= 3) << c.pszName;
+        if (c.pszAnswer) {
+            EXPECT_TRUE(Event(c.pszAnswer, "jpsngextra", "error")) << c.pszName;
+        }
+        EXPECT_FALSE(table.GetExtraFeatureLottery()->GetVisible()) << c.pszName << ": closed";
+        const std::vector<std::string> vecExtra = Requests("jpsngextra");
+        if (c.nScreen < 3) {
+            ASSERT_EQ(vecExtra.size(), 1u) << c.pszName;
+            EXPECT_NE(vecExtra[0].find("\"extra\":false"), std::string::npos) << vecExtra[0];
+        } else {
+            EXPECT_TRUE(vecExtra.empty()) << c.pszName << ": a refusal is not declined";
+        }
+        EXPECT_EQ(table.vecBoxes, c.pszBox ? std::vector<std::string>{c.pszBox} : std::vector<std::string>{})
+            << c.pszName;
+        m_upTable.reset();
+    }
 }
 
 } // namespace zentrixtabletest
