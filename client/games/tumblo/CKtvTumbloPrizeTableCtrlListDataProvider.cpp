@@ -62,28 +62,44 @@ std::vector<size_t> ParsePath(const TKtvString<char>& strPath)
 
 namespace {
 
-bool SameObject(const std::weak_ptr<libzarn::IDisplayObject>& x, const std::weak_ptr<libzarn::IDisplayObject>& y)
+using SProgress = CKtvTumbloPrizeTableCtrlListDataProvider::__SItemsProgressData__;
+
+// The fields of one fill of a record: the ticket's or the line's.
+struct SFillFields {
+    float SProgress::*pProgress;
+    bool SProgress::*pRequested;
+    bool SProgress::*pPlaying;
+    std::weak_ptr<libzarn::IDisplayObject> SProgress::*pAnimation;
+    float SProgress::*pResume;
+};
+constexpr SFillFields TICKET_FILL{&SProgress::fTicketProgress, &SProgress::bTicketAnimationRequested,
+                                  &SProgress::bTicketAnimationPlaying, &SProgress::wpTicketAnimation,
+                                  &SProgress::fTicketResume};
+constexpr SFillFields LINE_FILL{&SProgress::fLineProgress, &SProgress::bLineAnimationRequested,
+                                &SProgress::bLineAnimationPlaying, &SProgress::wpLineAnimation,
+                                &SProgress::fLineResume};
+
+bool SameFill(const SProgress& a, const SProgress& b, const SFillFields& f)
 {
-    return !x.owner_before(y) && !y.owner_before(x);
+    const auto& x = a.*f.pAnimation;
+    const auto& y = b.*f.pAnimation;
+    return a.*f.pProgress == b.*f.pProgress && a.*f.pRequested == b.*f.pRequested && a.*f.pPlaying == b.*f.pPlaying &&
+           !x.owner_before(y) && !y.owner_before(x) && a.*f.pResume == b.*f.pResume;
+}
+
+// The binding's result of one fill written back, unless something else changed that fill since it was read.
+void WriteFillBack(SProgress& record, const SProgress& read, const SProgress& bound, const SFillFields& f)
+{
+    if (!SameFill(record, read, f))
+        return;
+    record.*f.pProgress = bound.*f.pProgress;
+    record.*f.pRequested = bound.*f.pRequested;
+    record.*f.pPlaying = bound.*f.pPlaying;
+    record.*f.pAnimation = bound.*f.pAnimation;
+    record.*f.pResume = bound.*f.pResume;
 }
 
 } // namespace
-
-bool CKtvTumbloPrizeTableCtrlListDataProvider::SameTicket(const __SItemsProgressData__& a,
-                                                          const __SItemsProgressData__& b)
-{
-    return a.fTicketProgress == b.fTicketProgress && a.bTicketAnimationRequested == b.bTicketAnimationRequested &&
-           a.bTicketAnimationPlaying == b.bTicketAnimationPlaying &&
-           SameObject(a.wpTicketAnimation, b.wpTicketAnimation) && a.fTicketResume == b.fTicketResume;
-}
-
-bool CKtvTumbloPrizeTableCtrlListDataProvider::SameLine(const __SItemsProgressData__& a,
-                                                        const __SItemsProgressData__& b)
-{
-    return a.fLineProgress == b.fLineProgress && a.bLineAnimationRequested == b.bLineAnimationRequested &&
-           a.bLineAnimationPlaying == b.bLineAnimationPlaying && SameObject(a.wpLineAnimation, b.wpLineAnimation) &&
-           a.fLineResume == b.fLineResume;
-}
 
 libzarn::IAnimation* CKtvTumbloPrizeTableCtrlListDataProvider::AnimationOf(libzarn::IDisplayObject* pObject)
 {
@@ -385,21 +401,8 @@ CKtvTumbloPrizeTableCtrlListDataProvider::GetDisplayObject(int nPosition,
     std::lock_guard lock(m_spProgress->mutex);
     if (nIndex >= m_spProgress->vec.size())
         return spItem;
-    __SItemsProgressData__& record = m_spProgress->vec[nIndex];
-    if (SameTicket(record, *before)) {
-        record.fTicketProgress = progress.fTicketProgress;
-        record.bTicketAnimationRequested = progress.bTicketAnimationRequested;
-        record.bTicketAnimationPlaying = progress.bTicketAnimationPlaying;
-        record.wpTicketAnimation = progress.wpTicketAnimation;
-        record.fTicketResume = progress.fTicketResume;
-    }
-    if (SameLine(record, *before)) {
-        record.fLineProgress = progress.fLineProgress;
-        record.bLineAnimationRequested = progress.bLineAnimationRequested;
-        record.bLineAnimationPlaying = progress.bLineAnimationPlaying;
-        record.wpLineAnimation = progress.wpLineAnimation;
-        record.fLineResume = progress.fLineResume;
-    }
+    WriteFillBack(m_spProgress->vec[nIndex], *before, progress, TICKET_FILL);
+    WriteFillBack(m_spProgress->vec[nIndex], *before, progress, LINE_FILL);
     return spItem;
 }
 

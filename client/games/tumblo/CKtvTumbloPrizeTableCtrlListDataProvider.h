@@ -105,9 +105,6 @@ private:
         std::vector<__SItemsProgressData__> vec;
     };
     static void MarkStopped(SProgressRecords& records, libzarn::IDisplayObject* pTarget);
-    // Whether two records hold the same ticket (or line) progress and animation.
-    static bool SameTicket(const __SItemsProgressData__& a, const __SItemsProgressData__& b);
-    static bool SameLine(const __SItemsProgressData__& a, const __SItemsProgressData__& b);
     // An item's parts found by their paths, kept while the item lives: a recycled item is bound without walking
     // its paths again.
     struct SResolvedItem {

@@ -130,6 +130,22 @@ protected:
         m_upTable->RefreshData();
     }
     Provider& List() { return *m_upTable->GetProvider(); }
+    // The table built with every item bound once, then b positions reached: the won level's item, bound again.
+    std::shared_ptr<libzarn::IDisplayObject> BuildAndWin(int nReached, int nItem)
+    {
+        Build();
+        for (int i = 0; i < 3; ++i)
+            List().GetDisplayObject(i, nullptr);
+        m_upTable->ShowPrizeWin(nReached);
+        return List().GetDisplayObject(nItem, nullptr);
+    }
+    // The stop of that animation, as its dispatcher reports it.
+    void Stopped(libzarn::IDisplayObject* pAnimation)
+    {
+        libzarn::CEvent stop(libzarn::CEvent::EVENT_ANIMATION_STOP, false, nullptr);
+        stop.SetTarget(dynamic_cast<libzarn::CEventDispatcher*>(pAnimation));
+        List().OnAnimationStopEvent(&stop);
+    }
     libzarn::IDisplayObject* Object(const char* pszId) { return m_upStage->Find(pszId).get(); }
 
     std::unique_ptr<CViewStage> m_upStage;
@@ -234,12 +250,8 @@ TEST_F(TumbloPrizeTableTest, AWonLevelFillsByItsAnimationAndStaysFullOnLaterBind
 
 TEST_F(TumbloPrizeTableTest, AClearStopsTheFillsStillPlayingSoThatTheirStopsLeaveTheLevelEmpty)
 {
-    Build();
-    for (int i = 0; i < 3; ++i)
-        List().GetDisplayObject(i, nullptr);
     // The second prize won: its ticket and line fill; the loss's clear comes before they end.
-    m_upTable->ShowPrizeWin(2);
-    const auto spItem = List().GetDisplayObject(1, nullptr);
+    const auto spItem = BuildAndWin(2, 1);
     libzarn::IDisplayObject* pTicket = spItem->GetChildAt(0).get();
     libzarn::IDisplayObject* pLine = spItem->GetChildAt(2).get();
     ASSERT_TRUE(TableAnimationOf(pTicket)->IsPlaying());
@@ -250,11 +262,8 @@ TEST_F(TumbloPrizeTableTest, AClearStopsTheFillsStillPlayingSoThatTheirStopsLeav
     EXPECT_FALSE(pTicket->GetVisible());
     EXPECT_FALSE(pLine->GetVisible());
     // A stop that was already on its way finds no fill to end.
-    for (libzarn::IDisplayObject* pAnimation : {pTicket, pLine}) {
-        libzarn::CEvent stop(libzarn::CEvent::EVENT_ANIMATION_STOP, false, nullptr);
-        stop.SetTarget(dynamic_cast<libzarn::CEventDispatcher*>(pAnimation));
-        List().OnAnimationStopEvent(&stop);
-    }
+    Stopped(pTicket);
+    Stopped(pLine);
     const auto record = List().GetProgressData()[1];
     EXPECT_EQ(record.fTicketProgress, 0.0f);
     EXPECT_EQ(record.fLineProgress, 0.0f);
@@ -268,11 +277,7 @@ TEST_F(TumbloPrizeTableTest, AClearStopsTheFillsStillPlayingSoThatTheirStopsLeav
 
 TEST_F(TumbloPrizeTableTest, AFillRestartedByTheBindingKeepsItsRecordThoughItsOldPlayStopsMeanwhile)
 {
-    Build();
-    for (int i = 0; i < 3; ++i)
-        List().GetDisplayObject(i, nullptr);
-    m_upTable->ShowPrizeWin(2);
-    const auto spItem = List().GetDisplayObject(1, nullptr);
+    const auto spItem = BuildAndWin(2, 1);
     // On the stage, stopping the item's animations reports their stops at once, inside the binding that restarts
     // them.
     m_upStage->Stage()->AddChild(spItem, true);
@@ -287,9 +292,7 @@ TEST_F(TumbloPrizeTableTest, AFillRestartedByTheBindingKeepsItsRecordThoughItsOl
     EXPECT_TRUE(record.bLineAnimationPlaying);
     EXPECT_EQ(record.fTicketProgress, 0.0f) << "not full before it ends";
     // Its own end fills the level.
-    libzarn::CEvent stop(libzarn::CEvent::EVENT_ANIMATION_STOP, false, nullptr);
-    stop.SetTarget(dynamic_cast<libzarn::CEventDispatcher*>(pTicket));
-    List().OnAnimationStopEvent(&stop);
+    Stopped(pTicket);
     record = List().GetProgressData()[1];
     EXPECT_FALSE(record.bTicketAnimationPlaying);
     EXPECT_EQ(record.fTicketProgress, 1.0f);
