@@ -102,10 +102,10 @@ bool Visible(libzarn::IStage* pStage, const char* pszId)
 
 // The window's pixel {r, g, b} of a fresh frame at those fractions of the object's width and height (a tenth in and
 // halfway down is clear of the label a button carries in its middle); none while the object is not on the window.
-std::optional<std::array<int, 3>> RgbInside(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage, const char* pszId,
-                                            double dAcross = 0.1, double dDown = 0.5)
+std::optional<std::array<int, 3>> RgbInside(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage,
+                                            const ClientRun::FnFind& fnFind, double dAcross = 0.1, double dDown = 0.5)
 {
-    const libzarn::TRect<int> region = ktvclienttest::promogame::WindowRegion(pNative, pStage, ClientRun::ById(pszId));
+    const libzarn::TRect<int> region = ktvclienttest::promogame::WindowRegion(pNative, pStage, fnFind);
     const auto frame = ClientRun::IsEmpty(region) ? std::nullopt : ClientRun::FreshFrame(pNative);
     const int x = region.left + static_cast<int>((region.right - region.left) * dAcross);
     const int y = region.top + static_cast<int>((region.bottom - region.top) * dDown);
@@ -113,6 +113,43 @@ std::optional<std::array<int, 3>> RgbInside(libzarn::ZarneloWindow* pNative, lib
         return std::nullopt;
     const std::array<uint8_t, 4> bgra = frame->Pixel(x, y);
     return std::array<int, 3>{bgra[2], bgra[1], bgra[0]};
+}
+
+std::optional<std::array<int, 3>> RgbInside(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage, const char* pszId,
+                                            double dAcross = 0.1, double dDown = 0.5)
+{
+    return RgbInside(pNative, pStage, ClientRun::ById(pszId), dAcross, dDown);
+}
+
+// Villain item n of the levelled ladder's bar (the lowest prize's first).
+ClientRun::FnFind Villain(size_t n)
+{
+    return [n](libzarn::IStage* pStage) -> ClientRun::Object {
+        const ClientRun::Object spBar = pStage->GetDisplayObjectPtr(std::string("tumbloVillainsBar"));
+        return spBar && n < static_cast<size_t>(spBar->GetChildrenCount()) ? spBar->GetChildAt(n) : nullptr;
+    };
+}
+
+// Whether the bar draws its villains side by side, the one played for lit in gold and the others on their grey, read
+// in the margin round each avatar.
+bool VillainsBarDraws(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage, size_t nCurrent, size_t nVillains)
+{
+    int nLastLeft = -1;
+    for (size_t n = 0; n < nVillains; ++n) {
+        const libzarn::TRect<int> region = ktvclienttest::promogame::WindowRegion(pNative, pStage, Villain(n));
+        if (ClientRun::IsEmpty(region) || region.left <= nLastLeft)
+            return false;
+        nLastLeft = region.left;
+        const std::optional<std::array<int, 3>> rgb = RgbInside(pNative, pStage, Villain(n), 0.04);
+        if (!rgb)
+            return false;
+        const auto [r, g, b] = *rgb;
+        const bool bGold = r > b + 100 && g > b + 50;
+        const bool bGrey = std::abs(r - g) < 20 && std::abs(g - b) < 20 && r < 110;
+        if (n == nCurrent ? !bGold : !bGrey)
+            return false;
+    }
+    return true;
 }
 
 // Whether the button draws its picture: green for the flip, gold for the collect.
@@ -423,7 +460,7 @@ TEST(TumbloGameClientSandbox, AWonFlipIsDealtStreetByStreetOffersTheNextStepsAnd
 TEST(TumbloLevelsClientSandbox, TheLevelledVariantsWonFlipStandsItsLevelledLadderOnTheFirstVillain)
 {
     FlipOnceFromThePage(LEVELS_USER_INDEX, "vortanflips-win", "vortanflips", FLIP_WIN,
-                        [](Flip& game, libzarn::ZarneloWindow*, ktvsandbox::CSandboxControl& control,
+                        [](Flip& game, libzarn::ZarneloWindow* pGameNative, ktvsandbox::CSandboxControl& control,
                            const std::string& strJid, long nAfter) {
         libzarn::IStage* pLayout = game.GetLayoutStage();
         EXPECT_TRUE(game.IsVariantVortanFlips());
@@ -437,6 +474,22 @@ TEST(TumbloLevelsClientSandbox, TheLevelledVariantsWonFlipStandsItsLevelledLadde
         ASSERT_NE(pLadder, nullptr) << "the levelled ladder";
         EXPECT_EQ(nReached, 0) << "on the first prize";
         EXPECT_TRUE(Visible(pLayout, "tumbloVillainsBar")) << "the villains bar shows with the ladder";
+        // The bar as the player sees it: the three villains of the tier in a row, the one played for next lit.
+        pLayout->Lock();
+        libzarn::IDisplayObject* pBar = pLayout->GetDisplayObject(std::string("tumbloVillainsBar"));
+        const size_t nVillains = pBar ? static_cast<size_t>(pBar->GetChildrenCount()) : 0;
+        size_t nCurrent = nVillains;
+        for (size_t n = 0; n < nVillains; ++n) {
+            const auto spHighlight = pBar->GetChildAt(n)->GetChildAt(1);
+            if (spHighlight && spHighlight->GetVisible())
+                nCurrent = n;
+        }
+        pLayout->Unlock();
+        ASSERT_EQ(nVillains, 3u) << "one villain per prize of the tier";
+        EXPECT_EQ(nCurrent, 1u) << "the first prize won, the second's villain is the one played for";
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return VillainsBarDraws(pGameNative, pLayout, nCurrent, nVillains); },
+                                         30s))
+            << "the bar draws its villains in a row, the current one lit";
         EXPECT_EQ(SavedRestoreStates(control, strJid, nAfter, 5),
                   (std::vector<std::string>{"flop", "turn", "river", "showdown", "subidle"}));
     });
