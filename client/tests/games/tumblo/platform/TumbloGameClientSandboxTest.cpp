@@ -607,8 +607,8 @@ TEST(TumbloRestoreClientSandbox, ARoundLeftAtTheTurnGoesOnFromTheTurnWhenThePlay
 }
 
 // The flip game's definition with the prize table in place of the ladder, as a downloaded update of the bundle's: the
-// table shows the tier's prizes; the won flip fills the first prize's level (the last item of the list, the top prize
-// in the panel), and the collect's way back to Idle empties it.
+// table shows the tier's prizes, the top one on its gold panel; the won flip fills the first prize's level (the last
+// item of the list, the top prize in the panel), and the collect's way back to Idle empties it.
 TEST(TumbloTableClientSandbox, AWonFlipFillsThePrizeTablesFirstLevelAndTheCollectEmptiesIt)
 {
     FlipOnceFromThePage(
@@ -618,6 +618,9 @@ TEST(TumbloTableClientSandbox, AWonFlipFillsThePrizeTablesFirstLevelAndTheCollec
             libzarn::IStage* pLayout = game.GetLayoutStage();
             using ktvclienttest::promotionswindow::TextOn;
             EXPECT_EQ(TextOn(pLayout, "tumbloPrizeTableCtrlTextMainPrize"), "Ticket\nMain event");
+            EXPECT_TRUE(ClientRun::WaitUntil(
+                [&] { return DrawsGold(pGameNative, pLayout, "tumbloPrizeTableCtrlMainPrizeContainer", 0.05); }, 30s))
+                << "the top prize's panel draws its gold ticket";
             ASSERT_TRUE(ClientRun::WaitUntil(
                 [&] { return game.GetCurrentGameState() == Flip::eTumbloStateSubIdle; }, 90s))
                 << "state " << game.GetCurrentGameState();
