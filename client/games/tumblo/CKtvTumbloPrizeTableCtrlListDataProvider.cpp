@@ -4,6 +4,7 @@
 #include "client/games/tumblo/CKtvTumbloPrizeTableCtrlListDataProvider.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "client/games/tumblo/CKtvTumbloPrizeTableCtrl.h"
 #include "client/games/tumblo/data/CKtvTumbloPromoGameDataStorage.h"
@@ -59,21 +60,46 @@ std::vector<size_t> ParsePath(const TKtvString<char>& strPath)
 
 } // namespace
 
-bool CKtvTumbloPrizeTableCtrlListDataProvider::SameProgress(const __SItemsProgressData__& a,
-                                                            const __SItemsProgressData__& b)
+namespace {
+
+using SProgress = CKtvTumbloPrizeTableCtrlListDataProvider::__SItemsProgressData__;
+
+// The fields of one fill of a record: the ticket's or the line's.
+struct SFillFields {
+    float SProgress::*pProgress;
+    bool SProgress::*pRequested;
+    bool SProgress::*pPlaying;
+    std::weak_ptr<libzarn::IDisplayObject> SProgress::*pAnimation;
+    float SProgress::*pResume;
+};
+constexpr SFillFields TICKET_FILL{&SProgress::fTicketProgress, &SProgress::bTicketAnimationRequested,
+                                  &SProgress::bTicketAnimationPlaying, &SProgress::wpTicketAnimation,
+                                  &SProgress::fTicketResume};
+constexpr SFillFields LINE_FILL{&SProgress::fLineProgress, &SProgress::bLineAnimationRequested,
+                                &SProgress::bLineAnimationPlaying, &SProgress::wpLineAnimation,
+                                &SProgress::fLineResume};
+
+bool SameFill(const SProgress& a, const SProgress& b, const SFillFields& f)
 {
-    const auto fnSame = [](const std::weak_ptr<libzarn::IDisplayObject>& x,
-                           const std::weak_ptr<libzarn::IDisplayObject>& y) {
-        return !x.owner_before(y) && !y.owner_before(x);
-    };
-    return a.fTicketProgress == b.fTicketProgress && a.fLineProgress == b.fLineProgress &&
-           a.bTicketAnimationRequested == b.bTicketAnimationRequested &&
-           a.bTicketAnimationPlaying == b.bTicketAnimationPlaying &&
-           a.bLineAnimationRequested == b.bLineAnimationRequested &&
-           a.bLineAnimationPlaying == b.bLineAnimationPlaying && fnSame(a.wpTicketAnimation, b.wpTicketAnimation) &&
-           fnSame(a.wpLineAnimation, b.wpLineAnimation) && a.fTicketResume == b.fTicketResume &&
-           a.fLineResume == b.fLineResume;
+    const auto& x = a.*f.pAnimation;
+    const auto& y = b.*f.pAnimation;
+    return a.*f.pProgress == b.*f.pProgress && a.*f.pRequested == b.*f.pRequested && a.*f.pPlaying == b.*f.pPlaying &&
+           !x.owner_before(y) && !y.owner_before(x) && a.*f.pResume == b.*f.pResume;
 }
+
+// The binding's result of one fill written back, unless something else changed that fill since it was read.
+void WriteFillBack(SProgress& record, const SProgress& read, const SProgress& bound, const SFillFields& f)
+{
+    if (!SameFill(record, read, f))
+        return;
+    record.*f.pProgress = bound.*f.pProgress;
+    record.*f.pRequested = bound.*f.pRequested;
+    record.*f.pPlaying = bound.*f.pPlaying;
+    record.*f.pAnimation = bound.*f.pAnimation;
+    record.*f.pResume = bound.*f.pResume;
+}
+
+} // namespace
 
 libzarn::IAnimation* CKtvTumbloPrizeTableCtrlListDataProvider::AnimationOf(libzarn::IDisplayObject* pObject)
 {
@@ -214,9 +240,11 @@ CKtvTumbloPrizeTableCtrlListDataProvider::Resolve(const std::shared_ptr<libzarn:
 void CKtvTumbloPrizeTableCtrlListDataProvider::SetTexts(const SResolvedItem& item, ePath eMain, ePath eRest,
                                                         const SKtvTumbloPromoGamePrizeTableRecord* pRecord)
 {
+    // Both branches name a string: the text is passed on, never copied.
+    static const TKtvString<char> EMPTY;
     const auto fnSet = [&](ePath ePath, const TKtvString<char>* pText) {
         if (libzarn::ITextField* pField = item.apTexts[ePath])
-            pField->SetText(pText ? *pText : TKtvString<char>());
+            pField->SetText(pText ? *pText : EMPTY);
     };
     fnSet(eMain, pRecord ? &pRecord->strMainName : nullptr);
     fnSet(eRest, pRecord ? &pRecord->strRestName : nullptr);
@@ -299,21 +327,30 @@ CKtvTumbloPrizeTableCtrlListDataProvider::GetDisplayObject(int nPosition,
     if (nCount <= 1 || nPosition < 0 || nPosition >= nCount - 1)
         return nullptr;
     const size_t nIndex = static_cast<size_t>(nPosition);
-    __SItemsProgressData__ before;
+    // The record as read, kept whole only while it fills (a still level needs its two progress values).
+    std::optional<__SItemsProgressData__> before;
+    float fTicketProgress = 0.0f;
+    float fLineProgress = 0.0f;
     bool bAnimating = false;
     {
         std::lock_guard lock(m_spProgress->mutex);
         if (m_spProgress->vec.size() < nIndex + 1)
             m_spProgress->vec.resize(nIndex + 1);
-        const __SItemsProgressData__& record = m_spProgress->vec[nIndex];
+        __SItemsProgressData__& record = m_spProgress->vec[nIndex];
         bAnimating = record.bTicketAnimationRequested || record.bTicketAnimationPlaying ||
                      record.bLineAnimationRequested || record.bLineAnimationPlaying;
         // A level neither won nor filling binds its two progress values alone.
         if (bAnimating) {
+            // A fill about to start again lets go of the animation it played: that animation's stop, which the
+            // restart brings, is no end of the new fill.
+            if (record.bTicketAnimationRequested)
+                record.wpTicketAnimation.reset();
+            if (record.bLineAnimationRequested)
+                record.wpLineAnimation.reset();
             before = record;
         } else {
-            before.fTicketProgress = record.fTicketProgress;
-            before.fLineProgress = record.fLineProgress;
+            fTicketProgress = record.fTicketProgress;
+            fLineProgress = record.fLineProgress;
         }
     }
     const bool bPlain = nCount == nPosition + 2;
@@ -334,27 +371,38 @@ CKtvTumbloPrizeTableCtrlListDataProvider::GetDisplayObject(int nPosition,
             return nullptr;
     }
     const int nPrizePosition = nCount - 2 - nPosition;
-    const SResolvedItem& item = Resolve(spItem, bPlain);
+    // The item resolved last is looked at first: an item bound again to its row asks for it.
+    const SResolvedItem* pLast = m_vecResolved.empty() ? nullptr : &m_vecResolved.back();
+    const SResolvedItem& item = pLast && pLast->pItem == spItem.get() && pLast->nOrientation == m_nOrientation &&
+                                        !pLast->wpItem.expired()
+                                    ? *pLast
+                                    : Resolve(spItem, bPlain);
     const SKtvTumbloPromoGamePrizeTableRecord* pRecord = pStorage->FindPrizeTableItem(nTier, nPrizePosition);
     if (!bAnimating) {
-        // Nothing of the record changes: the binding only reads it.
-        if (bPlain)
-            BindPlain(item, before, pRecord);
-        else
-            BindConnected(item, before, pRecord);
+        // Nothing of the record changes and nothing fills: the texts and the progress values alone.
+        if (bPlain) {
+            SetTexts(item, ITEM_TEXT_MAIN, ITEM_TEXT_REST, pRecord);
+            SetProgress(item.apBars[ITEM_PROGRESS], fTicketProgress);
+        } else {
+            SetTexts(item, CONNECTED_TEXT_MAIN, CONNECTED_TEXT_REST, pRecord);
+            SetProgress(item.apBars[CONNECTED_PROGRESS_TICKET], fTicketProgress);
+            SetProgress(item.apBars[CONNECTED_PROGRESS_LINE], fLineProgress);
+        }
         return spItem;
     }
-    __SItemsProgressData__ progress = before;
+    __SItemsProgressData__ progress = *before;
     if (bPlain)
         BindPlain(item, progress, pRecord);
     else
         BindConnected(item, progress, pRecord);
     // The binding ran without the records' lock: an animation's stop takes it inside its dispatcher's lock, which
-    // the binding's animation calls take too. Its changes are kept unless a stop, a win or a clear changed the record
-    // meanwhile (that change stands, and a win or a clear binds the item again).
+    // the binding's animation calls take too. Its changes to the ticket and to the line are each kept unless a stop,
+    // a win or a clear changed that part meanwhile (that change stands, and a win or a clear binds the item again).
     std::lock_guard lock(m_spProgress->mutex);
-    if (nIndex < m_spProgress->vec.size() && SameProgress(m_spProgress->vec[nIndex], before))
-        m_spProgress->vec[nIndex] = progress;
+    if (nIndex >= m_spProgress->vec.size())
+        return spItem;
+    WriteFillBack(m_spProgress->vec[nIndex], *before, progress, TICKET_FILL);
+    WriteFillBack(m_spProgress->vec[nIndex], *before, progress, LINE_FILL);
     return spItem;
 }
 
@@ -411,14 +459,27 @@ void CKtvTumbloPrizeTableCtrlListDataProvider::MarkStopped(SProgressRecords& rec
 
 void CKtvTumbloPrizeTableCtrlListDataProvider::ClearItemsProgress()
 {
+    // Fills still playing are let go of under the lock (their stops then find no record) and stopped after it: a
+    // stop takes its dispatcher's lock before the records'.
+    std::vector<std::shared_ptr<libzarn::IDisplayObject>> vecPlaying;
     {
         std::lock_guard lock(m_spProgress->mutex);
         std::vector<__SItemsProgressData__>& vecProgress = m_spProgress->vec;
         for (size_t i = 0; i < vecProgress.size(); ++i) {
-            vecProgress[i].fTicketProgress = 0.0f;
-            if (GetItemViewType(static_cast<int>(i)) == VIEW_TYPE_CONNECTED)
-                vecProgress[i].fLineProgress = 0.0f;
+            __SItemsProgressData__& progress = vecProgress[i];
+            for (std::weak_ptr<libzarn::IDisplayObject>* pwp : {&progress.wpTicketAnimation, &progress.wpLineAnimation})
+                if (std::shared_ptr<libzarn::IDisplayObject> sp = pwp->lock())
+                    vecPlaying.push_back(std::move(sp));
+            const float fLine = progress.fLineProgress;
+            progress = __SItemsProgressData__();
+            if (GetItemViewType(static_cast<int>(i)) != VIEW_TYPE_CONNECTED)
+                progress.fLineProgress = fLine;
         }
+    }
+    for (const std::shared_ptr<libzarn::IDisplayObject>& spAnimation : vecPlaying) {
+        if (libzarn::IAnimation* pAnimation = AnimationOf(spAnimation.get()))
+            pAnimation->Play(false);
+        spAnimation->SetVisible(false);
     }
     NotifyObserversOnChanged();
 }

@@ -101,12 +101,10 @@ private:
     // The records, shared with the stop listener the animations keep (which may outlive the provider); the stop
     // comes on the thread that advances the animation, the bindings on the message thread.
     struct SProgressRecords {
-        std::recursive_mutex mutex;
+        std::mutex mutex;
         std::vector<__SItemsProgressData__> vec;
     };
     static void MarkStopped(SProgressRecords& records, libzarn::IDisplayObject* pTarget);
-    // Whether two records hold the same progress and animations.
-    static bool SameProgress(const __SItemsProgressData__& a, const __SItemsProgressData__& b);
     // An item's parts found by their paths, kept while the item lives: a recycled item is bound without walking
     // its paths again.
     struct SResolvedItem {

@@ -324,17 +324,6 @@ void CKtvTumbloPromoGameDataStorage::ClearAll()
     m_bPlayerDataChanged = m_bHouseDataChanged = m_bFlipsChanged = false;
 }
 
-int CKtvTumbloPromoGameDataStorage::GetGameRoundTierWithManualValue()
-{
-    const int nTier = GetGameRoundTier();
-    return nTier >= 0 ? nTier : m_nManualRoundTier;
-}
-
-int CKtvTumbloPromoGameDataStorage::GetGameRoundTier()
-{
-    return m_nBrokenTier >= 0 ? m_nBrokenTier : m_nRoundTier;
-}
-
 int CKtvTumbloPromoGameDataStorage::GetAvailableTokensCount(int nTier)
 {
     return HasTier(nTier) ? m_vecTokens[static_cast<size_t>(nTier)] : 0;
@@ -347,24 +336,10 @@ int64_t CKtvTumbloPromoGameDataStorage::GetEarnedTokensNumbers(int nTier)
     return ktvpokerlib::CKtvPromoGameStorageTools::PackEarnedTokens(m_vecEarnedTokens[static_cast<size_t>(nTier)]);
 }
 
-int CKtvTumbloPromoGameDataStorage::GetPrizeTableItemsCount(int nTier)
-{
-    return HasTier(nTier) ? static_cast<int>(m_vecPrizeTables[static_cast<size_t>(nTier)].size()) : 0;
-}
-
 SKtvTumbloPromoGamePrizeTableRecord CKtvTumbloPromoGameDataStorage::GetPrizeTableItem(int nTier, int nIndex) const
 {
     const SKtvTumbloPromoGamePrizeTableRecord* pRecord = FindPrizeTableItem(nTier, nIndex);
     return pRecord ? *pRecord : SKtvTumbloPromoGamePrizeTableRecord();
-}
-
-const SKtvTumbloPromoGamePrizeTableRecord* CKtvTumbloPromoGameDataStorage::FindPrizeTableItem(int nTier,
-                                                                                            int nIndex) const
-{
-    if (!HasTier(nTier) || nIndex < 0)
-        return nullptr;
-    const auto& vecTable = m_vecPrizeTables[static_cast<size_t>(nTier)];
-    return static_cast<size_t>(nIndex) < vecTable.size() ? &vecTable[static_cast<size_t>(nIndex)] : nullptr;
 }
 
 CKtvTumbloPromoGameDataStorage::StringList CKtvTumbloPromoGameDataStorage::GetPreFlopCardsForUseInCardsDeck() const

@@ -38,12 +38,22 @@ public:
     bool IsUnknownCommand() override { return false; }
     void ClearGameRoundData() override;
     void SetManualGameRoundTier(int nTier) override { m_nManualRoundTier = nTier; }
-    int GetGameRoundTierWithManualValue() override;
+    // Final and inline, as the two below: the prize list reads the tier and its count on every binding of an item.
+    int GetGameRoundTierWithManualValue() final
+    {
+        const int nTier = GetGameRoundTier();
+        return nTier >= 0 ? nTier : m_nManualRoundTier;
+    }
     int GetAvailableTokensCount(int nTier) override;
     int GetTiersCount() override { return static_cast<int>(m_vecTokens.size()); }
-    int GetGameRoundTier() override;
+    int GetGameRoundTier() final { return m_nBrokenTier >= 0 ? m_nBrokenTier : m_nRoundTier; }
     int64_t GetEarnedTokensNumbers(int nTier) override;
-    int GetPrizeTableItemsCount(int nTier) override;
+    int GetPrizeTableItemsCount(int nTier) final
+    {
+        return HasTier(nTier) && static_cast<size_t>(nTier) < m_vecPrizeTables.size()
+                   ? static_cast<int>(m_vecPrizeTables[static_cast<size_t>(nTier)].size())
+                   : 0;
+    }
 
     virtual int GetErrorCode() const { return m_nErrorCode; }
     // Ends the unfinished round once the game has restored it; true when there was one.
@@ -56,7 +66,14 @@ public:
     // Record nIndex (position nIndex + 1) of tier nTier; an empty record outside the tier's table.
     virtual SKtvTumbloPromoGamePrizeTableRecord GetPrizeTableItem(int nTier, int nIndex) const;
     // The same record in place, null outside the tiers and their prizes; valid until the next login answer.
-    const SKtvTumbloPromoGamePrizeTableRecord* FindPrizeTableItem(int nTier, int nIndex) const;
+    // Inline: the prize list looks a record up on every binding of an item.
+    const SKtvTumbloPromoGamePrizeTableRecord* FindPrizeTableItem(int nTier, int nIndex) const
+    {
+        if (!HasTier(nTier) || nIndex < 0 || static_cast<size_t>(nTier) >= m_vecPrizeTables.size())
+            return nullptr;
+        const auto& vecTable = m_vecPrizeTables[static_cast<size_t>(nTier)];
+        return static_cast<size_t>(nIndex) < vecTable.size() ? &vecTable[static_cast<size_t>(nIndex)] : nullptr;
+    }
     // Table card nIndex (0..4); empty outside the cards received.
     virtual TKtvString<char> GetTableCard(int nIndex) const { return Entry(m_vecTableCards, nIndex); }
     // Avatar of tier nTier: the tier's entry, else the first entry, else 0.

@@ -130,6 +130,22 @@ protected:
         m_upTable->RefreshData();
     }
     Provider& List() { return *m_upTable->GetProvider(); }
+    // The table built with every item bound once, then b positions reached: the won level's item, bound again.
+    std::shared_ptr<libzarn::IDisplayObject> BuildAndWin(int nReached, int nItem)
+    {
+        Build();
+        for (int i = 0; i < 3; ++i)
+            List().GetDisplayObject(i, nullptr);
+        m_upTable->ShowPrizeWin(nReached);
+        return List().GetDisplayObject(nItem, nullptr);
+    }
+    // The stop of that animation, as its dispatcher reports it.
+    void Stopped(libzarn::IDisplayObject* pAnimation)
+    {
+        libzarn::CEvent stop(libzarn::CEvent::EVENT_ANIMATION_STOP, false, nullptr);
+        stop.SetTarget(dynamic_cast<libzarn::CEventDispatcher*>(pAnimation));
+        List().OnAnimationStopEvent(&stop);
+    }
     libzarn::IDisplayObject* Object(const char* pszId) { return m_upStage->Find(pszId).get(); }
 
     std::unique_ptr<CViewStage> m_upStage;
@@ -230,6 +246,57 @@ TEST_F(TumbloPrizeTableTest, AWonLevelFillsByItsAnimationAndStaysFullOnLaterBind
     m_upTable->ClearItemsProgress();
     for (const auto& record : List().GetProgressData())
         EXPECT_EQ(record.fTicketProgress, 0.0f);
+}
+
+TEST_F(TumbloPrizeTableTest, AClearStopsTheFillsStillPlayingSoThatTheirStopsLeaveTheLevelEmpty)
+{
+    // The second prize won: its ticket and line fill; the loss's clear comes before they end.
+    const auto spItem = BuildAndWin(2, 1);
+    libzarn::IDisplayObject* pTicket = spItem->GetChildAt(0).get();
+    libzarn::IDisplayObject* pLine = spItem->GetChildAt(2).get();
+    ASSERT_TRUE(TableAnimationOf(pTicket)->IsPlaying());
+    ASSERT_TRUE(TableAnimationOf(pLine)->IsPlaying());
+    m_upTable->ClearItemsProgress();
+    EXPECT_FALSE(TableAnimationOf(pTicket)->IsPlaying());
+    EXPECT_FALSE(TableAnimationOf(pLine)->IsPlaying());
+    EXPECT_FALSE(pTicket->GetVisible());
+    EXPECT_FALSE(pLine->GetVisible());
+    // A stop that was already on its way finds no fill to end.
+    Stopped(pTicket);
+    Stopped(pLine);
+    const auto record = List().GetProgressData()[1];
+    EXPECT_EQ(record.fTicketProgress, 0.0f);
+    EXPECT_EQ(record.fLineProgress, 0.0f);
+    EXPECT_FALSE(record.bTicketAnimationPlaying || record.bTicketAnimationRequested);
+    EXPECT_FALSE(record.bLineAnimationPlaying || record.bLineAnimationRequested);
+    const auto spLater = List().GetDisplayObject(1, spItem);
+    EXPECT_FLOAT_EQ(TableProgressOf(spLater->GetChildAt(1).get()), 0.0f) << "the level shows empty";
+    EXPECT_FLOAT_EQ(TableProgressOf(spLater->GetChildAt(3).get()), 0.0f);
+    EXPECT_FALSE(TableAnimationOf(pTicket)->IsPlaying()) << "and does not fill again";
+}
+
+TEST_F(TumbloPrizeTableTest, AFillRestartedByTheBindingKeepsItsRecordThoughItsOldPlayStopsMeanwhile)
+{
+    const auto spItem = BuildAndWin(2, 1);
+    // On the stage, stopping the item's animations reports their stops at once, inside the binding that restarts
+    // them.
+    m_upStage->Stage()->AddChild(spItem, true);
+    libzarn::IDisplayObject* pTicket = spItem->GetChildAt(0).get();
+    ASSERT_TRUE(TableAnimationOf(pTicket)->IsPlaying());
+    // An orientation change turns the playing fills back into requested ones; the next binding restarts them.
+    ASSERT_TRUE(List().NotifyBeforeOrientationWillBeChanged(List().GetOrientation()));
+    List().GetDisplayObject(1, spItem);
+    EXPECT_TRUE(TableAnimationOf(pTicket)->IsPlaying());
+    auto record = List().GetProgressData()[1];
+    EXPECT_TRUE(record.bTicketAnimationPlaying) << "the restarted fill is followed";
+    EXPECT_TRUE(record.bLineAnimationPlaying);
+    EXPECT_EQ(record.fTicketProgress, 0.0f) << "not full before it ends";
+    // Its own end fills the level.
+    Stopped(pTicket);
+    record = List().GetProgressData()[1];
+    EXPECT_FALSE(record.bTicketAnimationPlaying);
+    EXPECT_EQ(record.fTicketProgress, 1.0f);
+    m_upStage->Stage()->RemoveChild(spItem, true);
 }
 
 TEST_F(TumbloPrizeTableTest, AWinBeforeTheListBindsItsLevelPlaysAtTheBinding)

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -99,19 +100,56 @@ bool Visible(libzarn::IStage* pStage, const char* pszId)
     return bVisible;
 }
 
-// The window's pixel {r, g, b} of a fresh frame at that fraction of the object's width, halfway down (a tenth in is
-// clear of the label a button carries in its middle); none while the object is not on the window.
-std::optional<std::array<int, 3>> RgbInside(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage, const char* pszId,
-                                            double dAcross = 0.1)
+// The window's pixel {r, g, b} of a fresh frame at those fractions of the object's width and height (a tenth in and
+// halfway down is clear of the label a button carries in its middle); none while the object is not on the window.
+std::optional<std::array<int, 3>> RgbInside(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage,
+                                            const ClientRun::FnFind& fnFind, double dAcross = 0.1, double dDown = 0.5)
 {
-    const libzarn::TRect<int> region = ktvclienttest::promogame::WindowRegion(pNative, pStage, ClientRun::ById(pszId));
+    const libzarn::TRect<int> region = ktvclienttest::promogame::WindowRegion(pNative, pStage, fnFind);
     const auto frame = ClientRun::IsEmpty(region) ? std::nullopt : ClientRun::FreshFrame(pNative);
     const int x = region.left + static_cast<int>((region.right - region.left) * dAcross);
-    const int y = (region.top + region.bottom) / 2;
+    const int y = region.top + static_cast<int>((region.bottom - region.top) * dDown);
     if (!frame || x < 0 || y < 0 || x >= frame->width || y >= frame->height)
         return std::nullopt;
     const std::array<uint8_t, 4> bgra = frame->Pixel(x, y);
     return std::array<int, 3>{bgra[2], bgra[1], bgra[0]};
+}
+
+std::optional<std::array<int, 3>> RgbInside(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage, const char* pszId,
+                                            double dAcross = 0.1, double dDown = 0.5)
+{
+    return RgbInside(pNative, pStage, ClientRun::ById(pszId), dAcross, dDown);
+}
+
+// Villain item n of the levelled ladder's bar (the lowest prize's first).
+ClientRun::FnFind Villain(size_t n)
+{
+    return [n](libzarn::IStage* pStage) -> ClientRun::Object {
+        const ClientRun::Object spBar = pStage->GetDisplayObjectPtr(std::string("tumbloVillainsBar"));
+        return spBar && n < static_cast<size_t>(spBar->GetChildrenCount()) ? spBar->GetChildAt(n) : nullptr;
+    };
+}
+
+// Whether the bar draws its villains side by side, the one played for lit in gold and the others on their grey, read
+// in the margin round each avatar.
+bool VillainsBarDraws(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage, size_t nCurrent, size_t nVillains)
+{
+    int nLastLeft = -1;
+    for (size_t n = 0; n < nVillains; ++n) {
+        const libzarn::TRect<int> region = ktvclienttest::promogame::WindowRegion(pNative, pStage, Villain(n));
+        if (ClientRun::IsEmpty(region) || region.left <= nLastLeft)
+            return false;
+        nLastLeft = region.left;
+        const std::optional<std::array<int, 3>> rgb = RgbInside(pNative, pStage, Villain(n), 0.04);
+        if (!rgb)
+            return false;
+        const auto [r, g, b] = *rgb;
+        const bool bGold = r > b + 100 && g > b + 50;
+        const bool bGrey = std::abs(r - g) < 20 && std::abs(g - b) < 20 && r < 110;
+        if (n == nCurrent ? !bGold : !bGrey)
+            return false;
+    }
+    return true;
 }
 
 // Whether the button draws its picture: green for the flip, gold for the collect.
@@ -122,6 +160,54 @@ bool DrawsItsPicture(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage, c
         return false;
     const auto [r, g, b] = *rgb;
     return bGreen ? g > r + 40 && g > b + 40 : r > b + 60 && g > b + 20;
+}
+
+// Whether the exit, info and sound buttons draw their dark blue face (below their white icons).
+bool SharedButtonsDrawTheirPictures(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage)
+{
+    for (const char* pszId : {"promoGameButtonExit", "promoGameButtonInfo", "promoGameButtonMuteSounds"}) {
+        const std::optional<std::array<int, 3>> rgb = RgbInside(pNative, pStage, pszId, 0.5, 0.85);
+        if (!rgb)
+            return false;
+        const auto [r, g, b] = *rgb;
+        if (!(b > r + 30 && b > g + 10 && b < 150))
+            return false;
+    }
+    return true;
+}
+
+// Whether the tier's button draws its purple face: at full strength while the selector takes clicks, faded while it
+// is disabled.
+bool TierButtonDraws(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage, const char* pszId, bool bEnabled)
+{
+    const std::optional<std::array<int, 3>> rgb = RgbInside(pNative, pStage, pszId, 0.8, 0.85);
+    if (!rgb)
+        return false;
+    const auto [r, g, b] = *rgb;
+    const bool bPurple = b > g + 30 && r > g;
+    return bPurple && (bEnabled ? b > 120 : b < 90);
+}
+
+// Whether the object draws the gold of the tier's current bar or of the top-prize ticket.
+bool DrawsGold(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage, const char* pszId, double dAcross = 0.1)
+{
+    const std::optional<std::array<int, 3>> rgb = RgbInside(pNative, pStage, pszId, dAcross);
+    if (!rgb)
+        return false;
+    const auto [r, g, b] = *rgb;
+    return r > b + 100 && g > b + 50;
+}
+
+// Whether the message box draws its dark panel beside its text and its two buttons, the first green, the second grey.
+bool QuestionBoxDrawsItsPictures(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage)
+{
+    const std::optional<std::array<int, 3>> panel = RgbInside(pNative, pStage, "tumbloBoxPanel", 0.02);
+    const std::optional<std::array<int, 3>> second = RgbInside(pNative, pStage, "tumbloBoxButtonSecond");
+    if (!panel || !second || !DrawsItsPicture(pNative, pStage, "tumbloBoxButton", true))
+        return false;
+    const auto [r, g, b] = *panel;
+    const auto [sr, sg, sb] = *second;
+    return b > r + 20 && b < 100 && std::abs(sr - sb) < 50 && std::abs(sg - sb) < 40 && sb > 90;
 }
 
 // Whether the seat's equity label draws in its tint: the leader's green, the other's red.
@@ -215,6 +301,19 @@ void FlipOnceFromThePage(size_t nUser, const char* pszRun, const std::string& st
             << "the rules show at the first Idle";
         ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, ClientRun::ById("tumbloGameInfoPopupButtonClose")));
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return !ShownOnStage(pLayout, "tumbloGameInfoPopup"); }, 30s));
+        // Idle as the player sees it: the exit, info and sound buttons and the tier selector drawn, the first tier
+        // marked as the one played.
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return SharedButtonsDrawTheirPictures(pGameNative, pLayout); }, 30s))
+            << "the shared buttons draw their pictures";
+        EXPECT_TRUE(ClientRun::WaitUntil(
+            [&] {
+                return TierButtonDraws(pGameNative, pLayout, "tierAnim0", true) &&
+                       TierButtonDraws(pGameNative, pLayout, "tierAnim1", true) &&
+                       DrawsGold(pGameNative, pLayout, "tierCurrent0", 0.5);
+            },
+            30s))
+            << "the tier buttons draw their pictures, the first marked current";
+        EXPECT_FALSE(Visible(pLayout, "tierCurrent1")) << "one tier is current";
         EXPECT_NE(spGame->GetCardDeck(), nullptr) << "the bundle's definition gives the deck its cards and deals";
         if (bTable) {
             // The table shows the first tier's top prize in its panel and the two others in its list.
@@ -239,6 +338,10 @@ void FlipOnceFromThePage(size_t nUser, const char* pszRun, const std::string& st
         for (const std::string& strPart : {R"("gameId":")" + strGameId + "\"", std::string(R"("tier":0)"),
                                            std::string(R"("restoreState":"preflop")")})
             EXPECT_NE(vecPlays[0].body.find(strPart), std::string::npos) << strPart << " in " << vecPlays[0].body;
+        // While the flip plays, the tiers cannot be changed: their buttons show it faded.
+        EXPECT_TRUE(
+            ClientRun::WaitUntil([&] { return TierButtonDraws(pGameNative, pLayout, "tierAnim0", false); }, 30s))
+            << "the tier buttons fade while the flip plays, state " << spGame->GetCurrentGameState();
         fnInFlip(*spGame, pGameNative, control, strJid, nAfter);
         EXPECT_EQ(Requests(control, strJid, nAfter, "play"), 1u) << "one flip, one play";
         if (bTable)
@@ -330,6 +433,8 @@ TEST(TumbloGameClientSandbox, AWonFlipIsDealtStreetByStreetOffersTheNextStepsAnd
         ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, ClientRun::ById("tumbloButtonCollect")));
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pLayout, "appFullScreenMsgBox"); }, 30s))
             << "the collect asks first";
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return QuestionBoxDrawsItsPictures(pGameNative, pLayout); }, 30s))
+            << "the question draws its panel and its two buttons";
         EXPECT_EQ(Requests(control, strJid, nAfter, "cashout"), 0u) << "nothing is collected before the answer";
         ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, ClientRun::ById("tumbloBoxButton")));
         const auto vecCashouts = control.GameRequests(
@@ -355,7 +460,7 @@ TEST(TumbloGameClientSandbox, AWonFlipIsDealtStreetByStreetOffersTheNextStepsAnd
 TEST(TumbloLevelsClientSandbox, TheLevelledVariantsWonFlipStandsItsLevelledLadderOnTheFirstVillain)
 {
     FlipOnceFromThePage(LEVELS_USER_INDEX, "vortanflips-win", "vortanflips", FLIP_WIN,
-                        [](Flip& game, libzarn::ZarneloWindow*, ktvsandbox::CSandboxControl& control,
+                        [](Flip& game, libzarn::ZarneloWindow* pGameNative, ktvsandbox::CSandboxControl& control,
                            const std::string& strJid, long nAfter) {
         libzarn::IStage* pLayout = game.GetLayoutStage();
         EXPECT_TRUE(game.IsVariantVortanFlips());
@@ -369,6 +474,22 @@ TEST(TumbloLevelsClientSandbox, TheLevelledVariantsWonFlipStandsItsLevelledLadde
         ASSERT_NE(pLadder, nullptr) << "the levelled ladder";
         EXPECT_EQ(nReached, 0) << "on the first prize";
         EXPECT_TRUE(Visible(pLayout, "tumbloVillainsBar")) << "the villains bar shows with the ladder";
+        // The bar as the player sees it: the three villains of the tier in a row, the one played for next lit.
+        pLayout->Lock();
+        libzarn::IDisplayObject* pBar = pLayout->GetDisplayObject(std::string("tumbloVillainsBar"));
+        const size_t nVillains = pBar ? static_cast<size_t>(pBar->GetChildrenCount()) : 0;
+        size_t nCurrent = nVillains;
+        for (size_t n = 0; n < nVillains; ++n) {
+            const auto spHighlight = pBar->GetChildAt(n)->GetChildAt(1);
+            if (spHighlight && spHighlight->GetVisible())
+                nCurrent = n;
+        }
+        pLayout->Unlock();
+        ASSERT_EQ(nVillains, 3u) << "one villain per prize of the tier";
+        EXPECT_EQ(nCurrent, 1u) << "the first prize won, the second's villain is the one played for";
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return VillainsBarDraws(pGameNative, pLayout, nCurrent, nVillains); },
+                                         30s))
+            << "the bar draws its villains in a row, the current one lit";
         EXPECT_EQ(SavedRestoreStates(control, strJid, nAfter, 5),
                   (std::vector<std::string>{"flop", "turn", "river", "showdown", "subidle"}));
     });
@@ -401,6 +522,9 @@ TEST(TumbloLevelsClientSandbox, AFlipWonAtTheTopIsCelebratedUntilThePlayerClicks
             return bTouchable;
         };
         ASSERT_TRUE(ClientRun::WaitUntil(fnTouchable, 30s)) << "the ticket's end makes the celebration clickable";
+        EXPECT_TRUE(ClientRun::WaitUntil(
+            [&] { return DrawsGold(pGameNative, pAux, "tumbloMainPrizeWinCtrlTicketImage"); }, 30s))
+            << "the top prize shows on its gold ticket";
         ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pAux, ClientRun::ById("tumbloMainPrizeWinCtrlTouchQuad")));
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return game.GetCurrentGameState() == Flip::STATE_IDLE; }, 30s))
             << "state " << game.GetCurrentGameState();
@@ -483,8 +607,8 @@ TEST(TumbloRestoreClientSandbox, ARoundLeftAtTheTurnGoesOnFromTheTurnWhenThePlay
 }
 
 // The flip game's definition with the prize table in place of the ladder, as a downloaded update of the bundle's: the
-// table shows the tier's prizes; the won flip fills the first prize's level (the last item of the list, the top prize
-// in the panel), and the collect's way back to Idle empties it.
+// table shows the tier's prizes, the top one on its gold panel; the won flip fills the first prize's level (the last
+// item of the list, the top prize in the panel), and the collect's way back to Idle empties it.
 TEST(TumbloTableClientSandbox, AWonFlipFillsThePrizeTablesFirstLevelAndTheCollectEmptiesIt)
 {
     FlipOnceFromThePage(
@@ -494,6 +618,9 @@ TEST(TumbloTableClientSandbox, AWonFlipFillsThePrizeTablesFirstLevelAndTheCollec
             libzarn::IStage* pLayout = game.GetLayoutStage();
             using ktvclienttest::promotionswindow::TextOn;
             EXPECT_EQ(TextOn(pLayout, "tumbloPrizeTableCtrlTextMainPrize"), "Ticket\nMain event");
+            EXPECT_TRUE(ClientRun::WaitUntil(
+                [&] { return DrawsGold(pGameNative, pLayout, "tumbloPrizeTableCtrlMainPrizeContainer", 0.05); }, 30s))
+                << "the top prize's panel draws its gold ticket";
             ASSERT_TRUE(ClientRun::WaitUntil(
                 [&] { return game.GetCurrentGameState() == Flip::eTumbloStateSubIdle; }, 90s))
                 << "state " << game.GetCurrentGameState();
