@@ -23,6 +23,7 @@ class CKtvObject;
 
 namespace libzarn {
 class CTween;
+class IAnimation;
 class IDisplayObject;
 class IMonotonicClock;
 class IStage;
@@ -179,6 +180,8 @@ private:
     void OnLevel0AnimationEnded(libzarn::IDisplayObject* pSender);
     // The level-0 step for a caller that holds both locks.
     void HighlightNextItemLevel0Locked();
+    // The level-0 highlight animation of the mode's place, null when there is none.
+    libzarn::IAnimation* HighlightOfMode(int32_t nMode) const;
     // The level-1 transition ended: the two items enter.
     void ShowLevel1Items();
     void FinishTableTransition();

@@ -348,11 +348,13 @@ void CZentrixLottery::HighlightNextItemLevel0Locked()
     const int32_t nItems = static_cast<int32_t>(m_pSet->level0Items.size());
     // Each pass without an animation to wait for consumes one elimination, so the walk ends.
     while (m_nLevel0Step < m) {
-        const int64_t llElapsed = MsSince(m_llLevel0PlayStartMs);
+        const int64_t llNowMs = NowMs();
+        const int64_t llElapsed = llNowMs - m_llLevel0PlayStartMs;
         const int64_t llDue = m_nLevel0Step < static_cast<int32_t>(m_plan.m_vecLevel0Times.size())
                                   ? m_plan.m_vecLevel0Times[static_cast<size_t>(m_nLevel0Step)]
                                   : -1;
         int32_t nPick = -1;
+        libzarn::IAnimation* pHighlight = nullptr;
         bool bElimination = llElapsed + m_nLevel0PickTime >= llDue;
         if (!bElimination) {
             int32_t nExcluded = llElapsed + 2LL * m_nLevel0PickTime >= llDue ? vecElim[static_cast<size_t>(m_nLevel0Step)] : -1;
@@ -366,22 +368,22 @@ void CZentrixLottery::HighlightNextItemLevel0Locked()
                 if (nPick >= nItems)
                     m_nMarked = -1;
             }
-            const int32_t nPlace = PlaceOfMode(nPick);
+            pHighlight = HighlightOfMode(nPick);
             // Without a highlight to wait for, a teaser would spin on the same time: the elimination comes now.
-            if (!bConsumed &&
-                (nPlace < 0 || nPlace >= nItems || !Anim(m_pSet->level0Items[static_cast<size_t>(nPlace)].aniHighlight)))
+            if (!bConsumed && !pHighlight)
                 bElimination = true;
         }
         if (bElimination) {
             nPick = vecElim[static_cast<size_t>(m_nLevel0Step)];
             ++m_nLevel0Step;
             m_nMarked = nPick < nItems ? nPick : -1;
+            pHighlight = HighlightOfMode(nPick);
         }
         const int32_t nPlace = PlaceOfMode(nPick);
         m_nLastHighlighted = nPick;
-        // The stage lock is held since the entry (locks): the objects change under it.
-        const bool bWaiting =
-            nPlace >= 0 && nPlace < nItems && PlayFromStart(m_pSet->level0Items[static_cast<size_t>(nPlace)].aniHighlight);
+        // The stage lock is held since the entry (locks): the objects change under it. The highlight runs on the
+        // draw's clock, whose time was just read.
+        const bool bWaiting = PlayFromStartAt(pHighlight, llNowMs);
         if (m_nMarked != nPick)
             PlaySound(PickSound(nPlace), false);
         if (bWaiting)
@@ -400,6 +402,14 @@ void CZentrixLottery::HighlightNextItemLevel0Locked()
         ChangeGameState(GAME_STATE_TRANSITION_LEVEL1);
     else
         ZoomWinner();
+}
+
+libzarn::IAnimation* CZentrixLottery::HighlightOfMode(int32_t nMode) const
+{
+    const int32_t nPlace = PlaceOfMode(nMode);
+    if (nPlace < 0 || static_cast<size_t>(nPlace) >= m_pSet->level0Items.size())
+        return nullptr;
+    return Anim(m_pSet->level0Items[static_cast<size_t>(nPlace)].aniHighlight);
 }
 
 void CZentrixLottery::ZoomWinner()
