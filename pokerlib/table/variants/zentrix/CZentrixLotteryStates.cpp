@@ -432,28 +432,40 @@ void CZentrixLottery::ZoomWinner()
     ArmHelperTimer(nDelay);
 }
 
-void CZentrixLottery::OnLevel0AnimationEnded(libzarn::IDisplayObject* pSender)
+bool CZentrixLottery::OnLevel0AnimationEnded(libzarn::IDisplayObject* pSender)
 {
-    const int32_t nItems = static_cast<int32_t>(m_pSet->level0Items.size());
-    for (int32_t nPlace = 0; nPlace < nItems; ++nPlace) {
-        const __SLotteryLevel0ItemDispObjects__& item = m_pSet->level0Items[static_cast<size_t>(nPlace)];
-        if (Is(item.aniHighlight, pSender)) {
-            if (m_nMarked >= 0 && m_nMarked == ModeOfPlace(nPlace)) {
-                m_nMarked = -1;
-                CKtvStageLock stageLock(m_pStage);
-                if (PlayFromStart(item.aniDisappear)) {
-                    PlaySound("jpsng_lottery_itemLostLevel0", false);
-                    return;
-                }
-            }
-            HighlightNextItemLevel0Locked();
-            return;
-        }
-        if (Is(item.aniDisappear, pSender)) {
-            HighlightNextItemLevel0Locked();
-            return;
-        }
+    const std::vector<__SLotteryLevel0ItemDispObjects__>& vecItems = m_pSet->level0Items;
+    // Mostly the end of the highlight the draw started last: its place is looked at first.
+    const int32_t nLast = PlaceOfMode(m_nLastHighlighted);
+    if (nLast >= 0 && static_cast<size_t>(nLast) < vecItems.size() &&
+        OnLevel0AnimationEndedAt(static_cast<size_t>(nLast), pSender))
+        return true;
+    for (size_t nPlace = 0; nPlace < vecItems.size(); ++nPlace) {
+        if (OnLevel0AnimationEndedAt(nPlace, pSender))
+            return true;
     }
+    return false;
+}
+
+bool CZentrixLottery::OnLevel0AnimationEndedAt(size_t nPlace, libzarn::IDisplayObject* pSender)
+{
+    const __SLotteryLevel0ItemDispObjects__& item = m_pSet->level0Items[nPlace];
+    if (Is(item.aniHighlight, pSender)) {
+        if (m_nMarked >= 0 && m_nMarked == ModeOfPlace(static_cast<int32_t>(nPlace))) {
+            m_nMarked = -1;
+            CKtvStageLock stageLock(m_pStage);
+            if (PlayFromStart(item.aniDisappear)) {
+                PlaySound("jpsng_lottery_itemLostLevel0", false);
+                return true;
+            }
+        }
+        HighlightNextItemLevel0Locked();
+        return true;
+    }
+    if (!Is(item.aniDisappear, pSender))
+        return false;
+    HighlightNextItemLevel0Locked();
+    return true;
 }
 
 void CZentrixLottery::HighlightNextItemLevel1()
