@@ -182,8 +182,8 @@ private:
     bool OnLevel0AnimationEndedAt(size_t nPlace, libzarn::IDisplayObject* pSender);
     // The level-0 step for a caller that holds both locks.
     void HighlightNextItemLevel0Locked();
-    // The level-0 highlight animation of the mode's place, null when there is none.
-    libzarn::IAnimation* HighlightOfMode(int32_t nMode) const;
+    // The level-0 highlight animation of a place, null when there is none.
+    libzarn::IAnimation* HighlightAt(int32_t nPlace) const;
     // The level-1 transition ended: the two items enter.
     void ShowLevel1Items();
     void FinishTableTransition();

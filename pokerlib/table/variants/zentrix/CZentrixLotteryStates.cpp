@@ -354,6 +354,7 @@ void CZentrixLottery::HighlightNextItemLevel0Locked()
                                   ? m_plan.m_vecLevel0Times[static_cast<size_t>(m_nLevel0Step)]
                                   : -1;
         int32_t nPick = -1;
+        int32_t nPlace = -1;
         libzarn::IAnimation* pHighlight = nullptr;
         bool bElimination = llElapsed + m_nLevel0PickTime >= llDue;
         if (!bElimination) {
@@ -368,7 +369,8 @@ void CZentrixLottery::HighlightNextItemLevel0Locked()
                 if (nPick >= nItems)
                     m_nMarked = -1;
             }
-            pHighlight = HighlightOfMode(nPick);
+            nPlace = PlaceOfMode(nPick);
+            pHighlight = HighlightAt(nPlace);
             // Without a highlight to wait for, a teaser would spin on the same time: the elimination comes now.
             if (!bConsumed && !pHighlight)
                 bElimination = true;
@@ -377,9 +379,9 @@ void CZentrixLottery::HighlightNextItemLevel0Locked()
             nPick = vecElim[static_cast<size_t>(m_nLevel0Step)];
             ++m_nLevel0Step;
             m_nMarked = nPick < nItems ? nPick : -1;
-            pHighlight = HighlightOfMode(nPick);
+            nPlace = PlaceOfMode(nPick);
+            pHighlight = HighlightAt(nPlace);
         }
-        const int32_t nPlace = PlaceOfMode(nPick);
         m_nLastHighlighted = nPick;
         // The stage lock is held since the entry (locks): the objects change under it. The highlight runs on the
         // draw's clock, whose time was just read.
@@ -404,9 +406,8 @@ void CZentrixLottery::HighlightNextItemLevel0Locked()
         ZoomWinner();
 }
 
-libzarn::IAnimation* CZentrixLottery::HighlightOfMode(int32_t nMode) const
+libzarn::IAnimation* CZentrixLottery::HighlightAt(int32_t nPlace) const
 {
-    const int32_t nPlace = PlaceOfMode(nMode);
     if (nPlace < 0 || static_cast<size_t>(nPlace) >= m_pSet->level0Items.size())
         return nullptr;
     return Anim(m_pSet->level0Items[static_cast<size_t>(nPlace)].aniHighlight);
