@@ -1,14 +1,14 @@
 // The multiplier draw, each path against its bare baseline in one run. Level-0 step: the end of the playing
 // highlight handed to the draw on level 0 of a seven-mode draw whose eliminations lie far ahead, so each step is a
-// teaser (the draw's lock, the stage lock, the redraw, the highlight restarted and the pick sound asked for), against
-// a loop taking the same two locks and asking the same sounds manager, through its interface, for a sound whose name
-// was made once, as the draw's are (goal 2x); between turns, untimed, the playing highlight is stopped as its end
-// stops it. The baseline once built the sound's name on every call (a heap string) and called the manager by its
-// concrete type, which made it dearer than the draw's own sound call. What the profile leaves in the step is the
-// highlight's restart (the frame animation reading the steady clock for its start, about a third of the step) and
-// the teaser's draw, both the step's own work. Plan: the plan of a 20-mode draw read from its lottery details
-// (modes copied, order checked as a permutation, the allocation shuffled, the elimination times drawn), against
-// copying the same two lists (goal 3x).
+// teaser (the draw's lock, the stage lock, the redraw, the next highlight restarted from its first frame and the pick
+// sound asked for), against the same result with the least work: the same two locks, a highlight other than the last
+// drawn at random (an engine of the test source's kind called directly, taken modulo the item count) and restarted
+// from its first frame at a time at hand, and the sounds manager asked, through its interface, for a sound whose name
+// was made once, as the draw's are (goal 2x); between turns, untimed, the playing highlights are stopped as their ends stop
+// them. The highlight's restart once read the steady clock for its start; the step now starts it at the time it
+// read from the draw's clock, on which the highlights run. Plan: the plan of a 20-mode draw read from its lottery
+// details (modes copied, order checked as a permutation, the allocation shuffled, the elimination times drawn),
+// against copying the same two lists (goal 3x).
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +18,7 @@
 #include <mutex>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "bench/PairedRatio.h"
 #include "framework/app/CBoss.h"
@@ -100,17 +101,15 @@ void Level0Step(benchmark::State& state)
     auto spTransition = spStage->GetDisplayObjectPtr(std::string("ktvpokerJPSNGLotteryTransitionLevel0"));
     draw.OnMessage(spTransition.get(), libzarn::ZRM_ANIMATION_STOPPED, CKtvVariant());
     const auto& vecItems = draw.GetCurrentObjectsSet()->level0Items;
-    // Untimed: the playing highlight stops, as its end would stop it; timed: the draw hears of the end.
+    // Untimed: a playing highlight stops, as its end would stop it (the one the draw started is the end the draw
+    // hears of next); timed: the draw hears of the end.
     libzarn::IDisplayObject* pEnded = nullptr;
     auto between = [&] {
-        if (pEnded)
-            return;
         for (const auto& item : vecItems) {
             libzarn::IAnimation* pAnim = ktvpokerlib::zentrixdraw::Anim(item.aniHighlight);
             if (pAnim && pAnim->IsPlaying()) {
                 pAnim->Play(false);
-                pEnded = item.aniHighlight.get();
-                return;
+                pEnded = pEnded ? pEnded : item.aniHighlight.get();
             }
         }
     };
@@ -124,10 +123,25 @@ void Level0Step(benchmark::State& state)
     ktvpokerlib::IKtvPokerSoundsManager* pSounds = &g_sounds;
     benchmark::DoNotOptimize(pSounds);
     const TKtvString<char> strPick("jpsng_lottery_itemPick3");
+    // The same result with the least work: a highlight drawn at random, other than the last one, restarted from its
+    // first frame at a time at hand, and the pick sound asked for.
+    std::vector<libzarn::IAnimation*> vecHighlights;
+    for (const auto& item : vecItems)
+        vecHighlights.push_back(ktvpokerlib::zentrixdraw::Anim(item.aniHighlight));
+    std::minstd_rand bareEngine(3);
+    const int nHighlights = static_cast<int>(vecHighlights.size());
+    int nLastBare = -1;
     auto bare = [&] {
         std::lock_guard<std::recursive_mutex> lock(mutex);
         spStage->Lock();
-        benchmark::DoNotOptimize(vecItems.data());
+        int j = 0;
+        do
+            j = static_cast<int>(bareEngine()) % nHighlights;
+        while (j == nLastBare);
+        nLastBare = j;
+        libzarn::IAnimation* pHighlight = vecHighlights[static_cast<size_t>(j)];
+        pHighlight->ShowFrame(0);
+        pHighlight->StartAt(spClock->GetNowNanoseconds() / 1000000);
         spStage->Unlock();
         pSounds->PlayZenTrixFeatureSound(strPick, spStage.get(), false, -1, 1.0f, true);
     };

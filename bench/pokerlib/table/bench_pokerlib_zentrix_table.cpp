@@ -1,11 +1,10 @@
 // The multiplier table. BM_ZentrixTableMessage: one table message (the hand-finished notice, which both tables pass
 // on) through the multiplier table's OnMessage, base first and then its own table of messages, against a cash
 // table's own OnMessage of the same message (goal 1.2x). BM_ZentrixBlindsPanelTick: one tick of the blinds panel's
-// timer (the time left read, four digit cells and the colon repainted) against setting four digit cells directly
-// (goal 1.5x). The panel keeps the colon's dots with its objects and passes the digits' length, where the profile
-// showed each tick fetching the dots from the layout and measuring the text; what the profile leaves over the
-// baseline is the colon's repaint at each blink (both dots' colour and alpha, each change asking for a frame), the
-// tick's own work.
+// timer (the time left read, four digit cells set and the colon blinked) against the same result set directly: the
+// four digit cells, and both colon dots' colour and alpha flipped (goal 1.5x). The baseline once set the digits only,
+// leaving out the colon's blink, which is half of what a tick shows (each dot's colour and alpha change asking for a
+// frame, in the tick as directly). The panel keeps the colon's dots with its objects and passes the digits' length.
 
 #include <benchmark/benchmark.h>
 
@@ -117,6 +116,9 @@ void BM_ZentrixBlindsPanelTick(benchmark::State& state)
     libzarn::IDisplayObject* pTimer = panel.GetCurrentSet()->timerLayout.get();
     const auto& vecCells = panel.GetCurrentSet()->digits;
     const char* const apszDigits[2] = {"0025", "0024"};
+    const auto& vecDots = panel.GetCurrentSet()->colonDots;
+    // 25 s left: the colour of the 30 s threshold.
+    const libzarn::SColor colorOn(4278237952u), colorOff(0u);
     int nTurn = 0;
     int nTick = 0;
     // Each side changes the last digit at every turn, as a running countdown does.
@@ -127,9 +129,15 @@ void BM_ZentrixBlindsPanelTick(benchmark::State& state)
             benchmark::DoNotOptimize(panel.OnMessage(pTimer, libzarn::ZRM_STAGE_TIMER, CKtvVariant()));
         },
         [&] {
-            const char* pszDigits = apszDigits[nTurn++ & 1];
+            const char* pszDigits = apszDigits[nTurn & 1];
             for (size_t i = 0; i < vecCells.size(); ++i)
                 vecCells[i]->SetDigit(pszDigits[i], false);
+            // The colon blinks as the tick's does: both dots' colour and alpha.
+            const bool bOn = (nTurn++ & 1) != 0;
+            for (const auto& spDot : vecDots) {
+                spDot->SetColor(bOn ? colorOn : colorOff);
+                spDot->SetAlpha(bOn ? 1.0f : 0.5f);
+            }
         });
     CDateTimeUtil::Reset();
 }

@@ -91,6 +91,16 @@ bool CFrameAnimation::Play(bool start)
         StopPlaying();
         return true;
     }
+    return PrepareStart() && m_stepper.Start(GetClockMilliseconds());
+}
+
+bool CFrameAnimation::StartAt(long long startMs)
+{
+    return PrepareStart() && m_stepper.Start(startMs);
+}
+
+bool CFrameAnimation::PrepareStart()
+{
     if (m_stepper.IsPlaying())
         return false;
     const int count = GetFrameCount();
@@ -98,7 +108,7 @@ bool CFrameAnimation::Play(bool start)
         return false;
     if (GetCurrentFrame() < 0)
         ShowFrame(0);
-    return m_stepper.Start(GetClockMilliseconds());
+    return true;
 }
 
 void CFrameAnimation::StopPlaying()

@@ -27,6 +27,7 @@ public:
     bool IsPlaying() const override;
     // Refuses to start unless there is at least one child and exactly one delay per child.
     bool Play(bool start) override;
+    bool StartAt(long long startMs) override;
     float GetSpeed() const override;
     void SetSpeed(float speed) override;
     int GetRepeat() const override;
@@ -55,6 +56,8 @@ protected:
     CFrameAnimation() = default;
 
 private:
+    // Ready to start: not playing and able to play; shows frame 0 when no frame is shown.
+    bool PrepareStart();
     void RegisterWithStage();
 
     CAnimationStepper m_stepper;

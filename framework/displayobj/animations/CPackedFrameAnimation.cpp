@@ -293,11 +293,21 @@ bool CPackedFrameAnimation::Play(bool start)
         StopPlaying();
         return true;
     }
+    return PrepareStart() && m_stepper.Start(GetClockMilliseconds());
+}
+
+bool CPackedFrameAnimation::StartAt(long long startMs)
+{
+    return PrepareStart() && m_stepper.Start(startMs);
+}
+
+bool CPackedFrameAnimation::PrepareStart()
+{
     if (m_stepper.IsPlaying() || !m_pFirstBlock || m_header.frames <= 0)
         return false;
     if (m_nCurrentFrame < 0)
         ShowFrame(0);
-    return m_stepper.Start(GetClockMilliseconds());
+    return true;
 }
 
 void CPackedFrameAnimation::StopPlaying()

@@ -42,6 +42,7 @@ public:
     int StopAtFrame(int frame) override;
     bool IsPlaying() const override;
     bool Play(bool start) override;
+    bool StartAt(long long startMs) override;
     float GetSpeed() const override;
     void SetSpeed(float speed) override;
     int GetRepeat() const override;
@@ -113,6 +114,8 @@ protected:
     CPackedFrameAnimation();
 
 private:
+    // Ready to start: not playing and able to play; shows frame 0 when no frame is shown.
+    bool PrepareStart();
     // Drops the current animation: the mapped file too.
     void DropAnimation();
     bool AfterLoad(bool prepared);

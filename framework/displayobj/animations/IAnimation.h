@@ -25,6 +25,10 @@ public:
     virtual bool IsPlaying() const = 0;
     // True starts, false stops; true when the call changed the playing state.
     virtual bool Play(bool start) = 0;
+    // Starts as Play(true) does, taking the time given (milliseconds on the object's clock) as the start instead of
+    // reading the clock: a caller that has just read that clock passes its time. An animation without a start time
+    // of its own starts now.
+    virtual bool StartAt(long long /*startMs*/) { return Play(true); }
     virtual float GetSpeed() const = 0;
     virtual void SetSpeed(float speed) = 0;
     // Passes to play, 0 for endless.

@@ -104,6 +104,8 @@ void CKtvPokerTableBase::ShowSNGPlayAgainPopup(const Str& strTextKey, const CKtv
         data.fnCallback = fnResult;
         data.strPlaceTextKey = strTextKey;
         data.vecPlaceTextValues = vecTags;
+        // In one window the replayer takes the table's place: choosing it closes the popup; beside it, it stays.
+        data.bCloseOnReplayer = m_spOneWindowModeManager != nullptr;
         if (m_spPlayAgainPopup->ShowWithData(data))
             return;
     }

@@ -96,6 +96,24 @@ TEST(FrameAnimation, SkipsFramesWithoutDrift)
     EXPECT_EQ(book.clock->NowMs() - start, 400);
 }
 
+// A caller that has just read the clock passes its time: frames count from that time, not from the call.
+TEST(FrameAnimation, StartsAtTheTimeItIsGiven)
+{
+    struct SCase {
+        long long startAgoMs;
+        int frame;
+    };
+    for (const SCase& c : {SCase{0, 0}, SCase{150, 1}, SCase{399, 3}, SCase{450, 4}}) {
+        SFlipBook book({100, 100, 100, 100, 100}, 1, false);
+        book.clock->AdvanceMs(1000);
+        ASSERT_TRUE(book.animation->StartAt(book.clock->NowMs() - c.startAgoMs));
+        book.animation->UpdateFrame(16);
+        EXPECT_EQ(book.animation->GetCurrentFrame(), c.frame) << c.startAgoMs << " ms ago";
+        EXPECT_FALSE(book.animation->StartAt(book.clock->NowMs())) << "already playing";
+    }
+    EXPECT_FALSE(CFrameAnimation::Create()->StartAt(0)) << "no frames";
+}
+
 TEST(FrameAnimation, StopsAtTheStopAtFrame)
 {
     SFlipBook book({100, 100, 100, 100}, 0, false);

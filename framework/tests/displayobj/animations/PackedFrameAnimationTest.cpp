@@ -129,6 +129,22 @@ TEST(PackedFrameAnimation, ABlockThatDoesNotDecodeShowsATransparentFrame)
         ASSERT_EQ(byte, 0);
 }
 
+TEST(PackedFrameAnimation, StartsAtTheTimeItIsGiven)
+{
+    const std::vector<uint8_t> file = WriteSolidKpaf(2, 2, 25, 10);
+    auto clock = std::make_shared<ktvtest::CManualClock>();
+    auto animation = CPackedFrameAnimation::Create();
+    animation->SetClock(clock);
+    EXPECT_FALSE(animation->StartAt(0)) << "no animation";
+    ASSERT_TRUE(animation->SetAnimationFileData(file.data(), file.size(), true));
+    clock->AdvanceMs(1000);
+    // 40 ms a frame: started 90 ms before the update, the third frame shows.
+    ASSERT_TRUE(animation->StartAt(clock->NowMs() - 90));
+    EXPECT_FALSE(animation->StartAt(clock->NowMs())) << "already playing";
+    animation->UpdateFrame(16);
+    EXPECT_EQ(animation->GetCurrentFrame(), 2);
+}
+
 TEST(PackedFrameAnimation, CreatesOneTextureAndRefillsIt)
 {
     const std::vector<uint8_t> file = WriteSolidKpaf(8, 8, 25, 3);

@@ -409,12 +409,8 @@ int CZentrixLottery::OnAnimationStopped(libzarn::IDisplayObject* pSender)
         }
         break;
     case GAME_STATE_PLAY_LEVEL0:
-        for (const __SLotteryLevel0ItemDispObjects__& item : set.level0Items) {
-            if (Is(item.aniHighlight, pSender) || Is(item.aniDisappear, pSender)) {
-                OnLevel0AnimationEnded(pSender);
-                return 0;
-            }
-        }
+        if (OnLevel0AnimationEnded(pSender))
+            return 0;
         break;
     case GAME_STATE_TRANSITION_LEVEL1:
         if (Is(set.level1Transition, pSender)) {

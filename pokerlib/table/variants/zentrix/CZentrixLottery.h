@@ -23,6 +23,7 @@ class CKtvObject;
 
 namespace libzarn {
 class CTween;
+class IAnimation;
 class IDisplayObject;
 class IMonotonicClock;
 class IStage;
@@ -176,9 +177,13 @@ private:
     int OnMessageWithoutSender(int nId, const CKtvVariant& payload);
     void EndOfShow();
     // Called under the locks of the message that told of the end.
-    void OnLevel0AnimationEnded(libzarn::IDisplayObject* pSender);
+    // The end of a level-0 item's highlight or disappearance; false when the sender is none of them.
+    bool OnLevel0AnimationEnded(libzarn::IDisplayObject* pSender);
+    bool OnLevel0AnimationEndedAt(size_t nPlace, libzarn::IDisplayObject* pSender);
     // The level-0 step for a caller that holds both locks.
     void HighlightNextItemLevel0Locked();
+    // The level-0 highlight animation of a place, null when there is none.
+    libzarn::IAnimation* HighlightAt(int32_t nPlace) const;
     // The level-1 transition ended: the two items enter.
     void ShowLevel1Items();
     void FinishTableTransition();

@@ -143,6 +143,11 @@ void CZentrixLottery::BindSet(__SDisplayObjectsSet__& set, libzarn::IStage& stag
                                    Part(spItem, pPatterns0, "imageTicket", Kind::Image),
                                    Part(spItem, pPatterns0, "indicatorCount", Kind::Any),
                                    Part(spItem, pPatterns0, "textCountValue", Kind::Text)});
+        // The level-0 steps start the highlights at the time they read from the draw's clock: the highlights run
+        // on that clock.
+        if (auto* pHighlight = dynamic_cast<libzarn::CDisplayObject*>(set.level0Items.back().aniHighlight.get());
+            pHighlight && m_spClock)
+            pHighlight->SetClock(m_spClock);
     }
     set.level1Board = find("ktvpokerJPSNGLotteryLevel1");
     set.level1Transition = find("ktvpokerJPSNGLotteryTransitionLevel1", Kind::Animation);

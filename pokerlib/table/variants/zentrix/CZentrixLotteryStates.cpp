@@ -348,11 +348,14 @@ void CZentrixLottery::HighlightNextItemLevel0Locked()
     const int32_t nItems = static_cast<int32_t>(m_pSet->level0Items.size());
     // Each pass without an animation to wait for consumes one elimination, so the walk ends.
     while (m_nLevel0Step < m) {
-        const int64_t llElapsed = MsSince(m_llLevel0PlayStartMs);
+        const int64_t llNowMs = NowMs();
+        const int64_t llElapsed = llNowMs - m_llLevel0PlayStartMs;
         const int64_t llDue = m_nLevel0Step < static_cast<int32_t>(m_plan.m_vecLevel0Times.size())
                                   ? m_plan.m_vecLevel0Times[static_cast<size_t>(m_nLevel0Step)]
                                   : -1;
         int32_t nPick = -1;
+        int32_t nPlace = -1;
+        libzarn::IAnimation* pHighlight = nullptr;
         bool bElimination = llElapsed + m_nLevel0PickTime >= llDue;
         if (!bElimination) {
             int32_t nExcluded = llElapsed + 2LL * m_nLevel0PickTime >= llDue ? vecElim[static_cast<size_t>(m_nLevel0Step)] : -1;
@@ -366,22 +369,23 @@ void CZentrixLottery::HighlightNextItemLevel0Locked()
                 if (nPick >= nItems)
                     m_nMarked = -1;
             }
-            const int32_t nPlace = PlaceOfMode(nPick);
+            nPlace = PlaceOfMode(nPick);
+            pHighlight = HighlightAt(nPlace);
             // Without a highlight to wait for, a teaser would spin on the same time: the elimination comes now.
-            if (!bConsumed &&
-                (nPlace < 0 || nPlace >= nItems || !Anim(m_pSet->level0Items[static_cast<size_t>(nPlace)].aniHighlight)))
+            if (!bConsumed && !pHighlight)
                 bElimination = true;
         }
         if (bElimination) {
             nPick = vecElim[static_cast<size_t>(m_nLevel0Step)];
             ++m_nLevel0Step;
             m_nMarked = nPick < nItems ? nPick : -1;
+            nPlace = PlaceOfMode(nPick);
+            pHighlight = HighlightAt(nPlace);
         }
-        const int32_t nPlace = PlaceOfMode(nPick);
         m_nLastHighlighted = nPick;
-        // The stage lock is held since the entry (locks): the objects change under it.
-        const bool bWaiting =
-            nPlace >= 0 && nPlace < nItems && PlayFromStart(m_pSet->level0Items[static_cast<size_t>(nPlace)].aniHighlight);
+        // The stage lock is held since the entry (locks): the objects change under it. The highlight runs on the
+        // draw's clock, whose time was just read.
+        const bool bWaiting = PlayFromStartAt(pHighlight, llNowMs);
         if (m_nMarked != nPick)
             PlaySound(PickSound(nPlace), false);
         if (bWaiting)
@@ -400,6 +404,13 @@ void CZentrixLottery::HighlightNextItemLevel0Locked()
         ChangeGameState(GAME_STATE_TRANSITION_LEVEL1);
     else
         ZoomWinner();
+}
+
+libzarn::IAnimation* CZentrixLottery::HighlightAt(int32_t nPlace) const
+{
+    if (nPlace < 0 || static_cast<size_t>(nPlace) >= m_pSet->level0Items.size())
+        return nullptr;
+    return Anim(m_pSet->level0Items[static_cast<size_t>(nPlace)].aniHighlight);
 }
 
 void CZentrixLottery::ZoomWinner()
@@ -422,28 +433,40 @@ void CZentrixLottery::ZoomWinner()
     ArmHelperTimer(nDelay);
 }
 
-void CZentrixLottery::OnLevel0AnimationEnded(libzarn::IDisplayObject* pSender)
+bool CZentrixLottery::OnLevel0AnimationEnded(libzarn::IDisplayObject* pSender)
 {
-    const int32_t nItems = static_cast<int32_t>(m_pSet->level0Items.size());
-    for (int32_t nPlace = 0; nPlace < nItems; ++nPlace) {
-        const __SLotteryLevel0ItemDispObjects__& item = m_pSet->level0Items[static_cast<size_t>(nPlace)];
-        if (Is(item.aniHighlight, pSender)) {
-            if (m_nMarked >= 0 && m_nMarked == ModeOfPlace(nPlace)) {
-                m_nMarked = -1;
-                CKtvStageLock stageLock(m_pStage);
-                if (PlayFromStart(item.aniDisappear)) {
-                    PlaySound("jpsng_lottery_itemLostLevel0", false);
-                    return;
-                }
-            }
-            HighlightNextItemLevel0Locked();
-            return;
-        }
-        if (Is(item.aniDisappear, pSender)) {
-            HighlightNextItemLevel0Locked();
-            return;
-        }
+    const std::vector<__SLotteryLevel0ItemDispObjects__>& vecItems = m_pSet->level0Items;
+    // Mostly the end of the highlight the draw started last: its place is looked at first.
+    const int32_t nLast = PlaceOfMode(m_nLastHighlighted);
+    if (nLast >= 0 && static_cast<size_t>(nLast) < vecItems.size() &&
+        OnLevel0AnimationEndedAt(static_cast<size_t>(nLast), pSender))
+        return true;
+    for (size_t nPlace = 0; nPlace < vecItems.size(); ++nPlace) {
+        if (OnLevel0AnimationEndedAt(nPlace, pSender))
+            return true;
     }
+    return false;
+}
+
+bool CZentrixLottery::OnLevel0AnimationEndedAt(size_t nPlace, libzarn::IDisplayObject* pSender)
+{
+    const __SLotteryLevel0ItemDispObjects__& item = m_pSet->level0Items[nPlace];
+    if (Is(item.aniHighlight, pSender)) {
+        if (m_nMarked >= 0 && m_nMarked == ModeOfPlace(static_cast<int32_t>(nPlace))) {
+            m_nMarked = -1;
+            CKtvStageLock stageLock(m_pStage);
+            if (PlayFromStart(item.aniDisappear)) {
+                PlaySound("jpsng_lottery_itemLostLevel0", false);
+                return true;
+            }
+        }
+        HighlightNextItemLevel0Locked();
+        return true;
+    }
+    if (!Is(item.aniDisappear, pSender))
+        return false;
+    HighlightNextItemLevel0Locked();
+    return true;
 }
 
 void CZentrixLottery::HighlightNextItemLevel1()

@@ -40,16 +40,30 @@ inline void Visible(const ObjectPtr& sp, bool bVisible)
     if (sp)
         sp->SetVisible(bVisible);
 }
+// Stopped on frame 0.
+inline void Rewind(libzarn::IAnimation& anim)
+{
+    if (anim.IsPlaying())
+        anim.Play(false);
+    anim.ShowFrame(0);
+}
 // From frame 0, playing; false when the object is no animation.
 inline bool PlayFromStart(const ObjectPtr& sp)
 {
     libzarn::IAnimation* pAnim = Anim(sp);
     if (!pAnim)
         return false;
-    if (pAnim->IsPlaying())
-        pAnim->Play(false);
-    pAnim->ShowFrame(0);
+    Rewind(*pAnim);
     pAnim->Play(true);
+    return true;
+}
+// The same, with the start time on the animation's clock already at hand.
+inline bool PlayFromStartAt(libzarn::IAnimation* pAnim, long long llStartMs)
+{
+    if (!pAnim)
+        return false;
+    Rewind(*pAnim);
+    pAnim->StartAt(llStartMs);
     return true;
 }
 inline void StopAt(const ObjectPtr& sp, int nFrame)

@@ -10,17 +10,21 @@
 #include <string>
 #include <vector>
 
+#include "framework/app/FrameworkMessageIds.h"
 #include "framework/stage/CStage.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/connection/PokerApiRequests.h"
 #include "pokerlib/table/TablesManagerMessageIds.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
+#include "pokerlib/table/tournament/CTournamentPlayAgainPopup.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CFakeHelpersDatabase.h"
+#include "pokerlib/tests/support/CFakeOneWindowModeManager.h"
 #include "pokerlib/tests/support/CFakeTablesManager.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/table/module/support/CDirectTable.h"
+#include "pokerlib/tests/table/tournament/support/PlayAgainLayout.h"
 #include "shared/json/KtvJsonFunctions.h"
 
 namespace {
@@ -486,6 +490,38 @@ TEST_F(TableExitTest, ThePlayAgainQuestionJoinsItsTextWithTheQuestionAndKeepsThe
     EXPECT_EQ(m_upTable->Box()->GetFooter(), "footer");
     Click("boxSecond");
     EXPECT_EQ(nAnswer, 1);
+}
+
+// A sit-and-go table, whose end shows the play-again popup where its layout has one.
+class CSitAndGoDirectTable : public CDirectTable {
+public:
+    using CDirectTable::CDirectTable;
+    ePokerTableTypes GetPokerTableType() override { return POKER_TABLE_TYPE_SNG; }
+};
+
+// In one window the replayer takes the table's place, so choosing it closes the popup; beside the table it stays.
+TEST_F(TableExitTest, ThePlayAgainPopupClosesForTheReplayerOnlyInOneWindow)
+{
+    m_stage.Add(ktvpokertest::PlayAgainLayout("zentrixPlayAgainPopup").c_str());
+    for (const bool bOneWindow : {false, true}) {
+        m_upTable = std::make_unique<CSitAndGoDirectTable>(m_stage.Stage(), Queued());
+        if (bOneWindow)
+            m_upTable->m_spOneWindowModeManager = std::make_shared<ktvpokertest::CFakeOneWindowModeManager>();
+        m_upTable->m_uSavedHandId = 4711;
+        m_upTable->CreateTournamentPlayAgainPopup(m_stage.Stage());
+        CTournamentPlayAgainPopup* pPopup = m_upTable->GetTournamentPlayAgainPopup();
+        ASSERT_NE(pPopup, nullptr);
+        std::vector<int> vecAnswers;
+        const CKtvVariant::VariantVector vecTags{std::make_shared<CKtvVariant>(2), std::make_shared<CKtvVariant>(100)};
+        m_upTable->ShowSNGPlayAgainPopup("message.SNG_FINISHED", vecTags,
+                                         [&](int n, const CKtvVariant&) { vecAnswers.push_back(n); }, "");
+        ASSERT_TRUE(pPopup->GetVisible()) << "the popup, not the box";
+        auto spReplayer = m_stage.Stage()->GetDisplayObjectPtr(std::string("zentrixPlayAgainPopupReplayerContainer"));
+        pPopup->OnMessage(spReplayer.get(), libzarn::ZRM_LCLICK_END, CKtvVariant());
+        EXPECT_EQ(vecAnswers, std::vector<int>{2}) << "the replayer chosen";
+        EXPECT_EQ(pPopup->GetVisible(), !bOneWindow) << (bOneWindow ? "in one window" : "beside the table");
+        m_upTable.reset();
+    }
 }
 
 } // namespace

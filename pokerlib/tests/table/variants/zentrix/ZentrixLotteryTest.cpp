@@ -200,6 +200,35 @@ TEST_F(ZentrixLotteryTest, LevelZeroEliminatesOnScheduleAndLeavesTheWinnerWhatev
     }
 }
 
+// Each level-0 highlight is timed from the step that starts it, on the draw's clock: 200 ms of two frames after the
+// end of the one before, neither earlier nor never.
+TEST_F(ZentrixLotteryTest, ALevelZeroHighlightRunsOnTheDrawsClockFromItsStep)
+{
+    Build();
+    ASSERT_TRUE(m_upDraw->StartPlay(Json(Details(7, 3000, 0).c_str())));
+    End("ktvpokerJPSNGLotteryTransitionLevel0");
+    auto playingHighlight = [this] {
+        for (int k = 0; k < 7; ++k) {
+            const std::string strId = "jpsng_lottery_level0_item" + std::to_string(k) + "Highlight";
+            if (Playing(strId))
+                return strId;
+        }
+        return std::string();
+    };
+    std::string strFirst = playingHighlight();
+    ASSERT_FALSE(strFirst.empty());
+    m_spClock->AdvanceMs(120);
+    End(strFirst);
+    const std::string strNext = playingHighlight();
+    ASSERT_FALSE(strNext.empty()) << "a teaser follows";
+    m_spClock->AdvanceMs(199);
+    Find(strNext)->UpdateFrame(16);
+    EXPECT_TRUE(Playing(strNext)) << "not before its two frames";
+    m_spClock->AdvanceMs(1);
+    Find(strNext)->UpdateFrame(16);
+    EXPECT_FALSE(Playing(strNext)) << "ended 200 ms after the step that started it";
+}
+
 TEST_F(ZentrixLotteryTest, TheTableTransitionStartsAtOnceOrAfterTheTimeLeftOnlyFromTheWaitingScreen)
 {
     const struct {
