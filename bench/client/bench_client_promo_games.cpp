@@ -156,23 +156,34 @@ void PenaltyAnswerToPlayReceived(benchmark::State& state)
     game.ForceStates(5, 6);
     game.QueueServerAnswer(answer);
     bool bReached = true;
+    bool bTaken = false;
+    bool bOneQueued = true;
     ktvbench::RunPaired(
         state,
         [&] {
             game.OnMessage(penalty.pStage, ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_SERVER_MESSAGE, CKtvVariant());
             bReached = bReached && game.GetCurrentGameState() == 7;
+            bTaken = true;
         },
         [&] {
             benchmark::DoNotOptimize(bare.Parse(answer));
             PostTokensReport(penalty.pWindow, bare, "penalty");
         },
         [&] {
-            game.ForceStates(5, 6);
             DrainWindow(penalty.pWindow);
-            game.QueueServerAnswer(answer);
+            // Only the game's turn takes the queued answer: the next one queued after the baseline's turn would
+            // make the game handle two answers in one turn.
+            if (bTaken) {
+                game.ForceStates(5, 6);
+                game.QueueServerAnswer(answer);
+                bTaken = false;
+            }
+            bOneQueued = bOneQueued && game.QueuedServerAnswers() == 1;
         });
     if (!bReached)
         state.SkipWithError("the answer did not reach the play-answer state");
+    else if (!bOneQueued)
+        state.SkipWithError("a turn of the game found other than one answer queued");
 }
 
 void PenaltyLoginParse(benchmark::State& state)
@@ -287,11 +298,14 @@ void RagsToRichesAnswerToPlayReceived(benchmark::State& state)
     game.ForceState(6);
     game.QueueServerAnswer(answer);
     bool bReached = true;
+    bool bTaken = false;
+    bool bOneQueued = true;
     ktvbench::RunPaired(
         state,
         [&] {
             game.OnMessage(rags.pStage, ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_SERVER_MESSAGE, CKtvVariant());
             bReached = bReached && game.GetCurrentGameState() == 7;
+            bTaken = true;
         },
         [&] {
             benchmark::DoNotOptimize(bare.Parse(answer));
@@ -299,12 +313,18 @@ void RagsToRichesAnswerToPlayReceived(benchmark::State& state)
             PostTokensReport(rags.pWindow, bare, "ragstoriches");
         },
         [&] {
-            game.ForceState(6);
             DrainWindow(rags.pWindow);
-            game.QueueServerAnswer(answer);
+            if (bTaken) {
+                game.ForceState(6);
+                game.QueueServerAnswer(answer);
+                bTaken = false;
+            }
+            bOneQueued = bOneQueued && game.QueuedServerAnswers() == 1;
         });
     if (!bReached)
         state.SkipWithError("the answer did not reach the play-answer state");
+    else if (!bOneQueued)
+        state.SkipWithError("a turn of the game found other than one answer queued");
 }
 
 // The flip seat's equity box on a stage of the root window, the label alternating between two values of the seat
