@@ -19,6 +19,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "bench/PairedRatio.h"
 #include "client/games/penalty/CKtvPenaltyPromoGameDataStorage.h"
@@ -91,11 +92,11 @@ void PostTokensReport(libzarn::IWindow* pWindow, ktvpokerlib::IKtvPokerTokensTie
         tokens.AsVector().push_back(std::make_shared<CKtvVariant>(storage.GetAvailableTokensCount(t)));
     CKtvVariant data;
     data.Reset(CKtvVariant::Type::MAP);
-    data.AddToMap("tokensAvailable", tokens);
+    data.AddToMap("tokensAvailable", std::move(tokens));
     CKtvVariant report;
     report.Reset(CKtvVariant::Type::MAP);
     report.AddToMap("gameId", CKtvVariant(pszGameId));
-    report.AddToMap("data", data);
+    report.AddToMap("data", std::move(data));
     pWindow->PostDisplayObjectMessage(nullptr, ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_TOKENS_CHANGED, report);
 }
 
