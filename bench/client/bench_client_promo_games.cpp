@@ -19,6 +19,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "bench/PairedRatio.h"
 #include "client/games/penalty/CKtvPenaltyPromoGameDataStorage.h"
@@ -91,11 +92,11 @@ void PostTokensReport(libzarn::IWindow* pWindow, ktvpokerlib::IKtvPokerTokensTie
         tokens.AsVector().push_back(std::make_shared<CKtvVariant>(storage.GetAvailableTokensCount(t)));
     CKtvVariant data;
     data.Reset(CKtvVariant::Type::MAP);
-    data.AddToMap("tokensAvailable", tokens);
+    data.AddToMap("tokensAvailable", std::move(tokens));
     CKtvVariant report;
     report.Reset(CKtvVariant::Type::MAP);
     report.AddToMap("gameId", CKtvVariant(pszGameId));
-    report.AddToMap("data", data);
+    report.AddToMap("data", std::move(data));
     pWindow->PostDisplayObjectMessage(nullptr, ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_TOKENS_CHANGED, report);
 }
 
@@ -156,23 +157,34 @@ void PenaltyAnswerToPlayReceived(benchmark::State& state)
     game.ForceStates(5, 6);
     game.QueueServerAnswer(answer);
     bool bReached = true;
+    bool bTaken = false;
+    bool bOneQueued = true;
     ktvbench::RunPaired(
         state,
         [&] {
             game.OnMessage(penalty.pStage, ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_SERVER_MESSAGE, CKtvVariant());
             bReached = bReached && game.GetCurrentGameState() == 7;
+            bTaken = true;
         },
         [&] {
             benchmark::DoNotOptimize(bare.Parse(answer));
             PostTokensReport(penalty.pWindow, bare, "penalty");
         },
         [&] {
-            game.ForceStates(5, 6);
             DrainWindow(penalty.pWindow);
-            game.QueueServerAnswer(answer);
+            // Only the game's turn takes the queued answer: the next one queued after the baseline's turn would
+            // make the game handle two answers in one turn.
+            if (bTaken) {
+                game.ForceStates(5, 6);
+                game.QueueServerAnswer(answer);
+                bTaken = false;
+            }
+            bOneQueued = bOneQueued && game.QueuedServerAnswers() == 1;
         });
     if (!bReached)
         state.SkipWithError("the answer did not reach the play-answer state");
+    else if (!bOneQueued)
+        state.SkipWithError("a turn of the game found other than one answer queued");
 }
 
 void PenaltyLoginParse(benchmark::State& state)
@@ -287,11 +299,14 @@ void RagsToRichesAnswerToPlayReceived(benchmark::State& state)
     game.ForceState(6);
     game.QueueServerAnswer(answer);
     bool bReached = true;
+    bool bTaken = false;
+    bool bOneQueued = true;
     ktvbench::RunPaired(
         state,
         [&] {
             game.OnMessage(rags.pStage, ktvpokerlib::ZRM_KTVPOKERLIB_PROMO_GAME_SERVER_MESSAGE, CKtvVariant());
             bReached = bReached && game.GetCurrentGameState() == 7;
+            bTaken = true;
         },
         [&] {
             benchmark::DoNotOptimize(bare.Parse(answer));
@@ -299,12 +314,18 @@ void RagsToRichesAnswerToPlayReceived(benchmark::State& state)
             PostTokensReport(rags.pWindow, bare, "ragstoriches");
         },
         [&] {
-            game.ForceState(6);
             DrainWindow(rags.pWindow);
-            game.QueueServerAnswer(answer);
+            if (bTaken) {
+                game.ForceState(6);
+                game.QueueServerAnswer(answer);
+                bTaken = false;
+            }
+            bOneQueued = bOneQueued && game.QueuedServerAnswers() == 1;
         });
     if (!bReached)
         state.SkipWithError("the answer did not reach the play-answer state");
+    else if (!bOneQueued)
+        state.SkipWithError("a turn of the game found other than one answer queued");
 }
 
 // The flip seat's equity box on a stage of the root window, the label alternating between two values of the seat

@@ -280,7 +280,8 @@ void RagsToRiches(const std::string& strAnswer)
     Check(storage.GetTiersCount() == 0, "tiers stay after clearing all");
 }
 
-// One row per mini-game storage; later games add theirs.
+// One row per mini-game storage, picked by the input's first byte (the seeds' first byte names their row): a later
+// game adds its row at the end.
 struct SGame {
     const char* pszName;
     void (*fnAnswer)(const std::string& strAnswer);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 #include "framework/app/CBoss.h"
 #include "framework/displayobj/IDisplayObject.h"
@@ -350,11 +351,11 @@ void CKtvPokerPromotionGameBase::NotifyAppWithAvailableTokensChange()
         tokens.AsVector().push_back(std::make_shared<CKtvVariant>(m_pDataStorage->GetAvailableTokensCount(t)));
     CKtvVariant data;
     data.Reset(CKtvVariant::Type::MAP);
-    data.AddToMap("tokensAvailable", tokens);
+    data.AddToMap("tokensAvailable", std::move(tokens));
     CKtvVariant report;
     report.Reset(CKtvVariant::Type::MAP);
     report.AddToMap("gameId", CKtvVariant(m_strPromotionGameId));
-    report.AddToMap("data", data);
+    report.AddToMap("data", std::move(data));
     if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance())
         pBoss->PostMessageRootWindow(nullptr, ZRM_KTVPOKERLIB_PROMO_GAME_TOKENS_CHANGED, report);
 }

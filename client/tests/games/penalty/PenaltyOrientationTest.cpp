@@ -105,7 +105,8 @@ TEST_F(PenaltyOrientationTest, ATurnDuringTheWinShowResumesItAndItsEndReachesIdl
     Turn();
     pAux = m_upGame->GetCurrentAuxStageObjects();
     ASSERT_NE(pAux, nullptr);
-    EXPECT_EQ(m_upGame->GetCurrentGameState(), bPlaying ? Game::eGameStateShowWin : Game::STATE_IDLE);
+    const int nAfter = bPlaying ? static_cast<int>(Game::eGameStateShowWin) : static_cast<int>(Game::STATE_IDLE);
+    EXPECT_EQ(m_upGame->GetCurrentGameState(), nAfter);
     if (bPlaying) {
         EXPECT_TRUE(pAux->pContainer->GetVisible()) << "the show goes on after the turn";
         EXPECT_TRUE(pAux->pFadeAnimation->IsPlaying());

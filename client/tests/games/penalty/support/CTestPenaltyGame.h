@@ -65,6 +65,11 @@ public:
         std::lock_guard lock(m_mutexServerMessages);
         m_vecServerMessages.emplace_back().CopyFrom(answer);
     }
+    size_t QueuedServerAnswers()
+    {
+        std::lock_guard lock(m_mutexServerMessages);
+        return m_vecServerMessages.size();
+    }
     void ForceStates(int nPrev, int nCurrent)
     {
         m_nPrevGameState = nPrev;

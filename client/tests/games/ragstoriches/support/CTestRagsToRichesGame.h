@@ -215,6 +215,11 @@ public:
         std::lock_guard lock(m_mutexServerMessages);
         m_vecServerMessages.emplace_back().CopyFrom(answer);
     }
+    size_t QueuedServerAnswers()
+    {
+        std::lock_guard lock(m_mutexServerMessages);
+        return m_vecServerMessages.size();
+    }
     libzarn::CStage* GameStage() const { return m_pMainStage; }
 
 private:
