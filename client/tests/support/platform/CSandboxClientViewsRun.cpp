@@ -332,7 +332,8 @@ libzarn::TRect<int> CSandboxClientViewsRun::SettledBounds(libzarn::ZarneloWindow
 
 std::string CSandboxClientViewsRun::MatchReference(libzarn::ZarneloWindow* pNative,
                                                    const std::string& strReferenceDir, const std::string& strName,
-                                                   const libzarn::TRect<int>& region)
+                                                   const libzarn::TRect<int>& region,
+                                                   const std::function<bool()>& fnWhile)
 {
     if (IsEmpty(region))
         return "empty region";
@@ -352,11 +353,18 @@ std::string CSandboxClientViewsRun::MatchReference(libzarn::ZarneloWindow* pNati
     // A view that has just opened may still be drawing its texts: frames are read until one matches.
     std::optional<standin::headless::Frame> last;
     WaitUntil([&] {
+        if (fnWhile && !fnWhile()) {
+            strDiff = "no frame matched while the view lasted" + (strDiff.empty() ? "" : ": " + strDiff);
+            return true;
+        }
         const auto frame = FreshFrame(pNative);
         if (!frame) {
             strDiff = "no frame presented";
             return true;
         }
+        // A frame begun while the view lasted counts only when the view still lasts once it is presented.
+        if (fnWhile && !fnWhile())
+            return false;
         last = frame;
         const std::vector<uint8_t> vecActual = RegionRgba(*frame, region);
         ktvbundletest::CReferenceImage::Write(review.string(), nWidth, nHeight, vecActual);
