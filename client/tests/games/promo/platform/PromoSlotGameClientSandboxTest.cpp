@@ -47,6 +47,8 @@ using Slot = ketra_mysteryspin::CMysterySpinPromotionGame;
 
 // Player 51: no other test logs in with it (client/tests/support/README.md).
 constexpr size_t SLOT_USER_INDEX = 50;
+// Player 95, the unfinished rounds' suite's own.
+constexpr size_t SLOT_RESTORE_USER_INDEX = 94;
 
 // The slot's campaign (three tiers, tokens earned until 2100), the player's tokens per tier and the campaign's
 // state (the first game of five today).
@@ -129,9 +131,10 @@ using FnInSlot = std::function<void(const ClientRun::SClient& client, Slot& slot
 // served by the operator's CDN; the slot logs in and draws in a window of its own (reaching Idle unless the login's
 // answer holds it before); then the test's own steps.
 void PlaySlotFromThePage(ClientRun& run, ktvsandbox::CSandboxControl& control, const std::string& strOwner,
-                         const std::string& strRules, const FnInSlot& fnInSlot, int nLeastState = Slot::STATE_IDLE)
+                         const std::string& strRules, const FnInSlot& fnInSlot, int nLeastState = Slot::STATE_IDLE,
+                         size_t nUserIndex = SLOT_USER_INDEX)
 {
-    const std::string strJid = run.State().users.at(SLOT_USER_INDEX).jid;
+    const std::string strJid = run.State().users.at(nUserIndex).jid;
     control.AddGameRules(strRules);
     const ktvclienttest::CSandboxBundleCdn cdn(control, run.State(), strOwner + "-cdn-" + std::to_string(getpid()),
                                                KTV_CLIENT_BUNDLE_DIR);
@@ -357,7 +360,7 @@ TEST(PromoSlotGameClientSandbox, AnInterruptedWinIsOfferedAfterLoginAndShownAndF
 
 // A round interrupted during its spin is spun again to the stored stops; one interrupted at its shown result shows
 // that result again. Either way the stored round is finished once and no token is spent on it again.
-TEST(PromoSlotGameClientSandbox, AnInterruptedSpinOrShownResultGoesOnFromItsStepWithoutAPlay)
+TEST(PromoSlotGameRestoreClientSandbox, AnInterruptedSpinOrShownResultGoesOnFromItsStepWithoutAPlay)
 {
     struct SCase {
         const char* pszRestore;
@@ -374,9 +377,9 @@ TEST(PromoSlotGameClientSandbox, AnInterruptedSpinOrShownResultGoesOnFromItsStep
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.pszRestore);
-        ClientRun run(SLOT_USER_INDEX, std::string("promo-slot-restore-") + c.pszRestore);
+        ClientRun run(SLOT_RESTORE_USER_INDEX, std::string("promo-slot-restore-") + c.pszRestore);
         ktvsandbox::CSandboxControl control(run.State());
-        const std::string strJid = run.State().users.at(SLOT_USER_INDEX).jid;
+        const std::string strJid = run.State().users.at(SLOT_RESTORE_USER_INDEX).jid;
         const std::string strOwner = std::string("promo-slot-restore-") + c.pszRestore + "-client";
         PlaySlotFromThePage(run, control, strOwner, SlotUnfinishedRules(strOwner, strJid, c.pszRound, c.pszRestore),
                             [&](const ClientRun::SClient&, Slot& slot, libzarn::ZarneloWindow* pGameNative,
@@ -397,7 +400,7 @@ TEST(PromoSlotGameClientSandbox, AnInterruptedSpinOrShownResultGoesOnFromItsStep
                 ClientRun::FreshFrame(pGameNative);
             EXPECT_EQ(Requests(control, strJid, nAfter, "finishGame"), 1u) << "the round is finished once";
             EXPECT_EQ(Requests(control, strJid, nAfter, "play"), 0u) << "the stored round spends no token again";
-        }, Slot::STATE_LOGIN_RECEIVED);
+        }, Slot::STATE_LOGIN_RECEIVED, SLOT_RESTORE_USER_INDEX);
     }
 }
 

@@ -39,6 +39,8 @@ using Wheel = ketra_zentrix21::CZentrix21PromotionGame;
 
 // Player 45: no other test logs in with it (client/tests/support/README.md).
 constexpr size_t WHEEL_USER_INDEX = 44;
+// Player 96, the win-without-a-prize suite's own.
+constexpr size_t WHEEL_NO_PRIZE_USER_INDEX = 95;
 
 // The promo-game service's answers to the player's wheel: a login with the six prizes of each tier and a play
 // whose result 4 wins the fourth sector (index 3) of the first tier, with the given prize (none when empty).
@@ -95,9 +97,10 @@ using FnInWheel = std::function<void(Wheel& wheel, libzarn::IStage* pLayout, lib
 // The player opens the wheel from the multiplier-21 page; it logs in, waits for the spin in Idle, draws in a
 // window of its own and shows its rules; then the test's own steps.
 void PlayWheelFromThePage(ClientRun& run, ktvsandbox::CSandboxControl& control, const std::string& strOwner,
-                          const FnInWheel& fnInWheel, const std::string& strPrize = "10 EUR\\nticket")
+                          const FnInWheel& fnInWheel, const std::string& strPrize = "10 EUR\\nticket",
+                          size_t nUserIndex = WHEEL_USER_INDEX)
 {
-    const std::string strJid = run.State().users.at(WHEEL_USER_INDEX).jid;
+    const std::string strJid = run.State().users.at(nUserIndex).jid;
     control.AddGameRules(WheelRules(strOwner, strJid, strPrize));
     // The operator's CDN serves the bundle, so that the game's pictures come through the file cache.
     const ktvclienttest::CSandboxBundleCdn cdn(control, run.State(), "promo-wheel-cdn-" + std::to_string(getpid()),
@@ -231,11 +234,11 @@ TEST(PromoWheelGameClientSandbox, APlayerClosesTheRulesSpinsAndSeesTheWonPrizeOn
 
 // A win without a prize: the won sector stays highlighted for a moment with no ticket on it (read back from a frame
 // the window presents meanwhile), then the round is finished once and the wheel is idle again.
-TEST(PromoWheelGameClientSandbox, AWinWithoutAPrizeStaysHighlightedWithoutATicketAndIsFinishedOnce)
+TEST(PromoWheelGameNoPrizeClientSandbox, AWinWithoutAPrizeStaysHighlightedWithoutATicketAndIsFinishedOnce)
 {
-    ClientRun run(WHEEL_USER_INDEX, "promo-wheel-no-prize");
+    ClientRun run(WHEEL_NO_PRIZE_USER_INDEX, "promo-wheel-no-prize");
     ktvsandbox::CSandboxControl control(run.State());
-    const std::string strJid = run.State().users.at(WHEEL_USER_INDEX).jid;
+    const std::string strJid = run.State().users.at(WHEEL_NO_PRIZE_USER_INDEX).jid;
     PlayWheelFromThePage(run, control, "promo-wheel-no-prize-client",
                          [&](Wheel& wheel, libzarn::IStage* pLayout, libzarn::ZarneloWindow* pGameNative,
                              long nAfter) {
@@ -261,7 +264,7 @@ TEST(PromoWheelGameClientSandbox, AWinWithoutAPrizeStaysHighlightedWithoutATicke
             << wheel.GetCurrentGameState();
         EXPECT_FALSE(ShownOnStage(pGame, "zx21WinTicketTextAppearingAni")) << "no prize text without a prize";
         ktvclienttest::promogame::ExpectOneRoundOverMoreFrames(pGameNative, control, strJid, nAfter);
-    }, "");
+    }, "", WHEEL_NO_PRIZE_USER_INDEX);
 }
 
 } // namespace promowheelgameclienttest
