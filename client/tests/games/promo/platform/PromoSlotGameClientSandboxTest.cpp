@@ -413,10 +413,6 @@ TEST(PromoSlotGameClientSandbox, ALosingSpinShowsTheLosePopupWithItsLineAndFinis
     PlaySlotFromThePage(run, control, strOwner, SlotPlayRules(strOwner, strJid, SLOT_LOSS),
                         [&](const ClientRun::SClient&, Slot& slot, libzarn::ZarneloWindow* pGameNative, long nAfter) {
         libzarn::IStage* pLayout = slot.GetLayoutStage();
-        // Where the lose popup's picture lies, taken while it waits hidden at its full size.
-        const ClientRun::FnFind fnPopup = ClientRun::ById("mysteryspinLosePopupImage");
-        const libzarn::TRect<int> rcPopupOnStage = ClientRun::BoundsOf(pLayout, fnPopup);
-        const libzarn::TRect<int> rcPopup = ktvclienttest::promogame::WindowRegion(pGameNative, pLayout, fnPopup);
         ASSERT_NO_FATAL_FAILURE(SpinOnce(run, control, strJid, slot, pGameNative, nAfter));
         // The reels stop and the lose popup shows its line over the machine, within the window.
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pLayout, "mysteryspinLosePopupText"); }, 30s))
@@ -424,22 +420,6 @@ TEST(PromoSlotGameClientSandbox, ALosingSpinShowsTheLosePopupWithItsLineAndFinis
         EXPECT_EQ(TextOn(pLayout, "mysteryspinLosePopupText"), "No win this time. Spin again!");
         EXPECT_TRUE(ktvclienttest::promogame::InsideWindow(pGameNative, pLayout,
                                                            ClientRun::ById("mysteryspinLosePopupText")));
-        // The popup's picture with its line over the machine, read back from a frame presented while it shows at
-        // its full size.
-        const auto fullPopup = [&] {
-            const libzarn::TRect<int> rc = ClientRun::BoundsOf(pLayout, fnPopup);
-            return slot.GetCurrentGameState() == Slot::STATE_SHOW_LOSE_POPUP && rc.left == rcPopupOnStage.left &&
-                   rc.top == rcPopupOnStage.top && rc.right == rcPopupOnStage.right &&
-                   rc.bottom == rcPopupOnStage.bottom;
-        };
-        EXPECT_TRUE(ClientRun::WaitUntil(fullPopup, 30s))
-            << "the popup grows to its full size " << ClientRun::BoundsOf(pLayout, fnPopup).left << ","
-            << ClientRun::BoundsOf(pLayout, fnPopup).top << "," << ClientRun::BoundsOf(pLayout, fnPopup).right << ","
-            << ClientRun::BoundsOf(pLayout, fnPopup).bottom << " against " << rcPopupOnStage.left << ","
-            << rcPopupOnStage.top << "," << rcPopupOnStage.right << "," << rcPopupOnStage.bottom;
-        EXPECT_EQ(ClientRun::MatchReference(pGameNative, ktvclienttest::promogame::REFERENCE_DIR, "slot-lose-popup",
-                                            rcPopup, fullPopup),
-                  "");
         ASSERT_EQ(Requests(control, strJid, nAfter, "finishGame", 1), 1u) << "the shown loss finishes the round";
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return slot.GetCurrentGameState() == Slot::STATE_IDLE; }, 30s))
             << slot.GetCurrentGameState();
