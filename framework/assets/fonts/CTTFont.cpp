@@ -239,7 +239,10 @@ const CGlyphCache::SGlyph* CTTFont::LoadGlyph(uint32_t nCodePoint, const STTFont
     if (LoadAndRender(nGlyph, flags)) {
         FT_GlyphSlot slot = m_pFTFace->glyph;
         bool bOk = true;
-        if (params.m_bBold)
+        // A glyph without ink (a space) has no bitmap to thicken: FreeType refuses it, and the glyph must keep
+        // its advance.
+        const bool bInk = slot->bitmap.rows > 0 && slot->bitmap.width > 0;
+        if (params.m_bBold && bInk)
             bOk = FT_GlyphSlot_Own_Bitmap(slot) == 0 && FT_Bitmap_Embolden(ms_libFreeType, &slot->bitmap, 64, 64) == 0;
         if (bOk) {
             glyph.m_bLoaded = true;

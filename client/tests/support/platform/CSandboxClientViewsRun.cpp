@@ -332,7 +332,8 @@ libzarn::TRect<int> CSandboxClientViewsRun::SettledBounds(libzarn::ZarneloWindow
 
 std::string CSandboxClientViewsRun::MatchReference(libzarn::ZarneloWindow* pNative,
                                                    const std::string& strReferenceDir, const std::string& strName,
-                                                   const libzarn::TRect<int>& region)
+                                                   const libzarn::TRect<int>& region,
+                                                   const std::function<bool()>& fnWhile)
 {
     if (IsEmpty(region))
         return "empty region";
@@ -351,12 +352,22 @@ std::string CSandboxClientViewsRun::MatchReference(libzarn::ZarneloWindow* pNati
     std::string strDiff = bHaveReference || bUpdate ? "" : "no reference image " + strReference;
     // A view that has just opened may still be drawing its texts: frames are read until one matches.
     std::optional<standin::headless::Frame> last;
+    int nCompared = 0;
     WaitUntil([&] {
+        if (fnWhile && !fnWhile()) {
+            strDiff = "none of the " + std::to_string(nCompared) + " frames read while the view lasted matched" +
+                      (strDiff.empty() ? "" : ": " + strDiff);
+            return true;
+        }
         const auto frame = FreshFrame(pNative);
         if (!frame) {
             strDiff = "no frame presented";
             return true;
         }
+        // A frame begun while the view lasted counts only when the view still lasts once it is presented.
+        if (fnWhile && !fnWhile())
+            return false;
+        ++nCompared;
         last = frame;
         const std::vector<uint8_t> vecActual = RegionRgba(*frame, region);
         ktvbundletest::CReferenceImage::Write(review.string(), nWidth, nHeight, vecActual);

@@ -87,9 +87,11 @@ public:
     static libzarn::TRect<int> SettledBounds(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage,
                                              const FnFind& fnFind);
     // Fresh frames until the region matches "<name>.png" of the references or the time is up: empty when it
-    // matched, else what differed in the last frame.
+    // matched, else what differed in the last frame. With fnWhile, only frames presented while it holds count, and
+    // the reading ends once it no longer holds (a view that lasts a moment).
     static std::string MatchReference(libzarn::ZarneloWindow* pNative, const std::string& strReferenceDir,
-                                      const std::string& strName, const libzarn::TRect<int>& region);
+                                      const std::string& strName, const libzarn::TRect<int>& region,
+                                      const std::function<bool()>& fnWhile = {});
 
     // The default answers of another of the sandbox's profiles (sandbox/profiles/<name>.json) for this player's
     // connections, removed with the run's own.

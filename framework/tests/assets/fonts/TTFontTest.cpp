@@ -315,6 +315,27 @@ TEST(TTFontTest, BoldAndMonochromeChangeTheInk)
         EXPECT_TRUE(v == 0 || v == 255);
 }
 
+// A space has no ink: bold or not, it still moves the next letter on by its advance.
+TEST(TTFontTest, SpacesAdvanceInBoldAsInRegular)
+{
+    auto spFont = CTTFont::Create(DejaVuSans());
+    ASSERT_TRUE(spFont);
+    for (const bool bold : {false, true}) {
+        SCOPED_TRACE(bold ? "bold" : "regular");
+        auto inkOf = [&](const char* pszText) {
+            auto render = RenderParams(20);
+            render.m_bBold = bold;
+            auto params = DrawParams(render, 200, 30);
+            auto spBitmap = spFont->DrawToBitmap(TKtvString<char>(pszText), &params);
+            return spBitmap ? InkBounds(*spBitmap) : TRect<int>();
+        };
+        const TRect<int> joined = inkOf("ab"), spaced = inkOf("a b");
+        ASSERT_GT(joined.GetWidth(), 0);
+        // The space of DejaVu Sans at 20 pixels advances about six pixels.
+        EXPECT_GE(spaced.GetWidth(), joined.GetWidth() + 5) << "joined " << joined.GetWidth();
+    }
+}
+
 TEST(TTFontTest, GlyphsClipAtEveryEdgeOfASmallBitmap)
 {
     auto spFont = CTTFont::Create(DejaVuSans());

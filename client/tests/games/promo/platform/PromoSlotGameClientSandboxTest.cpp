@@ -47,6 +47,8 @@ using Slot = ketra_mysteryspin::CMysterySpinPromotionGame;
 
 // Player 51: no other test logs in with it (client/tests/support/README.md).
 constexpr size_t SLOT_USER_INDEX = 50;
+// Player 95, the unfinished rounds' suite's own.
+constexpr size_t SLOT_RESTORE_USER_INDEX = 94;
 
 // The slot's campaign (three tiers, tokens earned until 2100), the player's tokens per tier and the campaign's
 // state (the first game of five today).
@@ -86,21 +88,21 @@ std::string SlotPlayRules(const std::string& strOwner, const std::string& strJid
            R"("gameId":"mysteryspin","tier":1,"tokensAvailable":[0,2,1],)" + strPlayPayload + "}}}]}]";
 }
 
-// The login answer with the second tier's round interrupted while its win was highlighted.
-std::string SlotUnfinishedRules(const std::string& strOwner, const std::string& strJid)
-{
-    return R"([{"owner":")" + strOwner + R"(","from":")" + strJid +
-           R"(","to":"promogame","action":"login","answers":[{"json":{"tags":["login","ok"],"payLoad":{)"
-           R"("gameId":"mysteryspin","tokensAvailable":[0,2,1],"prizeTable":[7,2,5],"reels":[)" +
-           SlotStrip(0) + "," + SlotStrip(3) + "," + SlotStrip(6) +
-           R"(],"refresh":[0,{"tier":1,"reelStops":[7,4,1],"result":"win","winSymbolId":7,)"
-           R"("restoreState":"highlight"}]}}}]}])";
-}
-
 // Stops 7, 4 and 1 put symbol 7 on the payline of every reel: a win.
 constexpr const char* SLOT_WIN = R"("reelStops":[7,4,1],"result":"win","winSymbolId":7)";
 // Stops 7, 4 and 2 leave three different symbols on the payline: a loss.
 constexpr const char* SLOT_LOSS = R"("reelStops":[7,4,2],"result":"lose")";
+
+// The login answer with the second tier's round (stops and result) interrupted at the given restore state.
+std::string SlotUnfinishedRules(const std::string& strOwner, const std::string& strJid,
+                                const std::string& strRound = SLOT_WIN, const std::string& strRestore = "highlight")
+{
+    return R"([{"owner":")" + strOwner + R"(","from":")" + strJid +
+           R"(","to":"promogame","action":"login","answers":[{"json":{"tags":["login","ok"],"payLoad":{)"
+           R"("gameId":"mysteryspin","tokensAvailable":[0,2,1],"prizeTable":[7,2,5],"reels":[)" +
+           SlotStrip(0) + "," + SlotStrip(3) + "," + SlotStrip(6) + R"(],"refresh":[0,{"tier":1,)" + strRound +
+           R"(,"restoreState":")" + strRestore + R"("}]}}}]}])";
+}
 
 // The texts of the first items of the one-column prize table, read under the layout stage's lock.
 std::vector<std::string> PrizeTableTexts(libzarn::IStage* pLayout, int nItems)
@@ -129,9 +131,10 @@ using FnInSlot = std::function<void(const ClientRun::SClient& client, Slot& slot
 // served by the operator's CDN; the slot logs in and draws in a window of its own (reaching Idle unless the login's
 // answer holds it before); then the test's own steps.
 void PlaySlotFromThePage(ClientRun& run, ktvsandbox::CSandboxControl& control, const std::string& strOwner,
-                         const std::string& strRules, const FnInSlot& fnInSlot, int nLeastState = Slot::STATE_IDLE)
+                         const std::string& strRules, const FnInSlot& fnInSlot, int nLeastState = Slot::STATE_IDLE,
+                         size_t nUserIndex = SLOT_USER_INDEX)
 {
-    const std::string strJid = run.State().users.at(SLOT_USER_INDEX).jid;
+    const std::string strJid = run.State().users.at(nUserIndex).jid;
     control.AddGameRules(strRules);
     const ktvclienttest::CSandboxBundleCdn cdn(control, run.State(), strOwner + "-cdn-" + std::to_string(getpid()),
                                                KTV_CLIENT_BUNDLE_DIR);
@@ -206,6 +209,32 @@ void SpinOnce(const ClientRun& run, ktvsandbox::CSandboxControl& control, const 
         control.GameRequests({{"from", strJid}, {"action", "play"}, {"after", std::to_string(nAfter)}}, 1, 30s);
     ASSERT_EQ(vecPlays.size(), 1u) << "the spin plays once";
     EXPECT_NE(vecPlays[0].body.find(R"("tier":1)"), std::string::npos) << vecPlays[0].body;
+}
+
+// The box a login holding an unfinished round shows offers that round; the player clicks its button to go on.
+void ContinueTheUnfinishedRound(const ClientRun& run, Slot& slot, libzarn::ZarneloWindow* pGameNative)
+{
+    libzarn::IStage* pLayout = slot.GetLayoutStage();
+    ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pLayout, "appFullScreenMsgBox"); }, 30s))
+        << "state " << slot.GetCurrentGameState() << "\n" << run.LogTail();
+    EXPECT_EQ(TextOn(pLayout, "mysteryspinBoxText"), "You have an unfinished spin. Continue where you left off.");
+    const ClientRun::FnFind fnButton = ClientRun::ById("mysteryspinBoxButton");
+    ASSERT_TRUE(ClientRun::WaitUntil(
+        [&] { return ktvclienttest::promogame::InsideWindow(pGameNative, pLayout, fnButton); }, 30s));
+    ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, fnButton));
+}
+
+// The restore states the slot reported after the given request, in order.
+std::vector<std::string> ReportedRestoreStates(ktvsandbox::CSandboxControl& control, const std::string& strJid,
+                                               long nAfter)
+{
+    std::vector<std::string> vecStates;
+    for (const auto& request : control.GameRequests(
+             {{"from", strJid}, {"action", "setRestoreState"}, {"after", std::to_string(nAfter)}}))
+        for (const char* pszState : {"spin", "highlight", "show_win_lose"})
+            if (request.body.find(std::string("\"") + pszState + "\"") != std::string::npos)
+                vecStates.push_back(pszState);
+    return vecStates;
 }
 
 TEST(PromoSlotGameClientSandbox, TheSlotsPagePlayButtonOpensTheSlotInItsOwnShownWindow)
@@ -313,14 +342,7 @@ TEST(PromoSlotGameClientSandbox, AnInterruptedWinIsOfferedAfterLoginAndShownAndF
     PlaySlotFromThePage(run, control, strOwner, SlotUnfinishedRules(strOwner, strJid),
                         [&](const ClientRun::SClient&, Slot& slot, libzarn::ZarneloWindow* pGameNative, long nAfter) {
         libzarn::IStage* pLayout = slot.GetLayoutStage();
-        // The box offers the interrupted round; its button goes on with it.
-        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pLayout, "appFullScreenMsgBox"); }, 30s))
-            << "state " << slot.GetCurrentGameState() << "\n" << run.LogTail();
-        EXPECT_EQ(TextOn(pLayout, "mysteryspinBoxText"), "You have an unfinished spin. Continue where you left off.");
-        ASSERT_TRUE(ClientRun::WaitUntil(
-            [&] { return ktvclienttest::promogame::InsideWindow(pGameNative, pLayout, ClientRun::ById("mysteryspinBoxButton")); },
-            30s));
-        ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, ClientRun::ById("mysteryspinBoxButton")));
+        ASSERT_NO_FATAL_FAILURE(ContinueTheUnfinishedRound(run, slot, pGameNative));
         // The stored win is highlighted and its popup shown: the round is finished once, and nothing is played.
         ASSERT_EQ(Requests(control, strJid, nAfter, "finishGame", 1), 1u) << "state " << slot.GetCurrentGameState();
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return slot.GetCurrentGameState() == Slot::STATE_IDLE; }, 30s))
@@ -334,6 +356,52 @@ TEST(PromoSlotGameClientSandbox, AnInterruptedWinIsOfferedAfterLoginAndShownAndF
         ASSERT_FALSE(vecRestores.empty());
         EXPECT_NE(vecRestores.back().body.find("show_win_lose"), std::string::npos) << vecRestores.back().body;
     }, Slot::STATE_LOGIN_RECEIVED);
+}
+
+// A round interrupted during its spin is spun again to the stored stops; one interrupted at its shown result shows
+// that result again. Either way the stored round is finished once and no token is spent on it again.
+TEST(PromoSlotGameRestoreClientSandbox, AnInterruptedSpinOrShownResultGoesOnFromItsStepWithoutAPlay)
+{
+    struct SCase {
+        const char* pszRestore;
+        const char* pszRound;
+        std::vector<int> payline;
+        const char* pszPopupText;
+        const char* pszShown;
+        std::vector<std::string> reported;
+    };
+    const std::vector<SCase> cases = {
+        {"spin", SLOT_WIN, {7, 7, 7}, "mysteryspinWinPopupPrizeText", "$40", {"highlight", "show_win_lose"}},
+        {"show_win_lose", SLOT_LOSS, {7, 7, 8}, "mysteryspinLosePopupText", "No win this time. Spin again!",
+         {"show_win_lose"}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszRestore);
+        ClientRun run(SLOT_RESTORE_USER_INDEX, std::string("promo-slot-restore-") + c.pszRestore);
+        ktvsandbox::CSandboxControl control(run.State());
+        const std::string strJid = run.State().users.at(SLOT_RESTORE_USER_INDEX).jid;
+        const std::string strOwner = std::string("promo-slot-restore-") + c.pszRestore + "-client";
+        PlaySlotFromThePage(run, control, strOwner, SlotUnfinishedRules(strOwner, strJid, c.pszRound, c.pszRestore),
+                            [&](const ClientRun::SClient&, Slot& slot, libzarn::ZarneloWindow* pGameNative,
+                                long nAfter) {
+            libzarn::IStage* pLayout = slot.GetLayoutStage();
+            ASSERT_NO_FATAL_FAILURE(ContinueTheUnfinishedRound(run, slot, pGameNative));
+            // The result's popup shows its text within the window.
+            ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pLayout, c.pszPopupText); }, 60s))
+                << "state " << slot.GetCurrentGameState();
+            EXPECT_EQ(TextOn(pLayout, c.pszPopupText), c.pszShown);
+            ASSERT_EQ(Requests(control, strJid, nAfter, "finishGame", 1), 1u) << "state " << slot.GetCurrentGameState();
+            ASSERT_TRUE(ClientRun::WaitUntil([&] { return slot.GetCurrentGameState() == Slot::STATE_IDLE; }, 30s))
+                << slot.GetCurrentGameState();
+            EXPECT_EQ(PaylineSymbols(slot.GetValidGameModuleMainStage(), 3), c.payline) << "the stored stops";
+            EXPECT_EQ(ReportedRestoreStates(control, strJid, nAfter), c.reported);
+            // Over more frames in Idle the round stays finished once, with no play.
+            for (int i = 0; i < 3; ++i)
+                ClientRun::FreshFrame(pGameNative);
+            EXPECT_EQ(Requests(control, strJid, nAfter, "finishGame"), 1u) << "the round is finished once";
+            EXPECT_EQ(Requests(control, strJid, nAfter, "play"), 0u) << "the stored round spends no token again";
+        }, Slot::STATE_LOGIN_RECEIVED, SLOT_RESTORE_USER_INDEX);
+    }
 }
 
 TEST(PromoSlotGameClientSandbox, ALosingSpinShowsTheLosePopupWithItsLineAndFinishesOnce)

@@ -39,10 +39,13 @@ using Wheel = ketra_zentrix21::CZentrix21PromotionGame;
 
 // Player 45: no other test logs in with it (client/tests/support/README.md).
 constexpr size_t WHEEL_USER_INDEX = 44;
+// Player 96, the win-without-a-prize suite's own.
+constexpr size_t WHEEL_NO_PRIZE_USER_INDEX = 95;
 
 // The promo-game service's answers to the player's wheel: a login with the six prizes of each tier and a play
-// whose result 4 wins the fourth sector (index 3) of the first tier.
-std::string WheelRules(const std::string& strOwner, const std::string& strJid)
+// whose result 4 wins the fourth sector (index 3) of the first tier, with the given prize (none when empty).
+std::string WheelRules(const std::string& strOwner, const std::string& strJid,
+                       const std::string& strPrize = "10 EUR\\nticket")
 {
     const std::string strRule =
         R"({"owner":")" + strOwner + R"(","from":")" + strJid + R"(","to":"promogame",)";
@@ -52,7 +55,7 @@ std::string WheelRules(const std::string& strOwner, const std::string& strJid)
            R"(["g","h","i","j","k","l"],["m","n","o","p","q","r"]]}}}]},)" +
            strRule +
            R"("action":"play","answers":[{"json":{"tags":["play","ok"],"payLoad":{"gameId":"zentrix21",)"
-           R"("tier":0,"result":[4],"availablePrize":"10 EUR\nticket"}}}]}])";
+           R"("tier":0,"result":[4],"availablePrize":")" + strPrize + R"("}}}]}])";
 }
 
 // The first tier row's play button on the multiplier-21 page.
@@ -61,6 +64,15 @@ ClientRun::FnFind FirstTierPlayButton()
     return [](libzarn::IStage* pStage) -> ClientRun::Object {
         const ClientRun::Object spRow = pStage->GetDisplayObjectPtr(std::string("zentrix21PromoViewItem0"));
         return spRow && spRow->GetChildrenCount() > 1 ? spRow->GetChildAt(1) : nullptr;
+    };
+}
+
+// The wheel's spin button, found through the module (its layout record holds it).
+ClientRun::FnFind SpinButtonOf(Wheel& wheel)
+{
+    return [&wheel](libzarn::IStage*) -> ClientRun::Object {
+        libzarn::IDisplayObject* pSpin = wheel.GetSpinButton();
+        return pSpin ? pSpin->GetSelfDisplayObjectPtr() : nullptr;
     };
 }
 
@@ -85,10 +97,11 @@ using FnInWheel = std::function<void(Wheel& wheel, libzarn::IStage* pLayout, lib
 // The player opens the wheel from the multiplier-21 page; it logs in, waits for the spin in Idle, draws in a
 // window of its own and shows its rules; then the test's own steps.
 void PlayWheelFromThePage(ClientRun& run, ktvsandbox::CSandboxControl& control, const std::string& strOwner,
-                          const FnInWheel& fnInWheel)
+                          const FnInWheel& fnInWheel, const std::string& strPrize = "10 EUR\\nticket",
+                          size_t nUserIndex = WHEEL_USER_INDEX)
 {
-    const std::string strJid = run.State().users.at(WHEEL_USER_INDEX).jid;
-    control.AddGameRules(WheelRules(strOwner, strJid));
+    const std::string strJid = run.State().users.at(nUserIndex).jid;
+    control.AddGameRules(WheelRules(strOwner, strJid, strPrize));
     // The operator's CDN serves the bundle, so that the game's pictures come through the file cache.
     const ktvclienttest::CSandboxBundleCdn cdn(control, run.State(), "promo-wheel-cdn-" + std::to_string(getpid()),
                                                KTV_CLIENT_BUNDLE_DIR);
@@ -141,10 +154,7 @@ TEST(PromoWheelGameClientSandbox, APlayerClosesTheRulesSpinsAndSeesTheWonPrizeOn
                              long nAfter) {
         // The rules and the spin lie within the wheel's window, where the player can click them.
         const ClientRun::FnFind fnClose = ClientRun::ById("promogameInfoPopupButtonClose");
-        const ClientRun::FnFind fnSpin = [&wheel](libzarn::IStage*) -> ClientRun::Object {
-            libzarn::IDisplayObject* pSpin = wheel.GetSpinButton();
-            return pSpin ? pSpin->GetSelfDisplayObjectPtr() : nullptr;
-        };
+        const ClientRun::FnFind fnSpin = SpinButtonOf(wheel);
         ASSERT_TRUE(InsideWindow(pGameNative, pLayout, ClientRun::ById("promogameInfoPopup")));
         EXPECT_EQ(TextOn(pLayout, "promogameInfoPopupText"),
                   "Pick a tier and spin the wheel. Each result lights a sector; a further result takes the wheel to "
@@ -220,6 +230,41 @@ TEST(PromoWheelGameClientSandbox, APlayerClosesTheRulesSpinsAndSeesTheWonPrizeOn
                   "");
         ktvclienttest::promogame::ExpectOneRoundOverMoreFrames(pGameNative, control, strJid, nAfter);
     });
+}
+
+// A win without a prize: the won sector stays highlighted for a moment with no ticket on it (read back from a frame
+// the window presents meanwhile), then the round is finished once and the wheel is idle again.
+TEST(PromoWheelGameNoPrizeClientSandbox, AWinWithoutAPrizeStaysHighlightedWithoutATicketAndIsFinishedOnce)
+{
+    ClientRun run(WHEEL_NO_PRIZE_USER_INDEX, "promo-wheel-no-prize");
+    ktvsandbox::CSandboxControl control(run.State());
+    const std::string strJid = run.State().users.at(WHEEL_NO_PRIZE_USER_INDEX).jid;
+    PlayWheelFromThePage(run, control, "promo-wheel-no-prize-client",
+                         [&](Wheel& wheel, libzarn::IStage* pLayout, libzarn::ZarneloWindow* pGameNative,
+                             long nAfter) {
+        ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, ClientRun::ById("promogameInfoPopupButtonClose")));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return !ShownOnStage(pLayout, "promogameInfoPopup"); }, 30s));
+        libzarn::IStage* pGame = wheel.GetValidGameModuleMainStage();
+        ASSERT_NE(pGame, nullptr);
+        const libzarn::TRect<int> region =
+            ktvclienttest::promogame::WindowRegion(pGameNative, pGame, ClientRun::ById("zx21WheelGroup"));
+        const ClientRun::FnFind fnSpin = SpinButtonOf(wheel);
+        ASSERT_TRUE(ClientRun::ClickOn(pGameNative, pLayout, fnSpin));
+        ASSERT_EQ(Requests(control, strJid, nAfter, "play", 1), 1u) << "the spin plays once";
+        // The spin settles on the fourth sector and its highlight ends; the win is shown without a ticket.
+        const auto showingWin = [&wheel] { return wheel.GetCurrentGameState() == Wheel::STATE_SHOW_WIN; };
+        ASSERT_TRUE(ClientRun::WaitUntil(showingWin, 60s)) << "state " << wheel.GetCurrentGameState();
+        EXPECT_EQ(ClientRun::MatchReference(pGameNative, ktvclienttest::promogame::REFERENCE_DIR,
+                                            "wheel-highlight-no-prize", region, showingWin),
+                  "");
+        EXPECT_FALSE(ShownOnStage(pGame, "zx21TicketAppearing3")) << "no ticket without a prize";
+        // After the no-win time the round is finished once and the wheel goes back to Idle.
+        ASSERT_EQ(Requests(control, strJid, nAfter, "finishGame", 1), 1u) << "the shown win finishes the round";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return wheel.GetCurrentGameState() == Wheel::STATE_IDLE; }, 30s))
+            << wheel.GetCurrentGameState();
+        EXPECT_FALSE(ShownOnStage(pGame, "zx21WinTicketTextAppearingAni")) << "no prize text without a prize";
+        ktvclienttest::promogame::ExpectOneRoundOverMoreFrames(pGameNative, control, strJid, nAfter);
+    }, "", WHEEL_NO_PRIZE_USER_INDEX);
 }
 
 } // namespace promowheelgameclienttest
