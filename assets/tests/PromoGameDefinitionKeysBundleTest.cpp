@@ -1,4 +1,4 @@
-// The wheel's and the slot's definitions as the bundle carries them use only keys their readers take: a tween key's
+// The promo games' definitions as the bundle carries them use only keys their readers take: a tween key's
 // "scale" is a floating value (the tween reader makes no key of an integer, so a popup or ticket would stay at its
 // first key's size), and a text's "align" is made of the text field's own words (any other word leaves the text at
 // the left).
@@ -23,6 +23,8 @@ namespace dbread = ktvpokerlib::dbread;
 constexpr const char* GAMES[] = {
     "app:/assets/games/zentrix21/zentrix21-Desktop.rdf.bin",
     "app:/assets/games/mysteryspin/mysterySpin-Desktop.rdf.bin",
+    "app:/assets/games/penalty/penalty-Desktop.rdf.bin",
+    "app:/assets/games/ragstoriches/ragstoriches-Desktop.rdf.bin",
 };
 
 // Every map below the value, with the chain of keys and indexes above it.
