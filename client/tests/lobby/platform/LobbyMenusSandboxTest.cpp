@@ -448,6 +448,8 @@ TEST_F(LobbyMenusSandbox, TheBarTheBalloonAndTheMailboxAnswerThePointer)
             EXPECT_TRUE(ViewVisible(*spLobby, pszButton)) << pszButton;
         ASSERT_TRUE(WaitUntil([&] { return ViewVisible(*spLobby, ids::NEW_FEATURE_BALLOON); }))
             << "the sandbox's configuration shows the balloon";
+        EXPECT_FALSE(ViewVisible(*spLobby, ids::PROMO_PACKAGE_BUTTON))
+            << "the sandbox's own configuration gives the bundle's package no period: no package, no button";
         const libzarn::TRect<int> button = SettledBounds(client.pNative, pMain, ById(ids::PROMOTIONS_BUTTON));
         const auto fnArrow = [](libzarn::IStage* pStage) -> Object {
             const Object spBalloon = pStage->GetDisplayObjectPtr(std::string(ids::NEW_FEATURE_BALLOON));

@@ -199,6 +199,31 @@ TEST_F(PromotionsPackageServiceTest, AShorterOverrideAdjustsOnlyTheFirstPackages
     EXPECT_FALSE(m_spService->GetActivePackageParamValue("missing", pValue));
 }
 
+// A package defined without a period (as an application ships one) runs only for the period an override gives it.
+TEST_F(PromotionsPackageServiceTest, APackageWithoutAPeriodRunsOnlyForTheOverridesPeriod)
+{
+    const std::string strLocal = R"({"items":[{}],"label":"shipped"})";
+    ASSERT_TRUE(Initialize({strLocal}));
+    EXPECT_TRUE(m_spService->GetConfiguredPackages().empty()) << "without an override: no period, no package";
+
+    const int64_t S = PKG_NOW - 100;
+    Override(R"({"start":)" + std::to_string(S) + R"(,"end":)" + std::to_string(S + 1000) + "}");
+    const auto spService = std::make_shared<CPromotionsPackageService>();
+    ASSERT_TRUE(spService->InitializeService(
+        Json((R"({"promoPackageService":{"packages":[)" + strLocal + "]}}").c_str())));
+    ASSERT_TRUE(spService->StartService());
+    ASSERT_TRUE(spService->HasActivePackage());
+    uint64_t ullStart = 0, ullEnd = 0;
+    ASSERT_TRUE(spService->GetActivePackagePeriod(ullStart, ullEnd));
+    EXPECT_EQ(ullStart, static_cast<uint64_t>(S));
+    EXPECT_EQ(ullEnd, static_cast<uint64_t>(S + 1000));
+    const CKtvVariant* pValue = nullptr;
+    ASSERT_TRUE(spService->GetActivePackageParamValue("label", pValue));
+    EXPECT_EQ(ktvpokerlib::dbread::String(pValue), "shipped");
+    spService->StopService();
+    spService->DestroyService();
+}
+
 TEST_F(PromotionsPackageServiceTest, TheGlobalOptInStatusAndTheAudienceDecideWhetherAPackageApplies)
 {
     struct SCase {
