@@ -58,6 +58,7 @@ std::string ProgressUpdate(const std::string& strInstance, int nStartFrom, int n
            R"(,"dailyAttempts":[3,5]}}}})";
 }
 
+constexpr const char* DRAW = "ktvpokerJPSNGLotteryGameGroup";
 constexpr const char* NUDGE = "zentrix21TableProgressNudge";
 constexpr const char* OVERLAY = "zentrix21TokenWinAnimation";
 
@@ -144,7 +145,7 @@ TEST_F(Zentrix21TableQueueSandbox, TheOpenTablesUpdateWaitsForItsHandOverAndOnce
         std::optional<Record> queued;
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return (queued = QueuedUpdateOf(strInstance)).has_value(); }, 30s))
             << "the item queues the table's update";
-        const bool bDrawStillPlays = Player::Shown(pGame, "ktvpokerJPSNGLotteryGroup");
+        const bool bDrawStillPlays = Player::Shown(pGame, DRAW);
         EXPECT_TRUE(!bDrawStillPlays || !queued->m_bStarted)
             << "the open table's update waits for the table (" << (bDrawStillPlays ? "" : "no ") << "draw playing)";
         EXPECT_EQ(queued->m_nCollectedMultiplier, 1250);
@@ -153,7 +154,7 @@ TEST_F(Zentrix21TableQueueSandbox, TheOpenTablesUpdateWaitsForItsHandOverAndOnce
         // It starts at the hand-over's ready report (or at the item's start guard, should the draw outlast it) and
         // completes.
         ASSERT_TRUE(ClientRun::WaitUntil([&] {
-            return !Player::Shown(pGame, "ktvpokerJPSNGLotteryGroup") && Player::Shown(pLayout, "tableUILayout");
+            return !Player::Shown(pGame, DRAW) && Player::Shown(pLayout, "tableUILayout");
         }, 60s)) << "the draw hands over to the table";
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return Player::Shown(pLayout, NUDGE); }, 20s)) << "the nudge";
         EXPECT_TRUE(ClientRun::WaitUntil([&] {
