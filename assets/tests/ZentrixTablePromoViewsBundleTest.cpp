@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -185,6 +187,47 @@ TEST(ZentrixTablePromoViewsBundle, TheNudgesProgressBarFindsItsConfigurationAndE
         ASSERT_NE(pTweens, nullptr);
         for (const char* pszKind : {"normalProgress", "tokenProgress", "bustProgress"})
             EXPECT_NE(pTweens->GetFromMap(pszKind), nullptr) << pszKind;
+    }
+}
+
+// The last key frame's time of the tween list, -1 without one.
+int64_t PromoViewTweensEnd(const CKtvVariant* pTweens)
+{
+    int64_t llEnd = -1;
+    const size_t nCount = pTweens && pTweens->GetType() == CKtvVariant::Type::VECTOR ? pTweens->AsVector().size() : 0;
+    for (size_t i = 0; i < nCount; ++i) {
+        const CKtvVariant* pTime = pTweens->AsVector()[i] ? pTweens->AsVector()[i]->GetFromMap("time") : nullptr;
+        if (pTime)
+            llEnd = std::max<int64_t>(llEnd, pTime->AsInt64());
+    }
+    return llEnd;
+}
+
+// A step ends when its fill's tweens end, and its record goes with it: the thumb's timer (which hands a won token
+// to the table) and the text's must fire before, or the token is lost and the thumb shows an empty record's value.
+TEST(ZentrixTablePromoViewsBundle, TheProgressBarsStepTimersFireBeforeItsFillEnds)
+{
+    // The bust step's text timer is 500 ms unless its set gives one.
+    const std::tuple<const char*, int64_t> aKinds[] = {{"normalProgress", 0}, {"tokenProgress", 0},
+                                                       {"bustProgress", 500}};
+    for (const char* pszFile : PROMO_VIEW_TABLES) {
+        SCOPED_TRACE(pszFile);
+        const CKtvObject definition = CBundleDefinitions::Load(pszFile);
+        const CKtvVariant configuration = CBundleDefinitions::Value(definition, "zentrix21TableProgressBarConfig");
+        const CKtvVariant* pTweens = configuration.GetFromMap("tweensDef");
+        ASSERT_NE(pTweens, nullptr);
+        for (const auto& [pszKind, llTextDefault] : aKinds) {
+            const CKtvVariant* pSet = pTweens->GetFromMap(pszKind);
+            ASSERT_NE(pSet, nullptr) << pszKind;
+            const int64_t llFillEnd = PromoViewTweensEnd(pSet->GetFromMap("progressFill"));
+            EXPECT_GT(llFillEnd, 0) << pszKind << " has a fill that plays";
+            const CKtvVariant* pThumb = pSet->GetFromMap("timerThumb");
+            const CKtvVariant* pText = pSet->GetFromMap("timerTextMultiplierValue");
+            const int64_t llThumb = pThumb ? pThumb->AsInt64() : 0;
+            const int64_t llText = pText ? pText->AsInt64() : llTextDefault;
+            EXPECT_LT(llThumb, llFillEnd) << pszKind << ": the thumb's timer within the step";
+            EXPECT_LT(llText, llFillEnd) << pszKind << ": the text's timer within the step";
+        }
     }
 }
 

@@ -21,6 +21,7 @@
 #include "client/tests/support/CSandboxBundleCdn.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
 #include "client/tests/support/platform/CSandboxLobbyPlayer.h"
+#include "client/tests/tables/platform/support/Zentrix21CampaignPushes.h"
 #include "client/tests/tables/platform/support/ZentrixTableSandboxScript.h"
 #include "framework/base/TPoint.h"
 #include "framework/stage/CStage.h"
@@ -47,18 +48,6 @@ constexpr size_t BOOST_USER_INDEX = 57;
 // The multiplier queues, also their tables' and tournaments' ids.
 constexpr int SNG = 5201;
 constexpr int BOOST_SNG = 5801;
-
-// The multiplier-21 campaign running until 2100 whose first tier counts the queue, the player's tokens and the
-// day's attempts (the third of five: the campaign collects tokens).
-std::string PromoInfo()
-{
-    return R"({"tags":["promoInfo"],"payLoad":{"zentrix21":{"tiers":[[)" + std::to_string(SNG) +
-           R"(],[8],[9]],"visibleStartingTime":1700000000,"visibleEndingTime":4102444800,)"
-           R"("startingTime":1700000000,"endingTime":4102444800}}})";
-}
-constexpr const char* TOKENS = R"({"tags":["promogameupdate"],"payLoad":{"zentrix21":{"tokensAvailable":[1,0,2]}}})";
-constexpr const char* CAMPAIGN =
-    R"({"tags":["campaignUpdate"],"payLoad":{"zentrix21":{"customData":{"dailyAttempts":[2,5]}}}})";
 
 constexpr const char* OVERLAY = "zentrix21TokenWinAnimation";
 constexpr const char* NUDGE = "zentrix21TableProgressNudge";
@@ -164,7 +153,7 @@ TEST(ZentrixTablePromoViewsSandbox, TheTableShowsTheTokenNudgeAtTheHandOverAndPl
         Player player(client, control, strJid);
         ASSERT_TRUE(player.WaitLoggedIn()) << run.LogTail();
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return client.spLobby->IsReadyReported(); }, 90s));
-        for (const std::string& strPush : {PromoInfo(), std::string(TOKENS), std::string(CAMPAIGN)})
+        for (const std::string& strPush : ktvclienttest::Zentrix21CampaignPushes(SNG))
             control.PushMessage(strJid, "promogame", strPush);
 
         const Player::Table spTable = OpenQueueTable(client, SNG);
