@@ -386,6 +386,9 @@ void CCombinedPromotionsView::SetupCurrentPromotionPageBannerImage()
             ShowBannerImage(*pElement, spImage.get());
     } else if (definition.GetType() == CKtvVariant::Type::MAP && !definition.AsMap().empty()) {
         ShowBannerPage(definition, spContainer, spImage.get());
+    } else {
+        // A page without a banner shows none: the previous page's banner page goes, so the banner area is empty.
+        HideActiveBannerPage();
     }
     spContainer->SetVisible(true);
 }

@@ -23,6 +23,7 @@ namespace promobannerszentrix21test {
 using ktvclienttest::promotionswindow::ClientRun;
 using ktvclienttest::promotionswindow::CPromotionsWindowRun;
 using ktvclienttest::promotionswindow::FindByText;
+using ktvclienttest::promotionswindow::OpenTab;
 using ktvclienttest::promotionswindow::REFERENCE_DIR;
 using ktvclienttest::promotionswindow::ShownOnStage;
 using ktvclienttest::promotionswindow::TextAt;
@@ -76,6 +77,95 @@ void DismissNewFeatureBalloon(const ClientRun::SClient& client)
 bool IsFillGreen(const std::array<uint8_t, 4>& bgra)
 {
     return bgra[1] > 120 && bgra[1] > bgra[2] + 40 && bgra[1] > bgra[0] + 20;
+}
+
+// The promotions window's banner over the multiplier-21 page and its bar.
+constexpr const char* WINDOW_BANNER = "cpViewZentrix21Banner";
+const std::string WINDOW_BAR = std::string(WINDOW_BANNER) + "ProgressBar";
+
+// The player at the bar's 21, the configured 0.8 of its length.
+constexpr const char* AT_THE_LIMIT_CAMPAIGN =
+    R"({"tags":["campaignUpdate"],"payLoad":{"zentrix21":{"customData":{"dailyAttempts":[2,5],)"
+    R"("collectedMultiplier":2100,"recentMultipliers":[200,350,500,1050]}}}})";
+
+// A bonus time's period running beside the campaign.
+constexpr const char* BONUS_TIME_PERIOD =
+    R"({"tags":["bonustime"],"payLoad":{"start":1,"end":4102444800,"theme":"default","totalGames":10,)"
+    R"("playedGames":3,"brokenGame":0,"prizes":[4,1],"eligibleGames":{"zentrixs":[7702]}}})";
+
+// The bar's fill (its second child) as drawn on the main stage.
+ClientRun::FnFind BarFill(const std::string& strBar)
+{
+    return [strBar](libzarn::IStage* pStage) -> ClientRun::Object {
+        const ClientRun::Object spBar = pStage->GetDisplayObjectPtr(strBar);
+        return spBar && spBar->GetChildrenCount() > 1 ? spBar->GetChildAt(1) : nullptr;
+    };
+}
+
+// Where the window's pages start.
+int PagesTop(libzarn::IStage* pStage)
+{
+    return ClientRun::BoundsOf(pStage, ClientRun::ById("combinedPromoViewPagesContainer")).top;
+}
+
+// The fill is green from the bar's start to dShare of its length and the track dark past it.
+void ExpectTheFillAt(const ClientRun::SClient& client, const std::string& strBar, double dShare)
+{
+    const libzarn::TRect<int> bar = ClientRun::SettledBounds(client.pNative, client.pMainStage, BarFill(strBar));
+    ASSERT_FALSE(ClientRun::IsEmpty(bar));
+    const std::optional<standin::headless::Frame> frame = ClientRun::FreshFrame(client.pNative);
+    ASSERT_TRUE(frame);
+    const int nTrackY = (bar.top + bar.bottom) / 2;
+    const int nFillEnd = bar.left + static_cast<int>((bar.right - bar.left) * dShare);
+    EXPECT_TRUE(IsFillGreen(frame->Pixel(bar.left + 8, nTrackY))) << "the fill at the bar's start";
+    EXPECT_TRUE(IsFillGreen(frame->Pixel(nFillEnd - 24, nTrackY))) << "the fill just before " << dShare;
+    EXPECT_FALSE(IsFillGreen(frame->Pixel(nFillEnd + 24, nTrackY))) << "no fill past " << dShare;
+    EXPECT_FALSE(IsFillGreen(frame->Pixel(bar.right - 8, nTrackY))) << "no fill at the bar's end";
+}
+
+// In the promotions window the multiplier-21 tab's banner stands above the page, which moves down by the banner's
+// height, and shows the collected share on its bar; a campaign push moves the bar on; another tab has no banner
+// and its page starts at the top of the pages area again.
+void ExpectTheWindowsBannerShowsTheBar(CPromotionsWindowRun& run, const ClientRun::SClient& client)
+{
+    libzarn::IStage* pMain = client.pMainStage;
+    ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, std::string(WINDOW_BANNER) + "ProgressContainer"); }))
+        << "the window's banner with the campaign's bar" << run.LogTail();
+    EXPECT_FALSE(ShownOnStage(pMain, std::string(WINDOW_BANNER) + "StaticInfoContainer"));
+    EXPECT_TRUE(ClientRun::WaitUntil([&] { return TextAt(pMain, WINDOW_BAR, {3, 0}) == "10.5"; }))
+        << "the thumb's multiplier: " << TextAt(pMain, WINDOW_BAR, {3, 0});
+    const libzarn::TRect<int> banner = ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(WINDOW_BANNER));
+    const libzarn::TRect<int> area = ClientRun::BoundsOf(pMain, ClientRun::ById("combinedPromoViewContainerPagesLayout"));
+    ASSERT_FALSE(ClientRun::IsEmpty(banner));
+    EXPECT_EQ(banner.top, area.top) << "the banner heads the pages area";
+    EXPECT_EQ(PagesTop(pMain), banner.bottom) << "the page starts below the banner";
+    ASSERT_NO_FATAL_FAILURE(ExpectTheFillAt(client, WINDOW_BAR, 0.4));
+    EXPECT_EQ(ClientRun::MatchReference(client.pNative, REFERENCE_DIR, "lobby-promotions-window-zentrix21-banner",
+                                        banner),
+              "");
+
+    run.Push("promogame", AT_THE_LIMIT_CAMPAIGN);
+    ASSERT_TRUE(ClientRun::WaitUntil([&] { return TextAt(pMain, WINDOW_BAR, {3, 0}) == "21"; }, 30s))
+        << "the thumb's multiplier: " << TextAt(pMain, WINDOW_BAR, {3, 0});
+    ASSERT_NO_FATAL_FAILURE(ExpectTheFillAt(client, WINDOW_BAR, 0.8));
+
+    // A second promotion, the bonus time's period: its tab's page has no banner.
+    run.Push("promogame", BONUS_TIME_PERIOD);
+    // Its tab comes first: the bonus time's page replaces the multiplier-21 page and the banner goes.
+    ASSERT_NO_FATAL_FAILURE(OpenTab(client, 2, 0, "bonusTimePromoView"));
+    ASSERT_TRUE(ClientRun::WaitUntil([&] { return !ShownOnStage(pMain, WINDOW_BANNER); }))
+        << "the bonus time's page shows no banner";
+    EXPECT_TRUE(ClientRun::WaitUntil([&] { return PagesTop(pMain) == area.top; }))
+        << "without a banner the page starts at the top of the pages area: " << PagesTop(pMain);
+    EXPECT_EQ(ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById("bonusTimePromoView")).top, area.top);
+
+    // Back on the multiplier-21 tab, its banner again, at the collected value.
+    ASSERT_NO_FATAL_FAILURE(OpenTab(client, 2, 1, "zentrix21PromoView"));
+    ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, std::string(WINDOW_BANNER) + "ProgressContainer"); }));
+    EXPECT_TRUE(ClientRun::WaitUntil([&] { return PagesTop(pMain) == banner.bottom; }))
+        << "the page below the banner again: " << PagesTop(pMain);
+    EXPECT_EQ(TextAt(pMain, WINDOW_BAR, {3, 0}), "21");
+    ASSERT_NO_FATAL_FAILURE(ExpectTheFillAt(client, WINDOW_BAR, 0.8));
 }
 
 TEST(PromoBannersZentrix21Sandbox, TheCashGamesCarouselShowsTheMultiplier21BannerWhoseClickOpensItsPage)
@@ -157,24 +247,12 @@ TEST(PromoBannersZentrix21Sandbox, AtAMultiplierGameOfTheCampaignTheMultiplierPa
 
         // As drawn: the fill covers the collected share of the bar (10.50 of 21 at the configured 0.8 of its
         // length: 0.4), the rest of the track is dark.
-        const auto fnFill = [](libzarn::IStage* pStage) -> ClientRun::Object {
-            const ClientRun::Object spBar = pStage->GetDisplayObjectPtr(PAGE_BAR);
-            return spBar && spBar->GetChildrenCount() > 1 ? spBar->GetChildAt(1) : nullptr;
-        };
-        const libzarn::TRect<int> bar = ClientRun::SettledBounds(client.pNative, pMain, fnFill);
-        ASSERT_FALSE(ClientRun::IsEmpty(bar));
+        ASSERT_FALSE(ClientRun::IsEmpty(ClientRun::SettledBounds(client.pNative, pMain, BarFill(PAGE_BAR))));
         EXPECT_EQ(ClientRun::MatchReference(client.pNative, REFERENCE_DIR, "lobby-zentrix-page-banner-zentrix21-bar",
                                             ClientRun::SettledBounds(client.pNative, pMain,
                                                                      ClientRun::ById(PAGE_BANNER))),
                   "");
-        const std::optional<standin::headless::Frame> frame = ClientRun::FreshFrame(client.pNative);
-        ASSERT_TRUE(frame);
-        const int nTrackY = (bar.top + bar.bottom) / 2;
-        const int nFillEnd = bar.left + (bar.right - bar.left) * 4 / 10;
-        EXPECT_TRUE(IsFillGreen(frame->Pixel(bar.left + 8, nTrackY))) << "the fill at the bar's start";
-        EXPECT_TRUE(IsFillGreen(frame->Pixel(nFillEnd - 24, nTrackY))) << "the fill just before 0.4 of the bar";
-        EXPECT_FALSE(IsFillGreen(frame->Pixel(nFillEnd + 24, nTrackY))) << "no fill past 0.4 of the bar";
-        EXPECT_FALSE(IsFillGreen(frame->Pixel(bar.right - 8, nTrackY))) << "no fill at the bar's end";
+        ASSERT_NO_FATAL_FAILURE(ExpectTheFillAt(client, PAGE_BAR, 0.4));
 
         // The greatest buy-in's game is no game of the campaign: the campaign's line instead of the bar.
         const ClientRun::FnFind fnMax = ClientRun::ById("lobbyZentrixPlaySubPageMaxBuyInValueText");
@@ -193,8 +271,9 @@ TEST(PromoBannersZentrix21Sandbox, AtAMultiplierGameOfTheCampaignTheMultiplierPa
         // This banner's click opens the promotions window on the multiplier-21 page too.
         ASSERT_FALSE(ClientRun::IsEmpty(ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(PAGE_BANNER))));
         ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById(PAGE_BANNER)));
-        EXPECT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "zentrix21PromoView"); }, 30s))
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "zentrix21PromoView"); }, 30s))
             << "the banner's click shows the multiplier-21 page" << run.LogTail();
+        ASSERT_NO_FATAL_FAILURE(ExpectTheWindowsBannerShowsTheBar(run, client));
     });
     EXPECT_EQ(0, nResult);
 }
