@@ -133,7 +133,10 @@ TEST_F(PokerManagerLoginSandboxTest, LogsInPostsTheHeldLinkPollsTheBalanceLogsOu
 {
     // The downloaded configuration's idle limit is not the one that counts: the definition's is.
     Configure(R"({"getBalancePollingTimeInterval":30,"appIdleTimeoutValue":{"ZZ":1}})");
-    ASSERT_EQ(30u, m_pManager->GetBalancePollingInterval());
+    // The interval is read when the manager's message thread takes the configuration's notice, which may come
+    // after the services it starts have registered.
+    ASSERT_TRUE(WaitUntil([&] { return m_pManager->GetBalancePollingInterval() == 30u; }))
+        << m_pManager->GetBalancePollingInterval();
     // A link from a second start, before login: held.
     TKtvString<char> strLink("ketrapoker://cashier");
     libzarn::CBoss::GetInstance()->ApplicationInvokedFire(strLink);
