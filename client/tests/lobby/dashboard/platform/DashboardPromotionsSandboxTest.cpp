@@ -95,19 +95,19 @@ protected:
                          CSandboxControl::Quote("/" + owner + "/poker/leaderboard/myleaderboards") +
                          ",\"json\":" + strJson + "}]}");
     }
-    // Hands the table's standings announcements to the provider until the first arrives (the list comes over HTTPS,
-    // slow on a loaded machine under the checkers).
+    // Hands the table's first standings announcement to the provider (the list comes over HTTPS, slow on a loaded
+    // machine under the checkers). Read from the witness's recorder, which keeps what arrives: a collect drops what
+    // comes in after its own sentinel.
     bool DeliverStandings()
     {
-        const auto deadline = std::chrono::steady_clock::now() + 30s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            for (const auto& message : witness.Collect())
-                if (message.id == IKtvPokerDBLeaderboardsTable::ZRM_KTVPOKERLIB_LEADERBOARD_STANDING_UPDATED) {
-                    upProvider->OnMessage(nullptr, message.id, message.payload);
-                    return true;
-                }
-            std::this_thread::sleep_for(5ms);
-        }
+        constexpr int STANDING_UPDATED = IKtvPokerDBLeaderboardsTable::ZRM_KTVPOKERLIB_LEADERBOARD_STANDING_UPDATED;
+        const auto messages = witness.Recorder().WaitUntil(
+            [](const ktvpokertest::CMessageRecorder::SMessage& m) { return m.id == STANDING_UPDATED; }, 30s);
+        for (const auto& message : messages)
+            if (message.id == STANDING_UPDATED) {
+                upProvider->OnMessage(nullptr, message.id, message.payload);
+                return true;
+            }
         return false;
     }
     std::string Text(const std::string& strId) const

@@ -128,7 +128,10 @@ TEST_F(ZentrixLotteryFrameTest, TheOneLevelWinnerGrowsOnTheWindowsJugglerAndStop
         auto spTree = stage.Add(DrawLayout({}).c_str());
         ASSERT_TRUE(spTree);
         auto spClock = std::make_shared<ktvtest::CManualClock>();
+        // The window's render thread draws the tree meanwhile: walked under the stage's lock.
+        stage.Stage()->Lock();
         HoldAnimations(spTree, spClock);
+        stage.Stage()->Unlock();
         CKtvVariant variables;
         ktvpokerlib::dbread::ParseJsonText(DrawVariables(), variables);
         CKtvObject definitions;
