@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -89,10 +90,14 @@ TEST(BonusTimeProviderSandboxTest, UnansweredVerificationIsSentAgainOnResumeAndI
         vecRequests = session.m_control.GameRequests(filters, 2, 20s);
         ASSERT_EQ(vecRequests.size(), 2u);
         EXPECT_EQ(vecRequests[1].body, strRequest);
-        const auto vecAnswered = session.m_spRecorder->WaitUntil(
-            [](const SMessage& m) { return m.id == BtSandboxFace::ZRM_KTVPOKERLIB_BONUSTIME_TOKEN_STATUS_VERIFIED; }, 20s);
-        ASSERT_FALSE(vecAnswered.empty());
-        EXPECT_EQ(std::string(KtvJsonStringify(vecAnswered.back().payload, false).c_str()), R"({"instance":"t1"})");
+        const auto isVerified = [](const SMessage& m) {
+            return m.id == BtSandboxFace::ZRM_KTVPOKERLIB_BONUSTIME_TOKEN_STATUS_VERIFIED;
+        };
+        // Every message so far comes back (the connection's own notices too): the verification is looked up by id.
+        const auto vecAnswered = session.m_spRecorder->WaitUntil(isVerified, 20s);
+        const auto itVerified = std::find_if(vecAnswered.begin(), vecAnswered.end(), isVerified);
+        ASSERT_NE(itVerified, vecAnswered.end());
+        EXPECT_EQ(std::string(KtvJsonStringify(itVerified->payload, false).c_str()), R"({"instance":"t1"})");
         TKtvString<char> strToken;
         EXPECT_TRUE(provider.RetrieveBonusGameTokenForTable("t1", strToken));
         EXPECT_EQ(strToken, TKtvString<char>("BT-TOKEN"));
