@@ -2,6 +2,7 @@
 // The multiplier-21 promotion's progress bar: the collected value towards 21.00 as a clipped fill with a thumb,
 // a hot look from a threshold, and one animated step (normal, token win or bust) per update the item announces.
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -128,7 +129,8 @@ private:
     libzarn::IStage* m_pStage = nullptr;
     std::weak_ptr<libzarn::IDisplayObject> m_wpParent;
     TKtvString<char> m_strContainerId;
-    bool m_bVisible = false;
+    // Written where the bar is shown (the render thread, as a carousel detaches its page) and read by messages.
+    std::atomic<bool> m_bVisible{false};
     int m_nHotThreshold = DEFAULT_HOT_THRESHOLD;
     float m_fFillRatioLimit = 1.0f;
     TKtvString<char> m_strTableInstance;
