@@ -87,7 +87,7 @@ CInAppWebBrowserGameModule::CInAppWebBrowserGameModule(Str strDefinitionFile)
 CInAppWebBrowserGameModule::~CInAppWebBrowserGameModule()
 {
     if (m_pStage && m_spResizeListener)
-        m_pStage->RemoveEventListener(m_spResizeListener);
+        m_pStage.load()->RemoveEventListener(m_spResizeListener);
     m_spResizeListener.reset();
     m_spTitleListener.reset();
     std::shared_ptr<COperatorWebUIView> spView;
@@ -149,9 +149,9 @@ bool CInAppWebBrowserGameModule::Load(const ProgressFunction& /*progress*/, void
         return false;
     m_spResizeListener = libzarn::CEventListener::Create(
         libzarn::CEvent::EVENT_RESIZE, [this](libzarn::IEvent* pEvent) { OnStageResize(pEvent); });
-    m_pStage->AddEventListener(m_spResizeListener);
+    m_pStage.load()->AddEventListener(m_spResizeListener);
     ApplyWindowSizes();
-    libzarn::IWindow* pWindow = m_pStage->GetWindowDevice();
+    libzarn::IWindow* pWindow = m_pStage.load()->GetWindowDevice();
     const libzarn::TSize<int> size = pWindow ? pWindow->GetSize() : libzarn::TSize<int>(1024, 768);
     if (pWindow)
         pWindow->LockRead();
@@ -169,7 +169,7 @@ bool CInAppWebBrowserGameModule::Load(const ProgressFunction& /*progress*/, void
     {
         ktvpokerlib::CKtvStageLock lock(m_pStage);
         auto spView = std::make_shared<COperatorWebUIView>();
-        if (!spView->Create(m_pStage->GetDisplayObjectPtr(std::string(COperatorWebUIView::CONTAINER_ID)),
+        if (!spView->Create(m_pStage.load()->GetDisplayObjectPtr(std::string(COperatorWebUIView::CONTAINER_ID)),
                             &m_definitions))
             return false;
         spView->SetViewType(COperatorWebViewCtrl::VIEW_TYPE_OPERATOR_PAGE);
@@ -179,8 +179,8 @@ bool CInAppWebBrowserGameModule::Load(const ProgressFunction& /*progress*/, void
         spView->AddEventListener(m_spTitleListener);
         std::lock_guard viewLock(m_mtxView);
         m_spView = spView;
-        m_pStage->SetInUse(true);
-        m_pStage->SetVisible(true);
+        m_pStage.load()->SetInUse(true);
+        m_pStage.load()->SetVisible(true);
     }
     void* pService = nullptr;
     if (CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(ktvpokerlib::IKtvPokerJurisdictionService::IID,
@@ -196,7 +196,7 @@ bool CInAppWebBrowserGameModule::Load(const ProgressFunction& /*progress*/, void
 void CInAppWebBrowserGameModule::ApplyWindowSizes()
 {
     CKtvVariant window;
-    libzarn::IWindow* pWindow = m_pStage->GetWindowDevice();
+    libzarn::IWindow* pWindow = m_pStage.load()->GetWindowDevice();
     if (!pWindow || !m_definitions.GetParameter("window", window) || window.GetType() != CKtvVariant::Type::MAP)
         return;
     int nWidth = 0;
@@ -209,13 +209,13 @@ void CInAppWebBrowserGameModule::ApplyWindowSizes()
 
 void CInAppWebBrowserGameModule::SetStageToWindowSize(libzarn::TSize<int> size)
 {
-    m_pStage->SetSize(size);
-    m_pStage->SetViewport(libzarn::TRect<int>(0, 0, size.width, size.height));
+    m_pStage.load()->SetSize(size);
+    m_pStage.load()->SetViewport(libzarn::TRect<int>(0, 0, size.width, size.height));
 }
 
 void CInAppWebBrowserGameModule::OnStageResize(libzarn::IEvent* pEvent)
 {
-    libzarn::IWindow* pWindow = m_pStage ? m_pStage->GetWindowDevice() : nullptr;
+    libzarn::IWindow* pWindow = m_pStage ? m_pStage.load()->GetWindowDevice() : nullptr;
     libzarn::TSize<int> size(0, 0);
     if (pEvent && pEvent->GetUserData())
         size = *static_cast<const libzarn::TSize<int>*>(pEvent->GetUserData());
@@ -225,7 +225,7 @@ void CInAppWebBrowserGameModule::OnStageResize(libzarn::IEvent* pEvent)
         return;
     ktvpokerlib::CKtvStageLock lock(m_pStage);
     SetStageToWindowSize(size);
-    m_pStage->RequestLayout();
+    m_pStage.load()->RequestLayout();
 }
 
 void CInAppWebBrowserGameModule::SetUrl(const Str& strUrl)
@@ -240,14 +240,14 @@ void CInAppWebBrowserGameModule::SetUrl(const Str& strUrl)
 void CInAppWebBrowserGameModule::SetTitle(const Str& strTitle)
 {
     m_strTitle = strTitle;
-    libzarn::IWindow* pWindow = m_pStage ? m_pStage->GetWindowDevice() : nullptr;
+    libzarn::IWindow* pWindow = m_pStage ? m_pStage.load()->GetWindowDevice() : nullptr;
     if (m_bDesktop && pWindow)
         pWindow->SetTitle(m_strTitle.c_str());
 }
 
 void CInAppWebBrowserGameModule::OnWebViewTitleChangedEventHandler(libzarn::IEvent* pEvent)
 {
-    libzarn::IWindow* pWindow = m_pStage ? m_pStage->GetWindowDevice() : nullptr;
+    libzarn::IWindow* pWindow = m_pStage ? m_pStage.load()->GetWindowDevice() : nullptr;
     const Str* pTitle = pEvent ? static_cast<const Str*>(pEvent->GetUserData()) : nullptr;
     if (m_strTitle.empty() && m_bDesktop && pWindow && pTitle)
         pWindow->SetTitle(pTitle->c_str());
@@ -269,7 +269,7 @@ void CInAppWebBrowserGameModule::ShowGameModuleStages(bool bShow)
     if (!m_pStage)
         return;
     ktvpokerlib::CKtvStageLock lock(m_pStage);
-    m_pStage->SetVisible(bShow);
+    m_pStage.load()->SetVisible(bShow);
     if (const std::shared_ptr<COperatorWebUIView> spView = View())
         spView->Show(bShow);
 }

@@ -2,6 +2,7 @@
 // The in-app browser's window ("talvekInAppWebBrowser"): a stage of its own holding the layout of the browser's
 // definition file, whose operator web UI view shows the page the service gives; closes when the view hides.
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -45,7 +46,7 @@ public:
     bool CanDestroy() override;
     void ShowGameModuleStages(bool bShow) override;
     void GetModuleStages(std::vector<libzarn::CStage*>& vecStages) override;
-    libzarn::CStage* GetValidGameModuleMainStage() override { return m_pStage; }
+    libzarn::CStage* GetValidGameModuleMainStage() override { return m_pStage.load(); }
     bool QueryInterface(const char* pszIID, void** ppOut) override;
     // IInAppWebBrowserGameModule
     void SetUrl(const TKtvString<char>& strUrl) override;
@@ -67,7 +68,8 @@ private:
     void ApplyWindowSizes();
     void SetStageToWindowSize(libzarn::TSize<int> size);
 
-    libzarn::CStage* m_pStage = nullptr;
+    // Set by Initialize on the message thread, read by whoever asks for the module's stage.
+    std::atomic<libzarn::CStage*> m_pStage{nullptr};
     int64_t m_llModuleId = 0;
     CKtvObject m_definitions;
     TKtvString<char> m_strDefinitionFile;
