@@ -4,6 +4,8 @@
 // Never a crash or undefined behaviour; the next-blinds and refresh timers run at 500 ms or are stopped; only
 // https links are ever opened.
 
+#include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -184,7 +186,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     spFormatter->Setup("en_US");
     CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(spFormatter);
     CKtvPokerLibApplicationFactory::SetAppLinkOpener([](const TKtvString<char>& strLink, bool) {
-        if (std::string(strLink.c_str()).rfind("https://", 0) != 0)
+        // A link's scheme is case-insensitive: "HTTPS://" is an https link.
+        std::string strScheme = std::string(strLink.c_str()).substr(0, 8);
+        std::transform(strScheme.begin(), strScheme.end(), strScheme.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (strScheme != "https://")
             g_bBadLinkOpened = true;
     });
     return 0;
