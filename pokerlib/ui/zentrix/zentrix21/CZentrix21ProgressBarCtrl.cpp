@@ -386,6 +386,9 @@ int CZentrix21ProgressBarCtrl::OnMessage(libzarn::IDisplayObject* pSender, int n
 
 void CZentrix21ProgressBarCtrl::HandleStepEnd()
 {
+    // The step's timers act on its record, which the end drops: under load one frame can end the fill before them.
+    FirePendingTimer(m_textTimer, TextTimerObject(), &CZentrix21ProgressBarCtrl::HandleTimerOnTextMultiplierValue);
+    FirePendingTimer(m_thumbTimer, ThumbTimerObject(), &CZentrix21ProgressBarCtrl::HandleTimerOnImageThumb);
     if (m_record.m_nStartFrom < m_nHotThreshold && m_record.m_nCollectedMultiplier >= m_nHotThreshold) {
         CKtvStageLock lock(m_pStage);
         ApplyBarProperties("hot");

@@ -121,6 +121,8 @@ private:
     void ArmTimer(SStepTimer& timer, libzarn::IDisplayObject* pObject, int64_t llMs);
     void SuspendTimer(SStepTimer& timer, libzarn::IDisplayObject* pObject);
     void ResumeTimer(SStepTimer& timer, libzarn::IDisplayObject* pObject, void (CZentrix21ProgressBarCtrl::*pAction)());
+    // A step's timer still pending when its fill ends (one late frame covering both) fires with the step.
+    void FirePendingTimer(SStepTimer& timer, libzarn::IDisplayObject* pObject, void (CZentrix21ProgressBarCtrl::*pAction)());
     void SaveAnimations();
     void RestoreAnimations();
     libzarn::IDisplayObject* ThumbTimerObject() const;

@@ -180,14 +180,19 @@ int CZentrix21ProgressBarCtrl::HandleTimer(libzarn::IDisplayObject* pSender, con
 {
     if (!pSender)
         return MESSAGE_PASSED_ON;
+    // A timer the step already fired at its end (or one never armed) does nothing when it comes late.
     if (pSender == TextTimerObject()) {
-        m_textTimer.bPending = false;
-        HandleTimerOnTextMultiplierValue();
+        if (m_textTimer.bPending) {
+            m_textTimer.bPending = false;
+            HandleTimerOnTextMultiplierValue();
+        }
         return MESSAGE_CONSUMED;
     }
     if (pSender == ThumbTimerObject()) {
-        m_thumbTimer.bPending = false;
-        HandleTimerOnImageThumb();
+        if (m_thumbTimer.bPending) {
+            m_thumbTimer.bPending = false;
+            HandleTimerOnImageThumb();
+        }
         return MESSAGE_CONSUMED;
     }
     if (pSender == m_pSet->spRoot.get())
@@ -228,6 +233,19 @@ void CZentrix21ProgressBarCtrl::HandleTimerOnImageThumb()
         return;
     }
     m_pStage->PostFrameworkMessage(ZRM_KTVPOKERLIB_ZENTRIX21_PROGRESS_THUMB_TIMER, CKtvVariant());
+}
+
+void CZentrix21ProgressBarCtrl::FirePendingTimer(SStepTimer& timer, libzarn::IDisplayObject* pObject,
+                                                 void (CZentrix21ProgressBarCtrl::*pAction)())
+{
+    if (!timer.bPending)
+        return;
+    timer.bPending = false;
+    if (pObject) {
+        CKtvStageLock lock(m_pStage);
+        pObject->SetTimer(0, false);
+    }
+    (this->*pAction)();
 }
 
 void CZentrix21ProgressBarCtrl::SuspendTimer(SStepTimer& timer, libzarn::IDisplayObject* pObject)

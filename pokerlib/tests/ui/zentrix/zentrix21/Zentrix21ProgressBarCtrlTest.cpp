@@ -304,6 +304,29 @@ TEST_F(Zentrix21ProgressBarCtrlTest, TokenStepsAreReportedOnlyByTheTableThatWonT
     }
 }
 
+// Under load one late frame can end the fill before the step's timers fire: the won token still flies in, once.
+TEST_F(Zentrix21ProgressBarCtrlTest, TimersStillPendingWhenTheFillEndsFireWithTheStepAndNotAgain)
+{
+    m_item.mapRecords = {{3, Step(3, 500, 300, 800, false, 2, "table-7")}};
+    ASSERT_TRUE(MakeBar(BarDefinitions(), "table-7"));
+    ASSERT_TRUE(m_upBar->Show(true));
+    Announce(3);
+    m_upHarness->ClearPosted();
+    EndStep();
+    EXPECT_EQ(Text("barThumbTextField"), "8") << "the text timer's value, start plus the step's multiplier";
+    EXPECT_EQ(Timer("barThumbImage"), 0) << "the late timer is the bar's own";
+    EXPECT_EQ(Timer("barThumbTextField"), 0);
+    ASSERT_TRUE(m_upHarness->Pump());
+    std::vector<int> vecTiers;
+    for (const CViewHarnessModule::SPosted& posted : m_upHarness->Posted()) {
+        EXPECT_NE(posted.nId, CZentrix21ProgressBarCtrl::ZRM_KTVPOKERLIB_ZENTRIX21_PROGRESS_THUMB_TIMER);
+        if (posted.nId == CZentrix21ProgressBarCtrl::ZRM_KTVPOKERLIB_ZENTRIX21_TOKEN_WIN_ANIMATION_SHOW)
+            vecTiers.push_back(ktvpokerlib::dbread::Int(ktvpokerlib::dbread::Find(posted.payload, "tier"), -1));
+    }
+    EXPECT_EQ(vecTiers, std::vector<int>{2});
+    EXPECT_EQ(m_item.vecReported, std::vector<uint64_t>{3});
+}
+
 TEST_F(Zentrix21ProgressBarCtrlTest, HidingDuringAStepEmptiesTheQueueAndDropsTheReport)
 {
     m_item.mapRecords = {{1, Step(1, 0, 100, 100)}, {2, Step(2, 100, 100, 200)}};
