@@ -192,6 +192,8 @@ protected:
         PumpUntil([] { return true; });
     }
 
+    // The factory keeps it weakly; it outlives the session, whose connection may still read the token.
+    std::shared_ptr<CSessionTokenDatabase> m_spDatabase;
     ktvpokertest::CSandboxSession m_session{kCachedPlayer};
     ktvpokertest::CScopedDefaultLocalizer m_localizer;
     ktvpokertest::CDirectTableStage m_stage{false};
@@ -200,7 +202,6 @@ protected:
     CKtvPokerDBTournamentsDataTable m_tournaments;
     CKtvPokerDBHandHistoryTable m_history;
     std::shared_ptr<CAssetsEndInbox> m_spAssetsEnds = std::make_shared<CAssetsEndInbox>();
-    std::shared_ptr<CSessionTokenDatabase> m_spDatabase; // the factory keeps it weakly
     std::unique_ptr<CItmMttTable> m_upTable;
     std::string m_strOwner;
 };
