@@ -1,6 +1,7 @@
 #pragma once
 // A started file cache against the sandbox's HTTPS service: the test owns "/t/<owner>/", its "cdnassets" base is
-// "/t/<owner>/cdn/", its cache folder lies below the build folder, and a real listener pool is offered.
+// "/t/<owner>/cdn/", its cache folder lies below the build folder, and a real listener pool is offered. The framework
+// is the suite's, or (another base) one the test brings itself, up before SetUp.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -75,11 +76,12 @@ private:
     std::shared_ptr<Service::RequestedCachedFileCallback> m_spCallback;
 };
 
-class CCachedFilesSandboxFixture : public CFrameworkSuite {
+template <typename Base>
+class CCachedFilesSandboxFixtureOn : public Base {
 protected:
     void SetUp() override
     {
-        CFrameworkSuite::SetUp();
+        Base::SetUp();
         CKtvHttpListener2::SetGlobalCABundleFile(state.caFile);
         const std::string strTest = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         // Numbered too: the sandbox keeps the requests a repeated test made under its earlier owner.
@@ -215,5 +217,7 @@ protected:
     std::string appFolder;
     std::vector<std::string> vecAppFiles;
 };
+
+class CCachedFilesSandboxFixture : public CCachedFilesSandboxFixtureOn<CFrameworkSuite> {};
 
 } // namespace ktvpokertest

@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "framework/displayobj/layouts/CFrameLayout.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/connection/PokerApiRequests.h"
@@ -27,17 +26,19 @@
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "pokerlib/tests/support/table/CSandboxTableDriver.h"
 #include "pokerlib/tests/table/module/support/CDirectTable.h"
+#include "pokerlib/tests/table/mtt/itm/support/CItmMttTable.h"
 
 namespace {
 
 using namespace ktvpokerlib;
 using namespace std::chrono_literals;
-using Parameters = IKtvPokerTable::CPokerTableParameters;
 using Spine = CSpineAnimation;
 
-constexpr uint64_t kTournament = 9263;
-const char* const kInstance = "mt0063";
-const char* const kHandJid = "mh{hid}@game.localhost/63";
+using ktvpokertest::CItmMttTable;
+
+constexpr int kTable = 63;
+const uint64_t kTournament = CItmMttTable::Tournament(kTable);
+const std::string kHandJid = CItmMttTable::HandJid(kTable);
 
 std::string SpineFiles()
 {
@@ -45,57 +46,14 @@ std::string SpineFiles()
     return R"("atlas": ")" + strDir + R"(itm.atlas", "dataFile": ")" + strDir + R"(itm.json")";
 }
 
-// The tournament table on the test's stage with the bubble's and rain's configuration; it makes both as a seated
-// table makes them on its layout.
-class CItmMttTable : public CMttPokerTableLibBase {
-public:
-    CItmMttTable(libzarn::CStage* pStage, Parameters params, IKtvPokerDBTournamentsDataTable* pTournaments,
-                 IKtvPokerDBHandHistoryTable* pHistory, IKtvPokerTokenData* pToken)
-    {
-        m_pMainStage = pStage;
-        m_pTokenData = pToken;
-        m_uTableId = params.m_uTableId;
-        m_spParameters = std::make_shared<Parameters>(std::move(params));
-        m_pTournamentsTable = pTournaments;
-        m_pHandHistoryTable = pHistory;
-        m_llCoinRainDelayMs = 1000;
-        const std::string strConfig = R"({"itmBubbleAndCoinRainAnimationAssets": {},
-            "itmBubbleSpineAnimationIds": ["bubble", "burst"], "animationObjectsRegExpression": "itmBubble[0-9]",
-            "itmBubbleSpineAnimationObjectProps": {)" + SpineFiles() + R"(},
-            "itmCoinRainSpineAnimationId": "rain",
-            "itmCoinRainSpineAnimationObjectProps": {"landscape": {)" + SpineFiles() + R"(}, "portrait": {}}})";
-        m_objModuleDef.SetParameter(CKtvMttItmAssetsLoader::CONFIGURATION, ktvpokertest::Json(strConfig.c_str()));
-        CreateCurrentTableState();
-        CreateItmAnimations(pStage);
-    }
-    ~CItmMttTable() override
-    {
-        DestroyUIComponents();
-        m_pMainStage = nullptr;
-    }
-    void ReconfigurePlayers(int32_t) override {}
-    TKtvString<char> FormatMoney(int64_t nAmount, eMoneyFormat, eSpecialChipsFormat) override
-    {
-        return TKtvString<char>(("$" + std::to_string(nAmount)).c_str());
-    }
-    using CMttPokerTableLibBase::ShowModalMessageBox;
-    void ShowModalMessageBox(const Str&, const Str&, int32_t, const SMessageBoxParameters::ResultFunction&,
-                             const CKtvVariant::VariantVector&, const Str&, uint32_t) override
-    {
-    }
-    bool ShowAppModalMessageBox(const SModalMessageBoxShowData&) override { return true; }
-    void Apply(const CKtvObject& message)
-    {
-        PushServerMessage(message);
-        HandleServerMessages();
-    }
-    void Setting(const char* pszKey, bool bOn)
-    {
-        CKtvVariant changes;
-        changes.AddToMap(pszKey, bOn);
-        OnMessage(nullptr, ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, changes);
-    }
-};
+std::string Configuration()
+{
+    return R"({"itmBubbleAndCoinRainAnimationAssets": {},
+        "itmBubbleSpineAnimationIds": ["bubble", "burst"], "animationObjectsRegExpression": "itmBubble[0-9]",
+        "itmBubbleSpineAnimationObjectProps": {)" + SpineFiles() + R"(},
+        "itmCoinRainSpineAnimationId": "rain",
+        "itmCoinRainSpineAnimationObjectProps": {"landscape": {)" + SpineFiles() + R"(}, "portrait": {}}})";
+}
 
 class ItmTournamentSandboxTest : public ::testing::Test {
 protected:
@@ -108,19 +66,10 @@ protected:
             *ppService = static_cast<IKtvPokerTablesManager*>(&m_tablesManager);
             return true;
         });
-        // The layout: the bubble's container with two skeletons and the rain's container with its own.
-        libzarn::CStage* pStage = m_stage.Stage();
-        pStage->SetVisible(true);
-        auto spBubble = libzarn::CFrameLayout::Create();
-        spBubble->SetID("mttItmBubbleAnimationMainAnimation");
-        for (const char* pszId : {"itmBubble0", "itmBubble1"})
-            spBubble->AddChild(MakeSpine(pszId, true), false);
-        pStage->AddChild(spBubble, false);
-        auto spRain = libzarn::CFrameLayout::Create();
-        spRain->SetID("mttItmCoinRainTableView");
-        spRain->SetVisible(false);
-        spRain->AddChild(MakeSpine("mttItmCoinRainTableViewSpineAnimation", false), false);
-        pStage->AddChild(spRain, false);
+        // The bubble's skeletons have their files; the rain's has its files from its properties.
+        m_stage.Stage()->SetVisible(true);
+        CItmMttTable::AddLayoutViews(m_stage.Stage(),
+                                     [](const char* pszId, bool bBubble) { return MakeSpine(pszId, bBubble); });
         m_session.Login();
         ASSERT_TRUE(m_session.WaitForState(false, connection::STATE_LOGGED_IN));
         ASSERT_TRUE(m_session.WaitForState(true, connection::STATE_LOGGED_IN));
@@ -137,34 +86,6 @@ protected:
         const std::string strDefinition =
             std::string(R"({"id": ")") + pszId + "\"" + (bFiles ? ", " + SpineFiles() : std::string()) + "}";
         return std::dynamic_pointer_cast<Spine>(Spine::CreateWithInit(ktvpokertest::Json(strDefinition.c_str())));
-    }
-    // Three players; the hero folds two hands. The first ends on the bubble, the second in the money.
-    std::string Script() const
-    {
-        return R"({"owner":")" + m_strOwner + R"(","script":{"hero":")" + m_session.m_state.users.at(0).jid +
-               R"(","kind":"mtt","instance":")" + kInstance + R"(","seed":5,)"
-               R"("tournament":{"id":9263,"name":"Bubble Sunday","buyIn":1000,"seats":3,"startStack":10000,)"
-               R"("levels":[[100,200,0,99]],"prizes":["50.00","30.00"]},)"
-               R"("table":{"tableId":63,"jid":"t63@game.localhost/1","handJid":"mh{hid}@game.localhost/63",)"
-               R"("firstHid":6300001,"heroSeat":1,"actSec":15},)"
-               R"("players":[{"seat":0,"name":"Alva","avatar":3},{"seat":1,"hero":true},)"
-               R"({"seat":2,"name":"Bruno","avatar":7}],)"
-               R"("pacing":{"stepMs":0,"handEndMs":0,"heroTimeoutMs":120000},)"
-               R"("hands":[{"dealer":0,"pre":["0:fold","1:hero"],"expectHero":["fold"],"pause":["end"],"tour":[)"
-               R"({"at":"end","tags":["inmoneystatus"],"payLoad":{"inthemoney":false,"onthebubble":true}}]},)"
-               R"({"dealer":1,"pre":["1:hero","2:fold"],"expectHero":["fold"],"pause":["end"],"tour":[)"
-               R"({"at":"end","tags":["inmoneystatus"],"payLoad":{"inthemoney":true,"onthebubble":false}}]}],)"
-               R"("afterScript":"end"}})";
-    }
-    Parameters Seated() const
-    {
-        Parameters params;
-        params.m_uTournamentId = kTournament;
-        params.m_uTableId = 63;
-        params.m_strInstance = kInstance;
-        params.m_strResumeInstance = kInstance;
-        params.m_strTableJid = "t63@game.localhost/1";
-        return params;
     }
     void Route(const CKtvVariant& data)
     {
@@ -193,10 +114,11 @@ protected:
 
 TEST_F(ItmTournamentSandboxTest, TheTournamentReachesTheMoneyThroughTheBubbleItsBurstAndTheCoinRain)
 {
-    const std::string strId = m_session.m_control.StartTable(Script());
+    const std::string strId = m_session.m_control.StartTable(
+        CItmMttTable::BubbleScript(kTable, m_strOwner, m_session.m_state.users.at(0).jid));
     ASSERT_FALSE(strId.empty());
-    m_upTable = std::make_unique<CItmMttTable>(m_stage.Stage(), Seated(), &m_tournaments, &m_history,
-                                               &m_session.m_db->m_tokenData);
+    m_upTable = std::make_unique<CItmMttTable>(m_stage.Stage(), CItmMttTable::Seated(kTable), Configuration(),
+                                               &m_tournaments, &m_history, &m_session.m_db->m_tokenData);
     ASSERT_NE(m_upTable->GetItmBubbleAnimation(), nullptr);
     ASSERT_NE(m_upTable->GetItmCoinRainAnimation(), nullptr);
     m_driver.Drive(m_upTable.get(), [this](const CKtvVariant& data) { Route(data); });
