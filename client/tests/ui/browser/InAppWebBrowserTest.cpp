@@ -3,6 +3,7 @@
 // compliance bar is required, and definition files that make no window.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -65,9 +66,9 @@ protected:
         const fs::path folder = fs::path(KTV_CLIENT_FRAMES_OUT_DIR).parent_path() / "in-app-browser";
         fs::create_directories(folder);
         m_strDefinition = (folder / "browser.def").string();
-        std::ofstream(m_strDefinition) << BROWSER_DEFINITION;
+        WriteWhole(m_strDefinition, BROWSER_DEFINITION);
         m_strBroken = (folder / "broken.def").string();
-        std::ofstream(m_strBroken) << "layout: [ { type: framelayout ";
+        WriteWhole(m_strBroken, "layout: [ { type: framelayout ");
         Module::ClearDefinitionCache();
         UseDefinition(m_strDefinition);
         if (!m_pModules->IsGameModuleRegistered("inAppBrowserTestPlain"))
@@ -89,6 +90,14 @@ protected:
             m_pModules->DestroyGameModule(llId, true, false);
         m_pModules->UnregisterGameModule(Module::MODULE_NAME);
         COperatorPageFixture::TearDown();
+    }
+    // Another run of these tests (another build's, or the same program started twice) may be reading the file:
+    // it is replaced whole, never seen truncated or half written.
+    static void WriteWhole(const std::string& strFile, const char* pszText)
+    {
+        const std::string strTemp = strFile + "." + std::to_string(::getpid());
+        std::ofstream(strTemp) << pszText;
+        fs::rename(strTemp, strFile);
     }
     void UseDefinition(const std::string& strFile)
     {

@@ -1,13 +1,18 @@
 // The web view service's frame pump on a fake engine: the ready gate, the order of its steps, requests and
 // commands for display objects that went, nested commands, the engine-view registry, a failed engine, the weak
 // browser listeners and the creation record; then the service over the real engine on the browser stand-in, the
-// subscription to the boss's "next_frame", queues filled from four threads while the main thread pumps, and the
-// service looked up from other threads while services are made and destroyed.
+// subscription to the boss's "next_frame", a command waiting for a lock whose holder queues a command meanwhile,
+// queues filled from four threads while the main thread pumps, and the service looked up from other threads while
+// services are made and destroyed.
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <future>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -289,6 +294,42 @@ TEST_F(WebViewServiceTest, ThePumpRunsOnTheBossesNextFrameUntilTheServiceIsDestr
     pService = new CTestWebViewService(log, true);
     libzarn::CBoss::GetInstance()->DispatchEventWith(libzarn::CEvent::EVENT_NEXT_FRAME, false, nullptr);
     EXPECT_EQ(TakeLog(), Log{}) << "the destroyed service's pump no longer runs";
+}
+
+// A command takes its view's stage lock, and a window thread holding that lock (a frame under way) queues a command
+// meanwhile: the pump must not hold the queue while a command runs, or each waits for the other for ever.
+TEST_F(WebViewServiceTest, ACommandWaitingForTheLockOfAThreadThatQueuesMeanwhileEndsItsPump)
+{
+    pService->Initialize();
+    pService->OnKetraCEFEngineReady();
+    auto spTarget = View("t");
+    std::mutex mtxStage;
+    std::promise<void> commandRunning;
+    std::promise<void> stageHeld;
+    std::thread window([&] {
+        std::lock_guard stage(mtxStage);
+        stageHeld.set_value();
+        commandRunning.get_future().wait();
+        pService->PushCommandToEngineProcess(spTarget, [this] { log.push_back("queued by the window"); });
+    });
+    stageHeld.get_future().wait();
+    pService->PushCommandToEngineProcess(spTarget, [&] {
+        commandRunning.set_value();
+        std::lock_guard stage(mtxStage);
+        log.push_back("under the stage lock");
+    });
+    std::promise<void> pumped;
+    std::thread pump([&] {
+        Pump();
+        pumped.set_value();
+    });
+    if (pumped.get_future().wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+        ADD_FAILURE() << "the pump and the window thread wait for each other";
+        std::abort(); // both threads stay blocked: the process cannot go on
+    }
+    pump.join();
+    window.join();
+    EXPECT_EQ(TakeLog(), (Log{"update", "under the stage lock", "queued by the window"}));
 }
 
 TEST_F(WebViewServiceTest, FourThreadsQueueWhileTheMainThreadPumps)
