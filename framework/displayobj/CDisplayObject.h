@@ -287,6 +287,18 @@ public:
     int GetChildIndex(const std::shared_ptr<IDisplayObject>& child) const override;
     int GetChildIndex(const IDisplayObject* child) const override;
     std::shared_ptr<IDisplayObject> GetChildAt(int index) const final;
+    // The child at index as GetChildAt finds it, without taking a share of it: for a caller that holds this object
+    // and keeps no pointer to the child past its own call (a list filling a recycled row).
+    IDisplayObject* PeekChildAt(int index) const
+    {
+        const int count = static_cast<int>(m_uChildrenCount);
+        if (index < 0)
+            index += count;
+        return index < 0 || index >= count ? nullptr : m_vecChildren[static_cast<size_t>(index)].get();
+    }
+    // The display object behind an interface pointer, or null for another implementation. Classes derived from
+    // this one hand the display object interface query on to their base, which answers it.
+    static CDisplayObject* AsDisplayObject(IDisplayObject* object);
     bool ReplaceChild(int index, std::shared_ptr<IDisplayObject> newChild, bool requestLayout) override;
     bool ReplaceChild(const std::shared_ptr<IDisplayObject>& oldChild, std::shared_ptr<IDisplayObject> newChild,
                       bool requestLayout) override;
@@ -398,9 +410,6 @@ public:
 protected:
     CDisplayObject();
 
-    // The display object behind an interface pointer, or null for another implementation. Classes derived from
-    // this one hand the display object interface query on to their base, which answers it.
-    static CDisplayObject* AsDisplayObject(IDisplayObject* object);
     void MarkTransformationDirty() { m_bTransformationDirty = true; }
     // Recomputes the cached matrix from position, pivot or anchor, rotations, scale and skew.
     void RecalculateTransformationMatrix();

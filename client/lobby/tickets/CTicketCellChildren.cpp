@@ -10,11 +10,7 @@
 
 const CTicketCellChildren::SParts& CTicketCellChildren::Of(const Object& spCell, const std::vector<const Path*>& vecPaths)
 {
-    // The cell after the last one found first (a list walks its cells in order), then every address at once.
-    size_t nAt = m_nHint < m_vecAddresses.size() && m_vecAddresses[m_nHint] == spCell.get()
-                     ? m_nHint
-                     : static_cast<size_t>(std::find(m_vecAddresses.begin(), m_vecAddresses.end(), spCell.get()) -
-                                           m_vecAddresses.begin());
+    const size_t nAt = IndexOf(spCell.get());
     // The address alone could be a new cell's where an old one was freed: the identity decides.
     if (nAt < m_vecEntries.size() && !m_vecEntries[nAt].wpCell.owner_before(spCell) &&
         !spCell.owner_before(m_vecEntries[nAt].wpCell)) {
@@ -46,6 +42,24 @@ const CTicketCellChildren::SParts& CTicketCellChildren::Of(const Object& spCell,
     m_vecAddresses[nSlot] = spCell.get();
     m_vecEntries[nSlot] = std::move(entry);
     return m_vecEntries[nSlot].parts;
+}
+
+size_t CTicketCellChildren::IndexOf(const libzarn::IDisplayObject* pCell) const
+{
+    // The cell after the last one found first (a list walks its cells in order), then every address at once.
+    return m_nHint < m_vecAddresses.size() && m_vecAddresses[m_nHint] == pCell
+               ? m_nHint
+               : static_cast<size_t>(std::find(m_vecAddresses.begin(), m_vecAddresses.end(), pCell) -
+                                     m_vecAddresses.begin());
+}
+
+const CTicketCellChildren::SParts* CTicketCellChildren::Find(const libzarn::IDisplayObject* pCell)
+{
+    const size_t nAt = pCell ? IndexOf(pCell) : m_vecEntries.size();
+    if (nAt >= m_vecEntries.size() || m_vecEntries[nAt].wpCell.expired())
+        return nullptr;
+    m_nHint = nAt + 1 < m_vecEntries.size() ? nAt + 1 : 0;
+    return &m_vecEntries[nAt].parts;
 }
 
 void CTicketCellChildren::Clear()

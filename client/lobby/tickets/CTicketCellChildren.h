@@ -27,9 +27,15 @@ public:
     // The cell's children at the paths, walked down on the cell's first sight. The paths must be the same at every
     // call until Clear.
     const SParts& Of(const Object& spCell, const std::vector<const Path*>& vecPaths);
+    // The children of a cell seen before that is still alive (no other object can lie at its address then), found
+    // without a share of the cell; null for a cell not remembered, or dropped since, which Of then walks.
+    const SParts* Find(const libzarn::IDisplayObject* pCell);
     void Clear();
 
 private:
+    // The remembered cell's place at this address (the entry after the last one found first), or past the end.
+    size_t IndexOf(const libzarn::IDisplayObject* pCell) const;
+
     struct SEntry {
         std::weak_ptr<libzarn::IDisplayObject> wpCell;
         SParts parts;

@@ -217,11 +217,7 @@ int Provider::GetCount()
     m_pPage->LockTicketsData();
     const size_t nRecords = m_pPage->GetDisplayedRecords().size();
     m_pPage->UnlockTicketsData();
-    if (nRecords == 0)
-        return 0;
-    const size_t nPerRow = static_cast<size_t>(GetTicketsPerRow());
-    const size_t nRows = (nRecords + nPerRow - 1) / nPerRow + (dbread::IsMap(&BottomDefinition()) ? 1 : 0);
-    return nRows > static_cast<size_t>(INT32_MAX) ? INT32_MAX : static_cast<int>(nRows);
+    return RowCount(nRecords);
 }
 
 int Provider::GetItemViewType(int nPosition)
@@ -251,70 +247,102 @@ void Provider::NotifyObserversOnChanged()
     libzarn::CKtvListDataProviderBase::NotifyObserversOnChanged();
 }
 
+int Provider::RowCount(size_t nRecords) const
+{
+    if (nRecords == 0)
+        return 0;
+    const size_t nPerRow = static_cast<size_t>(GetTicketsPerRow());
+    const size_t nRows = (nRecords + nPerRow - 1) / nPerRow + (dbread::IsMap(&BottomDefinition()) ? 1 : 0);
+    return nRows > static_cast<size_t>(INT32_MAX) ? INT32_MAX : static_cast<int>(nRows);
+}
+
 std::shared_ptr<libzarn::IDisplayObject> Provider::GetDisplayObject(int nPosition,
                                                                    const std::shared_ptr<libzarn::IDisplayObject>& spRecycled)
 {
     libzarn::CDisplayObjectsCreator* pCreator = GetDisplayObjectsCreator();
-    const int nCount = GetCount();
-    if (!pCreator || nPosition < 0 || nPosition >= nCount)
+    if (!pCreator || !m_pPage || nPosition < 0)
         return nullptr;
-    const int nType = dbread::IsMap(&BottomDefinition()) && nPosition + 1 == nCount ? VIEW_TYPE_BOTTOM : VIEW_TYPE_ITEM;
+    // The row's count and its stacks are read under one hold of the records; a new row is made outside it.
+    m_pPage->LockTicketsData();
+    int nCount = RowCount(m_pPage->GetDisplayedRecords().size());
     std::shared_ptr<libzarn::IDisplayObject> spRow = spRecycled;
-    if (!spRow) {
-        const CKtvVariant& definition = nType == VIEW_TYPE_BOTTOM ? BottomDefinition()
-                                                                  : (IsPortrait() ? m_varItemPortrait : m_varItemLandscape);
-        if (!dbread::IsMap(&definition))
-            return nullptr;
-        spRow = pCreator->CreateDisplayObjectFromDefWithChildren(definition);
+    const bool bBottomDefined = dbread::IsMap(&BottomDefinition());
+    if (!spRow && nPosition < nCount) {
+        m_pPage->UnlockTicketsData();
+        const bool bBottom = bBottomDefined && nPosition + 1 == nCount;
+        const CKtvVariant& definition = bBottom ? BottomDefinition()
+                                                : (IsPortrait() ? m_varItemPortrait : m_varItemLandscape);
+        spRow = dbread::IsMap(&definition) ? pCreator->CreateDisplayObjectFromDefWithChildren(definition) : nullptr;
         if (!spRow)
             return nullptr;
+        m_pPage->LockTicketsData();
+        nCount = RowCount(m_pPage->GetDisplayedRecords().size());
     }
-    if (nType == VIEW_TYPE_BOTTOM || m_vecItemData.size() != 2 || !m_pPage)
-        return spRow;
-    const __SItemsData__& items = m_vecItemData[IsPortrait() ? 0 : 1];
+    const bool bInRange = nPosition < nCount;
+    if (!bInRange || (bBottomDefined && nPosition + 1 == nCount) || m_vecItemData.size() != 2) {
+        m_pPage->UnlockTicketsData();
+        return bInRange ? spRow : nullptr;
+    }
+    FillRow(spRow, static_cast<size_t>(nPosition), m_pPage->GetDisplayedRecords());
+    m_pPage->UnlockTicketsData();
+    return spRow;
+}
+
+void Provider::FillRow(const std::shared_ptr<libzarn::IDisplayObject>& spRow, size_t nPosition,
+                       const std::vector<Stack>& vecRecords)
+{
+    const size_t nOrientation = IsPortrait() ? 0 : 1;
+    const __SItemsData__& items = m_vecItemData[nOrientation];
+    CTicketCellChildren& cells = m_cellChildren[nOrientation];
     const int nPerRow = GetTicketsPerRow();
     KeepTextsOfThisSecond();
-    m_pPage->LockTicketsData();
-    const std::vector<Stack>& vecRecords = m_pPage->GetDisplayedRecords();
-    const size_t nFirst = static_cast<size_t>(nPosition) * static_cast<size_t>(nPerRow);
+    // The cells are read off the row without a share of each; a share is taken only to remember a new cell.
+    const libzarn::CDisplayObject* pRowObject = libzarn::CDisplayObject::AsDisplayObject(spRow.get());
+    const size_t nFirst = nPosition * static_cast<size_t>(nPerRow);
     for (int i = 0; i < nPerRow; ++i) {
-        const std::shared_ptr<libzarn::IDisplayObject> spCell = spRow->GetChildAt(i);
-        if (!spCell)
+        std::shared_ptr<libzarn::IDisplayObject> spHeld;
+        libzarn::IDisplayObject* pCell = pRowObject ? pRowObject->PeekChildAt(i) : (spHeld = spRow->GetChildAt(i)).get();
+        if (!pCell)
             continue;
         if (nFirst + static_cast<size_t>(i) >= vecRecords.size()) {
-            spCell->SetVisible(false);
+            pCell->SetVisible(false);
             continue;
         }
-        FillCell(spCell, items, vecRecords[nFirst + static_cast<size_t>(i)]);
+        const CTicketCellChildren::SParts* pParts = cells.Find(pCell);
+        if (!pParts) {
+            if (!spHeld)
+                spHeld = spRow->GetChildAt(i);
+            pParts = &cells.Of(spHeld, m_vecCellPaths[nOrientation]);
+        }
+        FillCell(pCell, items, *pParts, vecRecords[nFirst + static_cast<size_t>(i)]);
         if (i > 0 && m_fCurrentItemsOffset >= 0.0f)
-            if (libzarn::CLayoutParams* pParams = spCell->GetLayoutParams()) {
+            if (libzarn::CLayoutParams* pParams = pCell->GetLayoutParams()) {
                 const int nMargin = Pixels(m_fCurrentItemsOffset);
                 if (pParams->m_nMarginLeft != nMargin || pParams->m_nMarginModeLeft != libzarn::CLayoutParams::MARGIN_PIXELS) {
                     pParams->m_nMarginModeLeft = libzarn::CLayoutParams::MARGIN_PIXELS;
                     pParams->m_nMarginLeft = nMargin;
-                    spCell->RequestLayout();
+                    pCell->RequestLayout();
                 }
             }
-        spCell->SetVisible(true);
+        pCell->SetVisible(true);
     }
-    m_pPage->UnlockTicketsData();
     for (int i = nPerRow; i < spRow->GetChildrenCount(); ++i)
-        if (const auto spChild = spRow->GetChildAt(i))
-            spChild->SetVisible(false);
-    return spRow;
+        if (libzarn::IDisplayObject* pChild = pRowObject ? pRowObject->PeekChildAt(i) : spRow->GetChildAt(i).get())
+            pChild->SetVisible(false);
 }
 
-void Provider::FillCell(const std::shared_ptr<libzarn::IDisplayObject>& spCell, const __SItemsData__& items,
-                        const Stack& record)
+void Provider::FillCell(libzarn::IDisplayObject* pCell, const __SItemsData__& items,
+                        const CTicketCellChildren::SParts& parts, const Stack& record)
 {
-    const size_t nOrientation = &items == &m_vecItemData[0] ? 0 : 1;
-    m_pFillingParts = &m_cellChildren[nOrientation].Of(spCell, m_vecCellPaths[nOrientation]);
+    m_pFillingObjects = parts.vecObjects.data();
+    m_pFillingTexts = parts.vecTexts.data();
     m_pFillingItems = &items;
-    m_nFillingSlots = std::min(m_pFillingParts->vecObjects.size(), m_pFillingParts->vecTexts.size());
-    FillCellChildren(spCell.get(), items, record);
+    m_nFillingSlots = std::min(parts.vecObjects.size(), parts.vecTexts.size());
+    FillCellChildren(pCell, items, record);
     m_nFillingSlots = 0;
     m_pFillingItems = nullptr;
-    m_pFillingParts = nullptr;
+    m_pFillingObjects = nullptr;
+    m_pFillingTexts = nullptr;
 }
 
 void Provider::FillCellChildren(libzarn::IDisplayObject* pCell, const __SItemsData__& items, const Stack& record)

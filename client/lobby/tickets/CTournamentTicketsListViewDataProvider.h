@@ -101,12 +101,12 @@ protected:
     libzarn::IDisplayObject* Child(const Path& path) const
     {
         const size_t nAt = SlotOf(path);
-        return nAt < m_nFillingSlots ? m_pFillingParts->vecObjects[nAt].get() : nullptr;
+        return nAt < m_nFillingSlots ? m_pFillingObjects[nAt].get() : nullptr;
     }
     libzarn::CTextField* Text(const Path& path) const
     {
         const size_t nAt = SlotOf(path);
-        return nAt < m_nFillingSlots ? m_pFillingParts->vecTexts[nAt] : nullptr;
+        return nAt < m_nFillingSlots ? m_pFillingTexts[nAt] : nullptr;
     }
     // A text made by fnMake once and kept for the current second (the expiry texts count down by the clock), by
     // the member's own kind (at least KEPT_MEMBER) and value: all are dropped when a new second begins and when the
@@ -144,7 +144,12 @@ private:
     bool IsPortrait() const { return static_cast<int>(m_eOrientation) == 1; }
     const CKtvVariant& BottomDefinition() const { return IsPortrait() ? m_varBottomPortrait : m_varBottomLandscape; }
     void ReadPatterns(const CKtvVariant& config);
-    void FillCell(const std::shared_ptr<libzarn::IDisplayObject>& spCell, const __SItemsData__& items,
+    // The rows for this many displayed stacks, with the bottom row when one is defined.
+    int RowCount(size_t nRecords) const;
+    // Fills the row's cells from the stacks of its position (the records held).
+    void FillRow(const std::shared_ptr<libzarn::IDisplayObject>& spRow, size_t nPosition,
+                 const std::vector<CTournamentTicketsViewPage::__STicketItemData__>& vecRecords);
+    void FillCell(libzarn::IDisplayObject* pCell, const __SItemsData__& items, const CTicketCellChildren::SParts& parts,
                   const CTournamentTicketsViewPage::__STicketItemData__& record);
     void FillCellChildren(libzarn::IDisplayObject* pCell, const __SItemsData__& items,
                           const CTournamentTicketsViewPage::__STicketItemData__& record);
@@ -198,7 +203,8 @@ private:
     CTicketCellChildren m_cellChildren[2]{CTicketCellChildren(64), CTicketCellChildren(64)};
     std::vector<const Path*> m_vecCellPaths[2];
     const __SItemsData__* m_pFillingItems = nullptr;
-    const CTicketCellChildren::SParts* m_pFillingParts = nullptr;
+    const CTicketCellChildren::Object* m_pFillingObjects = nullptr;
+    libzarn::CTextField* const* m_pFillingTexts = nullptr;
     size_t m_nFillingSlots = 0;
     // The kept texts by kind and value, and the second they were made in.
     std::unordered_map<SKeptKey, TKtvString<char>, SKeptKeyHash> m_mapKeptTexts;

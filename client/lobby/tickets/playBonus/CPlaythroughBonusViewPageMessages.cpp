@@ -2,6 +2,10 @@
 
 #include "client/lobby/tickets/playBonus/CPlaythroughBonusViewPage.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+
 #include "client/lobby/tickets/playBonus/CPlaythroughBonusViewPageListDataProvider.h"
 #include "client/log/CClientLog.h"
 #include "framework/app/FrameworkMessageIds.h"
@@ -29,6 +33,20 @@ namespace dbread = ktvpokerlib::dbread;
 using Page = CPlaythroughBonusViewPage;
 
 namespace {
+
+// The cancel service's address below the configured base: empty unless the base is a secured address (the body
+// carries the player's password), with the one "/" between them that a base without a trailing one lacks.
+std::string CancelUrl(const TKtvString<char>& strBase)
+{
+    std::string strUrl(strBase.c_str());
+    std::string strScheme = strUrl.substr(0, 8);
+    std::transform(strScheme.begin(), strScheme.end(), strScheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (strScheme != "https://" || strUrl.size() <= 8)
+        return {};
+    if (strUrl.back() != '/')
+        strUrl += '/';
+    return strUrl + "poker/bonus/cancel";
+}
 
 // Runs the function with the page while it lives: its stage's lock first, then the lifeline.
 template <typename TFunction>
@@ -166,6 +184,9 @@ bool Page::StartCancelRequest()
     CKtvVariant base;
     if (!m_pAppConfig || !m_pAppConfig->GetValue("pokercapi", base) || base.GetType() != CKtvVariant::Type::STRING)
         return false;
+    const std::string strUrl = CancelUrl(base.AsString());
+    if (strUrl.empty())
+        return false;
     void* pService = nullptr;
     if (!CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(ktvpokerlib::IHttpListenerPoolService::IID, &pService) ||
         !pService)
@@ -201,7 +222,7 @@ bool Page::StartCancelRequest()
     // Every status reaches the answer handler, which tells success from failure itself.
     spListener->SetFailOnError(false);
     m_spCancelListener = spListener;
-    if (!spListener->HttpPost(base.AsString() + "poker/bonus/cancel", KtvJsonStringify(body, false),
+    if (!spListener->HttpPost(strUrl.c_str(), KtvJsonStringify(body, false),
                               &ktvpokerlib::g_vecHttpHeaderContentTypeAppJson)) {
         m_spCancelListener.reset();
         return false;

@@ -1,5 +1,6 @@
 // The children of recycled ticket cells: each cell answers its own children and text fields, however many cells are
-// asked in turn, and a cell made where a dropped one lay gets its own, never the dropped cell's.
+// asked in turn, and a cell made where a dropped one lay gets its own, never the dropped cell's. The look-up without a
+// share of the cell answers what the walk answers, or nothing.
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,12 @@ const std::vector<const Path*> PATHS{&GROUP, &INNER, &TEXT, &NOWHERE, &NONE};
 
 void ExpectOwn(CTicketCellChildren& cache, const SCell& cell)
 {
+    const CTicketCellChildren::SParts* pFound = cache.Find(cell.spCell.get());
     const CTicketCellChildren::SParts& parts = cache.Of(cell.spCell, PATHS);
+    if (pFound) {
+        EXPECT_EQ(pFound, &parts) << "the look-up found another cell's children";
+    }
+    EXPECT_EQ(cache.Find(cell.spCell.get()), &parts) << "a remembered live cell is found";
     ASSERT_EQ(parts.vecObjects.size(), PATHS.size());
     EXPECT_EQ(parts.vecObjects[0].get(), cell.spGroup.get());
     EXPECT_EQ(parts.vecObjects[1].get(), cell.spInner.get());
@@ -69,12 +75,27 @@ TEST(TicketCellChildrenTest, ACellMadeWhereADroppedOneLayGetsItsOwnChildren)
     ExpectOwn(cache, *upOld);
     const libzarn::IDisplayObject* pOldAddress = upOld->spCell.get();
     upOld.reset();
+    EXPECT_EQ(cache.Find(pOldAddress), nullptr) << "a dropped cell is not found";
     // The allocator mostly hands the freed place out again; whichever place the new cell takes, its children are its own.
     std::vector<std::unique_ptr<SCell>> vecNew;
     for (int i = 0; i < 64 && (vecNew.empty() || vecNew.back()->spCell.get() != pOldAddress); ++i)
         vecNew.push_back(std::make_unique<SCell>());
     for (const auto& upCell : vecNew)
+        EXPECT_EQ(cache.Find(upCell->spCell.get()), nullptr) << "a new cell is not found before it is walked";
+    for (const auto& upCell : vecNew)
         ExpectOwn(cache, *upCell);
+}
+
+TEST(TicketCellChildrenTest, TheLookUpFindsNothingForACellNeverSeenOrNoCell)
+{
+    CTicketCellChildren cache;
+    SCell seen;
+    SCell unseen;
+    ExpectOwn(cache, seen);
+    EXPECT_EQ(cache.Find(unseen.spCell.get()), nullptr);
+    EXPECT_EQ(cache.Find(nullptr), nullptr);
+    cache.Clear();
+    EXPECT_EQ(cache.Find(seen.spCell.get()), nullptr) << "cleared";
 }
 
 } // namespace

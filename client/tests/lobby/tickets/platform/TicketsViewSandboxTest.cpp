@@ -5,24 +5,31 @@
 // view is hidden shows only at the next showing, which keeps the category. Two sit-and-go tickets of one buy-in
 // show as one stack on the sit-and-go page; a click on it shows them apart, and a click on one opens its details.
 // A cash ticket fitting one game of the engine opens that game's table from its cell, and the table's one-step
-// buy-in pays with the ticket.
+// buy-in pays with the ticket. The slide menu's "Play bonus" row shows the playthrough-bonus page, which asks the
+// server once per showing, and its active bonus is cancelled through the page's button and the question box.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "client/lobby/CTalvekLobby.h"
 #include "client/lobby/TalvekLobbyIds.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
 #include "client/tests/support/platform/CSandboxLobbyPlayer.h"
+#include "framework/displayobj/controls/CButton.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/IStage.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
+#include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
+#include "shared/json/KtvJsonFunctions.h"
+#include "shared/variant/CKtvObject.h"
 
 namespace ticketsviewtest {
 
@@ -352,6 +359,74 @@ TEST(CashTicketsSandbox, ACashTicketOpensItsTableAndBuysInWithTheTicket)
 
 } // namespace
 
+// The shown page's active bonus cancelled as a player does it: the page's cancel button, the question box's first
+// button, then one POST to the service, whose "ok" leaves the button disabled. The body is never printed: it carries
+// the player's password.
+void CancelTheActiveBonus(const ClientRun::SClient& client, ktvsandbox::CSandboxControl& control, const std::string& strOwner)
+{
+    const std::string strPath = "/poker/bonus/cancel";
+    control.AddHttpRoutes(R"([{"owner": ")" + strOwner + R"(", "method": "POST", "path": ")" + strPath +
+                          R"(", "json": {"status": "ok"}}])");
+    long nSeen = 0;
+    for (const auto& record : control.HttpRequests({{"path", strPath}}))
+        nSeen = std::max(nSeen, record.seq);
+    const auto fnPosted = [&] {
+        std::vector<ktvsandbox::SSandboxHttpRecord> vecPosted;
+        for (auto& record : control.HttpRequests({{"path", strPath}}))
+            if (record.seq > nSeen)
+                vecPosted.push_back(std::move(record));
+        return vecPosted;
+    };
+    const std::string strCancel = "lobbyPlaythroughBonusPageButtonCancelBonus";
+    const auto fnEnabled = [&] {
+        client.pMainStage->Lock();
+        const ClientRun::Object spButton = client.pMainStage->GetDisplayObjectPtr(strCancel);
+        const auto* pButton = dynamic_cast<const libzarn::CButton*>(spButton.get());
+        const bool bEnabled = pButton && pButton->GetEnabled();
+        client.pMainStage->Unlock();
+        return bEnabled;
+    };
+    ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(client.pMainStage, strCancel) && fnEnabled(); }))
+        << "the active bonus offers its cancel button";
+    const auto spBox = std::dynamic_pointer_cast<ktvpokerlib::CKtvFullScreenMsgBox>(
+        client.spLobby->GetView(ids::APP_FULL_SCREEN_MSG_BOX));
+    ASSERT_NE(spBox, nullptr);
+    const ClientRun::FnFind cancel = ClientRun::ById(strCancel);
+    ASSERT_FALSE(ClientRun::IsEmpty(ClientRun::SettledBounds(client.pNative, client.pMainStage, cancel)));
+    ASSERT_TRUE(ClientRun::ClickOn(client.pNative, client.pMainStage, cancel));
+    ASSERT_TRUE(ClientRun::WaitUntil([&] { return spBox->IsShown(); })) << "the cancel button asks first";
+    EXPECT_FALSE(fnEnabled()) << "the button waits for the answer to its question";
+    EXPECT_TRUE(fnPosted().empty()) << "nothing is posted before the answer";
+    const ClientRun::FnFind yes = [](libzarn::IStage* pStage) {
+        const auto spShown = pStage->GetDisplayObjectPtr(std::string(ids::APP_FULL_SCREEN_MSG_BOX));
+        const auto spPanel = spShown && spShown->GetVisible() ? spShown->GetChildAt(1) : nullptr;
+        const auto spRow = spPanel ? spPanel->GetChildAt(2) : nullptr;
+        return spRow ? spRow->GetChildAt(0) : nullptr;
+    };
+    // The box may still be settling when first clicked: clicked again until it closes (a closed box has no button).
+    ASSERT_TRUE(ClientRun::WaitUntil([&] {
+        if (!spBox->IsShown())
+            return true;
+        ClientRun::SettledBounds(client.pNative, client.pModalStage, yes);
+        ClientRun::ClickOn(client.pNative, client.pModalStage, yes);
+        return ClientRun::WaitUntil([&] { return !spBox->IsShown(); }, 2s);
+    })) << "the box's first button closes it: " << std::string(spBox->GetText());
+    ASSERT_TRUE(ClientRun::WaitUntil([&] { return !fnPosted().empty(); }, 20s)) << "the confirmation posts the cancel";
+    const auto vecPosted = fnPosted();
+    ASSERT_EQ(vecPosted.size(), 1u);
+    EXPECT_EQ(vecPosted[0].method, "POST");
+    const CKtvObject body = KtvJsonParse(vecPosted[0].body.c_str());
+    CKtvVariant bonus;
+    EXPECT_TRUE(body.GetParameter("bonusid", bonus) && bonus.GetType() != CKtvVariant::Type::NONE &&
+                bonus.AsInt() == 5)
+        << "the active bonus's id";
+    // The answer is handled once it has come: the button stays disabled after an "ok", and no box follows.
+    std::this_thread::sleep_for(500ms);
+    EXPECT_FALSE(fnEnabled()) << "an ok leaves the button disabled";
+    EXPECT_FALSE(spBox->IsShown()) << "an ok shows no error box";
+    EXPECT_EQ(fnPosted().size(), 1u);
+}
+
 // Player 39: the playthrough-bonus page's showings (client/tests/support/README.md).
 constexpr size_t BONUS_USER_INDEX = 38;
 
@@ -399,7 +474,9 @@ TEST(PlaythroughBonusPageSandbox, EachShowingAsksTheServerForTheBonusesOnce)
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return TextOn(pMain, strReward) != strFirstReward; }))
             << "the page shows the second answer: " << TextOn(pMain, strReward);
         EXPECT_EQ(fnAsked(), nFirst + 1);
+        CancelTheActiveBonus(client, control, strOwner);
     });
+    control.RemoveHttpRoutes(strOwner);
     control.RemoveGameRules(strOwner);
     EXPECT_EQ(0, nResult);
 }

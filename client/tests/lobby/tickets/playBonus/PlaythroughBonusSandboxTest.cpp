@@ -1,6 +1,7 @@
 // The playthrough-bonus page's cancel request against the sandbox's HTTPS service with sandbox player 28's token:
 // the one POST with its path, header and compact body, and the page after each answer (ok, a refusal with its code
-// in the client log, a server error, a broken connection, a slow answer that comes after the page went).
+// in the client log, a server error, a broken connection, a slow answer that comes after the page went); a base
+// address without its trailing slash, and one that is not secured, which is never sent the request.
 
 #include <gtest/gtest.h>
 
@@ -251,6 +252,30 @@ TEST_F(PlaythroughBonusSandboxTest, EveryFailingAnswerEndsInTheErrorBoxWithTheBu
         }
     }
     EXPECT_EQ(LogText().find(m_spDb->m_realToken.GetPassword().c_str()), std::string::npos);
+}
+
+TEST_F(PlaythroughBonusSandboxTest, ABaseWithoutATrailingSlashStillReachesTheServiceAndOnlyASecuredOneIsAsked)
+{
+    Answer(R"("json": {"status": "ok"})");
+    const std::string strBase = m_state.httpsBase + m_strPrefix.substr(0, m_strPrefix.size() - 1);
+    ASSERT_EQ(strBase.compare(0, 8, "https://"), 0);
+    // Not secured: the player's password is not sent; the error box, the button back.
+    m_spDb->m_mapConfig["pokercapi"] = CKtvVariant("http://" + strBase.substr(8) + "/");
+    const int nBoxes = m_upHarness->m_nBoxes;
+    Confirm();
+    m_upHarness->Pump();
+    EXPECT_EQ(m_upHarness->m_nBoxes, nBoxes + 2) << "the question, then the error box";
+    EXPECT_TRUE(Enabled());
+    EXPECT_EQ(m_spPage->GetCancellingBonusId(), 0u);
+    // Without its trailing slash: the one request at the service's path.
+    m_spDb->m_mapConfig["pokercapi"] = CKtvVariant(strBase);
+    Confirm();
+    ASSERT_TRUE(Settled(1));
+    const auto records = m_control.HttpRequests({{"path", Path()}}, 1, 20s);
+    ASSERT_EQ(records.size(), 1u) << "the secured base's request only";
+    EXPECT_EQ(records[0].method, "POST");
+    EXPECT_FALSE(Enabled());
+    EXPECT_EQ(m_spPage->GetCancellingBonusId(), 5u);
 }
 
 TEST_F(PlaythroughBonusSandboxTest, ASlowAnswerAfterThePageWentReachesNothing)
