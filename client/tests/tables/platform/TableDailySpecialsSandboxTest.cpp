@@ -86,7 +86,8 @@ std::string StandingsSeed(const std::string& strPlayer, const std::string& strBo
     return R"({"playerid":)" + ktvsandbox::CSandboxControl::Quote(strPlayer) + R"(,"leaderboards":[],"details":{)" +
            ktvsandbox::CSandboxControl::Quote(strBoard) + R"(:{"leaderboard":{"id":)" +
            ktvsandbox::CSandboxControl::Quote(strBoard) +
-           R"(,"updated":1,"unit":"points","players":[{"alias":"Alva","amount":500},{"alias":"Bruno","amount":120}]},)"
+           R"(,"updated":1,"unit":"points","players":[{"alias":"Alva","amount":500},)"
+           R"({"alias":"Bruno","amount":120}]},)"
            R"("points":0,"position":0}}})";
 }
 
@@ -170,7 +171,8 @@ TEST(TableDailySpecialsSandbox, TheCashTableOfTodaysEventShowsTheWeeksLeaderOnIt
 {
     CTableDailySpecialsRun run("table-daily-specials");
     ktvsandbox::CSandboxControl& control = run.Control();
-    control.Call("POST", "/_sandbox/leaderboards/seed", StandingsSeed(run.PlayerName(), WeeklyLeaderboardId(run.Start())));
+    control.Call("POST", "/_sandbox/leaderboards/seed",
+                 StandingsSeed(run.PlayerName(), WeeklyLeaderboardId(run.Start())));
     const int nResult = run.Run([&](const ClientRun::SClient&, Player&, const Player::Table& spTable) {
         libzarn::IStage* pLayout = Player::LayoutOf(spTable);
         // The table's registration subscribes the provider to the week's standings, which the service answers.
