@@ -100,17 +100,21 @@ bool DailySpecialsActive()
     return pItem && pItem->IsPromotionProviderItemActive(nullptr);
 }
 
-// Whether the seat of that player shows the leader's mark, read under the layout stage's lock.
-bool SeatMarked(const Player::Table& spTable, libzarn::IStage* pLayout, const std::string& strAlias)
+// Whether the seat of that player shows the leader's mark, read under the lock of the game stage, which holds the
+// seats (the table writes their players under it).
+bool SeatMarked(const Player::Table& spTable, const std::string& strAlias)
 {
-    std::shared_ptr<ktvpokerlib::CKtvPokerTablePlayerContainer> spSeat;
-    if (!spTable->GetPlayerContainer(TKtvString<char>(strAlias.c_str()), spSeat) || !spSeat ||
-        !spSeat->GetIndicators())
+    libzarn::IStage* pGame = spTable->GetValidGameModuleMainStage();
+    if (!pGame)
         return false;
-    pLayout->Lock();
-    const std::shared_ptr<libzarn::CImage>& spMark = spSeat->GetIndicators()->GetLeaderIndicator();
-    const bool bMarked = spMark && spMark->GetVisible();
-    pLayout->Unlock();
+    pGame->Lock();
+    std::shared_ptr<ktvpokerlib::CKtvPokerTablePlayerContainer> spSeat;
+    bool bMarked = false;
+    if (spTable->GetPlayerContainer(TKtvString<char>(strAlias.c_str()), spSeat) && spSeat && spSeat->GetIndicators()) {
+        const std::shared_ptr<libzarn::CImage>& spMark = spSeat->GetIndicators()->GetLeaderIndicator();
+        bMarked = spMark && spMark->GetVisible();
+    }
+    pGame->Unlock();
     return bMarked;
 }
 
@@ -183,9 +187,9 @@ TEST(TableDailySpecialsSandbox, TheCashTableOfTodaysEventShowsTheWeeksLeaderOnIt
         const std::string strLabel = Player::TextOf(pLayout, std::string(LABEL) + "Text");
         EXPECT_EQ(strLabel.rfind("Alva - ", 0), 0u) << strLabel;
         EXPECT_NE(strLabel.find(" BB"), std::string::npos) << strLabel;
-        EXPECT_TRUE(ClientRun::WaitUntil([&] { return SeatMarked(spTable, pLayout, "Alva"); }))
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return SeatMarked(spTable, "Alva"); }))
             << "the leader's seat is marked";
-        EXPECT_FALSE(SeatMarked(spTable, pLayout, "Bruno")) << "another player's seat is not";
+        EXPECT_FALSE(SeatMarked(spTable, "Bruno")) << "another player's seat is not";
     });
     control.Call("POST", "/_sandbox/leaderboards/seed", R"({"playerid":)" +
                                                             ktvsandbox::CSandboxControl::Quote(run.PlayerName()) +
