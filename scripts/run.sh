@@ -151,10 +151,11 @@ if [ -z "$operator" ]; then
   # The profile names the sandbox's CA, which this client trusts besides the system store (which stays as it is),
   # and its monitor password: readable by the user only. Then the game service's default answers to a client and
   # to the tables manager's login round (the world answers the lobby's lists ahead of them), the lobby's
-  # unread operator messages (the mailbox shows 3) and a back-office banner for the lobby's carousel.
+  # unread operator messages (the mailbox shows 3), a back-office banner for the lobby's carousel and a week of
+  # daily specials around today (each day's at the Birch table, 12:00 to 23:00 UTC).
   python3 - "$sandbox_dir/state.json" "$operator" "$root/sandbox/profiles/client-default.json" \
     "$root/sandbox/profiles/tables-default.json" "$root/sandbox/profiles/lobby-default.json" \
-    "$root/sandbox/profiles/banners-default.json" <<'EOF'
+    "$root/sandbox/profiles/banners-default.json" "$root/sandbox/profiles/dailyspecials-default.json" <<'EOF'
 import json, os, ssl, sys, urllib.request
 state_file, profile_file = sys.argv[1:3]
 with open(state_file) as f:

@@ -5,6 +5,7 @@ server to drop a user's stream, and records every message and presence it receiv
 import asyncio
 import json
 import logging
+import re
 import time
 import xml.etree.ElementTree as ET
 
@@ -97,6 +98,28 @@ class Rule:
         return jid_matches(self.to, record['to']) and jid_matches(self.sender, record['from'])
 
 
+# A text "{now}", "{now+N}", "{week-N}", ... (N whole seconds) of an answer with "relativeTimes": the UTC second of
+# the answer, or the 00:00 UTC of its week's Monday, moved by N.
+_RELATIVE_TIME = re.compile(r'\{(now|week)(?:([+-])([0-9]{1,12}))?\}')
+_WEEK_SECONDS = 604800
+_MONDAY_OFFSET = 3 * 86400  # 1970-01-01 was a Thursday
+
+
+def relative_times(value, now):
+    """The value with every text that names a relative time replaced by that time, as an integer."""
+    if isinstance(value, dict):
+        return {key: relative_times(item, now) for key, item in value.items()}
+    if isinstance(value, list):
+        return [relative_times(item, now) for item in value]
+    if isinstance(value, str):
+        match = _RELATIVE_TIME.fullmatch(value)
+        if match:
+            base = now if match.group(1) == 'now' else now - (now + _MONDAY_OFFSET) % _WEEK_SECONDS
+            shift = int(match.group(3) or 0)
+            return base - shift if match.group(2) == '-' else base + shift
+    return value
+
+
 class Answer:
     def __init__(self, item, service_domain):
         if not isinstance(item, dict):
@@ -113,9 +136,21 @@ class Answer:
             if not isinstance(item.get('json'), dict) or not isinstance(item['json'].get('payLoad', {}), dict):
                 raise ScriptError('echoParams needs "json" with an object (or no) "payLoad"')
             self.json = item['json']
+        # A relative answer names its times from the moment it is sent (a week of events around now).
+        self.relative_times = item.get('relativeTimes', False)
+        if not isinstance(self.relative_times, bool):
+            raise ScriptError('relativeTimes must be true or false')
+        if self.relative_times:
+            if self.echo_params or 'json' not in item:
+                raise ScriptError('relativeTimes needs "json" and no echoParams')
+            self.json = item['json']
 
     def body_for(self, record):
-        """The body sent for this request: the rule's own, or with the request's params echoed."""
+        """The body sent for this request: the rule's own, with its relative times, or with the request's params
+        echoed."""
+        if self.relative_times:
+            body = relative_times(self.json, int(time.time()))
+            return _text(json.dumps(body, ensure_ascii=False, separators=(',', ':')), 'json')
         if not self.echo_params:
             return self.body
         params = None

@@ -13,8 +13,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <stdexcept>
 #include <string>
 
@@ -179,6 +181,46 @@ TEST_F(SandboxSmokeTest, AnEchoingAnswerCarriesTheRequestsParamsOverItsOwnPayloa
   // An echo needs a JSON answer whose payLoad is an object.
   for (const char* answer : {"{\"body\":\"x\",\"echoParams\":true}", "{\"json\":{\"payLoad\":[]},\"echoParams\":true}",
                              "{\"json\":{},\"echoParams\":\"yes\"}"}) {
+    SCOPED_TRACE(answer);
+    EXPECT_THROW(
+        control->AddGameRules("[{\"owner\":" + CSandboxControl::Quote(owner) + ",\"answers\":[" + answer + "]}]"),
+        std::runtime_error);
+  }
+}
+
+TEST_F(SandboxSmokeTest, ARelativeAnswerNamesItsTimesFromTheMomentItIsSent) {
+  const std::string action = "relative-" + owner;
+  const std::string rule = "{\"owner\":" + CSandboxControl::Quote(owner) +
+                           ",\"action\":" + CSandboxControl::Quote(action) +
+                           ",\"from\":" + CSandboxControl::Quote(client->FullJid()) +
+                           ",\"answers\":[{\"relativeTimes\":true,\"json\":{\"tags\":[" +
+                           CSandboxControl::Quote(action) + "],\"payLoad\":{\"start\":\"{now-600}\","
+                           "\"days\":[\"{week+72000}\",\"{week}\"],\"kept\":\"at {now}\",\"later\":\"{never}\"}}}]}";
+  control->AddGameRules("[" + rule + "]");
+  const long long before = static_cast<long long>(std::time(nullptr));
+  client->Send(Jid("statusjid"), "{\"action\":" + CSandboxControl::Quote(action) + "}");
+  const auto received = WaitForOwnMessage(kSmokeWait);
+  const long long after = static_cast<long long>(std::time(nullptr));
+  ASSERT_TRUE(received.has_value());
+  std::smatch match;
+  ASSERT_TRUE(std::regex_match(received->body, match,
+                               std::regex(R"(\{"tags":\[".*"\],"payLoad":\{"start":(\d+),"days":\[(\d+),(\d+)\],)"
+                                          R"("kept":"at \{now\}","later":"\{never\}"\}\})")))
+      << received->body;
+  const long long start = std::stoll(match[1]);
+  const long long evening = std::stoll(match[2]);
+  const long long monday = std::stoll(match[3]);
+  EXPECT_GE(start, before - 600);
+  EXPECT_LE(start, after - 600);
+  // 00:00 UTC of this week's Monday (1970-01-01, day 0, was a Thursday), and 20:00 UTC of that day.
+  EXPECT_EQ(((monday / 86400) + 3) % 7, 0) << monday;
+  EXPECT_EQ(monday % 86400, 0) << monday;
+  EXPECT_LE(monday, before);
+  EXPECT_GT(monday + 604800, after);
+  EXPECT_EQ(evening, monday + 72000);
+  // Relative times need a JSON answer of their own, no echo.
+  for (const char* answer : {"{\"body\":\"x\",\"relativeTimes\":true}", "{\"json\":{},\"relativeTimes\":1}",
+                             "{\"json\":{},\"relativeTimes\":true,\"echoParams\":true}"}) {
     SCOPED_TRACE(answer);
     EXPECT_THROW(
         control->AddGameRules("[{\"owner\":" + CSandboxControl::Quote(owner) + ",\"answers\":[" + answer + "]}]"),

@@ -157,7 +157,9 @@ void CDailySpecialsCurrentLeaderTableLable::UpdateLabelUI()
         return;
     TKtvString<char> strName;
     int64_t llAmount = 0;
-    const bool bLeader = m_pDailySpecialsItem && m_pDailySpecialsItem->GetEventLeaderData(m_nEventId, strName, llAmount);
+    // The item answers an empty name for an event whose standings have not come yet: no leader either.
+    const bool bLeader = m_pDailySpecialsItem &&
+                         m_pDailySpecialsItem->GetEventLeaderData(m_nEventId, strName, llAmount) && !strName.empty();
     libzarn::CTextField* pText = m_pCurrentSet->spText.get();
     if (bLeader && pText)
         pText->SetText(FormatLeaderText(strName, llAmount));

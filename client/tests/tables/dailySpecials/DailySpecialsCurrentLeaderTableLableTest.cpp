@@ -77,19 +77,22 @@ protected:
 
 TEST_F(DailySpecialsCurrentLeaderTableLableTest, OnlyTodaysConfiguredEventWithALeaderShowsTheLabel)
 {
+    // The leader the item answers (nullptr: it answers none).
     struct SCase {
         const char* pszName;
         int32_t nActive;
-        bool bLeader;
+        const char* pszLeader;
         bool bShown;
         bool bContainerVisible;
     };
     const SCase aCases[] = {
-        {"no event today", 0, true, false, false},
-        {"a negative event id", -3, true, false, false},
-        {"an event the configuration lacks", 9, true, false, false},
-        {"today's event without a leader", 7, false, true, false},
-        {"today's event with its leader", 7, true, true, true},
+        {"no event today", 0, "ann", false, false},
+        {"a negative event id", -3, "ann", false, false},
+        {"an event the configuration lacks", 9, "ann", false, false},
+        {"today's event without a leader", 7, nullptr, true, false},
+        // The event's leaderboard is followed but its standings have not come yet.
+        {"today's event whose standings are not known yet", 7, "", true, false},
+        {"today's event with its leader", 7, "ann", true, true},
     };
     Build(40, 30);
     for (const SCase& c : aCases) {
@@ -98,8 +101,8 @@ TEST_F(DailySpecialsCurrentLeaderTableLableTest, OnlyTodaysConfiguredEventWithAL
         Container().SetVisible(false);
         m_daily.nActiveEventId = c.nActive;
         m_daily.mapEventLeaders.clear();
-        if (c.bLeader)
-            m_daily.mapEventLeaders[c.nActive] = {"ann", 150000};
+        if (c.pszLeader)
+            m_daily.mapEventLeaders[c.nActive] = {c.pszLeader, 150000};
         EXPECT_EQ(m_spLabel->Show(true), c.bShown);
         EXPECT_EQ(m_spLabel->GetVisible(), c.bShown);
         EXPECT_EQ(Container().GetVisible(), c.bContainerVisible);
