@@ -13,6 +13,7 @@
 
 #include "client/lobby/CTalvekLobby.h"
 #include "client/lobby/TalvekLobbyIds.h"
+#include "client/tests/support/CSandboxPlayerSettings.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
 #include "client/tests/support/platform/StageObjectReads.h"
 #include "pokerlib/db/DBValueReaders.h"
@@ -29,6 +30,7 @@ namespace {
 
 using ClientRun = ktvclienttest::CSandboxClientViewsRun;
 using Scene = ktvpokerlib::CKtvPokerLobbyNewTicketGiftScene;
+using Settings = ktvclienttest::CSandboxPlayerSettings;
 
 // Player 101: no other test logs in with it (client/tests/support/README.md).
 constexpr size_t AWARD_USER_INDEX = 100;
@@ -64,25 +66,16 @@ protected:
         m_user = m_state.users[AWARD_USER_INDEX];
         m_strOwner = "award-" + std::to_string(getpid());
         // The player's settings at the operator's service start empty: nothing of an earlier run is seen.
-        ASSERT_NE(SettingsCall("setsettings", ",\"settings\":{}").find("\"ok\""), std::string::npos);
+        m_settings = std::make_unique<Settings>(m_control, m_user);
+        ASSERT_TRUE(m_settings->Replace("{}"));
     }
     void TearDown() override { m_control.RemoveGameRules(m_strOwner); }
 
-    std::string SettingsCall(const std::string& strPath, const std::string& strMore = "")
-    {
-        return m_control.Call("POST", "/platform/" + strPath,
-                              "{\"playerid\":" + ktvsandbox::CSandboxControl::Quote(m_user.username) +
-                                  ",\"ketratoken\":" + ktvsandbox::CSandboxControl::Quote(m_user.password) + strMore +
-                                  "}");
-    }
     // The award's seen mark of the start-up's gift record as the settings service keeps it; 0 when there is none.
     unsigned long long StoredMark()
     {
-        CKtvVariant answer;
-        ktvpokerlib::dbread::ParseJsonText(SettingsCall("getsettings").c_str(), answer);
-        const CKtvVariant* pSettings = ktvpokerlib::dbread::Find(answer, "settings");
-        const CKtvVariant* pMarks = pSettings ? ktvpokerlib::dbread::Find(*pSettings, "ktvNewTicketAwardService") : nullptr;
-        return pMarks ? ktvpokerlib::dbread::UInt64(ktvpokerlib::dbread::Find(*pMarks, "1"), 0) : 0;
+        const CKtvVariant settings = m_settings->Stored();
+        return ktvpokerlib::dbread::UInt64(Settings::Find(settings, {"ktvNewTicketAwardService", "1"}), 0);
     }
     // The game service's answer to the player's cash-ticket requests, over the client defaults' empty one.
     void AnswerTickets(const std::string& strTickets)
@@ -120,6 +113,7 @@ protected:
     ktvsandbox::CSandboxState m_state = ktvsandbox::CSandboxState::Load();
     ktvsandbox::CSandboxControl m_control{m_state};
     ktvsandbox::SSandboxUser m_user;
+    std::unique_ptr<Settings> m_settings;
     std::string m_strOwner;
 };
 
