@@ -2,11 +2,13 @@
 // with gift cash tickets opens the lobby's gift scene once, for the best of them (the highest stake, then the
 // earliest expiry) with the count of new ones, and the seen mark reaches the player's settings at the operator's
 // settings service; a later login on a computer with nothing of the first (fresh folders) reads that mark from the
-// service, so the tickets already announced stay quiet and only the newer gift ticket is announced.
+// service, so the tickets already announced stay quiet and only the newer gift ticket is announced. Each login also
+// sends the start-up's login achievement trigger to the game service, once.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -92,6 +94,11 @@ protected:
                        std::string& strCountOut, std::string& strNameOut)
     {
         ClientRun run(AWARD_USER_INDEX, strName);
+        long nAfter = 0;
+        for (const ktvsandbox::SSandboxRecord& record : m_control.GameRequests({{"from", m_user.jid}}))
+            nAfter = std::max(nAfter, record.seq);
+        const ktvsandbox::CSandboxControl::Filters triggers = {
+            {"from", m_user.jid}, {"action", "achtrigger"}, {"after", std::to_string(nAfter)}};
         const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
             std::shared_ptr<Scene> spScene;
             ASSERT_TRUE(ClientRun::WaitUntil([&] {
@@ -106,6 +113,13 @@ protected:
             // The mark goes up with the settings' delayed save while the player is still in.
             EXPECT_TRUE(ClientRun::WaitUntil([&] { return StoredMark() == ullMark; }, 60s))
                 << StoredMark() << "\n" << run.LogTail();
+            const auto vecTriggers = m_control.GameRequests(triggers, 1, 20s);
+            ASSERT_EQ(1u, vecTriggers.size()) << "the login's achievement trigger, once";
+            CKtvVariant body;
+            ktvpokerlib::dbread::ParseJsonText(vecTriggers[0].body.c_str(), body);
+            const CKtvVariant* pParams = ktvpokerlib::dbread::Find(body, "params");
+            EXPECT_EQ("login", std::string(ktvpokerlib::dbread::String(
+                                   pParams ? ktvpokerlib::dbread::Find(*pParams, "event") : nullptr).c_str()));
         });
         EXPECT_EQ(0, nResult);
     }
