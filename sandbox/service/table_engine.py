@@ -234,7 +234,7 @@ class Scenario:
         else:
             self.script['players'][self.table['heroSeat']]['stack'] = amount
             self.bought_in(amount)
-            self.event(['buyin', 'ok'], amount=amount)
+            self.event(['buyin', 'ok'], amount=amount, result={'taken': amount})
             self.send('table', table_script.tupdate(dict(self.table, instance=self.instance), self._seats()))
             self.bought.set_result(None)
 

@@ -909,7 +909,7 @@ TEST_F(SandboxTableEngineTest, ACashHeroPlaysWithWhatItBuysInFor) {
   EXPECT_TRUE(SameJson(Next(*hero).body,
                        R"({"tags":["buyin","error"],"payLoad":{"instance":"cg2022","errorcode":"BUYIN_OUT_OF_RANGE"}})"));
   hero->Send(init.from, oneStep(6000));
-  EXPECT_TRUE(SameJson(Next(*hero).body, R"({"tags":["buyin","ok"],"payLoad":{"instance":"cg2022","amount":6000}})"));
+  EXPECT_TRUE(SameJson(Next(*hero).body, R"({"tags":["buyin","ok"],"payLoad":{"instance":"cg2022","amount":6000,"result":{"taken":6000}}})"));
   const SSandboxMessage seated = Next(*hero);
   EXPECT_EQ(Print(cJSON_GetArrayItem(At(Parse(seated.body).get(), {"payLoad", "d"}), 3)), "[10000,6000]")
       << seated.body;

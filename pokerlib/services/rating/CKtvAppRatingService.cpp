@@ -3,6 +3,7 @@
 #include "framework/animation/IJuggler.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDevice.h"
+#include "framework/stage/CStage.h"
 #include "framework/tools/VersionStrings.h"
 #include "framework/window/IWindow.h"
 #include "framework/window/IWindowsManager.h"
@@ -13,8 +14,10 @@
 #include "pokerlib/db/tables/settings/IKtvCommonDBAppConfigTable.h"
 #include "pokerlib/db/tables/settings/IKtvCommonDBUserSettingsTable.h"
 #include "pokerlib/db/tables/tournaments/IKtvPokerDBTournamentsDataTable.h"
+#include "pokerlib/table/IKtvPokerTable.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
+#include "pokerlib/ui/controls/CKtvStageLock.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 
 namespace ktvpokerlib {
@@ -383,8 +386,12 @@ void CKtvAppRatingService::RefreshBalance(const CKtvVariant& data)
 bool CKtvAppRatingService::ReadFirstSeatBalance(const TKtvString<char>& strInstance, int64_t& llBalance)
 {
     std::shared_ptr<IKtvPokerTable> spTable = m_pTablesManager->GetTable(strInstance);
+    if (!spTable)
+        return false;
+    // The table's own thread updates its seats under its game stage's lock.
+    const CKtvStageLock lock(spTable->GetTableGameStage());
     std::shared_ptr<CKtvPokerTablePlayerContainer> spContainer;
-    if (!spTable || !spTable->GetPlayerContainer(0, spContainer) || !spContainer)
+    if (!spTable->GetPlayerContainer(0, spContainer) || !spContainer)
         return false;
     llBalance = spContainer->GetBalanceValue();
     return true;
