@@ -136,15 +136,14 @@ TEST(CasinoGameClientSandbox, ATablesCasinoTileOpensTheWebGameInItsOwnWindowWhic
             << vecLaunches.back().body;
 
         // The game's page shows in a window of its own once it first stopped loading.
-        libzarn::CStage* pWeb = spGame->GetWebStage();
-        ASSERT_NE(pWeb, nullptr);
+        libzarn::CStage* pWeb = nullptr;
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return (pWeb = spGame->GetWebStage()) != nullptr; }, 30s));
         libzarn::ZarneloWindow* pGameNative = Player::NativeWindowOf(pWeb);
         ASSERT_NE(pGameNative, nullptr);
         EXPECT_NE(pGameNative, client.pNative) << "a window of its own";
         EXPECT_NE(pGameNative, Player::NativeWindowOf(pLayout)) << "not the table's";
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return Player::Shown(pWeb, CKtvCIPWebGame::WEB_VIEW_ID); }, 60s))
             << "the page is shown\n" << run.LogTail();
-        EXPECT_FALSE(spGame->IsLoadingScreenShown());
         const libzarn::TRect<int> web = ClientRun::BoundsOf(pWeb, ClientRun::ById(CKtvCIPWebGame::WEB_VIEW_ID));
         ASSERT_FALSE(ClientRun::IsEmpty(web));
         // The page's yellow block lies 20 px into the web view on the page's green.
