@@ -2,7 +2,8 @@
 // player whose casino the sandbox's games service holds: after the login the games list fills, the lobby shows its
 // casino button and the table its game tile; the tile's click opens the web game in a window of its own, which asks
 // the launcher for the game's start, shows the game's page drawn by the browser (read back from the window's
-// frames) and, once the player closes it, goes, the client asking for the balance and the free spins.
+// frames) and goes at the page's way home (the close address) or at the window's close, the client then asking for
+// the balance and the free spins.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -90,9 +92,63 @@ long LastRequestSeq(ktvsandbox::CSandboxControl& control, const std::string& str
     return nLast;
 }
 
+// How the player leaves the game shown in its window (the page's web stage, the window).
+using FnLeave = std::function<void(libzarn::CStage* pWeb, libzarn::ZarneloWindow* pGameNative)>;
+
+// The player's click on the table's casino tile opens the game, which asks the launcher for the player's game and
+// shows its page, drawn by the browser, in a window of its own; the player leaves it as fnLeave does, and the game
+// goes: the client then asks for the balance and the free spins.
+void PlayFromTheTile(const ClientRun& run, const ClientRun::SClient& client, ktvsandbox::CSandboxControl& control,
+                     libzarn::IStage* pLayout, const FnLeave& fnLeave)
+{
+    const ktvsandbox::SSandboxUser& user = run.State().users.at(USER_INDEX);
+    const size_t nLaunchesBefore = control.HttpRequests({{"method", "POST"}, {"path", LAUNCHER}}).size();
+    std::shared_ptr<CKtvCIPWebGame> spGame;
+    ASSERT_TRUE(Player::ClickUntil(pLayout, Player::ById(TILE), [&] { return (spGame = OpenWebGame()) != nullptr; }))
+        << "the tile launches the game\n" << run.LogTail();
+    const auto vecLaunches =
+        control.HttpRequests({{"method", "POST"}, {"path", LAUNCHER}}, nLaunchesBefore + 1, 30s);
+    ASSERT_GT(vecLaunches.size(), nLaunchesBefore) << "the launcher is asked\n" << run.LogTail();
+    EXPECT_NE(vecLaunches.back().body.find(std::string(R"("gameid":")") + GAME_ID + "\""), std::string::npos)
+        << vecLaunches.back().body;
+    EXPECT_NE(vecLaunches.back().body.find(R"("playerid":)" + ktvsandbox::CSandboxControl::Quote(user.username)),
+              std::string::npos)
+        << vecLaunches.back().body;
+
+    // The game's page shows in a window of its own once it first stopped loading.
+    libzarn::CStage* pWeb = nullptr;
+    ASSERT_TRUE(ClientRun::WaitUntil([&] { return (pWeb = spGame->GetWebStage()) != nullptr; }, 30s));
+    libzarn::ZarneloWindow* pGameNative = Player::NativeWindowOf(pWeb);
+    ASSERT_NE(pGameNative, nullptr);
+    EXPECT_NE(pGameNative, client.pNative) << "a window of its own";
+    EXPECT_NE(pGameNative, Player::NativeWindowOf(pLayout)) << "not the table's";
+    ASSERT_TRUE(ClientRun::WaitUntil([&] { return Player::Shown(pWeb, CKtvCIPWebGame::WEB_VIEW_ID); }, 60s))
+        << "the page is shown\n" << run.LogTail();
+    const libzarn::TRect<int> web = ClientRun::BoundsOf(pWeb, ClientRun::ById(CKtvCIPWebGame::WEB_VIEW_ID));
+    ASSERT_FALSE(ClientRun::IsEmpty(web));
+    // The page's yellow block lies 20 px into the web view on the page's green.
+    EXPECT_TRUE(ClientRun::WaitUntil([&] {
+        const auto frame = ClientRun::FreshFrame(pGameNative);
+        return frame && IsColour(*frame, web.left + 120, web.top + 70, 0xFFD000) &&
+               IsColour(*frame, web.left + 300, web.top + 200, 0x00A050);
+    }, 60s)) << "the browser draws the game's page in its window\n" << run.LogTail();
+
+    const long nAfter = LastRequestSeq(control, user.jid);
+    spGame.reset();
+    fnLeave(pWeb, pGameNative);
+    EXPECT_TRUE(ClientRun::WaitUntil([&] { return OpenWebGame() == nullptr; }, 30s))
+        << "the game closes\n" << run.LogTail();
+    for (const char* pszAction : {"getbalance", "getcipfreespins"})
+        EXPECT_FALSE(control
+                         .GameRequests({{"from", user.jid}, {"action", pszAction}, {"after", std::to_string(nAfter)}},
+                                       1, 30s)
+                         .empty())
+            << pszAction << " after the game\n" << run.LogTail();
+}
+
 } // namespace
 
-TEST(CasinoGameClientSandbox, ATablesCasinoTileOpensTheWebGameInItsOwnWindowWhichGoesWhenThePlayerClosesIt)
+TEST(CasinoGameClientSandbox, ATablesCasinoTileOpensTheWebGameInItsOwnWindowWhichGoesAtItsHomeOrItsWindowsClose)
 {
     ClientRun run(USER_INDEX, "casino-table-game");
     run.SetWebViews(true);
@@ -110,8 +166,8 @@ TEST(CasinoGameClientSandbox, ATablesCasinoTileOpensTheWebGameInItsOwnWindowWhic
         Player player(client, control, user.jid);
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return client.spLobby->IsLoggedIn(); }, 90s)) << run.LogTail();
         // The games list filled: the lobby shows its casino button.
-        EXPECT_TRUE(ClientRun::WaitUntil([&] { return Player::Shown(client.pMainStage, talveklobby::CASINO_LOBBY_BUTTON); },
-                                         30s))
+        EXPECT_TRUE(ClientRun::WaitUntil(
+            [&] { return Player::Shown(client.pMainStage, talveklobby::CASINO_LOBBY_BUTTON); }, 30s))
             << "the casino is available\n" << run.LogTail();
         ASSERT_TRUE(player.ShowCashGames({"Juniper"})) << "the lobby lists the engine's cash game";
         ASSERT_TRUE(player.ChooseCashGame("Juniper", "$0.05/$0.10"));
@@ -123,50 +179,16 @@ TEST(CasinoGameClientSandbox, ATablesCasinoTileOpensTheWebGameInItsOwnWindowWhic
         EXPECT_FALSE(Player::Shown(pLayout, "tableCIPWidgetCtrl1")) << "one game, one tile";
         EXPECT_EQ(OpenWebGame(), nullptr);
 
-        // The tile's click opens the game, which asks the launcher for the player's game.
-        std::shared_ptr<CKtvCIPWebGame> spGame;
-        ASSERT_TRUE(Player::ClickUntil(pLayout, Player::ById(TILE), [&] { return (spGame = OpenWebGame()) != nullptr; }))
-            << "the tile launches the game\n" << run.LogTail();
-        const auto vecLaunches = control.HttpRequests({{"method", "POST"}, {"path", LAUNCHER}}, 1, 30s);
-        ASSERT_FALSE(vecLaunches.empty()) << "the launcher is asked\n" << run.LogTail();
-        EXPECT_NE(vecLaunches.back().body.find(std::string(R"("gameid":")") + GAME_ID + "\""), std::string::npos)
-            << vecLaunches.back().body;
-        EXPECT_NE(vecLaunches.back().body.find(R"("playerid":)" + ktvsandbox::CSandboxControl::Quote(user.username)),
-                  std::string::npos)
-            << vecLaunches.back().body;
-
-        // The game's page shows in a window of its own once it first stopped loading.
-        libzarn::CStage* pWeb = nullptr;
-        ASSERT_TRUE(ClientRun::WaitUntil([&] { return (pWeb = spGame->GetWebStage()) != nullptr; }, 30s));
-        libzarn::ZarneloWindow* pGameNative = Player::NativeWindowOf(pWeb);
-        ASSERT_NE(pGameNative, nullptr);
-        EXPECT_NE(pGameNative, client.pNative) << "a window of its own";
-        EXPECT_NE(pGameNative, Player::NativeWindowOf(pLayout)) << "not the table's";
-        ASSERT_TRUE(ClientRun::WaitUntil([&] { return Player::Shown(pWeb, CKtvCIPWebGame::WEB_VIEW_ID); }, 60s))
-            << "the page is shown\n" << run.LogTail();
-        const libzarn::TRect<int> web = ClientRun::BoundsOf(pWeb, ClientRun::ById(CKtvCIPWebGame::WEB_VIEW_ID));
-        ASSERT_FALSE(ClientRun::IsEmpty(web));
-        // The page's yellow block lies 20 px into the web view on the page's green.
-        EXPECT_TRUE(ClientRun::WaitUntil([&] {
-            const auto frame = ClientRun::FreshFrame(pGameNative);
-            return frame && IsColour(*frame, web.left + 120, web.top + 70, 0xFFD000) &&
-                   IsColour(*frame, web.left + 300, web.top + 200, 0x00A050);
-        }, 60s)) << "the browser draws the game's page in its window\n" << run.LogTail();
-
-        // The player closes the game's window: the game goes, and the client asks for the balance and the free
-        // spins.
-        const long nAfter = LastRequestSeq(control, user.jid);
-        spGame.reset();
-        pWeb = nullptr;
-        standin::headless::UserClose(pGameNative);
-        EXPECT_TRUE(ClientRun::WaitUntil([&] { return OpenWebGame() == nullptr; }, 30s))
-            << "the game closes\n" << run.LogTail();
-        for (const char* pszAction : {"getbalance", "getcipfreespins"})
-            EXPECT_FALSE(control
-                             .GameRequests({{"from", user.jid}, {"action", pszAction}, {"after", std::to_string(nAfter)}},
-                                           1, 30s)
-                             .empty())
-                << pszAction << " after the game\n" << run.LogTail();
+        // The test page goes to its home address on a click: the close address the game gave it.
+        ASSERT_NO_FATAL_FAILURE(PlayFromTheTile(run, client, control, pLayout,
+                                                [](libzarn::CStage* pWeb, libzarn::ZarneloWindow* pGameNative) {
+            EXPECT_TRUE(ClientRun::ClickOn(pGameNative, pWeb, ClientRun::ById(CKtvCIPWebGame::WEB_VIEW_ID)));
+        }));
+        // Opened again, the game goes with its window's close.
+        ASSERT_NO_FATAL_FAILURE(PlayFromTheTile(run, client, control, pLayout,
+                                                [](libzarn::CStage*, libzarn::ZarneloWindow* pGameNative) {
+            standin::headless::UserClose(pGameNative);
+        }));
     });
     control.Call("POST", "/_sandbox/casino/seed", CasinoSeed(user.username, false));
     control.StopTables(strOwner);
