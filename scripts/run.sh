@@ -151,11 +151,12 @@ if [ -z "$operator" ]; then
   # The profile names the sandbox's CA, which this client trusts besides the system store (which stays as it is),
   # and its monitor password: readable by the user only. Then the game service's default answers to a client and
   # to the tables manager's login round (the world answers the lobby's lists ahead of them), the lobby's
-  # unread operator messages (the mailbox shows 3), a back-office banner for the lobby's carousel and a week of
-  # daily specials around today (each day's at the Birch table, 12:00 to 23:00 UTC).
+  # unread operator messages (the mailbox shows 3), a back-office banner for the lobby's carousel, a week of daily
+  # specials around today (each day's at the Birch table, 12:00 to 23:00 UTC) and the player's casino games.
   python3 - "$sandbox_dir/state.json" "$operator" "$root/sandbox/profiles/client-default.json" \
     "$root/sandbox/profiles/tables-default.json" "$root/sandbox/profiles/lobby-default.json" \
-    "$root/sandbox/profiles/banners-default.json" "$root/sandbox/profiles/dailyspecials-default.json" <<'EOF'
+    "$root/sandbox/profiles/banners-default.json" "$root/sandbox/profiles/dailyspecials-default.json" \
+    "$root/sandbox/profiles/casino-default.json" <<'EOF'
 import json, os, ssl, sys, urllib.request
 state_file, profile_file = sys.argv[1:3]
 with open(state_file) as f:
@@ -174,8 +175,11 @@ context = ssl.create_default_context(cafile=state['caFile'])
 for rules_file in sys.argv[3:]:
     with open(rules_file, 'rb') as f:
         rules = f.read()
-    # A file of "routes" adds HTTPS routes (the lobby's back-office banners); the others are game rules.
-    control = '/_sandbox/http/routes' if '"routes"' in rules.decode('utf-8', 'replace')[:32] else '/_sandbox/game/rules'
+    # A file of "routes" adds HTTPS routes (the lobby's back-office banners), a player's ("playerid") seeds the
+    # casino; the others are game rules.
+    opening = rules.decode('utf-8', 'replace')[:32]
+    control = ('/_sandbox/http/routes' if '"routes"' in opening else
+               '/_sandbox/casino/seed' if '"playerid"' in opening else '/_sandbox/game/rules')
     request = urllib.request.Request(base + control, data=rules, method='POST',
                                      headers={'X-Sandbox-Token': state['controlToken'],
                                               'Content-Type': 'application/json'})
@@ -257,7 +261,7 @@ echo "run.sh --smoke: logged in $((($(date +%s%N) - started) / 1000000)) ms afte
 # Every start-up request of the default sandbox is answered: a 404 means the run lacks something it serves.
 ! grep -q "HTTP 404" "$log" || fail "a start-up request was answered 404"
 # The lobby's lists were asked of the sandbox's world (the game service records every request), and its
-# carousel asked the back-office banner server for its banners.
+# carousel asked the back-office banner server for its banners; the client asked for the player's casino games.
 if [ "$sandbox_started" -eq 1 ]; then
   python3 - "$sandbox_dir/state.json" <<'EOF' || fail "the client did not ask the world for the lobby's lists"
 import json, ssl, sys, urllib.request
@@ -275,6 +279,12 @@ request = urllib.request.Request('%s/_sandbox/http/requests?method=GET&path=/pro
 with urllib.request.urlopen(request, context=context, timeout=40) as answer:
     if not json.load(answer)['requests']:
         sys.exit('run.sh --smoke: the lobby did not ask for its back-office banners')
+request = urllib.request.Request(
+    '%s/_sandbox/http/requests?method=POST&path=/poker/token/getcipgamelist&min=1&timeoutMs=30000' % (
+        state['httpsBase']), headers={'X-Sandbox-Token': state['controlToken']})
+with urllib.request.urlopen(request, context=context, timeout=40) as answer:
+    if not json.load(answer)['requests']:
+        sys.exit('run.sh --smoke: the client did not ask for its casino games')
 EOF
 fi
 stop_client "${KTV_SMOKE_END_SECONDS:-60}"

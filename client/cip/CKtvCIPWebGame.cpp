@@ -174,8 +174,8 @@ bool CKtvCIPWebGame::BuildStages(const CKtvVariant& landscape, const CKtvVariant
     build(m_pWebStage, web, m_nBaseZOrder + 1);
     {
         ktvpokerlib::CKtvStageLock lock(m_pWebStage);
-        m_pWebStage->SetInUse(true);
-        m_spWebViewHold = m_pWebStage->GetDisplayObjectPtr(std::string(WEB_VIEW_ID));
+        m_pWebStage.load()->SetInUse(true);
+        m_spWebViewHold = m_pWebStage.load()->GetDisplayObjectPtr(std::string(WEB_VIEW_ID));
         m_pWebView = dynamic_cast<ktvpokerlib::CPokerWebView*>(m_spWebViewHold.get());
         if (!m_pWebView)
             m_spWebViewHold.reset();

@@ -2,6 +2,7 @@
 // CKtvCIPWebGame: the game module of one web casino game. It shows a loading screen, asks the launcher endpoint for
 // the game's start address, shows the page in a web view on a stage of its own and closes at the close address.
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -94,7 +95,8 @@ private:
     TKtvString<char> m_strDefinitionPath;
     bool m_bOneWindowMode = false;
     ktvpokerlib::IHttpListenerPoolService* m_pHttpListenerPool = nullptr;
-    libzarn::CStage* m_pWebStage = nullptr;
+    // Set on the window's thread when the module is initialised; read by whoever holds the module.
+    std::atomic<libzarn::CStage*> m_pWebStage{nullptr};
     ktvpokerlib::CPokerWebView* m_pWebView = nullptr;
     std::shared_ptr<libzarn::IDisplayObject> m_spWebViewHold;
     std::shared_ptr<ktvpokerlib::CKtvLoadingScreen> m_spLoadingScreen;

@@ -161,7 +161,7 @@ void CKtvCIPWebGame::OnWebViewStopLoading(libzarn::IEvent*)
     {
         ktvpokerlib::CKtvStageLock lock(m_pWebStage);
         m_pWebView->SetVisible(true);
-        m_pWebStage->SetVisible(true);
+        m_pWebStage.load()->SetVisible(true);
     }
     if (m_spLoadingScreen)
         m_spLoadingScreen->Show(false);
@@ -264,8 +264,8 @@ void CKtvCIPWebGame::SetupStagesSizeByViewport(const libzarn::TRect<int>& rcView
     if (!m_pWebStage)
         return;
     ktvpokerlib::CKtvStageLock lock(m_pWebStage);
-    m_pWebStage->SetSize(nWidth, nHeight);
-    m_pWebStage->SetViewport(rcViewport);
+    m_pWebStage.load()->SetSize(nWidth, nHeight);
+    m_pWebStage.load()->SetViewport(rcViewport);
     if (m_pWebView) {
         m_pWebView->SetPos(rcViewport.left, rcViewport.top);
         m_pWebView->SetSize(nWidth, nHeight);

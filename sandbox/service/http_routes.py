@@ -22,6 +22,7 @@ Each entry is a dict:
 
 import os
 
+import casino_route
 import handhistory_route
 import leaderboard_route
 import settings_route
@@ -31,6 +32,7 @@ import token_route
 ROUTES = [] + token_route.ROUTES + settings_route.ROUTES + startup_routes.ROUTES
 ROUTES += handhistory_route.ROUTES
 ROUTES += leaderboard_route.ROUTES
+ROUTES += casino_route.ROUTES
 
 # The reachability address of the client's default operator profile: any method, no body needed.
 ROUTES += [{'method': '*', 'path': '/ping', 'body': 'ok'}]

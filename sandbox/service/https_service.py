@@ -12,6 +12,7 @@ import time
 from aiohttp import web
 
 import handhistory_route
+import casino_route
 import leaderboard_route
 import http_routes
 from script_checks import ScriptError
@@ -241,6 +242,7 @@ class HttpsServices:
             ('DELETE', 'http/requests'): self._clear_http_requests,
             ('POST', 'handhistory/seed'): self._seed_hand_history,
             ('POST', 'leaderboards/seed'): self._seed_leaderboards,
+            ('POST', 'casino/seed'): self._seed_casino,
         }.get(command)
         if handler is None:
             return web.json_response({'error': 'unknown control command %s %s' % command}, status=404)
@@ -258,6 +260,12 @@ class HttpsServices:
     async def _seed_leaderboards(self, request):
         try:
             return leaderboard_route.seed(await self._json(request))
+        except ValueError as error:
+            raise ScriptError(str(error))
+
+    async def _seed_casino(self, request):
+        try:
+            return casino_route.seed(await self._json(request))
         except ValueError as error:
             raise ScriptError(str(error))
 

@@ -8,10 +8,10 @@ object a 400 with "BAD_REQUEST"). A player has no leaderboards until the control
 "nextupdate" (default an hour from the seed) is when the client asks again.
 """
 
-import json
-import secrets
 import threading
 import time
+
+from player_body import error, player_body
 
 LIST_PATH = '/poker/leaderboard/myleaderboards'
 DETAILS_PATH = '/poker/leaderboard/get'
@@ -38,31 +38,20 @@ def seed(body):
     return {'status': 'ok'}
 
 
-def _error(code, status=200):
-    return {'status': status, 'json': {'status': 'error', 'errorcode': code}}
-
-
 def _player(request, sandbox):
     """The body and the player's seed, or an error answer."""
-    try:
-        body = json.loads(request['body'])
-    except ValueError:
-        return None, _error('BAD_REQUEST', 400)
-    if not isinstance(body, dict) or not all(isinstance(body.get(key), str) and body[key]
-                                             for key in ('playerid', 'ketratoken')):
-        return None, _error('BAD_REQUEST', 400)
-    if not any(user['username'] == body['playerid'] and secrets.compare_digest(user['password'], body['ketratoken'])
-               for user in sandbox['users']):
-        return None, _error('INVALID_TOKEN')
+    body, failure = player_body(request, sandbox)
+    if failure:
+        return None, failure
     with _lock:
         seeded = _players.get(body['playerid'], {'leaderboards': [], 'details': {}, 'nextupdate': 0})
     return (body, seeded), None
 
 
 def get_list(request, sandbox):
-    found, error = _player(request, sandbox)
-    if error:
-        return error
+    found, failure = _player(request, sandbox)
+    if failure:
+        return failure
     _, seeded = found
     answer = {'status': 'ok', 'leaderboards': seeded['leaderboards']}
     if seeded['nextupdate']:
@@ -71,13 +60,13 @@ def get_list(request, sandbox):
 
 
 def get_details(request, sandbox):
-    found, error = _player(request, sandbox)
-    if error:
-        return error
+    found, failure = _player(request, sandbox)
+    if failure:
+        return failure
     body, seeded = found
     board_id = body.get('leaderboardid')
     if not isinstance(board_id, str) or board_id not in seeded['details']:
-        return _error('LEADERBOARD_NOT_FOUND')
+        return error('LEADERBOARD_NOT_FOUND')
     return {'json': {'status': 'ok', **seeded['details'][board_id]}}
 
 

@@ -99,6 +99,65 @@ TEST_F(SandboxHttpsTest, LeaderboardsAnswerASeededPlayersOwnTokenOnly) {
   control.Call("POST", "/_sandbox/leaderboards/seed", "{\"playerid\":" + CSandboxControl::Quote(player.username) + "}");
 }
 
+TEST_F(SandboxHttpsTest, CasinoGamesAnswerASeededPlayersOwnTokenOnly) {
+  // Player 104: its casino is seeded here and by no other test.
+  ASSERT_GT(state.users.size(), 103u);
+  const SSandboxUser& player = state.users.at(103);
+  const std::string credentials = "\"playerid\":" + CSandboxControl::Quote(player.username) +
+                                  ",\"ketratoken\":" + CSandboxControl::Quote(player.password);
+  const std::string list = "/poker/token/getcipgamelist";
+  const std::string launcher = "/poker/token/getcipgamelauncher";
+  const std::string seedPath = "/_sandbox/casino/seed";
+  const std::string unseeded = control.Call("POST", list, "{" + credentials + "}");
+  EXPECT_NE(unseeded.find("NO_CASINO_GAMES"), std::string::npos) << "no casino until seeded: " << unseeded;
+  control.Call("POST", seedPath,
+               "{\"playerid\":" + CSandboxControl::Quote(player.username) +
+                   ",\"games\":[{\"gameid\":\"slot1\",\"tags\":[[\"home\",1]]},{\"gameid\":\"own\"}],"
+                   "\"launchers\":{\"own\":{\"ticket\":\"\",\"url\":\"https://x.example/?q\"}}}");
+  EXPECT_EQ(control.Call("POST", list, "{" + credentials + "}"),
+            "{\"status\":\"ok\",\"games\":[{\"gameid\":\"slot1\",\"tags\":[[\"home\",1]]},{\"gameid\":\"own\"}]}");
+  // A game without answer fields of its own starts the sandbox's game page with its id; the page is served.
+  const std::string started = control.Call("POST", launcher, "{" + credentials + ",\"gameid\":\"slot1\"}");
+  const std::string page = state.httpsBase + "/web/casino-game.html?gameid=slot1";
+  EXPECT_NE(started.find("\"url\":" + CSandboxControl::Quote(page)), std::string::npos) << started;
+  EXPECT_NE(started.find("\"ticket\":\""), std::string::npos) << started;
+  EXPECT_EQ(started.find("\"ticket\":\"\""), std::string::npos) << "a ticket is never empty by default: " << started;
+  EXPECT_NE(control.Call("GET", "/web/casino-game.html?gameid=slot1").find("homeurl"), std::string::npos);
+  EXPECT_EQ(control.Call("POST", launcher, "{" + credentials + ",\"gameid\":\"own\"}"),
+            "{\"status\":\"ok\",\"ticket\":\"\",\"url\":\"https://x.example/?q\"}");
+  for (const char* game : {"\"gameid\":\"other\"", "\"gameid\":7", "\"none\":1"}) {
+    const std::string missing = control.Call("POST", launcher, "{" + credentials + "," + game + "}");
+    EXPECT_NE(missing.find("GAME_NOT_FOUND"), std::string::npos) << game << ": " << missing;
+  }
+  for (const std::string& path : {list, launcher}) {
+    const std::string wrong = control.Call("POST", path,
+                                           "{\"playerid\":" + CSandboxControl::Quote(player.username) +
+                                               ",\"ketratoken\":\"guess\",\"gameid\":\"slot1\"}");
+    EXPECT_EQ(wrong.find("slot1"), std::string::npos) << path << ": " << wrong;
+    EXPECT_NE(wrong.find("INVALID_TOKEN"), std::string::npos) << path << ": " << wrong;
+    for (const char* body : {"", "[]", "{\"playerid\":1,\"ketratoken\":\"x\"}"}) {
+      try {
+        control.Call("POST", path, body);
+        FAIL() << "a malformed body was answered on " << path << ": " << body;
+      } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("HTTP 400"), std::string::npos) << error.what();
+      }
+    }
+  }
+  // A seed of the wrong shape is refused and leaves the player's games as they were; a seed without games
+  // takes the casino away again.
+  const std::string seeded = control.Call("POST", list, "{" + credentials + "}");
+  for (const char* members : {",\"games\":[1]", ",\"games\":{}", ",\"games\":[],\"launchers\":[]"}) {
+    EXPECT_THROW(control.Call("POST", seedPath,
+                              "{\"playerid\":" + CSandboxControl::Quote(player.username) + members + "}"),
+                 std::runtime_error)
+        << members;
+  }
+  EXPECT_EQ(control.Call("POST", list, "{" + credentials + "}"), seeded);
+  control.Call("POST", seedPath, "{\"playerid\":" + CSandboxControl::Quote(player.username) + "}");
+  EXPECT_NE(control.Call("POST", list, "{" + credentials + "}").find("NO_CASINO_GAMES"), std::string::npos);
+}
+
 TEST_F(SandboxHttpsTest, UnknownPathIsNotFound) {
   try {
     control.Call("GET", path);

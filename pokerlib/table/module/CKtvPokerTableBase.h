@@ -73,6 +73,7 @@ class CKtvClockTextControl;
 class CKtvPokerLoyaltyBriefInfoPopup;
 class CKtvPokerLoyaltyWidgetCtrl;
 class CKtvPokerTableCIPWidgetCtrl;
+class IKtvPokerCIPService;
 class CKtvPromotionWidgetControl;
 class CBingoPromoTableBingoBoardPopup;
 class CKtvPrizeDropPromoTableAnimation;
@@ -563,6 +564,8 @@ protected:
     // the landscape designed size and ratio; its layout mode disabled or enabled when asked. Null without a window.
     // The casino-game widgets "tableCIPWidgetCtrl0", 1, ... up to the first missing or failing one.
     void CreateCIPWidgets(libzarn::CStage* pStage);
+    // The casino games service, null without one.
+    static IKtvPokerCIPService* CIPService();
     // The player's jurisdiction elements on the layout stage (not for the compact view type).
     void CreateJurisdictionUIContainer(libzarn::CStage* pStage);
     // The user setting's bool; true without the settings table, the key or a bool.

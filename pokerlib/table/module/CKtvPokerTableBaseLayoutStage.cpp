@@ -39,14 +39,6 @@ constexpr int kMaxCIPWidgets = 32;
 constexpr const char* kCIPHomeCategory = "home";
 constexpr const char* kLoyaltyCategory = "newloyalty";
 
-IKtvPokerCIPService* CIPService()
-{
-    void* pService = nullptr;
-    return CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(IKtvPokerCIPService::IID, &pService)
-               ? static_cast<IKtvPokerCIPService*>(pService)
-               : nullptr;
-}
-
 constexpr int32_t kLayoutStageZOrder = 2;
 
 // Appends under the lock of the kind's active stage, which the render thread holds while it draws.
@@ -136,6 +128,14 @@ void CKtvPokerTableBase::CreateLayoutStageUIElements(libzarn::CStage* pStage)
         m_spActionHighlightBorder = spBorder;
     CreateCIPWidgets(pStage);
     SetupCIPButtons();
+}
+
+IKtvPokerCIPService* CKtvPokerTableBase::CIPService()
+{
+    void* pService = nullptr;
+    return CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(IKtvPokerCIPService::IID, &pService)
+               ? static_cast<IKtvPokerCIPService*>(pService)
+               : nullptr;
 }
 
 void CKtvPokerTableBase::CreateCIPWidgets(libzarn::CStage* pStage)

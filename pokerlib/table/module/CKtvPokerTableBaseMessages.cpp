@@ -31,6 +31,7 @@
 #include "pokerlib/ui/notifications/CKtvPokerSystemNotificationsPopup.h"
 #include "pokerlib/ui/settings/IKtvPokerSettingsPopup.h"
 #include "pokerlib/ui/tabs/CKtvWindowsTilingPopup.h"
+#include "pokerlib/ui/widgets/CKtvPokerTableCIPWidgetCtrl.h"
 
 namespace ktvpokerlib {
 
@@ -75,6 +76,12 @@ int CKtvPokerTableBase::OnMessage(libzarn::IDisplayObject* pSender, int nMessage
 {
     if (IsClosing())
         return 0;
+    // A casino tile's launch makes the game's window, which takes the modules manager's lock: it runs without the
+    // table's, which the manager takes as it destroys a table.
+    if (nMessageId == CKtvPokerTableCIPWidgetCtrl::ZRM_KTVPOKERLIB_CIP_TILE_LAUNCH) {
+        CKtvPokerTableCIPWidgetCtrl::LaunchPostedGame(CIPService(), payload);
+        return 0;
+    }
     std::unique_lock<std::recursive_mutex> lock(m_mutexMessageHandlers);
     if (!IsValidStageInFrameworkMessageForHandling(pSender))
         return -1;

@@ -8,6 +8,7 @@
 #include "framework/assets/CAssetsManager.h"
 #include "framework/displayobj/images/CImage.h"
 #include "framework/stage/IStage.h"
+#include "framework/window/IWindow.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
@@ -230,14 +231,29 @@ void CKtvPokerTableCIPWidgetCtrl::DetachTexturesFromImageObjects()
             pImage->SetTexture(std::shared_ptr<libzarn::ITexture>());
 }
 
+void CKtvPokerTableCIPWidgetCtrl::LaunchPostedGame(IKtvPokerCIPService* pService, const CKtvVariant& data)
+{
+    // The game the tile showed at the click, should it have changed since.
+    if (pService && pService->IsAvailable() && data.GetType() == CKtvVariant::Type::STRING && !data.AsString().empty())
+        pService->LaunchGame(data.AsString());
+}
+
 int CKtvPokerTableCIPWidgetCtrl::OnMessage(libzarn::IDisplayObject* pTarget, int nId, const CKtvVariant& data)
 {
     if (!m_bVisible || !m_pDisplayObjectsSet || !m_pDisplayObjectsSet->spContainer)
         return MESSAGE_PASSED_ON;
     libzarn::IDisplayObject* pContainer = m_pDisplayObjectsSet->spContainer.get();
     if (pTarget == pContainer && nId == libzarn::ZRM_LCLICK_END) {
-        if (m_pCIPService && m_pCIPService->IsAvailable() && !m_strCIPGameId.empty())
-            m_pCIPService->LaunchGame(m_strCIPGameId);
+        // A click arrives under the stage's lock, and a launch makes a window, which takes the windows' lock: the
+        // launch goes back to the window's queue, to run without the stage's lock.
+        libzarn::IWindow* pWindow = m_pStage ? m_pStage->GetWindowDevice() : nullptr;
+        if (pWindow && m_pCIPService && m_pCIPService->IsAvailable() && !m_strCIPGameId.empty())
+            pWindow->PostDisplayObjectMessage(m_pDisplayObjectsSet->spContainer, ZRM_KTVPOKERLIB_CIP_TILE_LAUNCH,
+                                              CKtvVariant(m_strCIPGameId));
+        return MESSAGE_CONSUMED;
+    }
+    if (pTarget == pContainer && nId == ZRM_KTVPOKERLIB_CIP_TILE_LAUNCH) {
+        LaunchPostedGame(m_pCIPService, data);
         return MESSAGE_CONSUMED;
     }
     // The loader tells its owner when nothing arrived (a missing file): the load ended without a transaction.

@@ -25,6 +25,9 @@ class CKtvPokerTableCIPWidgetCtrl : public libzarn::IWindowMessageCallback, publ
 public:
     static constexpr int ZRM_KTVPOKERLIB_CIP_GAMES_LIST_UPDATED = 109012;
     static constexpr int ZRM_KTVPOKERLIB_CIP_GAMES_DATA_UPDATED = 109013;
+    // A click's launch of the game (the payload), posted to the tile's container: whoever delivers the tile's
+    // messages under locks of its own (a table) takes it first and launches it without them.
+    static constexpr int ZRM_KTVPOKERLIB_CIP_TILE_LAUNCH = 119140;
     static constexpr const char* TEXTURES_LOAD_PATH = "cache:app:/assets/table/cip/";
     static constexpr const char* ICON_TEXTURE_PREFIX = "cip_gameicon_table_";
     static constexpr const char* NEW_LABEL_TEXTURE = "cip_gameicon_table_new";
@@ -43,6 +46,8 @@ public:
     void OnBeforeOrientationChanged(libzarn::IDevice::eDeviceOrientation eOrientation) override;
     void OnOrientationChanged(libzarn::IDevice::eDeviceOrientation eOrientation, libzarn::IStage* pStage) override;
     virtual void SetCIPGameId(const TKtvString<char>& strGameId);
+    // Launches the game of a posted launch while the service offers games.
+    static void LaunchPostedGame(IKtvPokerCIPService* pService, const CKtvVariant& data);
 
     bool IsIconLoading() const { return m_bIconLoading; }
     // The texture descriptors of the last load started (empty when none was).

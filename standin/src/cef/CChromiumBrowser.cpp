@@ -236,6 +236,21 @@ void CChromiumBrowser::OnResponseHeaders(const CCdpMessage& event)
         spResource->OnResourceResponse(this, m_spMainFrame, spReq, CefResponse::Create(200, std::move(mapHeaders)));
 }
 
+void CChromiumBrowser::OnNavigationRequested(const CCdpMessage& event)
+{
+    // A navigation the page asks for in its main frame (a link, a script, a form) is the request handler's to
+    // allow, as the framework asks it; one it cancels is stopped. The browser reports the request before it leaves
+    // the page, so an address no network serves (a program's own scheme) never goes anywhere; another may have
+    // begun loading by the time the stop arrives. A frame's own navigations are not asked about: a stop would end
+    // the whole page's.
+    CefRefPtr<CefRequestHandler> spRequest = m_spClient ? m_spClient->GetRequestHandler() : nullptr;
+    const std::string strUrl = event.Text({"url"});
+    if (!spRequest || strUrl.empty() || m_bClosed || event.Text({"frameId"}) != m_strTargetId)
+        return;
+    if (spRequest->OnBeforeBrowse(this, m_spMainFrame, CefRequest::Create(strUrl), true, false))
+        Command("Page.stopLoading", "{}");
+}
+
 void CChromiumBrowser::AfterCookies(const std::string& strMethod, const std::string& strParams)
 {
     // A cookie set before a load goes with it.
@@ -544,6 +559,8 @@ void CChromiumBrowser::Handle(const CCdpMessage& event)
             AsFrame(m_spMainFrame).SetURL(strUrl);
         else if (CefRefPtr<CefFrame> spFrame = SubFrame(event.Text({"frame", "id"})))
             AsFrame(spFrame).SetURL(strUrl);
+    } else if (strMethod == "Page.frameRequestedNavigation" && bMainSession) {
+        OnNavigationRequested(event);
     } else if (strMethod == "Page.frameAttached") {
         SubFrame(event.Text({"frameId"}));
     } else if (strMethod == "Page.frameDetached") {

@@ -60,6 +60,7 @@ private:
     void FailCreation();
     void ReportLoadError(const std::string& strErrorText, const std::string& strUrl);
     void OnResponseHeaders(const CCdpMessage& event);
+    void OnNavigationRequested(const CCdpMessage& event);
     void HandleRuntime(const CCdpMessage& event);
     void SetUpSession(const std::string& strSession);
     void OnChildAttached(const CCdpMessage& event);

@@ -298,6 +298,37 @@ TEST_F(ChromiumEngineTest, ResponseCookiesReachTheCacheAndAFailedLoadIsReported)
     DestroyClient(listener);
 }
 
+TEST_F(ChromiumEngineTest, ANavigationThePageAsksForIsAskedAboutAndAVetoKeepsThePage)
+{
+    CRecordingBrowserListener listener;
+    s_pEngine->CreateBrowser(MakeBrowserInfo(64, 64, false), "about:blank", &listener);
+    ASSERT_TRUE(PumpUntil([&] { return listener.pClient != nullptr; }));
+    listener.pClient->InterceptURLRequests(true);
+    const auto loaded = [&](const std::string& strUrl) {
+        return std::any_of(listener.vecEvents.begin(), listener.vecEvents.end(), [&](const std::string& str) {
+            return str.rfind("LoadFinished ", 0) == 0 && str.find(" " + strUrl + " main ") != std::string::npos;
+        });
+    };
+    listener.pClient->Load(s_strRedBlockPage.c_str());
+    EXPECT_TRUE(PumpUntil([&] { return loaded(s_strRedBlockPage); })) << ::testing::PrintToString(listener.vecEvents);
+
+    // The page goes to an address of the program's own scheme: asked about, vetoed, and the page stays.
+    listener.bDenyNavigation = true;
+    listener.vecEvents.clear();
+    listener.pClient->ExecuteJavaScript("location.href = 'event::program_close';");
+    EXPECT_TRUE(PumpUntil([&] { return HasEvent(listener, "DenyNavigationTo? event::program_close"); }))
+        << ::testing::PrintToString(listener.vecEvents);
+    EXPECT_FALSE(loaded("event::program_close"));
+
+    // Allowed, the page's own navigation goes on.
+    listener.bDenyNavigation = false;
+    const std::string strNext = s_strRedBlockPage + "?next";
+    listener.pClient->ExecuteJavaScript(("location.href = '" + strNext + "';").c_str());
+    EXPECT_TRUE(PumpUntil([&] { return loaded(strNext); })) << ::testing::PrintToString(listener.vecEvents);
+    EXPECT_TRUE(HasEvent(listener, "DenyNavigationTo? " + strNext));
+    DestroyClient(listener);
+}
+
 // What the bridge page's "echo" call reached the program with.
 struct SEchoProgram {
     std::vector<std::string> vecCalls;
