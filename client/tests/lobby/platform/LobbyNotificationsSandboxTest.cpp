@@ -34,10 +34,10 @@
 #include "client/platform/CTerminationSignals.h"
 #include "client/startup/CTalvekModuleFactories.h"
 #include "client/tests/support/CAppRunScope.h"
+#include "client/tests/support/platform/StageObjectReads.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
 #include "framework/displayobj/IDisplayObject.h"
-#include "framework/displayobj/text/ITextField.h"
 #include "framework/platform/osx/CWindow.h"
 #include "framework/platform/osx/ZarneloWindow.h"
 #include "framework/stage/IStage.h"
@@ -363,19 +363,6 @@ TEST_F(LobbyNotificationsSandbox, TheListOpensFromItsButtonAndAPushedFlashNotifi
     EXPECT_EQ(0, nResult);
 }
 
-// The text of the text field of that id, read under the stage's lock.
-std::string TextOn(libzarn::IStage* pStage, const std::string& strId)
-{
-    pStage->Lock();
-    const std::shared_ptr<libzarn::IDisplayObject> spObject = pStage->GetDisplayObjectPtr(strId);
-    auto* pField = spObject ? static_cast<libzarn::ITextField*>(
-                                  spObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
-                            : nullptr;
-    const std::string strText = pField ? std::string(pField->GetText()) : "";
-    pStage->Unlock();
-    return strText;
-}
-
 // The reality check the server pushes: an hour and a half played, what was won and lost, and the session limits.
 std::string RealityCheckTrigger()
 {
@@ -395,6 +382,7 @@ TEST_F(LobbyNotificationsSandbox, TheServersRealityCheckShowsItsPopupWhoseContin
 
         m_control.PushMessage(m_user.jid, "notify", RealityCheckTrigger());
         ASSERT_TRUE(WaitFor([&] { return spPopup->GetVisible(); })) << "the server's check shows the popup";
+        using ktvclienttest::TextOn;
         EXPECT_EQ(TextOn(client.pModalStage, "realityCheckPopupTextDuration"), "You have been playing for 90 minutes.");
         EXPECT_EQ(TextOn(client.pModalStage, "realityCheckPopupTextWinAmount"), "Won: $125  Lost: $40");
         // The panel's title, the time played and the figures, above the limits' rings and the time left.
