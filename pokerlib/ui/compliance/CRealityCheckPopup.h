@@ -2,6 +2,7 @@
 // CRealityCheckPopup: the reality check the server triggers (108702) in every window: time played, results and the
 // session-time limits with their rings; continue (110204) or finish (110205) closes it in every window.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -88,7 +89,8 @@ private:
 
     std::weak_ptr<libzarn::IDisplayObject> m_wpContainer;
     libzarn::IStage* m_pStage = nullptr;
-    bool m_bVisible = false;
+    // Written on the window's message thread under the stage's lock; read by whoever asks whether it shows.
+    std::atomic<bool> m_bVisible{false};
     TKtvString<char> m_strContainerId;
     libzarn::IDevice::eDeviceOrientation m_eOrientation = libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE;
     libzarn::IDisplayObject* m_pButtonOk = nullptr;

@@ -1,8 +1,9 @@
 // The lobby's notifications in the client run in this process, headless, against the sandbox, driven by the mouse:
 // the notifications button of the bottom bar opens the notifications list with the player's notification, whose
 // header closes it again, and a flash notification the server pushes slides in as the lobby's toast with its
-// texts, whose close button closes it. Each is checked against a reference frame of its panel (frames/, within 2
-// per channel; KTV_UPDATE_REFERENCE_FRAMES=1 rewrites them).
+// texts, whose close button closes it; the server's reality check shows its popup with the session's figures, whose
+// continue button closes it. Each is checked against a reference frame of its panel (frames/, within 2 per channel;
+// KTV_UPDATE_REFERENCE_FRAMES=1 rewrites them).
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@
 #include "client/platform/CTerminationSignals.h"
 #include "client/startup/CTalvekModuleFactories.h"
 #include "client/tests/support/CAppRunScope.h"
+#include "client/tests/support/platform/StageObjectReads.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
 #include "framework/displayobj/IDisplayObject.h"
@@ -357,6 +359,40 @@ TEST_F(LobbyNotificationsSandbox, TheListOpensFromItsButtonAndAPushedFlashNotifi
         ASSERT_TRUE(ClickOnObject(client.pNative, client.pModalStage, "genericServerNotificationsPopupButtonClose"));
         EXPECT_TRUE(WaitFor([&] { return !spToast->GetVisible() && spToast->GetQueuedCount() == 0; }))
             << "its close button closes it";
+    });
+    EXPECT_EQ(0, nResult);
+}
+
+// The reality check the server pushes: an hour and a half played, what was won and lost, and the session limits.
+std::string RealityCheckTrigger()
+{
+    return R"({"tags":["notify","rctrigger"],"payLoad":{"sessionlength":5400,"win":12500,"eurwin":12500,)"
+           R"("loss":4000,"eurloss":4000,"currency":"EUR","limits":{"session":{"daily":{"limit":4,)"
+           R"("remaining":1800},"weekly":{"limit":20,"remaining":36000}}}}})";
+}
+
+TEST_F(LobbyNotificationsSandbox, TheServersRealityCheckShowsItsPopupWhoseContinueButtonClosesIt)
+{
+    const int nResult = RunClient([&](const SLobbyClient& client) {
+        const std::shared_ptr<CTalvekLobby>& spLobby = client.spLobby;
+        ASSERT_TRUE(WaitFor([&] { return spLobby->IsLoggedIn() && spLobby->IsReadyReported(); }));
+        const auto spPopup = spLobby->GetView(ids::REALITY_CHECK_POPUP);
+        ASSERT_NE(spPopup, nullptr) << "the lobby makes the reality check popup";
+        EXPECT_FALSE(spPopup->GetVisible());
+
+        m_control.PushMessage(m_user.jid, "notify", RealityCheckTrigger());
+        ASSERT_TRUE(WaitFor([&] { return spPopup->GetVisible(); })) << "the server's check shows the popup";
+        using ktvclienttest::TextOn;
+        EXPECT_EQ(TextOn(client.pModalStage, "realityCheckPopupTextDuration"), "You have been playing for 90 minutes.");
+        EXPECT_EQ(TextOn(client.pModalStage, "realityCheckPopupTextWinAmount"), "Won: $125  Lost: $40");
+        // The panel's title, the time played and the figures, above the limits' rings and the time left.
+        const Rect whole = SettledBoundsOn(client.pNative, client.pModalStage, ids::REALITY_CHECK_POPUP);
+        ASSERT_FALSE(HasNoArea(whole));
+        const int nLeft = (whole.left + whole.right) / 2 - 260;
+        const int nTop = (whole.top + whole.bottom) / 2 - 210;
+        EXPECT_EQ(CheckFrameOf(client.pNative, {nLeft, nTop, nLeft + 520, nTop + 148}, "lobby-reality-check"), "");
+        ASSERT_TRUE(ClickOnObject(client.pNative, client.pModalStage, "realityCheckPopupButtonOk"));
+        EXPECT_TRUE(WaitFor([&] { return !spPopup->GetVisible(); })) << "its continue button closes it";
     });
     EXPECT_EQ(0, nResult);
 }

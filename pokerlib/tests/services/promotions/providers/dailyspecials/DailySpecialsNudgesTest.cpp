@@ -279,11 +279,23 @@ TEST_F(DailySpecialsNudgesTest, TheBundlesScheduleNudgesAfterHalfAnHourOnTheDayA
     m_upProvider->OnLoadingFinished(false); // the day textures
     Broadcasts();
     m_vecNudges.clear();
-    EXPECT_EQ(RunTo(nNow + 1200 - 1), 0u);
-    ASSERT_EQ(RunTo(nNow + 1200), 1u) << "half an hour into the session";
+    // Each nudge shows the promotion's icon, which this test's assets never hold: it waits for the event's day
+    // textures, whose loading ends here.
+    const auto fnShownAt = [&](int64_t nTime) {
+        RunTo(nTime);
+        if (m_upProvider->HasPendingLoad()) {
+            m_upProvider->OnLoadingFinished(false);
+            Broadcasts();
+        }
+        return m_vecNudges.size();
+    };
+    EXPECT_EQ(fnShownAt(nNow + 1200 - 1), 0u);
+    ASSERT_EQ(fnShownAt(nNow + 1200), 1u) << "half an hour into the session";
     EXPECT_EQ(dbread::String(dbread::Find(m_vecNudges[0], "text")), "Today's daily special is waiting for you");
-    EXPECT_EQ(RunTo(DS_EVENT_START - DS_HOUR - 1), 1u);
-    ASSERT_EQ(RunTo(DS_EVENT_START - DS_HOUR), 2u) << "an hour before the start";
+    EXPECT_EQ(dbread::String(dbread::Find(m_vecNudges[0], "textureId")), "promoIconDailySpecials");
+    EXPECT_EQ(fnShownAt(DS_EVENT_START - DS_HOUR - 1), 1u);
+    ASSERT_EQ(fnShownAt(DS_EVENT_START - DS_HOUR), 2u) << "an hour before the start";
+    EXPECT_EQ(dbread::String(dbread::Find(m_vecNudges[1], "textureId")), "promoIconDailySpecials");
     EXPECT_EQ(dbread::String(dbread::Find(m_vecNudges[1], "text")),
               "Today's daily special starts at 21:00\xC2\xA0" "CET");
     EXPECT_EQ(ShownToday(), (std::vector<int64_t>{65537, 65536}));
