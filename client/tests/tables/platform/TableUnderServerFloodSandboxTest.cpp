@@ -312,7 +312,11 @@ protected:
     {
         ASSERT_GT(m_state.users.size(), USER) << "the sandbox fixture starts twenty players";
         m_user = m_state.users[USER];
-        m_strOwner = "table-flood-" + std::to_string(getpid());
+        // One owner across runs: a run ended by its time-out leaves its table and rules behind, which the next
+        // run (the retry) clears before it starts the same table again.
+        m_strOwner = "table-flood";
+        m_control.StopTables(m_strOwner);
+        m_control.RemoveGameRules(m_strOwner);
         // The client's folders below the build folder.
         m_root = fs::path(KTV_CLIENT_TEST_SCRATCH_DIR) / ("table-flood-" + std::to_string(getpid()));
         fs::remove_all(m_root);
