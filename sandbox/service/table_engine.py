@@ -187,6 +187,11 @@ class Scenario:
             boost = {'zentboost': lottery['zentboost']} if 'zentboost' in lottery else {}
             self.event(['hello', 'init'], tid=self.table['tableId'], lotteryDetails=lottery['lotteryDetails'],
                        lotteryactive=lottery['lotteryactive'], lotteryrunning=0, **boost)
+        elif self.script['join'].get('openNotice'):
+            # The tournament's start as the server tells a registered player: the table type and the tournament
+            # in the notice make the client open the table.
+            self.event(['hello', 'init'], tid=self.table['tableId'], tabletype=table_script.TABLE_TYPES['mtt'],
+                       refid=self.script['tournament']['id'])
         else:
             self.event(['hello', 'init'], tid=self.table['tableId'])
         await self.greeted

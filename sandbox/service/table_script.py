@@ -290,7 +290,9 @@ def _join(item, kind, tournament):
                               '(join.autoSeat true), one of the two')
         return out
     if kind == 'mtt':
-        return {}
+        if not isinstance(j.get('openNotice', False), bool):
+            raise ScriptError('join.openNotice must be true or false')
+        return {'openNotice': j.get('openNotice', False)}
     fill = [_int(n, 'join.queueFill', 0, 1 << 31) for n in _list(j.get('queueFill', []), 'join.queueFill')]
     if not isinstance(j.get('queueNotify', False), bool):
         raise ScriptError('join.queueNotify must be true or false')

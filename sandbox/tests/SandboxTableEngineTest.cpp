@@ -927,6 +927,44 @@ TEST_F(SandboxTableEngineTest, ACashHeroPlaysWithWhatItBuysInFor) {
   EXPECT_EQ(ended.errorKinds, (std::vector<std::string>{"illegal", "twice"})) << ended.json;
 }
 
+// A tournament's table after the registration: with "openNotice" its "hello"/"init" is the tournament's start as a
+// registered player gets it (the table type and the tournament), without it the table's greeting only.
+TEST_F(SandboxTableEngineTest, ATournamentsRegistrationOpensItsTableWithTheStartNoticeWhenTheScriptAsks) {
+  const std::string mtt = Replace(R"({"hero":"@HERO@","kind":"mtt","instance":null,@JOIN@
+    "tournament":{"id":@TID@,"name":"Sandbox Sunday","buyIn":1000,"seats":2,"startStack":10000,
+                  "levels":[[100,200,0,99]],"prizes":["50.00"]},
+    "table":{"tableId":@TID@,"jid":"t@TID@@game.localhost/1","handJid":"mh{hid}@game.localhost/@TID@",
+             "firstHid":@TID@001,"heroSeat":1},
+    "players":[{"seat":0,"name":"Alva"},{"seat":1,"hero":true}],
+    "pacing":{"stepMs":0,"handEndMs":0},"hands":[{"dealer":0,"pre":["0:fold"],"pause":["end"]}],"afterScript":"end"})",
+                                  {{"@HERO@", state.users[0].jid}});
+  EXPECT_THROW(Start(Replace(mtt, {{"@JOIN@", R"("join":{"openNotice":1},)"}, {"@TID@", "2036"}})),
+               std::runtime_error);
+  struct Case {
+    const char* join;
+    int tid;
+    std::string init;
+  };
+  for (const Case& c : {Case{R"("join":{"openNotice":true},)", 2036,
+                             R"({"tags":["hello","init"],"payLoad":{"instance":"tt2036","tid":2036,"tabletype":1,)"
+                             R"("refid":2036}})"},
+                        Case{"", 2037, R"({"tags":["hello","init"],"payLoad":{"instance":"tt2037","tid":2037}})"}}) {
+    const std::string tid = std::to_string(c.tid);
+    const std::string id = Start(Replace(mtt, {{"@JOIN@", c.join}, {"@TID@", tid}}));
+    instances.insert("tt" + tid);
+    hero->Send(state.jids.at("tourctrljid"), R"({"action":"addPlayer","params":{"trid":)" + tid +
+                                                 R"(,"instance":"tt)" + tid + R"(","buyInType":"real"}})");
+    const SSandboxMessage init = NextOfKind(*hero, "hello");
+    EXPECT_TRUE(SameJson(init.body, c.init)) << init.body;
+    EXPECT_EQ(init.from, "t" + tid + "@game.localhost/1");
+    hero->Send(init.from, R"({"action":"hello","params":{"tid":)" + tid + R"(,"instance":"tt)" + tid + R"("}})");
+    EXPECT_TRUE(SameJson(NextOfKind(*hero, "hello").body,
+                         R"({"tags":["hello","ok"],"payLoad":{"instance":"tt)" + tid + R"(","tid":)" + tid + "}}"));
+    EXPECT_EQ(control->TableState(id, "pause:end", kEngineWait).waiting, "pause:end");
+    EXPECT_TRUE(control->TableState(id).errorKinds.empty()) << control->TableState(id).json;
+  }
+}
+
 TEST_F(SandboxTableEngineTest, LobbyListsAnswerOnlyARunningScenariosHero) {
   // Users 2 and 3 belong to this test alone: the lists name every running scenario of the user.
   auto lobbyHero = Client(2, owner);

@@ -24,6 +24,7 @@
 #include "client/tests/tables/platform/support/TZentrixTableSandboxRun.h"
 #include "client/tests/tables/platform/support/ZentrixTableSandboxScript.h"
 #include "framework/platform/osx/ZarneloWindow.h"
+#include "framework/stage/CStage.h"
 #include "framework/stage/IStage.h"
 #include "framework/tests/support/CFrameRequest.h"
 #include "sandbox/support/CSandboxControl.h"
