@@ -505,6 +505,8 @@ void CImage::RenderImage(CRenderSupport* support, float alpha)
         support->AddQuadBatch(this, alpha, texture);
         return;
     }
+    // The borders are sized by the stage's size, which may have changed while the image kept its own.
+    FollowBorderFactor();
     for (const auto& part : m_vecParts) {
         if (!part->GetVisible())
             continue;

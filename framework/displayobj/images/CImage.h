@@ -167,6 +167,8 @@ private:
     void PlacePart(CImage& part, int cw, int rh, int X, int Y, int extentX, int extentY);
     // The designed factor of the nine-patch borders.
     double DesignedBorderFactor() const;
+    // Lays a nine- or 25-patch out again when the stage has changed its border factor since.
+    void FollowBorderFactor();
     // For each image vertex of a three-patch: the (part, vertex) pairs that take its colour or alpha.
     template <typename Copy>
     void ForThreePatchVertex(int vertex, Copy copy);
@@ -188,6 +190,8 @@ private:
     TRect<int> m_rcActiveArea;
     int m_nScaleAreaDesignedWidth = 2048;
     int m_nScaleAreaDesignedHeight = 0;
+    // The designed factor the parts were last laid out with: the stage's size changes it without the image's.
+    double m_dPartsBorderFactor = 0.0;
     bool m_bFlipU = false;
     bool m_bFlipV = false;
     bool m_bRotateCW = false;

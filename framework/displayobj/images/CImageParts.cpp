@@ -240,6 +240,12 @@ double CImage::DesignedBorderFactor() const
     return 1.0;
 }
 
+void CImage::FollowBorderFactor()
+{
+    if ((m_vecParts.size() == 9 || m_vecParts.size() == 25) && DesignedBorderFactor() != m_dPartsBorderFactor)
+        UpdateScaledImageBySize();
+}
+
 void CImage::PlacePart(CImage& part, int cw, int rh, int X, int Y, int extentX, int extentY)
 {
     if (cw < 1 || rh < 1) {
@@ -272,6 +278,7 @@ void CImage::UpdateScaledImageBySize()
     std::shared_ptr<ITexture> texture = m_wpTexture.lock();
     if (m_vecParts.empty() || !texture)
         return;
+    m_dPartsBorderFactor = DesignedBorderFactor();
     const TSize<int>& original = texture->GetOriginalSize();
     TRect<int> f(0, 0, original.width, original.height);
     TRect<int> frame;
@@ -323,7 +330,7 @@ void CImage::UpdateScaledImageBySize()
         }
         rows = 3;
     } else if (m_vecParts.size() == 9) {
-        const double k = DesignedBorderFactor();
+        const double k = m_dPartsBorderFactor;
         c[0] = TruncScaled(a.left, k);
         r[0] = TruncScaled(a.top, k);
         c[2] = TruncScaled(untrimmedW - a.right, k);
@@ -340,7 +347,7 @@ void CImage::UpdateScaledImageBySize()
         }
         columns = rows = 3;
     } else if (m_vecParts.size() == 25 && m_vec25PatchColumns.size() == 4 && m_vec25PatchRows.size() == 4) {
-        const double k = DesignedBorderFactor();
+        const double k = m_dPartsBorderFactor;
         int cx[5], cy[5];
         Layout25PatchAxis(m_vec25PatchColumns, untrimmedW, ex, k, cx);
         Layout25PatchAxis(m_vec25PatchRows, untrimmedH, ey, k, cy);

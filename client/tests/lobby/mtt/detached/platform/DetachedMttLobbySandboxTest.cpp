@@ -20,6 +20,7 @@
 #include "client/lobby/mtt/detached/CDetachedSpecificMttLobbyService.h"
 #include "client/lobby/mtt/detached/CMttSpecificLobbyGameModule.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
+#include "client/tests/support/platform/CSandboxScreenShot.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
 #include "framework/displayobj/IDisplayObject.h"
@@ -37,6 +38,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ClientRun = ktvclienttest::CSandboxClientViewsRun;
+using Shot = ktvclienttest::CSandboxScreenShot;
 using namespace std::chrono_literals;
 
 constexpr uint64_t WORLD_TOURNAMENT = 7301;
@@ -117,8 +119,8 @@ libzarn::TRect<int> Viewport(libzarn::IStage* pStage)
     return rc;
 }
 
-// A user widening the window to 2000 x 500: the layout keeps to its widest ratio, centred; the window then goes
-// back to its size.
+// A user widening the window to 2000 x 500: the layout keeps to its widest ratio, centred, as the reviewed frame
+// shows (the times of day and the countdowns painted over); the window then goes back to its size.
 void CheckWideWindowFrame(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage)
 {
     ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pStage, "mttSpecificLobbyViewTextTourName"); }))
@@ -130,6 +132,21 @@ void CheckWideWindowFrame(libzarn::ZarneloWindow* pNative, libzarn::IStage* pSta
     standin::headless::UserResize(pNative, standin::Size{2000, 500});
     EXPECT_TRUE(ClientRun::WaitUntil([&] { return Viewport(pStage) == libzarn::TRect<int>(444, 0, 1555, 500); }))
         << "the viewport at 2000 x 500";
+    // The widened layout runs when the next frame is drawn: the clock texts are placed once two have been.
+    for (int nFrame = 0; nFrame < 2; ++nFrame)
+        ASSERT_TRUE(ClientRun::FreshFrame(pNative)) << "a frame of the widened window";
+    // The stage's objects in the window's pixels: the stage takes the viewport's size at its place. The start time
+    // and the late registration's countdown show before the tournament starts; its next blinds and break are blank.
+    const libzarn::TRect<int> rcViewport = Viewport(pStage);
+    std::vector<Shot::Region> vecMasked;
+    for (const char* pszSuffix : {"TextRunningStatusValue", "TextTimeStatusValue", "TextDataNextBlinds",
+                                  "TextDataNextBreak"}) {
+        const Shot::Region rc = Shot::BoundsOf(pStage, std::string("mttSpecificLobbyView") + pszSuffix);
+        vecMasked.push_back(Shot::Region(rc.left + rcViewport.left, rc.top + rcViewport.top,
+                                         rc.right + rcViewport.left, rc.bottom + rcViewport.top));
+    }
+    EXPECT_FALSE(ClientRun::IsEmpty(vecMasked[0]) || ClientRun::IsEmpty(vecMasked[1])) << "the clock texts are placed";
+    EXPECT_EQ(Shot::Check(pStage, "mtt-detached-lobby-2000x500", vecMasked), "");
     standin::headless::UserResize(pNative, standin::Size{static_cast<double>(rcBefore.right - rcBefore.left),
                                                          static_cast<double>(rcBefore.bottom - rcBefore.top)});
     EXPECT_TRUE(ClientRun::WaitUntil([&] { return Viewport(pStage) == rcBefore; })) << "back to its size";
