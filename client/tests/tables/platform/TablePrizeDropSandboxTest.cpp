@@ -17,6 +17,7 @@
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
 #include "client/tests/support/platform/CSandboxLobbyPlayer.h"
 #include "framework/displayobj/IDisplayObject.h"
+#include "framework/stage/CStage.h"
 #include "framework/stage/IStage.h"
 #include "pokerlib/displayobject/platform/CSpineAnimation.h"
 #include "pokerlib/services/promotions/IPromotionsHelperService.h"
