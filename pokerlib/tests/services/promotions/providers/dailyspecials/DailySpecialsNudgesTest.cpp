@@ -280,12 +280,12 @@ TEST_F(DailySpecialsNudgesTest, TheBundlesScheduleNudgesAfterHalfAnHourOnTheDayA
     Broadcasts();
     m_vecNudges.clear();
     // Each nudge shows the promotion's icon, which this test's assets never hold: it waits for the event's day
-    // textures, whose loading ends here.
+    // textures, whose loading ends here; the held nudge goes out at the juggler's next turn.
     const auto fnShownAt = [&](int64_t nTime) {
         RunTo(nTime);
         if (m_upProvider->HasPendingLoad()) {
             m_upProvider->OnLoadingFinished(false);
-            Broadcasts();
+            RunTo(nTime);
         }
         return m_vecNudges.size();
     };
