@@ -174,10 +174,16 @@ protected:
     {
         const auto g = Settled(window, ReferenceSize(pszState));
         ASSERT_TRUE(g) << pszState << ": the window never settled";
-        std::this_thread::sleep_for(std::chrono::seconds(1)); // a few frames at the new size
+        // A few frames at the new size; a loaded machine may take longer to draw the window whole at its new size,
+        // so the screen is read until it is (or for 30 s) and the last reading is checked.
         XvfbDisplay::Screenshot shot;
         std::string strError;
-        ASSERT_TRUE(m_display.Capture(&shot, &strError)) << strError;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        do {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            ASSERT_TRUE(m_display.Capture(&shot, &strError)) << strError;
+        } while (!(shot.At(g->x + 4, g->y + g->height - 4) == bottomBar && DarkRows(shot, *g) == 0) &&
+                 std::chrono::steady_clock::now() < deadline);
         EXPECT_EQ(CheckReference(std::string("client-window-") + pszState, g->width, g->height,
                                  WindowPixels(shot, *g)),
                   "")
@@ -186,10 +192,15 @@ protected:
         EXPECT_EQ(shot.At(g->x + 4, g->y + g->height - 4), bottomBar)
             << pszState << ": the bottom bar is not at the bottom of the " << g->width << " x " << g->height
             << " window";
+        EXPECT_EQ(DarkRows(shot, *g), 0) << pszState << ": rows left unpainted";
+    }
+    // The window's rows left dark at both ends.
+    static int DarkRows(const XvfbDisplay::Screenshot& shot, const X11WindowManager::Geometry& g)
+    {
         int nDarkRows = 0;
-        for (int y = g->y; y < g->y + g->height; ++y)
-            nDarkRows += Dark(shot.At(g->x + 4, y)) && Dark(shot.At(g->x + g->width - 5, y)) ? 1 : 0;
-        EXPECT_EQ(nDarkRows, 0) << pszState << ": rows left unpainted";
+        for (int y = g.y; y < g.y + g.height; ++y)
+            nDarkRows += Dark(shot.At(g.x + 4, y)) && Dark(shot.At(g.x + g.width - 5, y)) ? 1 : 0;
+        return nDarkRows;
     }
 
     fs::path m_root;

@@ -767,7 +767,8 @@ protected:
     int32_t m_nPlayAgainDelaySeconds = 5;
     bool m_bPlayVortanAllInSound = true;
     CKtvVariant m_varAdditionalCommonConfig;
-    uint64_t m_uTableId = 0;
+    // Learned on the table's message thread (its hello), read at a logout on the main thread.
+    std::atomic<uint64_t> m_uTableId{0};
     uint64_t m_uResumeHandId = 0;
     int32_t m_nHeroStatus = 0;
     int32_t m_nConfiguredSeatCount = 0;
