@@ -337,6 +337,11 @@ void RunLeaders(SEnvironment& env, const CKtvVariant& leaders)
             CKtvVariant payload;
             payload.AddToMap("eventId", CKtvVariant(7));
             label.OnMessage(nullptr, ZRM_KTVPOKERLIB_DAILY_SPECIALS_CURRENT_LEADER_UPDATED, payload);
+            // An empty name is an event whose standings have not come yet: no leader, the label hidden.
+            if (strName.empty()) {
+                Check(!spContainer->GetVisible(), "no name, no leader shown");
+                continue;
+            }
             auto* pText = dynamic_cast<libzarn::CTextField*>(env.spStage->GetDisplayObject("leaderText"));
             const std::string strText = pText ? pText->GetText().c_str() : "";
             Check(strText.rfind(std::string(strName.c_str()) + " - ", 0) == 0, "the name is shown as it is");

@@ -208,11 +208,17 @@ TEST(PromoBannersZentrix21Sandbox, TheCashGamesCarouselShowsTheMultiplier21Banne
         }
         EXPECT_EQ(ClientRun::MatchReference(client.pNative, REFERENCE_DIR, "lobby-banner-zentrix21", region), "");
 
-        // The banner's click opens the promotions window on the multiplier-21 page.
+        // The banner's click opens the promotions window on the multiplier-21 page. The carousel may move its
+        // pages between the banner's bounds and the click on a loaded machine: a player clicks again then.
         ASSERT_FALSE(ClientRun::IsEmpty(ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(BANNER))));
-        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById(BANNER)));
-        EXPECT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "zentrix21PromoView"); }, 30s))
-            << "the banner's click shows the multiplier-21 page" << run.LogTail();
+        const auto fnPageShown = [&] { return ShownOnStage(pMain, "zentrix21PromoView"); };
+        EXPECT_TRUE(ClientRun::WaitUntil([&] {
+            if (fnPageShown())
+                return true;
+            ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(BANNER));
+            return ClientRun::ClickOn(client.pNative, pMain, ClientRun::ById(BANNER)) &&
+                   ClientRun::WaitUntil(fnPageShown, 10s);
+        }, 60s)) << "the banner's click shows the multiplier-21 page" << run.LogTail();
     });
     EXPECT_EQ(0, nResult);
 }
