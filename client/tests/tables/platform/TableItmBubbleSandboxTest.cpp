@@ -31,8 +31,8 @@ using Player = ktvclienttest::CSandboxLobbyPlayer;
 using Table = std::shared_ptr<ktvpokerlib::CMttPokerTableLibBase>;
 using namespace std::chrono_literals;
 
-// Player 84: no other whole-client test logs in with it (client/tests/support/README.md).
-constexpr size_t USER_INDEX = 83;
+// Player 105: no other whole-client test logs in with it (client/tests/support/README.md).
+constexpr size_t USER_INDEX = 104;
 constexpr uint64_t TOURNAMENT = 9384;
 constexpr int TABLE = 8484;
 

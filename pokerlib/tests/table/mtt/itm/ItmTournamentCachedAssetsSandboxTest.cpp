@@ -46,7 +46,8 @@ using Spine = CSpineAnimation;
 using ktvpokertest::CItmMttTable;
 
 constexpr int kCachedTable = 84;
-constexpr size_t kCachedPlayer = 83;
+// Player 106: its session is this test's alone (client/tests/support/README.md).
+constexpr size_t kCachedPlayer = 105;
 const uint64_t kCachedTournament = CItmMttTable::Tournament(kCachedTable);
 const std::string kCachedHandJid = CItmMttTable::HandJid(kCachedTable);
 const char* const kCachedGroup = "itmTournamentCached";
