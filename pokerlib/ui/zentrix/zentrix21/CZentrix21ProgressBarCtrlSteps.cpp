@@ -180,19 +180,14 @@ int CZentrix21ProgressBarCtrl::HandleTimer(libzarn::IDisplayObject* pSender, con
 {
     if (!pSender)
         return MESSAGE_PASSED_ON;
-    // A timer the step already fired at its end (or one never armed) does nothing when it comes late.
     if (pSender == TextTimerObject()) {
-        if (m_textTimer.bPending) {
-            m_textTimer.bPending = false;
-            HandleTimerOnTextMultiplierValue();
-        }
+        m_textTimer.bPending = false;
+        HandleTimerOnTextMultiplierValue();
         return MESSAGE_CONSUMED;
     }
     if (pSender == ThumbTimerObject()) {
-        if (m_thumbTimer.bPending) {
-            m_thumbTimer.bPending = false;
-            HandleTimerOnImageThumb();
-        }
+        m_thumbTimer.bPending = false;
+        HandleTimerOnImageThumb();
         return MESSAGE_CONSUMED;
     }
     if (pSender == m_pSet->spRoot.get())
