@@ -474,6 +474,7 @@ void CKtvPokerTableBase::DestroyUIComponents()
     m_spHandRankingPopup.reset();
     m_spEquityGraph.reset();
     m_spLeaveSitOutUI.reset();
+    m_bAuxTabControlMade.store(false, std::memory_order_release);
     m_spAuxTabControl.reset();
     m_spDisconnectionView.reset();
     m_spPromotionWidget.reset();

@@ -486,7 +486,8 @@ public:
     SHeldView GetHeldView();
     libzarn::IStage* GetAdditionalTypeStage() const { return m_spAdditionalTypeStageLandscape.get(); }
     bool HasFullScreenMsgBox() const { return m_spFullScreenMsgBox != nullptr; }
-    bool HasAuxTabControl() const { return m_spAuxTabControl != nullptr; }
+    // Read from any thread: set once the control is made with the modal stage, cleared when it is released.
+    bool HasAuxTabControl() const { return m_bAuxTabControlMade.load(std::memory_order_acquire); }
     bool HasDisconnectionView() const { return m_spDisconnectionView != nullptr; }
     bool HasRealityCheckPopup() const { return m_spRealityCheckPopup != nullptr; }
     const std::vector<std::shared_ptr<CKtvPokerTableCIPWidgetCtrl>>& GetCIPWidgets() const { return m_vecCIPWidgets; }
@@ -835,6 +836,7 @@ protected:
     // The modal stage's window-level items: the tab control in the one window, the disconnection indicator in a
     // separate window (CKtvPokerTableBaseModalStage.cpp).
     std::shared_ptr<CAppAuxTabControl> m_spAuxTabControl;
+    std::atomic<bool> m_bAuxTabControlMade{false};
     std::shared_ptr<CKtvDisconnectionView> m_spDisconnectionView;
     // The reality checks of a separate window: the server's trigger, made with the modal stage, and the Dutch
     // check, made at its first answer (CKtvPokerTableBaseRealityCheck.cpp).

@@ -40,6 +40,7 @@ void CKtvPokerTableBase::CreateWindowModeItems(libzarn::CStage* pStage)
         if (CreateRegisteredView(pStage, "pokerAppAuxTabControl", spTabs, spTabs, TABLE_STAGE_MODAL)) {
             m_spAuxTabControl = spTabs;
             spTabs->Show(true);
+            m_bAuxTabControlMade.store(true, std::memory_order_release);
         }
         return;
     }

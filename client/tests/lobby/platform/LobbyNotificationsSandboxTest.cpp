@@ -34,6 +34,7 @@
 #include "client/platform/CTerminationSignals.h"
 #include "client/startup/CTalvekModuleFactories.h"
 #include "client/tests/support/CAppRunScope.h"
+#include "client/tests/lobby/dashboard/platform/support/DashboardClientProbes.h"
 #include "client/tests/support/platform/StageObjectReads.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
@@ -393,6 +394,37 @@ TEST_F(LobbyNotificationsSandbox, TheServersRealityCheckShowsItsPopupWhoseContin
         EXPECT_EQ(CheckFrameOf(client.pNative, {nLeft, nTop, nLeft + 520, nTop + 148}, "lobby-reality-check"), "");
         ASSERT_TRUE(ClickOnObject(client.pNative, client.pModalStage, "realityCheckPopupButtonOk"));
         EXPECT_TRUE(WaitFor([&] { return !spPopup->GetVisible(); })) << "its continue button closes it";
+    });
+    EXPECT_EQ(0, nResult);
+}
+
+} // namespace
+
+namespace {
+
+// The lobby's auxiliary tab control: once logged in its home button shows at the bottom left with its words, the
+// reopen and open-new buttons stay hidden (a lobby opens no table from there), and the home button's click brings up
+// the dashboard, the lobby's home.
+TEST_F(LobbyNotificationsSandbox, TheAuxiliaryTabControlsHomeButtonShowsAndItsClickOpensTheDashboard)
+{
+    const int nResult = RunClient([&](const SLobbyClient& client) {
+        const std::shared_ptr<CTalvekLobby>& spLobby = client.spLobby;
+        ASSERT_TRUE(WaitFor([&] { return spLobby->IsLoggedIn() && spLobby->IsReadyReported(); }));
+        const auto spControl = spLobby->GetView(ids::AUX_TAB_CONTROL);
+        ASSERT_NE(spControl, nullptr) << "the lobby makes the control";
+        ASSERT_TRUE(WaitFor([&] { return spControl->GetVisible(); })) << "it shows once logged in";
+        using ktvclienttest::dashboardprobes::ShownOnStage;
+        EXPECT_TRUE(ShownOnStage(client.pModalStage, "pokerAppAuxTabControlItem0"));
+        EXPECT_FALSE(ShownOnStage(client.pModalStage, "pokerAppAuxTabControlItem1"));
+        EXPECT_FALSE(ShownOnStage(client.pModalStage, "pokerAppAuxTabControlItem2"));
+        const Rect home = SettledBoundsOn(client.pNative, client.pModalStage, "pokerAppAuxTabControlItem0");
+        ASSERT_FALSE(HasNoArea(home));
+        EXPECT_EQ(CheckFrameOf(client.pNative, home, "lobby-aux-tab-control-home"), "");
+
+        EXPECT_FALSE(ShownOnStage(client.pMainStage, "lobbyDashboardView")) << "no dashboard before the click";
+        ASSERT_TRUE(ClickOnObject(client.pNative, client.pModalStage, "pokerAppAuxTabControlItem0"));
+        EXPECT_TRUE(WaitFor([&] { return ShownOnStage(client.pMainStage, "lobbyDashboardView"); }))
+            << "the home button opens the dashboard";
     });
     EXPECT_EQ(0, nResult);
 }

@@ -19,6 +19,7 @@
 #include "framework/stage/CStage.h"
 #include "framework/stage/IStage.h"
 #include "pokerlib/table/IKtvPokerTable.h"
+#include "pokerlib/table/module/CKtvPokerTableBase.h"
 
 namespace {
 
@@ -121,6 +122,33 @@ TEST_F(OneWindowTabStripSandbox, TwoTablesGetTabsAndTheOtherTabShowsItsTable)
             return TableShown(*spManager, strFirst) && !TableShown(*spManager, strSecond);
         })) << "the first table's stages show, the second's are hidden";
         EXPECT_EQ(spManager->GetOpenedGamesCount(), 2) << "switching closes nothing";
+        spManager.reset();
+    });
+    EXPECT_EQ(0, nResult);
+}
+
+// A table of the one window makes the auxiliary tab control on its modal stage (the window allows tiling), which
+// stays hidden while the tables are not tiled, so the table shows as before.
+TEST_F(OneWindowTabStripSandbox, ATableOfTheOneWindowMakesTheAuxiliaryTabControlHiddenUntilTiled)
+{
+    ClientRun run(USER_INDEX, "one-window-aux-tabs");
+    const int nResult = run.Run({"ketrapoker://table?id=7101"}, [&](const ClientRun::SClient&) {
+        std::shared_ptr<CTalvekAppOneWindowModeManager> spManager;
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            spManager = CTalvekOneWindowModeSlot::Get();
+            return spManager && spManager->GetOpenedGamesCount() == 1 && spManager->GetActiveTable();
+        })) << "the start's link opens the table in the one window";
+        const auto spTable = std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerTableBase>(spManager->GetActiveTable());
+        ASSERT_NE(spTable, nullptr);
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return spTable->HasAuxTabControl(); }))
+            << "the table makes the control on \"pokerAppAuxTabControl\"";
+        libzarn::IStage* pModal = spTable->GetActiveModalStageByCurrentOrientation();
+        ASSERT_NE(pModal, nullptr);
+        pModal->Lock();
+        const bool bLaidOut = pModal->GetDisplayObjectPtr("pokerAppAuxTabControlItem1") != nullptr;
+        pModal->Unlock();
+        EXPECT_TRUE(bLaidOut) << "the table's definitions lay its buttons out";
+        EXPECT_FALSE(ShownOnStage(pModal, "pokerAppAuxTabControl")) << "hidden while the tables are not tiled";
         spManager.reset();
     });
     EXPECT_EQ(0, nResult);
