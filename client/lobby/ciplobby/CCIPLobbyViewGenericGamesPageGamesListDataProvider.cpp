@@ -1,0 +1,165 @@
+// The casino games grid: its configuration (assets location, row definitions, per-orientation child paths and cell
+// counts), the row arithmetic over the owner's games, and the icon texture ids and file locations.
+
+#include "client/lobby/ciplobby/CCIPLobbyViewGenericGamesPageGamesListDataProvider.h"
+
+#include <algorithm>
+
+#include "framework/app/CDevice.h"
+#include "framework/displayobj/DisplayObjectInterfaces.h"
+#include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
+#include "shared/variant/CKtvObject.h"
+
+namespace dbread = ktvpokerlib::dbread;
+using Provider = CCIPLobbyViewGenericGamesPageGamesListDataProvider;
+
+namespace {
+
+bool IsFilledMap(const CKtvVariant& value)
+{
+    return value.GetType() == CKtvVariant::Type::MAP && !value.AsMap().empty();
+}
+
+std::vector<size_t> ParsePath(const CKtvVariant* pText)
+{
+    if (!pText || pText->GetType() != CKtvVariant::Type::STRING)
+        return {};
+    std::vector<uint64_t> vecIndexes;
+    ktvpokerlib::CKtvPokerLibHelpersCollection::ParseStringPathIntoIntArray(dbread::String(pText), vecIndexes);
+    return {vecIndexes.begin(), vecIndexes.end()};
+}
+
+// Element nIndex of an integer array, when it is a count (0 or more).
+void ReadCount(const CKtvVariant* pArray, size_t nIndex, uint64_t& nOut)
+{
+    if (!dbread::IsVector(pArray))
+        return;
+    const CKtvVariant* pValue = dbread::At(*pArray, nIndex);
+    if (dbread::IsNumber(pValue) && dbread::Int64(pValue) >= 0)
+        nOut = static_cast<uint64_t>(dbread::Int64(pValue));
+}
+
+} // namespace
+
+Provider::CCIPLobbyViewGenericGamesPageGamesListDataProvider(GamesSource games) : m_fnGames(std::move(games)) {}
+
+Provider::~CCIPLobbyViewGenericGamesPageGamesListDataProvider() = default;
+
+bool Provider::ReadOrientation(const CKtvVariant& patterns, SOrientationSpecificData& data)
+{
+    if (!dbread::IsMap(&patterns))
+        return false;
+    const std::pair<const char*, std::vector<size_t>*> paths[] = {
+        {"iconGame", &data.m_vecGameIconPath},
+        {"textGameName", &data.m_vecGameNamePath},
+        {"iconNewLabel", &data.m_vecNewLabelPath},
+        {"containerFreeSpins", &data.m_vecFreeSpinsContainerPath},
+        {"textFreeSpinsCount", &data.m_vecFreeSpinsCountPath}};
+    for (const auto& entry : paths)
+        if (const CKtvVariant* pText = dbread::Find(patterns, entry.first))
+            *entry.second = ParsePath(pText);
+    if (const CKtvVariant* pItems = dbread::Find(patterns, "firstRowItems"); dbread::IsVector(pItems)) {
+        data.m_vecFirstRowItems.clear();
+        for (const auto& spItem : pItems->AsVector())
+            data.m_vecFirstRowItems.push_back(ParsePath(spItem.get()));
+    }
+    return true;
+}
+
+bool Provider::Initialize(const CKtvObject* pDefinitions, const TKtvString<char>& strPrefix)
+{
+    if (!pDefinitions || !m_fnGames)
+        return false;
+    CKtvVariant config;
+    if (!pDefinitions->GetParameter(strPrefix + "DataProviderConfig", config) || !dbread::IsMap(&config))
+        return false;
+    const CKtvVariant* pLocation = dbread::Find(config, "assetsLocationPath");
+    if (!pLocation || pLocation->GetType() != CKtvVariant::Type::STRING)
+        return false;
+    TKtvString<char> strLocation = dbread::String(pLocation);
+    if (strLocation.empty() || strLocation[strLocation.size() - 1] != '/')
+        strLocation += "/";
+    if (strLocation.size() < MIN_ASSETS_LOCATION_LENGTH)
+        return false;
+    const bool bDesktop = libzarn::CDevice::GetInstance()->GetDeviceType() == libzarn::IDevice::DEVICE_TYPE_DESKTOP;
+    CKtvVariant rows[4];
+    const char* const pszRowKeys[4] = {"FirstRowItemLandscape", "ItemLandscape", "FirstRowItemPortrait", "ItemPortrait"};
+    for (size_t i = 0; i < 4; ++i) {
+        const bool bFound = pDefinitions->GetParameter(strPrefix + pszRowKeys[i], rows[i]) && IsFilledMap(rows[i]);
+        if (!bFound && (i < 2 || !bDesktop))
+            return false;
+        if (!bFound)
+            rows[i] = CKtvVariant();
+    }
+    std::vector<SOrientationSpecificData> vecData(2);
+    if (const CKtvVariant* pPatterns = dbread::Find(config, "childrenPatterns"); dbread::IsMap(pPatterns)) {
+        if (const CKtvVariant* pPortrait = dbread::Find(*pPatterns, "portrait"))
+            ReadOrientation(*pPortrait, vecData[0]);
+        if (const CKtvVariant* pLandscape = dbread::Find(*pPatterns, "landscape"))
+            ReadOrientation(*pLandscape, vecData[1]);
+    }
+    for (size_t i = 0; i < 2; ++i) {
+        ReadCount(dbread::Find(config, "itemsInFirstRow"), i, vecData[i].m_nItemsInFirstRow);
+        ReadCount(dbread::Find(config, "itemsInNormalRow"), i, vecData[i].m_nItemsInNormalRow);
+    }
+    // A row count needs at least one game per normal row; the first row holds no more games than it has cells.
+    // Portrait is checked only where its rows are defined.
+    for (size_t i = 0; i < 2; ++i) {
+        if (i == 0 && !dbread::IsMap(&rows[3]))
+            continue;
+        if (vecData[i].m_nItemsInNormalRow < 1)
+            return false;
+    }
+    for (SOrientationSpecificData& data : vecData)
+        data.m_nItemsInFirstRow = std::min<uint64_t>(data.m_nItemsInFirstRow, data.m_vecFirstRowItems.size());
+    m_strAssetsLocation = strLocation;
+    m_varFirstRowItemLandscape = rows[0];
+    m_varItemLandscape = rows[1];
+    m_varFirstRowItemPortrait = rows[2];
+    m_varItemPortrait = rows[3];
+    m_vecOrientationData = std::move(vecData);
+    m_nOrientation = static_cast<int32_t>(libzarn::CDevice::GetInstance()->GetDeviceOrientation());
+    return true;
+}
+
+bool Provider::NotifyOrientationChanged(int32_t nOrientation)
+{
+    if (nOrientation == m_nOrientation)
+        return false;
+    m_nOrientation = nOrientation;
+    return true;
+}
+
+const Provider::SOrientationSpecificData& Provider::GetOrientationData() const
+{
+    return m_vecOrientationData[m_nOrientation == libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE ? 1 : 0];
+}
+
+int Provider::GetCount()
+{
+    const uint64_t nGames = m_fnGames ? m_fnGames().size() : 0;
+    const SOrientationSpecificData& data = GetOrientationData();
+    if (nGames == 0)
+        return 0;
+    if (nGames < data.m_nItemsInFirstRow || data.m_nItemsInNormalRow == 0)
+        return 1;
+    const uint64_t nRest = nGames - data.m_nItemsInFirstRow;
+    return static_cast<int>(1 + (nRest + data.m_nItemsInNormalRow - 1) / data.m_nItemsInNormalRow);
+}
+
+std::shared_ptr<libzarn::IDisplayObject> Provider::GetDisplayObject(int /*nPosition*/,
+                                                                    const std::shared_ptr<libzarn::IDisplayObject>& /*spRecycled*/)
+{
+    return nullptr;
+}
+
+TKtvString<char> Provider::TextureId(const TKtvString<char>& strName, bool bCategory)
+{
+    return TKtvString<char>("iconCipLobby") + (bCategory ? "Category-" : "Home-") + strName;
+}
+
+TKtvString<char> Provider::FileLocation(const TKtvString<char>& strName, bool bCategory) const
+{
+    return m_strAssetsLocation + "cip_gameicon_lobby_" + (bCategory ? "category_" : "home_") + strName + ".png";
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The games of a casino games page as list rows: a first row of its own layout, then rows of a fixed number of
+// cells. Reads the configuration and lays out the rows; names the icon textures and files of each game.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "framework/tools/CKtvListDataProviderBase.h"
+#include "pokerlib/services/cip/IKtvPokerCIPService.h"
+#include "shared/text/TKtvString.h"
+#include "shared/variant/CKtvVariant.h"
+
+class CKtvObject;
+
+class CCIPLobbyViewGenericGamesPageGamesListDataProvider : public libzarn::CKtvListDataProviderBase {
+public:
+    using SGameData = ktvpokerlib::IKtvPokerCIPService::SGameData;
+    // The owner's games in display order; called whenever the rows are counted.
+    using GamesSource = std::function<std::vector<SGameData>()>;
+
+    // Index 0 portrait, index 1 landscape; orientation o uses index o - 1.
+    struct SOrientationSpecificData {
+        std::vector<size_t> m_vecGameIconPath;
+        std::vector<size_t> m_vecGameNamePath;
+        std::vector<size_t> m_vecNewLabelPath;
+        std::vector<size_t> m_vecFreeSpinsContainerPath;
+        std::vector<size_t> m_vecFreeSpinsCountPath;
+        std::vector<std::vector<size_t>> m_vecFirstRowItems;
+        uint64_t m_nItemsInFirstRow = 0;
+        uint64_t m_nItemsInNormalRow = 0;
+    };
+
+    static constexpr const char* ASSET_GROUP = "casinolobby";
+    static constexpr size_t MIN_ASSETS_LOCATION_LENGTH = 10;
+
+    explicit CCIPLobbyViewGenericGamesPageGamesListDataProvider(GamesSource games);
+    ~CCIPLobbyViewGenericGamesPageGamesListDataProvider() override;
+
+    // 0 without games; 1 while the games fit the first row; else 1 + the normal rows the rest needs.
+    int GetCount() override;
+    int GetItemId(int nPosition) override { return nPosition; }
+    bool HasStableIds() override { return true; }
+    // Not built yet: always empty.
+    std::shared_ptr<libzarn::IDisplayObject> GetDisplayObject(int nPosition,
+                                                              const std::shared_ptr<libzarn::IDisplayObject>& spRecycled) override;
+    int GetViewTypeCount() override { return 2; }
+    int GetItemViewType(int nPosition) override { return nPosition == 0 ? 0 : 1; }
+    bool AreAllItemsEnabled() override { return true; }
+    bool IsEnabled(int /*nPosition*/) override { return true; }
+
+    // Prefix + "DataProviderConfig" and the row definitions. False for no definitions, no configuration, an assets
+    // location under 10 characters (after a "/" is added), a missing required row definition, or fewer than one
+    // game per normal row; the first row holds at most as many games as it has cell paths.
+    virtual bool Initialize(const CKtvObject* pDefinitions, const TKtvString<char>& strPrefix);
+    // True when the orientation differed.
+    virtual bool NotifyOrientationChanged(int32_t nOrientation);
+
+    // "iconCipLobby" + ("Category-" or "Home-") + name, and the assets location + "cip_gameicon_lobby_" +
+    // ("category_" or "home_") + name + ".png".
+    static TKtvString<char> TextureId(const TKtvString<char>& strName, bool bCategory);
+    TKtvString<char> FileLocation(const TKtvString<char>& strName, bool bCategory) const;
+
+    const SOrientationSpecificData& GetOrientationData() const;
+    const TKtvString<char>& GetAssetsLocation() const { return m_strAssetsLocation; }
+
+private:
+    static bool ReadOrientation(const CKtvVariant& patterns, SOrientationSpecificData& data);
+
+    GamesSource m_fnGames;
+    TKtvString<char> m_strAssetsLocation;
+    CKtvVariant m_varFirstRowItemLandscape;
+    CKtvVariant m_varFirstRowItemPortrait;
+    CKtvVariant m_varItemLandscape;
+    CKtvVariant m_varItemPortrait;
+    int32_t m_nOrientation = 2;
+    std::vector<SOrientationSpecificData> m_vecOrientationData{2};
+};
