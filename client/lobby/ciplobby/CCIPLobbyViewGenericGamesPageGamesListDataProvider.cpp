@@ -5,7 +5,13 @@
 
 #include <algorithm>
 
+#include "framework/app/CBoss.h"
 #include "framework/app/CDevice.h"
+#include "framework/app/CDisplayObjectsCreator.h"
+#include "framework/assets/CAssetsManager.h"
+#include "framework/displayobj/CDisplayObject.h"
+#include "framework/displayobj/images/CImage.h"
+#include "framework/displayobj/text/CTextField.h"
 #include "framework/displayobj/DisplayObjectInterfaces.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
@@ -38,6 +44,13 @@ void ReadCount(const CKtvVariant* pArray, size_t nIndex, uint64_t& nOut)
     const CKtvVariant* pValue = dbread::At(*pArray, nIndex);
     if (dbread::IsNumber(pValue) && dbread::Int64(pValue) >= 0)
         nOut = static_cast<uint64_t>(dbread::Int64(pValue));
+}
+
+std::shared_ptr<libzarn::IDisplayObject> ChildAt(libzarn::IDisplayObject* pRoot, const std::vector<size_t>& vecPath)
+{
+    if (!pRoot || vecPath.empty())
+        return nullptr;
+    return libzarn::CDisplayObject::GetChildByIntArrayPattern(pRoot, vecPath);
 }
 
 } // namespace
@@ -148,10 +161,81 @@ int Provider::GetCount()
     return static_cast<int>(1 + (nRest + data.m_nItemsInNormalRow - 1) / data.m_nItemsInNormalRow);
 }
 
-std::shared_ptr<libzarn::IDisplayObject> Provider::GetDisplayObject(int /*nPosition*/,
-                                                                    const std::shared_ptr<libzarn::IDisplayObject>& /*spRecycled*/)
+std::shared_ptr<libzarn::IDisplayObject> Provider::GetDisplayObject(int nPosition,
+                                                                    const std::shared_ptr<libzarn::IDisplayObject>& spRecycled)
 {
-    return nullptr;
+    libzarn::CDisplayObjectsCreator* pCreator = GetDisplayObjectsCreator();
+    if (!pCreator || nPosition < 0 || nPosition >= GetCount())
+        return nullptr;
+    const bool bLandscape = m_nOrientation == libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE;
+    std::shared_ptr<libzarn::IDisplayObject> spRow = spRecycled;
+    if (!spRow) {
+        const CKtvVariant& def = nPosition == 0 ? (bLandscape ? m_varFirstRowItemLandscape : m_varFirstRowItemPortrait)
+                                                : (bLandscape ? m_varItemLandscape : m_varItemPortrait);
+        spRow = pCreator->CreateDisplayObjectFromDefWithChildren(def);
+        if (!spRow)
+            return nullptr;
+    }
+    const std::vector<SGameData> vecGames = m_fnGames();
+    const SOrientationSpecificData& data = GetOrientationData();
+    const uint64_t nCells = nPosition == 0 ? data.m_nItemsInFirstRow : data.m_nItemsInNormalRow;
+    const uint64_t nFirstGame =
+        nPosition == 0 ? 0 : data.m_nItemsInFirstRow + static_cast<uint64_t>(nPosition - 1) * data.m_nItemsInNormalRow;
+    for (uint64_t c = 0; c < nCells; ++c) {
+        std::shared_ptr<libzarn::IDisplayObject> spCell =
+            nPosition == 0 ? ChildAt(spRow.get(), data.m_vecFirstRowItems[c])
+                           : spRow->GetChildAt(static_cast<int>(c));
+        if (!spCell)
+            continue;
+        const uint64_t nGame = nFirstGame + c;
+        if (nGame < vecGames.size())
+            FillCell(spCell.get(), data, vecGames[nGame], nGame);
+        else
+            ClearCell(spCell.get(), data);
+    }
+    return spRow;
+}
+
+void Provider::FillCell(libzarn::IDisplayObject* pCell, const SOrientationSpecificData& data, const SGameData& game,
+                        uint64_t nGame)
+{
+    const bool bCategory = nGame != 0;
+    if (auto* pName = dynamic_cast<libzarn::CTextField*>(ChildAt(pCell, data.m_vecGameNamePath).get()))
+        pName->SetText(game.m_strFullName);
+    SetupImage(game.m_strGameId, bCategory, dynamic_cast<libzarn::CImage*>(ChildAt(pCell, data.m_vecGameIconPath).get()));
+    auto* pBadge = dynamic_cast<libzarn::CImage*>(ChildAt(pCell, data.m_vecNewLabelPath).get());
+    if (game.m_bNew)
+        SetupImage("new", bCategory, pBadge);
+    else if (pBadge)
+        pBadge->SetTexture(std::shared_ptr<libzarn::ITexture>());
+    if (const std::shared_ptr<libzarn::IDisplayObject> spSpins = ChildAt(pCell, data.m_vecFreeSpinsContainerPath)) {
+        spSpins->SetVisible(game.m_nFreeSpinsCount != 0);
+        if (game.m_nFreeSpinsCount != 0)
+            if (auto* pCount = dynamic_cast<libzarn::CTextField*>(ChildAt(pCell, data.m_vecFreeSpinsCountPath).get()))
+                pCount->SetText(std::to_string(game.m_nFreeSpinsCount).c_str());
+    }
+    pCell->SetTag(CKtvVariant(static_cast<int>(nGame)));
+    pCell->SetVisible(true);
+}
+
+void Provider::ClearCell(libzarn::IDisplayObject* pCell, const SOrientationSpecificData& data)
+{
+    for (const std::vector<size_t>* pPath : {&data.m_vecGameIconPath, &data.m_vecNewLabelPath})
+        if (auto* pImage = dynamic_cast<libzarn::CImage*>(ChildAt(pCell, *pPath).get()))
+            pImage->SetTexture(std::shared_ptr<libzarn::ITexture>());
+    pCell->SetTag(CKtvVariant());
+    pCell->SetVisible(false);
+}
+
+bool Provider::SetupImage(const TKtvString<char>& strName, bool bCategory, libzarn::CImage* pImage)
+{
+    if (strName.empty() || !pImage)
+        return false;
+    libzarn::CAssetsManager* pAssets = libzarn::CBoss::GetInstance() ? libzarn::CBoss::GetInstance()->GetSharedAssetsManager()
+                                                                     : nullptr;
+    std::shared_ptr<libzarn::ITexture> spTexture = pAssets ? pAssets->GetTexture(TextureId(strName, bCategory)) : nullptr;
+    pImage->SetTexture(spTexture);
+    return spTexture != nullptr;
 }
 
 TKtvString<char> Provider::TextureId(const TKtvString<char>& strName, bool bCategory)

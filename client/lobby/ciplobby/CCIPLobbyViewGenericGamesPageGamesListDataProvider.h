@@ -1,6 +1,6 @@
 #pragma once
 // The games of a casino games page as list rows: a first row of its own layout, then rows of a fixed number of
-// cells. Reads the configuration and lays out the rows; names the icon textures and files of each game.
+// cells. Reads the configuration, lays out and fills the rows; names the icon textures and files of each game.
 
 #include <cstdint>
 #include <functional>
@@ -13,6 +13,11 @@
 #include "shared/variant/CKtvVariant.h"
 
 class CKtvObject;
+
+namespace libzarn {
+class CImage;
+class IDisplayObject;
+} // namespace libzarn
 
 class CCIPLobbyViewGenericGamesPageGamesListDataProvider : public libzarn::CKtvListDataProviderBase {
 public:
@@ -42,7 +47,8 @@ public:
     int GetCount() override;
     int GetItemId(int nPosition) override { return nPosition; }
     bool HasStableIds() override { return true; }
-    // Not built yet: always empty.
+    // Empty without a creator or for a row outside the list. Fills each cell with its game (name, icon, badge, free
+    // spins, tag = game index) and hides the cells past the last game.
     std::shared_ptr<libzarn::IDisplayObject> GetDisplayObject(int nPosition,
                                                               const std::shared_ptr<libzarn::IDisplayObject>& spRecycled) override;
     int GetViewTypeCount() override { return 2; }
@@ -65,7 +71,13 @@ public:
     const SOrientationSpecificData& GetOrientationData() const;
     const TKtvString<char>& GetAssetsLocation() const { return m_strAssetsLocation; }
 
+    // Sets the icon's texture when the assets manager holds it; false when it does not, for no name or no image.
+    virtual bool SetupImage(const TKtvString<char>& strName, bool bCategory, libzarn::CImage* pImage);
+
 private:
+    void FillCell(libzarn::IDisplayObject* pCell, const SOrientationSpecificData& data, const SGameData& game,
+                  uint64_t nGame);
+    static void ClearCell(libzarn::IDisplayObject* pCell, const SOrientationSpecificData& data);
     static bool ReadOrientation(const CKtvVariant& patterns, SOrientationSpecificData& data);
 
     GamesSource m_fnGames;
