@@ -13,6 +13,7 @@
 #include "framework/displayobj/images/CImage.h"
 #include "framework/displayobj/text/CTextField.h"
 #include "framework/displayobj/DisplayObjectInterfaces.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
 #include "shared/variant/CKtvObject.h"
@@ -55,9 +56,26 @@ std::shared_ptr<libzarn::IDisplayObject> ChildAt(libzarn::IDisplayObject* pRoot,
 
 } // namespace
 
-Provider::CCIPLobbyViewGenericGamesPageGamesListDataProvider(GamesSource games) : m_fnGames(std::move(games)) {}
+Provider::CCIPLobbyViewGenericGamesPageGamesListDataProvider(GamesSource games)
+    : CCIPLobbyViewGenericGamesPageGamesListDataProvider(std::move(games), nullptr)
+{
+    void* pService = nullptr;
+    if (CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(ktvpokerlib::IKtvCachedFilesService::IID, &pService))
+        m_pFilesService = static_cast<ktvpokerlib::IKtvCachedFilesService*>(pService);
+}
 
-Provider::~CCIPLobbyViewGenericGamesPageGamesListDataProvider() = default;
+Provider::CCIPLobbyViewGenericGamesPageGamesListDataProvider(GamesSource games,
+                                                             ktvpokerlib::IKtvCachedFilesService* pFilesService)
+    : m_fnGames(std::move(games)), m_pFilesService(pFilesService)
+{
+}
+
+Provider::~CCIPLobbyViewGenericGamesPageGamesListDataProvider()
+{
+    // No later answer reaches the provider.
+    std::lock_guard<std::recursive_mutex> lock(m_mutexRequests);
+    m_spResponseCallback.reset();
+}
 
 bool Provider::ReadOrientation(const CKtvVariant& patterns, SOrientationSpecificData& data)
 {
@@ -202,12 +220,12 @@ void Provider::FillCell(libzarn::IDisplayObject* pCell, const SOrientationSpecif
     const bool bCategory = nGame != 0;
     if (auto* pName = dynamic_cast<libzarn::CTextField*>(ChildAt(pCell, data.m_vecGameNamePath).get()))
         pName->SetText(game.m_strFullName);
-    SetupImage(game.m_strGameId, bCategory, dynamic_cast<libzarn::CImage*>(ChildAt(pCell, data.m_vecGameIconPath).get()));
-    auto* pBadge = dynamic_cast<libzarn::CImage*>(ChildAt(pCell, data.m_vecNewLabelPath).get());
+    SetupImage(game.m_strGameId, bCategory, ChildAt(pCell, data.m_vecGameIconPath));
+    const std::shared_ptr<libzarn::IDisplayObject> spBadge = ChildAt(pCell, data.m_vecNewLabelPath);
     if (game.m_bNew)
-        SetupImage("new", bCategory, pBadge);
-    else if (pBadge)
-        pBadge->SetTexture(std::shared_ptr<libzarn::ITexture>());
+        SetupImage("new", bCategory, spBadge);
+    else
+        ClearImage(spBadge);
     if (const std::shared_ptr<libzarn::IDisplayObject> spSpins = ChildAt(pCell, data.m_vecFreeSpinsContainerPath)) {
         spSpins->SetVisible(game.m_nFreeSpinsCount != 0);
         if (game.m_nFreeSpinsCount != 0)
@@ -221,21 +239,117 @@ void Provider::FillCell(libzarn::IDisplayObject* pCell, const SOrientationSpecif
 void Provider::ClearCell(libzarn::IDisplayObject* pCell, const SOrientationSpecificData& data)
 {
     for (const std::vector<size_t>* pPath : {&data.m_vecGameIconPath, &data.m_vecNewLabelPath})
-        if (auto* pImage = dynamic_cast<libzarn::CImage*>(ChildAt(pCell, *pPath).get()))
-            pImage->SetTexture(std::shared_ptr<libzarn::ITexture>());
+        ClearImage(ChildAt(pCell, *pPath));
     pCell->SetTag(CKtvVariant());
     pCell->SetVisible(false);
 }
 
-bool Provider::SetupImage(const TKtvString<char>& strName, bool bCategory, libzarn::CImage* pImage)
+void Provider::ClearImage(const std::shared_ptr<libzarn::IDisplayObject>& spObject)
 {
+    auto* pImage = dynamic_cast<libzarn::CImage*>(spObject.get());
+    if (!pImage)
+        return;
+    RemoveImageObjFromAllTextureQueues(spObject.get());
+    pImage->SetTexture(std::shared_ptr<libzarn::ITexture>());
+}
+
+bool Provider::SetupImage(const TKtvString<char>& strName, bool bCategory,
+                          const std::shared_ptr<libzarn::IDisplayObject>& spObject)
+{
+    auto* pImage = dynamic_cast<libzarn::CImage*>(spObject.get());
     if (strName.empty() || !pImage)
         return false;
+    // A texture asked for earlier for this image must not arrive on it later.
+    RemoveImageObjFromAllTextureQueues(spObject.get());
+    const TKtvString<char> strTextureId = TextureId(strName, bCategory);
     libzarn::CAssetsManager* pAssets = libzarn::CBoss::GetInstance() ? libzarn::CBoss::GetInstance()->GetSharedAssetsManager()
                                                                      : nullptr;
-    std::shared_ptr<libzarn::ITexture> spTexture = pAssets ? pAssets->GetTexture(TextureId(strName, bCategory)) : nullptr;
-    pImage->SetTexture(spTexture);
-    return spTexture != nullptr;
+    if (std::shared_ptr<libzarn::ITexture> spTexture = pAssets ? pAssets->GetTexture(strTextureId) : nullptr) {
+        pImage->SetTexture(spTexture);
+        return true;
+    }
+    pImage->SetTexture(std::shared_ptr<libzarn::ITexture>());
+    if (!m_pFilesService)
+        return false;
+    uint64_t nSerial = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutexRequests);
+        if (const auto it = m_mapRequests.find(strTextureId); it != m_mapRequests.end()) {
+            it->second->m_vecWaitingImages.push_back(spObject);
+            return true;
+        }
+        auto upRequest = std::make_unique<SImageRequestInfo>();
+        upRequest->m_strTextureId = strTextureId;
+        upRequest->m_nSerial = nSerial = ++m_nLastSerial;
+        upRequest->m_vecWaitingImages.push_back(spObject);
+        m_mapRequests.emplace(strTextureId, std::move(upRequest));
+        if (!m_spResponseCallback)
+            m_spResponseCallback = std::make_shared<ktvpokerlib::IKtvCachedFilesService::RequestedCachedFileCallback>(
+                [this](ktvpokerlib::IKtvCachedFilesService::__SRequestedCachedFileDataResponse__* pResponse) {
+                    OnCachedFileDataResponse(pResponse);
+                });
+    }
+    // The request is named by its serial, never by its record's address; the answer may come at once.
+    ktvpokerlib::IKtvCachedFilesService::__SRequestedCachedFileDataRequest__ request;
+    request.strFile = FileLocation(strName, bCategory);
+    request.pUserData = reinterpret_cast<void*>(static_cast<uintptr_t>(nSerial));
+    m_pFilesService->RequestFile(request, m_spResponseCallback);
+    return true;
+}
+
+void Provider::OnCachedFileDataResponse(ktvpokerlib::IKtvCachedFilesService::__SRequestedCachedFileDataResponse__* pResponse)
+{
+    if (!pResponse || !pResponse->pUserData)
+        return;
+    const uint64_t nSerial = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(pResponse->pUserData));
+    std::lock_guard<std::recursive_mutex> lock(m_mutexRequests);
+    for (auto& entry : m_mapRequests) {
+        SImageRequestInfo& request = *entry.second;
+        if (request.m_nSerial != nSerial)
+            continue;
+        if (!pResponse->strFile.empty())
+            request.m_strFilePath = pResponse->strFile;
+        else if (pResponse->pDataBlob)
+            request.m_blobContent = std::move(*pResponse->pDataBlob);
+        else if (pResponse->pData && pResponse->nDataSize > 0)
+            request.m_blobContent.GetVector().assign(pResponse->pData, pResponse->pData + pResponse->nDataSize);
+        request.m_bDataReady = true;
+        return;
+    }
+}
+
+void Provider::RemoveImageObjFromAllTextureQueues(const libzarn::IDisplayObject* pImage)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexRequests);
+    for (auto& entry : m_mapRequests) {
+        auto& vecWaiting = entry.second->m_vecWaitingImages;
+        const auto it = std::find_if(vecWaiting.begin(), vecWaiting.end(), [pImage](const auto& wpImage) {
+            const std::shared_ptr<libzarn::IDisplayObject> spImage = wpImage.lock();
+            return pImage ? spImage.get() == pImage : !spImage;
+        });
+        if (it != vecWaiting.end())
+            vecWaiting.erase(it);
+    }
+}
+
+std::vector<std::pair<TKtvString<char>, size_t>> Provider::GetWaitingImages()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexRequests);
+    std::vector<std::pair<TKtvString<char>, size_t>> vec;
+    for (const auto& entry : m_mapRequests)
+        vec.emplace_back(entry.first, entry.second->m_vecWaitingImages.size());
+    return vec;
+}
+
+bool Provider::IsRequestReady(const TKtvString<char>& strTextureId, TKtvString<char>& strFilePath, size_t& nBytes)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexRequests);
+    const auto it = m_mapRequests.find(strTextureId);
+    if (it == m_mapRequests.end() || !it->second->m_bDataReady)
+        return false;
+    strFilePath = it->second->m_strFilePath;
+    nBytes = it->second->m_blobContent.GetSize();
+    return true;
 }
 
 TKtvString<char> Provider::TextureId(const TKtvString<char>& strName, bool bCategory)

@@ -4,11 +4,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <memory>
 #include <vector>
 
 #include "framework/tools/CKtvListDataProviderBase.h"
+#include "pokerlib/services/cachedfiles/IKtvCachedFilesService.h"
 #include "pokerlib/services/cip/IKtvPokerCIPService.h"
+#include "shared/files/CKtvBlob.h"
 #include "shared/text/TKtvString.h"
 #include "shared/variant/CKtvVariant.h"
 
@@ -40,7 +44,10 @@ public:
     static constexpr const char* ASSET_GROUP = "casinolobby";
     static constexpr size_t MIN_ASSETS_LOCATION_LENGTH = 10;
 
+    // With the file cache of the library's lookup, or the given one (null: icons are never downloaded).
     explicit CCIPLobbyViewGenericGamesPageGamesListDataProvider(GamesSource games);
+    CCIPLobbyViewGenericGamesPageGamesListDataProvider(GamesSource games,
+                                                       ktvpokerlib::IKtvCachedFilesService* pFilesService);
     ~CCIPLobbyViewGenericGamesPageGamesListDataProvider() override;
 
     // 0 without games; 1 while the games fit the first row; else 1 + the normal rows the rest needs.
@@ -71,13 +78,36 @@ public:
     const SOrientationSpecificData& GetOrientationData() const;
     const TKtvString<char>& GetAssetsLocation() const { return m_strAssetsLocation; }
 
-    // Sets the icon's texture when the assets manager holds it; false when it does not, for no name or no image.
-    virtual bool SetupImage(const TKtvString<char>& strName, bool bCategory, libzarn::CImage* pImage);
+    // Withdraws the image from every waiting list, then sets the icon's texture when the assets manager holds it;
+    // otherwise clears it and joins the image to the texture's request, asking the file cache once per texture.
+    // False for no name, no image or no file cache.
+    virtual bool SetupImage(const TKtvString<char>& strName, bool bCategory,
+                            const std::shared_ptr<libzarn::IDisplayObject>& spImage);
+    // Any thread: records the file path or the bytes of the request the answer names; unknown answers are ignored.
+    virtual void OnCachedFileDataResponse(ktvpokerlib::IKtvCachedFilesService::__SRequestedCachedFileDataResponse__* pResponse);
+    // Removes the first waiting entry of this image (for null: of an image that is gone) from every request.
+    virtual void RemoveImageObjFromAllTextureQueues(const libzarn::IDisplayObject* pImage);
+
+    // Each open request's texture id with the number of images waiting for it.
+    std::vector<std::pair<TKtvString<char>, size_t>> GetWaitingImages();
+    // True when the file cache answered the request: its local path, or the size of the bytes it handed over.
+    bool IsRequestReady(const TKtvString<char>& strTextureId, TKtvString<char>& strFilePath, size_t& nBytes);
 
 private:
     void FillCell(libzarn::IDisplayObject* pCell, const SOrientationSpecificData& data, const SGameData& game,
                   uint64_t nGame);
-    static void ClearCell(libzarn::IDisplayObject* pCell, const SOrientationSpecificData& data);
+    void ClearCell(libzarn::IDisplayObject* pCell, const SOrientationSpecificData& data);
+    // Clearing also withdraws the image, so a texture asked for earlier never lands on a cleared image.
+    void ClearImage(const std::shared_ptr<libzarn::IDisplayObject>& spImage);
+
+    struct SImageRequestInfo {
+        TKtvString<char> m_strTextureId;
+        uint64_t m_nSerial = 0;
+        bool m_bDataReady = false;
+        CKtvBlob m_blobContent;
+        TKtvString<char> m_strFilePath;
+        std::vector<std::weak_ptr<libzarn::IDisplayObject>> m_vecWaitingImages;
+    };
     static bool ReadOrientation(const CKtvVariant& patterns, SOrientationSpecificData& data);
 
     GamesSource m_fnGames;
@@ -88,4 +118,10 @@ private:
     CKtvVariant m_varItemPortrait;
     int32_t m_nOrientation = 2;
     std::vector<SOrientationSpecificData> m_vecOrientationData{2};
+    ktvpokerlib::IKtvCachedFilesService* m_pFilesService = nullptr;
+    // Guards the requests and the callback: answers may come on the file cache's worker thread.
+    std::recursive_mutex m_mutexRequests;
+    std::shared_ptr<ktvpokerlib::IKtvCachedFilesService::RequestedCachedFileCallback> m_spResponseCallback;
+    std::map<TKtvString<char>, std::unique_ptr<SImageRequestInfo>> m_mapRequests;
+    uint64_t m_nLastSerial = 0;
 };

@@ -10,6 +10,7 @@
 #include "client/lobby/ciplobby/CCIPLobbyViewGenericGamesPageGamesListDataProvider.h"
 #include "framework/displayobj/text/CTextField.h"
 #include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/tests/support/CAnsweringFileCache.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 #include "shared/json/KtvJsonFunctions.h"
@@ -121,6 +122,54 @@ TEST_F(CIPGamesGridRowsTest, AFirstRowWithFewerGamesHidesItsLastCells)
     SetGames(0);
     EXPECT_EQ(m_upProvider->GetCount(), 0);
     EXPECT_EQ(m_upProvider->GetDisplayObject(0, nullptr), nullptr);
+}
+
+TEST_F(CIPGamesGridRowsTest, CellsShareOneDownloadPerIconAndARecycledCellWaitsOnlyForItsNewGame)
+{
+    ktvpokertest::CAnsweringFileCache cache("/nonexistent");
+    cache.SetTiming(ktvpokertest::CAnsweringFileCache::ETiming::Held);
+    Provider provider([this] { return m_vecGames; }, &cache);
+    CKtvObject defs = KtvJsonParse(DEFINITIONS);
+    ASSERT_TRUE(provider.Initialize(&defs, "g"));
+    SetGames(8);
+    m_vecGames[3].m_bNew = m_vecGames[5].m_bNew = m_vecGames[7].m_bNew = true;
+
+    std::shared_ptr<libzarn::IDisplayObject> spFirst = provider.GetDisplayObject(0, nullptr);
+    ASSERT_NE(spFirst, nullptr);
+    std::shared_ptr<libzarn::IDisplayObject> spRow = provider.GetDisplayObject(1, nullptr);
+    ASSERT_NE(spRow, nullptr);
+    const std::string strBase = "https://cdn.test/icons/cip_gameicon_lobby_";
+    EXPECT_EQ(cache.Requested(),
+              (std::vector<std::string>{strBase + "home_id0.png", strBase + "category_id1.png",
+                                        strBase + "category_id2.png", strBase + "category_id3.png",
+                                        strBase + "category_new.png", strBase + "category_id4.png",
+                                        strBase + "category_id5.png", strBase + "category_id6.png"}))
+        << "the home game's icon from the home location, the badge asked for once for two cells";
+    using Waiting = std::vector<std::pair<TKtvString<char>, size_t>>;
+    EXPECT_EQ(provider.GetWaitingImages(),
+              (Waiting{{"iconCipLobbyCategory-id1", 1}, {"iconCipLobbyCategory-id2", 1},
+                       {"iconCipLobbyCategory-id3", 1}, {"iconCipLobbyCategory-id4", 1},
+                       {"iconCipLobbyCategory-id5", 1}, {"iconCipLobbyCategory-id6", 1},
+                       {"iconCipLobbyCategory-new", 2}, {"iconCipLobbyHome-id0", 1}}));
+
+    // The row switches to games 7 and three empty cells before any icon arrived.
+    ASSERT_EQ(provider.GetDisplayObject(2, spRow), spRow);
+    EXPECT_EQ(provider.GetWaitingImages(),
+              (Waiting{{"iconCipLobbyCategory-id1", 1}, {"iconCipLobbyCategory-id2", 1},
+                       {"iconCipLobbyCategory-id3", 0}, {"iconCipLobbyCategory-id4", 0},
+                       {"iconCipLobbyCategory-id5", 0}, {"iconCipLobbyCategory-id6", 0},
+                       {"iconCipLobbyCategory-id7", 1}, {"iconCipLobbyCategory-new", 1},
+                       {"iconCipLobbyHome-id0", 1}}))
+        << "only game 7's icon and its badge wait on the recycled row";
+    EXPECT_EQ(cache.Requested().back(), strBase + "category_id7.png") << "the badge was not asked for again";
+
+    cache.ReleaseHeld(strBase + "category_id7.png", true);
+    cache.JoinWorkers();
+    TKtvString<char> strPath;
+    size_t nBytes = 0;
+    ASSERT_TRUE(provider.IsRequestReady("iconCipLobbyCategory-id7", strPath, nBytes)) << "answered on a worker";
+    EXPECT_EQ(strPath, "/nonexistent/" + strBase + "category_id7.png");
+    EXPECT_FALSE(provider.IsRequestReady("iconCipLobbyCategory-new", strPath, nBytes));
 }
 
 } // namespace
