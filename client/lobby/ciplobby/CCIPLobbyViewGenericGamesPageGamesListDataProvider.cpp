@@ -66,13 +66,18 @@ Provider::CCIPLobbyViewGenericGamesPageGamesListDataProvider(GamesSource games)
 
 Provider::CCIPLobbyViewGenericGamesPageGamesListDataProvider(GamesSource games,
                                                              ktvpokerlib::IKtvCachedFilesService* pFilesService)
-    : m_fnGames(std::move(games)), m_pFilesService(pFilesService)
+    : m_fnGames(std::move(games)), m_pFilesService(pFilesService), m_spOwner(std::make_shared<SOwner>())
 {
+    m_spOwner->m_pProvider = this;
 }
 
 Provider::~CCIPLobbyViewGenericGamesPageGamesListDataProvider()
 {
-    // No later answer reaches the provider.
+    // No later answer reaches the provider; one being delivered on a worker thread is waited for.
+    {
+        std::lock_guard<std::mutex> ownerLock(m_spOwner->m_mutex);
+        m_spOwner->m_pProvider = nullptr;
+    }
     std::lock_guard<std::recursive_mutex> lock(m_mutexRequests);
     m_spResponseCallback.reset();
 }
@@ -285,8 +290,10 @@ bool Provider::SetupImage(const TKtvString<char>& strName, bool bCategory,
         m_mapRequests.emplace(strTextureId, std::move(upRequest));
         if (!m_spResponseCallback)
             m_spResponseCallback = std::make_shared<ktvpokerlib::IKtvCachedFilesService::RequestedCachedFileCallback>(
-                [this](ktvpokerlib::IKtvCachedFilesService::__SRequestedCachedFileDataResponse__* pResponse) {
-                    OnCachedFileDataResponse(pResponse);
+                [spOwner = m_spOwner](ktvpokerlib::IKtvCachedFilesService::__SRequestedCachedFileDataResponse__* pResponse) {
+                    std::lock_guard<std::mutex> ownerLock(spOwner->m_mutex);
+                    if (spOwner->m_pProvider)
+                        spOwner->m_pProvider->OnCachedFileDataResponse(pResponse);
                 });
     }
     // The request is named by its serial, never by its record's address; the answer may come at once.

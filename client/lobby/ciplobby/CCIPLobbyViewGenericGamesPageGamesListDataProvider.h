@@ -119,6 +119,12 @@ private:
     int32_t m_nOrientation = 2;
     std::vector<SOrientationSpecificData> m_vecOrientationData{2};
     ktvpokerlib::IKtvCachedFilesService* m_pFilesService = nullptr;
+    // What the file cache's callback reaches; the destructor detaches it under its lock.
+    struct SOwner {
+        std::mutex m_mutex;
+        CCIPLobbyViewGenericGamesPageGamesListDataProvider* m_pProvider = nullptr;
+    };
+    std::shared_ptr<SOwner> m_spOwner;
     // Guards the requests and the callback: answers may come on the file cache's worker thread.
     std::recursive_mutex m_mutexRequests;
     std::shared_ptr<ktvpokerlib::IKtvCachedFilesService::RequestedCachedFileCallback> m_spResponseCallback;

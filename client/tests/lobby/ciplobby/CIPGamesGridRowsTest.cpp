@@ -172,5 +172,23 @@ TEST_F(CIPGamesGridRowsTest, CellsShareOneDownloadPerIconAndARecycledCellWaitsOn
     EXPECT_FALSE(provider.IsRequestReady("iconCipLobbyCategory-new", strPath, nBytes));
 }
 
+TEST_F(CIPGamesGridRowsTest, AnAnswerAfterTheProviderWentReachesNothing)
+{
+    ktvpokertest::CAnsweringFileCache cache("/nonexistent");
+    cache.SetTiming(ktvpokertest::CAnsweringFileCache::ETiming::Held);
+    auto upProvider = std::make_unique<Provider>([this] { return m_vecGames; }, &cache);
+    CKtvObject defs = KtvJsonParse(DEFINITIONS);
+    ASSERT_TRUE(upProvider->Initialize(&defs, "g"));
+    SetGames(3);
+    std::shared_ptr<libzarn::IDisplayObject> spFirst = upProvider->GetDisplayObject(0, nullptr);
+    ASSERT_NE(spFirst, nullptr);
+    ASSERT_EQ(cache.HeldCount(), 3u);
+    // Answers start on a worker while the provider goes; each is delivered whole or not at all (the sanitizer
+    // builds see a use after free or a race otherwise).
+    cache.ReleaseHeld({}, true);
+    upProvider.reset();
+    cache.JoinWorkers();
+}
+
 } // namespace
 } // namespace cipgridrows
