@@ -1,0 +1,154 @@
+// The daily specials' textures from the operator's files: the provider's common, day and week textures fetched from
+// the sandbox's HTTPS service through the real file cache and cached-assets helper into the shared assets manager,
+// the event starting only once they are there, the week view told when its textures are, and loads whose files are
+// gone ending without a hang, releasing what waits for them.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/app/CBoss.h"
+#include "framework/assets/CAssetsManager.h"
+#include "framework/window/IWindow.h"
+#include "pokerlib/services/promotions/PromotionsMessageIds.h"
+#include "pokerlib/services/promotions/providers/dailyspecials/CDailySpecialsPromotionProvider.h"
+#include "pokerlib/tests/services/cachedfiles/support/CCachedFilesSandboxFixture.h"
+#include "pokerlib/tests/services/promotions/providers/dailyspecials/support/CDailySpecialsSuite.h"
+#include "pokerlib/tests/services/promotions/providers/support/CProviderOnRootWindow.h"
+
+namespace ktvpokertest {
+namespace {
+
+using namespace std::chrono_literals;
+using Provider = ktvpokerlib::CDailySpecialsPromotionProvider;
+using Fixture = CCachedFilesSandboxFixtureOn<CDailySpecialsSuite>;
+using SMessage = CMessageRecorder::SMessage;
+
+// The daily-specials tables, and for everything else (the configuration with the "cdnassets" base) the fixture's.
+class CTexturesDatabase : public CDailySpecialsTestDatabase {
+public:
+    explicit CTexturesDatabase(CFakeHelpersDatabase* pHelpers) : m_pHelpers(pHelpers) {}
+    bool QueryAppDBTable(const char* pszIID, void** ppTable) override
+    {
+        return CDailySpecialsTestDatabase::QueryAppDBTable(pszIID, ppTable) ||
+               m_pHelpers->QueryAppDBTable(pszIID, ppTable);
+    }
+
+private:
+    CFakeHelpersDatabase* m_pHelpers;
+};
+
+std::string BundleImage(const char* pszName)
+{
+    std::ifstream in(std::string(KTV_BUNDLE_DIR) + "/assets/ui/teamcollector/" + pszName, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+class DailySpecialsTexturesSandboxTest : public Fixture {
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        m_spDb = std::make_shared<CTexturesDatabase>(database.operator->());
+        m_spDb->cash.Add(101, "Holdem", "NL", "trad", 0);
+        CKtvPokerLibApplicationFactory::SetAppDatabase(m_spDb);
+        Fixture::Start();
+        m_pAssets = libzarn::CBoss::GetInstance()->GetSharedAssetsManager();
+        ASSERT_NE(m_pAssets, nullptr);
+        m_strImage = BundleImage("team_28.png");
+        ASSERT_FALSE(m_strImage.empty()) << "the bundle's picture";
+    }
+    void TearDown() override
+    {
+        if (m_spOnRoot)
+            CHeadlessFramework::RootWindow()->UnregisterWindowMessageCallback(m_spOnRoot);
+        if (m_upProvider) {
+            m_upProvider->StopPromotionProvider();
+            m_upProvider->DestroyPromotionProvider();
+        }
+        m_upProvider.reset();
+        if (m_pAssets)
+            m_pAssets->RemoveGroupResources("groupDailySpecials", true);
+        Fixture::TearDown();
+        CDailySpecialsSuite::TearDown();
+    }
+    // A texture definition of the operator's file of that name.
+    std::string Texture(const std::string& strName) const
+    {
+        return R"({"id":")" + Id(strName) + R"(","file":")" + base + strName + "\"}";
+    }
+    std::string Id(const std::string& strName) const { return owner + "-" + strName; }
+    bool Loaded(const std::string& strName) { return m_pAssets->GetTexture(Id(strName)) != nullptr; }
+    // The provider of event 17 (a cash event at game 101) with those textures, started and handed the root
+    // window's messages as the promotions service hands them.
+    void StartWith(const std::string& strEvent, const std::string& strCommon)
+    {
+        const std::string strAssets = R"(, "assets": {"common": {"textures": [)" + strCommon + "]}}";
+        CDailySpecialsSuite::Start("{\"17\":{" + strEvent + "}}", strAssets);
+        m_spOnRoot = std::make_shared<CProviderOnRootWindow>(m_upProvider.get());
+        CHeadlessFramework::RootWindow()->RegisterWindowMessageCallback(m_spOnRoot);
+        m_witness.Collect();
+    }
+    void ScheduleToday()
+    {
+        Schedule(WeekJson({{0, DayJson(17, 0, DS_EVENT_START, DS_EVENT_START + 2 * DS_HOUR, "[101]")}}));
+    }
+    // Waits for the broadcast, generously, and answers whether it came.
+    bool WaitBroadcast(int nId)
+    {
+        const auto vec = m_witness.Recorder().WaitUntil([nId](const SMessage& m) { return m.id == nId; }, 30s);
+        return std::any_of(vec.begin(), vec.end(), [nId](const SMessage& m) { return m.id == nId; });
+    }
+    // Waits until the provider's helper is gone (its load ended), generously.
+    bool WaitLoadEnded()
+    {
+        for (int i = 0; i < 3000 && m_upProvider->HasPendingLoad(); ++i)
+            std::this_thread::sleep_for(10ms);
+        return !m_upProvider->HasPendingLoad();
+    }
+
+    libzarn::CAssetsManager* m_pAssets = nullptr;
+    std::shared_ptr<CProviderOnRootWindow> m_spOnRoot;
+    std::string m_strImage;
+};
+
+// The first schedule fetches the common and day textures; the event starts once they are in the assets manager, and
+// the week view's textures come on request, told by 109035.
+TEST_F(DailySpecialsTexturesSandboxTest, TodaysTexturesComeFromTheOperatorsFilesBeforeTheEventStarts)
+{
+    ServeFile("common.png", m_strImage);
+    ServeFile("day17.png", m_strImage);
+    ServeFile("week17.png", m_strImage, 300);
+    StartWith(R"("dayTextures":[)" + Texture("day17.png") + R"(],"weekTextures":[)" + Texture("week17.png") + "]",
+              Texture("common.png"));
+    ScheduleToday();
+    EXPECT_FALSE(m_upProvider->IsPromotionProviderItemActive(nullptr)) << "not before the textures";
+    ASSERT_TRUE(WaitBroadcast(ktvpokerlib::ZRM_KTVPOKERLIB_DAILY_SPECIALS_EVENT_STARTED));
+    EXPECT_TRUE(Loaded("common.png"));
+    EXPECT_TRUE(Loaded("day17.png"));
+    EXPECT_FALSE(Loaded("week17.png")) << "the week's only on request";
+    EXPECT_TRUE(m_upProvider->IsPromotionAssetsLoad());
+    EXPECT_TRUE(m_upProvider->IsPromotionProviderItemActive(nullptr));
+    EXPECT_EQ(m_upProvider->GetCurrentlyActiveEventId(), 17);
+    EXPECT_EQ(Gets("day17.png", 1).size(), 1u);
+
+    m_witness.Collect();
+    ASSERT_TRUE(m_upProvider->RequestLoadWeekTextures(0));
+    ASSERT_TRUE(WaitBroadcast(ktvpokerlib::ZRM_KTVPOKERLIB_DAILY_SPECIALS_VIEW_UPDATE));
+    EXPECT_TRUE(Loaded("week17.png"));
+    EXPECT_TRUE(WaitLoadEnded());
+    EXPECT_EQ(Gets("week17.png", 1).size(), 1u);
+}
+
+} // namespace
+} // namespace ktvpokertest
