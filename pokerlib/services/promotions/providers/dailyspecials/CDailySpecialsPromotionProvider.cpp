@@ -1,6 +1,8 @@
 #include "pokerlib/services/promotions/providers/dailyspecials/CDailySpecialsPromotionProvider.h"
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 
 #include "framework/app/CBoss.h"
 #include "framework/app/CDevice.h"
@@ -253,7 +255,10 @@ void CDailySpecialsPromotionProvider::HandleDailySpecialsDataUpdate()
         if (!m_bCommonAssetsLoaded) {
             vecTextures = m_vecCommonTextures;
             m_bCommonAssetsLoaded = vecTextures.empty();
+        } else if (m_bCommonTexturesMissing) {
+            vecTextures = m_vecCommonTextures; // the helper skips those that arrived
         }
+        m_bCommonTexturesMissing = false;
         const size_t nToday = static_cast<size_t>(TodayIndex());
         if (nToday < vecWeek.size()) {
             const EventRecord& today = vecWeek[nToday];
@@ -434,6 +439,7 @@ void CDailySpecialsPromotionProvider::OnLoadingFinished(bool bCancelled)
         const SLoadPurposes queued = m_loadQueued;
         m_loadQueued = SLoadPurposes();
         m_vecQueuedTextures.clear();
+        ForgetTexturesNotLoaded();
         const int64_t llNudge = purposes.llNudge > 0 ? purposes.llNudge : queued.llNudge;
         if (llNudge > 0) {
             ExecuteNotificationNudgeShowAction(llNudge, nullptr);
@@ -454,6 +460,7 @@ void CDailySpecialsPromotionProvider::OnLoadingFinished(bool bCancelled)
         StartHelper();
         return;
     }
+    ForgetTexturesNotLoaded();
     if (purposes.llNudge > 0) {
         ExecuteNotificationNudgeShowAction(purposes.llNudge, nullptr);
         ScheduleNextNotificationNudge();
@@ -473,6 +480,27 @@ void CDailySpecialsPromotionProvider::OnLoadingFinished(bool bCancelled)
     }
     SetLastActiveStatus(true);
     AnnounceEventStarted();
+}
+
+bool CDailySpecialsPromotionProvider::IsTextureLoaded(const TKtvString<char>& strId) const
+{
+    return !m_pAssetsManager || m_pAssetsManager->GetTexture(strId) || m_pAssetsManager->GetTextureAtlas(strId);
+}
+
+void CDailySpecialsPromotionProvider::ForgetTexturesNotLoaded()
+{
+    for (auto* pMap : {&m_mapDayTextures, &m_mapWeekTextures}) {
+        for (auto it = pMap->begin(); it != pMap->end();) {
+            const bool bMissing = std::any_of(it->second.begin(), it->second.end(),
+                                              [this](const TKtvString<char>& strId) { return !IsTextureLoaded(strId); });
+            it = bMissing ? pMap->erase(it) : std::next(it);
+        }
+    }
+    for (const auto& spTexture : m_vecCommonTextures) {
+        const CKtvVariant* pId = spTexture && dbread::IsMap(spTexture.get()) ? dbread::Find(*spTexture, "id") : nullptr;
+        if (pId && pId->GetType() == CKtvVariant::Type::STRING && !IsTextureLoaded(pId->AsString()))
+            m_bCommonTexturesMissing = true;
+    }
 }
 
 void CDailySpecialsPromotionProvider::AnnounceEventStarted()

@@ -23,6 +23,7 @@
 #include "pokerlib/tests/services/cachedfiles/support/CCachedFilesSandboxFixture.h"
 #include "pokerlib/tests/services/promotions/providers/dailyspecials/support/CDailySpecialsSuite.h"
 #include "pokerlib/tests/services/promotions/providers/support/CProviderOnRootWindow.h"
+#include "pokerlib/tests/support/AssetsGroupRemoval.h"
 
 namespace ktvpokertest {
 namespace {
@@ -77,8 +78,7 @@ protected:
             m_upProvider->DestroyPromotionProvider();
         }
         m_upProvider.reset();
-        if (m_pAssets)
-            m_pAssets->RemoveGroupResources("groupDailySpecials", true);
+        EXPECT_TRUE(RemoveAssetsGroup(Group().c_str(), true));
         Fixture::TearDown();
         CDailySpecialsSuite::TearDown();
     }
@@ -88,12 +88,15 @@ protected:
         return R"({"id":")" + Id(strName) + R"(","file":")" + base + strName + "\"}";
     }
     std::string Id(const std::string& strName) const { return owner + "-" + strName; }
+    // The test's own assets group: the manager removes a group a moment after it is asked.
+    std::string Group() const { return owner + "-group"; }
     bool Loaded(const std::string& strName) { return m_pAssets->GetTexture(Id(strName)) != nullptr; }
     // The provider of event 17 (a cash event at game 101) with those textures, started and handed the root
     // window's messages as the promotions service hands them.
     void StartWith(const std::string& strEvent, const std::string& strCommon)
     {
-        const std::string strAssets = R"(, "assets": {"common": {"textures": [)" + strCommon + "]}}";
+        const std::string strAssets = R"(, "assets": {"common": {"textures": [)" + strCommon +
+                                      R"(]}}, "assetsGroupName": ")" + Group() + "\"";
         CDailySpecialsSuite::Start("{\"17\":{" + strEvent + "}}", strAssets);
         m_spOnRoot = std::make_shared<CProviderOnRootWindow>(m_upProvider.get());
         CHeadlessFramework::RootWindow()->RegisterWindowMessageCallback(m_spOnRoot);
@@ -115,6 +118,14 @@ protected:
         for (int i = 0; i < 3000 && m_upProvider->HasPendingLoad(); ++i)
             std::this_thread::sleep_for(10ms);
         return !m_upProvider->HasPendingLoad();
+    }
+
+    // Once the file's request has reached the sandbox, its routes and the file go: the waiting request ends in a 404.
+    void RemoveMidway(const std::string& strName)
+    {
+        ASSERT_EQ(Gets(strName, 1).size(), 1u) << strName << " was never asked for";
+        control.Call("DELETE", "/_sandbox/http/routes?owner=" + owner);
+        std::filesystem::remove(scratch + "/served/" + strName);
     }
 
     libzarn::CAssetsManager* m_pAssets = nullptr;
@@ -148,6 +159,56 @@ TEST_F(DailySpecialsTexturesSandboxTest, TodaysTexturesComeFromTheOperatorsFiles
     EXPECT_TRUE(Loaded("week17.png"));
     EXPECT_TRUE(WaitLoadEnded());
     EXPECT_EQ(Gets("week17.png", 1).size(), 1u);
+}
+
+// A week texture whose file goes while it is fetched: the load ends without it and the week view is still told;
+// asked again once the file is back, the week's textures are fetched again.
+TEST_F(DailySpecialsTexturesSandboxTest, AWeekTextureGoneMidwayReleasesTheWeekViewAndIsAskedForAgain)
+{
+    ServeFile("day17.png", m_strImage);
+    ServeFile("week17.png", m_strImage, 1500);
+    StartWith(R"("dayTextures":[)" + Texture("day17.png") + R"(],"weekTextures":[)" + Texture("week17.png") + "]", "");
+    ScheduleToday();
+    ASSERT_TRUE(WaitBroadcast(ktvpokerlib::ZRM_KTVPOKERLIB_DAILY_SPECIALS_EVENT_STARTED));
+    m_witness.Collect();
+    ASSERT_TRUE(m_upProvider->RequestLoadWeekTextures(0));
+    RemoveMidway("week17.png");
+    ASSERT_TRUE(WaitBroadcast(ktvpokerlib::ZRM_KTVPOKERLIB_DAILY_SPECIALS_VIEW_UPDATE)) << "the week view waits forever";
+    EXPECT_TRUE(WaitLoadEnded());
+    EXPECT_FALSE(Loaded("week17.png"));
+    EXPECT_TRUE(Loaded("day17.png")) << "what was loaded stays";
+    EXPECT_TRUE(m_upProvider->IsPromotionProviderItemActive(nullptr));
+
+    ServeFile("week17.png", m_strImage);
+    m_witness.Collect();
+    ASSERT_TRUE(m_upProvider->RequestLoadWeekTextures(0)) << "a texture that never arrived is asked for again";
+    ASSERT_TRUE(WaitBroadcast(ktvpokerlib::ZRM_KTVPOKERLIB_DAILY_SPECIALS_VIEW_UPDATE));
+    EXPECT_TRUE(Loaded("week17.png"));
+}
+
+// Today's texture whose file goes while it is fetched: the load ends (the event starts without it, as a load that
+// brought nothing ends); the next schedule asks for it again and it arrives.
+TEST_F(DailySpecialsTexturesSandboxTest, ADayTextureGoneMidwayEndsItsLoadAndTheNextScheduleAsksAgain)
+{
+    ServeFile("common.png", m_strImage);
+    ServeFile("day17.png", m_strImage, 1500);
+    StartWith(R"("dayTextures":[)" + Texture("day17.png") + "]", Texture("common.png"));
+    ScheduleToday();
+    RemoveMidway("day17.png");
+    ASSERT_TRUE(WaitBroadcast(ktvpokerlib::ZRM_KTVPOKERLIB_DAILY_SPECIALS_EVENT_STARTED)) << "the event waits forever";
+    EXPECT_TRUE(WaitLoadEnded());
+    EXPECT_TRUE(Loaded("common.png"));
+    EXPECT_FALSE(Loaded("day17.png"));
+
+    ServeFile("day17.png", m_strImage);
+    m_witness.Collect();
+    ScheduleToday();
+    EXPECT_TRUE(m_upProvider->HasPendingLoad()) << "the missing day texture is asked for again";
+    ASSERT_TRUE(WaitLoadEnded());
+    EXPECT_TRUE(Loaded("day17.png"));
+    EXPECT_EQ(Gets("day17.png", 2).size(), 2u);
+    EXPECT_EQ(Gets("common.png", 1).size(), 1u) << "what arrived is not asked for again";
+    EXPECT_TRUE(m_upProvider->IsPromotionProviderItemActive(nullptr));
 }
 
 } // namespace
