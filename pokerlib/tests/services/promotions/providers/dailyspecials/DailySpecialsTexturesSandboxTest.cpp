@@ -120,9 +120,12 @@ protected:
         return !m_upProvider->HasPendingLoad();
     }
 
-    // Once the file's request has reached the sandbox, its routes and the file go: the waiting request ends in a 404.
-    void RemoveMidway(const std::string& strName)
+    // Once the file's request, and those of the files fetched with it, have reached the sandbox (each has its route
+    // from then on), the test's routes and the file go: the waiting request ends in a 404.
+    void RemoveMidway(const std::string& strName, const std::vector<std::string>& vecFetchedWith = {})
     {
+        for (const std::string& strOther : vecFetchedWith)
+            ASSERT_EQ(Gets(strOther, 1).size(), 1u) << strOther << " was never asked for";
         ASSERT_EQ(Gets(strName, 1).size(), 1u) << strName << " was never asked for";
         control.Call("DELETE", "/_sandbox/http/routes?owner=" + owner);
         std::filesystem::remove(scratch + "/served/" + strName);
@@ -194,7 +197,7 @@ TEST_F(DailySpecialsTexturesSandboxTest, ADayTextureGoneMidwayEndsItsLoadAndTheN
     ServeFile("day17.png", m_strImage, 1500);
     StartWith(R"("dayTextures":[)" + Texture("day17.png") + "]", Texture("common.png"));
     ScheduleToday();
-    RemoveMidway("day17.png");
+    RemoveMidway("day17.png", {"common.png"});
     ASSERT_TRUE(WaitBroadcast(ktvpokerlib::ZRM_KTVPOKERLIB_DAILY_SPECIALS_EVENT_STARTED)) << "the event waits forever";
     EXPECT_TRUE(WaitLoadEnded());
     EXPECT_TRUE(Loaded("common.png"));
