@@ -1,7 +1,7 @@
 // The daily specials' textures from the operator's files: the provider's common, day and week textures fetched from
 // the sandbox's HTTPS service through the real file cache and cached-assets helper into the shared assets manager,
-// the event starting only once they are there, the week view told when its textures are, and loads whose files are
-// gone ending without a hang, releasing what waits for them.
+// the event starting only once they are there, the week view told when its textures are, a nudge held for its icon
+// until the day textures arrive, and loads whose files are gone ending without a hang, releasing what waits for them.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,7 @@
 #include "pokerlib/tests/services/promotions/providers/dailyspecials/support/CDailySpecialsSuite.h"
 #include "pokerlib/tests/services/promotions/providers/support/CProviderOnRootWindow.h"
 #include "pokerlib/tests/support/AssetsGroupRemoval.h"
+#include "pokerlib/tests/table/onewindow/support/COneWindowDefinitionFile.h"
 
 namespace ktvpokertest {
 namespace {
@@ -96,7 +97,7 @@ protected:
     void StartWith(const std::string& strEvent, const std::string& strCommon)
     {
         const std::string strAssets = R"(, "assets": {"common": {"textures": [)" + strCommon +
-                                      R"(]}}, "assetsGroupName": ")" + Group() + "\"";
+                                      R"(]}}, "assetsGroupName": ")" + Group() + "\"" + m_strNudgesExtra;
         CDailySpecialsSuite::Start("{\"17\":{" + strEvent + "}}", strAssets);
         m_spOnRoot = std::make_shared<CProviderOnRootWindow>(m_upProvider.get());
         CHeadlessFramework::RootWindow()->RegisterWindowMessageCallback(m_spOnRoot);
@@ -105,6 +106,17 @@ protected:
     void ScheduleToday()
     {
         Schedule(WeekJson({{0, DayJson(17, 0, DS_EVENT_START, DS_EVENT_START + 2 * DS_HOUR, "[101]")}}));
+    }
+    // As StartWith, with event 17's nudges schedule: its icon and its rows (a JSON array text).
+    void StartWithNudges(const std::string& strEvent, const std::string& strIcon, const std::string& strRows)
+    {
+        m_upNudges = std::make_unique<COneWindowDefinitionFile>((R"({"defDailySpecialsPromoNudgesSchedule": {"17": {)"
+                                                                 R"("icon": ")" + strIcon + R"(", "schedule": )" +
+                                                                 strRows + "}}}")
+                                                                    .c_str());
+        const std::string strPath = m_upNudges->Path();
+        m_strNudgesExtra = R"(, "nudgesScheduleDefFilename": ")" + strPath.substr(0, strPath.size() - 4) + "\"";
+        StartWith(strEvent, "");
     }
     // Waits for the broadcast, generously, and answers whether it came.
     bool WaitBroadcast(int nId)
@@ -131,6 +143,8 @@ protected:
         std::filesystem::remove(scratch + "/served/" + strName);
     }
 
+    std::unique_ptr<COneWindowDefinitionFile> m_upNudges;
+    std::string m_strNudgesExtra;
     libzarn::CAssetsManager* m_pAssets = nullptr;
     std::shared_ptr<CProviderOnRootWindow> m_spOnRoot;
     std::string m_strImage;
@@ -212,6 +226,36 @@ TEST_F(DailySpecialsTexturesSandboxTest, ADayTextureGoneMidwayEndsItsLoadAndTheN
     EXPECT_EQ(Gets("day17.png", 2).size(), 2u);
     EXPECT_EQ(Gets("common.png", 1).size(), 1u) << "what arrived is not asked for again";
     EXPECT_TRUE(m_upProvider->IsPromotionProviderItemActive(nullptr));
+}
+
+// The nudge's icon is a day texture whose file failed at the first schedule: when the nudge falls due it is held
+// while the day textures are fetched again, and goes out with the icon once they are in the assets manager.
+TEST_F(DailySpecialsTexturesSandboxTest, ANudgeWaitsForItsIconFromTheOperatorsFilesAndThenGoesOut)
+{
+    ServeFile("icon17.png", m_strImage, 1500);
+    StartWithNudges(R"("dayTextures":[)" + Texture("icon17.png") + "]", Id("icon17.png"),
+                    R"([{"start": -60, "text": "Soon"}])");
+    ScheduleToday();
+    RemoveMidway("icon17.png");
+    ASSERT_TRUE(WaitBroadcast(ktvpokerlib::ZRM_KTVPOKERLIB_DAILY_SPECIALS_EVENT_STARTED));
+    ASSERT_TRUE(WaitLoadEnded());
+    ASSERT_FALSE(Loaded("icon17.png"));
+
+    ServeFile("icon17.png", m_strImage);
+    m_witness.Collect();
+    SetNow(DS_EVENT_START - DS_HOUR);
+    m_spJuggler->AdvanceTime((DS_EVENT_START - DS_HOUR - (DS_MONDAY + 10 * DS_HOUR)) * 1000);
+    EXPECT_TRUE(m_upProvider->HasPendingLoad()) << "held for its icon";
+    ASSERT_TRUE(WaitLoadEnded());
+    m_spJuggler->AdvanceTime(1); // a call the load's end left for the juggler's next turn
+    const auto vecShown = m_witness.Collect();
+    const auto it = std::find_if(vecShown.begin(), vecShown.end(), [](const SMessage& m) {
+        return m.id == ktvpokerlib::ZRM_KTVPOKERLIB_NOTIFICATION_NUDGE_SHOW;
+    });
+    ASSERT_NE(it, vecShown.end()) << "the held nudge never went out";
+    EXPECT_EQ(ktvpokerlib::dbread::String(ktvpokerlib::dbread::Find(it->payload, "textureId")), Id("icon17.png"));
+    EXPECT_EQ(ktvpokerlib::dbread::String(ktvpokerlib::dbread::Find(it->payload, "text")), "Soon");
+    EXPECT_TRUE(Loaded("icon17.png")) << "the icon arrived before the nudge";
 }
 
 } // namespace
