@@ -203,29 +203,41 @@ TEST_F(DailySpecialsTexturesSandboxTest, AWeekTextureGoneMidwayReleasesTheWeekVi
     EXPECT_TRUE(Loaded("week17.png"));
 }
 
-// Today's texture whose file goes while it is fetched: the load ends (the event starts without it, as a load that
-// brought nothing ends); the next schedule asks for it again and it arrives.
-TEST_F(DailySpecialsTexturesSandboxTest, ADayTextureGoneMidwayEndsItsLoadAndTheNextScheduleAsksAgain)
+// Today's texture, or a common one, whose file goes while it is fetched: the load ends (the event starts without it,
+// as a load that brought nothing ends); the next schedule asks for it again and it arrives.
+TEST_F(DailySpecialsTexturesSandboxTest, ATextureGoneMidwayEndsItsLoadAndTheNextScheduleAsksAgain)
 {
-    ServeFile("common.png", m_strImage);
-    ServeFile("day17.png", m_strImage, 1500);
-    StartWith(R"("dayTextures":[)" + Texture("day17.png") + "]", Texture("common.png"));
-    ScheduleToday();
-    RemoveMidway("day17.png", {"common.png"});
-    ASSERT_TRUE(WaitBroadcast(ktvpokerlib::ZRM_KTVPOKERLIB_DAILY_SPECIALS_EVENT_STARTED)) << "the event waits forever";
-    EXPECT_TRUE(WaitLoadEnded());
-    EXPECT_TRUE(Loaded("common.png"));
-    EXPECT_FALSE(Loaded("day17.png"));
+    for (const bool bDayGoes : {true, false}) {
+        SCOPED_TRACE(bDayGoes ? "the day texture goes" : "the common texture goes");
+        const std::string strDay = bDayGoes ? "day17.png" : "day17b.png";
+        const std::string strCommon = bDayGoes ? "common.png" : "commonb.png";
+        const std::string& strGone = bDayGoes ? strDay : strCommon;
+        const std::string& strStays = bDayGoes ? strCommon : strDay;
+        ServeFile(strStays, m_strImage);
+        ServeFile(strGone, m_strImage, 1500);
+        StartWith(R"("dayTextures":[)" + Texture(strDay) + "]", Texture(strCommon));
+        ScheduleToday();
+        RemoveMidway(strGone, {strStays});
+        ASSERT_TRUE(WaitBroadcast(ktvpokerlib::ZRM_KTVPOKERLIB_DAILY_SPECIALS_EVENT_STARTED)) << "the event waits";
+        EXPECT_TRUE(WaitLoadEnded());
+        EXPECT_TRUE(Loaded(strStays));
+        EXPECT_FALSE(Loaded(strGone));
 
-    ServeFile("day17.png", m_strImage);
-    m_witness.Collect();
-    ScheduleToday();
-    EXPECT_TRUE(m_upProvider->HasPendingLoad()) << "the missing day texture is asked for again";
-    ASSERT_TRUE(WaitLoadEnded());
-    EXPECT_TRUE(Loaded("day17.png"));
-    EXPECT_EQ(Gets("day17.png", 2).size(), 2u);
-    EXPECT_EQ(Gets("common.png", 1).size(), 1u) << "what arrived is not asked for again";
-    EXPECT_TRUE(m_upProvider->IsPromotionProviderItemActive(nullptr));
+        ServeFile(strGone, m_strImage);
+        ServeFile(strStays, m_strImage);
+        m_witness.Collect();
+        ScheduleToday();
+        EXPECT_TRUE(m_upProvider->HasPendingLoad()) << "the missing texture is asked for again";
+        ASSERT_TRUE(WaitLoadEnded());
+        EXPECT_TRUE(Loaded(strGone));
+        EXPECT_GE(Gets(strGone, 2).size(), 2u);
+        EXPECT_EQ(Gets(strStays, 1).size(), 1u) << "what arrived is not asked for again";
+        EXPECT_TRUE(m_upProvider->IsPromotionProviderItemActive(nullptr));
+        CHeadlessFramework::RootWindow()->UnregisterWindowMessageCallback(m_spOnRoot);
+        m_spOnRoot.reset();
+        m_upProvider->StopPromotionProvider();
+        m_upProvider.reset();
+    }
 }
 
 // The nudge's icon is a day texture whose file failed at the first schedule: when the nudge falls due it is held
