@@ -1,6 +1,8 @@
 #include "pokerlib/services/promotions/providers/dailyspecials/CDailySpecialsPromotionProvider.h"
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 
 #include "framework/app/CBoss.h"
 #include "framework/app/CDevice.h"
@@ -247,13 +249,18 @@ void CDailySpecialsPromotionProvider::HandleDailySpecialsDataUpdate()
     std::vector<EventRecord> vecWeek;
     CKtvVariant::VariantVector vecTextures;
     bool bHasData = false;
+    bool bCommonListed = false;
     const bool bWeek = m_pDailySpecials->GetWeekEvents(0, vecWeek) && !vecWeek.empty();
     if (bWeek) {
         // Without common textures there is nothing to wait for: they count as loaded.
+        bCommonListed = !m_vecCommonTextures.empty() && (!m_bCommonAssetsLoaded || m_bCommonTexturesMissing);
         if (!m_bCommonAssetsLoaded) {
             vecTextures = m_vecCommonTextures;
             m_bCommonAssetsLoaded = vecTextures.empty();
+        } else if (m_bCommonTexturesMissing) {
+            vecTextures = m_vecCommonTextures; // the helper skips those that arrived
         }
+        m_bCommonTexturesMissing = false;
         const size_t nToday = static_cast<size_t>(TodayIndex());
         if (nToday < vecWeek.size()) {
             const EventRecord& today = vecWeek[nToday];
@@ -283,6 +290,7 @@ void CDailySpecialsPromotionProvider::HandleDailySpecialsDataUpdate()
     const bool bLoading = !vecTextures.empty();
     if (bLoading) {
         m_loadQueued.bActivation = true;
+        m_loadQueued.bCommon = m_loadQueued.bCommon || bCommonListed;
         LoadTextures(vecTextures);
     }
     if (bHasData) {
@@ -434,6 +442,7 @@ void CDailySpecialsPromotionProvider::OnLoadingFinished(bool bCancelled)
         const SLoadPurposes queued = m_loadQueued;
         m_loadQueued = SLoadPurposes();
         m_vecQueuedTextures.clear();
+        ForgetTexturesNotLoaded(purposes.bCommon || queued.bCommon);
         const int64_t llNudge = purposes.llNudge > 0 ? purposes.llNudge : queued.llNudge;
         if (llNudge > 0) {
             ExecuteNotificationNudgeShowAction(llNudge, nullptr);
@@ -449,11 +458,13 @@ void CDailySpecialsPromotionProvider::OnLoadingFinished(bool bCancelled)
         // The purposes of this load wait for the queued one too; they are served when the queue is empty.
         m_loadQueued.bActivation = m_loadQueued.bActivation || purposes.bActivation;
         m_loadQueued.bWeek = m_loadQueued.bWeek || purposes.bWeek;
+        m_loadQueued.bCommon = m_loadQueued.bCommon || purposes.bCommon;
         if (m_loadQueued.llNudge <= 0)
             m_loadQueued.llNudge = purposes.llNudge;
         StartHelper();
         return;
     }
+    ForgetTexturesNotLoaded(purposes.bCommon);
     if (purposes.llNudge > 0) {
         ExecuteNotificationNudgeShowAction(purposes.llNudge, nullptr);
         ScheduleNextNotificationNudge();
@@ -473,6 +484,29 @@ void CDailySpecialsPromotionProvider::OnLoadingFinished(bool bCancelled)
     }
     SetLastActiveStatus(true);
     AnnounceEventStarted();
+}
+
+bool CDailySpecialsPromotionProvider::IsTextureLoaded(const TKtvString<char>& strId) const
+{
+    return !m_pAssetsManager || m_pAssetsManager->GetTexture(strId) || m_pAssetsManager->GetTextureAtlas(strId);
+}
+
+void CDailySpecialsPromotionProvider::ForgetTexturesNotLoaded(bool bCommonInLoad)
+{
+    for (auto* pMap : {&m_mapDayTextures, &m_mapWeekTextures}) {
+        for (auto it = pMap->begin(); it != pMap->end();) {
+            const bool bMissing = std::any_of(it->second.begin(), it->second.end(),
+                                              [this](const TKtvString<char>& strId) { return !IsTextureLoaded(strId); });
+            it = bMissing ? pMap->erase(it) : std::next(it);
+        }
+    }
+    if (!bCommonInLoad)
+        return;
+    for (const auto& spTexture : m_vecCommonTextures) {
+        const CKtvVariant* pId = spTexture && dbread::IsMap(spTexture.get()) ? dbread::Find(*spTexture, "id") : nullptr;
+        if (pId && pId->GetType() == CKtvVariant::Type::STRING && !IsTextureLoaded(pId->AsString()))
+            m_bCommonTexturesMissing = true;
+    }
 }
 
 void CDailySpecialsPromotionProvider::AnnounceEventStarted()

@@ -148,6 +148,8 @@ private:
         bool bActivation = false;
         bool bWeek = false;
         int64_t llNudge = 0;
+        // The common textures are among the files.
+        bool bCommon = false;
     };
 
     void LoadNudgesSchedule(const CKtvVariant& definition);
@@ -159,6 +161,11 @@ private:
                          CKtvVariant::VariantVector& vecTextures) const;
     // Hands the list to the helper now, or queues it behind the load in flight.
     void LoadTextures(const CKtvVariant::VariantVector& vecTextures);
+    // After the last load ended: the day and week textures that did not reach the assets manager (their files
+    // failed) are forgotten, and with common ones among its files a missing one is noted, so that the next schedule
+    // or week request asks for them again.
+    void ForgetTexturesNotLoaded(bool bCommonInLoad);
+    bool IsTextureLoaded(const TKtvString<char>& strId) const;
     void StartHelper();
     libzarn::IDisplayObject* LoaderOwnerStage() const;
     void ActivityFound();
@@ -208,6 +215,8 @@ private:
     std::atomic<const EventRecord*> m_pTodaySnapshot{nullptr};
     std::vector<std::shared_ptr<EventRecord>> m_vecTodaySnapshots;
     bool m_bCommonAssetsLoaded = false;
+    // A common texture did not arrive with the last load: the next schedule asks for the common textures again.
+    bool m_bCommonTexturesMissing = false;
     bool m_bDayTexturesPending = false;
     bool m_bWaitingForGameData = false;
     bool m_bEventChanged = false;

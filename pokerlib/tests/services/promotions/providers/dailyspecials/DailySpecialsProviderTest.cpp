@@ -7,8 +7,13 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
+#include "framework/app/CBoss.h"
 #include "framework/app/CDevice.h"
+#include "framework/assets/CAssetsManager.h"
+#include "framework/render/IVideoDriver.h"
+#include "pokerlib/tests/support/AssetsGroupRemoval.h"
 
 #include "pokerlib/tests/services/promotions/providers/dailyspecials/support/CDailySpecialsSuite.h"
 
@@ -17,7 +22,20 @@ namespace {
 
 using Provider = ktvpokerlib::CDailySpecialsPromotionProvider;
 
-class DailySpecialsProviderTest : public CDailySpecialsSuite {};
+class DailySpecialsProviderTest : public CDailySpecialsSuite {
+protected:
+    static constexpr const char* ARRIVED_GROUP = "dailySpecialsProviderTestArrived";
+    // The texture of that id in the shared assets manager, as a load whose file arrived leaves it.
+    static void Arrived(const char* pszId)
+    {
+        libzarn::IVideoDriver* pDriver = libzarn::CBoss::GetInstance()->GetSharedVideoDriver();
+        ASSERT_TRUE(pDriver);
+        std::vector<unsigned char> pixels(4 * 4 * 4, 0xFF);
+        libzarn::CBoss::GetInstance()->GetSharedAssetsManager()->AddTexture(
+            pszId, pDriver->AddTexture(pixels.data(), 4, 4, libzarn::ECF_A8R8G8B8, false, false, false, false),
+            ARRIVED_GROUP);
+    }
+};
 
 TEST_F(DailySpecialsProviderTest, TheRequestAsksForTheNextWeekOnlyOnAUtcSunday)
 {
@@ -160,6 +178,7 @@ TEST_F(DailySpecialsProviderTest, AStopKeepsTheAssetsForTheUnloadDelayAndARestar
     const std::string strDay = DayJson(17, 0, DS_MONDAY + 20 * DS_HOUR, DS_MONDAY + 21 * DS_HOUR, "[101]");
     Start(R"({"17":{"dayTextures":[{"id":"d17"}]}})", R"(, "delayPromoAssetsUnloadAfterServiceStoppped": 60)");
     Schedule(WeekJson({{0, strDay}}));
+    Arrived("d17");
     m_upProvider->OnLoadingFinished(false);
     Broadcasts();
     m_upProvider->StopPromotionProvider();
@@ -176,6 +195,7 @@ TEST_F(DailySpecialsProviderTest, AStopKeepsTheAssetsForTheUnloadDelayAndARestar
     EXPECT_TRUE(m_upProvider->StartPromotionProvider());
     Schedule(WeekJson({{0, strDay}}));
     EXPECT_TRUE(m_upProvider->HasPendingLoad()) << "unloaded after the delay: loaded again";
+    EXPECT_TRUE(RemoveAssetsGroup(ARRIVED_GROUP, true));
 }
 
 TEST_F(DailySpecialsProviderTest, BannerTexturesFollowTodaysEventThenTheDefault)
