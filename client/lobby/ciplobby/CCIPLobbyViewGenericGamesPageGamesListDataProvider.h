@@ -1,7 +1,8 @@
 #pragma once
 // The games of a casino games page as list rows: a first row of its own layout, then rows of a fixed number of
-// cells. Reads the configuration, lays out and fills the rows; names the icon textures and files of each game.
+// cells. Fills the rows and loads each game's icon through the file cache into the shared assets manager.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -19,8 +20,13 @@
 class CKtvObject;
 
 namespace libzarn {
+class CAssetsManager;
+class CEventListener;
 class CImage;
+class IAnimateable;
 class IDisplayObject;
+class IEvent;
+class ITexture;
 } // namespace libzarn
 
 class CCIPLobbyViewGenericGamesPageGamesListDataProvider : public libzarn::CKtvListDataProviderBase {
@@ -43,8 +49,12 @@ public:
 
     static constexpr const char* ASSET_GROUP = "casinolobby";
     static constexpr size_t MIN_ASSETS_LOCATION_LENGTH = 10;
+    // A refused or canceled transaction is tried again after this; loaded icons are handed out after this.
+    static constexpr long long RETRY_DELAY_MS = 300;
+    static constexpr long long PROCEED_DELAY_MS = 65;
 
-    // With the file cache of the library's lookup, or the given one (null: icons are never downloaded).
+    // With the file cache of the library's lookup, or the given one (null: icons are never downloaded), and the
+    // application's shared assets manager.
     explicit CCIPLobbyViewGenericGamesPageGamesListDataProvider(GamesSource games);
     CCIPLobbyViewGenericGamesPageGamesListDataProvider(GamesSource games,
                                                        ktvpokerlib::IKtvCachedFilesService* pFilesService);
@@ -78,15 +88,33 @@ public:
     const SOrientationSpecificData& GetOrientationData() const;
     const TKtvString<char>& GetAssetsLocation() const { return m_strAssetsLocation; }
 
+    // Drops the listeners, the pending calls and the file cache's callback (earlier answers are no longer
+    // delivered) and forgets the rows. Requests whose images are all gone are deleted; the others, and those handed
+    // to a transaction now unheeded, are kept for their images and asked for again by the next SetupImage.
+    virtual void ReleaseAssets();
     // Withdraws the image from every waiting list, then sets the icon's texture when the assets manager holds it;
     // otherwise clears it and joins the image to the texture's request, asking the file cache once per texture.
     // False for no name, no image or no file cache.
     virtual bool SetupImage(const TKtvString<char>& strName, bool bCategory,
                             const std::shared_ptr<libzarn::IDisplayObject>& spImage);
-    // Any thread: records the file path or the bytes of the request the answer names; unknown answers are ignored.
+    // Any thread: records the file path or the bytes of the request the answer names, then loads what is ready.
+    // Unknown answers are ignored; one arriving while there are no rows leaves its request to be asked again.
     virtual void OnCachedFileDataResponse(ktvpokerlib::IKtvCachedFilesService::__SRequestedCachedFileDataResponse__* pResponse);
+    // Queues every ready request in one transaction of the provider's own (group "casinolobby", from the local file
+    // or from the bytes) and starts its load; tried again after 300 ms while the provider's transaction runs or the
+    // assets manager refuses one.
+    virtual void LoadImagesIntoAssetsManager();
+    // The assets manager's end of a transaction (its id in the event's user data); others' are ignored. Complete:
+    // the icons are handed out 65 ms later. Canceled: its requests are queued again 300 ms later.
+    virtual void OnAssetsLoadingCompleted(libzarn::IEvent* pEvent);
+    virtual void OnAssetsLoadingCanceled(libzarn::IEvent* pEvent);
+    // Sets each icon of the ended transaction (none when it did not load) on the images still waiting for it.
+    virtual void ProceedLoadedAssets();
     // Removes the first waiting entry of this image (for null: of an image that is gone) from every request.
     virtual void RemoveImageObjFromAllTextureQueues(const libzarn::IDisplayObject* pImage);
+
+    // The provider's running transaction; -1 for none.
+    int64_t GetTransactionId() const { return m_spOwner->m_nTransactionId.load(); }
 
     // Each open request's texture id with the number of images waiting for it.
     std::vector<std::pair<TKtvString<char>, size_t>> GetWaitingImages();
@@ -100,15 +128,48 @@ private:
     // Clearing also withdraws the image, so a texture asked for earlier never lands on a cleared image.
     void ClearImage(const std::shared_ptr<libzarn::IDisplayObject>& spImage);
 
+    using WaitingImages = std::vector<std::weak_ptr<libzarn::IDisplayObject>>;
     struct SImageRequestInfo {
         TKtvString<char> m_strTextureId;
         uint64_t m_nSerial = 0;
         bool m_bDataReady = false;
+        // Nobody will answer it (its callback went, the file cache refused it, its answer came without rows): the
+        // next SetupImage that needs it asks again.
+        bool m_bOrphaned = false;
         CKtvBlob m_blobContent;
         TKtvString<char> m_strFilePath;
-        std::vector<std::weak_ptr<libzarn::IDisplayObject>> m_vecWaitingImages;
+        TKtvString<char> m_strFileLocation;
+        WaitingImages m_vecWaitingImages;
+    };
+    // The icons of an ended transaction on their way to their images; an image set up anew meanwhile is withdrawn
+    // from it, under its own lock, so the icon it no longer shows never lands on it.
+    struct SDelivery {
+        std::mutex m_mutex;
+        std::vector<std::pair<std::shared_ptr<libzarn::ITexture>, WaitingImages>> m_vecIcons;
+    };
+    // What the file cache, the assets manager's listeners and the delayed calls reach. The provider is reached only
+    // under m_mutex (the destructor detaches it); the listeners read only the transaction id and schedule.
+    struct SOwner {
+        std::mutex m_mutex;
+        CCIPLobbyViewGenericGamesPageGamesListDataProvider* m_pProvider = nullptr;
+        std::atomic<int64_t> m_nTransactionId{-1};
+        std::mutex m_mutexCalls;
+        std::shared_ptr<libzarn::IAnimateable> m_spRetryCall;
+        std::shared_ptr<libzarn::IAnimateable> m_spProceedCall;
     };
     static bool ReadOrientation(const CKtvVariant& patterns, SOrientationSpecificData& data);
+    // Schedules a body on the root window's juggler that reaches the provider while it lives (replacing that call).
+    static void Schedule(const std::shared_ptr<SOwner>& spOwner, bool bProceed);
+    static void OnTransactionEnd(const std::shared_ptr<SOwner>& spOwner, libzarn::IEvent* pEvent, bool bCompleted);
+    // Takes the ended transaction's requests and their icons; the images get them in Deliver, with no lock of the
+    // provider held (an image's lock is its stage's, which the render thread holds before the provider's).
+    std::shared_ptr<SDelivery> TakeLoadedAssets();
+    static void Deliver(const std::shared_ptr<SDelivery>& spDelivery);
+    void EnsureListeners();
+    void RemoveListeners();
+    // Asks the file cache for the request's file; one it refuses is orphaned.
+    void Request(const TKtvString<char>& strLocation, uint64_t nSerial);
+    SImageRequestInfo* FindBySerial(uint64_t nSerial);
 
     GamesSource m_fnGames;
     TKtvString<char> m_strAssetsLocation;
@@ -119,15 +180,19 @@ private:
     int32_t m_nOrientation = 2;
     std::vector<SOrientationSpecificData> m_vecOrientationData{2};
     ktvpokerlib::IKtvCachedFilesService* m_pFilesService = nullptr;
-    // What the file cache's callback reaches; the destructor detaches it under its lock.
-    struct SOwner {
-        std::mutex m_mutex;
-        CCIPLobbyViewGenericGamesPageGamesListDataProvider* m_pProvider = nullptr;
-    };
+    libzarn::CAssetsManager* m_pAssetsManager = nullptr;
     std::shared_ptr<SOwner> m_spOwner;
-    // Guards the requests and the callback: answers may come on the file cache's worker thread.
+    std::shared_ptr<libzarn::CEventListener> m_spCompleteListener;
+    std::shared_ptr<libzarn::CEventListener> m_spCanceledListener;
+    // The rows the list last counted; 0 after ReleaseAssets. Read by answers on other threads.
+    std::atomic<int> m_nRows{0};
+    // Guards the requests, the loading list, the deliveries and the callback: answers may come on the file cache's
+    // worker thread.
     std::recursive_mutex m_mutexRequests;
     std::shared_ptr<ktvpokerlib::IKtvCachedFilesService::RequestedCachedFileCallback> m_spResponseCallback;
     std::map<TKtvString<char>, std::unique_ptr<SImageRequestInfo>> m_mapRequests;
+    // Handed to the running transaction.
+    std::vector<std::unique_ptr<SImageRequestInfo>> m_vecLoading;
+    std::vector<std::weak_ptr<SDelivery>> m_vecDeliveries;
     uint64_t m_nLastSerial = 0;
 };
