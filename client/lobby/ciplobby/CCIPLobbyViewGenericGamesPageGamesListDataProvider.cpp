@@ -14,8 +14,8 @@
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/assets/CAssetsManager.h"
 #include "framework/displayobj/CDisplayObject.h"
-#include "framework/displayobj/images/CImage.h"
-#include "framework/displayobj/text/CTextField.h"
+#include "framework/displayobj/images/IImage.h"
+#include "framework/displayobj/text/ITextField.h"
 #include "framework/displayobj/DisplayObjectInterfaces.h"
 #include "framework/events/CEvent.h"
 #include "framework/events/CEventListener.h"
@@ -55,6 +55,20 @@ void ReadCount(const CKtvVariant* pArray, size_t nIndex, uint64_t& nOut)
         nOut = static_cast<uint64_t>(dbread::Int64(pValue));
 }
 
+// The image and text interfaces of an object, or null (asked of the object, cheaper than a cast).
+libzarn::IImage* AsImage(libzarn::IDisplayObject* pObject)
+{
+    return pObject ? static_cast<libzarn::IImage*>(pObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_IMAGE))
+                   : nullptr;
+}
+
+libzarn::ITextField* AsText(libzarn::IDisplayObject* pObject)
+{
+    return pObject ? static_cast<libzarn::ITextField*>(
+                         pObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
+                   : nullptr;
+}
+
 std::shared_ptr<libzarn::IDisplayObject> ChildAt(libzarn::IDisplayObject* pRoot, const std::vector<size_t>& vecPath)
 {
     if (!pRoot || vecPath.empty())
@@ -88,10 +102,28 @@ Provider::CCIPLobbyViewGenericGamesPageGamesListDataProvider(GamesSource games)
 
 Provider::CCIPLobbyViewGenericGamesPageGamesListDataProvider(GamesSource games,
                                                              ktvpokerlib::IKtvCachedFilesService* pFilesService)
+    : CCIPLobbyViewGenericGamesPageGamesListDataProvider(GamesView(), pFilesService)
+{
+    if (games)
+        m_fnGames = [this, games = std::move(games)] {
+            m_vecGamesCopy = games();
+            return &m_vecGamesCopy;
+        };
+}
+
+Provider::CCIPLobbyViewGenericGamesPageGamesListDataProvider(GamesView games,
+                                                             ktvpokerlib::IKtvCachedFilesService* pFilesService)
     : m_fnGames(std::move(games)), m_pFilesService(pFilesService), m_pAssetsManager(ExistingSharedAssetsManager()),
       m_spOwner(std::make_shared<SOwner>())
 {
     m_spOwner->m_pProvider = this;
+}
+
+const std::vector<Provider::SGameData>& Provider::Games()
+{
+    static const std::vector<SGameData> s_vecNone;
+    const std::vector<SGameData>* pGames = m_fnGames ? m_fnGames() : nullptr;
+    return pGames ? *pGames : s_vecNone;
 }
 
 Provider::~CCIPLobbyViewGenericGamesPageGamesListDataProvider()
@@ -196,7 +228,7 @@ const Provider::SOrientationSpecificData& Provider::GetOrientationData() const
 
 int Provider::GetCount()
 {
-    const uint64_t nGames = m_fnGames ? m_fnGames().size() : 0;
+    const uint64_t nGames = Games().size();
     const SOrientationSpecificData& data = GetOrientationData();
     int nRows = 0;
     if (nGames == 0)
@@ -225,7 +257,7 @@ std::shared_ptr<libzarn::IDisplayObject> Provider::GetDisplayObject(int nPositio
         if (!spRow)
             return nullptr;
     }
-    const std::vector<SGameData> vecGames = m_fnGames();
+    const std::vector<SGameData>& vecGames = Games();
     const SOrientationSpecificData& data = GetOrientationData();
     const uint64_t nCells = nPosition == 0 ? data.m_nItemsInFirstRow : data.m_nItemsInNormalRow;
     const uint64_t nFirstGame =
@@ -249,7 +281,7 @@ void Provider::FillCell(libzarn::IDisplayObject* pCell, const SOrientationSpecif
                         uint64_t nGame)
 {
     const bool bCategory = nGame != 0;
-    if (auto* pName = dynamic_cast<libzarn::CTextField*>(ChildAt(pCell, data.m_vecGameNamePath).get()))
+    if (libzarn::ITextField* pName = AsText(ChildAt(pCell, data.m_vecGameNamePath).get()))
         pName->SetText(game.m_strFullName);
     SetupImage(game.m_strGameId, bCategory, ChildAt(pCell, data.m_vecGameIconPath));
     const std::shared_ptr<libzarn::IDisplayObject> spBadge = ChildAt(pCell, data.m_vecNewLabelPath);
@@ -260,7 +292,7 @@ void Provider::FillCell(libzarn::IDisplayObject* pCell, const SOrientationSpecif
     if (const std::shared_ptr<libzarn::IDisplayObject> spSpins = ChildAt(pCell, data.m_vecFreeSpinsContainerPath)) {
         spSpins->SetVisible(game.m_nFreeSpinsCount != 0);
         if (game.m_nFreeSpinsCount != 0)
-            if (auto* pCount = dynamic_cast<libzarn::CTextField*>(ChildAt(pCell, data.m_vecFreeSpinsCountPath).get()))
+            if (libzarn::ITextField* pCount = AsText(ChildAt(pCell, data.m_vecFreeSpinsCountPath).get()))
                 pCount->SetText(std::to_string(game.m_nFreeSpinsCount).c_str());
     }
     pCell->SetTag(CKtvVariant(static_cast<int>(nGame)));
@@ -277,35 +309,34 @@ void Provider::ClearCell(libzarn::IDisplayObject* pCell, const SOrientationSpeci
 
 void Provider::ClearImage(const std::shared_ptr<libzarn::IDisplayObject>& spObject)
 {
-    auto* pImage = dynamic_cast<libzarn::CImage*>(spObject.get());
+    libzarn::IImage* pImage = AsImage(spObject.get());
     if (!pImage)
         return;
     RemoveImageObjFromAllTextureQueues(spObject.get());
     pImage->SetTexture(std::shared_ptr<libzarn::ITexture>());
-    pImage->DisableLayoutRequests(false);
+    spObject->DisableLayoutRequests(false);
 }
 
 bool Provider::SetupImage(const TKtvString<char>& strName, bool bCategory,
                           const std::shared_ptr<libzarn::IDisplayObject>& spObject)
 {
-    auto* pImage = dynamic_cast<libzarn::CImage*>(spObject.get());
+    libzarn::IImage* pImage = AsImage(spObject.get());
     if (strName.empty() || !pImage)
         return false;
-    pImage->DisableLayoutRequests(true);
+    spObject->DisableLayoutRequests(true);
     // A texture asked for earlier for this image must not arrive on it later.
     RemoveImageObjFromAllTextureQueues(spObject.get());
-    const TKtvString<char> strTextureId = TextureId(strName, bCategory);
-    if (std::shared_ptr<libzarn::ITexture> spTexture = m_pAssetsManager ? m_pAssetsManager->GetTexture(strTextureId)
-                                                                        : nullptr) {
+    if (std::shared_ptr<libzarn::ITexture> spTexture = LoadedTexture(strName, bCategory)) {
         pImage->SetTexture(spTexture);
-        pImage->DisableLayoutRequests(false);
+        spObject->DisableLayoutRequests(false);
         return true;
     }
     pImage->SetTexture(std::shared_ptr<libzarn::ITexture>());
     if (!m_pFilesService) {
-        pImage->DisableLayoutRequests(false);
+        spObject->DisableLayoutRequests(false);
         return false;
     }
+    const TKtvString<char> strTextureId = TextureId(strName, bCategory);
     uint64_t nSerial = 0;
     TKtvString<char> strLocation;
     {
@@ -334,6 +365,7 @@ bool Provider::SetupImage(const TKtvString<char>& strName, bool bCategory,
             upRequest->m_vecWaitingImages.push_back(spObject);
             pRequest = upRequest.get();
             m_mapRequests.emplace(strTextureId, std::move(upRequest));
+            NoteWaiting();
         }
         pRequest->m_nSerial = nSerial = ++m_nLastSerial;
         strLocation = pRequest->m_strFileLocation;
@@ -347,6 +379,23 @@ bool Provider::SetupImage(const TKtvString<char>& strName, bool bCategory,
     }
     Request(strLocation, nSerial);
     return true;
+}
+
+std::shared_ptr<libzarn::ITexture> Provider::LoadedTexture(const TKtvString<char>& strName, bool bCategory)
+{
+    if (!m_pAssetsManager)
+        return nullptr;
+    // Short names stay in the key's own storage.
+    std::string strKey(1, bCategory ? 'c' : 'h');
+    strKey.append(strName.c_str(), strName.size());
+    std::lock_guard<std::mutex> lock(m_mutexTextures);
+    std::weak_ptr<libzarn::ITexture>& wpTexture = m_mapTextures[strKey];
+    std::shared_ptr<libzarn::ITexture> spTexture = wpTexture.lock();
+    if (!spTexture) {
+        spTexture = m_pAssetsManager->GetTexture(TextureId(strName, bCategory));
+        wpTexture = spTexture;
+    }
+    return spTexture;
 }
 
 void Provider::Request(const TKtvString<char>& strLocation, uint64_t nSerial)
@@ -367,6 +416,14 @@ void Provider::Request(const TKtvString<char>& strLocation, uint64_t nSerial)
     std::lock_guard<std::recursive_mutex> lock(m_mutexRequests);
     if (SImageRequestInfo* pRequest = FindBySerial(nSerial); pRequest && !pRequest->m_bDataReady)
         pRequest->m_bOrphaned = true;
+}
+
+void Provider::NoteWaiting()
+{
+    m_vecDeliveries.erase(std::remove_if(m_vecDeliveries.begin(), m_vecDeliveries.end(),
+                                         [](const auto& wp) { return wp.expired(); }),
+                          m_vecDeliveries.end());
+    m_bAnyWaiting = !m_mapRequests.empty() || !m_vecLoading.empty() || !m_vecDeliveries.empty();
 }
 
 Provider::SImageRequestInfo* Provider::FindBySerial(uint64_t nSerial)
@@ -447,6 +504,7 @@ void Provider::LoadImagesIntoAssetsManager()
             it = m_mapRequests.erase(it);
         }
         EnsureListeners();
+        NoteWaiting();
         m_spOwner->m_nTransactionId = nTransaction;
         bLoad = true;
     }
@@ -557,10 +615,8 @@ std::shared_ptr<Provider::SDelivery> Provider::TakeLoadedAssets()
             m_pAssetsManager ? m_pAssetsManager->GetTexture(upRecord->m_strTextureId) : nullptr;
         spDelivery->m_vecIcons.emplace_back(std::move(spTexture), std::move(upRecord->m_vecWaitingImages));
     }
-    m_vecDeliveries.erase(std::remove_if(m_vecDeliveries.begin(), m_vecDeliveries.end(),
-                                         [](const auto& wp) { return wp.expired(); }),
-                          m_vecDeliveries.end());
     m_vecDeliveries.push_back(spDelivery);
+    NoteWaiting();
     return spDelivery;
 }
 
@@ -576,7 +632,7 @@ void Provider::Deliver(const std::shared_ptr<SDelivery>& spDelivery)
     for (size_t i = 0; i < vecIcons.size(); ++i) {
         for (const std::weak_ptr<libzarn::IDisplayObject>& wpImage : vecIcons[i].second) {
             std::shared_ptr<libzarn::IDisplayObject> spImage = wpImage.lock();
-            auto* pImage = dynamic_cast<libzarn::CImage*>(spImage.get());
+            libzarn::IImage* pImage = AsImage(spImage.get());
             if (!pImage)
                 continue;
             // The image's lock (its stage's) first, then whether it still waits for this icon.
@@ -594,7 +650,7 @@ void Provider::Deliver(const std::shared_ptr<SDelivery>& spDelivery)
             }
             if (bStillWaiting) {
                 pImage->SetTexture(vecIcons[i].first);
-                pImage->DisableLayoutRequests(false);
+                spImage->DisableLayoutRequests(false);
             }
             spImage->Unlock();
         }
@@ -619,6 +675,10 @@ void Provider::ReleaseAssets()
     // A running transaction finishes unheeded.
     m_spOwner->m_nTransactionId = -1;
     m_nRows = 0;
+    {
+        std::lock_guard<std::mutex> texturesLock(m_mutexTextures);
+        m_mapTextures.clear();
+    }
     std::lock_guard<std::recursive_mutex> lock(m_mutexRequests);
     m_spResponseCallback.reset();
     // What the unheeded transaction held would wait for a hand-out that never comes: it is kept like a request.
@@ -635,6 +695,7 @@ void Provider::ReleaseAssets()
         it->second->m_bOrphaned = true;
         ++it;
     }
+    NoteWaiting();
 }
 
 void Provider::RemoveImageObjFromAllTextureQueues(const libzarn::IDisplayObject* pImage)
@@ -648,7 +709,11 @@ void Provider::RemoveImageObjFromAllTextureQueues(const libzarn::IDisplayObject*
         if (it != vecWaiting.end())
             vecWaiting.erase(it);
     };
+    // Only the list's thread adds waiting images, so nothing can wait while the flag is down.
+    if (!m_bAnyWaiting.load())
+        return;
     std::lock_guard<std::recursive_mutex> lock(m_mutexRequests);
+    NoteWaiting();
     for (auto& entry : m_mapRequests)
         removeFirst(entry.second->m_vecWaitingImages);
     for (const std::unique_ptr<SImageRequestInfo>& upLoading : m_vecLoading)

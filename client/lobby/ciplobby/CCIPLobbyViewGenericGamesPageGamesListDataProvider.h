@@ -8,6 +8,8 @@
 #include <map>
 #include <mutex>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/tools/CKtvListDataProviderBase.h"
@@ -32,8 +34,10 @@ class ITexture;
 class CCIPLobbyViewGenericGamesPageGamesListDataProvider : public libzarn::CKtvListDataProviderBase {
 public:
     using SGameData = ktvpokerlib::IKtvPokerCIPService::SGameData;
-    // The owner's games in display order; called whenever the rows are counted.
+    // The owner's games in display order; called whenever the rows are counted or built, on the list's thread.
     using GamesSource = std::function<std::vector<SGameData>()>;
+    // The same without a copy: the owner's own vector (null for none), read at once.
+    using GamesView = std::function<const std::vector<SGameData>*()>;
 
     // Index 0 portrait, index 1 landscape; orientation o uses index o - 1.
     struct SOrientationSpecificData {
@@ -57,6 +61,8 @@ public:
     // application's shared assets manager.
     explicit CCIPLobbyViewGenericGamesPageGamesListDataProvider(GamesSource games);
     CCIPLobbyViewGenericGamesPageGamesListDataProvider(GamesSource games,
+                                                       ktvpokerlib::IKtvCachedFilesService* pFilesService);
+    CCIPLobbyViewGenericGamesPageGamesListDataProvider(GamesView games,
                                                        ktvpokerlib::IKtvCachedFilesService* pFilesService);
     ~CCIPLobbyViewGenericGamesPageGamesListDataProvider() override;
 
@@ -170,8 +176,16 @@ private:
     // Asks the file cache for the request's file; one it refuses is orphaned.
     void Request(const TKtvString<char>& strLocation, uint64_t nSerial);
     SImageRequestInfo* FindBySerial(uint64_t nSerial);
+    // Under the requests' lock, after they changed.
+    void NoteWaiting();
 
-    GamesSource m_fnGames;
+    const std::vector<SGameData>& Games();
+    // The assets manager's texture of the icon, remembered weakly: a texture the manager let go is gone here too.
+    std::shared_ptr<libzarn::ITexture> LoadedTexture(const TKtvString<char>& strName, bool bCategory);
+
+    GamesView m_fnGames;
+    // What a GamesSource gave last.
+    std::vector<SGameData> m_vecGamesCopy;
     TKtvString<char> m_strAssetsLocation;
     CKtvVariant m_varFirstRowItemLandscape;
     CKtvVariant m_varFirstRowItemPortrait;
@@ -194,5 +208,9 @@ private:
     // Handed to the running transaction.
     std::vector<std::unique_ptr<SImageRequestInfo>> m_vecLoading;
     std::vector<std::weak_ptr<SDelivery>> m_vecDeliveries;
+    // False while the three are empty: no image waits, and withdrawing one takes no lock.
+    std::atomic<bool> m_bAnyWaiting{false};
+    std::mutex m_mutexTextures;
+    std::unordered_map<std::string, std::weak_ptr<libzarn::ITexture>> m_mapTextures;
     uint64_t m_nLastSerial = 0;
 };
