@@ -76,6 +76,8 @@ std::shared_ptr<libzarn::IDisplayObject> ChildAt(libzarn::IDisplayObject* pRoot,
     return libzarn::CDisplayObject::GetChildByIntArrayPattern(pRoot, vecPath);
 }
 
+const TKtvString<char> NEW_BADGE("new");
+
 libzarn::CAssetsManager* ExistingSharedAssetsManager()
 {
     libzarn::CBoss* pBoss = libzarn::CBoss::GetExistingInstance();
@@ -283,10 +285,10 @@ void Provider::FillCell(libzarn::IDisplayObject* pCell, const SOrientationSpecif
     const bool bCategory = nGame != 0;
     if (libzarn::ITextField* pName = AsText(ChildAt(pCell, data.m_vecGameNamePath).get()))
         pName->SetText(game.m_strFullName);
-    SetupImage(game.m_strGameId, bCategory, ChildAt(pCell, data.m_vecGameIconPath));
+    SetupImageIn(game.m_strGameId, bCategory, ChildAt(pCell, data.m_vecGameIconPath), 2 * nGame);
     const std::shared_ptr<libzarn::IDisplayObject> spBadge = ChildAt(pCell, data.m_vecNewLabelPath);
     if (game.m_bNew)
-        SetupImage("new", bCategory, spBadge);
+        SetupImageIn(NEW_BADGE, bCategory, spBadge, 2 * nGame + 1);
     else
         ClearImage(spBadge);
     if (const std::shared_ptr<libzarn::IDisplayObject> spSpins = ChildAt(pCell, data.m_vecFreeSpinsContainerPath)) {
@@ -320,13 +322,19 @@ void Provider::ClearImage(const std::shared_ptr<libzarn::IDisplayObject>& spObje
 bool Provider::SetupImage(const TKtvString<char>& strName, bool bCategory,
                           const std::shared_ptr<libzarn::IDisplayObject>& spObject)
 {
+    return SetupImageIn(strName, bCategory, spObject, NO_SLOT);
+}
+
+bool Provider::SetupImageIn(const TKtvString<char>& strName, bool bCategory,
+                            const std::shared_ptr<libzarn::IDisplayObject>& spObject, size_t nSlot)
+{
     libzarn::IImage* pImage = AsImage(spObject.get());
     if (strName.empty() || !pImage)
         return false;
     spObject->DisableLayoutRequests(true);
     // A texture asked for earlier for this image must not arrive on it later.
     RemoveImageObjFromAllTextureQueues(spObject.get());
-    if (std::shared_ptr<libzarn::ITexture> spTexture = LoadedTexture(strName, bCategory)) {
+    if (std::shared_ptr<libzarn::ITexture> spTexture = LoadedTexture(strName, bCategory, nSlot)) {
         pImage->SetTexture(spTexture);
         spObject->DisableLayoutRequests(false);
         return true;
@@ -381,14 +389,28 @@ bool Provider::SetupImage(const TKtvString<char>& strName, bool bCategory,
     return true;
 }
 
-std::shared_ptr<libzarn::ITexture> Provider::LoadedTexture(const TKtvString<char>& strName, bool bCategory)
+std::shared_ptr<libzarn::ITexture> Provider::LoadedTexture(const TKtvString<char>& strName, bool bCategory,
+                                                           size_t nSlot)
 {
     if (!m_pAssetsManager)
         return nullptr;
+    std::lock_guard<std::mutex> lock(m_mutexTextures);
+    if (nSlot != NO_SLOT) {
+        if (nSlot >= m_vecIconSlots.size())
+            m_vecIconSlots.resize(nSlot + 1);
+        SIconSlot& slot = m_vecIconSlots[nSlot];
+        std::shared_ptr<libzarn::ITexture> spTexture;
+        if (slot.m_bCategory == bCategory && slot.m_strName == strName)
+            spTexture = slot.m_wpTexture.lock();
+        if (!spTexture) {
+            spTexture = m_pAssetsManager->GetTexture(TextureId(strName, bCategory));
+            slot = SIconSlot{strName, bCategory, spTexture};
+        }
+        return spTexture;
+    }
     // Short names stay in the key's own storage.
     std::string strKey(1, bCategory ? 'c' : 'h');
     strKey.append(strName.c_str(), strName.size());
-    std::lock_guard<std::mutex> lock(m_mutexTextures);
     std::weak_ptr<libzarn::ITexture>& wpTexture = m_mapTextures[strKey];
     std::shared_ptr<libzarn::ITexture> spTexture = wpTexture.lock();
     if (!spTexture) {
@@ -678,6 +700,7 @@ void Provider::ReleaseAssets()
     {
         std::lock_guard<std::mutex> texturesLock(m_mutexTextures);
         m_mapTextures.clear();
+        m_vecIconSlots.clear();
     }
     std::lock_guard<std::recursive_mutex> lock(m_mutexRequests);
     m_spResponseCallback.reset();

@@ -180,8 +180,12 @@ private:
     void NoteWaiting();
 
     const std::vector<SGameData>& Games();
-    // The assets manager's texture of the icon, remembered weakly: a texture the manager let go is gone here too.
-    std::shared_ptr<libzarn::ITexture> LoadedTexture(const TKtvString<char>& strName, bool bCategory);
+    // The assets manager's texture of the icon, remembered weakly (a texture the manager let go is gone here too),
+    // by name or, for a cell's images, in the slot of the game and image.
+    static constexpr size_t NO_SLOT = static_cast<size_t>(-1);
+    std::shared_ptr<libzarn::ITexture> LoadedTexture(const TKtvString<char>& strName, bool bCategory, size_t nSlot);
+    bool SetupImageIn(const TKtvString<char>& strName, bool bCategory,
+                      const std::shared_ptr<libzarn::IDisplayObject>& spImage, size_t nSlot);
 
     GamesView m_fnGames;
     // What a GamesSource gave last.
@@ -212,5 +216,11 @@ private:
     std::atomic<bool> m_bAnyWaiting{false};
     std::mutex m_mutexTextures;
     std::unordered_map<std::string, std::weak_ptr<libzarn::ITexture>> m_mapTextures;
+    struct SIconSlot {
+        TKtvString<char> m_strName;
+        bool m_bCategory = false;
+        std::weak_ptr<libzarn::ITexture> m_wpTexture;
+    };
+    std::vector<SIconSlot> m_vecIconSlots;
     uint64_t m_nLastSerial = 0;
 };
