@@ -69,10 +69,17 @@ protected:
         ktvpokertest::CCachedFilesSandboxFixture::TearDown();
     }
     static std::string File(const std::string& strIcon) { return "icons/cip_gameicon_lobby_" + strIcon + ".png"; }
+    // Read under the image's lock: the icons are handed out on the root window's thread.
     static std::shared_ptr<libzarn::ITexture> TextureOf(const Object& spRow, int nCell, int nChild)
     {
-        auto* pImage = dynamic_cast<libzarn::CImage*>(spRow->GetChildAt(1)->GetChildAt(nCell)->GetChildAt(nChild).get());
-        return pImage ? pImage->GetTexture() : nullptr;
+        const Object spImage = spRow->GetChildAt(1)->GetChildAt(nCell)->GetChildAt(nChild);
+        auto* pImage = dynamic_cast<libzarn::CImage*>(spImage.get());
+        if (!pImage)
+            return nullptr;
+        spImage->Lock();
+        std::shared_ptr<libzarn::ITexture> spTexture = pImage->GetTexture();
+        spImage->Unlock();
+        return spTexture;
     }
     // Waits, generously, until the cell's image shows the texture of that id.
     bool WaitShows(const Object& spRow, int nCell, int nChild, const char* pszId)
