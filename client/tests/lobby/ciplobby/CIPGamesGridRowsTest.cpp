@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "client/lobby/ciplobby/CCIPLobbyViewGenericGamesPageGamesListDataProvider.h"
+#include "client/tests/lobby/ciplobby/CIPGamesGridDefinitions.h"
+#include "framework/animation/CJuggler.h"
 #include "framework/displayobj/text/CTextField.h"
+#include "pokerlib/db/CKtvPokerDBScheduler.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/tests/support/CAnsweringFileCache.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
@@ -22,35 +25,26 @@ namespace {
 using Provider = CCIPLobbyViewGenericGamesPageGamesListDataProvider;
 namespace dbread = ktvpokerlib::dbread;
 
-// A cell: icon, name, "new" badge, free-spins container with its count text.
-#define CELL                                                                                                         \
-    R"({"type": "group", "children": [{"type": "image"}, {"type": "text"}, {"type": "image"},)"                     \
-    R"({"type": "group", "children": [{"type": "text"}]}]})"
-
-constexpr const char* DEFINITIONS = "{\"gFirstRowItemLandscape\": {\"type\": \"group\", \"children\": [{\"type\": "
-                                    "\"quad\"}, {\"type\": \"group\", \"children\": [" CELL "," CELL "," CELL "]}]}, "
-                                    "\"gItemLandscape\": {\"type\": \"group\", \"children\": [" CELL "," CELL "," CELL
-                                    "," CELL "]}, "
-                                    R"("gDataProviderConfig": {"assetsLocationPath": "https://cdn.test/icons",
-        "childrenPatterns": {"landscape": {"iconGame": "0", "textGameName": "1", "iconNewLabel": "2",
-        "containerFreeSpins": "3", "textFreeSpinsCount": "3/0", "firstRowItems": ["1/0", "1/1", "1/2"]}},
-        "itemsInFirstRow": [3, 3], "itemsInNormalRow": [4, 4]}})";
+const std::string DEFINITIONS = cipgridtest::Definitions("https://cdn.test/icons");
 
 class CIPGamesGridRowsTest : public ktvpokertest::CFrameworkSuite {
 protected:
     void SetUp() override
     {
         ktvpokertest::CFrameworkSuite::SetUp();
+        // The icons' delayed calls wait for the test.
+        ktvpokerlib::CKtvPokerDBScheduler::SetJuggler(m_spJuggler);
         m_upHarness = std::make_unique<ktvpokertest::CViewHarnessModule>();
         ASSERT_TRUE(m_upHarness->IsUp());
         m_upProvider = std::make_unique<Provider>([this] { return m_vecGames; });
-        CKtvObject defs = KtvJsonParse(DEFINITIONS);
+        CKtvObject defs = KtvJsonParse(DEFINITIONS.c_str());
         ASSERT_TRUE(m_upProvider->Initialize(&defs, "g"));
     }
     void TearDown() override
     {
         m_upProvider.reset();
         m_upHarness.reset();
+        ktvpokerlib::CKtvPokerDBScheduler::SetJuggler(nullptr);
     }
     void SetGames(size_t nGames)
     {
@@ -83,6 +77,7 @@ protected:
         return vec;
     }
 
+    std::shared_ptr<libzarn::CJuggler> m_spJuggler = std::make_shared<libzarn::CJuggler>();
     std::vector<Provider::SGameData> m_vecGames;
     std::unique_ptr<ktvpokertest::CViewHarnessModule> m_upHarness;
     std::unique_ptr<Provider> m_upProvider;
@@ -129,7 +124,7 @@ TEST_F(CIPGamesGridRowsTest, CellsShareOneDownloadPerIconAndARecycledCellWaitsOn
     ktvpokertest::CAnsweringFileCache cache("/nonexistent");
     cache.SetTiming(ktvpokertest::CAnsweringFileCache::ETiming::Held);
     Provider provider([this] { return m_vecGames; }, &cache);
-    CKtvObject defs = KtvJsonParse(DEFINITIONS);
+    CKtvObject defs = KtvJsonParse(DEFINITIONS.c_str());
     ASSERT_TRUE(provider.Initialize(&defs, "g"));
     SetGames(8);
     m_vecGames[3].m_bNew = m_vecGames[5].m_bNew = m_vecGames[7].m_bNew = true;
@@ -167,7 +162,8 @@ TEST_F(CIPGamesGridRowsTest, CellsShareOneDownloadPerIconAndARecycledCellWaitsOn
     cache.JoinWorkers();
     TKtvString<char> strPath;
     size_t nBytes = 0;
-    ASSERT_TRUE(provider.IsRequestReady("iconCipLobbyCategory-id7", strPath, nBytes)) << "answered on a worker";
+    ASSERT_TRUE(provider.IsRequestReady("iconCipLobbyCategory-id7", strPath, nBytes))
+        << "answered on a worker and handed to a transaction";
     EXPECT_EQ(strPath, "/nonexistent/" + strBase + "category_id7.png");
     EXPECT_FALSE(provider.IsRequestReady("iconCipLobbyCategory-new", strPath, nBytes));
 }
@@ -177,7 +173,7 @@ TEST_F(CIPGamesGridRowsTest, AnAnswerAfterTheProviderWentReachesNothing)
     ktvpokertest::CAnsweringFileCache cache("/nonexistent");
     cache.SetTiming(ktvpokertest::CAnsweringFileCache::ETiming::Held);
     auto upProvider = std::make_unique<Provider>([this] { return m_vecGames; }, &cache);
-    CKtvObject defs = KtvJsonParse(DEFINITIONS);
+    CKtvObject defs = KtvJsonParse(DEFINITIONS.c_str());
     ASSERT_TRUE(upProvider->Initialize(&defs, "g"));
     SetGames(3);
     std::shared_ptr<libzarn::IDisplayObject> spFirst = upProvider->GetDisplayObject(0, nullptr);
