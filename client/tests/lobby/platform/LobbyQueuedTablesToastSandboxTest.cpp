@@ -15,8 +15,7 @@
 #include "client/lobby/TalvekLobbyIds.h"
 #include "client/startup/CTalvekStartupGameModule.h"
 #include "client/tests/lobby/container/platform/support/PromotionsWindowSandboxSteps.h"
-#include "framework/app/CBoss.h"
-#include "framework/app/CGameModulesManager.h"
+#include "framework/app/IGameModule.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/ui/notifications/CKtvPokerSystemNotificationsPopup.h"
 
@@ -40,27 +39,17 @@ const std::string REFERENCE_DIR = std::string(KTV_SOURCE_DIR) + "/client/tests/l
 // The open table of the cash game, or none.
 std::shared_ptr<ktvpokerlib::CKtvPokerTableBase> CashTable(int nGame)
 {
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetExistingInstance();
-    libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
-    for (int i = 0; pModules && i < 16; ++i) {
-        auto spTable =
-            std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerTableBase>(pModules->GetGameModuleInstanceByIndex(i));
-        if (spTable && spTable->GetHeldView().params.m_nCashGameId == nGame)
-            return spTable;
-    }
-    return nullptr;
+    return std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerTableBase>(ClientRun::FindModule([nGame](const auto& spModule) {
+        auto spTable = std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerTableBase>(spModule);
+        return spTable && spTable->GetHeldView().params.m_nCashGameId == nGame;
+    }));
 }
 
 // The listed start-up module, or none.
 std::shared_ptr<CTalvekStartupGameModule> StartupModule()
 {
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetExistingInstance();
-    libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
-    for (int i = 0; pModules && i < 16; ++i) {
-        if (auto spStartup = std::dynamic_pointer_cast<CTalvekStartupGameModule>(pModules->GetGameModuleInstanceByIndex(i)))
-            return spStartup;
-    }
-    return nullptr;
+    return std::dynamic_pointer_cast<CTalvekStartupGameModule>(ClientRun::FindModule(
+        [](const auto& spModule) { return std::dynamic_pointer_cast<CTalvekStartupGameModule>(spModule) != nullptr; }));
 }
 
 TEST(LobbyQueuedTablesToastSandbox, AWaitingTableLeftInTheBackgroundIsToldInTheLobbysToastWhichAClickCloses)
