@@ -25,6 +25,7 @@ import os
 import casino_route
 import handhistory_route
 import leaderboard_route
+import realitycheck_route
 import settings_route
 import startup_routes
 import token_route
@@ -33,6 +34,7 @@ ROUTES = [] + token_route.ROUTES + settings_route.ROUTES + startup_routes.ROUTES
 ROUTES += handhistory_route.ROUTES
 ROUTES += leaderboard_route.ROUTES
 ROUTES += casino_route.ROUTES
+ROUTES += realitycheck_route.ROUTES
 
 # The reachability address of the client's default operator profile: any method, no body needed.
 ROUTES += [{'method': '*', 'path': '/ping', 'body': 'ok'}]

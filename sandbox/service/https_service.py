@@ -14,6 +14,7 @@ from aiohttp import web
 import handhistory_route
 import casino_route
 import leaderboard_route
+import realitycheck_route
 import http_routes
 from script_checks import ScriptError
 from recorder import Recorder
@@ -243,6 +244,7 @@ class HttpsServices:
             ('POST', 'handhistory/seed'): self._seed_hand_history,
             ('POST', 'leaderboards/seed'): self._seed_leaderboards,
             ('POST', 'casino/seed'): self._seed_casino,
+            ('POST', 'realitycheck/seed'): self._seed_reality_check,
         }.get(command)
         if handler is None:
             return web.json_response({'error': 'unknown control command %s %s' % command}, status=404)
@@ -266,6 +268,12 @@ class HttpsServices:
     async def _seed_casino(self, request):
         try:
             return casino_route.seed(await self._json(request))
+        except ValueError as error:
+            raise ScriptError(str(error))
+
+    async def _seed_reality_check(self, request):
+        try:
+            return realitycheck_route.seed(await self._json(request))
         except ValueError as error:
             raise ScriptError(str(error))
 

@@ -158,6 +158,42 @@ TEST_F(SandboxHttpsTest, CasinoGamesAnswerASeededPlayersOwnTokenOnly) {
   EXPECT_NE(control.Call("POST", list, "{" + credentials + "}").find("NO_CASINO_GAMES"), std::string::npos);
 }
 
+TEST_F(SandboxHttpsTest, RealityCheckAnswersASeededPlayersOwnTokenAndCountsTheTimeOfAnUnseededOne) {
+  // Player 108: its reality check is seeded here and by no other test.
+  ASSERT_GT(state.users.size(), 107u);
+  const SSandboxUser& player = state.users.at(107);
+  const std::string credentials = "{\"playerid\":" + CSandboxControl::Quote(player.username) +
+                                  ",\"ketratoken\":" + CSandboxControl::Quote(player.password) + "}";
+  const std::string path = "/poker/token/getrcinfo";
+  const std::string seedPath = "/_sandbox/realitycheck/seed";
+  const std::string unseeded = control.Call("POST", path, credentials);
+  EXPECT_NE(unseeded.find("\"status\":\"ok\",\"limits\":{},\"rcinfo\":{\"duration\":"), std::string::npos)
+      << unseeded;
+  const std::string answer = "{\"status\":\"ok\",\"limits\":{\"session\":{\"daily\":{\"limit\":7200}}}}";
+  control.Call("POST", seedPath, "{\"playerid\":" + CSandboxControl::Quote(player.username) + ",\"answer\":" + answer + "}");
+  EXPECT_EQ(control.Call("POST", path, credentials), answer);
+  const std::string wrong = control.Call("POST", path,
+                                         "{\"playerid\":" + CSandboxControl::Quote(player.username) +
+                                             ",\"ketratoken\":\"guess\"}");
+  EXPECT_EQ(wrong.find("limits"), std::string::npos) << wrong;
+  EXPECT_NE(wrong.find("INVALID_TOKEN"), std::string::npos) << wrong;
+  for (const char* body : {"", "[]", "{\"playerid\":1,\"ketratoken\":\"x\"}"}) {
+    try {
+      control.Call("POST", path, body);
+      FAIL() << "a malformed body was answered: " << body;
+    } catch (const std::runtime_error& error) {
+      EXPECT_NE(std::string(error.what()).find("HTTP 400"), std::string::npos) << error.what();
+    }
+  }
+  // A seed of the wrong shape is refused and leaves the answer as it was; a seed without an answer takes it away.
+  EXPECT_THROW(control.Call("POST", seedPath,
+                            "{\"playerid\":" + CSandboxControl::Quote(player.username) + ",\"answer\":[1]}"),
+               std::runtime_error);
+  EXPECT_EQ(control.Call("POST", path, credentials), answer);
+  control.Call("POST", seedPath, "{\"playerid\":" + CSandboxControl::Quote(player.username) + "}");
+  EXPECT_NE(control.Call("POST", path, credentials).find("\"rcinfo\":{\"duration\":"), std::string::npos);
+}
+
 TEST_F(SandboxHttpsTest, UnknownPathIsNotFound) {
   try {
     control.Call("GET", path);

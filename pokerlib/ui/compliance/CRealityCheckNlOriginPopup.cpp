@@ -184,6 +184,9 @@ bool CRealityCheckNlOriginPopup::Show(bool bShow)
     if (bShow || !m_bVisible || !m_pStage || !m_pJurisdictionService)
         return false;
     CKtvStageLock lock(m_pStage);
+    // The close button and the auto-close may both get here: only the first closes and completes the request.
+    if (!m_bVisible)
+        return false;
     m_spAutoCloseCall.reset();
     const int64_t nRequestId = m_llRequestId;
     const CKtvVariant payload(static_cast<long long>(nRequestId));

@@ -3,6 +3,7 @@
 // deposit limits, balance limit, session length) before a buy-in or periodically, closes itself after a few
 // seconds or on its button, and then marks the request complied.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -98,7 +99,8 @@ private:
 
     libzarn::IStage* m_pStage = nullptr;
     TKtvString<char> m_strContainerId;
-    bool m_bVisible = false;
+    // Written on the message thread and by the auto-close on the render thread; asked from every thread.
+    std::atomic<bool> m_bVisible{false};
     int64_t m_llRequestId = 0;
     std::shared_ptr<CKtvPokerCurrencyFormatter> m_spCurrencyFormatter;
     std::map<libzarn::IStage*, std::unique_ptr<__SDisplayObjectsSet__>> m_mapDisplayObjects;

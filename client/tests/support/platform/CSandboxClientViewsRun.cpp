@@ -87,6 +87,19 @@ std::vector<uint8_t> RegionRgba(const standin::headless::Frame& frame, const lib
 
 } // namespace
 
+std::shared_ptr<libzarn::IGameModule> CSandboxClientViewsRun::FindModule(
+    const std::function<bool(const std::shared_ptr<libzarn::IGameModule>&)>& fnMatch)
+{
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetExistingInstance();
+    libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
+    for (int i = 0; pModules && i < 16; ++i) {
+        std::shared_ptr<libzarn::IGameModule> spModule = pModules->GetGameModuleInstanceByIndex(i);
+        if (spModule && fnMatch(spModule))
+            return spModule;
+    }
+    return nullptr;
+}
+
 CSandboxClientViewsRun::CSandboxClientViewsRun(size_t nUserIndex, const std::string& strName)
     : CSandboxClientViewsRun(ktvsandbox::CSandboxState::Load(), nUserIndex, strName)
 {

@@ -22,6 +22,7 @@ class CTalvekLobby;
 
 namespace libzarn {
 class IDisplayObject;
+class IGameModule;
 class IStage;
 class ZarneloWindow;
 } // namespace libzarn
@@ -76,6 +77,9 @@ public:
     static bool WaitUntil(const std::function<bool()>& fnDone,
                           std::chrono::milliseconds timeout = std::chrono::seconds(60));
     static FnFind ById(const std::string& strId);
+    // The first game module the manager lists (modules being destroyed are no longer listed) that fnMatch takes.
+    static std::shared_ptr<libzarn::IGameModule> FindModule(
+        const std::function<bool(const std::shared_ptr<libzarn::IGameModule>&)>& fnMatch);
     // Taken under the stage's lock; empty when the object is not there.
     static libzarn::TRect<int> BoundsOf(libzarn::IStage* pStage, const FnFind& fnFind);
     static bool IsEmpty(const libzarn::TRect<int>& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
