@@ -1,13 +1,14 @@
 // The daily specials' notification nudges: the schedule file, the earliest due nudge fired on the juggler, "showOnce"
 // by UTC day, next Monday's nudges, login-time rows, the random spread inside a running interval, a tournament event's
-// base time, the tournament filter, the click actions, the icon that waits for the event's day textures, and the
-// 64-bit codes.
+// base time (from the fake tournaments table and the real one), the tournament filter, the click actions, the icon
+// that waits for the event's day textures, and the 64-bit codes.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
+#include "pokerlib/db/tables/tournaments/CKtvPokerDBTournamentsDataTable.h"
 #include "pokerlib/tests/services/promotions/providers/dailyspecials/support/CDailySpecialsSuite.h"
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "pokerlib/tests/table/onewindow/support/COneWindowDefinitionFile.h"
@@ -241,6 +242,33 @@ TEST_F(DailySpecialsNudgesTest, ATournamentEventsNudgeCountsFromItsEarliestTourn
         m_upProvider.reset();
         m_spDb->settings.RemoveKey(Provider::SETTINGKEY_SHOWN_DAY_NUDGES);
     }
+}
+
+TEST_F(DailySpecialsNudgesTest, TheRealTournamentsTableGivesATournamentEventsBaseTime)
+{
+    // The server's tournaments as the table keeps them (by id): a later one, one before the event, an untimed one, the
+    // earliest within the event, and one of another tag earlier still.
+    ktvpokerlib::CKtvPokerDBTournamentsDataTable table;
+    auto rules = [&table](uint64_t uId, const std::string& strRules) {
+        CKtvVariant update(CKtvVariant::VariantMap{});
+        update.AddToMap("trid", static_cast<unsigned long long>(uId));
+        update.AddToMap("rules", Json(("{\"trid\": " + std::to_string(uId) +
+                                        R"(, "tname": "Nightly", "tournamentType": "MTT")" + strRules + "}")
+                                           .c_str()));
+        table.Update(update, "rules", 0.0);
+    };
+    rules(1, R"(, "time": )" + std::to_string(DS_EVENT_START + 2 * DS_HOUR) + R"(, "tournamentTags": ["nightly"])");
+    rules(2, R"(, "time": )" + std::to_string(DS_EVENT_START - DS_HOUR) + R"(, "tournamentTags": ["nightly"])");
+    rules(3, R"(, "tournamentTags": ["nightly"])");
+    rules(4, R"(, "time": )" + std::to_string(DS_EVENT_START + DS_HOUR) + R"(, "tournamentTags": ["nightly", "ko"])");
+    rules(5, R"(, "time": )" + std::to_string(DS_EVENT_START + 60) + R"(, "tournamentTags": ["turbo"])");
+    m_spDb->pRealTournaments = &table;
+    StartWithRows(R"([{"start": -30, "text": "x"}])", "",
+                  WeekJson({{0, DayJson(17, 1, DS_EVENT_START, DS_EVENT_START + 3 * DS_HOUR, "[]", R"(["nightly"])")}}));
+    EXPECT_EQ(RunTo(DS_EVENT_START + DS_HOUR - 1801), 0u);
+    EXPECT_EQ(RunTo(DS_EVENT_START + DS_HOUR - 1800), 1u) << "half an hour before the 21:00 tournament";
+    m_upProvider.reset();
+    m_spDb->pRealTournaments = nullptr;
 }
 
 TEST_F(DailySpecialsNudgesTest, TheTournamentFilterLooksAtTheFirstTournamentByTimeInTheOrderAsked)
