@@ -2,7 +2,9 @@
 // service's schedule makes today's event (the happy hour at the engine's cash game) active, the table the lobby's
 // Play opens registers for the event's leader, the provider asks the leaderboard service for the event's weekly
 // standings, and the table shows their leader on its leader label and marks that player's seat alone. A schedule
-// the service sends again, with the event an hour ahead, brings the bundle's nudge to the open table.
+// the service sends again, with the event an hour ahead, brings the bundle's nudge to the open table. At the table
+// of another game, a press on the nudge takes the player to the lobby with the event's game chosen, whose Play opens
+// the event's table.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -16,16 +18,14 @@
 #include <string>
 
 #include "client/tables/CCashGameTable.h"
+#include "client/tests/lobby/container/platform/support/DailySpecialsSandboxSteps.h"
 #include "client/tests/lobby/container/platform/support/PromotionsWindowSandboxSteps.h"
 #include "client/tests/support/platform/CSandboxLobbyPlayer.h"
 #include "client/tests/support/platform/SandboxCashTableScripts.h"
 #include "framework/displayobj/images/CImage.h"
 #include "framework/stage/IStage.h"
-#include "pokerlib/services/promotions/IPromotionProviderItem.h"
-#include "pokerlib/services/promotions/IPromotionsHelperService.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
 #include "pokerlib/table/seats/CKtvPokerTableSeatIndicators.h"
-#include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
 
 // A namespace of its own: the unity build joins this file with its neighbours'.
 namespace tabledailyspecialstest {
@@ -60,10 +60,10 @@ std::string WeeklyLeaderboardId(int64_t nMoment)
 }
 
 // This week and the next as the status service answers "getdailyspecials": every day event 1 (the happy hour) at
-// the engine's cash game, from nStart for an hour and ten minutes.
-std::string Schedule(int64_t nStart)
+// the engine's cash game (or the given one), from nStart for an hour and ten minutes.
+std::string Schedule(int64_t nStart, int nGame = GAME)
 {
-    const std::string strDay = R"({"id":1,"tableType":0,"games":[)" + std::to_string(GAME) +
+    const std::string strDay = R"({"id":1,"tableType":0,"games":[)" + std::to_string(nGame) +
                                R"(],"gameTags":[],"start":)" + std::to_string(nStart) + R"(,"end":)" +
                                std::to_string(nStart + 4200) + "}";
     std::string strWeek = "[";
@@ -91,14 +91,6 @@ std::string StandingsSeed(const std::string& strPlayer, const std::string& strBo
            R"("points":0,"position":0}}})";
 }
 
-bool DailySpecialsActive()
-{
-    ktvpokerlib::IPromotionsHelperService* pService =
-        ktvpokerlib::CKtvPokerLibHelpersCollection::GetPromotionsHelperService();
-    ktvpokerlib::IPromotionProviderItem* pItem =
-        pService ? pService->GetPromotionProviderItemById("dailyspecials", false) : nullptr;
-    return pItem && pItem->IsPromotionProviderItemActive(nullptr);
-}
 
 // Whether the seat of that player shows the leader's mark, read under the lock of the game stage, which holds the
 // seats (the table writes their players under it).
@@ -149,7 +141,7 @@ public:
             Player player(client, Control(), m_run.Jid());
             ASSERT_TRUE(player.ShowCashGames({TABLE_NAME})) << "the lobby lists the engine's cash game";
             // Today's event waits for its game in the cash games list, then runs.
-            ASSERT_TRUE(ClientRun::WaitUntil(DailySpecialsActive)) << m_run.LogTail();
+            ASSERT_TRUE(ClientRun::WaitUntil(ktvclienttest::dailyspecials::PromotionRuns)) << m_run.LogTail();
             ASSERT_TRUE(player.ChooseCashGame(TABLE_NAME, "$0.05/$0.10"));
             ASSERT_TRUE(player.PressPlay(GAME)) << "Play opens the table\n" << m_run.LogTail();
             const Player::Table spTable = Player::CashTables(GAME).front();
@@ -211,6 +203,77 @@ TEST(TableDailySpecialsSandbox, ANewScheduleWhoseEventStartsInAnHourShowsItsNudg
         const std::string strText = Player::TextOf(pLayout, std::string(NUDGE) + "TextObj");
         EXPECT_EQ(strText.rfind("Today's daily special starts at ", 0), 0u) << strText;
     });
+    EXPECT_EQ(0, nResult);
+}
+
+// Player 112 (client/tests/support/README.md): the nudge's join action. The event's game is listed beside another
+// game of higher stakes, whose table the player sits at when the nudge comes.
+constexpr size_t JOIN_USER_INDEX = 111;
+constexpr int JOIN_EVENT_GAME = 11201;
+constexpr int JOIN_EVENT_TABLE = 112017;
+constexpr const char* JOIN_EVENT_NAME = "Hazel";
+constexpr const char* JOIN_EVENT_STAKES = "$0.05/$0.10";
+constexpr int JOIN_OTHER_GAME = 11202;
+constexpr int JOIN_OTHER_TABLE = 112027;
+constexpr const char* JOIN_OTHER_NAME = "Juniper";
+constexpr const char* JOIN_OTHER_STAKES = "$0.10/$0.20";
+constexpr const char* CASH_PANEL = "lobbyCashGamesPlaySubPagePanel";
+
+TEST(TableDailySpecialsSandbox, APressOnTheNudgeAtAnotherGamesTableChoosesTheEventsGameInTheLobbyAndItsPlayOpensIt)
+{
+    CPromotionsWindowRun run(JOIN_USER_INDEX, "table-daily-specials-join");
+    ktvsandbox::CSandboxControl& control = run.Control();
+    // The tables are every run's, so that a run killed at its time-out leaves none the next cannot replace.
+    const std::string strTables = "table-daily-specials-join";
+    control.StopTables(strTables);
+    ASSERT_FALSE(control
+                     .StartTable(ktvclienttest::WaitingCashTableScript(strTables, run.Jid(), JOIN_EVENT_GAME,
+                                                                       JOIN_EVENT_TABLE, 29, JOIN_EVENT_NAME))
+                     .empty());
+    ASSERT_FALSE(control
+                     .StartTable(ktvclienttest::WaitingCashTableScript(strTables, run.Jid(), JOIN_OTHER_GAME,
+                                                                       JOIN_OTHER_TABLE, 31, JOIN_OTHER_NAME, 10, 20))
+                     .empty());
+    // At the login today's event, at the event's game, starts in two hours: its nudge is an hour away.
+    const std::string strRules = "table-daily-specials-join-" + std::to_string(getpid());
+    control.AddGameRules(R"([{"owner":)" + ktvsandbox::CSandboxControl::Quote(strRules) + R"(,"from":)" +
+                         ktvsandbox::CSandboxControl::Quote(run.Jid()) +
+                         R"(,"action":"getdailyspecials","answers":[{"json":)" +
+                         Schedule(static_cast<int64_t>(std::time(nullptr)) + 7200, JOIN_EVENT_GAME) + "}]}]");
+    const int nResult = run.Run([&](const ClientRun::SClient& client) {
+        Player player(client, control, run.Jid());
+        libzarn::IStage* pLobby = player.LobbyStage();
+        ASSERT_TRUE(player.ShowCashGames({JOIN_EVENT_NAME, JOIN_OTHER_NAME})) << "the lobby lists both games";
+        ASSERT_TRUE(player.ChooseCashGame(JOIN_OTHER_NAME, JOIN_OTHER_STAKES));
+        ASSERT_TRUE(player.PressPlay(JOIN_OTHER_GAME)) << "Play opens the other game's table\n" << run.LogTail();
+        const Player::Table spTable = Player::CashTables(JOIN_OTHER_GAME).front();
+        libzarn::IStage* pLayout = Player::LayoutOf(spTable);
+        ASSERT_NE(pLayout, nullptr);
+        ASSERT_TRUE(ClientRun::WaitUntil(ktvclienttest::dailyspecials::PromotionRuns)) << "today's event makes the promotion run\n"
+                                                               << run.LogTail();
+        ASSERT_NO_FATAL_FAILURE(ktvclienttest::dailyspecials::ForgetShownNudges());
+
+        // The service moves the start on: the nudge an hour ahead is due in a few seconds and shows at the table.
+        run.Push("status", Schedule(static_cast<int64_t>(std::time(nullptr)) + 3605, JOIN_EVENT_GAME));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return Player::Shown(pLayout, NUDGE); }, 90s))
+            << "the nudge shows at the other game's table\n" << run.LogTail();
+        EXPECT_TRUE(Player::Shown(pLobby, Player::TextIn(CASH_PANEL, JOIN_OTHER_STAKES)))
+            << "the lobby still has the other game chosen";
+
+        // A press on the nudge's panel runs its join action and dismisses it.
+        ASSERT_TRUE(Player::ClickUntil(pLayout, Player::ById(std::string(NUDGE) + "ContainerContent"),
+                                       [&] { return !Player::Shown(pLayout, NUDGE); }))
+            << "the press dismisses the nudge";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            return Player::Shown(pLobby, Player::TextIn(CASH_PANEL, JOIN_EVENT_STAKES)) &&
+                   Player::Shown(pLobby, "lobbyCashGamesPlaySubPageButtonPlay");
+        })) << "the lobby chooses the event's game\n" << run.LogTail();
+        EXPECT_FALSE(Player::Shown(pLobby, Player::TextIn(CASH_PANEL, JOIN_OTHER_STAKES)));
+        ASSERT_TRUE(player.PressPlay(JOIN_EVENT_GAME)) << "Play opens the event's table\n" << run.LogTail();
+        EXPECT_EQ(Player::CashTables(JOIN_OTHER_GAME).size(), 1u) << "the other game's table stays open";
+    });
+    control.RemoveGameRules(strRules);
+    control.StopTables(strTables);
     EXPECT_EQ(0, nResult);
 }
 

@@ -16,6 +16,7 @@
 
 #include "client/lobby/welcome/CTalvekWelcomeScreen.h"
 #include "client/lobby/welcome/ITalvekWelcomeScreenPage.h"
+#include "client/tests/lobby/container/platform/support/DailySpecialsSandboxSteps.h"
 #include "client/tests/lobby/container/platform/support/PromotionsWindowSandboxSteps.h"
 #include "client/tests/support/platform/CSandboxLobbyPlayer.h"
 #include "client/tests/support/platform/SandboxCashTableScripts.h"
@@ -125,14 +126,7 @@ TEST(LobbyDailySpecialsSandbox, TheServersScheduleShowsTodaysSpecialOnItsPageAnd
 }
 
 // Whether the daily specials run for the player.
-bool DailySpecialsRun()
-{
-    ktvpokerlib::IPromotionsHelperService* pService =
-        ktvpokerlib::CKtvPokerLibHelpersCollection::GetPromotionsHelperService();
-    ktvpokerlib::IPromotionProviderItem* pItem =
-        pService ? pService->GetPromotionProviderItemById("dailyspecials", false) : nullptr;
-    return pItem && pItem->IsPromotionProviderItemActive(nullptr);
-}
+using ktvclienttest::dailyspecials::PromotionRuns;
 
 // Under the stage's lock: the object of the welcome screen's first page that reads the text.
 ClientRun::FnFind WelcomePageButton(const std::shared_ptr<CTalvekWelcomeScreen>& spScreen, const std::string& strText)
@@ -153,7 +147,7 @@ TEST(LobbyDailySpecialsSandbox, TheWelcomeScreensDailySpecialsPageOpensTheWeekOf
         libzarn::IStage* pModal = client.pModalStage;
         ASSERT_FALSE(run.Control().GameRequests({{"from", run.Jid()}, {"action", "getdailyspecials"}}, 1, 30s).empty());
         // As the "welcome" link asks for it, once the special is active.
-        ASSERT_TRUE(ClientRun::WaitUntil(DailySpecialsRun)) << run.LogTail();
+        ASSERT_TRUE(ClientRun::WaitUntil(PromotionRuns)) << run.LogTail();
         libzarn::CBoss::GetInstance()->BroadcastFrameworkMessage(talveklobby::GM_KTVPOKER_WELCOME_SCREEN_SHOW, CKtvVariant());
         std::shared_ptr<CTalvekWelcomeScreen> spScreen;
         ASSERT_TRUE(ClientRun::WaitUntil([&] {
@@ -184,17 +178,8 @@ constexpr const char* NUDGE = "notificationNudgeCtrl";
 // The special's start as the schedules give it: the bundle's nudges come an hour before it.
 constexpr int64_t NUDGE_LEAD_S = 3600;
 
-// The nudges this player was shown today are forgotten, so that a run repeated on the same day sees its nudge again
-// (each is shown once a day).
-void ForgetShownNudges()
-{
-    auto spDatabase = CKtvPokerLibApplicationFactory::GetAppDatabase();
-    auto* pSettings =
-        spDatabase ? ktvpokerlib::QueryAppDBTable<ktvpokerlib::IKtvCommonDBUserSettingsTable>(*spDatabase) : nullptr;
-    ASSERT_NE(pSettings, nullptr);
-    pSettings->SetValue(ktvpokerlib::CDailySpecialsPromotionProvider::SETTINGKEY_SHOWN_DAY_NUDGES,
-                        CKtvVariant(CKtvVariant::VariantMap()));
-}
+// The nudges this player was shown today are forgotten, so that a run repeated on the same day sees its nudge again.
+using ktvclienttest::dailyspecials::ForgetShownNudges;
 
 TEST(LobbyDailySpecialsSandbox, AtATableTheSpecialsNudgeShowsAnHourBeforeItStartsAndItsCloseButtonHidesIt)
 {
@@ -222,7 +207,7 @@ TEST(LobbyDailySpecialsSandbox, AtATableTheSpecialsNudgeShowsAnHourBeforeItStart
         const Player::Table spTable = Player::CashTables(NUDGE_GAME).front();
         libzarn::IStage* pLayout = Player::LayoutOf(spTable);
         ASSERT_NE(pLayout, nullptr);
-        ASSERT_TRUE(ClientRun::WaitUntil(DailySpecialsRun))
+        ASSERT_TRUE(ClientRun::WaitUntil(PromotionRuns))
             << "today's special makes the promotion run\n" << run.LogTail();
         EXPECT_FALSE(Player::Shown(pLayout, NUDGE)) << "no nudge is due yet";
         ASSERT_NO_FATAL_FAILURE(ForgetShownNudges());

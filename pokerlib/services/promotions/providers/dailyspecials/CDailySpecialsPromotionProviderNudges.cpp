@@ -40,15 +40,24 @@ const TKtvString<char>& Text(const CKtvVariant& map, const char* pszKey)
     return pValue && pValue->GetType() == CKtvVariant::Type::STRING ? pValue->AsString() : s_strNone;
 }
 
-// Tournaments by "time" (a missing time is 0), stable.
-void SortByTime(std::vector<CKtvVariant>& vecTournaments, bool bDescending)
+// The tournament that the list ordered by "time" (a missing time is 0; stable, so the one listed first among equal
+// times) would show first among those starting within [ullFrom, ullTo]: the earliest, or with bLatest the latest.
+// One pass, the list left as it is; null when none starts within.
+const CKtvVariant* FirstByTime(const std::vector<CKtvVariant>& vecTournaments, bool bLatest, uint64_t ullFrom = 0,
+                               uint64_t ullTo = std::numeric_limits<uint64_t>::max())
 {
-    std::stable_sort(vecTournaments.begin(), vecTournaments.end(),
-                     [bDescending](const CKtvVariant& a, const CKtvVariant& b) {
-                         const uint64_t ullA = dbread::UInt64(dbread::Find(a, "time"));
-                         const uint64_t ullB = dbread::UInt64(dbread::Find(b, "time"));
-                         return bDescending ? ullA > ullB : ullA < ullB;
-                     });
+    const CKtvVariant* pFirst = nullptr;
+    uint64_t ullFirst = 0;
+    for (const CKtvVariant& tournament : vecTournaments) {
+        const uint64_t ullTime = dbread::UInt64(dbread::Find(tournament, "time"));
+        if (ullTime < ullFrom || ullTime > ullTo)
+            continue;
+        if (!pFirst || (bLatest ? ullTime > ullFirst : ullTime < ullFirst)) {
+            pFirst = &tournament;
+            ullFirst = ullTime;
+        }
+    }
+    return pFirst;
 }
 
 CKtvVariant TagList(const std::vector<TKtvString<char>>& vecTags)
@@ -237,13 +246,9 @@ bool CDailySpecialsPromotionProvider::BaseTime(const EventRecord& record, const 
         filter.AddToMap("tags", TagList(record.vecTags));
         std::vector<CKtvVariant> vecTournaments;
         m_pTournaments->GetMttValidList(filter, vecTournaments);
-        SortByTime(vecTournaments, false);
-        for (const CKtvVariant& tournament : vecTournaments) {
-            const uint64_t ullTime = dbread::UInt64(dbread::Find(tournament, "time"));
-            if (ullTime >= record.ullStart && ullTime <= record.ullEnd) {
-                ullBaseOut = ClampedSum(ullTime, llOffset);
-                return true;
-            }
+        if (const CKtvVariant* pFirst = FirstByTime(vecTournaments, false, record.ullStart, record.ullEnd)) {
+            ullBaseOut = ClampedSum(dbread::UInt64(dbread::Find(*pFirst, "time")), llOffset);
+            return true;
         }
     }
     const CKtvVariant* pDefault = dbread::Find(row, "defaultStartTimeMTT");
@@ -341,8 +346,7 @@ int CDailySpecialsPromotionProvider::CanNudgeBeScheduledByTheCustomFilter(int nF
     m_pTournaments->GetMttValidList(query, vecTournaments);
     if (vecTournaments.empty())
         return Flag(query, "__dsInternal_NoRecordsAsPassed", false) ? 0 : -2;
-    SortByTime(vecTournaments, Flag(query, "__dsInternal_GamesListSortDesc", false));
-    const CKtvVariant& first = vecTournaments.front();
+    const CKtvVariant& first = *FirstByTime(vecTournaments, Flag(query, "__dsInternal_GamesListSortDesc", false));
     if (nFilter == 1 && (first.KeyExists("__registered") || first.KeyExists("__eliminated")))
         return -1;
     if (CKtvPokerLibHelpersCollection::HasTournamentStarted(first)) {

@@ -1,12 +1,14 @@
 // The daily specials' notification nudges: the schedule file, the earliest due nudge fired on the juggler, "showOnce"
-// by UTC day, next Monday's nudges, login-time rows, the random spread inside a running interval, the tournament
-// filter, the click actions, the icon that waits for the event's day textures, and the 64-bit codes.
+// by UTC day, next Monday's nudges, login-time rows, the random spread inside a running interval, a tournament event's
+// base time (from the fake tournaments table and the real one), the tournament filter, the click actions, the icon
+// that waits for the event's day textures, and the 64-bit codes.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
+#include "pokerlib/db/tables/tournaments/CKtvPokerDBTournamentsDataTable.h"
 #include "pokerlib/tests/services/promotions/providers/dailyspecials/support/CDailySpecialsSuite.h"
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "pokerlib/tests/table/onewindow/support/COneWindowDefinitionFile.h"
@@ -168,15 +170,22 @@ TEST_F(DailySpecialsNudgesTest, ASpreadAlreadyRunningDrawsFromWhatIsLeftOfIt)
     }
 }
 
-TEST_F(DailySpecialsNudgesTest, TheTournamentFilterAnswersAllowedRefusedOrNoTournament)
+// Tournament event 19 of the "nightly" tournaments, from 20:00 to 23:00.
+ktvpokerlib::IKtvPokerDBDailySpecialsPromo::EventRecord NightlyEvent()
 {
-    Start();
     ktvpokerlib::IKtvPokerDBDailySpecialsPromo::EventRecord record;
     record.nId = 19;
     record.nEventTableType = 1;
     record.vecTags = {"nightly"};
     record.ullStart = DS_EVENT_START;
     record.ullEnd = DS_EVENT_START + 3 * DS_HOUR;
+    return record;
+}
+
+TEST_F(DailySpecialsNudgesTest, TheTournamentFilterAnswersAllowedRefusedOrNoTournament)
+{
+    Start();
+    const ktvpokerlib::IKtvPokerDBDailySpecialsPromo::EventRecord record = NightlyEvent();
     auto tournament = [](const std::string& strExtra) {
         return Json(("{\"id\": 1, \"tags\": [\"nightly\"], \"time\": " + std::to_string(DS_EVENT_START + DS_HOUR) + strExtra + "}")
                         .c_str());
@@ -206,6 +215,96 @@ TEST_F(DailySpecialsNudgesTest, TheTournamentFilterAnswersAllowedRefusedOrNoTour
         SetNow(DS_EVENT_START + 2 * DS_HOUR);
         const CKtvVariant params = Json(c.pszParams);
         EXPECT_EQ(m_upProvider->CanNudgeBeScheduledByTheCustomFilter(c.nFilter, &params, record), c.nResult) << c.pszName;
+    }
+}
+
+// A tournament as the tournaments table lists it: its id, tags "nightly", its start time (none when 0) and more keys.
+CKtvVariant NightlyTournament(int nId, int64_t nTime, const std::string& strExtra = "")
+{
+    const std::string strTime = nTime ? ", \"time\": " + std::to_string(nTime) : "";
+    return Json(("{\"id\": " + std::to_string(nId) + ", \"tags\": [\"nightly\"]" + strTime + strExtra + "}").c_str());
+}
+
+TEST_F(DailySpecialsNudgesTest, ATournamentEventsNudgeCountsFromItsEarliestTournamentWithinTheEvent)
+{
+    // Listed out of order: one after the earliest in the event, one before the event, one without a time, and the
+    // earliest in the event twice.
+    for (const int64_t nBefore : {DS_EVENT_START - DS_HOUR, DS_EVENT_START - 1}) {
+        SetNow(DS_MONDAY + 10 * DS_HOUR);
+        m_spDb->tournaments.vecTournaments = {
+            NightlyTournament(1, DS_EVENT_START + 2 * DS_HOUR), NightlyTournament(2, nBefore),
+            NightlyTournament(3, 0), NightlyTournament(4, DS_EVENT_START + DS_HOUR),
+            NightlyTournament(5, DS_EVENT_START + DS_HOUR)};
+        StartWithRows(R"([{"start": -30, "text": "x"}])", "",
+                      WeekJson({{0, DayJson(17, 1, DS_EVENT_START, DS_EVENT_START + 3 * DS_HOUR, "[]", R"(["nightly"])")}}));
+        EXPECT_EQ(RunTo(DS_EVENT_START + DS_HOUR - 1801), 0u) << nBefore;
+        EXPECT_EQ(RunTo(DS_EVENT_START + DS_HOUR - 1800), 1u) << "half an hour before the 21:00 tournament, " << nBefore;
+        m_upProvider.reset();
+        m_spDb->settings.RemoveKey(Provider::SETTINGKEY_SHOWN_DAY_NUDGES);
+    }
+}
+
+TEST_F(DailySpecialsNudgesTest, TheRealTournamentsTableGivesATournamentEventsBaseTime)
+{
+    // The server's tournaments as the table keeps them (by id): a later one, one before the event, an untimed one, the
+    // earliest within the event, and one of another tag earlier still.
+    ktvpokerlib::CKtvPokerDBTournamentsDataTable table;
+    auto rules = [&table](uint64_t uId, const std::string& strRules) {
+        CKtvVariant update(CKtvVariant::VariantMap{});
+        update.AddToMap("trid", static_cast<unsigned long long>(uId));
+        update.AddToMap("rules", Json(("{\"trid\": " + std::to_string(uId) +
+                                        R"(, "tname": "Nightly", "tournamentType": "MTT")" + strRules + "}")
+                                           .c_str()));
+        table.Update(update, "rules", 0.0);
+    };
+    rules(1, R"(, "time": )" + std::to_string(DS_EVENT_START + 2 * DS_HOUR) + R"(, "tournamentTags": ["nightly"])");
+    rules(2, R"(, "time": )" + std::to_string(DS_EVENT_START - DS_HOUR) + R"(, "tournamentTags": ["nightly"])");
+    rules(3, R"(, "tournamentTags": ["nightly"])");
+    rules(4, R"(, "time": )" + std::to_string(DS_EVENT_START + DS_HOUR) + R"(, "tournamentTags": ["nightly", "ko"])");
+    rules(5, R"(, "time": )" + std::to_string(DS_EVENT_START + 60) + R"(, "tournamentTags": ["turbo"])");
+    m_spDb->pRealTournaments = &table;
+    StartWithRows(R"([{"start": -30, "text": "x"}])", "",
+                  WeekJson({{0, DayJson(17, 1, DS_EVENT_START, DS_EVENT_START + 3 * DS_HOUR, "[]", R"(["nightly"])")}}));
+    EXPECT_EQ(RunTo(DS_EVENT_START + DS_HOUR - 1801), 0u);
+    EXPECT_EQ(RunTo(DS_EVENT_START + DS_HOUR - 1800), 1u) << "half an hour before the 21:00 tournament";
+    m_upProvider.reset();
+    m_spDb->pRealTournaments = nullptr;
+}
+
+TEST_F(DailySpecialsNudgesTest, TheTournamentFilterLooksAtTheFirstTournamentByTimeInTheOrderAsked)
+{
+    Start();
+    const ktvpokerlib::IKtvPokerDBDailySpecialsPromo::EventRecord record = NightlyEvent();
+    const std::string strRegistered = R"(, "__registered": true)";
+    struct SCase {
+        const char* pszName;
+        std::vector<CKtvVariant> vecTournaments;
+        bool bDescending;
+        int nResult;
+    };
+    const SCase cases[] = {
+        {"earliest open, a later one registered",
+         {NightlyTournament(1, DS_EVENT_START + 2 * DS_HOUR, strRegistered), NightlyTournament(2, DS_EVENT_START + 60)},
+         false, 0},
+        {"latest first: the registered one",
+         {NightlyTournament(1, DS_EVENT_START + 2 * DS_HOUR, strRegistered), NightlyTournament(2, DS_EVENT_START + 60)},
+         true, -1},
+        {"two at the earliest time: the one listed first",
+         {NightlyTournament(1, DS_EVENT_START + 2 * DS_HOUR), NightlyTournament(2, DS_EVENT_START + 60, strRegistered),
+          NightlyTournament(3, DS_EVENT_START + 60)},
+         false, -1},
+        {"two at the latest time: the one listed first",
+         {NightlyTournament(1, DS_EVENT_START + 60, strRegistered), NightlyTournament(2, DS_EVENT_START + DS_HOUR),
+          NightlyTournament(3, DS_EVENT_START + DS_HOUR, strRegistered)},
+         true, 0},
+    };
+    SetNow(DS_EVENT_START - DS_HOUR);
+    for (const SCase& c : cases) {
+        m_spDb->tournaments.vecTournaments = c.vecTournaments;
+        CKtvVariant params(CKtvVariant::VariantMap{});
+        if (c.bDescending)
+            params.AddToMap("__dsInternal_GamesListSortDesc", true);
+        EXPECT_EQ(m_upProvider->CanNudgeBeScheduledByTheCustomFilter(1, &params, record), c.nResult) << c.pszName;
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // An application database for the daily-specials provider: the real daily-specials table (filled from a
 // "getdailyspecials" payload), user settings that keep what is written, cash games, sit-and-go queues and
-// tournaments a test sets, and a leaderboards table whose records and subscriptions a test sets and reads.
+// tournaments a test sets (or, once given, the real tournaments table), and a leaderboards table whose records and
+// subscriptions a test sets and reads.
 // Login time and flash ids as set. Not thread-safe: set up first, then read.
 
 #include <cstring>
@@ -185,7 +186,7 @@ public:
         else if (std::strcmp(pszIID, IKtvPokerDBSNGQueuesTable::IID) == 0)
             pTable = static_cast<IKtvPokerDBSNGQueuesTable*>(&queues);
         else if (std::strcmp(pszIID, IKtvPokerDBTournamentsDataTable::IID) == 0)
-            pTable = static_cast<IKtvPokerDBTournamentsDataTable*>(&tournaments);
+            pTable = pRealTournaments ? pRealTournaments : static_cast<IKtvPokerDBTournamentsDataTable*>(&tournaments);
         else if (std::strcmp(pszIID, IKtvPokerDBLeaderboardsTable::IID) == 0)
             pTable = static_cast<IKtvPokerDBLeaderboardsTable*>(&leaderboards);
         else if (std::strcmp(pszIID, IKtvPokerTokenData::IID) == 0)
@@ -203,6 +204,7 @@ public:
     CFakeCashGamesTable cash;
     CDailySpecialsQueues queues;
     CDailySpecialsTournaments tournaments;
+    ktvpokerlib::IKtvPokerDBTournamentsDataTable* pRealTournaments = nullptr;
     CDailySpecialsLeaderboards leaderboards;
     CJurisdictionTokenData token;
     std::set<std::string> setMissing;
