@@ -1,8 +1,8 @@
 // The browser engine on the real headless browser, with pages from the sandbox over HTTPS: one engine for the
 // program, ready once; a browser of the requested size whose page paints reach the listener (created only inside a
 // later Update), its background transparent or opaque, cookies set and deleted, page calls from the main frame and
-// readiness from a frame of another origin, its destruction, a browser process that dies under the engine, and no
-// browser process left once the engine ended.
+// readiness from a frame of another origin, a new window a page opens asked about and never made, its destruction,
+// a browser process that dies under the engine, and no browser process left once the engine ended.
 
 #include <gtest/gtest.h>
 
@@ -326,6 +326,39 @@ TEST_F(ChromiumEngineTest, ANavigationThePageAsksForIsAskedAboutAndAVetoKeepsThe
     listener.pClient->ExecuteJavaScript(("location.href = '" + strNext + "';").c_str());
     EXPECT_TRUE(PumpUntil([&] { return loaded(strNext); })) << ::testing::PrintToString(listener.vecEvents);
     EXPECT_TRUE(HasEvent(listener, "DenyNavigationTo? " + strNext));
+    DestroyClient(listener);
+}
+
+TEST_F(ChromiumEngineTest, ANewWindowAPageOpensIsAskedAboutAndNoOtherBrowserComes)
+{
+    CRecordingBrowserListener listener;
+    s_pEngine->CreateBrowser(MakeBrowserInfo(64, 64, false), "about:blank", &listener);
+    ASSERT_TRUE(PumpUntil([&] { return listener.pClient != nullptr; }));
+    const std::string strPage = s_spSandbox->httpsBase + "/web/window-open.html";
+    listener.pClient->Load(strPage.c_str());
+    ASSERT_TRUE(PumpUntil([&] {
+        return std::any_of(listener.vecEvents.begin(), listener.vecEvents.end(), [&](const std::string& str) {
+            return str.rfind("LoadFinished ", 0) == 0 && str.find(" " + strPage + " main ") != std::string::npos;
+        });
+    })) << ::testing::PrintToString(listener.vecEvents);
+    // Whether the listener lets it or not, the off-screen browser makes no second browser of the new window.
+    for (const bool bAllow : {false, true}) {
+        SCOPED_TRACE(bAllow ? "allowed" : "refused");
+        listener.bAllowWindows = bAllow;
+        listener.vecEvents.clear();
+        // A click of the player's opens it: the page's own gesture.
+        CKtvVariant down, up;
+        down.AddToMap("message", 513);
+        up.AddToMap("message", 514);
+        listener.pClient->SendMouseClickEvent(20, 20, down);
+        listener.pClient->SendMouseClickEvent(20, 20, up);
+        const std::string strAsked =
+            "CanCreateChildBrowser? " + strPage + " " + s_spSandbox->httpsBase + "/web/red-block.html?popup";
+        EXPECT_TRUE(PumpUntil([&] { return HasEvent(listener, strAsked); }))
+            << ::testing::PrintToString(listener.vecEvents);
+        EXPECT_EQ(s_pEngine->GetBrowserClientCount(), 1u);
+        EXPECT_FALSE(HasEvent(listener, "Destroyed")) << "the opener stays";
+    }
     DestroyClient(listener);
 }
 
