@@ -1,8 +1,9 @@
 // The browser engine on the real headless browser, with pages from the sandbox over HTTPS: one engine for the
 // program, ready once; a browser of the requested size whose page paints reach the listener (created only inside a
-// later Update), its background transparent or opaque, cookies set and deleted, page calls from the main frame and
-// readiness from a frame of another origin, a new window a page opens asked about and never made, its destruction,
-// a browser process that dies under the engine, and no browser process left once the engine ended.
+// later Update), its background transparent or opaque, cookies set and deleted (and a page's own kept over its
+// reload), page calls from the main frame and readiness from a frame of another origin, a new window a page opens
+// asked about and never made, its destruction, a browser process that dies under the engine, and no browser
+// process left once the engine ended.
 
 #include <gtest/gtest.h>
 
@@ -253,6 +254,37 @@ TEST_F(ChromiumEngineTest, ACookieSetGoesWithTheNextRequestAndADeletedOneDoesNot
     listener.pClient->Load((s_strRedBlockPage + "?deleted").c_str());
     EXPECT_TRUE(PumpUntil([&] { return LatestCookieHeader(control, strPath, "deleted") != "(no request)"; }));
     EXPECT_EQ(LatestCookieHeader(control, strPath, "deleted").find("ktvcookie"), std::string::npos);
+    DestroyClient(listener);
+}
+
+TEST_F(ChromiumEngineTest, ACookieThePageSetsGoesWithItsReload)
+{
+    ktvsandbox::CSandboxControl control(*s_spSandbox);
+    CRecordingBrowserListener listener;
+    s_pEngine->CreateBrowser(MakeBrowserInfo(64, 64, false), "about:blank", &listener);
+    ASSERT_TRUE(PumpUntil([&] { return listener.pClient != nullptr; }));
+    const std::string strPath = "/web/cookie.html";
+    const std::string strQuery = "reload-" + std::to_string(getpid());
+    const auto requests = [&] {
+        const auto records = control.HttpRequests({{"path", strPath}});
+        return std::count_if(records.begin(), records.end(),
+                             [&](const auto& record) { return record.query == strQuery; });
+    };
+    const std::string strPage = s_spSandbox->httpsBase + strPath + "?" + strQuery;
+    listener.pClient->Load(strPage.c_str());
+    ASSERT_TRUE(PumpUntil([&] {
+        return std::any_of(listener.vecEvents.begin(), listener.vecEvents.end(), [&](const std::string& str) {
+            return str.rfind("LoadFinished ", 0) == 0 && str.find(" " + strPage + " main ") != std::string::npos;
+        });
+    })) << ::testing::PrintToString(listener.vecEvents);
+    ASSERT_EQ(requests(), 1);
+    EXPECT_EQ(LatestCookieHeader(control, strPath, strQuery).find("pagecookie"), std::string::npos)
+        << "the first load has no cookie yet";
+
+    listener.pClient->Reload(false);
+    ASSERT_TRUE(PumpUntil([&] { return requests() >= 2; }));
+    EXPECT_NE(LatestCookieHeader(control, strPath, strQuery).find("pagecookie=kept"), std::string::npos)
+        << LatestCookieHeader(control, strPath, strQuery);
     DestroyClient(listener);
 }
 
