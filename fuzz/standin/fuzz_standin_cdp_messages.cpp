@@ -33,6 +33,12 @@ void ReadLikeTheBackend(const CCdpMessage& message)
     (void)message.Text({"frameId"});
     (void)message.Text({"frame", "parentId"});
     (void)message.Text({"frame", "url"});
+    (void)message.Text({"url"});
+    (void)message.Text({"windowName"});
+    (void)message.Flag({"userGesture"});
+    (void)message.Text({"targetInfo", "openerId"});
+    (void)message.Text({"targetInfo", "type"});
+    (void)message.Text({"targetInfo", "targetId"});
     (void)message.Number({"sessionId"});
     (void)message.Flag({"metadata", "deviceWidth"});
     (void)message.Count({"cookies"});

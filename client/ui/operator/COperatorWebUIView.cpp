@@ -3,6 +3,8 @@
 
 #include "client/ui/operator/COperatorWebUIView.h"
 
+#include "client/log/CClientLog.h"
+#include "client/manager/CTalvekPokerManager.h"
 #include "client/ui/operator/IPrivacyConsentService.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDevice.h"
@@ -354,7 +356,11 @@ void COperatorWebUIView::OnWebViewWantsToOpenNewWindow(libzarn::IEvent* pEvent)
     const Str* pUrl = pEvent ? static_cast<const Str*>(pEvent->GetUserData()) : nullptr;
     if (!pUrl || pUrl->empty())
         return;
-    if (libzarn::CApp* pApp = libzarn::CApp::TryGetInstance())
+    // Only an https address goes to the system browser: the page names any address it likes, and the system's
+    // opener would open a file or another program's scheme as readily. Either way no window of the page's opens.
+    if (!CTalvekPokerManager::IsOpenableUrl(*pUrl))
+        CClientLog::GetInstance().Write("An operator page asked to open a new window that is not https: refused");
+    else if (libzarn::CApp* pApp = libzarn::CApp::TryGetInstance())
         pApp->openURL(pUrl->c_str());
     pEvent->StopImmediatePropagation();
 }

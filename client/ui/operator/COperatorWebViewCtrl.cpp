@@ -343,7 +343,10 @@ void COperatorWebViewCtrl::SetCookieThenDestroyView(const Str& strUrl, const Str
         DestroyView();
         return;
     }
-    PushBrowserCommand([strUrl, strCookie](CPokerWebView& view, IKetraCEFBrowserClient& client) {
+    // The command holds the control: its owner lets it go now (a closed window, a logout), and the sign-out cookie
+    // must still reach the browser before the browser goes.
+    PushBrowserCommand([spKeep = GetSelfDisplayObjectPtr(), strUrl, strCookie](CPokerWebView& view,
+                                                                                IKetraCEFBrowserClient& client) {
         client.SetCookie(strUrl, strCookie);
         view.DestroyView();
     });

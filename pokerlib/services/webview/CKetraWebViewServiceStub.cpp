@@ -40,7 +40,7 @@ void CKetraWebViewServiceStub::PushCommandToEngineProcess(std::shared_ptr<libzar
     if (!target || !command)
         return;
     std::lock_guard lock(m_mtxCommands);
-    m_dqCommands.emplace_back(target, std::move(command));
+    m_vecCommands.emplace_back(target, std::move(command));
 }
 
 bool CKetraWebViewServiceStub::RegisterEngineView(IKetraWebViewServiceEngineView* view)
@@ -100,20 +100,23 @@ void CKetraWebViewServiceStub::ProceedEngineViews()
 
 void CKetraWebViewServiceStub::ProceedCommands()
 {
-    // Each command runs without the queue's lock: a command takes its view's stage lock, under which other threads
-    // queue commands. Those a command queues run in this pass, after it.
+    // The queue is taken whole under its lock and its commands run without it: a command takes its view's stage
+    // lock, under which other threads queue commands. Those a command queues run in this pass, after the rest. The
+    // emptied list goes back as the queue, keeping its room for the next frame's.
+    std::vector<Command> vecRun;
     for (;;) {
-        std::pair<std::weak_ptr<libzarn::IDisplayObject>, std::function<void()>> command;
         {
             std::lock_guard lock(m_mtxCommands);
-            if (m_dqCommands.empty())
+            vecRun.swap(m_vecCommands);
+            if (vecRun.empty())
                 return;
-            command = std::move(m_dqCommands.front());
-            m_dqCommands.pop_front();
         }
         // The target cannot be released while its command runs.
-        if (const std::shared_ptr<libzarn::IDisplayObject> spTarget = command.first.lock())
-            command.second();
+        for (Command& command : vecRun)
+            if (const std::shared_ptr<libzarn::IDisplayObject> spTarget = command.first.lock())
+                command.second();
+        // Outside the lock: what a command holds may be a view, whose release reaches the service.
+        vecRun.clear();
     }
 }
 

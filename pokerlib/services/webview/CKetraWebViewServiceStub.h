@@ -3,7 +3,6 @@
 // pump that runs on "next_frame" in a fixed order (create browsers, engine update, view events, commands, destroy
 // browsers). Queues may be filled from any thread; the pump runs on the main thread.
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -57,7 +56,8 @@ protected:
     std::shared_ptr<libzarn::CEventListener> m_spNextFrameListener;
     std::recursive_mutex m_mtxBrowserQueues;
     std::recursive_mutex m_mtxCommands;
-    std::deque<std::pair<std::weak_ptr<libzarn::IDisplayObject>, std::function<void()>>> m_dqCommands;
+    using Command = std::pair<std::weak_ptr<libzarn::IDisplayObject>, std::function<void()>>;
+    std::vector<Command> m_vecCommands;
     std::vector<IKetraWebViewServiceEngineView*> m_vecEngineViews;
     std::recursive_mutex m_mtxEngineViews;
 };

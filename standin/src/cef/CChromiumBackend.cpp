@@ -3,6 +3,7 @@
 
 #include "cef/CChromiumBackend.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -263,6 +264,8 @@ void CChromiumBackend::Handle(const CCdpMessage& message)
     if (!message.IsEvent())
         return;
     const std::vector<CefRefPtr<CChromiumBrowser>> vecBrowsers = m_vecBrowsers;
+    if (message.Method() == "Target.targetCreated" && message.SessionId().empty())
+        ClosePopupTarget(message, vecBrowsers);
     for (const auto& spBrowser : vecBrowsers) {
         if (!message.SessionId().empty()) {
             if (spBrowser->OwnsSession(message.SessionId()))
@@ -276,6 +279,22 @@ void CChromiumBackend::Handle(const CCdpMessage& message)
             spBrowser->SetTitle(message.Text({"targetInfo", "title"}));
         }
     }
+}
+
+void CChromiumBackend::ClosePopupTarget(const CCdpMessage& message,
+                                        const std::vector<CefRefPtr<CChromiumBrowser>>& vecBrowsers)
+{
+    // A page one of the browsers' pages opened: its browser heard of it (Page.windowOpen) and it has no place to
+    // show off screen, so it goes at once, before it loads anything further.
+    const std::string strOpener = message.Text({"targetInfo", "openerId"});
+    if (strOpener.empty() || message.Text({"targetInfo", "type"}) != "page")
+        return;
+    const bool bOurs = std::any_of(vecBrowsers.begin(), vecBrowsers.end(), [&](const auto& spBrowser) {
+        return !spBrowser->TargetId().empty() && spBrowser->TargetId() == strOpener;
+    });
+    const std::string strPopup = message.Text({"targetInfo", "targetId"});
+    if (bOurs && !strPopup.empty())
+        Call("Target.closeTarget", "{\"targetId\":" + CCdpMessage::Quote(strPopup) + "}");
 }
 
 void CChromiumBackend::CloseEveryBrowser()

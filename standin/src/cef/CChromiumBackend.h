@@ -53,6 +53,7 @@ private:
     bool Start(const CefSettings& settings, CefRefPtr<CefApp> spApp);
     std::vector<std::string> LaunchArguments(const CefSettings& settings, CefRefPtr<CefApp> spApp);
     void Handle(const CCdpMessage& message);
+    void ClosePopupTarget(const CCdpMessage& message, const std::vector<CefRefPtr<CChromiumBrowser>>& vecBrowsers);
     void OnVersion(const CCdpMessage& reply);
     void CloseEveryBrowser();
     void Stop();

@@ -251,6 +251,21 @@ void CChromiumBrowser::OnNavigationRequested(const CCdpMessage& event)
         Command("Page.stopLoading", "{}");
 }
 
+void CChromiumBrowser::OnWindowOpen(const CCdpMessage& event)
+{
+    // A new window the page opens (window.open, a link with a target) is the life-span handler's to take or cancel;
+    // an off-screen browser has no window to show it in, so the browser's own new page is closed either way (the
+    // backend closes every page a browser's page opens).
+    CefRefPtr<CefLifeSpanHandler> spLife = m_spClient ? m_spClient->GetLifeSpanHandler() : nullptr;
+    const std::string strUrl = event.Text({"url"});
+    if (!spLife || m_bClosed)
+        return;
+    if (!spLife->OnBeforePopup(this, m_spMainFrame, m_nNextPopupId++, strUrl, event.Text({"windowName"}),
+                               event.Flag({"userGesture"})))
+        std::fprintf(stderr, "browser: a page's new window (%s) has no place off screen and is closed\n",
+                     strUrl.c_str());
+}
+
 void CChromiumBrowser::AfterCookies(const std::string& strMethod, const std::string& strParams)
 {
     // A cookie set before a load goes with it.
@@ -561,6 +576,8 @@ void CChromiumBrowser::Handle(const CCdpMessage& event)
             AsFrame(spFrame).SetURL(strUrl);
     } else if (strMethod == "Page.frameRequestedNavigation" && bMainSession) {
         OnNavigationRequested(event);
+    } else if (strMethod == "Page.windowOpen" && bMainSession) {
+        OnWindowOpen(event);
     } else if (strMethod == "Page.frameAttached") {
         SubFrame(event.Text({"frameId"}));
     } else if (strMethod == "Page.frameDetached") {

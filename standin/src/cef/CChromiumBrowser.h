@@ -61,6 +61,7 @@ private:
     void ReportLoadError(const std::string& strErrorText, const std::string& strUrl);
     void OnResponseHeaders(const CCdpMessage& event);
     void OnNavigationRequested(const CCdpMessage& event);
+    void OnWindowOpen(const CCdpMessage& event);
     void HandleRuntime(const CCdpMessage& event);
     void SetUpSession(const std::string& strSession);
     void OnChildAttached(const CCdpMessage& event);
@@ -79,6 +80,7 @@ private:
     int m_nId;
     int m_nWidth;
     int m_nHeight;
+    int m_nNextPopupId = 1;
     bool m_bTransparent;
     bool m_bCloseRequested = false;
     bool m_bClosed = false;

@@ -1,8 +1,9 @@
 // The browser engine on the real headless browser, with pages from the sandbox over HTTPS: one engine for the
 // program, ready once; a browser of the requested size whose page paints reach the listener (created only inside a
-// later Update), its background transparent or opaque, cookies set and deleted, page calls from the main frame and
-// readiness from a frame of another origin, its destruction, a browser process that dies under the engine, and no
-// browser process left once the engine ended.
+// later Update), its background transparent or opaque, cookies set and deleted (and a page's own kept over its
+// reload), page calls from the main frame and readiness from a frame of another origin, a new window a page opens
+// asked about and never made, its destruction, a browser process that dies under the engine, and no browser
+// process left once the engine ended.
 
 #include <gtest/gtest.h>
 
@@ -256,6 +257,37 @@ TEST_F(ChromiumEngineTest, ACookieSetGoesWithTheNextRequestAndADeletedOneDoesNot
     DestroyClient(listener);
 }
 
+TEST_F(ChromiumEngineTest, ACookieThePageSetsGoesWithItsReload)
+{
+    ktvsandbox::CSandboxControl control(*s_spSandbox);
+    CRecordingBrowserListener listener;
+    s_pEngine->CreateBrowser(MakeBrowserInfo(64, 64, false), "about:blank", &listener);
+    ASSERT_TRUE(PumpUntil([&] { return listener.pClient != nullptr; }));
+    const std::string strPath = "/web/cookie.html";
+    const std::string strQuery = "reload-" + std::to_string(getpid());
+    const auto requests = [&] {
+        const auto records = control.HttpRequests({{"path", strPath}});
+        return std::count_if(records.begin(), records.end(),
+                             [&](const auto& record) { return record.query == strQuery; });
+    };
+    const std::string strPage = s_spSandbox->httpsBase + strPath + "?" + strQuery;
+    listener.pClient->Load(strPage.c_str());
+    ASSERT_TRUE(PumpUntil([&] {
+        return std::any_of(listener.vecEvents.begin(), listener.vecEvents.end(), [&](const std::string& str) {
+            return str.rfind("LoadFinished ", 0) == 0 && str.find(" " + strPage + " main ") != std::string::npos;
+        });
+    })) << ::testing::PrintToString(listener.vecEvents);
+    ASSERT_EQ(requests(), 1);
+    EXPECT_EQ(LatestCookieHeader(control, strPath, strQuery).find("pagecookie"), std::string::npos)
+        << "the first load has no cookie yet";
+
+    listener.pClient->Reload(false);
+    ASSERT_TRUE(PumpUntil([&] { return requests() >= 2; }));
+    EXPECT_NE(LatestCookieHeader(control, strPath, strQuery).find("pagecookie=kept"), std::string::npos)
+        << LatestCookieHeader(control, strPath, strQuery);
+    DestroyClient(listener);
+}
+
 // A loopback port nothing listens on: one the system just handed out and took back.
 int ClosedPort()
 {
@@ -326,6 +358,39 @@ TEST_F(ChromiumEngineTest, ANavigationThePageAsksForIsAskedAboutAndAVetoKeepsThe
     listener.pClient->ExecuteJavaScript(("location.href = '" + strNext + "';").c_str());
     EXPECT_TRUE(PumpUntil([&] { return loaded(strNext); })) << ::testing::PrintToString(listener.vecEvents);
     EXPECT_TRUE(HasEvent(listener, "DenyNavigationTo? " + strNext));
+    DestroyClient(listener);
+}
+
+TEST_F(ChromiumEngineTest, ANewWindowAPageOpensIsAskedAboutAndNoOtherBrowserComes)
+{
+    CRecordingBrowserListener listener;
+    s_pEngine->CreateBrowser(MakeBrowserInfo(64, 64, false), "about:blank", &listener);
+    ASSERT_TRUE(PumpUntil([&] { return listener.pClient != nullptr; }));
+    const std::string strPage = s_spSandbox->httpsBase + "/web/window-open.html";
+    listener.pClient->Load(strPage.c_str());
+    ASSERT_TRUE(PumpUntil([&] {
+        return std::any_of(listener.vecEvents.begin(), listener.vecEvents.end(), [&](const std::string& str) {
+            return str.rfind("LoadFinished ", 0) == 0 && str.find(" " + strPage + " main ") != std::string::npos;
+        });
+    })) << ::testing::PrintToString(listener.vecEvents);
+    // Whether the listener lets it or not, the off-screen browser makes no second browser of the new window.
+    for (const bool bAllow : {false, true}) {
+        SCOPED_TRACE(bAllow ? "allowed" : "refused");
+        listener.bAllowWindows = bAllow;
+        listener.vecEvents.clear();
+        // A click of the player's opens it: the page's own gesture.
+        CKtvVariant down, up;
+        down.AddToMap("message", 513);
+        up.AddToMap("message", 514);
+        listener.pClient->SendMouseClickEvent(20, 20, down);
+        listener.pClient->SendMouseClickEvent(20, 20, up);
+        const std::string strAsked =
+            "CanCreateChildBrowser? " + strPage + " " + s_spSandbox->httpsBase + "/web/red-block.html?popup";
+        EXPECT_TRUE(PumpUntil([&] { return HasEvent(listener, strAsked); }))
+            << ::testing::PrintToString(listener.vecEvents);
+        EXPECT_EQ(s_pEngine->GetBrowserClientCount(), 1u);
+        EXPECT_FALSE(HasEvent(listener, "Destroyed")) << "the opener stays";
+    }
     DestroyClient(listener);
 }
 

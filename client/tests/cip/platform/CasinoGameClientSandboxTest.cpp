@@ -70,20 +70,6 @@ std::shared_ptr<CKtvCIPWebGame> OpenWebGame()
     return nullptr;
 }
 
-// Whether the frame's pixel at the point is the colour (0xRRGGBB), within a little per channel.
-bool IsColour(const standin::headless::Frame& frame, int nX, int nY, uint32_t uRgb)
-{
-    if (nX < 0 || nY < 0 || nX >= frame.width || nY >= frame.height)
-        return false;
-    const auto bgra = frame.Pixel(nX, nY);
-    const int nWant[3] = {static_cast<int>(uRgb & 0xFF), static_cast<int>((uRgb >> 8) & 0xFF),
-                          static_cast<int>((uRgb >> 16) & 0xFF)};
-    for (int c = 0; c < 3; ++c)
-        if (std::abs(static_cast<int>(bgra[c]) - nWant[c]) > 6)
-            return false;
-    return true;
-}
-
 long LastRequestSeq(ktvsandbox::CSandboxControl& control, const std::string& strJid)
 {
     long nLast = 0;
@@ -129,8 +115,8 @@ void PlayFromTheTile(const ClientRun& run, const ClientRun::SClient& client, ktv
     // The page's yellow block lies 20 px into the web view on the page's green.
     EXPECT_TRUE(ClientRun::WaitUntil([&] {
         const auto frame = ClientRun::FreshFrame(pGameNative);
-        return frame && IsColour(*frame, web.left + 120, web.top + 70, 0xFFD000) &&
-               IsColour(*frame, web.left + 300, web.top + 200, 0x00A050);
+        return frame && ClientRun::IsColourAt(*frame, web.left + 120, web.top + 70, 0xFFD000) &&
+               ClientRun::IsColourAt(*frame, web.left + 300, web.top + 200, 0x00A050);
     }, 60s)) << "the browser draws the game's page in its window\n" << run.LogTail();
 
     const long nAfter = LastRequestSeq(control, user.jid);

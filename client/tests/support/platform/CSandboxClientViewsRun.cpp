@@ -187,8 +187,9 @@ int CSandboxClientViewsRun::Run(const std::vector<std::string>& vecArguments,
     if (m_strOwner.empty())
         return -1; // no such player: nothing to log in with
     const CAppRunScope appRun;
-    std::vector<std::string> vecAll = {"ketrapoker", "ticket=" + m_strTicketPrefix + std::to_string(m_nUserIndex + 1) +
-                                                      m_strTicketSuffix};
+    std::vector<std::string> vecAll = {"ketrapoker"};
+    if (m_bTicket)
+        vecAll.push_back("ticket=" + m_strTicketPrefix + std::to_string(m_nUserIndex + 1) + m_strTicketSuffix);
     vecAll.insert(vecAll.end(), vecArguments.begin(), vecArguments.end());
     standin::headless::SetArguments(vecAll);
     standin::headless::SetMainBundleFolder(KTV_CLIENT_BUNDLE_DIR);
@@ -325,6 +326,19 @@ std::optional<standin::headless::Frame> CSandboxClientViewsRun::FreshFrame(libza
             return std::nullopt;
     }
     return standin::headless::LastPresentedFrame(pNative);
+}
+
+bool CSandboxClientViewsRun::IsColourAt(const standin::headless::Frame& frame, int nX, int nY, uint32_t uRgb)
+{
+    if (nX < 0 || nY < 0 || nX >= frame.width || nY >= frame.height)
+        return false;
+    const auto bgra = frame.Pixel(nX, nY);
+    const int nWant[3] = {static_cast<int>(uRgb & 0xFF), static_cast<int>((uRgb >> 8) & 0xFF),
+                          static_cast<int>((uRgb >> 16) & 0xFF)};
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(static_cast<int>(bgra[c]) - nWant[c]) > 6)
+            return false;
+    return true;
 }
 
 libzarn::TRect<int> CSandboxClientViewsRun::SettledBounds(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage,

@@ -1,12 +1,14 @@
 #pragma once
-// The client run in this process on the headless backend, logged in to the sandbox with one player's ticket, while
-// a driver thread acts as the player through the window's pointer; what the driver reads back: objects' bounds on a
-// stage, fresh frames, and a region of a frame against a committed reference image (within 2 per channel;
-// KTV_UPDATE_REFERENCE_FRAMES=1 writes the region over the reference, every region is also written for review).
+// The client run in this process on the headless backend, logged in to the sandbox with one player's ticket (or
+// started without one, for its login page), while a driver thread acts as the player through the window's pointer;
+// what the driver reads back: objects' bounds on a stage, fresh frames, and a region of a frame against a committed
+// reference image (within 2 per channel; KTV_UPDATE_REFERENCE_FRAMES=1 writes the region over the reference, every
+// region is also written for review).
 
 #include <standin/headless.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -62,6 +64,9 @@ public:
     void SetTicketPrefix(const std::string& strPrefix) { m_strTicketPrefix = strPrefix; }
     // What follows the player's number in the ticket (none unless set; "-NL" gives the token of that jurisdiction).
     void SetTicketSuffix(const std::string& strSuffix) { m_strTicketSuffix = strSuffix; }
+    // Starts the client without a ticket, as a player who signs in on the lobby's login page does (the player's
+    // default answers are installed all the same).
+    void SetWithoutTicket() { m_bTicket = false; }
     // Starts the web views' browser engine with the application, as the client program does (off unless set: a run
     // without web views starts no browser).
     void SetWebViews(bool bWebViews) { m_bWebViews = bWebViews; }
@@ -85,6 +90,8 @@ public:
     static bool IsEmpty(const libzarn::TRect<int>& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
     // A left click in the middle of the object, as the mouse gives it; false when it is not on the stage.
     static bool ClickOn(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage, const FnFind& fnFind);
+    // Whether the frame's pixel at the point is the colour (0xRRGGBB), within 6 per channel; false outside it.
+    static bool IsColourAt(const standin::headless::Frame& frame, int nX, int nY, uint32_t uRgb);
     // A frame the window presented after this call and begun after it.
     static std::optional<standin::headless::Frame> FreshFrame(libzarn::ZarneloWindow* pNative);
     // The object's bounds once they stay the same over three fresh frames.
@@ -112,6 +119,7 @@ private:
     std::string m_strTicketPrefix = "T";
     std::string m_strTicketSuffix;
     bool m_bWebViews = false;
+    bool m_bTicket = true;
 };
 
 } // namespace ktvclienttest

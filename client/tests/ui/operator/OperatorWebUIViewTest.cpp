@@ -1,6 +1,7 @@
 // The operator page's frame on the scripted engine: showing and its refusals, the close handshake both ways, the
 // control's close and block messages, 4106, the session cookie (at a login page and when the view goes), the
-// title, the privacy-consent script, the layouts per orientation and the stop-loading report that stays off.
+// title, a page's new window (the system browser's, https only), the privacy-consent script, the layouts per
+// orientation and the stop-loading report that stays off.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "framework/displayobj/layouts/CFrameLayout.h"
 #include "framework/displayobj/text/CTextField.h"
 #include "framework/events/CEventListener.h"
+#include "pokerlib/tests/support/CRecordingApp.h"
 
 namespace {
 
@@ -282,6 +284,27 @@ TEST_F(OperatorWebUIViewTest, ALoginPageSignsTheOperatorOutFirstAndTheViewSignsO
     EXPECT_EQ(cookies[1].cookie.name.ToString(), "vexord_web");
     EXPECT_EQ(Calls("CloseBrowser").size(), 1u) << "the browser goes after the cookie";
     EXPECT_FALSE(m_spCtrl->IsViewCreated());
+}
+
+TEST_F(OperatorWebUIViewTest, APagesNewWindowOpensInTheSystemBrowserOnlyForAnHttpsAddress)
+{
+    ktvpokertest::CRecordingApp app;
+    ShowPage();
+    struct SCase {
+        const char* pszUrl;
+        bool bOpened;
+    };
+    for (const SCase& c : {SCase{"https://www.operator.example/terms", true}, SCase{"file:///tmp/run.desktop", false},
+                           SCase{"ketrapoker://cashier", false}, SCase{"http://www.operator.example/terms", false}}) {
+        SCOPED_TRACE(c.pszUrl);
+        const size_t nBefore = app.Opened().size();
+        EXPECT_FALSE(m_engine->LastBrowser()->RequestWindow("main", c.pszUrl)) << "no window of the page's own";
+        const std::vector<std::string> vecOpened = app.Opened();
+        EXPECT_EQ(vecOpened.size(), nBefore + (c.bOpened ? 1 : 0));
+        if (c.bOpened && vecOpened.size() > nBefore) {
+            EXPECT_EQ(vecOpened.back(), c.pszUrl);
+        }
+    }
 }
 
 TEST_F(OperatorWebUIViewTest, ThePageTitleFillsAnEmptyHeaderAndReachesTheViewsListeners)

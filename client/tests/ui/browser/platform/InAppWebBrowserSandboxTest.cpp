@@ -2,7 +2,8 @@
 // headless browser behind its web view: the cashier link the client is started with asks the server for the
 // cashier's page, and where the operator's links keep the cashier inside the client, the browser window opens on
 // it and paints the page, a click on the page makes its call through the bridge (the client asks for the balance),
-// and the window's close button closes it.
+// and the window's close button closes it. A page's new window opens in the system browser, and the window's close
+// signs the page's session out (its session cookie replaced by the sign-out cookie).
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "client/lobby/CTalvekLobby.h"
@@ -194,6 +196,95 @@ TEST(InAppWebBrowserSandbox, TheCashierLinkOpensTheServersPageInTheBrowserWindow
         // The closed window goes on the main thread: only the count is read from here from now on.
         EXPECT_TRUE(ClientRun::WaitUntil([&] { return WindowsCount() < nWindowsOpen; }, 30s))
             << "the window closes\n" << run.LogTail();
+    });
+    control.RemoveGameRules(strOwner);
+    control.RemoveHttpRoutes(strOwner);
+    EXPECT_EQ(0, nResult);
+}
+
+// The operator's page with a session of its own: it keeps the session cookie "vexord_web" (as the operator's
+// sign-in does) and a click anywhere opens the site's terms in a new window.
+constexpr const char* SESSION_PAGE =
+    "<!DOCTYPE html><html><head><meta charset='utf-8'><title>Session of the house</title></head>"
+    "<body style='margin:0;height:100vh'>"
+    "<div style='position:absolute;left:10px;top:10px;width:200px;height:100px;background:#FF0000'></div>"
+    "<script>document.cookie = 'vexord_web=signedin; path=/; Secure; SameSite=None';"
+    "document.addEventListener('click', function () { window.open('/web/red-block.html?terms', '_blank'); });"
+    "</script></body></html>";
+
+// The Cookie header of each request the sandbox recorded for the path, in order.
+std::vector<std::string> CookieHeaders(ktvsandbox::CSandboxControl& control, const std::string& strPath)
+{
+    std::vector<std::string> vecCookies;
+    for (const auto& record : control.HttpRequests({{"path", strPath}})) {
+        std::string strCookie;
+        for (const auto& [strName, strValue] : record.headers)
+            if (strName == "Cookie" || strName == "cookie")
+                strCookie = strValue;
+        vecCookies.push_back(strCookie);
+    }
+    return vecCookies;
+}
+
+// A suite of its own, so that it runs in a program of its own: one browser engine per program.
+TEST(InAppWebBrowserSessionSandbox, APagesNewWindowGoesToTheSystemBrowserAndTheWindowsCloseSignsThePagesSessionOut)
+{
+    if (!standin::cef::chromium::IsBrowserPresent()) {
+        if (std::getenv("CI"))
+            FAIL() << "the headless browser is not installed";
+        GTEST_SKIP() << "the headless browser is not installed";
+    }
+    const ktvclienttest::CSandboxQuickWorld world("inapp-session");
+    ASSERT_TRUE(world.Started()) << world.StartOutput();
+    const ktvsandbox::CSandboxState state = world.State();
+    ktvsandbox::CSandboxControl control(state);
+    standin::cef::chromium::AddLaunchSwitch("ignore-certificate-errors-spki-list", state.serverSpki);
+    const std::string strJid = state.users.at(0).jid;
+    const std::string strOwner = "inapp-session-" + std::to_string(getpid());
+    const std::string strPath = "/web/session.html";
+    control.AddHttpRoutes(LinksRoute(strOwner));
+    control.AddHttpRoutes(R"([{"owner":)" + ktvsandbox::CSandboxControl::Quote(strOwner) + R"(,"method":"GET","path":)" +
+                          ktvsandbox::CSandboxControl::Quote(strPath) +
+                          R"(,"headers":{"Content-Type":"text/html; charset=utf-8"},"body":)" +
+                          ktvsandbox::CSandboxControl::Quote(SESSION_PAGE) + "}]");
+    control.AddGameRules(DeeplinkRule(strOwner, strJid, state.httpsBase + strPath));
+    ClientRun run(state, 0, "inapp-session");
+    run.SetWebViews(true);
+    const int nResult = run.Run({"ketrapoker://link?id=cashier"}, [&](const ClientRun::SClient& client) {
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return client.spLobby->IsLoggedIn(); }, 90s));
+        SBrowserWindow browser;
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return (browser = FindBrowserWindow()).pNative; }, 60s))
+            << "the browser window opens\n" << run.LogTail();
+        const libzarn::TRect<int> web = ClientRun::BoundsOf(browser.pStage, ClientRun::ById(WEB_VIEW));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            const auto frame = ClientRun::FreshFrame(browser.pNative);
+            return frame && IsRed(*frame, web.left + 110, web.top + 60);
+        }, 60s)) << "the page shows\n" << run.LogTail();
+        ASSERT_EQ(CookieHeaders(control, strPath).size(), 1u);
+        EXPECT_EQ(CookieHeaders(control, strPath).front().find("vexord_web"), std::string::npos);
+
+        // The page's new window opens in the system browser, and the client's window stays on the page.
+        const size_t nWindowsOpen = WindowsCount();
+        const std::string strTerms = state.httpsBase + "/web/red-block.html?terms";
+        ASSERT_TRUE(ClientRun::ClickOn(browser.pNative, browser.pStage, ClientRun::ById(WEB_VIEW)));
+        EXPECT_TRUE(ClientRun::WaitUntil([&] {
+            const std::vector<std::string> vecOpened = standin::headless::OpenedURLs();
+            return std::find(vecOpened.begin(), vecOpened.end(), strTerms) != vecOpened.end();
+        }, 30s)) << "the terms open in the system browser\n" << run.LogTail();
+        EXPECT_EQ(WindowsCount(), nWindowsOpen) << "no window of the client's own for it";
+
+        // The window's close signs the page's session out: the page shown again sends the sign-out cookie alone.
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            return ClientRun::ClickOn(browser.pNative, browser.pStage, ClientRun::ById(CLOSE_BUTTON));
+        }, 30s)) << "the close button";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return WindowsCount() < nWindowsOpen; }, 30s))
+            << "the window closes\n" << run.LogTail();
+        EXPECT_EQ(run.StartWithLink("ketrapoker://link?id=cashier"), 0);
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return CookieHeaders(control, strPath).size() >= 2; }, 60s))
+            << "the link opens the page again\n" << run.LogTail();
+        const std::string strCookie = CookieHeaders(control, strPath).back();
+        EXPECT_NE(strCookie.find("vexord_web=deleted"), std::string::npos) << strCookie;
+        EXPECT_EQ(strCookie.find("vexord_web=signedin"), std::string::npos) << strCookie;
     });
     control.RemoveGameRules(strOwner);
     control.RemoveHttpRoutes(strOwner);
