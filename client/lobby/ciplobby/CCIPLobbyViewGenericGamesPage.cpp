@@ -10,6 +10,7 @@
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/lists/CListView.h"
 #include "framework/stage/IStage.h"
+#include "framework/window/IWindow.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
@@ -244,9 +245,12 @@ int Page::OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtv
             CKtvStageLock lock(m_pStage);
             strGameId = GameIdUnderClick(payload);
         }
-        // The service opens the game's window: no stage lock may be held meanwhile.
-        if (!strGameId.empty() && m_pService)
-            m_pService->LaunchGame(strGameId);
+        // The click arrives under the stage's lock, and the service opens the game's window: the launch goes back to
+        // the window's queue, for the lobby to run without locks.
+        libzarn::IWindow* pWindow = strGameId.empty() ? nullptr : m_pStage->GetWindowDevice();
+        if (pWindow)
+            pWindow->PostDisplayObjectMessage(m_pCurrentSet->spGamesList, ZRM_KTVPOKERLIB_CIP_GAME_LAUNCH_POSTED,
+                                              CKtvVariant(strGameId));
         return MESSAGE_CONSUMED;
     }
     if ((nMessageId == ZRM_KTVPOKERLIB_CIP_GAMES_LIST_UPDATED || nMessageId == ZRM_KTVPOKERLIB_CIP_GAMES_DATA_UPDATED) &&

@@ -1,6 +1,6 @@
 #pragma once
 // One page of the casino lobby: the games of one category, in the games service's order, as a grid in a list view;
-// refreshed when the service reports new data; a click on a game's cell launches that game through the service.
+// refreshed when the service reports new data; a click on a game's cell asks the lobby to launch that game.
 
 #include <cstdint>
 #include <map>
@@ -29,6 +29,9 @@ public:
     static constexpr int ZRM_ITEM_SELECTED_CLICKED = 4098;
     static constexpr int ZRM_KTVPOKERLIB_CIP_GAMES_LIST_UPDATED = 109012;
     static constexpr int ZRM_KTVPOKERLIB_CIP_GAMES_DATA_UPDATED = 109013;
+    // The launch of a clicked game (payload: its id), posted to the window's queue: a launch makes the game's window,
+    // so the lobby runs it before taking any lock (the same request a table's casino tile posts).
+    static constexpr int ZRM_KTVPOKERLIB_CIP_GAME_LAUNCH_POSTED = 119140;
     static constexpr int MESSAGE_CONSUMED = 0;
     static constexpr int MESSAGE_PASSED_ON = -1;
     using SGameData = ktvpokerlib::IKtvPokerCIPService::SGameData;
@@ -46,7 +49,7 @@ public:
     CCIPLobbyViewGenericGamesPage(const CCIPLobbyViewGenericGamesPage&) = delete;
     CCIPLobbyViewGenericGamesPage& operator=(const CCIPLobbyViewGenericGamesPage&) = delete;
 
-    // 0 only for a click on the page's own games list, whether or not it hit a game.
+    // 0 only for a click on the page's own games list, whether or not it hit a game; a hit posts the game's launch.
     int OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload) override;
     libzarn::IDisplayObject* GetPageContainerDispObject() override;
     const TKtvString<char>& GetPageTitle() override { return m_strEmpty; }

@@ -115,6 +115,18 @@ protected:
         payload.AddToMap("y", nY + (spRow ? spRow->GetPosY() : 0));
         return m_spPage->OnMessage(pList, Page::ZRM_ITEM_SELECTED_CLICKED, payload);
     }
+    // The game ids whose launch the page posted since the last call, each with the games list as its target.
+    std::vector<std::string> Launches()
+    {
+        m_upHarness->Pump();
+        std::vector<std::string> vec;
+        for (const auto& posted : m_upHarness->Posted(Page::ZRM_KTVPOKERLIB_CIP_GAME_LAUNCH_POSTED))
+            vec.push_back(posted.strTarget + ":" +
+                          (posted.payload.GetType() == CKtvVariant::Type::STRING ? posted.payload.AsString().c_str()
+                                                                                 : "<not a text>"));
+        m_upHarness->ClearPosted();
+        return vec;
+    }
 
     ktvclienttest::CCategoriesCIPService m_service;
     std::unique_ptr<ktvpokertest::CScopedWidgetServices> m_upServices;
@@ -188,7 +200,7 @@ TEST_F(CIPLobbyGamesPageTest, ShowingReadsTheCategorysGamesInOrderAndHidingDrops
     EXPECT_TRUE(GameIds().empty()) << "a category without games gives an empty grid";
     EXPECT_EQ(m_spPage->GetProvider()->GetCount(), 0);
     EXPECT_EQ(Click(0, 5, 5), 0) << "a click on the empty grid is consumed";
-    EXPECT_TRUE(m_service.Launched().empty());
+    EXPECT_TRUE(Launches().empty());
 }
 
 TEST_F(CIPLobbyGamesPageTest, TheServicesUpdatesRefreshAShownPageAndAreLeftToOthersToo)
@@ -209,7 +221,7 @@ TEST_F(CIPLobbyGamesPageTest, TheServicesUpdatesRefreshAShownPageAndAreLeftToOth
     }
 }
 
-TEST_F(CIPLobbyGamesPageTest, AClickLaunchesTheGameWhoseCellLiesUnderIt)
+TEST_F(CIPLobbyGamesPageTest, AClickPostsTheLaunchOfTheGameWhoseCellLiesUnderIt)
 {
     Bind();
     m_service.SetGames("slots", {"s0", "s1", "s2", "s3", "s4"});
@@ -232,25 +244,23 @@ TEST_F(CIPLobbyGamesPageTest, AClickLaunchesTheGameWhoseCellLiesUnderIt)
         {"below the row's cells", 1, 115, 81, ""},
         {"beyond every cell", 0, 500, 40, ""},
     };
+    Launches();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszName);
-        const size_t nBefore = m_service.Launched().size();
         EXPECT_EQ(Click(c.nRow, c.nX, c.nY), 0) << "a click on the list is consumed";
-        const std::vector<std::string> vecLaunched = m_service.Launched();
-        if (*c.pszLaunched) {
-            ASSERT_EQ(vecLaunched.size(), nBefore + 1);
-            EXPECT_EQ(vecLaunched.back(), c.pszLaunched);
-        } else {
-            EXPECT_EQ(vecLaunched.size(), nBefore);
-        }
+        const std::vector<std::string> vecLaunched = Launches();
+        if (*c.pszLaunched)
+            EXPECT_EQ(vecLaunched, std::vector<std::string>{std::string("cgpGamesListView:") + c.pszLaunched});
+        else
+            EXPECT_TRUE(vecLaunched.empty());
     }
+    EXPECT_TRUE(m_service.Launched().empty()) << "the page launches nothing itself: its module does, without locks";
     EXPECT_EQ(m_spPage->OnMessage(m_upHarness->Find("cipHost").get(), Page::ZRM_ITEM_SELECTED_CLICKED, CKtvVariant()),
               -1)
         << "another object's click is not the page's";
     ASSERT_TRUE(m_spPage->Show(false));
-    const size_t nBefore = m_service.Launched().size();
     EXPECT_EQ(m_spPage->OnMessage(List(), Page::ZRM_ITEM_SELECTED_CLICKED, CKtvVariant()), -1) << "hidden";
-    EXPECT_EQ(m_service.Launched().size(), nBefore);
+    EXPECT_TRUE(Launches().empty());
 }
 
 } // namespace
