@@ -263,5 +263,25 @@ TEST_F(CIPLobbyGamesPageTest, AClickPostsTheLaunchOfTheGameWhoseCellLiesUnderIt)
     EXPECT_TRUE(Launches().empty());
 }
 
+TEST_F(CIPLobbyGamesPageTest, AnOrientationChangeTakesTheGridAwayAndGivesItBackOnlyToAShownPage)
+{
+    Bind();
+    m_spPage->SetShowParams(Category("slots"));
+    ASSERT_TRUE(m_spPage->Show(true));
+    m_spPage->OnBeforeOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE);
+    EXPECT_EQ(List()->GetDataProvider(), nullptr) << "no rows while the stages change";
+    EXPECT_FALSE(m_spPage->GetPageContainerDispObject()->GetVisible());
+    m_spPage->OnOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE, m_upHarness->Stage());
+    EXPECT_EQ(List()->GetDataProvider(), m_spPage->GetProvider());
+    EXPECT_TRUE(m_spPage->GetPageContainerDispObject()->GetVisible());
+    EXPECT_EQ(GameIds().size(), 5u) << "the games stay";
+
+    ASSERT_TRUE(m_spPage->Show(false));
+    m_spPage->OnBeforeOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE);
+    m_spPage->OnOrientationChanged(libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE, m_upHarness->Stage());
+    EXPECT_EQ(List()->GetDataProvider(), nullptr) << "a hidden page stays without rows";
+    EXPECT_FALSE(m_spPage->GetPageContainerDispObject()->GetVisible());
+}
+
 } // namespace
 } // namespace cipgamespage
