@@ -1395,12 +1395,15 @@ TEST_F(LobbyModuleTest, ACasinoGameLaunchPostedFromTheLobbysStageIsRunOnceWithIt
     Post(ids::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN);
     constexpr int LAUNCH = CCIPLobbyViewGenericGamesPage::ZRM_KTVPOKERLIB_CIP_GAME_LAUNCH_POSTED;
     PostFromLobby(LAUNCH, CKtvVariant("slots1"));
-    EXPECT_EQ(casino.Launched(), std::vector<std::string>{"slots1"});
-    // Without a game id, or without a sender on the lobby's stage, nothing is launched.
+    ASSERT_TRUE(WaitUntil([&] { return !casino.Launched().empty(); }));
+    // Without a game id, or without a sender on the lobby's stage, nothing is launched: the window delivers in order,
+    // so these are handled before the last launch.
     PostFromLobby(LAUNCH, CKtvVariant(""));
     PostFromLobby(LAUNCH, CKtvVariant(7));
     Post(LAUNCH, CKtvVariant("slots2"));
-    EXPECT_EQ(casino.Launched(), std::vector<std::string>{"slots1"});
+    PostFromLobby(LAUNCH, CKtvVariant("slots3"));
+    EXPECT_TRUE(WaitUntil([&] { return casino.Launched().size() >= 2; }));
+    EXPECT_EQ(casino.Launched(), (std::vector<std::string>{"slots1", "slots3"}));
     m_pCasino = nullptr;
 }
 
