@@ -13,6 +13,7 @@
 #include "client/ui/operator/COperatorWebUIView.h"
 #include "client/lobby/CWebLoginUI.h"
 #include "client/lobby/TalvekLobbyIds.h"
+#include "client/lobby/ciplobby/CCIPLobbyViewGenericGamesPage.h"
 #include "client/lobby/container/CLobbySDIContainer.h"
 #include "client/lobby/history/CHistoryViewFilterCalendarPopup.h"
 #include "client/lobby/history/CHistoryViewFilterTableTypeSelectorPopup.h"
@@ -28,6 +29,8 @@
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyIdentityQuickSelector.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/services/cip/IKtvPokerCIPService.h"
+#include "pokerlib/ui/widgets/CKtvPokerTableCIPWidgetCtrl.h"
 #include "pokerlib/table/onewindow/IKtvRealityCheckOriginPopup.h"
 #include "pokerlib/services/cip/IKtvPokerCIPService.h"
 #include "pokerlib/services/jurisdiction/IKtvPokerJurisdictionService.h"
@@ -97,6 +100,15 @@ int CTalvekLobby::OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, co
         pSender = nullptr;
     if (!IsValidStageInFrameworkMessageForHandling(pSender))
         return -1;
+    // A casino game's launch makes the game's window, which takes the windows' and the modules manager's locks: the
+    // casino lobby's page posts it, and it runs here before any of the lobby's locks.
+    if (nMessageId == CCIPLobbyViewGenericGamesPage::ZRM_KTVPOKERLIB_CIP_GAME_LAUNCH_POSTED && pSender) {
+        void* pService = nullptr;
+        if (CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(ktvpokerlib::IKtvPokerCIPService::IID, &pService))
+            ktvpokerlib::CKtvPokerTableCIPWidgetCtrl::LaunchPostedGame(
+                static_cast<ktvpokerlib::IKtvPokerCIPService*>(pService), payload);
+        return 0;
+    }
     if (HandleBaseMessage(pSender, nMessageId, payload) != BASE_MESSAGE_NOT_HANDLED)
         return 0;
     std::lock_guard<CKtvDeferringMutex> lock(m_mutexLobby);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "client/lobby/bonusShop/CTalvekLobbySDIBonusShopView.h"
+#include "client/lobby/ciplobby/CCIPLobbyiew.h"
 #include "client/lobby/container/CLobbySDIContainerMainMenuDataProvider.h"
 #include "client/lobby/container/CTalvekLobbyCombinedPromoView.h"
 #include "client/lobby/container/CTalvekLobbyIdentityCreateView.h"
@@ -68,6 +69,7 @@ void FillDefaultFactories(std::map<int32_t, CLobbySDIContainer::ChildViewFactory
         return std::unique_ptr<ILobbySDIContainerChildView>(std::make_unique<CTalvekLobbyPromoPackageOverlayView>());
     };
     map[CTalvekLobbyDashboardView::VIEW_TYPE] = [] { return std::make_unique<CTalvekLobbyDashboardView>(); };
+    map[CCIPLobbyiew::VIEW_TYPE] = [] { return std::make_unique<CCIPLobbyiew>(); };
     map[CTalvekLobbySDITicketsView::VIEW_TYPE] = [] {
         return std::unique_ptr<ILobbySDIContainerChildView>(std::make_unique<CTalvekLobbySDITicketsView>());
     };

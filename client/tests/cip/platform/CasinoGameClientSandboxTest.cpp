@@ -3,7 +3,8 @@
 // casino button and the table its game tile; the tile's click opens the web game in a window of its own, which asks
 // the launcher for the game's start, shows the game's page drawn by the browser (read back from the window's
 // frames) and goes at the page's way home (the close address) or at the window's close, the client then asking for
-// the balance and the free spins.
+// the balance and the free spins. The casino lobby, opened by the lobby's casino button, shows the games of each
+// category in a grid, and a click on a game there plays it in its own window too.
 
 #include <gtest/gtest.h>
 
@@ -40,8 +41,9 @@ using ClientRun = CSandboxClientViewsRun;
 using Player = ktvclienttest::CSandboxLobbyPlayer;
 using namespace std::chrono_literals;
 
-// Player 103: no other test logs in with it (client/tests/support/README.md).
+// Players 103 and 107: no other test logs in with them (client/tests/support/README.md).
 constexpr size_t USER_INDEX = 102;
+constexpr size_t LOBBY_USER_INDEX = 106;
 constexpr int GAME = 10301;
 constexpr int TABLE = 103017;
 constexpr const char* GAME_ID = "casinoslot";
@@ -58,6 +60,17 @@ std::string CasinoSeed(const std::string& strPlayer, bool bGames)
            R"(","fullname":"Casino Slot","tags":[["home",1]]}]})";
 }
 
+// The casino lobby's player: two games on the home category, one of them also on the table games' category.
+std::string LobbyCasinoSeed(const std::string& strPlayer, bool bGames)
+{
+    const std::string strPlayerMember = R"({"playerid":)" + ktvsandbox::CSandboxControl::Quote(strPlayer);
+    if (!bGames)
+        return strPlayerMember + "}";
+    return strPlayerMember + R"(,"games":[{"gameid":")" + GAME_ID +
+           R"(","fullname":"Casino Slot","tags":[["home",1]]},{"gameid":"luckycards","fullname":"Lucky Cards",)"
+           R"("tags":[["home",2],["table",1]]}]})";
+}
+
 // The open web game, null while there is none.
 std::shared_ptr<CKtvCIPWebGame> OpenWebGame()
 {
@@ -70,6 +83,40 @@ std::shared_ptr<CKtvCIPWebGame> OpenWebGame()
     return nullptr;
 }
 
+<<<<<<< HEAD
+=======
+// Whether the frame's pixel at the point is the colour (0xRRGGBB), within a little per channel.
+bool IsColour(const standin::headless::Frame& frame, int nX, int nY, uint32_t uRgb)
+{
+    if (nX < 0 || nY < 0 || nX >= frame.width || nY >= frame.height)
+        return false;
+    const auto bgra = frame.Pixel(nX, nY);
+    const int nWant[3] = {static_cast<int>(uRgb & 0xFF), static_cast<int>((uRgb >> 8) & 0xFF),
+                          static_cast<int>((uRgb >> 16) & 0xFF)};
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(static_cast<int>(bgra[c]) - nWant[c]) > 6)
+            return false;
+    return true;
+}
+
+// Whether a fresh frame of the window shows, inside the rectangle, a pixel far from the colour at its top-left
+// corner: something (a text) is drawn there.
+bool InkIn(libzarn::ZarneloWindow* pNative, const libzarn::TRect<int>& rect)
+{
+    const auto frame = ClientRun::FreshFrame(pNative);
+    if (!frame || ClientRun::IsEmpty(rect) || rect.left < 0 || rect.top < 0 || rect.right > frame->width ||
+        rect.bottom > frame->height)
+        return false;
+    const auto corner = frame->Pixel(rect.left, rect.top);
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x)
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(static_cast<int>(frame->Pixel(x, y)[c]) - static_cast<int>(corner[c])) > 80)
+                    return true;
+    return false;
+}
+
+>>>>>>> h22-ciplobby
 long LastRequestSeq(ktvsandbox::CSandboxControl& control, const std::string& strJid)
 {
     long nLast = 0;
@@ -132,6 +179,18 @@ void PlayFromTheTile(const ClientRun& run, const ClientRun::SClient& client, ktv
             << pszAction << " after the game\n" << run.LogTail();
 }
 
+// The game's window once it shows its page; null when it does not.
+libzarn::ZarneloWindow* GameWindowShown(const ClientRun& run, const std::shared_ptr<CKtvCIPWebGame>& spGame)
+{
+    libzarn::CStage* pWeb = nullptr;
+    if (!ClientRun::WaitUntil([&] { return (pWeb = spGame->GetWebStage()) != nullptr; }, 30s) ||
+        !ClientRun::WaitUntil([&] { return Player::Shown(pWeb, CKtvCIPWebGame::WEB_VIEW_ID); }, 60s)) {
+        ADD_FAILURE() << "the game's page is shown\n" << run.LogTail();
+        return nullptr;
+    }
+    return Player::NativeWindowOf(pWeb);
+}
+
 } // namespace
 
 TEST(CasinoGameClientSandbox, ATablesCasinoTileOpensTheWebGameInItsOwnWindowWhichGoesAtItsHomeOrItsWindowsClose)
@@ -178,6 +237,70 @@ TEST(CasinoGameClientSandbox, ATablesCasinoTileOpensTheWebGameInItsOwnWindowWhic
     });
     control.Call("POST", "/_sandbox/casino/seed", CasinoSeed(user.username, false));
     control.StopTables(strOwner);
+    EXPECT_EQ(0, nResult);
+}
+
+TEST(CasinoLobbyClientSandbox, TheCasinoButtonOpensTheLobbysGamesGridWhoseGameClickPlaysItAndClosesIt)
+{
+    ClientRun run(LOBBY_USER_INDEX, "casino-lobby-game");
+    run.SetWebViews(true);
+    ktvsandbox::CSandboxControl control(run.State());
+    const ktvsandbox::SSandboxUser& user = run.State().users.at(LOBBY_USER_INDEX);
+    standin::cef::chromium::AddLaunchSwitch("ignore-certificate-errors-spki-list", run.State().serverSpki);
+    control.Call("POST", "/_sandbox/casino/seed", LobbyCasinoSeed(user.username, true));
+    const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
+        libzarn::IStage* pMain = client.pMainStage;
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return client.spLobby->IsLoggedIn(); }, 90s)) << run.LogTail();
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return Player::Shown(pMain, talveklobby::CASINO_LOBBY_BUTTON); }, 30s))
+            << "the casino is available\n" << run.LogTail();
+        EXPECT_FALSE(Player::Shown(pMain, "cipLobbyView"));
+
+        // The player presses the casino button: the casino lobby shows the featured games, each cell its name.
+        const auto fnButton = Player::ById(talveklobby::CASINO_LOBBY_BUTTON);
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return Player::SettledRect(pMain, fnButton).has_value(); }, 30s));
+        ASSERT_TRUE(Player::ClickOn(pMain, fnButton));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return Player::Shown(pMain, "cipLobbyView"); }, 30s))
+            << "the casino lobby opens\n" << run.LogTail();
+        for (const char* pszName : {"Casino Slot", "Lucky Cards"}) {
+            SCOPED_TRACE(pszName);
+            const auto fnName = Player::TextIn("cipLobbyView", pszName);
+            ASSERT_TRUE(ClientRun::WaitUntil([&] { return Player::Shown(pMain, fnName); }, 30s)) << run.LogTail();
+            std::optional<libzarn::TRect<int>> rect;
+            ASSERT_TRUE(ClientRun::WaitUntil([&] { return (rect = Player::SettledRect(pMain, fnName)).has_value(); }, 30s));
+            EXPECT_TRUE(ClientRun::WaitUntil([&] { return InkIn(client.pNative, *rect); }, 30s))
+                << "the game's name is drawn in its cell";
+        }
+        const std::vector<std::string> vecTabs = Player::ShownTexts(pMain, "cipLobbyViewPagesSelector");
+        EXPECT_EQ(vecTabs, (std::vector<std::string>{"FEATURED", "TABLE GAMES"}))
+            << "a tab for each configured category the player's games have";
+        EXPECT_EQ(OpenWebGame(), nullptr);
+
+        // A click on the game's cell plays it in a window of its own, which the player closes.
+        const size_t nLaunchesBefore = control.HttpRequests({{"method", "POST"}, {"path", LAUNCHER}}).size();
+        std::shared_ptr<CKtvCIPWebGame> spGame;
+        ASSERT_TRUE(Player::ClickUntil(pMain, Player::TextIn("cipLobbyView", "Casino Slot"),
+                                       [&] { return (spGame = OpenWebGame()) != nullptr; }))
+            << "the cell launches the game\n" << run.LogTail();
+        const auto vecLaunches = control.HttpRequests({{"method", "POST"}, {"path", LAUNCHER}}, nLaunchesBefore + 1, 30s);
+        ASSERT_GT(vecLaunches.size(), nLaunchesBefore) << "the launcher is asked\n" << run.LogTail();
+        EXPECT_NE(vecLaunches.back().body.find(std::string(R"("gameid":")") + GAME_ID + "\""), std::string::npos)
+            << vecLaunches.back().body;
+        libzarn::ZarneloWindow* pGameNative = GameWindowShown(run, spGame);
+        ASSERT_NE(pGameNative, nullptr);
+        EXPECT_NE(pGameNative, client.pNative) << "a window of its own";
+        spGame.reset();
+        standin::headless::UserClose(pGameNative);
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return OpenWebGame() == nullptr; }, 30s))
+            << "the game closes\n" << run.LogTail();
+
+        // The casino button, pressed again while the casino lobby is open, closes it.
+        EXPECT_TRUE(Player::Shown(pMain, "cipLobbyView"));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return Player::SettledRect(pMain, fnButton).has_value(); }, 30s));
+        ASSERT_TRUE(Player::ClickOn(pMain, fnButton));
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return !Player::Shown(pMain, "cipLobbyView"); }, 30s))
+            << "the casino lobby closes\n" << run.LogTail();
+    });
+    control.Call("POST", "/_sandbox/casino/seed", LobbyCasinoSeed(user.username, false));
     EXPECT_EQ(0, nResult);
 }
 

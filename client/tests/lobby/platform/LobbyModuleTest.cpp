@@ -23,6 +23,7 @@
 #include <standin/headless.h>
 
 #include "client/lobby/CTalvekLobby.h"
+#include "client/lobby/ciplobby/CCIPLobbyViewGenericGamesPage.h"
 #include "client/ui/jurisdiction/CRGInterventionWebView.h"
 #include "pokerlib/displayobject/webview/CPokerWebView.h"
 #include "client/lobby/CWebLoginUI.h"
@@ -1383,6 +1384,26 @@ TEST_F(LobbyModuleTest, TheCasinoButtonShowsWhileTheCasinoIsAvailableAndPassesIt
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(std::string(events[0].payload.GetFromMap("gameId")->AsString()), "slots1");
     EXPECT_EQ(Count(ids::GM_KTVPOKER_CIP_LOBBY_EVENT), 0u);
+    m_pCasino = nullptr;
+}
+
+TEST_F(LobbyModuleTest, ACasinoGameLaunchPostedFromTheLobbysStageIsRunOnceWithItsGameOnly)
+{
+    ktvpokertest::CFakeCIPService casino;
+    m_pCasino = &casino;
+    StartLobby("T1");
+    Post(ids::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN);
+    constexpr int LAUNCH = CCIPLobbyViewGenericGamesPage::ZRM_KTVPOKERLIB_CIP_GAME_LAUNCH_POSTED;
+    PostFromLobby(LAUNCH, CKtvVariant("slots1"));
+    ASSERT_TRUE(WaitUntil([&] { return !casino.Launched().empty(); }));
+    // Without a game id, or without a sender on the lobby's stage, nothing is launched: the window delivers in order,
+    // so these are handled before the last launch.
+    PostFromLobby(LAUNCH, CKtvVariant(""));
+    PostFromLobby(LAUNCH, CKtvVariant(7));
+    Post(LAUNCH, CKtvVariant("slots2"));
+    PostFromLobby(LAUNCH, CKtvVariant("slots3"));
+    EXPECT_TRUE(WaitUntil([&] { return casino.Launched().size() >= 2; }));
+    EXPECT_EQ(casino.Launched(), (std::vector<std::string>{"slots1", "slots3"}));
     m_pCasino = nullptr;
 }
 
