@@ -183,6 +183,43 @@ struct SWinCase {
     bool bWon;
 };
 
+struct SLateSettingsCase {
+    const char* pszName;
+    bool bTableReadyBeforeTheSettings;
+};
+
+// This computer still holds an old record (one login) when the delay passes and a local change is announced; the
+// settings service's copy (nine logins from other computers) comes later. The login is counted on the server's.
+TEST_F(AppRatingServiceTest, TheActivationWaitsForTheSettingsServiceCopyOfTheRecord)
+{
+    const SLateSettingsCase cases[] = {{"the table opens after the settings came", false},
+                                       {"the table opened while the settings were on their way", true}};
+    for (const SLateSettingsCase& c : cases) {
+        auto& service = Make(R"({"hasCustomRating": true})");
+        m_spDatabase->m_settings.m_bSynced = false;
+        StoreRecord(R"({"loginsCount": 1})");
+        ASSERT_TRUE(service.StartService());
+        service.m_spJuggler->AdvanceTime(service.GetActivationDelay() + 1000);
+        Post(108694, Json(R"({"language": "en"})"));
+        if (c.bTableReadyBeforeTheSettings)
+            Post(109208);
+        EXPECT_TRUE(service.IsActivationPending()) << c.pszName;
+        EXPECT_TRUE(service.IsWaitingForSettings()) << c.pszName;
+        EXPECT_EQ(1, dbread::Int(dbread::Find(Record(), "loginsCount"))) << c.pszName << ": nothing stored yet";
+
+        StoreRecord(R"({"loginsCount": 9})");
+        m_spDatabase->m_settings.m_bSynced = true;
+        Post(108694);
+        EXPECT_FALSE(service.IsActivationPending()) << c.pszName;
+        Post(109208);
+        Post(109208);
+        EXPECT_EQ(10, dbread::Int(dbread::Find(Record(), "loginsCount"))) << c.pszName << ": counted once";
+        EXPECT_TRUE(service.IsStarted()) << c.pszName << ": the tenth login waits for a good moment";
+        EXPECT_FALSE(service.IsCountingLogins()) << c.pszName;
+        service.StopService();
+    }
+}
+
 TEST_F(AppRatingServiceTest, WhatCountsAsAWin)
 {
     const SWinCase cases[] = {
