@@ -196,7 +196,7 @@ bool CKtvAppRatingService::StopService()
     // Releasing the handle cancels a pending activation.
     m_spActivation.reset();
     m_bWaitingForSettings = false;
-    m_bTableReadyWhileWaiting = false;
+    m_bTableReadyWhilePending = false;
     m_bActivated = false;
     m_bStarted = false;
     return true;
@@ -291,8 +291,8 @@ int CKtvAppRatingService::OnMessage(libzarn::IDisplayObject*, int nId, const CKt
     if (m_spActivation) {
         if (nId == ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED)
             ActivateWhenSettingsSynced();
-        else if (nId == ZRM_KTVPOKERLIB_TABLE_MODULE_READY && m_bWaitingForSettings)
-            m_bTableReadyWhileWaiting = true;
+        else if (nId == ZRM_KTVPOKERLIB_TABLE_MODULE_READY)
+            m_bTableReadyWhilePending = true;
         return -1;
     }
     if (!m_bActivated)
@@ -328,9 +328,9 @@ void CKtvAppRatingService::ActivateWhenSettingsSynced()
     // it would overwrite the server's counts.
     if (!AreSettingsSynced())
         return;
-    const bool bTableReady = m_bTableReadyWhileWaiting;
+    const bool bTableReady = m_bTableReadyWhilePending;
     m_bWaitingForSettings = false;
-    m_bTableReadyWhileWaiting = false;
+    m_bTableReadyWhilePending = false;
     ActivateStartedService();
     if (bTableReady && m_bStarted && m_bActivated)
         OnTableModuleReady();

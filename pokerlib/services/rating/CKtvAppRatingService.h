@@ -53,7 +53,7 @@ public:
     void DestroyService() override;
     // Schedules the activation after the activation delay; it runs once the delay has passed (or at a settings
     // update before it) and the user settings have come from the settings service, so that the record read and
-    // counted on is the server's.
+    // counted on is the server's. A table that became ready meanwhile counts the login once it ran.
     bool StartService() override;
     bool StopService() override;
 
@@ -106,7 +106,7 @@ private:
     bool IsTournamentAboutToStart(uint64_t uNow);
     bool AreSettingsSynced();
     void OnActivationDelayPassed();
-    // The activation when the settings have come; a table that became ready while it waited for them counts.
+    // The activation once the settings have come; a table that became ready while it was pending counts then.
     void ActivateWhenSettingsSynced();
 
     bool m_bInitialized = false;
@@ -114,9 +114,10 @@ private:
     // Set by the activation, cleared by a stop.
     bool m_bActivated = false;
     std::shared_ptr<libzarn::IAnimateable> m_spActivation;
-    // The delay has passed with the settings not yet synchronised; a table module ready since then.
+    // The delay has passed with the settings not yet synchronised; a table module became ready while the
+    // activation was pending.
     bool m_bWaitingForSettings = false;
-    bool m_bTableReadyWhileWaiting = false;
+    bool m_bTableReadyWhilePending = false;
     CKtvVariant m_varRegisteredFilter;
     TKtvString<char> m_strPlatform;
     TKtvString<char> m_strStorageKey = "appRatingDataStorage";
