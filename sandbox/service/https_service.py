@@ -201,7 +201,12 @@ class HttpsServices:
         if route.reset:
             return await _close_unanswered(request)
         if route.handler is not None:
-            return _handler_response(route.handler(record, self.sandbox))
+            result = route.handler(record, self.sandbox)
+            # A handler's answer may ask to come late (at most a minute), as a slow service's does.
+            delay_ms = result.get('delayMs', 0)
+            if isinstance(delay_ms, (int, float)) and not isinstance(delay_ms, bool) and delay_ms > 0:
+                await asyncio.sleep(min(delay_ms, 60000) / 1000.0)
+            return _handler_response(result)
         if route.dir is not None:
             return _dir_response(route, request.path)
         if route.file is not None:

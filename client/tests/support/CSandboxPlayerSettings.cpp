@@ -11,17 +11,19 @@ std::string CSandboxPlayerSettings::Call(const std::string& strPath, const std::
                               ktvsandbox::CSandboxControl::Quote(m_user.password) + strMore + "}");
 }
 
-bool CSandboxPlayerSettings::Replace(const std::string& strSettingsObject)
+bool CSandboxPlayerSettings::Replace(const std::string& strSettingsObject, int nAnswerDelayMs)
 {
+    const std::string strDelay = nAnswerDelayMs < 0 ? "" : ",\"answerDelayMs\":" + std::to_string(nAnswerDelayMs);
     CKtvVariant answer;
-    ktvpokerlib::dbread::ParseJsonText(Call("setsettings", ",\"settings\":" + strSettingsObject).c_str(), answer);
+    ktvpokerlib::dbread::ParseJsonText(Call("setsettings", ",\"settings\":" + strSettingsObject + strDelay).c_str(),
+                                       answer);
     return ktvpokerlib::dbread::String(ktvpokerlib::dbread::Find(answer, "status")) == "ok";
 }
 
 CKtvVariant CSandboxPlayerSettings::Stored()
 {
     CKtvVariant answer;
-    ktvpokerlib::dbread::ParseJsonText(Call("getsettings", "").c_str(), answer);
+    ktvpokerlib::dbread::ParseJsonText(Call("getsettings", ",\"noDelay\":true").c_str(), answer);
     const CKtvVariant* pSettings = ktvpokerlib::dbread::Find(answer, "settings");
     return ktvpokerlib::dbread::IsMap(pSettings) ? CKtvVariant().CopyFrom(*pSettings)
                                                  : CKtvVariant(CKtvVariant::VariantMap{});

@@ -19,9 +19,10 @@ public:
     {
     }
 
-    // The kept settings become the JSON object; false when the service refused it.
-    bool Replace(const std::string& strSettingsObject);
-    // The kept settings (an empty map when none or on a refusal).
+    // The kept settings become the JSON object; false when the service refused it. With a delay (0 to 60000 ms)
+    // the service answers the player's client that much later from then on.
+    bool Replace(const std::string& strSettingsObject, int nAnswerDelayMs = -1);
+    // The kept settings (an empty map when none or on a refusal), read at once whatever the delay.
     CKtvVariant Stored();
     // The value at the path of keys below the kept settings; null when a step is missing.
     static const CKtvVariant* Find(const CKtvVariant& settings, std::initializer_list<const char*> path);

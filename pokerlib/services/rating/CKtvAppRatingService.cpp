@@ -171,7 +171,7 @@ bool CKtvAppRatingService::StartService()
             [this, life](const CKtvVariant&) {
                 life.RunIfAlive([this] {
                     std::lock_guard<std::recursive_mutex> inner(m_mutex);
-                    ActivateStartedService();
+                    OnActivationDelayPassed();
                 });
             },
             m_nActivationDelay, CKtvVariant());
@@ -195,6 +195,8 @@ bool CKtvAppRatingService::StopService()
     ResetUserSpecificData();
     // Releasing the handle cancels a pending activation.
     m_spActivation.reset();
+    m_bWaitingForSettings = false;
+    m_bTableReadyWhilePending = false;
     m_bActivated = false;
     m_bStarted = false;
     return true;
@@ -288,7 +290,9 @@ int CKtvAppRatingService::OnMessage(libzarn::IDisplayObject*, int nId, const CKt
         return -1;
     if (m_spActivation) {
         if (nId == ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED)
-            ActivateStartedService();
+            ActivateWhenSettingsSynced();
+        else if (nId == ZRM_KTVPOKERLIB_TABLE_MODULE_READY)
+            m_bTableReadyWhilePending = true;
         return -1;
     }
     if (!m_bActivated)
@@ -303,6 +307,33 @@ int CKtvAppRatingService::OnMessage(libzarn::IDisplayObject*, int nId, const CKt
              m_vecGoodMomentMessages.end())
         CheckGoodMomentLogic();
     return -1;
+}
+
+bool CKtvAppRatingService::AreSettingsSynced()
+{
+    return m_pUserSettings && m_pUserSettings->IsSyncedWithServerStorage();
+}
+
+void CKtvAppRatingService::OnActivationDelayPassed()
+{
+    if (!m_spActivation)
+        return;
+    m_bWaitingForSettings = true;
+    ActivateWhenSettingsSynced();
+}
+
+void CKtvAppRatingService::ActivateWhenSettingsSynced()
+{
+    // Before the settings service's copy has come, the record here may be an old one of this computer: counting on
+    // it would overwrite the server's counts.
+    if (!AreSettingsSynced())
+        return;
+    const bool bTableReady = m_bTableReadyWhilePending;
+    m_bWaitingForSettings = false;
+    m_bTableReadyWhilePending = false;
+    ActivateStartedService();
+    if (bTableReady && m_bStarted && m_bActivated)
+        OnTableModuleReady();
 }
 
 void CKtvAppRatingService::OnServerMessage(const CKtvVariant& message)
@@ -619,6 +650,12 @@ bool CKtvAppRatingService::IsActivationPending()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return m_spActivation != nullptr;
+}
+
+bool CKtvAppRatingService::IsWaitingForSettings()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_bWaitingForSettings;
 }
 
 bool CKtvAppRatingService::IsCountingLogins()

@@ -51,7 +51,9 @@ public:
     int OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data) override;
     bool InitializeService(const CKtvVariant& config) override;
     void DestroyService() override;
-    // Schedules the activation after the activation delay.
+    // Schedules the activation after the activation delay; it runs once the delay has passed (or at a settings
+    // update before it) and the user settings have come from the settings service, so that the record read and
+    // counted on is the server's. A table that became ready meanwhile counts the login once it ran.
     bool StartService() override;
     bool StopService() override;
 
@@ -65,6 +67,8 @@ public:
     static TKtvString<char> PlatformName(int nOSType);
     bool IsStarted();
     bool IsActivationPending();
+    // The delay has passed and the activation waits for the user settings' first synchronisation.
+    bool IsWaitingForSettings();
     bool IsCountingLogins();
     bool HasAnyGameWon();
     int32_t GetActivationDelay();
@@ -100,12 +104,20 @@ private:
     void OnTableModuleReady();
     void RefreshBalance(const CKtvVariant& data);
     bool IsTournamentAboutToStart(uint64_t uNow);
+    bool AreSettingsSynced();
+    void OnActivationDelayPassed();
+    // The activation once the settings have come; a table that became ready while it was pending counts then.
+    void ActivateWhenSettingsSynced();
 
     bool m_bInitialized = false;
     bool m_bStarted = false;
     // Set by the activation, cleared by a stop.
     bool m_bActivated = false;
     std::shared_ptr<libzarn::IAnimateable> m_spActivation;
+    // The delay has passed with the settings not yet synchronised; a table module became ready while the
+    // activation was pending.
+    bool m_bWaitingForSettings = false;
+    bool m_bTableReadyWhilePending = false;
     CKtvVariant m_varRegisteredFilter;
     TKtvString<char> m_strPlatform;
     TKtvString<char> m_strStorageKey = "appRatingDataStorage";

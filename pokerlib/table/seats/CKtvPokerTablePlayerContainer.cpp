@@ -464,6 +464,7 @@ void CKtvPokerTablePlayerContainer::MoveDealerButton(const CKtvPokerTableDataPla
     m_spDealerButtonTween = std::make_shared<libzarn::CTween>(m_spDealerButton, DEALER_BUTTON_MOVE_MS,
                                                               libzarn::CTweenTransitions::EASE_IN_OUT.c_str());
     m_spDealerButtonTween->MoveTo(ptButton.x, ptButton.y);
+    m_spDealerButtonTween->SetWriteLock(m_pStage);
     if (libzarn::IJuggler* pJuggler = Juggler())
         pJuggler->Add(m_spDealerButtonTween);
 }

@@ -118,6 +118,9 @@ void CKtvPokerTablePlayerContainer::TweenDisplayGroupProperty(const TKtvString<c
         spTween->RegisterCompleteCallback([](const CKtvVariant&) {}, CKtvVariant());
     }
     spTween->Animate(strName, value);
+    // Stepped on the render thread: it writes the seat's objects under their stage's lock, as the table's threads
+    // change them.
+    spTween->SetWriteLock(m_pStage);
     if (libzarn::IJuggler* pJuggler = Juggler())
         pJuggler->Add(spTween);
 }

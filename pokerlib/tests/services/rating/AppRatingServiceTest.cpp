@@ -164,15 +164,65 @@ TEST_F(AppRatingServiceTest, SettingsLoadedRunThePendingActivationAndAStopCancel
     auto& service = Make();
     ASSERT_TRUE(service.StartService());
     Post(109208);
+    EXPECT_TRUE(service.IsActivationPending()) << "a table module starts no activation";
     Post(108694);
     EXPECT_FALSE(service.IsActivationPending());
-    EXPECT_TRUE(service.IsCountingLogins());
+    EXPECT_EQ(1, dbread::Int(dbread::Find(Record(), "loginsCount"))) << "the table's login counts once activated";
+    Post(109208);
+    EXPECT_EQ(1, dbread::Int(dbread::Find(Record(), "loginsCount")));
+    EXPECT_TRUE(service.IsStarted());
     service.StopService();
     ASSERT_TRUE(service.StartService());
     service.StopService();
     service.m_spJuggler->AdvanceTime(10000);
     EXPECT_FALSE(service.IsCountingLogins());
     EXPECT_FALSE(service.IsStarted());
+}
+
+enum class ETableReady { AfterTheSettings, BeforeTheDelayPassed, AfterTheDelayPassed };
+
+struct SLateSettingsCase {
+    const char* pszName;
+    ETableReady tableReady;
+};
+
+// This computer still holds an old record (one login) when the delay passes and a local change is announced; the
+// settings service's copy (nine logins from other computers) comes later. The login is counted on the server's,
+// once, whenever the table became ready.
+TEST_F(AppRatingServiceTest, TheActivationWaitsForTheSettingsServiceCopyOfTheRecord)
+{
+    const SLateSettingsCase cases[] = {
+        {"the table opens after the settings came", ETableReady::AfterTheSettings},
+        {"the table opened before the delay passed", ETableReady::BeforeTheDelayPassed},
+        {"the table opened while the settings were on their way", ETableReady::AfterTheDelayPassed}};
+    for (const SLateSettingsCase& c : cases) {
+        auto& service = Make(R"({"hasCustomRating": true})");
+        m_spDatabase->m_settings.m_bSynced = false;
+        StoreRecord(R"({"loginsCount": 1})");
+        ASSERT_TRUE(service.StartService());
+        Post(108694, Json(R"({"language": "en"})"));
+        if (c.tableReady == ETableReady::BeforeTheDelayPassed)
+            Post(109208);
+        service.m_spJuggler->AdvanceTime(service.GetActivationDelay() + 1000);
+        Post(108694, Json(R"({"language": "en"})"));
+        if (c.tableReady == ETableReady::AfterTheDelayPassed)
+            Post(109208);
+        EXPECT_TRUE(service.IsActivationPending()) << c.pszName;
+        EXPECT_TRUE(service.IsWaitingForSettings()) << c.pszName;
+        EXPECT_EQ(1, dbread::Int(dbread::Find(Record(), "loginsCount"))) << c.pszName << ": nothing stored yet";
+
+        StoreRecord(R"({"loginsCount": 9})");
+        m_spDatabase->m_settings.m_bSynced = true;
+        Post(108694);
+        EXPECT_FALSE(service.IsActivationPending()) << c.pszName;
+        if (c.tableReady == ETableReady::AfterTheSettings)
+            Post(109208);
+        Post(109208);
+        EXPECT_EQ(10, dbread::Int(dbread::Find(Record(), "loginsCount"))) << c.pszName << ": counted once";
+        EXPECT_TRUE(service.IsStarted()) << c.pszName << ": the tenth login waits for a good moment";
+        EXPECT_FALSE(service.IsCountingLogins()) << c.pszName;
+        service.StopService();
+    }
 }
 
 struct SWinCase {

@@ -1,6 +1,7 @@
 // Tables of different kinds build their seats at the same time on their own threads, from their own and from shared
 // definitions: each seat binds the children its own table's patterns name, and its states and fades run on. The hero's
 // automatic reveal and time-to-act alert fall due on the render thread while seats come and go on the message thread.
+// A seat's fades, stepped by the render thread, write under the seat stage's lock.
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,59 @@ TEST_F(SeatThreadsTest, FourTablesWithTheirOwnSeatDefinitionsBindTheirOwnChildre
     for (int t = 0; t < kTables; ++t) {
         EXPECT_TRUE(bound[t]) << "table " << t;
         EXPECT_TRUE(dimmed[t]) << "table " << t;
+    }
+}
+
+struct SFadeCase {
+    const char* pszName;
+    std::vector<int32_t> vecStates;
+    bool bRoot;
+    float fAlpha;
+};
+
+// The message thread changes a seat's state under its stage's lock, as the table does; the render thread steps the
+// window's juggler meanwhile. No fade writes the seat's objects until that lock is let go.
+TEST_F(SeatThreadsTest, ASeatsFadesWriteUnderItsStagesLock)
+{
+    using namespace std::chrono_literals;
+    const SFadeCase cases[] = {
+        {"a player sits down: the seat fades in", {POKER_TABLE_PLAYER_STATUS_IN_PLAY}, true, 1.0f},
+        {"a player folds: the seat dims", {POKER_TABLE_PLAYER_STATUS_IN_PLAY, POKER_TABLE_PLAYER_STATUS_FOLDED}, false,
+         0.7f}};
+    for (const SFadeCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        ktvpokertest::CSeatsWindow window{libzarn::TSize<int>(1000, 600)};
+        auto stage = std::make_shared<libzarn::CStage>(&window);
+        ktvpokertest::CSeatsTable table;
+        Seat seat(&table);
+        seat.SetCommonConfig(Json(COMMON_CONFIG));
+        seat.Create(AddSeatTreeTo(*stage, 0), &m_definitions);
+        seat.SetLocalIndex(0);
+        for (size_t i = 0; i + 1 < c.vecStates.size(); ++i) {
+            stage->Lock();
+            seat.SetPlayerState(c.vecStates[i]);
+            stage->Unlock();
+            window.m_juggler.AdvanceTime(1000);
+        }
+        const std::shared_ptr<libzarn::IDisplayObject> spFaded = c.bRoot ? seat.GetDisplayGroup() : seat.GetFadeableGroupObj();
+        ASSERT_NE(spFaded, nullptr);
+        stage->Lock();
+        seat.SetPlayerState(c.vecStates.back());
+        const float fBefore = spFaded->GetAlpha();
+        std::atomic<bool> bStarted{false};
+        std::thread render([&] {
+            bStarted = true;
+            window.m_juggler.AdvanceTime(1000);
+        });
+        while (!bStarted)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(100ms);
+        EXPECT_EQ(spFaded->GetAlpha(), fBefore) << "written while the stage's lock was held";
+        stage->Unlock();
+        render.join();
+        stage->Lock();
+        EXPECT_EQ(spFaded->GetAlpha(), c.fAlpha);
+        stage->Unlock();
     }
 }
 

@@ -140,13 +140,15 @@ TEST_F(MysterySpinPromotionGameSandboxTest, ASpinStopsOnTheServersSymbolsAndHigh
     EXPECT_NE(vecPlays[0].body.find(R"("tier":1)"), std::string::npos) << vecPlays[0].body;
     // The answer starts the stops; the reels turn on the window's frames, stop on the stops and the win popup's
     // tween ends the round.
-    ASSERT_TRUE(RouteAnswersUntilState([](int nState) { return nState >= Slot::STATE_PLAY; }, 20s));
+    // The round runs on the game window's own frames too, so it may have passed a state between two looks: the
+    // furthest state reached is what is waited for.
+    ASSERT_TRUE(RouteAnswersUntilState([&](int) { return spGame->GetFurthestGameState() >= Slot::STATE_PLAY; }, 20s));
     // The game's window draws while it is shown: its frames turn the reels to the stops, and a win is highlighted.
     libzarn::IWindow* pGameWindow = spGame->MainStage()->GetWindowDevice();
     ASSERT_NE(pGameWindow, nullptr);
-    for (int i = 0; i < 400 && spGame->GetCurrentGameState() < Slot::STATE_SLOT_MACHINE_HIGHLIGHT_WIN; ++i)
+    for (int i = 0; i < 400 && spGame->GetFurthestGameState() < Slot::STATE_SLOT_MACHINE_HIGHLIGHT_WIN; ++i)
         ktvpokertest::PresentWindow(pGameWindow);
-    ASSERT_GE(spGame->GetCurrentGameState(), Slot::STATE_SLOT_MACHINE_HIGHLIGHT_WIN);
+    ASSERT_GE(spGame->GetFurthestGameState(), Slot::STATE_SLOT_MACHINE_HIGHLIGHT_WIN);
     EXPECT_FALSE(spGame->GetReelsSpinner()->IsSpinning());
     // Every reel rests with the server's symbol on the payline: strip index 7, 4 and 1 of each strip, with the
     // strips as the server sent them.

@@ -1,8 +1,11 @@
 #pragma once
 // The three-reel slot module for tests: its definition text (the reels, the machine with its win effects, the
 // title, prize tables of three and six items, the controls, the popups and the shared controls), and the module
-// reading it from a file under the build folder with accessors for what the tests check.
+// reading it from a file under the build folder with accessors for what the tests check, among them the furthest
+// state the game has reached (a round on the window's own frames can pass through its states between two looks).
 
+#include <algorithm>
+#include <atomic>
 #include <string>
 
 #include "framework/stage/CStage.h"
@@ -140,6 +143,21 @@ public:
         return m_pMainStage ? m_pMainStage->GetDisplayObject(std::string(pszId)) : nullptr;
     }
     ktvpokerlib::CCachedAssetsLoadingHelper* Loader() const { return m_spTierTexturesLoader.get(); }
+    // The highest state the game has been in so far.
+    int GetFurthestGameState() const { return m_nFurthestState.load(); }
+
+protected:
+    void ChangeGameState(int nState) override
+    {
+        ketra_mysteryspin::CMysterySpinPromotionGame::ChangeGameState(nState);
+        const int nNow = GetCurrentGameState();
+        int nFurthest = m_nFurthestState.load();
+        while (nNow > nFurthest && !m_nFurthestState.compare_exchange_weak(nFurthest, nNow)) {
+        }
+    }
+
+private:
+    std::atomic<int> m_nFurthestState{0};
 };
 
 } // namespace ktvpokertest
