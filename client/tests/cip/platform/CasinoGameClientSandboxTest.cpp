@@ -83,22 +83,6 @@ std::shared_ptr<CKtvCIPWebGame> OpenWebGame()
     return nullptr;
 }
 
-<<<<<<< HEAD
-=======
-// Whether the frame's pixel at the point is the colour (0xRRGGBB), within a little per channel.
-bool IsColour(const standin::headless::Frame& frame, int nX, int nY, uint32_t uRgb)
-{
-    if (nX < 0 || nY < 0 || nX >= frame.width || nY >= frame.height)
-        return false;
-    const auto bgra = frame.Pixel(nX, nY);
-    const int nWant[3] = {static_cast<int>(uRgb & 0xFF), static_cast<int>((uRgb >> 8) & 0xFF),
-                          static_cast<int>((uRgb >> 16) & 0xFF)};
-    for (int c = 0; c < 3; ++c)
-        if (std::abs(static_cast<int>(bgra[c]) - nWant[c]) > 6)
-            return false;
-    return true;
-}
-
 // Whether a fresh frame of the window shows, inside the rectangle, a pixel far from the colour at its top-left
 // corner: something (a text) is drawn there.
 bool InkIn(libzarn::ZarneloWindow* pNative, const libzarn::TRect<int>& rect)
@@ -116,7 +100,6 @@ bool InkIn(libzarn::ZarneloWindow* pNative, const libzarn::TRect<int>& rect)
     return false;
 }
 
->>>>>>> h22-ciplobby
 long LastRequestSeq(ktvsandbox::CSandboxControl& control, const std::string& strJid)
 {
     long nLast = 0;
