@@ -157,7 +157,7 @@ bool CAppAuxTabControl::Show(bool bShow)
     CKtvStageLock lock(m_pStage);
     if (bShow) {
         const std::shared_ptr<IKtvPokerAppOneWindowModeManager> spManager = OneWindowModeManager();
-        if (spManager && !spManager->IsTilingActivated())
+        if (spManager && !IsTilingActive(*spManager))
             return false;
         AssignObjects(m_pStage);
         SetupItems();
@@ -204,6 +204,12 @@ void CAppAuxTabControl::SetLobbyHomeButtonVisiblity(bool bVisible)
         spHome->SetTouchable(bVisible);
 }
 
+bool CAppAuxTabControl::IsTilingActive(const IKtvPokerAppOneWindowModeManager& manager) const
+{
+    const int nStatus = m_nTilingStatus.load();
+    return nStatus >= 0 ? nStatus == 1 : manager.IsTilingActivated();
+}
+
 bool CAppAuxTabControl::IsOpenNewTableAllowed()
 {
     if (m_pDisplayObjectsSet->m_vecItems.empty() || m_eLocationType != LOCATION_TYPE_TABLE || !m_pTable)
@@ -242,7 +248,7 @@ void CAppAuxTabControl::SetupTrailingItems(bool bOpenNewAllowed)
     int64_t nLimit = m_pTablesManager->GetMaxAllowedOpenedTablesLimit();
     int64_t nOpened = m_pTablesManager->GetOpenedTablesCount(false, false);
     if (const std::shared_ptr<IKtvPokerAppOneWindowModeManager> spManager = OneWindowModeManager();
-        spManager && spManager->IsTilingActivated()) {
+        spManager && IsTilingActive(*spManager)) {
         nLimit = spManager->GetMaxAllowedOpenedGamesLimit();
         nOpened = spManager->GetOpenedGamesCount();
     }
@@ -366,6 +372,7 @@ int CAppAuxTabControl::OnMessage(libzarn::IDisplayObject* pTarget, int nId, cons
         const CKtvVariant* pActive = dbread::Find(data, "IsTilingActive");
         if (!pTarget && pActive && OneWindowModeManager()) {
             const bool bActive = dbread::Bool(pActive);
+            m_nTilingStatus.store(bActive ? 1 : 0);
             if (bActive != m_bVisible)
                 Show(bActive);
         }
