@@ -75,7 +75,17 @@ private:
     void OnTableIdSet();
     // Whether this table may offer an open-new-table button (also sets the tournament home icon).
     bool IsOpenNewTableAllowed();
-    void SetupTrailingItems(bool bOpenNewAllowed);
+    // The counts the trailing slots follow, asked of the tables manager and the one window before the stage is
+    // locked: those managers take their own locks before a stage's.
+    struct SItemCounts {
+        bool bKnown = false;
+        int64_t nUnopened = 0;
+        int64_t nLimit = 0;
+        int64_t nOpened = 0;
+    };
+    SItemCounts ReadItemCounts() const;
+    void SetupItemsWith(const SItemCounts& counts);
+    void SetupTrailingItems(bool bOpenNewAllowed, const SItemCounts& counts);
 
     libzarn::IStage* m_pStage = nullptr;
     bool m_bVisible = false;
