@@ -78,10 +78,10 @@ TEST_F(OneWindowTilingSandbox, TwoTablesTiledForThePlayerShowTheAuxiliaryTabCont
 
         // Each table shows its control with its home button.
         for (const Table& spTable : {spFirst, spSecond}) {
-            libzarn::IStage* pModal = Player::ModalOf(spTable);
-            ASSERT_NE(pModal, nullptr);
+            // Its stages may still be in the making.
             EXPECT_TRUE(ClientRun::WaitUntil([&] {
-                return Player::Shown(pModal, CONTROL) && Player::Shown(pModal, Item(0));
+                libzarn::IStage* pModal = Player::ModalOf(spTable);
+                return pModal && Player::Shown(pModal, CONTROL) && Player::Shown(pModal, Item(0));
             })) << spTable->GetTableInstance().c_str() << ": the tiled table's control shows";
         }
         if (::testing::Test::HasFailure())
