@@ -19,7 +19,6 @@
 #include "client/tests/lobby/container/platform/support/PromotionsWindowSandboxSteps.h"
 #include "client/tests/support/platform/CSandboxLobbyPlayer.h"
 #include "client/tests/support/platform/SandboxCashTableScripts.h"
-#include "client/tests/support/platform/SandboxDailySpecials.h"
 #include "framework/displayobj/images/CImage.h"
 #include "framework/stage/IStage.h"
 #include "pokerlib/services/promotions/IPromotionProviderItem.h"
@@ -64,7 +63,14 @@ std::string WeeklyLeaderboardId(int64_t nMoment)
 // the engine's cash game, from nStart for an hour and ten minutes.
 std::string Schedule(int64_t nStart)
 {
-    return ktvclienttest::DailySpecialsSchedule(GAME, nStart);
+    const std::string strDay = R"({"id":1,"tableType":0,"games":[)" + std::to_string(GAME) +
+                               R"(],"gameTags":[],"start":)" + std::to_string(nStart) + R"(,"end":)" +
+                               std::to_string(nStart + 4200) + "}";
+    std::string strWeek = "[";
+    for (int n = 0; n < 7; ++n)
+        strWeek += (n ? "," : "") + strDay;
+    strWeek += "]";
+    return R"({"tags":["getdailyspecials","ok"],"payLoad":{"events":[)" + strWeek + "," + strWeek + "]}}";
 }
 
 std::string ScheduleRule(const std::string& strOwner, const std::string& strJid, int64_t nStart)

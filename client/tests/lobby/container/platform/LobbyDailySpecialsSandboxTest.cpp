@@ -19,7 +19,6 @@
 #include "client/tests/lobby/container/platform/support/PromotionsWindowSandboxSteps.h"
 #include "client/tests/support/platform/CSandboxLobbyPlayer.h"
 #include "client/tests/support/platform/SandboxCashTableScripts.h"
-#include "client/tests/support/platform/SandboxDailySpecials.h"
 #include "framework/app/CBoss.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/IKtvPokerAppDB.h"
@@ -57,7 +56,14 @@ constexpr const char* WEEK_VIEW = "dailySpecialsFullViewPopup";
 // the sandbox's cash table 7101, running from ten minutes ago for an hour.
 std::string Schedule(int64_t nNow, int64_t nStart = -600, int nGame = 7101)
 {
-    return ktvclienttest::DailySpecialsSchedule(nGame, nNow + nStart);
+    const std::string strDay = R"({"id":1,"tableType":0,"games":[)" + std::to_string(nGame) +
+                               R"(],"gameTags":[],"start":)" + std::to_string(nNow + nStart) + R"(,"end":)" +
+                               std::to_string(nNow + nStart + 4200) + "}";
+    std::string strWeek = "[";
+    for (int n = 0; n < 7; ++n)
+        strWeek += (n ? "," : "") + strDay;
+    strWeek += "]";
+    return R"({"tags":["getdailyspecials","ok"],"payLoad":{"events":[)" + strWeek + "," + strWeek + "]}}";
 }
 
 // The rules that answer the player: the schedule, and the cash games list with the special's table (until its game
@@ -118,7 +124,15 @@ TEST(LobbyDailySpecialsSandbox, TheServersScheduleShowsTodaysSpecialOnItsPageAnd
     EXPECT_EQ(0, nResult);
 }
 
-using ktvclienttest::DailySpecialsRun;
+// Whether the daily specials run for the player.
+bool DailySpecialsRun()
+{
+    ktvpokerlib::IPromotionsHelperService* pService =
+        ktvpokerlib::CKtvPokerLibHelpersCollection::GetPromotionsHelperService();
+    ktvpokerlib::IPromotionProviderItem* pItem =
+        pService ? pService->GetPromotionProviderItemById("dailyspecials", false) : nullptr;
+    return pItem && pItem->IsPromotionProviderItemActive(nullptr);
+}
 
 // Under the stage's lock: the object of the welcome screen's first page that reads the text.
 ClientRun::FnFind WelcomePageButton(const std::shared_ptr<CTalvekWelcomeScreen>& spScreen, const std::string& strText)
