@@ -29,6 +29,7 @@
 #include "pokerlib/table/module/CKtvPokerTableDefinitionCache.h"
 #include "pokerlib/table/module/TableModuleMessageIds.h"
 #include "pokerlib/ui/loadingscreen/CKtvLoadingScreen.h"
+#include "pokerlib/ui/tabs/CAppAuxTabControl.h"
 
 namespace ktvpokerlib {
 
@@ -337,6 +338,10 @@ void CKtvPokerTableBase::OnCreateTableLayout()
     createOn(GetActiveAdditionalTypeStageByCurrentOrientation(),
              [this](libzarn::CStage* p) { CreateAdditionalTypeStageUIElements(p); });
     createOn(GetActiveModalStageByCurrentOrientation(), [this](libzarn::CStage* p) { CreateModalStageUIElements(p); });
+    // The auxiliary tab control shows outside the modal stage's lock: it asks the tables manager and the one window
+    // for its counts, whose locks come before a stage's.
+    if (m_spAuxTabControl)
+        m_spAuxTabControl->Show(true);
     // The sit-in button lives on the layout; found after the modal stage's lock is let go, so that no path takes
     // the layout's lock inside the modal's (a click on the layout takes the modal's inside the layout's).
     if (libzarn::IStage* pLayout = GetActiveLayoutStageByCurrentOrientation()) {

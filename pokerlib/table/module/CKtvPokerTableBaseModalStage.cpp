@@ -37,9 +37,9 @@ void CKtvPokerTableBase::CreateWindowModeItems(libzarn::CStage* pStage)
         auto spTabs = std::make_shared<CAppAuxTabControl>();
         spTabs->SetLocationType(CAppAuxTabControl::LOCATION_TYPE_TABLE);
         spTabs->SetTableInstance(this);
+        // Shown by OnCreateTableLayout once the modal stage's lock is let go.
         if (CreateRegisteredView(pStage, "pokerAppAuxTabControl", spTabs, spTabs, TABLE_STAGE_MODAL)) {
             m_spAuxTabControl = spTabs;
-            spTabs->Show(true);
             m_bAuxTabControlMade.store(true, std::memory_order_release);
         }
         return;

@@ -154,13 +154,14 @@ bool CAppAuxTabControl::Show(bool bShow)
 {
     if (!m_pStage || bShow == m_bVisible)
         return false;
+    const std::shared_ptr<IKtvPokerAppOneWindowModeManager> spManager = bShow ? OneWindowModeManager() : nullptr;
+    if (spManager && !IsTilingActive(*spManager))
+        return false;
+    const SItemCounts counts = bShow ? ReadItemCounts() : SItemCounts();
     CKtvStageLock lock(m_pStage);
     if (bShow) {
-        const std::shared_ptr<IKtvPokerAppOneWindowModeManager> spManager = OneWindowModeManager();
-        if (spManager && !spManager->IsTilingActivated())
-            return false;
         AssignObjects(m_pStage);
-        SetupItems();
+        SetupItemsWith(counts);
     }
     const Object spContainer = m_pDisplayObjectsSet ? m_pDisplayObjectsSet->m_pContainer.lock() : nullptr;
     if (spContainer)
@@ -186,9 +187,10 @@ void CAppAuxTabControl::OnOrientationChanged(libzarn::IDevice::eDeviceOrientatio
     m_pStage = pStage;
     if (!m_bVisible || !pStage)
         return;
+    const SItemCounts counts = ReadItemCounts();
     CKtvStageLock lock(pStage);
     AssignObjects(pStage);
-    SetupItems();
+    SetupItemsWith(counts);
     SetLobbyHomeButtonVisiblity(m_bHomeButtonTouchable);
     SetVisible(m_pDisplayObjectsSet->m_pContainer, true);
 }
@@ -202,6 +204,12 @@ void CAppAuxTabControl::SetLobbyHomeButtonVisiblity(bool bVisible)
     SetVisible(home.m_pIcon, bVisible);
     if (const Object spHome = home.m_pItemObj.lock())
         spHome->SetTouchable(bVisible);
+}
+
+bool CAppAuxTabControl::IsTilingActive(const IKtvPokerAppOneWindowModeManager& manager) const
+{
+    const int nStatus = m_nTilingStatus.load();
+    return nStatus >= 0 ? nStatus == 1 : manager.IsTilingActivated();
 }
 
 bool CAppAuxTabControl::IsOpenNewTableAllowed()
@@ -229,23 +237,40 @@ bool CAppAuxTabControl::IsOpenNewTableAllowed()
 
 void CAppAuxTabControl::SetupItems()
 {
+    SetupItemsWith(ReadItemCounts());
+}
+
+CAppAuxTabControl::SItemCounts CAppAuxTabControl::ReadItemCounts() const
+{
+    SItemCounts counts;
+    if (!m_pTablesManager)
+        return counts;
+    counts.bKnown = true;
+    counts.nUnopened = m_pTablesManager->GetUnopenedTablesCount();
+    counts.nLimit = m_pTablesManager->GetMaxAllowedOpenedTablesLimit();
+    counts.nOpened = m_pTablesManager->GetOpenedTablesCount(false, false);
+    if (const std::shared_ptr<IKtvPokerAppOneWindowModeManager> spManager = OneWindowModeManager();
+        spManager && IsTilingActive(*spManager)) {
+        counts.nLimit = spManager->GetMaxAllowedOpenedGamesLimit();
+        counts.nOpened = spManager->GetOpenedGamesCount();
+    }
+    return counts;
+}
+
+void CAppAuxTabControl::SetupItemsWith(const SItemCounts& counts)
+{
     if (!m_pDisplayObjectsSet || !m_pDisplayObjectsSet->m_bBound)
         return;
     const bool bOpenNewAllowed = IsOpenNewTableAllowed();
-    if (m_pTablesManager && m_pDisplayObjectsSet->m_vecItems.size() >= 2)
-        SetupTrailingItems(bOpenNewAllowed);
+    if (counts.bKnown && m_pDisplayObjectsSet->m_vecItems.size() >= 2)
+        SetupTrailingItems(bOpenNewAllowed, counts);
 }
 
-void CAppAuxTabControl::SetupTrailingItems(bool bOpenNewAllowed)
+void CAppAuxTabControl::SetupTrailingItems(bool bOpenNewAllowed, const SItemCounts& counts)
 {
-    const int64_t nUnopened = m_pTablesManager->GetUnopenedTablesCount();
-    int64_t nLimit = m_pTablesManager->GetMaxAllowedOpenedTablesLimit();
-    int64_t nOpened = m_pTablesManager->GetOpenedTablesCount(false, false);
-    if (const std::shared_ptr<IKtvPokerAppOneWindowModeManager> spManager = OneWindowModeManager();
-        spManager && spManager->IsTilingActivated()) {
-        nLimit = spManager->GetMaxAllowedOpenedGamesLimit();
-        nOpened = spManager->GetOpenedGamesCount();
-    }
+    const int64_t nUnopened = counts.nUnopened;
+    const int64_t nLimit = counts.nLimit;
+    const int64_t nOpened = counts.nOpened;
     const __SItemDisplayObjects__& item = m_pDisplayObjectsSet->m_vecItems[1];
     const Object spIcon = item.m_pIcon.lock();
     bool bReopen = false;
@@ -355,8 +380,9 @@ void CAppAuxTabControl::OnTableIdSet()
         return;
     m_bCashTableHasId = params.m_uTableId != 0;
     if (m_bCashTableHasId) {
+        const SItemCounts counts = ReadItemCounts();
         CKtvStageLock lock(m_pStage);
-        SetupItems();
+        SetupItemsWith(counts);
     }
 }
 
@@ -366,6 +392,7 @@ int CAppAuxTabControl::OnMessage(libzarn::IDisplayObject* pTarget, int nId, cons
         const CKtvVariant* pActive = dbread::Find(data, "IsTilingActive");
         if (!pTarget && pActive && OneWindowModeManager()) {
             const bool bActive = dbread::Bool(pActive);
+            m_nTilingStatus.store(bActive ? 1 : 0);
             if (bActive != m_bVisible)
                 Show(bActive);
         }
@@ -388,8 +415,9 @@ int CAppAuxTabControl::OnMessage(libzarn::IDisplayObject* pTarget, int nId, cons
     if (nId == ZRM_KTVPOKERLIB_TABLE_ID_SET && pTarget)
         OnTableIdSet();
     if (Contains(m_vecItemsSetupListenMessages, nId)) {
+        const SItemCounts counts = ReadItemCounts();
         CKtvStageLock lock(m_pStage);
-        SetupItems();
+        SetupItemsWith(counts);
         return MESSAGE_PASSED_ON;
     }
     if (!pTarget || m_eLocationType != LOCATION_TYPE_LOBBY)

@@ -2,6 +2,7 @@
 // Home, reopen-closed-tables and open-new-table buttons for windows without a tables tab strip; with a one-window
 // mode manager only at tables where tiling is allowed, shown while tiling is active. It keeps no list of tables.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -15,6 +16,7 @@ class CKtvVariant;
 
 namespace ktvpokerlib {
 
+class IKtvPokerAppOneWindowModeManager;
 class IKtvPokerTable;
 class IKtvPokerTablesManager;
 
@@ -63,6 +65,9 @@ protected:
     virtual void OpenNewTable();
 
 private:
+    // Whether the one window tiles: the last tiling status heard, else the one-window manager's answer. The status
+    // broadcast reaches the tables before the manager, which on that broadcast may not yet say what it says.
+    bool IsTilingActive(const IKtvPokerAppOneWindowModeManager& manager) const;
     void ReadSetupData(const CKtvVariant& data);
     int ItemIndexOf(const libzarn::IDisplayObject* pTarget) const;
     void OnItemPressed(int nItem);
@@ -70,10 +75,22 @@ private:
     void OnTableIdSet();
     // Whether this table may offer an open-new-table button (also sets the tournament home icon).
     bool IsOpenNewTableAllowed();
-    void SetupTrailingItems(bool bOpenNewAllowed);
+    // The counts the trailing slots follow, asked of the tables manager and the one window before the stage is
+    // locked: those managers take their own locks before a stage's.
+    struct SItemCounts {
+        bool bKnown = false;
+        int64_t nUnopened = 0;
+        int64_t nLimit = 0;
+        int64_t nOpened = 0;
+    };
+    SItemCounts ReadItemCounts() const;
+    void SetupItemsWith(const SItemCounts& counts);
+    void SetupTrailingItems(bool bOpenNewAllowed, const SItemCounts& counts);
 
     libzarn::IStage* m_pStage = nullptr;
     bool m_bVisible = false;
+    // The last tiling status heard: -1 none yet, 0 off, 1 on (heard on the window's thread, read by the owner's).
+    std::atomic<int> m_nTilingStatus{-1};
     TKtvString<char> m_strContainerId;
     eTabControlLocationType m_eLocationType = LOCATION_TYPE_TABLE;
     IKtvPokerTable* m_pTable = nullptr;

@@ -44,6 +44,7 @@
 #include "framework/displayobj/text/ITextField.h"
 #include "framework/platform/osx/CWindow.h"
 #include "framework/platform/osx/ZarneloWindow.h"
+#include "framework/stage/CStage.h"
 #include "framework/stage/IStage.h"
 #include "pokerlib/table/TablesManagerMessageIds.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"

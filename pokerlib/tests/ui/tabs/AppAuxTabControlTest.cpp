@@ -261,12 +261,14 @@ TEST_F(AppAuxTabControlTest, InOneWindowModeItShowsOnlyWhileTilingIsActive)
     EXPECT_FALSE(m_spControl->GetVisible());
     CKtvVariant active;
     active.AddToMap("IsTilingActive", true);
+    // The status reaches the tables before the one-window manager, which still reports tiling off: the status
+    // decides.
     Send("", TILING_STATUS, active);
-    EXPECT_FALSE(m_spControl->GetVisible()) << "the manager still reports tiling off";
+    EXPECT_TRUE(m_spControl->GetVisible()) << "the status shows it while the manager has not heard it yet";
+    EXPECT_TRUE(Visible("aux"));
     m_spOneWindow->m_bTilingActive = true;
     Send("", TILING_STATUS, active);
     EXPECT_TRUE(m_spControl->GetVisible());
-    EXPECT_TRUE(Visible("aux"));
     CKtvVariant inactive;
     inactive.AddToMap("IsTilingActive", false);
     Send("auxItem0", TILING_STATUS, inactive);
