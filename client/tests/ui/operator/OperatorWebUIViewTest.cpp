@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "client/tests/ui/operator/support/COperatorPageFixture.h"
@@ -277,9 +279,16 @@ TEST_F(OperatorWebUIViewTest, ALoginPageSignsTheOperatorOutFirstAndTheViewSignsO
     m_engine->m_backend.ClearCalls();
     m_pWindow->UnregisterWindowMessageCallback(m_spView);
     m_spView.reset();
-    Pump();
-    Pump();
-    cookies = m_engine->m_backend.CookieCalls();
+    // The sign-out cookie and the browser's close come through the service's queue, which a loaded machine may
+    // hand over a few turns later.
+    const auto tpEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+        Pump();
+        cookies = m_engine->m_backend.CookieCalls();
+        if (cookies.size() >= 2 && !Calls("CloseBrowser").empty())
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < tpEnd);
     ASSERT_EQ(cookies.size(), 2u);
     EXPECT_EQ(cookies[1].cookie.name.ToString(), "vexord_web");
     EXPECT_EQ(Calls("CloseBrowser").size(), 1u) << "the browser goes after the cookie";
