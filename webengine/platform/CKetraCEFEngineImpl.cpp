@@ -41,6 +41,8 @@ void CKetraCEFEngineImpl::Destroy()
         if (std::chrono::steady_clock::now() >= deadline) {
             KtvLogDebug("browser engine: %zu browser(s) did not close in time; ending the browser process",
                         m_vecBrowserClients.size());
+            // A browser process that has not closed its browsers by now is not waited for any longer.
+            chromium::EndBrowser();
             CefShutdown();
             DropDestroyedClients();
             // A client whose browser never came to exist has nothing left to wait for once the process ended.

@@ -686,6 +686,9 @@ bool AddLaunchSwitch(const std::string& strName, const std::string& strValue = {
 bool IsBrowserPresent();
 // Whether a browser process of this backend runs.
 bool IsBrowserRunning();
+// Ends the browser process at once, its helpers with it, without the wait a polite end gives it: for a browser that
+// stopped answering. Its browsers close; nothing happens when none runs.
+void EndBrowser();
 } // namespace chromium
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -63,6 +63,11 @@ bool IsBrowserRunning()
     return CChromiumBackend::Current() && CChromiumBackend::Current()->IsRunning();
 }
 
+void EndBrowser()
+{
+    CChromiumBackend::Shutdown(true);
+}
+
 CChromiumBackend* CChromiumBackend::Current()
 {
     return Instance().get();
@@ -84,10 +89,10 @@ bool CChromiumBackend::Initialize(const CefSettings& settings, CefRefPtr<CefApp>
     return true;
 }
 
-void CChromiumBackend::Shutdown()
+void CChromiumBackend::Shutdown(bool bAtOnce)
 {
     if (std::unique_ptr<CChromiumBackend> spBackend = std::move(Instance()))
-        spBackend->Stop();
+        spBackend->Stop(bAtOnce);
 }
 
 CChromiumBackend::~CChromiumBackend()
@@ -305,17 +310,17 @@ void CChromiumBackend::CloseEveryBrowser()
     m_vecBrowsers.clear();
 }
 
-void CChromiumBackend::Stop()
+void CChromiumBackend::Stop(bool bAtOnce)
 {
     CloseEveryBrowser();
     m_mapReplies.clear();
     m_vecAfterCookies.clear();
     m_nCookieWrites = 0;
-    if (m_process.IsRunning()) {
+    if (m_process.IsRunning() && !bAtOnce) {
         Call("Browser.close", "{}");
         m_process.Flush(std::chrono::milliseconds(200));
     }
-    m_process.Stop(kStopWait);
+    m_process.Stop(bAtOnce ? std::chrono::milliseconds(0) : kStopWait);
     if (m_strOwnProfile.empty() && !m_preferences.WriteInto(m_strProfile))
         std::fprintf(stderr, "browser: the profile's preferences could not be written in %s\n", m_strProfile.c_str());
     m_spApp = nullptr;

@@ -27,7 +27,8 @@ public:
     // Whether a browser binary can be found (the library loader's question).
     static bool IsBinaryPresent();
     static bool Initialize(const CefSettings& settings, CefRefPtr<CefApp> spApp);
-    static void Shutdown();
+    // Stops the browser: asked to close and given a bounded wait, or, at once, killed.
+    static void Shutdown(bool bAtOnce = false);
 
     bool RequestBrowser(const CefWindowInfo& window, CefRefPtr<CefClient> spClient, const std::string& strUrl,
                         const CefBrowserSettings& settings);
@@ -56,7 +57,7 @@ private:
     void ClosePopupTarget(const CCdpMessage& message, const std::vector<CefRefPtr<CChromiumBrowser>>& vecBrowsers);
     void OnVersion(const CCdpMessage& reply);
     void CloseEveryBrowser();
-    void Stop();
+    void Stop(bool bAtOnce = false);
 
     CChromiumProcess m_process;
     CefRefPtr<CefApp> m_spApp;
