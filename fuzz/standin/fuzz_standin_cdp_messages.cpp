@@ -42,6 +42,15 @@ void ReadLikeTheBackend(const CCdpMessage& message)
     (void)message.Number({"sessionId"});
     (void)message.Flag({"metadata", "deviceWidth"});
     (void)message.Count({"cookies"});
+    // A frame's document request, its answer and its failure.
+    (void)message.Text({"type"});
+    (void)message.Text({"requestId"});
+    (void)message.Text({"request", "url"});
+    (void)message.Number({"response", "status"});
+    (void)message.Flag({"canceled"});
+    (void)message.Text({"loaderId"});
+    const int nError = CCdpMessage::NetErrorCode(message.Text({"errorText"}));
+    Check(nError < 0, "an error code is negative");
     if (message.IsReply() || message.Method() == "Page.screencastFrame") {
         std::vector<uint8_t> vecBgra;
         int nWidth = 0;

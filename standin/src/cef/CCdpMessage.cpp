@@ -208,10 +208,13 @@ int CCdpMessage::NetErrorCode(const std::string& strErrorText)
         {"net::ERR_FAILED", -2}, {"net::ERR_ABORTED", -3}, {"net::ERR_TIMED_OUT", -7},
         {"net::ERR_FILE_NOT_FOUND", -6}, {"net::ERR_BLOCKED_BY_CLIENT", -20}, {"net::ERR_CONNECTION_CLOSED", -100},
         {"net::ERR_CONNECTION_RESET", -101}, {"net::ERR_CONNECTION_REFUSED", -102},
+        {"net::ERR_CONNECTION_ABORTED", -103},
         {"net::ERR_NAME_NOT_RESOLVED", -105}, {"net::ERR_INTERNET_DISCONNECTED", -106},
         {"net::ERR_ADDRESS_UNREACHABLE", -109}, {"net::ERR_CERT_COMMON_NAME_INVALID", -200},
         {"net::ERR_CERT_DATE_INVALID", -201}, {"net::ERR_CERT_AUTHORITY_INVALID", -202},
-        {"net::ERR_INVALID_URL", -300}, {"net::ERR_UNKNOWN_URL_SCHEME", -302}, {"net::ERR_UNSAFE_PORT", -312}};
+        {"net::ERR_INVALID_URL", -300}, {"net::ERR_UNKNOWN_URL_SCHEME", -302}, {"net::ERR_UNSAFE_PORT", -312},
+        {"net::ERR_EMPTY_RESPONSE", -324}, {"net::ERR_CONTENT_LENGTH_MISMATCH", -354},
+        {"net::ERR_INCOMPLETE_CHUNKED_ENCODING", -355}};
     for (const auto& [pszText, nCode] : kCodes)
         if (strErrorText == pszText)
             return nCode;

@@ -200,17 +200,93 @@ void CChromiumBrowser::Navigate(const std::string& strUrl)
                                [spSelf, strUrl](const CCdpMessage& reply) {
                                    const std::string strError = reply.Text({"errorText"});
                                    if (!strError.empty())
-                                       spSelf->ReportLoadError(strError, strUrl);
+                                       spSelf->ReportLoadError(strError, strUrl, reply.Text({"loaderId"}));
                                });
     });
 }
 
-void CChromiumBrowser::ReportLoadError(const std::string& strErrorText, const std::string& strUrl)
+void CChromiumBrowser::ReportLoadError(const std::string& strErrorText, const std::string& strUrl,
+                                       const std::string& strLoader)
 {
-    CefRefPtr<CefLoadHandler> spLoad = m_spClient ? m_spClient->GetLoadHandler() : nullptr;
-    if (!spLoad || m_bClosed)
+    OnDocumentFailed(strLoader, m_strTargetId, strUrl, strErrorText);
+}
+
+CefRefPtr<CefFrame> CChromiumBrowser::FrameOf(const std::string& strFrameId)
+{
+    if (strFrameId.empty() || strFrameId == m_strTargetId)
+        return m_spMainFrame;
+    const auto it = m_mapFrames.find(strFrameId);
+    return it != m_mapFrames.end() ? it->second : nullptr;
+}
+
+void CChromiumBrowser::OnDocumentRequest(const CCdpMessage& event)
+{
+    // Only documents, the main frame's and its frames' (a redirect comes as the same request again).
+    if (event.Text({"type"}) != "Document")
         return;
-    spLoad->OnLoadError(this, m_spMainFrame, CCdpMessage::NetErrorCode(strErrorText), strErrorText, strUrl);
+    const std::string strRequest = event.Text({"requestId"});
+    const std::string strFrameId = event.Text({"frameId"});
+    if (strRequest.empty() || strFrameId.empty() || m_bClosed)
+        return;
+    if (m_mapDocumentRequests.size() >= kMaxDocumentRequests && !m_mapDocumentRequests.count(strRequest))
+        m_mapDocumentRequests.erase(m_mapDocumentRequests.begin());
+    m_mapDocumentRequests[strRequest] = {strFrameId, event.Text({"request", "url"})};
+    m_mapFrameStatus.erase(strFrameId);
+}
+
+void CChromiumBrowser::OnDocumentResponse(const CCdpMessage& event)
+{
+    const auto it = m_mapDocumentRequests.find(event.Text({"requestId"}));
+    if (it == m_mapDocumentRequests.end() || event.Text({"type"}) != "Document")
+        return;
+    if (m_mapFrameStatus.size() < kMaxDocumentRequests || m_mapFrameStatus.count(it->second.strFrameId))
+        m_mapFrameStatus[it->second.strFrameId] = static_cast<int>(event.Number({"response", "status"}));
+}
+
+void CChromiumBrowser::OnDocumentFailed(const CCdpMessage& event)
+{
+    const auto it = m_mapDocumentRequests.find(event.Text({"requestId"}));
+    if (it == m_mapDocumentRequests.end())
+        return;
+    const SDocumentRequest request = it->second;
+    m_mapDocumentRequests.erase(it);
+    std::string strError = event.Text({"errorText"});
+    if (strError.empty())
+        strError = event.Flag({"canceled"}) ? "net::ERR_ABORTED" : "net::ERR_FAILED";
+    OnDocumentFailed(event.Text({"requestId"}), request.strFrameId, request.strUrl, strError);
+}
+
+void CChromiumBrowser::OnDocumentFailed(const std::string& strLoader, const std::string& strFrameId,
+                                        const std::string& strUrl, const std::string& strErrorText)
+{
+    // A document's failure is told once, whether the browser reports it as an event, in its answer to the
+    // navigation, or both; a failure after the document began to arrive is told as well (its frame then ends).
+    if (!strLoader.empty()) {
+        if (std::find(m_dqReportedFailures.begin(), m_dqReportedFailures.end(), strLoader) !=
+            m_dqReportedFailures.end())
+            return;
+        m_dqReportedFailures.push_back(strLoader);
+        if (m_dqReportedFailures.size() > kMaxDocumentRequests)
+            m_dqReportedFailures.pop_front();
+    }
+    CefRefPtr<CefLoadHandler> spLoad = m_spClient ? m_spClient->GetLoadHandler() : nullptr;
+    CefRefPtr<CefFrame> spFrame = FrameOf(strFrameId);
+    if (!spLoad || !spFrame || m_bClosed)
+        return;
+    spLoad->OnLoadError(this, spFrame, CCdpMessage::NetErrorCode(strErrorText), strErrorText, strUrl);
+}
+
+void CChromiumBrowser::OnFrameStopped(const std::string& strFrameId)
+{
+    // A frame inside the page has loaded once its document was answered; one that never was has only failed.
+    const auto it = m_mapFrameStatus.find(strFrameId);
+    CefRefPtr<CefFrame> spFrame = it != m_mapFrameStatus.end() ? FrameOf(strFrameId) : nullptr;
+    CefRefPtr<CefLoadHandler> spLoad = m_spClient ? m_spClient->GetLoadHandler() : nullptr;
+    if (!spFrame || !spLoad || m_bClosed || spFrame->IsMain())
+        return;
+    const int nStatus = it->second;
+    m_mapFrameStatus.erase(it);
+    spLoad->OnLoadEnd(this, spFrame, nStatus);
 }
 
 void CChromiumBrowser::OnResponseHeaders(const CCdpMessage& event)
@@ -360,6 +436,8 @@ void CChromiumBrowser::OnChildAttached(const CCdpMessage& event)
     }
     m_vecChildSessions.push_back(strChild);
     m_backend.Call("Page.enable", "{}", strChild);
+    // The frame's own loads: its documents' failures and its responses' cookies.
+    m_backend.Call("Network.enable", "{}", strChild);
     SubFrame(event.Text({"targetInfo", "targetId"}));
     SetUpSession(strChild);
 }
@@ -568,6 +646,8 @@ void CChromiumBrowser::Handle(const CCdpMessage& event)
     } else if (strMethod == "Page.frameStoppedLoading") {
         if (event.Text({"frameId"}) == m_strTargetId)
             OnLoading(false);
+        else
+            OnFrameStopped(event.Text({"frameId"}));
     } else if (strMethod == "Page.frameNavigated") {
         const std::string strUrl = event.Text({"frame", "url"});
         if (event.Text({"frame", "parentId"}).empty() && bMainSession)
@@ -585,17 +665,29 @@ void CChromiumBrowser::Handle(const CCdpMessage& event)
             AsFrame(it->second).Invalidate();
             m_mapFrames.erase(it);
         }
+        m_mapFrameStatus.erase(event.Text({"frameId"}));
     } else if (strMethod.rfind("Runtime.", 0) == 0) {
         HandleRuntime(event);
     } else if (strMethod == "Network.responseReceivedExtraInfo") {
         OnResponseHeaders(event);
+    } else if (strMethod == "Network.requestWillBeSent") {
+        OnDocumentRequest(event);
+    } else if (strMethod == "Network.responseReceived") {
+        OnDocumentResponse(event);
+    } else if (strMethod == "Network.loadingFailed") {
+        OnDocumentFailed(event);
+    } else if (strMethod == "Network.loadingFinished") {
+        m_mapDocumentRequests.erase(event.Text({"requestId"}));
     } else if (strMethod == "Target.attachedToTarget") {
         OnChildAttached(event);
     } else if (strMethod == "Target.detachedFromTarget") {
         OnChildDetached(event);
     } else if (strMethod == "Page.loadEventFired" && bMainSession) {
+        // The status of the page's own document; a page that came without one (about:blank) counts as answered.
+        const auto itStatus = m_mapFrameStatus.find(m_strTargetId);
+        const int nStatus = itStatus != m_mapFrameStatus.end() ? itStatus->second : 200;
         if (CefRefPtr<CefLoadHandler> spLoad = m_spClient ? m_spClient->GetLoadHandler() : nullptr)
-            spLoad->OnLoadEnd(this, m_spMainFrame, 200);
+            spLoad->OnLoadEnd(this, m_spMainFrame, nStatus);
         // A still page may send no screencast frame: one on demand shows what loaded.
         CaptureFrame();
         ReadTitle();

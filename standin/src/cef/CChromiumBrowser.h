@@ -3,6 +3,7 @@
 // Its host and main frame turn the client's operations into protocol commands; its events reach the client's
 // handlers, screencast frames as paints of the view's size.
 
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -58,7 +59,16 @@ public:
 private:
     void OnAttached(const std::string& strSessionId, const std::string& strUrl);
     void FailCreation();
-    void ReportLoadError(const std::string& strErrorText, const std::string& strUrl);
+    void ReportLoadError(const std::string& strErrorText, const std::string& strUrl, const std::string& strLoader);
+    // A frame's document request: followed from its start to its answer, its end or its failure.
+    void OnDocumentRequest(const CCdpMessage& event);
+    void OnDocumentResponse(const CCdpMessage& event);
+    void OnDocumentFailed(const CCdpMessage& event);
+    void OnDocumentFailed(const std::string& strLoader, const std::string& strFrameId, const std::string& strUrl,
+                          const std::string& strErrorText);
+    void OnFrameStopped(const std::string& strFrameId);
+    // The frame of the identifier: the main frame's or one inside the page.
+    CefRefPtr<CefFrame> FrameOf(const std::string& strFrameId);
     void OnResponseHeaders(const CCdpMessage& event);
     void OnNavigationRequested(const CCdpMessage& event);
     void OnWindowOpen(const CCdpMessage& event);
@@ -72,6 +82,9 @@ private:
     void Paint(const std::string& strBase64);
     void OnLoading(bool bLoading);
     void AfterCookies(const std::string& strMethod, const std::string& strParams);
+
+    // Bounds the document requests followed and the failures remembered (a page's frames, a few redirects).
+    static constexpr size_t kMaxDocumentRequests = 64;
 
     CChromiumBackend& m_backend;
     CefRefPtr<CefClient> m_spClient;
@@ -92,6 +105,16 @@ private:
     // The default script context of each frame: (session, context id) -> frame identifier.
     std::map<std::pair<std::string, int>, std::string> m_mapContexts;
     std::vector<std::string> m_vecChildSessions;
+    // The document requests under way, by request: the frame and the address.
+    struct SDocumentRequest {
+        std::string strFrameId;
+        std::string strUrl;
+    };
+    std::map<std::string, SDocumentRequest> m_mapDocumentRequests;
+    // The HTTP status of each frame's latest document, once answered.
+    std::map<std::string, int> m_mapFrameStatus;
+    // The latest failed documents already reported (a failure can come both as an event and in a reply).
+    std::deque<std::string> m_dqReportedFailures;
     std::vector<uint8_t> m_vecFrame;
     std::vector<uint8_t> m_vecView;
     STANDIN_CEF_REFCOUNTING(CChromiumBrowser)

@@ -330,6 +330,87 @@ TEST_F(ChromiumEngineTest, ResponseCookiesReachTheCacheAndAFailedLoadIsReported)
     DestroyClient(listener);
 }
 
+// Whether an event of the listener begins with the text and ends with the other.
+bool HasEventLike(const CRecordingBrowserListener& listener, const std::string& strStart, const std::string& strEnd)
+{
+    return std::any_of(listener.vecEvents.begin(), listener.vecEvents.end(), [&](const std::string& str) {
+        return str.rfind(strStart, 0) == 0 && str.size() >= strStart.size() + strEnd.size() &&
+               str.compare(str.size() - strEnd.size(), std::string::npos, strEnd) == 0;
+    });
+}
+
+TEST_F(ChromiumEngineTest, FramesThatFailInsideAPageAreReportedAsNotTheMainFrame)
+{
+    ktvsandbox::CSandboxControl control(*s_spSandbox);
+    const std::string strOwner = "chromium-engine-frames";
+    const std::string strBase = s_spSandbox->httpsBase + "/t/" + strOwner;
+    const std::string strRefused = "https://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
+    // Frames that cannot connect, whose document is cut off after it began, and whose page is missing.
+    control.AddHttpRoutes("[{\"owner\":\"" + strOwner + "\",\"path\":\"/t/" + strOwner +
+                          "/page\",\"headers\":{\"Content-Type\":\"text/html\"},\"body\":\"<iframe src='" +
+                          strRefused + "'></iframe><iframe src='cut'></iframe><iframe src='/web/no-such-page.html'>"
+                          "</iframe>\"},{\"owner\":\"" + strOwner + "\",\"path\":\"/t/" + strOwner +
+                          "/cut\",\"headers\":{\"Content-Type\":\"text/html\"},\"body\":\"<p>cut\","
+                          "\"shortBy\":4096}]");
+    CRecordingBrowserListener listener;
+    s_pEngine->CreateBrowser(MakeBrowserInfo(64, 64, false), "about:blank", &listener);
+    ASSERT_TRUE(PumpUntil([&] { return listener.pClient != nullptr; }));
+
+    listener.pClient->Load((strBase + "/page").c_str());
+    const std::string strMissing = s_spSandbox->httpsBase + "/web/no-such-page.html";
+    const std::vector<std::pair<std::string, std::string>> vecExpected = {
+        {"LoadFailed ", " " + strRefused + " sub -102 net::ERR_CONNECTION_REFUSED"},
+        {"LoadFailed ", " " + strBase + "/cut sub -354 net::ERR_CONTENT_LENGTH_MISMATCH"},
+        {"LoadFinished ", " " + strMissing + " sub 404"},
+        {"LoadFinished ", " " + strBase + "/page main 200"}};
+    EXPECT_TRUE(PumpUntil([&] {
+        return std::all_of(vecExpected.begin(), vecExpected.end(),
+                           [&](const auto& expected) { return HasEventLike(listener, expected.first, expected.second); });
+    })) << ::testing::PrintToString(listener.vecEvents);
+    EXPECT_FALSE(std::any_of(listener.vecEvents.begin(), listener.vecEvents.end(), [](const std::string& str) {
+        return str.rfind("LoadFailed ", 0) == 0 && str.find(" main ") != std::string::npos;
+    })) << "the page itself loaded";
+    control.RemoveHttpRoutes(strOwner);
+    DestroyClient(listener);
+}
+
+TEST_F(ChromiumEngineTest, APageWhoseLoadFailsAfterItBeganIsReportedOnce)
+{
+    ktvsandbox::CSandboxControl control(*s_spSandbox);
+    const std::string strOwner = "chromium-engine-cut-page";
+    const std::string strPage = s_spSandbox->httpsBase + "/t/" + strOwner + "/page";
+    control.AddHttpRoutes("[{\"owner\":\"" + strOwner + "\",\"path\":\"/t/" + strOwner +
+                          "/page\",\"headers\":{\"Content-Type\":\"text/html\"},\"body\":\"<p>the start\","
+                          "\"shortBy\":4096}]");
+    CRecordingBrowserListener listener;
+    s_pEngine->CreateBrowser(MakeBrowserInfo(64, 64, false), "about:blank", &listener);
+    ASSERT_TRUE(PumpUntil([&] { return listener.pClient != nullptr; }));
+
+    // Cut off after its start, and, for a failure before any answer, refused: each is told once, of the main frame.
+    const std::string strRefused = "https://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
+    for (const auto& [strUrl, strFailure] :
+         {std::pair{strPage, std::string(" main -354 net::ERR_CONTENT_LENGTH_MISMATCH")},
+          std::pair{strRefused, std::string(" main -102 net::ERR_CONNECTION_REFUSED")}}) {
+        SCOPED_TRACE(strUrl);
+        listener.vecEvents.clear();
+        listener.pClient->Load(strUrl.c_str());
+        const auto isFailure = [&](const std::string& str) {
+            return str.rfind("LoadFailed ", 0) == 0 && str.find(" " + strUrl + strFailure) != std::string::npos;
+        };
+        EXPECT_TRUE(PumpUntil([&] { return HasEvent(listener, "StopLoading"); }))
+            << ::testing::PrintToString(listener.vecEvents);
+        // The browser's answer to the load may come after its events: a few more turns for a second report.
+        for (int i = 0; i < 50; ++i) {
+            s_pEngine->Update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_EQ(std::count_if(listener.vecEvents.begin(), listener.vecEvents.end(), isFailure), 1)
+            << ::testing::PrintToString(listener.vecEvents);
+    }
+    control.RemoveHttpRoutes(strOwner);
+    DestroyClient(listener);
+}
+
 TEST_F(ChromiumEngineTest, ANavigationThePageAsksForIsAskedAboutAndAVetoKeepsThePage)
 {
     CRecordingBrowserListener listener;
