@@ -327,6 +327,28 @@ void CChromiumBrowser::OnNavigationRequested(const CCdpMessage& event)
         Command("Page.stopLoading", "{}");
 }
 
+void CChromiumBrowser::OnRequestPaused(const CCdpMessage& event)
+{
+    // A frame's navigation inside the page is the request handler's to allow, as the framework asks it; one it
+    // cancels ends as an aborted load and the frame keeps what it showed. The main frame's were asked before they
+    // left the page (OnNavigationRequested) and go on.
+    const std::string strRequest = event.Text({"requestId"});
+    if (strRequest.empty())
+        return;
+    const std::string strFrameId = event.Text({"frameId"});
+    CefRefPtr<CefRequestHandler> spRequest = m_spClient ? m_spClient->GetRequestHandler() : nullptr;
+    CefRefPtr<CefFrame> spFrame = m_bClosed ? nullptr : SubFrame(strFrameId);
+    const bool bCancel = spRequest && spFrame &&
+                         spRequest->OnBeforeBrowse(this, spFrame, CefRequest::Create(event.Text({"request", "url"})),
+                                                   false, false);
+    const std::string strId = CCdpMessage::Quote(strRequest);
+    if (bCancel)
+        m_backend.Call("Fetch.failRequest", "{\"requestId\":" + strId + ",\"errorReason\":\"Aborted\"}",
+                       event.SessionId());
+    else
+        m_backend.Call("Fetch.continueRequest", "{\"requestId\":" + strId + "}", event.SessionId());
+}
+
 void CChromiumBrowser::OnWindowOpen(const CCdpMessage& event)
 {
     // A new window the page opens (window.open, a link with a target) is the life-span handler's to take or cancel;
@@ -412,6 +434,9 @@ void CChromiumBrowser::SetUpSession(const std::string& strSession)
     m_backend.Call("Page.addScriptToEvaluateOnNewDocument",
                    "{\"source\":" + CCdpMessage::Quote(CCdpMessage::kPageScript) + "}", strSession);
     m_backend.Call("Runtime.enable", "{}", strSession);
+    // Every document request waits for the request handler's word before it leaves (the frames' navigations).
+    m_backend.Call("Fetch.enable", R"({"patterns":[{"resourceType":"Document","requestStage":"Request"}]})",
+                   strSession);
     m_backend.Call("Target.setAutoAttach", "{\"autoAttach\":true,\"waitForDebuggerOnStart\":true,\"flatten\":true}",
                    strSession);
     m_backend.Call("Runtime.runIfWaitingForDebugger", "{}", strSession);
@@ -670,6 +695,8 @@ void CChromiumBrowser::Handle(const CCdpMessage& event)
         HandleRuntime(event);
     } else if (strMethod == "Network.responseReceivedExtraInfo") {
         OnResponseHeaders(event);
+    } else if (strMethod == "Fetch.requestPaused") {
+        OnRequestPaused(event);
     } else if (strMethod == "Network.requestWillBeSent") {
         OnDocumentRequest(event);
     } else if (strMethod == "Network.responseReceived") {

@@ -71,6 +71,7 @@ private:
     CefRefPtr<CefFrame> FrameOf(const std::string& strFrameId);
     void OnResponseHeaders(const CCdpMessage& event);
     void OnNavigationRequested(const CCdpMessage& event);
+    void OnRequestPaused(const CCdpMessage& event);
     void OnWindowOpen(const CCdpMessage& event);
     void HandleRuntime(const CCdpMessage& event);
     void SetUpSession(const std::string& strSession);

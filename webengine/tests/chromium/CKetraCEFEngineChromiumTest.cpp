@@ -388,14 +388,17 @@ TEST_F(ChromiumEngineTest, APageWhoseLoadFailsAfterItBeganIsReportedOnce)
 
     // Cut off after its start, and, for a failure before any answer, refused: each is told once, of the main frame.
     const std::string strRefused = "https://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
-    for (const auto& [strUrl, strFailure] :
-         {std::pair{strPage, std::string(" main -354 net::ERR_CONTENT_LENGTH_MISMATCH")},
-          std::pair{strRefused, std::string(" main -102 net::ERR_CONNECTION_REFUSED")}}) {
-        SCOPED_TRACE(strUrl);
+    struct SCase {
+        std::string strUrl;
+        std::string strFailure;
+    };
+    for (const SCase& c : {SCase{strPage, " main -354 net::ERR_CONTENT_LENGTH_MISMATCH"},
+                           SCase{strRefused, " main -102 net::ERR_CONNECTION_REFUSED"}}) {
+        SCOPED_TRACE(c.strUrl);
         listener.vecEvents.clear();
-        listener.pClient->Load(strUrl.c_str());
+        listener.pClient->Load(c.strUrl.c_str());
         const auto isFailure = [&](const std::string& str) {
-            return str.rfind("LoadFailed ", 0) == 0 && str.find(" " + strUrl + strFailure) != std::string::npos;
+            return str.rfind("LoadFailed ", 0) == 0 && str.find(" " + c.strUrl + c.strFailure) != std::string::npos;
         };
         EXPECT_TRUE(PumpUntil([&] { return HasEvent(listener, "StopLoading"); }))
             << ::testing::PrintToString(listener.vecEvents);
@@ -439,6 +442,54 @@ TEST_F(ChromiumEngineTest, ANavigationThePageAsksForIsAskedAboutAndAVetoKeepsThe
     listener.pClient->ExecuteJavaScript(("location.href = '" + strNext + "';").c_str());
     EXPECT_TRUE(PumpUntil([&] { return loaded(strNext); })) << ::testing::PrintToString(listener.vecEvents);
     EXPECT_TRUE(HasEvent(listener, "DenyNavigationTo? " + strNext));
+    DestroyClient(listener);
+}
+
+TEST_F(ChromiumEngineTest, AFramesNavigationIsAskedAboutAndAVetoKeepsItFromTheNetwork)
+{
+    ktvsandbox::CSandboxControl control(*s_spSandbox);
+    CRecordingBrowserListener listener;
+    s_pEngine->CreateBrowser(MakeBrowserInfo(160, 64, false), "about:blank", &listener);
+    ASSERT_TRUE(PumpUntil([&] { return listener.pClient != nullptr; }));
+    listener.pClient->InterceptURLRequests(true);
+    const std::string strPage = s_spSandbox->httpsBase + "/web/intercepted-links.html";
+    const std::string strFrame = s_spSandbox->httpsBase + "/web/red-block.html?framed";
+    const std::string strQuery = "framed";
+    const auto frameRequests = [&] {
+        const auto records = control.HttpRequests({{"path", "/web/red-block.html"}});
+        return std::count_if(records.begin(), records.end(), [&](const auto& r) { return r.query == strQuery; });
+    };
+    const auto pageLoaded = [&] { return HasEventLike(listener, "LoadFinished ", " " + strPage + " main 200"); };
+    const long nBefore = frameRequests();
+
+    // Refused, the frame's document never leaves, and its aborted load is no failure to report.
+    listener.strDenyContaining = strQuery;
+    listener.pClient->Load(strPage.c_str());
+    ASSERT_TRUE(PumpUntil(pageLoaded)) << ::testing::PrintToString(listener.vecEvents);
+    EXPECT_TRUE(HasEvent(listener, "DenyNavigationTo? " + strFrame)) << ::testing::PrintToString(listener.vecEvents);
+    EXPECT_FALSE(HasEventLike(listener, "LoadFinished ", " " + strFrame + " sub 200"));
+    EXPECT_FALSE(HasEventLike(listener, "LoadFailed ", "")) << ::testing::PrintToString(listener.vecEvents);
+    EXPECT_EQ(frameRequests(), nBefore);
+
+    // Allowed, it loads.
+    listener.strDenyContaining = "intercepted.invalid";
+    listener.vecEvents.clear();
+    listener.pClient->Reload(false);
+    EXPECT_TRUE(PumpUntil([&] { return HasEventLike(listener, "LoadFinished ", " " + strFrame + " sub 200"); }))
+        << ::testing::PrintToString(listener.vecEvents);
+    EXPECT_EQ(frameRequests(), nBefore + 1);
+
+    // The player's click on the page's link is asked about too; refused, the page stays.
+    ASSERT_TRUE(PumpUntil(pageLoaded));
+    listener.vecEvents.clear();
+    CKtvVariant down, up;
+    down.AddToMap("message", 513);
+    up.AddToMap("message", 514);
+    listener.pClient->SendMouseClickEvent(20, 20, down);
+    listener.pClient->SendMouseClickEvent(20, 20, up);
+    EXPECT_TRUE(PumpUntil([&] { return HasEvent(listener, "DenyNavigationTo? https://intercepted.invalid/link"); }))
+        << ::testing::PrintToString(listener.vecEvents);
+    EXPECT_FALSE(HasEventLike(listener, "LoadFailed ", "")) << ::testing::PrintToString(listener.vecEvents);
     DestroyClient(listener);
 }
 

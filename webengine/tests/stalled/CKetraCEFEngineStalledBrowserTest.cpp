@@ -128,6 +128,8 @@ TEST_F(StalledBrowserEngineTest, DestroyEndsABrowserThatNeverAnswersItsClose)
 
     // The close is asked for and never answered: the engine's end waits its bound, then ends the browser.
     listener.pClient->Destroy();
+    // Ending the browser process lets go of its application and so of the engine: the test keeps it to look.
+    CefRefPtr<CKetraCEFEngineImpl> spKeep(pEngine);
     const auto start = std::chrono::steady_clock::now();
     pEngine->Destroy();
     const auto waited = std::chrono::steady_clock::now() - start;

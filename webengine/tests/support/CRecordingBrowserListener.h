@@ -27,6 +27,8 @@ public:
     std::vector<unsigned char> vecLastPixels;
     std::wstring strLastWide;
     bool bDenyNavigation = false;
+    // Also denied: every address that holds this text (when not empty).
+    std::string strDenyContaining;
     bool bAllowWindows = false;
 
     void OnBrowserClientCreated(IKetraCEFBrowserClient* p) override
@@ -86,8 +88,9 @@ public:
     }
     bool OnBrowserClientDenyNavigationTo(const wchar_t* pszUrl) override
     {
-        vecEvents.push_back("DenyNavigationTo? " + Narrow(pszUrl));
-        return bDenyNavigation;
+        const std::string strUrl = Narrow(pszUrl);
+        vecEvents.push_back("DenyNavigationTo? " + strUrl);
+        return bDenyNavigation || (!strDenyContaining.empty() && strUrl.find(strDenyContaining) != std::string::npos);
     }
     bool OnBrowserClientCanCreateChildBrowser(const wchar_t* pszOpener, const wchar_t* pszTarget) override
     {
