@@ -196,8 +196,13 @@ void CChromiumBrowser::Navigate(const std::string& strUrl)
     m_backend.AfterCookieWrites([spSelf, strUrl] {
         if (spSelf->m_bClosed || spSelf->m_bCloseRequested || spSelf->m_strSessionId.empty())
             return;
+        // The program's own load is asked of the request handler when its document request goes out.
+        const int nLoad = spSelf->m_nProgramLoad = ++spSelf->m_nLoads;
         spSelf->m_backend.Call("Page.navigate", "{\"url\":" + CCdpMessage::Quote(strUrl) + "}", spSelf->m_strSessionId,
-                               [spSelf, strUrl](const CCdpMessage& reply) {
+                               [spSelf, strUrl, nLoad](const CCdpMessage& reply) {
+                                   // Answered: a later load may be under way by now.
+                                   if (spSelf->m_nProgramLoad == nLoad)
+                                       spSelf->m_nProgramLoad = 0;
                                    const std::string strError = reply.Text({"errorText"});
                                    if (!strError.empty())
                                        spSelf->ReportLoadError(strError, strUrl, reply.Text({"loaderId"}));
@@ -329,15 +334,20 @@ void CChromiumBrowser::OnNavigationRequested(const CCdpMessage& event)
 
 void CChromiumBrowser::OnRequestPaused(const CCdpMessage& event)
 {
-    // A frame's navigation inside the page is the request handler's to allow, as the framework asks it; one it
-    // cancels ends as an aborted load and the frame keeps what it showed. The main frame's were asked before they
-    // left the page (OnNavigationRequested) and go on.
+    // A frame's navigation inside the page, and the program's own load of the page, are the request handler's to
+    // allow, as the framework asks it; one it cancels ends as an aborted load and the frame keeps what it showed.
+    // The page's own navigations of its main frame were asked before they left the page (OnNavigationRequested).
     const std::string strRequest = event.Text({"requestId"});
     if (strRequest.empty())
         return;
     const std::string strFrameId = event.Text({"frameId"});
     CefRefPtr<CefRequestHandler> spRequest = m_spClient ? m_spClient->GetRequestHandler() : nullptr;
     CefRefPtr<CefFrame> spFrame = m_bClosed ? nullptr : SubFrame(strFrameId);
+    const bool bMainFrame = strFrameId == m_strTargetId && event.SessionId() == m_strSessionId;
+    if (!spFrame && !m_bClosed && m_nProgramLoad != 0 && bMainFrame) {
+        m_nProgramLoad = 0;
+        spFrame = m_spMainFrame;
+    }
     const bool bCancel = spRequest && spFrame &&
                          spRequest->OnBeforeBrowse(this, spFrame, CefRequest::Create(event.Text({"request", "url"})),
                                                    false, false);

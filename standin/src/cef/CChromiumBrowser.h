@@ -99,6 +99,10 @@ private:
     bool m_bCloseRequested = false;
     bool m_bClosed = false;
     bool m_bLoading = false;
+    // The load the program asked for last, while its document request is not yet asked about (0: none), and the
+    // number of loads asked for.
+    int m_nProgramLoad = 0;
+    int m_nLoads = 0;
     std::string m_strTargetId;
     std::string m_strSessionId;
     std::string m_strTitle;

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <cstdlib>
 #include <arpa/inet.h>
-#include <dirent.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -31,6 +30,7 @@
 #include "support/BrowserInfo.h"
 #include "webengine/bindings/CCallbackHandler.h"
 #include "support/CRecordingBrowserListener.h"
+#include "support/ProcessesNaming.h"
 #include "webengine/KetraCEFEngine.h"
 #include "webengine/platform/CKetraCEFEngineImpl.h"
 
@@ -48,41 +48,15 @@ public:
     void OnKetraCEFEngineReady() override { ++nReady; }
 };
 
-// The processes whose command line names the profile folder (the browser first: it was started first).
+// The browser itself, without its helpers.
 std::vector<pid_t> BrowserProcesses(const std::string& strProfile)
 {
-    std::vector<pid_t> vecPids;
-    DIR* pDir = opendir("/proc");
-    if (!pDir)
-        return vecPids;
-    while (const dirent* pEntry = readdir(pDir)) {
-        if (pEntry->d_name[0] < '0' || pEntry->d_name[0] > '9')
-            continue;
-        std::ifstream file(std::string("/proc/") + pEntry->d_name + "/cmdline", std::ios::binary);
-        const std::string strLine((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        if (strLine.find(strProfile) != std::string::npos && strLine.find("--type=") == std::string::npos)
-            vecPids.push_back(static_cast<pid_t>(std::atoi(pEntry->d_name)));
-    }
-    closedir(pDir);
-    return vecPids;
+    return CEFBrowser::test::ProcessesNaming(strProfile, false);
 }
 
 int CountBrowserProcesses(const std::string& strProfile)
 {
-    int nCount = 0;
-    DIR* pDir = opendir("/proc");
-    if (!pDir)
-        return 0;
-    while (const dirent* pEntry = readdir(pDir)) {
-        if (pEntry->d_name[0] < '0' || pEntry->d_name[0] > '9')
-            continue;
-        std::ifstream file(std::string("/proc/") + pEntry->d_name + "/cmdline", std::ios::binary);
-        const std::string strLine((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        if (strLine.find(strProfile) != std::string::npos)
-            ++nCount;
-    }
-    closedir(pDir);
-    return nCount;
+    return static_cast<int>(CEFBrowser::test::ProcessesNaming(strProfile).size());
 }
 
 class ChromiumEngineTest : public ::testing::Test {
@@ -489,6 +463,37 @@ TEST_F(ChromiumEngineTest, AFramesNavigationIsAskedAboutAndAVetoKeepsItFromTheNe
     listener.pClient->SendMouseClickEvent(20, 20, up);
     EXPECT_TRUE(PumpUntil([&] { return HasEvent(listener, "DenyNavigationTo? https://intercepted.invalid/link"); }))
         << ::testing::PrintToString(listener.vecEvents);
+    EXPECT_FALSE(HasEventLike(listener, "LoadFailed ", "")) << ::testing::PrintToString(listener.vecEvents);
+    DestroyClient(listener);
+}
+
+TEST_F(ChromiumEngineTest, ALoadTheProgramAsksForIsAskedAboutAndAVetoKeepsItFromTheNetwork)
+{
+    ktvsandbox::CSandboxControl control(*s_spSandbox);
+    CRecordingBrowserListener listener;
+    s_pEngine->CreateBrowser(MakeBrowserInfo(64, 64, false), "about:blank", &listener);
+    ASSERT_TRUE(PumpUntil([&] { return listener.pClient != nullptr; }));
+    listener.pClient->InterceptURLRequests(true);
+    listener.strDenyContaining = "?refused";
+    const auto requests = [&](const std::string& strQuery) {
+        const auto records = control.HttpRequests({{"path", "/web/red-block.html"}});
+        return std::count_if(records.begin(), records.end(), [&](const auto& r) { return r.query == strQuery; });
+    };
+    const std::string strRefused = s_strRedBlockPage + "?refused";
+    const std::string strAllowed = s_strRedBlockPage + "?allowed-" + std::to_string(getpid());
+    const long nRefusedBefore = requests("refused");
+
+    // Refused: the page stays, nothing reaches the server and the aborted load is no failure to report.
+    listener.pClient->Load(strRefused.c_str());
+    EXPECT_TRUE(PumpUntil([&] { return HasEvent(listener, "DenyNavigationTo? " + strRefused); }))
+        << ::testing::PrintToString(listener.vecEvents);
+    // Allowed, the next load is asked about once and goes on.
+    listener.pClient->Load(strAllowed.c_str());
+    EXPECT_TRUE(PumpUntil([&] { return HasEventLike(listener, "LoadFinished ", " " + strAllowed + " main 200"); }))
+        << ::testing::PrintToString(listener.vecEvents);
+    EXPECT_EQ(std::count(listener.vecEvents.begin(), listener.vecEvents.end(), "DenyNavigationTo? " + strAllowed), 1);
+    EXPECT_EQ(requests("refused"), nRefusedBefore);
+    EXPECT_FALSE(HasEventLike(listener, "LoadFinished ", " " + strRefused + " main 200"));
     EXPECT_FALSE(HasEventLike(listener, "LoadFailed ", "")) << ::testing::PrintToString(listener.vecEvents);
     DestroyClient(listener);
 }

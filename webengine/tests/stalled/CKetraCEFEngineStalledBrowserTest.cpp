@@ -7,11 +7,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <dirent.h>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -20,6 +17,7 @@
 
 #include "support/BrowserInfo.h"
 #include "support/CRecordingBrowserListener.h"
+#include "support/ProcessesNaming.h"
 #include "webengine/KetraCEFEngine.h"
 #include "webengine/platform/CKetraCEFEngineImpl.h"
 
@@ -28,31 +26,13 @@ namespace {
 
 using CEFBrowser::test::CRecordingBrowserListener;
 using CEFBrowser::test::MakeBrowserInfo;
+using CEFBrowser::test::ProcessesNaming;
 
 class CReadyCounter : public IKetraCEFEngineListener {
 public:
     int nReady = 0;
     void OnKetraCEFEngineReady() override { ++nReady; }
 };
-
-// The live processes whose command line names the profile folder (an ended one that is not reaped yet has none).
-std::vector<pid_t> ProcessesOf(const std::string& strProfile)
-{
-    std::vector<pid_t> vecPids;
-    DIR* pDir = opendir("/proc");
-    if (!pDir)
-        return vecPids;
-    while (const dirent* pEntry = readdir(pDir)) {
-        if (pEntry->d_name[0] < '0' || pEntry->d_name[0] > '9')
-            continue;
-        std::ifstream file(std::string("/proc/") + pEntry->d_name + "/cmdline", std::ios::binary);
-        const std::string strLine((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        if (strLine.find(strProfile) != std::string::npos)
-            vecPids.push_back(static_cast<pid_t>(std::atoi(pEntry->d_name)));
-    }
-    closedir(pDir);
-    return vecPids;
-}
 
 bool WaitUntil(const std::function<bool()>& fnDone, std::chrono::seconds bound, const std::function<void()>& fnTurn)
 {
@@ -102,14 +82,14 @@ TEST_F(StalledBrowserEngineTest, AProgramThatEndsWithoutCleaningUpTakesItsBrowse
         // The program's end as a crash would have it: no engine end, no destructors, no exit handlers.
         CReadyCounter owner;
         CKetraCEFEngineImpl* pEngine = Start(strProfile, owner);
-        _exit(pEngine && owner.nReady == 1 && ProcessesOf(strProfile).size() == 1 ? 0 : 1);
+        _exit(pEngine && owner.nReady == 1 && ProcessesNaming(strProfile).size() == 1 ? 0 : 1);
     }
     int nStatus = -1;
     ASSERT_EQ(waitpid(pid, &nStatus, 0), pid);
     ASSERT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << "the child's engine did not start its browser";
-    EXPECT_TRUE(WaitUntil([&] { return ProcessesOf(strProfile).empty(); }, std::chrono::seconds(10), {}))
+    EXPECT_TRUE(WaitUntil([&] { return ProcessesNaming(strProfile).empty(); }, std::chrono::seconds(10), {}))
         << "the browser outlived the program that started it";
-    for (const pid_t pidLeft : ProcessesOf(strProfile))
+    for (const pid_t pidLeft : ProcessesNaming(strProfile))
         kill(pidLeft, SIGKILL);
 }
 
@@ -124,7 +104,7 @@ TEST_F(StalledBrowserEngineTest, DestroyEndsABrowserThatNeverAnswersItsClose)
     pEngine->CreateBrowser(MakeBrowserInfo(64, 64, false), "about:blank", &listener);
     ASSERT_TRUE(WaitUntil([&] { return listener.pClient != nullptr; }, std::chrono::seconds(30),
                           [pEngine] { pEngine->Update(); }));
-    ASSERT_EQ(ProcessesOf(strProfile).size(), 1u);
+    ASSERT_EQ(ProcessesNaming(strProfile).size(), 1u);
 
     // The close is asked for and never answered: the engine's end waits its bound, then ends the browser.
     listener.pClient->Destroy();
@@ -138,7 +118,7 @@ TEST_F(StalledBrowserEngineTest, DestroyEndsABrowserThatNeverAnswersItsClose)
     // Well past the bound and short of a hang: the browser is killed at once once the bound has passed.
     EXPECT_LT(waited, CKetraCEFEngineImpl::kDefaultDestroyTimeout + std::chrono::seconds(2));
     EXPECT_FALSE(chromium::IsBrowserRunning());
-    EXPECT_TRUE(ProcessesOf(strProfile).empty()) << "the browser that never closed is still running";
+    EXPECT_TRUE(ProcessesNaming(strProfile).empty()) << "the browser that never closed is still running";
     EXPECT_EQ(listener.vecEvents.back(), "Created") << "a destroyed client hears nothing more";
     CefShutdown();
 }
