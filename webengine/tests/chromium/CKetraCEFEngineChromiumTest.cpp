@@ -561,6 +561,11 @@ TEST_F(ChromiumEngineTest, PageCallsReachTheBoundFunctionAndEveryFrameSaysItIsRe
     ASSERT_TRUE(PumpUntil([&] {
         return countReady("bridge.html main") == 1 && countReady("bridge-frame.html sub") == 1;
     })) << ::testing::PrintToString(listener.vecEvents);
+    // The frame of another origin, in a process of its own, reports its end as a frame inside the page.
+    const std::string strFrame = "//localhost:" + s_spSandbox->httpsBase.substr(s_spSandbox->httpsBase.rfind(':') + 1) +
+                                 "/web/bridge-frame.html";
+    EXPECT_TRUE(PumpUntil([&] { return HasEventLike(listener, "LoadFinished ", strFrame + " sub 200"); }))
+        << ::testing::PrintToString(listener.vecEvents);
     // The reply runs in the main frame, which reports it back to the sandbox.
     EXPECT_TRUE(PumpUntil([&] {
         return LatestCookieHeader(control, "/web/red-block.html", "_Result 7 echo:hi") != "(no request)";
