@@ -5,7 +5,11 @@
 // turns, untimed, the next turn starts and the button is enabled again. Calculator key: a digit pressed on the open keypad (the amount recomputed, the text set, five keys' enabled
 // states), against one bare SetText and five SetEnabled on the same objects (goal 3x); between turns, untimed, the
 // digit is deleted again. Border move: 1000 pointer moves over a table with focus on hover on, against 1000 moves
-// handed to a handler that does nothing (goal 1.1x); no move may ask for the focus while the window has it.
+// handed to a handler that does nothing (goal 1.1x); no move may ask for the focus while the window has it. The
+// border's move path is nine instructions with one taken branch (the id and the target told apart from the other
+// messages, the key-window flag read, the return): 1.20-1.22x at load 30-37 (it was 1.37-1.41x while the compiler
+// laid that path out behind two taken branches); what is left is those tests, which no handler that tells a move
+// apart from the window's other messages can skip, against a call that returns at once.
 // Panel click: at a loaded table module, a click on the drawn panel's Call button (posted from the button as the
 // window posts it) up to the "call" request written at the request sink, against a probe posted to the same
 // window whose handler, on the window's thread after the table's, writes the same request (goal 1.2x); between

@@ -186,8 +186,8 @@ int CKtvPokerTableActionHighlightBorder::OnMessage(libzarn::IDisplayObject* pTar
                                                    const CKtvVariant& payload)
 {
     // Pointer moves come by the thousand and, over the key window, do nothing: they are told apart first.
-    if (nId == libzarn::ZRM_MOUSE_MOVE && pTarget) {
-        if (!m_bKeyWindow && !m_bFocusAsked && m_pStage && m_pSet && m_bFocusMode)
+    if (nId == libzarn::ZRM_MOUSE_MOVE && pTarget) [[likely]] {
+        if (!m_bKeyWindow && !m_bFocusAsked && m_pStage && m_pSet && m_bFocusMode) [[unlikely]]
             OnMouseMove();
         return -1;
     }

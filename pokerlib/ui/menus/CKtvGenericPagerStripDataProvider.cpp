@@ -3,6 +3,8 @@
 
 #include "pokerlib/ui/menus/CKtvGenericPagerStripDataProvider.h"
 
+#include <string_view>
+
 #include "framework/app/CBoss.h"
 #include "framework/app/CDevice.h"
 #include "framework/app/CDisplayObjectsCreator.h"
@@ -173,7 +175,7 @@ CKtvGenericPagerStripDataProvider::GetDisplayObject(int nPosition,
             ReadPatterns(*pPaths, record);
         record.read = true;
     }
-    const CKtvVariant& item = *m_vecItems[static_cast<size_t>(nPosition)];
+    const SItemFields item = ReadItemFields(*m_vecItems[static_cast<size_t>(nPosition)]);
     const bool bSelected = GetSelectedStateInt(nPosition, spView.get()) != 0;
     const std::vector<Object>& vecChildren =
         record.children.Of(spView, {&record.imageFull, &record.text, &record.image, &record.highlight});
@@ -201,7 +203,33 @@ bool CKtvGenericPagerStripDataProvider::FillFullImage(int nPosition, const Objec
     return bShown;
 }
 
-void CKtvGenericPagerStripDataProvider::FillLabel(int nPosition, const Object& spLabel, const CKtvVariant& item,
+CKtvGenericPagerStripDataProvider::SItemFields CKtvGenericPagerStripDataProvider::ReadItemFields(const CKtvVariant& item)
+{
+    // A tab's item holds a few entries: they are walked once, names compared in place, rather than searched for
+    // each name on every fill; a larger item is searched. Names are unique, so both find the same entries.
+    constexpr size_t WALKED_ENTRIES = 8;
+    SItemFields fields;
+    if (item.GetType() != CKtvVariant::Type::MAP)
+        return fields;
+    if (item.AsMap().size() > WALKED_ENTRIES) {
+        fields.pLangId = dbread::Find(item, "langId");
+        fields.pText = dbread::Find(item, "text");
+        fields.pTexture = dbread::Find(item, "texture");
+        return fields;
+    }
+    for (const auto& [strName, spValue] : item.AsMap()) {
+        const std::string_view svName(strName.data(), strName.size());
+        if (svName == "langId")
+            fields.pLangId = spValue.get();
+        else if (svName == "text")
+            fields.pText = spValue.get();
+        else if (svName == "texture")
+            fields.pTexture = spValue.get();
+    }
+    return fields;
+}
+
+void CKtvGenericPagerStripDataProvider::FillLabel(int nPosition, const Object& spLabel, const SItemFields& item,
                                                   bool bSelected, bool bFullImage)
 {
     libzarn::ITextField* pText = TextOf(spLabel);
@@ -212,12 +240,12 @@ void CKtvGenericPagerStripDataProvider::FillLabel(int nPosition, const Object& s
         return;
     }
     TKtvString<char> strText;
-    if (const CKtvVariant* pLangId = dbread::Find(item, "langId")) {
+    if (const CKtvVariant* pLangId = item.pLangId) {
         libzarn::CLangLocalizer* pLocalizer =
             libzarn::CBoss::GetInstance()->GetLangLocalizer(libzarn::CBoss::DEFAULT_LANGUAGE_LOCALIZER_ID);
         const TKtvString<char> strLangId = dbread::String(pLangId);
         pText->SetText(pLocalizer ? pLocalizer->GetText(strLangId, true) : strLangId);
-    } else if (const CKtvVariant* pText2 = dbread::Find(item, "text")) {
+    } else if (const CKtvVariant* pText2 = item.pText) {
         if (pText2->GetType() == CKtvVariant::Type::STRING)
             pText->SetText(pText2->AsString());
         else
@@ -229,7 +257,7 @@ void CKtvGenericPagerStripDataProvider::FillLabel(int nPosition, const Object& s
     spLabel->SetVisible(true);
 }
 
-void CKtvGenericPagerStripDataProvider::FillImage(int nPosition, const Object& spImage, const CKtvVariant& item,
+void CKtvGenericPagerStripDataProvider::FillImage(int nPosition, const Object& spImage, const SItemFields& item,
                                                   bool bSelected, bool bFullImage)
 {
     libzarn::IImage* pImage = ImageOf(spImage);
@@ -237,7 +265,7 @@ void CKtvGenericPagerStripDataProvider::FillImage(int nPosition, const Object& s
         return;
     if (!bFullImage) {
         TKtvString<char> strTexture;
-        if (const CKtvVariant* pTexture = dbread::Find(item, "texture"))
+        if (const CKtvVariant* pTexture = item.pTexture)
             pImage->SetTexture(pTexture->GetType() == CKtvVariant::Type::STRING ? pTexture->AsString()
                                                                                   : TKtvString<char>());
         else if (GetTextureIdForPosition(nPosition, strTexture))

@@ -74,12 +74,19 @@ protected:
     std::recursive_mutex& Mutex() { return m_mutex; }
 
 private:
+    // The entries of one item that fill its tab (null when absent).
+    struct SItemFields {
+        const CKtvVariant* pLangId = nullptr;
+        const CKtvVariant* pText = nullptr;
+        const CKtvVariant* pTexture = nullptr;
+    };
+    static SItemFields ReadItemFields(const CKtvVariant& item);
     void ApplyColors(const CKtvVariant& colors);
     static void ReadPatterns(const CKtvVariant& paths, __SItemsPatternsData__& record);
     using Object = std::shared_ptr<libzarn::IDisplayObject>;
     bool FillFullImage(int nPosition, const Object& spFull, bool bSelected);
-    void FillLabel(int nPosition, const Object& spLabel, const CKtvVariant& item, bool bSelected, bool bFullImage);
-    void FillImage(int nPosition, const Object& spImage, const CKtvVariant& item, bool bSelected, bool bFullImage);
+    void FillLabel(int nPosition, const Object& spLabel, const SItemFields& item, bool bSelected, bool bFullImage);
+    void FillImage(int nPosition, const Object& spImage, const SItemFields& item, bool bSelected, bool bFullImage);
     void FillHighlight(int nPosition, const Object& spHighlight, bool bSelected);
 
     std::recursive_mutex m_mutex;

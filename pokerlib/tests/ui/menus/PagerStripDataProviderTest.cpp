@@ -5,6 +5,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/app/CDevice.h"
 #include "framework/displayobj/CDisplayObject.h"
@@ -240,6 +242,38 @@ TEST_F(PagerStripDataProviderTest, TheItemViewsTagIsReadOnlyWithoutPathsInTheBlo
     CKtvGenericPagerStripDataProvider oddProvider;
     ASSERT_TRUE(oddProvider.Initialize(&odd, "tabs"));
     EXPECT_NE(oddProvider.GetDisplayObject(0, nullptr), nullptr) << "paths that lead nowhere fill nothing";
+}
+
+TEST_F(PagerStripDataProviderTest, AnItemWithManyEntriesFillsItsTabAsAFewEntriedOneDoes)
+{
+    // Each pair: the same tab entries alone, and among eight others (names before, between and after them).
+    const std::string strExtra = R"("a": 1, "b": 2, "m": 3, "n": 4, "s": 5, "tb": 6, "u": 7, "z": 8)";
+    const std::vector<std::pair<std::string, std::string>> vecCases = {
+        {R"("text": "Sit and go", "texture": "tabSng")", "Sit and go/tabSng"},
+        {R"("langId": "tab.cash", "text": "Cash!")", "Cash games/"},
+        {R"("texture": "tabOnly")", "/tabOnly"},
+        {R"("text": 7, "texture": 8)", "/"},
+        {R"("langid": "tab.cash", "Text": "no", "textures": "no")", "/"},
+    };
+    std::string strItems = "[";
+    for (const auto& [strEntries, strExpected] : vecCases)
+        strItems += "{" + strEntries + "}, {" + strEntries + ", " + strExtra + "},";
+    strItems.back() = ']';
+    ktvpokertest::CScopedDefaultLocalizer localizer;
+    localizer.Labels({{"tab.cash", "Cash games"}});
+    CKtvObject definitions = CViewHarnessModule::Definitions(
+        R"({"tabsDataProviderConfig": {"items": )" + strItems + R"(, "childrenPatterns": )" + BLOCK_PATTERNS +
+        R"(}, "tabsDataProviderItemLandscape": )" + TAB_VIEW + R"(, "tabsDataProviderItemPortrait": )" + TAB_VIEW + "}");
+    CKtvGenericPagerStripDataProvider provider;
+    ASSERT_TRUE(provider.Initialize(&definitions, "tabs"));
+    for (size_t i = 0; i < vecCases.size(); ++i) {
+        for (int nPosition : {static_cast<int>(2 * i), static_cast<int>(2 * i + 1)}) {
+            auto spView = provider.GetDisplayObject(nPosition, nullptr);
+            ASSERT_NE(spView, nullptr);
+            EXPECT_EQ(Text(spView, "0") + "/" + Texture(spView, "1"), vecCases[i].second)
+                << vecCases[i].first << (nPosition % 2 ? " among eight others" : " alone");
+        }
+    }
 }
 
 } // namespace
