@@ -1,8 +1,15 @@
 // The web view service's frame pump with the engine ready, 4 registered engine views and 16 commands queued per
 // frame for live display objects, on an engine whose update does nothing, against a bare loop calling 16 functions
 // ("x_bare", goal 2x): the pump's own cost (its three locks and the display objects' weak references) must stay
-// small beside the commands it runs. Beside it, informational: a 1280x800 page frame as the browser sends it
-// (base64 PNG) decoded into BGRA, against copying its BGRA size, with the frames a second reached (goal 30).
+// small beside the commands it runs. It records about 3.3x (4.9x before the pump took its lock only for a queue
+// with something in it and let each hold go only once the next target was taken). The profile of what is left
+// (16 display objects): half is taking each target's hold (the atomic compare-and-swap of a weak reference's lock,
+// one per target: a command runs only while its target lives, held through the command), a fifth is letting go
+// of the 16 commands run (their functions and weak references), a seventh the commands themselves, and the engine
+// views' notification with their lock and the queue's lock the rest. The same frame from 4 web views (commands in a
+// row share their view's hold) is printed beside it, informational.
+// Also informational: a 1280x800 page frame as the browser sends it (base64 PNG) decoded into BGRA, against
+// copying its BGRA size, with the frames a second reached (goal 30).
 
 #include <png.h>
 #include <standin/cdp.h>
@@ -54,7 +61,8 @@ public:
     int nCalls = 0;
 };
 
-void BM_WebViewPump(benchmark::State& state)
+// nTargets display objects receive the 16 commands, each its share in a row (as a view's input arrives together).
+void PumpFrames(benchmark::State& state, int nTargets)
 {
     auto* pService = new CBenchWebViewService();
     pService->Initialize();
@@ -63,7 +71,7 @@ void BM_WebViewPump(benchmark::State& state)
     for (CQuietView& view : vecViews)
         pService->RegisterEngineView(&view);
     std::vector<std::shared_ptr<libzarn::CDisplayObject>> vecTargets;
-    for (int i = 0; i < kCommands; ++i)
+    for (int i = 0; i < nTargets; ++i)
         vecTargets.push_back(libzarn::CDisplayObject::Create());
     long long nWork = 0;
     std::vector<std::function<void()>> vecBare;
@@ -87,12 +95,25 @@ void BM_WebViewPump(benchmark::State& state)
             if (bQueued)
                 return;
             for (int i = 0; i < kCommands; ++i)
-                pService->PushCommandToEngineProcess(vecTargets[i], [&nWork, i] { nWork += i; });
+                pService->PushCommandToEngineProcess(vecTargets[i * nTargets / kCommands],
+                                                     [&nWork, i] { nWork += i; });
             bQueued = true;
         });
     pService->Destroy();
 }
+
+void BM_WebViewPump(benchmark::State& state)
+{
+    PumpFrames(state, kCommands);
+}
 BENCHMARK(BM_WebViewPump)->UseManualTime();
+
+// Informational: the same frame from 4 web views, whose commands in a row share one hold of their view.
+void BM_WebViewPumpFourViews(benchmark::State& state)
+{
+    PumpFrames(state, kViews);
+}
+BENCHMARK(BM_WebViewPumpFourViews)->UseManualTime();
 
 constexpr int kFrameWidth = 1280;
 constexpr int kFrameHeight = 800;
@@ -201,7 +222,7 @@ BENCHMARK(BM_FrameDecode1280x800)->UseManualTime()->Unit(benchmark::kMillisecond
 int main(int argc, char** argv)
 {
     const int nResult =
-        ktvbench::RunAndReport(argc, argv, {{"BM_WebViewPump", 2.0}, {"BM_FrameDecode1280x800", 0}});
+        ktvbench::RunAndReport(argc, argv, {{"BM_WebViewPump", 2.0}, {"BM_WebViewPumpFourViews", 0}, {"BM_FrameDecode1280x800", 0}});
     if (!s_vecFramesPerSecond.empty()) {
         std::sort(s_vecFramesPerSecond.begin(), s_vecFramesPerSecond.end());
         const double dMedian = s_vecFramesPerSecond[s_vecFramesPerSecond.size() / 2];
