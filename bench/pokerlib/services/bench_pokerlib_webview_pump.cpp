@@ -1,7 +1,13 @@
 // The web view service's frame pump with the engine ready, 4 registered engine views and 16 commands queued per
 // frame for live display objects, on an engine whose update does nothing, against a bare loop calling 16 functions
 // ("x_bare", goal 2x): the pump's own cost (its three locks and the display objects' weak references) must stay
-// small beside the commands it runs.
+// small beside the commands it runs. It records about 3.3x (4.6x before the pump took its lock only for a queue
+// with something in it and let each hold go only once the next target was taken). The profile of what is left
+// (16 display objects): half is taking each target's hold (the atomic compare-and-swap of a weak reference's lock,
+// one per target: a command runs only while its target lives, held through the command), a fifth is letting go
+// of the 16 commands run (their functions and weak references), a seventh the commands themselves, and the engine
+// views' notification with their lock and the queue's lock the rest. The same frame from 4 web views (commands in a
+// row share their view's hold) is printed beside it, informational.
 
 #include <functional>
 #include <memory>
@@ -44,7 +50,8 @@ public:
     int nCalls = 0;
 };
 
-void BM_WebViewPump(benchmark::State& state)
+// nTargets display objects receive the 16 commands, each its share in a row (as a view's input arrives together).
+void PumpFrames(benchmark::State& state, int nTargets)
 {
     auto* pService = new CBenchWebViewService();
     pService->Initialize();
@@ -53,7 +60,7 @@ void BM_WebViewPump(benchmark::State& state)
     for (CQuietView& view : vecViews)
         pService->RegisterEngineView(&view);
     std::vector<std::shared_ptr<libzarn::CDisplayObject>> vecTargets;
-    for (int i = 0; i < kCommands; ++i)
+    for (int i = 0; i < nTargets; ++i)
         vecTargets.push_back(libzarn::CDisplayObject::Create());
     long long nWork = 0;
     std::vector<std::function<void()>> vecBare;
@@ -77,16 +84,29 @@ void BM_WebViewPump(benchmark::State& state)
             if (bQueued)
                 return;
             for (int i = 0; i < kCommands; ++i)
-                pService->PushCommandToEngineProcess(vecTargets[i], [&nWork, i] { nWork += i; });
+                pService->PushCommandToEngineProcess(vecTargets[i * nTargets / kCommands],
+                                                     [&nWork, i] { nWork += i; });
             bQueued = true;
         });
     pService->Destroy();
 }
+
+void BM_WebViewPump(benchmark::State& state)
+{
+    PumpFrames(state, kCommands);
+}
 BENCHMARK(BM_WebViewPump)->UseManualTime();
+
+// Informational: the same frame from 4 web views, whose commands in a row share one hold of their view.
+void BM_WebViewPumpFourViews(benchmark::State& state)
+{
+    PumpFrames(state, kViews);
+}
+BENCHMARK(BM_WebViewPumpFourViews)->UseManualTime();
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return ktvbench::RunAndReport(argc, argv, {{"BM_WebViewPump", 2.0}});
+    return ktvbench::RunAndReport(argc, argv, {{"BM_WebViewPump", 2.0}, {"BM_WebViewPumpFourViews", 0}});
 }

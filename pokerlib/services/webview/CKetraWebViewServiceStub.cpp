@@ -41,6 +41,7 @@ void CKetraWebViewServiceStub::PushCommandToEngineProcess(std::shared_ptr<libzar
         return;
     std::lock_guard lock(m_mtxCommands);
     m_vecCommands.emplace_back(target, std::move(command));
+    m_nCommands.store(m_vecCommands.size(), std::memory_order_release);
 }
 
 bool CKetraWebViewServiceStub::RegisterEngineView(IKetraWebViewServiceEngineView* view)
@@ -102,21 +103,55 @@ void CKetraWebViewServiceStub::ProceedCommands()
 {
     // The queue is taken whole under its lock and its commands run without it: a command takes its view's stage
     // lock, under which other threads queue commands. Those a command queues run in this pass, after the rest. The
-    // emptied list goes back as the queue, keeping its room for the next frame's.
-    std::vector<Command> vecRun;
-    for (;;) {
+    // two lists trade places, so both keep their room (a nested pump starts from an empty one).
+    std::vector<Command> vecRun = std::move(m_vecRunSpare);
+    while (m_nCommands.load(std::memory_order_acquire) != 0) {
         {
             std::lock_guard lock(m_mtxCommands);
             vecRun.swap(m_vecCommands);
-            if (vecRun.empty())
-                return;
+            m_nCommands.store(0, std::memory_order_release);
         }
-        // The target cannot be released while its command runs.
-        for (Command& command : vecRun)
-            if (const std::shared_ptr<libzarn::IDisplayObject> spTarget = command.first.lock())
-                command.second();
+        RunCommands(vecRun);
         // Outside the lock: what a command holds may be a view, whose release reaches the service.
         vecRun.clear();
+    }
+    m_vecRunSpare = std::move(vecRun);
+}
+
+void CKetraWebViewServiceStub::RunCommands(std::vector<Command>& vecRun)
+{
+    // A target is held from before its command until the next target is taken: let go at once, on the count its
+    // taking has just written, each hold would stall the walk (about half the pump's time). A command for the target of the one before shares
+    // that hold, and runs only while someone besides the pump still holds the target; otherwise the target goes
+    // there, as it would have when the earlier hold was let go.
+    std::shared_ptr<libzarn::IDisplayObject> spHeld;
+    const std::weak_ptr<libzarn::IDisplayObject>* pHeldFor = nullptr;
+    for (Command& command : vecRun) {
+        const bool bSameTarget = pHeldFor && !pHeldFor->owner_before(command.first) &&
+                                 !command.first.owner_before(*pHeldFor);
+        if (bSameTarget) {
+            if (spHeld.use_count() == 1) {
+                spHeld.reset();
+                pHeldFor = nullptr;
+                continue;
+            }
+        } else {
+            std::shared_ptr<libzarn::IDisplayObject> spTarget = command.first.lock();
+            if (!spTarget) {
+                spHeld.reset();
+                pHeldFor = nullptr;
+                continue;
+            }
+            spHeld = std::move(spTarget);
+            pHeldFor = &command.first;
+            // Letting the earlier target go may have let this one go too (one that the earlier one owned).
+            if (spHeld.use_count() == 1) {
+                spHeld.reset();
+                pHeldFor = nullptr;
+                continue;
+            }
+        }
+        command.second();
     }
 }
 

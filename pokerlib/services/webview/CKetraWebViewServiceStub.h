@@ -3,6 +3,8 @@
 // pump that runs on "next_frame" in a fixed order (create browsers, engine update, view events, commands, destroy
 // browsers). Queues may be filled from any thread; the pump runs on the main thread.
 
+#include <atomic>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -42,6 +44,11 @@ public:
 
     bool IsEngineReady() const { return m_bEngineReady; }
 
+    using Command = std::pair<std::weak_ptr<libzarn::IDisplayObject>, std::function<void()>>;
+    // Runs each command whose target lives, holding the target through the command. Exposed for the tests that
+    // hold it against the plain walk (lock, run, release per command).
+    static void RunCommands(std::vector<Command>& vecRun);
+
 protected:
     virtual bool CreateServiceEngine() = 0;
     virtual bool IsAllowedProceedNextFrameEvent();
@@ -56,8 +63,11 @@ protected:
     std::shared_ptr<libzarn::CEventListener> m_spNextFrameListener;
     std::recursive_mutex m_mtxBrowserQueues;
     std::recursive_mutex m_mtxCommands;
-    using Command = std::pair<std::weak_ptr<libzarn::IDisplayObject>, std::function<void()>>;
     std::vector<Command> m_vecCommands;
+    // The queue's length, written under its lock: the pump takes the lock only when something is queued.
+    std::atomic<std::size_t> m_nCommands{0};
+    // The list the pump ran last (main thread), kept for its room.
+    std::vector<Command> m_vecRunSpare;
     std::vector<IKetraWebViewServiceEngineView*> m_vecEngineViews;
     std::recursive_mutex m_mtxEngineViews;
 };

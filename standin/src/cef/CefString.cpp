@@ -2,6 +2,10 @@
 
 #include <standin/cef.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
 namespace standin::cef {
 namespace {
 
@@ -67,9 +71,9 @@ void AppendUtf8(std::string& str, char32_t cp)
 
 // Walks the UTF-16 text as code points, a lone surrogate as U+FFFD.
 template <typename Fn>
-void ForEachCodePoint(const std::u16string& str, Fn fn)
+void ForEachCodePoint(const std::u16string& str, size_t nFrom, Fn fn)
 {
-    for (size_t i = 0; i < str.size(); ++i) {
+    for (size_t i = nFrom; i < str.size(); ++i) {
         const char16_t u = str[i];
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < str.size() && str[i + 1] >= 0xDC00 && str[i + 1] <= 0xDFFF) {
             fn(0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (str[i + 1] - 0xDC00));
@@ -82,22 +86,40 @@ void ForEachCodePoint(const std::u16string& str, Fn fn)
     }
 }
 
-std::u16string FromUtf8(const std::string& strUtf8)
+// UTF-16 never takes more units than UTF-8 takes bytes, so the text is written into room made once; runs of ASCII
+// are copied as they are.
+std::u16string FromUtf8(const char* pszUtf8, size_t nBytes)
 {
-    std::u16string str;
-    str.reserve(strUtf8.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(strUtf8.data());
-    const auto* end = p + strUtf8.size();
-    while (p < end)
-        AppendUtf16(str, DecodeUtf8(p, end));
+    std::u16string str(nBytes, u'\0');
+    char16_t* pOut = str.data();
+    const auto* p = reinterpret_cast<const unsigned char*>(pszUtf8);
+    const auto* end = p + nBytes;
+    while (p < end) {
+        if (*p < 0x80) {
+            *pOut++ = *p++;
+            continue;
+        }
+        char32_t cp = DecodeUtf8(p, end);
+        if (cp < 0x10000) {
+            *pOut++ = static_cast<char16_t>(cp);
+        } else {
+            cp -= 0x10000;
+            *pOut++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+            *pOut++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+        }
+    }
+    str.resize(static_cast<size_t>(pOut - str.data()));
     return str;
 }
 
 } // namespace
 
-CefString::CefString(const char* pszUtf8) : m_str(pszUtf8 ? FromUtf8(pszUtf8) : std::u16string()) {}
+CefString::CefString(const char* pszUtf8)
+    : m_str(pszUtf8 ? FromUtf8(pszUtf8, std::strlen(pszUtf8)) : std::u16string())
+{
+}
 
-CefString::CefString(const std::string& strUtf8) : m_str(FromUtf8(strUtf8)) {}
+CefString::CefString(const std::string& strUtf8) : m_str(FromUtf8(strUtf8.data(), strUtf8.size())) {}
 
 CefString::CefString(const wchar_t* pszWide) : CefString(pszWide ? std::wstring(pszWide) : std::wstring()) {}
 
@@ -110,9 +132,14 @@ CefString::CefString(const std::wstring& strWide)
 
 std::string CefString::ToString() const
 {
-    std::string str;
-    str.reserve(m_str.size());
-    ForEachCodePoint(m_str, [&](char32_t cp) { AppendUtf8(str, cp); });
+    // Plain ASCII, the common text, is copied unit by unit; other text is converted from its first other unit on.
+    const size_t nAscii = static_cast<size_t>(
+        std::find_if(m_str.begin(), m_str.end(), [](char16_t u) { return u >= 0x80; }) - m_str.begin());
+    std::string str(m_str.begin(), m_str.begin() + static_cast<std::ptrdiff_t>(nAscii));
+    if (nAscii == m_str.size())
+        return str;
+    str.reserve(m_str.size() + (m_str.size() - nAscii) * 2);
+    ForEachCodePoint(m_str, nAscii, [&](char32_t cp) { AppendUtf8(str, cp); });
     return str;
 }
 
@@ -120,7 +147,7 @@ std::wstring CefString::ToWString() const
 {
     std::wstring str;
     str.reserve(m_str.size());
-    ForEachCodePoint(m_str, [&](char32_t cp) { str.push_back(static_cast<wchar_t>(cp)); });
+    ForEachCodePoint(m_str, 0, [&](char32_t cp) { str.push_back(static_cast<wchar_t>(cp)); });
     return str;
 }
 

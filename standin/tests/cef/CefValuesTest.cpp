@@ -24,6 +24,11 @@ TEST(CefString, ConvertsLenientlyAndCombinesSurrogatePairsForWideText)
         {"\xE2\x82", {0xFFFD, 0xFFFD}, {0xFFFD, 0xFFFD}, "\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}, {0xFFFD, 0xFFFD, 0xFFFD},
          "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"ab\xC3\xA9" "cd\xF0\x9F\x98\x80" "e", {u'a', u'b', 0xE9, u'c', u'd', 0xD83D, 0xDE00, u'e'},
+         {L'a', L'b', 0xE9, L'c', L'd', static_cast<wchar_t>(0x1F600), L'e'}, "ab\xC3\xA9" "cd\xF0\x9F\x98\x80" "e"},
+        {"xyz\xF0\x9F", {u'x', u'y', u'z', 0xFFFD, 0xFFFD}, {L'x', L'y', L'z', 0xFFFD, 0xFFFD},
+         "xyz\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"", u"", L"", ""},
     };
     for (const SUtf8Case& c : vecCases) {
         const CefString str(c.strUtf8);
@@ -34,6 +39,8 @@ TEST(CefString, ConvertsLenientlyAndCombinesSurrogatePairsForWideText)
     }
     const CefString strLone(std::u16string{u'x', 0xD800});
     EXPECT_EQ(strLone.ToWString(), (std::wstring{L'x', 0xFFFD})) << "a lone surrogate is no character";
+    EXPECT_EQ(strLone.ToString(), "x\xEF\xBF\xBD");
+    EXPECT_EQ(CefString(std::u16string{0xDC00, u'y'}).ToString(), "\xEF\xBF\xBDy");
     EXPECT_EQ(CefString(static_cast<const char*>(nullptr)).ToString(), "");
 }
 

@@ -2,8 +2,9 @@
 // headless browser behind its web view: the cashier link the client is started with asks the server for the
 // cashier's page, and where the operator's links keep the cashier inside the client, the browser window opens on
 // it and paints the page, a click on the page makes its call through the bridge (the client asks for the balance),
-// and the window's close button closes it. A page's new window opens in the system browser, and the window's close
-// signs the page's session out (its session cookie replaced by the sign-out cookie).
+// and the window's close button closes it; the page shows within 3 s of its address reaching the client's window
+// (the time is printed; only the normal build holds it to that). A page's new window opens in the system browser, and
+// the window's close signs the page's session out (its session cookie replaced by the sign-out cookie).
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +34,8 @@
 #include "framework/platform/osx/ZarneloWindow.h"
 #include "framework/window/CWindowsManager.h"
 #include "framework/window/IWindow.h"
+#include "framework/window/IWindowMessageCallback.h"
+#include "shared/memory/KtvSanitizerBuild.h"
 
 namespace inappbrowsersandboxtest {
 
@@ -42,6 +48,9 @@ using namespace std::chrono_literals;
 constexpr const char* BROWSER_VIEW = "operatorWebUIView";
 constexpr const char* WEB_VIEW = "operatorWebUIViewCtrl";
 constexpr const char* CLOSE_BUTTON = "operatorWebUIViewButtonClose";
+// The manager's message that opens a page in the in-app browser.
+constexpr int OPEN_URL = 210343;
+constexpr auto FIRST_PAINT_LIMIT = std::chrono::seconds(3);
 
 std::string DeeplinkRule(const std::string& strOwner, const std::string& strJid, const std::string& strUrl)
 {
@@ -136,6 +145,28 @@ std::string Described(const std::optional<standin::headless::Frame>& frame)
            "," + std::to_string(nBottom);
 }
 
+// Keeps when the window it listens to was first handed a page to open.
+class COpenUrlClock : public libzarn::IWindowMessageCallback {
+public:
+    using Clock = std::chrono::steady_clock;
+    int OnMessage(libzarn::IDisplayObject*, int id, const CKtvVariant&) override
+    {
+        std::lock_guard lock(m_mtx);
+        if (id == OPEN_URL && !m_posted)
+            m_posted = Clock::now();
+        return MESSAGE_PASSED_ON;
+    }
+    std::optional<Clock::time_point> Posted() const
+    {
+        std::lock_guard lock(m_mtx);
+        return m_posted;
+    }
+
+private:
+    mutable std::mutex m_mtx;
+    std::optional<Clock::time_point> m_posted;
+};
+
 } // namespace
 
 TEST(InAppWebBrowserSandbox, TheCashierLinkOpensTheServersPageInTheBrowserWindowAndItsCloseButtonClosesIt)
@@ -158,7 +189,11 @@ TEST(InAppWebBrowserSandbox, TheCashierLinkOpensTheServersPageInTheBrowserWindow
     control.AddGameRules(DeeplinkRule(strOwner, strJid, state.httpsBase + "/web/cashier.html"));
     ClientRun run(state, 0, "inapp-browser");
     run.SetWebViews(true);
+    const auto spOpenUrl = std::make_shared<COpenUrlClock>();
     const int nResult = run.Run({"ketrapoker://link?id=cashier"}, [&](const ClientRun::SClient& client) {
+        libzarn::IWindow* pLobbyWindow = client.pMainStage ? client.pMainStage->GetWindowDevice() : nullptr;
+        ASSERT_NE(pLobbyWindow, nullptr);
+        pLobbyWindow->RegisterWindowMessageCallback(spOpenUrl);
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return client.spLobby->IsLoggedIn(); }, 90s));
         ASSERT_FALSE(control.GameRequests({{"from", strJid}, {"action", "getdeeplink"}}, 1, 30s).empty())
             << "the held link asks the server for the cashier's page\n" << run.LogTail();
@@ -179,6 +214,16 @@ TEST(InAppWebBrowserSandbox, TheCashierLinkOpensTheServersPageInTheBrowserWindow
         }, 60s)) << "the page's red block shows in the browser window at (" << nX << ", " << nY << "): " << strSeen
                  << " in the web view " << web.left << "," << web.top << "-" << web.right << "," << web.bottom << "\n"
                  << run.LogTail();
+        const COpenUrlClock::Clock::time_point painted = COpenUrlClock::Clock::now();
+        const std::optional<COpenUrlClock::Clock::time_point> posted = spOpenUrl->Posted();
+        ASSERT_TRUE(posted.has_value()) << "the page reached the lobby's window as " << OPEN_URL;
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(painted - *posted);
+        std::printf("the page painted %lld ms after %d reached the window\n", static_cast<long long>(elapsed.count()),
+                    OPEN_URL);
+#if !defined(KTV_ASAN_BUILD) && !defined(KTV_TSAN_BUILD)
+        // The checked builds run the whole client several times slower: they only print the time.
+        EXPECT_LT(elapsed, FIRST_PAINT_LIMIT) << "from the page's address to its first painted frame";
+#endif
         // Without a title of the link's own the window takes the page's.
         std::string strTitle;
         EXPECT_TRUE(ClientRun::WaitUntil([&] { return (strTitle = browser.pNative->Title()) == "Cashier of the house"; },
