@@ -16,7 +16,11 @@
 // against the same sets made directly on kept pointers (goal at most 2x: the child paths are split once).
 // Cash row and tournament row: a recycled grid row of three ticket cells (the tournament cell of 14 children) filled
 // by the page's provider from its stacks, against the same sets made directly on kept pointers with the texts the
-// provider wrote for that row (goal at most 1.5x: the children are found once per recycled cell).
+// provider wrote for that row (goal at most 1.5x: the children are found once per recycled cell). The cash row
+// misses it (2.4-2.7x at load 14-20): in its profile the provider's refill takes 59 % of the run against the direct
+// sets' 20 %, the sets themselves costing alike on both sides; the rest is the fill's own frames (the cell 17 %, the
+// cash fields 8.5 %, the row 7 %, the status line 4.6 %, the remembered cell's look-up 3 %), most of it stalls on
+// the first touch of each child and of the page's records under their lock.
 // Tournament details: the tournament ticket's details list refilled from 3,000 tournaments (the valid list read,
 // the tournaments whose registration closed dropped, the rest sorted by start), against the bare valid-list read of
 // the same filter (goal at most 1.3x).

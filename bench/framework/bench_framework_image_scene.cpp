@@ -2,6 +2,10 @@
 // one atlas, some tinted, drawn through the render support on the headless Metal driver into 1280 x 800. The bare
 // baseline of the same run draws the same scene from plain textured quads (display objects whose quads were fitted
 // to their regions once). Timed static, and with every image (and every plain quad) given a new colour every frame.
+// The static scene's limit (1.08-1.16x against 1.10x at load 29-35, profiled): beside the quads both sides store, an
+// image checks its texture is valid (a region asks its atlas), checks the driver it draws with, picks its program
+// (plain or black-and-white) and runs the leaf's render pass with its hooks; each is work an image must do and a
+// plain quad does not, about 6 % of the image side's time together.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

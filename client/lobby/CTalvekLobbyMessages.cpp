@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "client/lobby/CTalvekLobby.h"
@@ -126,7 +127,9 @@ int CTalvekLobby::OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, co
     if (!bConsumed)
         bConsumed = pSender ? HandleWithSender(pSender, nMessageId, payload) : HandleWithoutSender(nMessageId, payload);
     if (!bConsumed) {
-        auto it = m_mapViews.find(PROMO_BANNERS_CAROUSEL_CONTAINER);
+        // Every message that nothing took goes to the carousel: its key is made once, so the look-up only compares.
+        static const std::string s_strCarousel(PROMO_BANNERS_CAROUSEL_CONTAINER);
+        auto it = m_mapViews.find(s_strCarousel);
         if (it != m_mapViews.end() && it->second.created.spHandler)
             bConsumed = it->second.created.spHandler->OnMessage(pSender, nMessageId, payload) == 0;
     }

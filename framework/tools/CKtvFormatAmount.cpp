@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/tools/KtvPrintfPattern.h"
 #include "shared/variant/CKtvVariant.h"
@@ -32,16 +33,49 @@ constexpr std::array<EV, 1> kOneReal = {EV::REAL};
 
 constexpr size_t kPrintBufferSize = 256;
 
-// Every pattern is checked again as it is printed, so a pattern that somehow does not fit prints nothing instead of
-// reading a value that was not passed.
+// The checked and sized forms of the patterns a thread printed with lately, for the values they were given: a
+// formatter prints with a few patterns of its own over and over, and each is checked once, not at every print.
+class CNormalizedPatterns {
+public:
+    // The printable form of the pattern for the values; null when it does not fit them. Valid until the next call.
+    const TKtvString<char>* Find(const TKtvString<char>& strPattern, std::span<const EV> kinds)
+    {
+        for (const SEntry& entry : m_aEntries)
+            if (entry.bUsed && entry.strPattern == strPattern && std::ranges::equal(entry.kinds, kinds))
+                return entry.bFits ? &entry.strFormat : nullptr;
+        SEntry& entry = m_aEntries[m_nNext];
+        m_nNext = (m_nNext + 1) % m_aEntries.size();
+        entry.strPattern = strPattern;
+        entry.kinds.assign(kinds.begin(), kinds.end());
+        entry.strFormat.clear();
+        entry.bFits = KtvNormalizePrintfPattern(strPattern, kinds, &entry.strFormat);
+        entry.bUsed = true;
+        return entry.bFits ? &entry.strFormat : nullptr;
+    }
+
+private:
+    struct SEntry {
+        bool bUsed = false;
+        bool bFits = false;
+        TKtvString<char> strPattern;
+        std::vector<EV> kinds;
+        TKtvString<char> strFormat;
+    };
+    std::array<SEntry, 16> m_aEntries;
+    size_t m_nNext = 0;
+};
+
+// Every pattern is checked as it is printed (once per thread while it stays among the recent ones), so a pattern
+// that somehow does not fit prints nothing instead of reading a value that was not passed.
 template <typename... TArgs>
 TKtvString<char> Print(const TKtvString<char>& strPattern, std::span<const EV> kinds, TArgs... args)
 {
-    TKtvString<char> strFormat;
-    if (!KtvNormalizePrintfPattern(strPattern, kinds, &strFormat))
+    thread_local CNormalizedPatterns t_patterns;
+    const TKtvString<char>* pFormat = t_patterns.Find(strPattern, kinds);
+    if (!pFormat)
         return {};
     char buffer[kPrintBufferSize];
-    const int n = std::snprintf(buffer, sizeof(buffer), strFormat.c_str(), args...);
+    const int n = std::snprintf(buffer, sizeof(buffer), pFormat->c_str(), args...);
     if (n < 0)
         return {};
     return TKtvString<char>(buffer, static_cast<size_t>(n) < sizeof(buffer) ? static_cast<size_t>(n) : sizeof(buffer) - 1);

@@ -496,11 +496,21 @@ void CImage::Render(CRenderSupport* support, float parentAlpha)
 
 void CImage::RenderImage(CRenderSupport* support, float alpha)
 {
-    std::shared_ptr<ITexture> texture = m_wpTexture.lock();
-    if ((!texture || !texture->IsValid()) && m_bAutoRefresh && !m_spAssetsListener && !m_strTextureName.empty())
-        texture = RefreshNamedTexture();
-    if (!texture || !texture->IsValid())
+    // A texture the image holds (given, or kept) is drawn through its own share, which is the weak reference's
+    // texture; otherwise a share is taken for the draw.
+    std::shared_ptr<ITexture> locked;
+    if (!m_spStrongTexture)
+        locked = m_wpTexture.lock();
+    const std::shared_ptr<ITexture>* pTexture = m_spStrongTexture ? &m_spStrongTexture : &locked;
+    bool bValid = *pTexture && (*pTexture)->IsValid();
+    if (!bValid && m_bAutoRefresh && !m_spAssetsListener && !m_strTextureName.empty()) {
+        locked = RefreshNamedTexture();
+        pTexture = &locked;
+        bValid = locked && locked->IsValid();
+    }
+    if (!bValid)
         return;
+    const std::shared_ptr<ITexture>& texture = *pTexture;
     if (m_vecParts.empty()) {
         support->AddQuadBatch(this, alpha, texture);
         return;

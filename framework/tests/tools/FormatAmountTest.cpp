@@ -252,6 +252,27 @@ TEST(FormatAmountTest, PatternsThatDoNotFitAreRefused)
     }
 }
 
+TEST(FormatAmountTest, APatternPrintsAlikeEveryTimeWhateverWasPrintedMeanwhile)
+{
+    // A print's check of its pattern is kept for the patterns the thread printed with lately: each pattern prints as
+    // it did the first time, after more other patterns than are kept, and mixed with the grouped patterns.
+    CKtvFormatAmount formatter;
+    for (int nRound = 0; nRound < 3; ++nRound) {
+        for (int n = 0; n < 40; ++n) {
+            const std::string strTag = std::to_string(n);
+            formatter.Setup({{"integer", TKtvString<char>("<" + strTag + ":%lld>")},
+                             {"long_thousands", TKtvString<char>("," + strTag + "%03d%s")}},
+                            true);
+            EXPECT_EQ(formatter.Format(1500 + n, libzarn::FORMAT_AMOUNT_CREDITS),
+                      "<" + strTag + ":" + std::to_string(1500 + n) + ">")
+                << "round " << nRound;
+            EXPECT_EQ(formatter.Format(1234567, libzarn::FORMAT_AMOUNT_CREDITS_GROUPED),
+                      "1," + strTag + "234," + strTag + "567")
+                << "round " << nRound;
+        }
+    }
+}
+
 TEST(FormatAmountTest, ResultsAreCutAt255Characters)
 {
     CKtvFormatAmount formatter;

@@ -3,6 +3,7 @@
 #include "client/services/dashboard/providers/CDashboardWidgetProviderLastPlayedGame.h"
 
 #include <cstring>
+#include <utility>
 
 #include "client/services/dashboard/DashboardMessageIds.h"
 #include "client/services/dashboard/providers/DashboardValueReaders.h"
@@ -38,6 +39,26 @@ bool ReadSlave(const CKtvVariant* pElement, TKtvString<char>& strKey, bool& bQue
     return !strKey.empty();
 }
 
+// A field of a list entry (a map), looked up with a key made once.
+const CKtvVariant* FieldOf(const CKtvVariant& entry, const TKtvString<char>& strKey)
+{
+    const CKtvVariant::VariantMap& fields = entry.AsMap();
+    const auto it = fields.find(strKey);
+    return it == fields.end() ? nullptr : it->second.get();
+}
+
+const TKtvString<char>& GameIdKey()
+{
+    static const TKtvString<char> s_strKey("gameId");
+    return s_strKey;
+}
+
+const TKtvString<char>& TimeKey()
+{
+    static const TKtvString<char> s_strKey("time");
+    return s_strKey;
+}
+
 } // namespace
 
 CDashboardWidgetProviderLastPlayedGame::CDashboardWidgetProviderLastPlayedGame()
@@ -65,9 +86,15 @@ bool CDashboardWidgetProviderLastPlayedGame::OnInitializatingProvider(const CKtv
         return false;
     m_strSettingsKey = pKey->AsString();
     m_bQueueMode = dbread::Bool(dbread::Find(entry, "sngQueue"), false);
-    m_varSlaves = CKtvVariant();
-    if (const CKtvVariant* pSlaves = dbread::Find(entry, "settingsKeySlaves"))
-        m_varSlaves.CopyFrom(*pSlaves);
+    m_vecSlaves.clear();
+    const CKtvVariant* pSlaves = dbread::Find(entry, "settingsKeySlaves");
+    if (!dbread::IsVector(pSlaves))
+        return true;
+    for (const auto& spSlave : pSlaves->AsVector()) {
+        SSlave slave;
+        if (ReadSlave(spSlave.get(), slave.strKey, slave.bQueue))
+            m_vecSlaves.push_back(std::move(slave));
+    }
     return true;
 }
 
@@ -110,11 +137,11 @@ bool CDashboardWidgetProviderLastPlayedGame::ChooseFromOwnList(ktvpokerlib::IKtv
     for (const auto& spEntry : list.AsVector()) {
         if (!spEntry || !dbread::IsMap(spEntry.get()))
             continue;
-        const uint32_t uId = dashboard::GameIdOf(dbread::Find(*spEntry, "gameId"));
+        const uint32_t uId = dashboard::GameIdOf(FieldOf(*spEntry, GameIdKey()));
         if (!GameExists(uId, m_bQueueMode))
             continue;
         uGame = uId;
-        ullTime = dashboard::UnsignedOf(dbread::Find(*spEntry, "time"));
+        ullTime = dashboard::UnsignedOf(FieldOf(*spEntry, TimeKey()));
         return true;
     }
     return false;
@@ -123,21 +150,15 @@ bool CDashboardWidgetProviderLastPlayedGame::ChooseFromOwnList(ktvpokerlib::IKtv
 bool CDashboardWidgetProviderLastPlayedGame::AnySlavePlayedLater(ktvpokerlib::IKtvCommonDBUserSettingsTable& settings,
                                                                  uint64_t ullTime) const
 {
-    if (!dbread::IsVector(&m_varSlaves))
-        return false;
-    for (const auto& spSlave : m_varSlaves.AsVector()) {
-        TKtvString<char> strKey;
-        bool bQueue = false;
-        if (!ReadSlave(spSlave.get(), strKey, bQueue))
-            continue;
+    for (const SSlave& slave : m_vecSlaves) {
         CKtvVariant list;
-        if (!settings.GetValue(strKey, list) || !dbread::IsVector(&list))
+        if (!settings.GetValue(slave.strKey, list) || !dbread::IsVector(&list))
             continue;
         for (const auto& spEntry : list.AsVector()) {
             if (!spEntry || !dbread::IsMap(spEntry.get()))
                 continue;
-            const uint32_t uId = dashboard::GameIdOf(dbread::Find(*spEntry, "gameId"));
-            if (GameExists(uId, bQueue) && dashboard::UnsignedOf(dbread::Find(*spEntry, "time")) > ullTime)
+            const uint32_t uId = dashboard::GameIdOf(FieldOf(*spEntry, GameIdKey()));
+            if (GameExists(uId, slave.bQueue) && dashboard::UnsignedOf(FieldOf(*spEntry, TimeKey())) > ullTime)
                 return true;
         }
     }
@@ -164,12 +185,8 @@ bool CDashboardWidgetProviderLastPlayedGame::NamesWatchedKey(const CKtvVariant& 
         return false;
     if (changes.KeyExists(m_strSettingsKey))
         return true;
-    if (!dbread::IsVector(&m_varSlaves))
-        return false;
-    for (const auto& spSlave : m_varSlaves.AsVector()) {
-        TKtvString<char> strKey;
-        bool bQueue = false;
-        if (ReadSlave(spSlave.get(), strKey, bQueue) && changes.KeyExists(strKey))
+    for (const SSlave& slave : m_vecSlaves) {
+        if (changes.KeyExists(slave.strKey))
             return true;
     }
     return false;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "client/services/dashboard/providers/CDashboardWidgetProviderBase.h"
 #include "client/services/dashboard/providers/IDashboardWidgetProviderLastPlayedGame.h"
@@ -53,8 +54,13 @@ private:
 
     bool m_bQueueMode = false;
     TKtvString<char> m_strSettingsKey;
-    // A copy of "settingsKeySlaves": the provider does not depend on the configuration's lifetime.
-    CKtvVariant m_varSlaves;
+    // "settingsKeySlaves" read once: each a list's key and whether it holds queue ids (the provider does not
+    // depend on the configuration's lifetime, and the choice, run on every lobby list message, reads no element).
+    struct SSlave {
+        TKtvString<char> strKey;
+        bool bQueue = false;
+    };
+    std::vector<SSlave> m_vecSlaves;
     // Written on the message thread, read from others (the service's queries, the controls).
     std::atomic<uint32_t> m_uChosenGame{0};
     ktvpokerlib::IKtvPokerDBCashGamesTable* m_pCashGames = nullptr;

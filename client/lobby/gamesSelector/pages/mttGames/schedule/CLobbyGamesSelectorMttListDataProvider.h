@@ -72,6 +72,8 @@ public:
         PASS_STEP_COMPARING = 100,
         // The worker leaves its loop.
         PASS_STEP_EXITING = 101,
+        // Before each record's links are resolved in the walk over the whole list (no user filter).
+        PASS_STEP_LINKING = 102,
     };
     using PassHook = std::function<void(int nStep)>;
 

@@ -163,8 +163,15 @@ bool CLobbyGamesSelectorMttListDataProvider::RunDataUpdatePass()
         SortWith(vecFiltered, input, &vecIndexes, &cutoff, &vecKeys);
     } else {
         vecFiltered = std::move(vecMain);
-        for (CKtvVariant& record : vecFiltered)
+        // The walk over every record looks at the stop as the filtered walk does: a stop waits for one record.
+        const bool bHook = static_cast<bool>(m_fnHook);
+        for (CKtvVariant& record : vecFiltered) {
+            if (bHook)
+                Hook(PASS_STEP_LINKING);
+            if (Aborted())
+                return abandon();
             RecordRules::ResolveLinks(record, m_strPartnerId);
+        }
         SortWith(vecFiltered, input);
     }
     Hook(PASS_STEP_SORTED);

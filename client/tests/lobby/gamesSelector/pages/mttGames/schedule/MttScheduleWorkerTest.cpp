@@ -1,6 +1,7 @@
 // The schedule's worker held at its steps: requests during a pass coalesce into one more pass, a stop during a long
-// sort ends the sort at its next comparison and drops the pass, a stop asked under the stage lock never waits for
-// the worker's publish, a worker that left on its own is started afresh, and favourites change under passes.
+// sort ends the sort at its next comparison and drops the pass, as does a stop before the walk over the whole list,
+// a stop asked under the stage lock never waits for the worker's publish, a worker that left on its own is started
+// afresh, and favourites change under passes.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,32 @@ protected:
         for (int n = 0; n < nCount; ++n)
             m_db.Push(5000 + static_cast<uint64_t>(n), "Tour " + std::to_string(n),
                       R"("time": )" + At(60 + (n * 37) % 500) + R"(, "buyIn": )" + std::to_string((n * 13) % 7));
+    }
+    // Runs a pass whose worker waits at the 50th hearing of the step until the stop is asked, and asks it; the
+    // number of times the worker heard the step after the stop.
+    int StopAtTheFiftieth(const std::shared_ptr<Provider>& spProvider, CPassGate& gate, int nWaitingStep)
+    {
+        std::atomic<int> nHeard{0};
+        std::atomic<int> nAfterStop{0};
+        std::atomic<bool> bWaiting{false};
+        gate.OnStep([&](int nStep) {
+            if (nStep != nWaitingStep)
+                return;
+            if (spProvider->IsStopRequested())
+                ++nAfterStop;
+            if (++nHeard == 50) {
+                bWaiting = true;
+                while (!spProvider->IsStopRequested())
+                    std::this_thread::yield();
+            }
+        });
+        spProvider->SetPassHookForTesting(gate.Hook());
+        spProvider->RequestDataUpdate();
+        while (!bWaiting)
+            std::this_thread::yield();
+        spProvider->FinishDataUpdateThread();
+        gate.OnStep({});
+        return nAfterStop.load();
     }
     size_t Refreshes()
     {
@@ -49,45 +76,39 @@ TEST_F(MttScheduleWorkerTest, TwoRequestsDuringAPassMakeExactlyOneMorePass)
     EXPECT_EQ(spProvider->GetCount(), 5 + 1) << "five rows and the empty row";
 }
 
-TEST_F(MttScheduleWorkerTest, AStopDuringALongSortEndsItAtTheNextComparisonAndDropsThePass)
+TEST_F(MttScheduleWorkerTest, AStopDuringALongSortOrTheLinksWalkEndsItAtItsNextItemAndDropsThePass)
 {
     PushMany(400);
-    auto spProvider = Make();
-    CPassGate gate;
-    std::atomic<int> nComparisons{0};
-    std::atomic<int> nAfterStop{0};
-    std::atomic<bool> bInSort{false};
-    gate.OnStep([&](int nStep) {
-        if (nStep != Provider::PASS_STEP_COMPARING)
-            return;
-        if (spProvider->IsStopRequested())
-            ++nAfterStop;
-        if (++nComparisons == 50) {
-            bInSort = true;
-            while (!spProvider->IsStopRequested())
-                std::this_thread::yield();
-        }
-    });
-    spProvider->SetPassHookForTesting(gate.Hook());
-    spProvider->RequestDataUpdate();
-    while (!bInSort)
-        std::this_thread::yield();
-    spProvider->FinishDataUpdateThread();
-    EXPECT_EQ(nAfterStop.load(), 0) << "no comparison starts once the stop is asked";
-    EXPECT_EQ(gate.Count(Provider::PASS_STEP_FILTERED), 0) << "the pass ends after the aborted sort";
-    EXPECT_EQ(gate.Count(Provider::PASS_STEP_PUBLISHED), 0);
-    EXPECT_EQ(Refreshes(), 0u);
-    EXPECT_FALSE(spProvider->IsWorkerRunning());
-    EXPECT_EQ(spProvider->GetCount(), 1) << "only the empty row: the pass was dropped";
+    struct SCase {
+        int nWaitingStep;
+        int nStepNotReached;
+        const char* pszWhat;
+    };
+    const SCase cases[] = {
+        {Provider::PASS_STEP_COMPARING, Provider::PASS_STEP_FILTERED, "a sort's comparison"},
+        {Provider::PASS_STEP_LINKING, Provider::PASS_STEP_SORTED, "the links of a record of the whole list"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        const size_t nRefreshed = Refreshes();
+        auto spProvider = Make();
+        CPassGate gate;
+        EXPECT_EQ(StopAtTheFiftieth(spProvider, gate, c.nWaitingStep), 0) << "none starts once the stop is asked";
+        EXPECT_EQ(gate.Count(c.nStepNotReached), 0) << "the pass ends where it was stopped";
+        EXPECT_EQ(gate.Count(Provider::PASS_STEP_PUBLISHED), 0);
+        EXPECT_EQ(Refreshes(), nRefreshed);
+        EXPECT_FALSE(spProvider->IsWorkerRunning());
+        EXPECT_EQ(spProvider->GetCount(), 1) << "only the empty row: the pass was dropped";
 
-    // The next request starts a fresh worker that publishes.
-    CPassGate next;
-    spProvider->SetPassHookForTesting(next.Hook());
-    spProvider->RequestDataUpdate();
-    next.WaitFor(Provider::PASS_STEP_POSTED, 1);
-    EXPECT_EQ(spProvider->GetCount(), 401);
-    spProvider->FinishDataUpdateThread();
-    EXPECT_EQ(Refreshes(), 1u);
+        // The next request starts a fresh worker that publishes.
+        CPassGate next;
+        spProvider->SetPassHookForTesting(next.Hook());
+        spProvider->RequestDataUpdate();
+        next.WaitFor(Provider::PASS_STEP_POSTED, 1);
+        EXPECT_EQ(spProvider->GetCount(), 401);
+        spProvider->FinishDataUpdateThread();
+        EXPECT_EQ(Refreshes(), nRefreshed + 1);
+    }
 }
 
 TEST_F(MttScheduleWorkerTest, AStopAskedUnderTheStageLockDoesNotWaitForThePublish)
