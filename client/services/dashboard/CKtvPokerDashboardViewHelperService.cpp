@@ -224,9 +224,8 @@ bool CKtvPokerDashboardViewHelperService::StartService()
         if (!m_bInitialized || m_bStarted)
             return false;
         m_bStarted = true;
-        const int32_t nCondition = GetDetectedSpecialConditionOnStart();
-        if (nCondition > 0)
-            PostToRootWindow(dashboard::ZRM_TALVEK_DASHBOARD_SERVICE_STARTED, CKtvVariant(static_cast<int>(nCondition)));
+        m_bConditionPending = true;
+        ReportStartConditionOnceSynced();
         const bool bMonetary = IsMarketMonetary();
         for (auto& [nId, upProvider] : m_mapProviders) {
             const bool bMonetaryOnly = upProvider->IsForMonetaryMarketOnly();
@@ -251,8 +250,21 @@ bool CKtvPokerDashboardViewHelperService::StopService()
         upProvider->StopProvider();
     m_bStarted = false;
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_bConditionPending = false;
     m_setPending.clear();
     return true;
+}
+
+void CKtvPokerDashboardViewHelperService::ReportStartConditionOnceSynced()
+{
+    // Counted on this computer's record before the settings service's copy has come, a login would go up over the
+    // count kept from other computers.
+    if (!m_bConditionPending || !m_spUserSettings || !m_spUserSettings->IsSyncedWithServerStorage())
+        return;
+    m_bConditionPending = false;
+    const int32_t nCondition = GetDetectedSpecialConditionOnStart();
+    if (nCondition > 0)
+        PostToRootWindow(dashboard::ZRM_TALVEK_DASHBOARD_SERVICE_STARTED, CKtvVariant(static_cast<int>(nCondition)));
 }
 
 void CKtvPokerDashboardViewHelperService::HandleReadiness(const CKtvVariant& payload)
@@ -278,6 +290,11 @@ int CKtvPokerDashboardViewHelperService::OnMessage(libzarn::IDisplayObject* pSen
         return -1;
     if (nId == dashboard::ZRM_TALVEK_DASHBOARD_WIDGET_PROVIDER_READY)
         HandleReadiness(payload);
+    if (nId == ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED) {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        if (m_bStarted)
+            ReportStartConditionOnceSynced();
+    }
     for (CDashboardWidgetProviderBase* pProvider : m_vecProviders)
         if (pProvider->OnMessage(pSender, nId, payload) == 0)
             return 0;

@@ -323,6 +323,33 @@ TEST_F(DashboardViewHelperServiceTest, TheLoginCounterTriggersFromItsMinimumOnEv
     }
 }
 
+TEST_F(DashboardViewHelperServiceTest, TheLoginIsCountedOnTheSettingsServicesCopyOnceItHasCome)
+{
+    // Started before the settings came from their service, the login waits for them: counted on this computer's
+    // record, it would go up over the count kept from other computers.
+    CScopedDashboardWorld world(&m_promotions, nullptr, false);
+    world.spDatabase->settings.Initialize(CKtvVariant(CKtvVariant::VariantMap{}), "");
+    ms_pApp->m_varAppStartupParameters = ktvpokerlib::CKtvPokerLibApp::ParseStartupParametersText("");
+    std::unique_ptr<Service> upService = Make(
+        R"({"widgetProviders": [], "startSpecialConditions": [{"type": 1, "settingsKey": "loginsHere", "minNumberToActivate": 3}]})");
+    ClearPosted();
+    ASSERT_TRUE(upService->StartService());
+    upService->OnMessage(nullptr, Service::ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, CKtvVariant());
+    CKtvVariant stored;
+    EXPECT_FALSE(world.spDatabase->settings.GetValue("loginsHere", stored)) << "nothing counted before the service's copy";
+    EXPECT_EQ(Posted(dashboard::ZRM_TALVEK_DASHBOARD_SERVICE_STARTED), 0u);
+
+    world.spDatabase->settings.ApplyServerAnswer(R"({"status": "ok", "settings": {"loginsHere": 4}})");
+    upService->OnMessage(nullptr, Service::ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, CKtvVariant());
+    ASSERT_TRUE(world.spDatabase->settings.GetValue("loginsHere", stored));
+    EXPECT_EQ(stored.AsUInt64(), 5u) << "the fifth login, counted once on the server's four";
+    EXPECT_EQ(Posted(dashboard::ZRM_TALVEK_DASHBOARD_SERVICE_STARTED), 1u);
+    upService->OnMessage(nullptr, Service::ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, CKtvVariant());
+    ASSERT_TRUE(world.spDatabase->settings.GetValue("loginsHere", stored));
+    EXPECT_EQ(stored.AsUInt64(), 5u) << "a later settings change counts nothing more";
+    upService->StopService();
+}
+
 TEST_F(DashboardViewHelperServiceTest, AStoredCounterOfAnyKindReadsAsACountWithinRange)
 {
     struct SCase {

@@ -104,6 +104,16 @@ public:
     }
 };
 
+bool StartConditionPending()
+{
+    void* pService = nullptr;
+    if (!CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(IKtvPokerDashboardViewHelperService::IID, &pService))
+        return true;
+    auto* pDashboard = dynamic_cast<CKtvPokerDashboardViewHelperService*>(
+        static_cast<IKtvPokerDashboardViewHelperService*>(pService));
+    return !pDashboard || pDashboard->IsStartConditionPending();
+}
+
 uint64_t LoginsCounted()
 {
     CKtvVariant value;
@@ -127,6 +137,8 @@ TEST(DashboardSandbox, FromTheThirdLoginEveryStartReportsTheCondition)
             ASSERT_TRUE(ClientRun::WaitUntil(
                 [&] { return client.spLobby->IsLoggedIn() && WinnerType(1) == dashboard::DASHBOARD_WIDGET_COMMUNITY; }))
                 << "login " << nLogin + 1;
+            // The login is counted once the settings have come from their service.
+            ASSERT_TRUE(ClientRun::WaitUntil([&] { return !StartConditionPending(); })) << "login " << nLogin + 1;
             vecCounted.push_back(LoginsCounted());
             // What the start posted reaches the providers before long.
             ClientRun::WaitUntil([&] {
