@@ -348,6 +348,17 @@ uint64_t CKtvPokerDashboardViewHelperService::NextCounterValue(const TKtvString<
     return nCount == std::numeric_limits<uint64_t>::max() ? nCount : nCount + 1;
 }
 
+void CKtvPokerDashboardViewHelperService::StoreCounter(const TKtvString<char>& strKey, uint64_t nCounter)
+{
+    // Saved and uploaded at once: waiting for the table's save delay, a login of a short run would never reach the
+    // settings service, and the next login, read from there, would count from the older value again.
+    const auto nValue = static_cast<unsigned long long>(nCounter);
+    CKtvVariant change;
+    change.AddToMap(strKey.c_str(), nValue);
+    if (!m_spUserSettings->UpdateSettings(change, true))
+        m_spUserSettings->SetValue(strKey, CKtvVariant(nValue)); // a key too short for the merge: after the delay
+}
+
 int32_t CKtvPokerDashboardViewHelperService::GetDetectedSpecialConditionOnStart()
 {
     if (!m_spUserSettings || !dbread::IsVector(&m_varSpecialConditions))
@@ -361,7 +372,7 @@ int32_t CKtvPokerDashboardViewHelperService::GetDetectedSpecialConditionOnStart(
             pKey->GetType() != CKtvVariant::Type::STRING || pKey->AsString().empty())
             continue;
         const uint64_t nCounter = NextCounterValue(pKey->AsString());
-        m_spUserSettings->SetValue(pKey->AsString(), CKtvVariant(static_cast<unsigned long long>(nCounter)));
+        StoreCounter(pKey->AsString(), nCounter);
         uint64_t nMinimum = 0;
         const CKtvVariant* pMinimum = dbread::Find(*spEntry, "minNumberToActivate");
         if (!pMinimum || !ReadCount(*pMinimum, nMinimum) || nCounter < nMinimum)

@@ -77,6 +77,8 @@ private:
     void ReportStartConditionOnceSynced();
     // The counter under the key, plus one (saturated); 1 for a missing key or a stored value that is no count.
     uint64_t NextCounterValue(const TKtvString<char>& strKey);
+    // Stores the counter under the key and has the settings saved and uploaded now.
+    void StoreCounter(const TKtvString<char>& strKey, uint64_t nCounter);
     static bool HasTargetLobbyPageParameter();
 
     bool m_bInitialized = false;
