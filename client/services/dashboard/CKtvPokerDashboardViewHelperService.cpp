@@ -224,9 +224,8 @@ bool CKtvPokerDashboardViewHelperService::StartService()
         if (!m_bInitialized || m_bStarted)
             return false;
         m_bStarted = true;
-        const int32_t nCondition = GetDetectedSpecialConditionOnStart();
-        if (nCondition > 0)
-            PostToRootWindow(dashboard::ZRM_TALVEK_DASHBOARD_SERVICE_STARTED, CKtvVariant(static_cast<int>(nCondition)));
+        m_bConditionPending = true;
+        ReportStartConditionOnceSynced();
         const bool bMonetary = IsMarketMonetary();
         for (auto& [nId, upProvider] : m_mapProviders) {
             const bool bMonetaryOnly = upProvider->IsForMonetaryMarketOnly();
@@ -251,8 +250,21 @@ bool CKtvPokerDashboardViewHelperService::StopService()
         upProvider->StopProvider();
     m_bStarted = false;
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_bConditionPending = false;
     m_setPending.clear();
     return true;
+}
+
+void CKtvPokerDashboardViewHelperService::ReportStartConditionOnceSynced()
+{
+    // Counted on this computer's record before the settings service's copy has come, a login would go up over the
+    // count kept from other computers.
+    if (!m_bConditionPending || !m_spUserSettings || !m_spUserSettings->IsSyncedWithServerStorage())
+        return;
+    m_bConditionPending = false;
+    const int32_t nCondition = GetDetectedSpecialConditionOnStart();
+    if (nCondition > 0)
+        PostToRootWindow(dashboard::ZRM_TALVEK_DASHBOARD_SERVICE_STARTED, CKtvVariant(static_cast<int>(nCondition)));
 }
 
 void CKtvPokerDashboardViewHelperService::HandleReadiness(const CKtvVariant& payload)
@@ -278,6 +290,11 @@ int CKtvPokerDashboardViewHelperService::OnMessage(libzarn::IDisplayObject* pSen
         return -1;
     if (nId == dashboard::ZRM_TALVEK_DASHBOARD_WIDGET_PROVIDER_READY)
         HandleReadiness(payload);
+    if (nId == ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED) {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        if (m_bStarted)
+            ReportStartConditionOnceSynced();
+    }
     for (CDashboardWidgetProviderBase* pProvider : m_vecProviders)
         if (pProvider->OnMessage(pSender, nId, payload) == 0)
             return 0;
@@ -331,6 +348,17 @@ uint64_t CKtvPokerDashboardViewHelperService::NextCounterValue(const TKtvString<
     return nCount == std::numeric_limits<uint64_t>::max() ? nCount : nCount + 1;
 }
 
+void CKtvPokerDashboardViewHelperService::StoreCounter(const TKtvString<char>& strKey, uint64_t nCounter)
+{
+    // Saved and uploaded at once: waiting for the table's save delay, a login of a short run would never reach the
+    // settings service, and the next login, read from there, would count from the older value again.
+    const auto nValue = static_cast<unsigned long long>(nCounter);
+    CKtvVariant change;
+    change.AddToMap(strKey.c_str(), nValue);
+    if (!m_spUserSettings->UpdateSettings(change, true))
+        m_spUserSettings->SetValue(strKey, CKtvVariant(nValue)); // a key too short for the merge: after the delay
+}
+
 int32_t CKtvPokerDashboardViewHelperService::GetDetectedSpecialConditionOnStart()
 {
     if (!m_spUserSettings || !dbread::IsVector(&m_varSpecialConditions))
@@ -344,7 +372,7 @@ int32_t CKtvPokerDashboardViewHelperService::GetDetectedSpecialConditionOnStart(
             pKey->GetType() != CKtvVariant::Type::STRING || pKey->AsString().empty())
             continue;
         const uint64_t nCounter = NextCounterValue(pKey->AsString());
-        m_spUserSettings->SetValue(pKey->AsString(), CKtvVariant(static_cast<unsigned long long>(nCounter)));
+        StoreCounter(pKey->AsString(), nCounter);
         uint64_t nMinimum = 0;
         const CKtvVariant* pMinimum = dbread::Find(*spEntry, "minNumberToActivate");
         if (!pMinimum || !ReadCount(*pMinimum, nMinimum) || nCounter < nMinimum)

@@ -40,6 +40,9 @@ public:
     CKtvPokerDashboardViewHelperService(const CKtvPokerDashboardViewHelperService&) = delete;
     CKtvPokerDashboardViewHelperService& operator=(const CKtvPokerDashboardViewHelperService&) = delete;
 
+    // The user settings changed or came from the settings service.
+    static constexpr int ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED = 108694;
+
     int OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& payload) override;
     bool InitializeService(const CKtvVariant& configuration) override;
     void DestroyService() override;
@@ -52,6 +55,12 @@ public:
 
     bool IsInitialized() const { return m_bInitialized; }
     bool IsStarted() const { return m_bStarted; }
+    // Started, with the login not yet counted: the settings have not come from their service.
+    bool IsStartConditionPending()
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        return m_bConditionPending;
+    }
     // The created providers by id (ids 1..n), for the view's tests and the fuzz checks.
     const std::map<int32_t, std::unique_ptr<CDashboardWidgetProviderBase>>& GetProviders() const { return m_mapProviders; }
 
@@ -64,12 +73,18 @@ protected:
 
 private:
     void HandleReadiness(const CKtvVariant& payload);
+    // Counts the login and posts the start's condition once the settings hold the settings service's copy.
+    void ReportStartConditionOnceSynced();
     // The counter under the key, plus one (saturated); 1 for a missing key or a stored value that is no count.
     uint64_t NextCounterValue(const TKtvString<char>& strKey);
+    // Stores the counter under the key and has the settings saved and uploaded now.
+    void StoreCounter(const TKtvString<char>& strKey, uint64_t nCounter);
     static bool HasTargetLobbyPageParameter();
 
     bool m_bInitialized = false;
     bool m_bStarted = false;
+    // The start's condition waits for the settings' first synchronisation.
+    bool m_bConditionPending = false;
     std::map<int32_t, std::unique_ptr<CDashboardWidgetProviderBase>> m_mapProviders;
     // The same providers in id order, contiguous: every root-window message and every tile-area question walks them.
     std::vector<CDashboardWidgetProviderBase*> m_vecProviders;

@@ -327,15 +327,17 @@ TEST_F(LobbyPlay, FourSitAndGosRegisteredAtOnceArePlayedToTheirEnds)
                 }
             }
             if (!bDropped && nClicks >= CLICKS_BEFORE_DROP) {
-                // The drop comes at a turn with no action on its way: every click so far has reached the server
-                // (an action written just before the drop is lost with the stream, and its turn shown again).
+                // The drop comes at a turn with no action on its way: every click so far has been decided by its
+                // panel and has reached the server (an action written just before the drop is lost with the
+                // stream, and its turn shown again).
+                nClicks += player.LateClicksDecided(30s);
                 ASSERT_TRUE(ClientRun::WaitUntil([&] { return player.HeroActions() >= nClicks; }, 30s))
                     << "a clicked action never reached the server: " << player.HeroActions() << " of " << nClicks;
                 const std::vector<Player::Table> vecTables = player.SitAndGoTables();
                 const auto itTurn = std::find_if(vecTables.begin(), vecTables.end(), [&](const Player::Table& spTable) {
                     return !player.TurnShownAt(spTable, CALL_LIMIT).empty();
                 });
-                if (itTurn != vecTables.end()) {
+                if (itTurn != vecTables.end() && !player.AnyLateClick()) {
                     bDropped = true;
                     const Player::Table spDropped = *itTurn;
                     strHandDropped = Player::HandNumberShown(spDropped);
@@ -361,6 +363,9 @@ TEST_F(LobbyPlay, FourSitAndGosRegisteredAtOnceArePlayedToTheirEnds)
         }
         ASSERT_EQ(fnRead(), TABLES) << "every sit-and-go has its winner";
         EXPECT_TRUE(bDropped) << "the stream was dropped at a turn";
+        // A click whose decision came after its play's wait counts once it has come, its action with it.
+        nClicks += player.LateClicksDecided(60s);
+        ClientRun::WaitUntil([&] { return player.HeroActions() >= nClicks; }, 30s);
         nSentActions = player.HeroActions();
         for (size_t i = 0; i < TABLES; ++i) {
             const int nPlace = player.TableRecord(vecIds[i]).HeroPlace();

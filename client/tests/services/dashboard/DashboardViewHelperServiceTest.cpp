@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +14,8 @@
 #include "client/services/dashboard/DashboardMessageIds.h"
 #include "client/tests/lobby/support/CAppFrameworkSuite.h"
 #include "client/tests/services/dashboard/support/CDashboardTestSupport.h"
+#include "framework/animation/CJuggler.h"
+#include "pokerlib/db/CKtvPokerDBScheduler.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/tests/support/CViewHarnessModule.h"
 
@@ -321,6 +326,63 @@ TEST_F(DashboardViewHelperServiceTest, TheLoginCounterTriggersFromItsMinimumOnEv
             EXPECT_EQ(stored.AsUInt64(), test.vecPostedByLogin.size()) << test.pszWhat;
         }
     }
+}
+
+TEST_F(DashboardViewHelperServiceTest, TheLoginIsCountedOnTheSettingsServicesCopyOnceItHasCome)
+{
+    // Started before the settings came from their service, the login waits for them: counted on this computer's
+    // record, it would go up over the count kept from other computers.
+    CScopedDashboardWorld world(&m_promotions, nullptr, false);
+    world.spDatabase->settings.Initialize(CKtvVariant(CKtvVariant::VariantMap{}), "");
+    ms_pApp->m_varAppStartupParameters = ktvpokerlib::CKtvPokerLibApp::ParseStartupParametersText("");
+    std::unique_ptr<Service> upService = Make(
+        R"({"widgetProviders": [], "startSpecialConditions": [{"type": 1, "settingsKey": "loginsHere", "minNumberToActivate": 3}]})");
+    ClearPosted();
+    ASSERT_TRUE(upService->StartService());
+    upService->OnMessage(nullptr, Service::ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, CKtvVariant());
+    CKtvVariant stored;
+    EXPECT_FALSE(world.spDatabase->settings.GetValue("loginsHere", stored)) << "nothing counted before the service's copy";
+    EXPECT_EQ(Posted(dashboard::ZRM_TALVEK_DASHBOARD_SERVICE_STARTED), 0u);
+
+    world.spDatabase->settings.ApplyServerAnswer(R"({"status": "ok", "settings": {"loginsHere": 4}})");
+    upService->OnMessage(nullptr, Service::ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, CKtvVariant());
+    ASSERT_TRUE(world.spDatabase->settings.GetValue("loginsHere", stored));
+    EXPECT_EQ(stored.AsUInt64(), 5u) << "the fifth login, counted once on the server's four";
+    EXPECT_EQ(Posted(dashboard::ZRM_TALVEK_DASHBOARD_SERVICE_STARTED), 1u);
+    upService->OnMessage(nullptr, Service::ZRM_KTVPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, CKtvVariant());
+    ASSERT_TRUE(world.spDatabase->settings.GetValue("loginsHere", stored));
+    EXPECT_EQ(stored.AsUInt64(), 5u) << "a later settings change counts nothing more";
+    upService->StopService();
+}
+
+TEST_F(DashboardViewHelperServiceTest, TheCountedLoginIsSavedAtOnceNotAfterTheTablesDelay)
+{
+    // A client run shorter than the table's save delay must still keep the login, in the file and at the settings
+    // service (which the whole-client test reads): here no delayed save ever runs, as the juggler never advances.
+    struct SScopedJuggler {
+        SScopedJuggler() { ktvpokerlib::CKtvPokerDBScheduler::SetJuggler(std::make_shared<libzarn::CJuggler>()); }
+        ~SScopedJuggler() { ktvpokerlib::CKtvPokerDBScheduler::SetJuggler(nullptr); }
+    } const juggler;
+    const std::filesystem::path dir =
+        std::filesystem::path(KTV_CLIENT_TEST_SCRATCH_DIR) / ("dashboard-count-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const TKtvString<char> strFile = (dir / "settings.dat").string();
+    std::filesystem::remove(strFile.c_str());
+    CScopedDashboardWorld world(&m_promotions);
+    world.spDatabase->settings.Initialize(CKtvVariant(CKtvVariant::VariantMap{}), strFile);
+    std::unique_ptr<Service> upService = Make(
+        R"({"widgetProviders": [], "startSpecialConditions": [{"type": 1, "settingsKey": "dashboardLoginsCount"}]})");
+    for (uint64_t nLogin = 1; nLogin <= 2; ++nLogin) {
+        ASSERT_TRUE(upService->StartService());
+        EXPECT_FALSE(world.spDatabase->settings.HasPendingSave()) << "login " << nLogin;
+        ktvpokerlib::CKtvCommonDBUserSettingsTable reloaded;
+        reloaded.Initialize(CKtvVariant(CKtvVariant::VariantMap{}), strFile);
+        CKtvVariant stored;
+        ASSERT_TRUE(reloaded.GetValue("dashboardLoginsCount", stored)) << "login " << nLogin << " in the file";
+        EXPECT_EQ(stored.AsUInt64(), nLogin) << "login " << nLogin << " in the file";
+        upService->StopService();
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(DashboardViewHelperServiceTest, AStoredCounterOfAnyKindReadsAsACountWithinRange)

@@ -320,6 +320,8 @@ size_t Player::PlayTurnsAt(const std::vector<Table>& vecTables, long long llCall
         std::string strHand;
         int32_t nDecisions;
     };
+    // Earlier clicks whose decisions have come since count now, and their turns as answered.
+    size_t nCounted = SettleLateClicks();
     std::vector<STurn> vecTurns;
     for (const Table& spTable : vecTables) {
         m_spTable = spTable;
@@ -333,26 +335,58 @@ size_t Player::PlayTurnsAt(const std::vector<Table>& vecTables, long long llCall
     }
     m_spTable.reset();
     if (vecTurns.empty())
-        return 0;
+        return nCounted;
     const size_t nBefore = HeroActions();
     // The panel takes a click on a button shown for less than this for a misclick.
     std::this_thread::sleep_for(ktvpokerlib::CKtvPokerTablePlayerActionUI::MIN_VISIBLE_BEFORE_CLICK + 100ms);
     size_t nClicked = 0;
-    std::vector<const STurn*> vecClicked;
     for (const STurn& turn : vecTurns) {
         if (!AskUntil([&] { return ClickOn(turn.pLayout, ById(turn.strButton)); }, 5s))
             continue;
+        // An earlier click at the same turn, still undecided, and this one come to one decision: the panel answers
+        // a turn once.
+        std::erase_if(m_vecLateClicks, [&](const SLateClick& late) {
+            return late.pLayout == turn.pLayout && late.nDecisionsBefore == turn.nDecisions;
+        });
         // A click counts once the panel takes it: one it refuses (a turn shown anew just before it, taken for a
-        // misclick) is no decision, and the turn is played again at the next look.
-        if (ClientRun::WaitUntil([&] { return DecisionsPosted(turn.spTable) > turn.nDecisions; }, 10s)) {
-            ++nClicked;
-            vecClicked.push_back(&turn);
+        // misclick) is no decision, and the turn is played again at the next look. One whose decision comes later
+        // than this wait (a loaded machine) counts when it comes.
+        if (!ClientRun::WaitUntil([&] { return DecisionsPosted(turn.spTable) > turn.nDecisions; }, 10s)) {
+            m_vecLateClicks.push_back({turn.spTable, turn.pLayout, turn.strHand, turn.nDecisions});
+            continue;
         }
+        ++nClicked;
+        m_mapAnswered[turn.pLayout] = {turn.strHand, std::chrono::steady_clock::now(), turn.nDecisions};
     }
     ClientRun::WaitUntil([&] { return HeroActions() >= nBefore + nClicked; }, 10s);
-    for (const STurn* pTurn : vecClicked)
-        m_mapAnswered[pTurn->pLayout] = {pTurn->strHand, std::chrono::steady_clock::now(), pTurn->nDecisions};
-    return nClicked;
+    return nCounted + nClicked;
+}
+
+size_t Player::LateClicksDecided(std::chrono::milliseconds wait)
+{
+    ClientRun::WaitUntil([&] {
+        return std::all_of(m_vecLateClicks.begin(), m_vecLateClicks.end(), [](const SLateClick& late) {
+            const Table spTable = late.wpTable.lock();
+            return !spTable || DecisionsPosted(spTable) > late.nDecisionsBefore;
+        });
+    }, wait);
+    return SettleLateClicks();
+}
+
+size_t Player::SettleLateClicks()
+{
+    size_t nDecided = 0;
+    std::erase_if(m_vecLateClicks, [&](const SLateClick& late) {
+        const Table spTable = late.wpTable.lock();
+        if (spTable && DecisionsPosted(spTable) <= late.nDecisionsBefore)
+            return false;
+        if (spTable) {
+            ++nDecided;
+            m_mapAnswered[late.pLayout] = {late.strHand, std::chrono::steady_clock::now(), late.nDecisionsBefore};
+        }
+        return true;
+    });
+    return nDecided;
 }
 
 bool Player::StillAnswered(const Table& spTable, libzarn::IStage* pLayout, const std::string& strHand) const

@@ -58,10 +58,14 @@ public:
     bool RegisterSitAndGos(const std::string& strTab, const std::string& strBuyIn, const std::string& strTotal,
                            int nQueue, int nTables);
     // The hero's turns that the tables show now, each taken by the policy of PlayTurn, all clicked once they have
-    // shown long enough; the clicks given, once the game service has as many more actions (or the time ran out). A
-    // table still showing the turn it was last clicked at (the same hand, not hidden since, its answer on the way)
-    // is left for a later call.
+    // shown long enough; the clicks the panels took, once the game service has as many more actions (or the time
+    // ran out), with the earlier calls' clicks whose decisions came late since. A table still showing the turn it
+    // was last clicked at (the same hand, not hidden since, its answer on the way) is left for a later call.
     size_t PlayTurnsAt(const std::vector<Table>& vecTables, long long llCallLimit);
+    // The clicks of PlayTurnsAt whose decisions had not come when it returned: waits up to that long for them, and
+    // gives how many have come since (each counted once; those still undecided stay for a later call).
+    size_t LateClicksDecided(std::chrono::milliseconds wait);
+    bool AnyLateClick() const { return !m_vecLateClicks.empty(); }
     const std::vector<Table>& SitAndGoTables() const { return m_vecSitAndGos; }
     // The button the policy of PlayTurn takes at the table's turn shown now, "" while it shows none.
     std::string TurnShownAt(const Table& spTable, long long llCallLimit);
@@ -110,13 +114,23 @@ private:
         std::chrono::steady_clock::time_point tpAnswered;
         int32_t nDecisionsBefore = 0;
     };
+    // A click at a table's turn whose decision the panel had not posted within PlayTurnsAt's wait.
+    struct SLateClick {
+        std::weak_ptr<ktvpokerlib::CKtvPokerTableBase> wpTable;
+        libzarn::IStage* pLayout = nullptr;
+        std::string strHand;
+        int32_t nDecisionsBefore = 0;
+    };
     bool StillAnswered(const Table& spTable, libzarn::IStage* pLayout, const std::string& strHand) const;
+    // Counts the late clicks whose decisions have come (their turns answered) and forgets those of closed tables.
+    size_t SettleLateClicks();
     static std::shared_ptr<ktvpokerlib::CKtvPokerTablePlayerActionUI> ActionPanel(const Table& spTable);
     static int32_t DecisionsPosted(const Table& spTable);
 
     Table m_spTable;
     std::vector<Table> m_vecSitAndGos;
     std::map<libzarn::IStage*, SAnsweredTurn> m_mapAnswered;
+    std::vector<SLateClick> m_vecLateClicks;
 };
 
 } // namespace ktvclienttest

@@ -8,11 +8,13 @@
 // won prize's popup, which its close button closes.
 
 #include <gtest/gtest.h>
+#include <standin/headless.h>
 
 #include <unistd.h>
 
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -24,6 +26,7 @@
 #include "client/tests/tables/platform/support/Zentrix21CampaignPushes.h"
 #include "client/tests/tables/platform/support/ZentrixTableSandboxScript.h"
 #include "framework/base/TPoint.h"
+#include "framework/platform/osx/ZarneloWindow.h"
 #include "framework/stage/CStage.h"
 #include "framework/stage/IStage.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
@@ -92,6 +95,55 @@ std::optional<libzarn::TPoint<int>> GlowPoint(libzarn::IStage* pLayout)
         return std::nullopt;
     return libzarn::TPoint<int>((rect->left + rect->right) / 2, rect->top + (rect->bottom - rect->top) / 3);
 }
+
+// The first gold pixel (more red than blue) at a point in any frame the window shows while the watch lives: looked
+// at on the main thread at the end of every pass that shows windows, as the overlay's glow can come and go between
+// two frames the test reads itself.
+class CShownGlowWatch {
+public:
+    explicit CShownGlowWatch(libzarn::ZarneloWindow* pNative) : m_spSeen(std::make_shared<SSeen>())
+    {
+        standin::headless::SetPassHook([spSeen = m_spSeen, pNative] { spSeen->LookAtShownFrame(pNative); });
+    }
+    ~CShownGlowWatch() { standin::headless::SetPassHook(nullptr); }
+    CShownGlowWatch(const CShownGlowWatch&) = delete;
+    CShownGlowWatch& operator=(const CShownGlowWatch&) = delete;
+
+    void SetPoint(const libzarn::TPoint<int>& at)
+    {
+        std::lock_guard<std::mutex> lock(m_spSeen->mutex);
+        m_spSeen->at = at;
+    }
+    std::optional<SRgb> Glow() const
+    {
+        std::lock_guard<std::mutex> lock(m_spSeen->mutex);
+        return m_spSeen->glow;
+    }
+
+private:
+    struct SSeen {
+        std::mutex mutex;
+        std::optional<libzarn::TPoint<int>> at;
+        std::optional<SRgb> glow;
+        uint64_t nSerial = 0;
+
+        void LookAtShownFrame(libzarn::ZarneloWindow* pNative)
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (glow || !at)
+                return;
+            const std::optional<standin::headless::Frame> frame = standin::headless::LastPresentedFrame(pNative);
+            if (!frame || frame->serial == nSerial || at->x < 0 || at->y < 0 || at->x >= frame->width ||
+                at->y >= frame->height)
+                return;
+            nSerial = frame->serial;
+            const auto bgra = frame->Pixel(at->x, at->y);
+            if (bgra[2] > bgra[0] + 40)
+                glow = SRgb{bgra[2], bgra[1], bgra[0]};
+        }
+    };
+    std::shared_ptr<SSeen> m_spSeen;
+};
 
 std::string Rgb(const std::optional<SRgb>& rgb)
 {
@@ -184,26 +236,28 @@ TEST(ZentrixTablePromoViewsSandbox, TheTableShowsTheTokenNudgeAtTheHandOverAndPl
         PostTokenWin(pLayout, 2);
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return Player::Shown(pLayout, OVERLAY); }, 10s))
             << "the overlay: " << PromoObjectState(pLayout, OVERLAY) << "\n" << run.LogTail();
-        // The window draws the won tier's glow there, gold (more red than blue), at some frame while the overlay
-        // shows: each wait below looks at the frame too, as a slow run may present few frames of it.
+        // The window draws the won tier's glow there, gold (more red than blue), in some frame it shows while the
+        // overlay shows: every shown frame is looked at, as a slow run may show the glow between two reads.
         std::optional<libzarn::TPoint<int>> at;
         std::optional<SRgb> glow;
-        const auto fnLookAtGlow = [&] {
-            at = at ? at : GlowPoint(pLayout);
-            const std::optional<SRgb> pixel = at ? PixelAt(pLayout, at->x, at->y) : std::nullopt;
-            if (!glow && pixel && pixel->r > pixel->b + 40)
-                glow = pixel;
-        };
-        EXPECT_TRUE(ClientRun::WaitUntil([&] {
-            fnLookAtGlow();
-            return Player::TextOf(pLayout, Player::ById("zentrix21TokenWinAnimationWinTierText")) == "Gold token" &&
-                   Player::Shown(pLayout, "zentrix21TokenWinAnimationWinTierText");
-        }, 20s)) << "the won tier is named: \""
-                 << Player::TextOf(pLayout, Player::ById("zentrix21TokenWinAnimationWinTierText")) << "\"";
-        EXPECT_TRUE(ClientRun::WaitUntil([&] {
-            fnLookAtGlow();
-            return !Player::Shown(pLayout, OVERLAY);
-        }, 30s)) << "the overlay goes once both jumbotrons stopped: " << PromoObjectState(pLayout, OVERLAY);
+        {
+            CShownGlowWatch watch(Player::NativeWindowOf(pLayout));
+            const auto fnPlaceWatch = [&] {
+                if (!at && (at = GlowPoint(pLayout)))
+                    watch.SetPoint(*at);
+            };
+            EXPECT_TRUE(ClientRun::WaitUntil([&] {
+                fnPlaceWatch();
+                return Player::TextOf(pLayout, Player::ById("zentrix21TokenWinAnimationWinTierText")) == "Gold token" &&
+                       Player::Shown(pLayout, "zentrix21TokenWinAnimationWinTierText");
+            }, 20s)) << "the won tier is named: \""
+                     << Player::TextOf(pLayout, Player::ById("zentrix21TokenWinAnimationWinTierText")) << "\"";
+            EXPECT_TRUE(ClientRun::WaitUntil([&] {
+                fnPlaceWatch();
+                return !Player::Shown(pLayout, OVERLAY);
+            }, 30s)) << "the overlay goes once both jumbotrons stopped: " << PromoObjectState(pLayout, OVERLAY);
+            glow = watch.Glow();
+        }
         EXPECT_TRUE(glow.has_value()) << "the gold glow" << (at ? "" : " (the overlay's stage has no place)");
         // Gold over the table: redder there, and further from blue, than the table without the overlay.
         const std::optional<SRgb> table = at ? PixelAt(pLayout, at->x, at->y) : std::nullopt;

@@ -22,6 +22,7 @@
 #include "client/services/dashboard/IKtvPokerDashboardViewHelperService.h"
 #include "client/services/dashboard/IKtvPokerDashboardViewServiceWidgetProvider.h"
 #include "client/tests/lobby/dashboard/platform/support/DashboardClientProbes.h"
+#include "client/tests/support/CSandboxPlayerSettings.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/stage/IStage.h"
@@ -29,6 +30,7 @@
 #include "pokerlib/db/tables/settings/IKtvCommonDBUserSettingsTable.h"
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
+#include "sandbox/support/CSandboxControl.h"
 
 namespace {
 
@@ -104,6 +106,16 @@ public:
     }
 };
 
+bool StartConditionPending()
+{
+    void* pService = nullptr;
+    if (!CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(IKtvPokerDashboardViewHelperService::IID, &pService))
+        return true;
+    auto* pDashboard = dynamic_cast<CKtvPokerDashboardViewHelperService*>(
+        static_cast<IKtvPokerDashboardViewHelperService*>(pService));
+    return !pDashboard || pDashboard->IsStartConditionPending();
+}
+
 uint64_t LoginsCounted()
 {
     CKtvVariant value;
@@ -116,6 +128,8 @@ TEST(DashboardSandbox, FromTheThirdLoginEveryStartReportsTheCondition)
     CKtvPokerDashboardViewHelperService::RegisterWidgetProviderFactory(
         dashboard::DASHBOARD_WIDGET_COMMUNITY, [] { return std::make_unique<CConditionWitness>(); });
     ClientRun run(USER_INDEX, "dashboard-logins");
+    ktvsandbox::CSandboxControl control(run.State());
+    ktvclienttest::CSandboxPlayerSettings server(control, run.State().users.at(USER_INDEX));
     std::vector<uint64_t> vecCounted;
     std::vector<std::vector<int>> vecReported;
     for (int nLogin = 0; nLogin < 3; ++nLogin) {
@@ -127,7 +141,15 @@ TEST(DashboardSandbox, FromTheThirdLoginEveryStartReportsTheCondition)
             ASSERT_TRUE(ClientRun::WaitUntil(
                 [&] { return client.spLobby->IsLoggedIn() && WinnerType(1) == dashboard::DASHBOARD_WIDGET_COMMUNITY; }))
                 << "login " << nLogin + 1;
+            // The login is counted once the settings have come from their service.
+            ASSERT_TRUE(ClientRun::WaitUntil([&] { return !StartConditionPending(); })) << "login " << nLogin + 1;
             vecCounted.push_back(LoginsCounted());
+            // The count reaches the settings service, where the next login reads it.
+            EXPECT_TRUE(ClientRun::WaitUntil([&] {
+                const CKtvVariant stored = server.Stored();
+                const CKtvVariant* pCount = ktvclienttest::CSandboxPlayerSettings::Find(stored, {"dashboardLoginsCount"});
+                return pCount && pCount->AsUInt64() == vecCounted.back();
+            })) << "login " << nLogin + 1 << " counted at the settings service";
             // What the start posted reaches the providers before long.
             ClientRun::WaitUntil([&] {
                 std::lock_guard<std::mutex> lock(g_mutexConditions);

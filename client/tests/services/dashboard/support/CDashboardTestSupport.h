@@ -27,6 +27,12 @@ public:
 
 class CDashboardDatabase : public ktvpokertest::CStubAppDatabase {
 public:
+    // Synced: the settings hold the settings service's (empty) copy, as after a login's first download.
+    explicit CDashboardDatabase(bool bSettingsSynced = true)
+    {
+        if (bSettingsSynced)
+            settings.ApplyServerAnswer(R"({"status": "ok", "settings": {}})");
+    }
     bool QueryAppDBTable(const char* pszIID, void** ppTable) override
     {
         if (std::strcmp(pszIID, ktvpokerlib::IKtvPokerTokenData::IID) == 0) {
@@ -57,8 +63,9 @@ public:
 class CScopedDashboardWorld {
 public:
     explicit CScopedDashboardWorld(CMarketPromotions* pPromotions = nullptr,
-                                   IKtvPokerDashboardViewHelperService* pDashboard = nullptr)
-        : spDatabase(std::make_shared<CDashboardDatabase>())
+                                   IKtvPokerDashboardViewHelperService* pDashboard = nullptr,
+                                   bool bSettingsSynced = true)
+        : spDatabase(std::make_shared<CDashboardDatabase>(bSettingsSynced))
     {
         CKtvPokerLibApplicationFactory::SetAppDatabase(spDatabase);
         CKtvPokerLibApplicationFactory::SetServiceQuery([pPromotions, pDashboard](const char* pszIID, void** ppOut) {
