@@ -2,7 +2,8 @@
 // sandbox: the player has the tiler switched on (the setting the settings service keeps for the player), so the
 // tables opened by the client's links are tiled in the one window; each table then shows its auxiliary tab control,
 // whose home button brings the lobby up; a cash table not yet seated offers no other table of its game, a seated
-// one offers another table of its game and, once a table the player sits at has no window, the reopening of it.
+// one offers another table of its game and, while a table the player sits at has no window (a seat from an earlier
+// session), the reopening of it; at the one window's limit it offers neither.
 
 #include <gtest/gtest.h>
 
@@ -58,17 +59,24 @@ constexpr const char* SEATED_OWNER = "one-window-aux-tabs";
 // The links' cash games; the scenarios' tables have ids of their own, so that other tests may play the games meanwhile.
 constexpr int FIRST_GAME = 7101;
 constexpr int SECOND_GAME = 7102;
+// The instance of the table the player sits at from an earlier session.
+constexpr const char* HELD = "cg7102122held";
 
 std::string Quote(const std::string& strText) { return ktvsandbox::CSandboxControl::Quote(strText); }
 
-// A cash table of the table engine that takes the player's join of the game, seats the player at once and waits
-// after the deal of its one hand.
-std::string SeatedCashTable(const std::string& strHero, int nGame, long long llTable)
+// A cash table of the table engine that seats the player at once and waits after the deal of its one hand: it takes
+// the player's join of the game or, given the instance, the player sits there from an earlier session (the table
+// greets the client with the seat at once).
+std::string SeatedCashTable(const std::string& strHero, int nGame, long long llTable,
+                            const std::string& strEarlierInstance = "")
 {
     const std::string strTable = std::to_string(llTable);
+    const bool bEarlier = !strEarlierInstance.empty();
     return R"({"owner":)" + Quote(SEATED_OWNER) + R"(,"script":{"hero":)" + Quote(strHero) +
-           R"(,"kind":"cash","instance":null,"seed":5,"join":{"cashGameId":)" + std::to_string(nGame) +
-           R"(,"autoSeat":true},"table":{"tableId":)" + strTable + R"(,"jid":"t)" + strTable +
+           R"(,"kind":"cash","instance":)" + (bEarlier ? Quote(strEarlierInstance) : "null") +
+           R"(,"seed":5,"join":{"cashGameId":)" + std::to_string(nGame) + R"(,"autoSeat":true)" +
+           (bEarlier ? R"(,"seatedBefore":true)" : "") + R"(},"table":{"tableId":)" + strTable + R"(,"jid":"t)" +
+           strTable +
            R"(@game.localhost/1","handJid":"h{hid}@game.localhost/)" + strTable + R"(","firstHid":)" + strTable +
            R"(001,"heroSeat":1,"seats":6,"actSec":60,"blinds":[5,10],"name":"Rowan"},)"
            R"("players":[{"seat":0,"name":"Alva","avatar":3,"stack":1000},)"
@@ -126,7 +134,8 @@ TEST_F(OneWindowTilingSandbox, TwoTablesTiledForThePlayerShowTheAuxiliaryTabCont
     const int nResult = run.Run({"ketrapoker://table?id=7101"}, [&](const ClientRun::SClient& client) {
         std::shared_ptr<CTalvekAppOneWindowModeManager> spManager;
         Table spFirst;
-        ASSERT_TRUE(WaitForFirstTable(spManager, spFirst)) << "the start's link opens the first table in the one window";
+        ASSERT_TRUE(WaitForFirstTable(spManager, spFirst))
+            << "the start's link opens the first table in the one window";
 
         EXPECT_EQ(run.StartWithLink("ketrapoker://table?id=7102"), 0) << "a later start hands its link over";
         Table spSecond;
@@ -168,7 +177,7 @@ TEST_F(OneWindowTilingSandbox, TwoTablesTiledForThePlayerShowTheAuxiliaryTabCont
     EXPECT_EQ(0, nResult);
 }
 
-TEST_F(OneWindowTilingSandbox, TheSeatedTablesControlOpensAnotherTableOfTheGameAndReopensATableClosedWhileSeated)
+TEST_F(OneWindowTilingSandbox, SeatedTablesControlsOpenANewTableOfTheGameReopenASeatWithoutItsWindowAndHideBothAtTheLimit)
 {
     ClientRun run(SEATED_USER_INDEX, "one-window-aux-tabs");
     ktvsandbox::CSandboxControl control(run.State());
@@ -180,7 +189,8 @@ TEST_F(OneWindowTilingSandbox, TheSeatedTablesControlOpensAnotherTableOfTheGameA
     const int nResult = run.Run({"ketrapoker://table?id=7101"}, [&](const ClientRun::SClient& client) {
         std::shared_ptr<CTalvekAppOneWindowModeManager> spManager;
         Table spFirst;
-        ASSERT_TRUE(WaitForFirstTable(spManager, spFirst)) << "the start's link opens the first table in the one window";
+        ASSERT_TRUE(WaitForFirstTable(spManager, spFirst))
+            << "the start's link opens the first table in the one window";
         ASSERT_EQ(control.TableState(strFirst, "pause:deal", 60s).waiting, "pause:deal") << "the player sits";
         EXPECT_EQ(run.StartWithLink("ketrapoker://table?id=7102"), 0) << "a later start hands its link over";
         Table spSecond;
@@ -227,7 +237,52 @@ TEST_F(OneWindowTilingSandbox, TheSeatedTablesControlOpensAnotherTableOfTheGameA
             return spManager->GetOpenedGamesCount() == 3 && spThird;
         })) << "the new table opens in the one window\n" << run.LogTail();
         EXPECT_EQ(spThird->GetTableParameters().m_nCashGameId, FIRST_GAME);
-        EXPECT_EQ(control.TableState(strThird, "pause:deal", 60s).waiting, "pause:deal") << "the player sits";
+        ASSERT_EQ(control.TableState(strThird, "pause:deal", 60s).waiting, "pause:deal") << "the player sits";
+
+        // A table the player sits at from an earlier session greets the client, which has no window for it: below the
+        // one window's limit each control offers to reopen it in its second slot and a new table in its third.
+        const std::string strHeld = control.StartTable(SeatedCashTable(user.jid, SECOND_GAME, 7102122, HELD));
+        for (const Table& spTable : {spFirst, spSecond, spThird}) {
+            libzarn::IStage* pModal = Player::ModalOf(spTable);
+            EXPECT_TRUE(ClientRun::WaitUntil([&] {
+                return WordsOf(pModal, 1) == "Reopen" && WordsOf(pModal, 2) == "New table";
+            })) << spTable->GetTableInstance().c_str() << ": the control offers the reopening, it shows \""
+                << WordsOf(pModal, 1) << "\" and \"" << WordsOf(pModal, 2) << "\"";
+        }
+        if (::testing::Test::HasFailure())
+            return;
+        const libzarn::TRect<int> control2 =
+            ClientRun::SettledBounds(client.pNative, pFirstModal, ClientRun::ById(CONTROL));
+        EXPECT_EQ("", ClientRun::MatchReference(client.pNative, KTV_TABLE_REFERENCE_DIR,
+                                                "one-window-aux-tabs-reopen", control2));
+
+        // The reopen click asks the server for the player's tables again, and the client opens the one it had no
+        // window for, which greets the player again.
+        const std::string strBeforeReopen = LastRequestSeq(control, user.jid);
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pFirstModal, ClientRun::ById(Item(1))));
+        const ktvsandbox::CSandboxControl::Filters asked = {
+            {"from", user.jid}, {"action", "getbuyins"}, {"after", strBeforeReopen}};
+        EXPECT_EQ(control.GameRequests(asked, 1, 60s).size(), 1u) << "the client asks for the player's tables";
+        Table spHeld;
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            for (const auto& record : spManager->GetLaunchedModules()) {
+                auto spTable = std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerTableBase>(record.wpTable.lock());
+                if (spTable && spTable->GetTableInstance() == HELD)
+                    spHeld = spTable;
+            }
+            return spManager->GetOpenedGamesCount() == 4 && spHeld;
+        })) << "the reopened table joins the one window\n" << run.LogTail();
+        EXPECT_EQ(control.TableState(strHeld, "pause:deal", 60s).waiting, "pause:deal") << "the table deals again";
+
+        // At the one window's limit no control offers another table.
+        for (const Table& spTable : {spFirst, spSecond, spThird, spHeld}) {
+            libzarn::IStage* pModal = Player::ModalOf(spTable);
+            EXPECT_TRUE(ClientRun::WaitUntil([&] {
+                return Player::Shown(pModal, CONTROL) && !Player::Shown(pModal, Item(1)) &&
+                       !Player::Shown(pModal, Item(2));
+            })) << spTable->GetTableInstance().c_str() << ": at the limit the control shows \"" << WordsOf(pModal, 1)
+                << "\" and \"" << WordsOf(pModal, 2) << "\"";
+        }
         spManager.reset();
     });
     EXPECT_EQ(0, nResult);
