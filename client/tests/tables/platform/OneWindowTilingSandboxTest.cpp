@@ -177,7 +177,10 @@ TEST_F(OneWindowTilingSandbox, TwoTablesTiledForThePlayerShowTheAuxiliaryTabCont
     EXPECT_EQ(0, nResult);
 }
 
-TEST_F(OneWindowTilingSandbox, SeatedTablesControlsOpenANewTableOfTheGameReopenASeatWithoutItsWindowAndHideBothAtTheLimit)
+// The seated tables' buttons in a suite of its own: four tables take a time-out of their own in the checked builds.
+class OneWindowAuxTabsSandbox : public OneWindowTilingSandbox {};
+
+TEST_F(OneWindowAuxTabsSandbox, SeatedTablesOpenANewTableOfTheGameReopenASeatWithoutItsWindowAndHideBothAtTheLimit)
 {
     ClientRun run(SEATED_USER_INDEX, "one-window-aux-tabs");
     ktvsandbox::CSandboxControl control(run.State());
