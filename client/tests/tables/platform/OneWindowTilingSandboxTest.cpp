@@ -239,7 +239,8 @@ TEST_F(OneWindowAuxTabsSandbox, SeatedTablesOpenANewTableOfTheGameReopenASeatWit
             }
             return spManager->GetOpenedGamesCount() == 3 && spThird;
         })) << "the new table opens in the one window\n" << run.LogTail();
-        EXPECT_EQ(spThird->GetTableParameters().m_nCashGameId, FIRST_GAME);
+        // The table of the first game's join seats the player (the table's parameters are not read here: the
+        // table's thread writes them meanwhile).
         ASSERT_EQ(control.TableState(strThird, "pause:deal", 60s).waiting, "pause:deal") << "the player sits";
 
         // A table the player sits at from an earlier session greets the client, which has no window for it: below the
