@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "assets/tests/support/CBundleDefinitions.h"
 #include "pokerlib/db/DBValueReaders.h"
+#include "pokerlib/table/TablesManagerMessageIds.h"
 
 namespace {
 
@@ -73,27 +75,56 @@ TEST(TableOverlaysBundle, TheOverlaysAndTournamentPopupsAreOnTheirStagesWithThei
     }
 }
 
-// Every table, the multiplier ones too, gives its auxiliary tab control the set-up its container's tag names, whose
-// home button sends the lobby's home message: a table without it would show a home button that does nothing.
-TEST(TableOverlaysBundle, EveryTablesAuxiliaryTabControlHasTheSetupOfItsHomeButton)
+// The files of every table, the multiplier ones too.
+std::vector<const char*> EveryTable()
 {
     std::vector<const char*> vecFiles(std::begin(TABLES), std::end(TABLES));
     vecFiles.push_back("app:/assets/table/zentrixTable-Desktop.rdf.bin");
     vecFiles.push_back("app:/assets/table/morvaneTable-Desktop.rdf.bin");
-    for (const char* pszFile : vecFiles) {
+    return vecFiles;
+}
+
+// The set-up the tag of the table's auxiliary tab control names (its name in strSetup, empty when there is none).
+CKtvVariant AuxTabControlSetup(const CKtvObject& definition, std::string& strSetup)
+{
+    const CKtvVariant layout = CBundleDefinitions::Value(definition, "stageModalLandscape");
+    const CKtvVariant* pControl = CBundleDefinitions::FindObject(layout, "pokerAppAuxTabControl");
+    const CKtvVariant* pTag = pControl ? ktvpokerlib::dbread::Find(*pControl, "tag") : nullptr;
+    strSetup = pTag ? CBundleDefinitions::Text(*pTag, "setupDataDefId") : std::string();
+    return strSetup.empty() ? CKtvVariant() : CBundleDefinitions::Value(definition, strSetup.c_str());
+}
+
+// Every table, the multiplier ones too, gives its auxiliary tab control the set-up its container's tag names, whose
+// home button sends the lobby's home message: a table without it would show a home button that does nothing.
+TEST(TableOverlaysBundle, EveryTablesAuxiliaryTabControlHasTheSetupOfItsHomeButton)
+{
+    for (const char* pszFile : EveryTable()) {
         SCOPED_TRACE(pszFile);
-        const CKtvObject definition = CBundleDefinitions::Load(pszFile);
-        const CKtvVariant layout = CBundleDefinitions::Value(definition, "stageModalLandscape");
-        const CKtvVariant* pControl = CBundleDefinitions::FindObject(layout, "pokerAppAuxTabControl");
-        ASSERT_NE(pControl, nullptr);
-        const CKtvVariant* pTag = ktvpokerlib::dbread::Find(*pControl, "tag");
-        ASSERT_NE(pTag, nullptr);
-        const std::string strSetup = CBundleDefinitions::Text(*pTag, "setupDataDefId");
+        std::string strSetup;
+        const CKtvVariant setup = AuxTabControlSetup(CBundleDefinitions::Load(pszFile), strSetup);
         ASSERT_FALSE(strSetup.empty());
-        const CKtvVariant setup = CBundleDefinitions::Value(definition, strSetup.c_str());
         const CKtvVariant* pHome = ktvpokerlib::dbread::Find(setup, "homeButtonClickBroadcastMessage");
         ASSERT_NE(pHome, nullptr) << strSetup;
         EXPECT_GT(ktvpokerlib::dbread::Int(pHome, 0), 0) << strSetup;
+    }
+}
+
+// Every table's control sets its buttons up again on the tables manager's notice that the tables opened or those
+// waiting without a window changed: without it a table keeps offering a new table at the limit and never offers
+// the reopening of a table the player sits at without its window.
+TEST(TableOverlaysBundle, EveryTablesAuxiliaryTabControlSetsItsButtonsUpOnTheOpenTablesNotice)
+{
+    for (const char* pszFile : EveryTable()) {
+        SCOPED_TRACE(pszFile);
+        std::string strSetup;
+        const CKtvVariant setup = AuxTabControlSetup(CBundleDefinitions::Load(pszFile), strSetup);
+        const CKtvVariant* pList = ktvpokerlib::dbread::Find(setup, "itemsSetupListenMessages");
+        ASSERT_TRUE(ktvpokerlib::dbread::IsVector(pList)) << strSetup;
+        constexpr int NOTICE = ktvpokerlib::ZRM_KTVPOKERLIB_OPEN_TABLES_BUTTON_VISIBILITY;
+        bool bListens = false;
+        for (const std::shared_ptr<CKtvVariant>& spId : pList->AsVector())
+            bListens = bListens || ktvpokerlib::dbread::Int(spId.get(), 0) == NOTICE;
+        EXPECT_TRUE(bListens) << strSetup;
     }
 }
 

@@ -37,6 +37,9 @@ bool PayloadInstance(const CKtvObject& message, TKtvString<char>& strInstance)
 
 CKtvPokerTablesManager::~CKtvPokerTablesManager()
 {
+    // A check running on the render thread arms itself again: it ends first, and its handle goes under the lock.
+    m_checkLife.End();
+    DisarmUnopenedTablesCheck();
     RemoveServiceListeners();
     RemoveModuleListeners();
 }

@@ -14,6 +14,7 @@
 
 #include "framework/animation/IAnimateable.h"
 #include "framework/tools/IMonotonicClock.h"
+#include "pokerlib/db/CKtvLifeToken.h"
 #include "pokerlib/services/IKtvPokerLibService.h"
 #include "pokerlib/table/CPokerTablesPriorityQueue.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"
@@ -289,6 +290,8 @@ private:
     // ask nobody took up within OPEN_ASKED_MAX_WAIT_NS frees its place again.
     TKtvRecencyMap<TKtvString<char>, bool> m_opensAsked{MAX_OPENS_ASKED};
     std::shared_ptr<libzarn::IAnimateable> m_pUnopenedTablesCheckCall;
+    // The check's life as its timer sees it: the manager's end waits for a check the render thread runs.
+    CKtvLifeToken m_checkLife;
     // Answers of the current round of unfinished-games requests, and when the check was armed.
     bool m_bQueueNoticeArrived = false;
     bool m_bSngQueueNoticeArrived = false;

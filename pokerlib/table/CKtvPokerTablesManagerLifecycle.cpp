@@ -256,8 +256,11 @@ void CKtvPokerTablesManager::ArmUnopenedTablesCheck(long long nDelayMs)
 {
     std::shared_ptr<libzarn::IAnimateable> spCall;
     if (std::shared_ptr<libzarn::IJuggler> spJuggler = CXmppScheduler::GetJuggler())
-        spCall = spJuggler->DelayCall([this](const CKtvVariant& arg) { OnUnopenedTablesCheckTimerFired(arg); },
-                                      nDelayMs, CKtvVariant());
+        spCall = spJuggler->DelayCall(
+            [this, wpLife = m_checkLife.GetWeak()](const CKtvVariant& arg) {
+                wpLife.RunIfAlive([&] { OnUnopenedTablesCheckTimerFired(arg); });
+            },
+            nDelayMs, CKtvVariant());
     std::shared_ptr<libzarn::IAnimateable> spOld;
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutexTables);

@@ -61,6 +61,9 @@ class Scenario:
         loop = asyncio.get_event_loop()
         self.joined, self.greeted = loop.create_future(), loop.create_future()
         self.bought = loop.create_future()  # a cash hero's buy-in
+        if script['join'].get('seatedBefore'):
+            # The hero sits here from an earlier session: no join comes, and no connection of the hero has it yet.
+            self.joined.set_result(None)
         self._waiters = []
         self.task = asyncio.ensure_future(self._run())
 
@@ -192,6 +195,10 @@ class Scenario:
             # in the notice make the client open the table.
             self.event(['hello', 'init'], tid=self.table['tableId'], tabletype=table_script.TABLE_TYPES['mtt'],
                        refid=self.script['tournament']['id'])
+        elif self.script['join'].get('seatedBefore'):
+            # The seat as the server tells the hero's connections of it: the table type and the cash game.
+            self.event(['hello', 'init'], tid=self.table['tableId'], tabletype=table_script.TABLE_TYPES['cash'],
+                       refid=self.script['join']['cashGameId'])
         else:
             self.event(['hello', 'init'], tid=self.table['tableId'])
         await self.greeted
@@ -646,8 +653,10 @@ class TableEngine:
             mine = [s for s in self.scenarios.values() if s.hero == sender_bare and s.phase != 'ended' and
                     (s.hero_jid is None or s.hero_jid == record['from'])]
             if request['action'] == 'getbuyins':
-                # Only the tables the hero sits at: without one the rules answer.
-                mine = [s for s in mine if s.hero_jid == record['from'] and s.resumable()]
+                # Only the tables the hero sits at: without one the rules answer. A seat from an earlier session
+                # is listed to every connection of the hero until one of them takes its table up.
+                mine = [s for s in mine if s.resumable() and (s.hero_jid == record['from'] or (
+                    s.hero_jid is None and s.script['join'].get('seatedBefore')))]
             if mine:
                 self._answer_lobby(record, request['action'], mine)
                 return True

@@ -209,6 +209,8 @@ def validate(script):
     out['table'] = _table(s.get('table'), kind)
     out['tournament'] = _tournament(s.get('tournament')) if kind != 'cash' else None
     out['join'] = _join(s.get('join', {}), kind, out['tournament'])
+    if out['join'].get('seatedBefore') and instance is None:
+        raise ScriptError('a table the hero sat at before (join.seatedBefore) needs its instance')
     out['lottery'] = _lottery(s.get('lottery')) if kind == 'zentrix' else None
     players = _list(s.get('players'), 'players')
     seats = out['table']['seats'] or (out['tournament']['seats'] if out['tournament'] else 0)
@@ -288,6 +290,9 @@ def _join(item, kind, tournament):
         if out['autoSeat'] == ('buyIn' in out):
             raise ScriptError('a cash scenario seats its hero by a buy-in (join.buyIn) or without one '
                               '(join.autoSeat true), one of the two')
+        if not isinstance(j.get('seatedBefore', False), bool) or (j.get('seatedBefore') and not out['autoSeat']):
+            raise ScriptError('join.seatedBefore must be true or false, and true only with join.autoSeat')
+        out['seatedBefore'] = j.get('seatedBefore', False)
         return out
     if kind == 'mtt':
         if not isinstance(j.get('openNotice', False), bool):

@@ -1068,5 +1068,54 @@ TEST_F(SandboxTableEngineTest, ACashScenariosLobbyFlagsMakeItsRowLevelled) {
       [2034,"Levelled","vortan","HoldEm","NL",5,10,200,1000,0,"",4]]}})"));
 }
 
+// A cash table the hero sat at in an earlier session: it needs no join, greets the hero at once with the seat (its
+// table type and cash game), and every connection of the hero finds it in its buy-ins until one takes the table up.
+TEST_F(SandboxTableEngineTest, ACashSeatFromAnEarlierSessionGreetsTheHeroAndIsListedUntilAConnectionTakesItUp) {
+  // Player 122 belongs to this test alone.
+  auto first = Client(121, owner);
+  const std::string cash = R"({"hero":")" + state.users[121].jid + R"(","kind":"cash","instance":@INSTANCE@,
+    "join":@JOIN@,
+    "table":{"tableId":2040,"jid":"t2040@game.localhost/1","handJid":"h{hid}@game.localhost/2040",
+             "firstHid":2040001,"heroSeat":1,"blinds":[5,10],"name":"Held"},
+    "players":[{"seat":0,"name":"Alva","stack":1000},{"seat":1,"hero":true,"stack":1000}],
+    "pacing":{"stepMs":0,"handEndMs":0},"hands":[{"dealer":0,"pre":["0:fold"],"pause":["deal"]}],"afterScript":"end"})";
+  const std::string seated = R"({"cashGameId":2040,"autoSeat":true,"seatedBefore":true})";
+  for (const auto& [instance, join] : std::vector<std::pair<std::string, std::string>>{
+           {"null", seated},
+           {R"("held2040")", R"({"cashGameId":2040,"buyIn":[200,1000],"seatedBefore":true})"},
+           {R"("held2040")", R"({"cashGameId":2040,"autoSeat":true,"seatedBefore":1})"}}) {
+    EXPECT_THROW(Start(Replace(cash, {{"@INSTANCE@", instance}, {"@JOIN@", join}})), std::runtime_error) << join;
+  }
+  instances.insert("held2040");
+  const std::string id = Start(Replace(cash, {{"@INSTANCE@", R"("held2040")"}, {"@JOIN@", seated}}));
+  const SSandboxMessage init = NextOfKind(*first, "hello");
+  EXPECT_TRUE(SameJson(init.body, R"({"tags":["hello","init"],"payLoad":{"instance":"held2040","tid":2040,)"
+                                  R"("tabletype":0,"refid":2040}})"))
+      << init.body;
+  EXPECT_EQ(init.from, "t2040@game.localhost/1");
+
+  const std::string status = state.jids.at("statusjid");
+  const std::string listed = R"({"tags":["getbuyins","ok"],"payLoad":{"buyins":[
+      ["held2040",0,0,0,2040,2040,0,"t2040@game.localhost/1","",0,0,0]]}})";
+  auto second = Client(121, owner + "-second");
+  for (CSandboxXmppClient* connection : {first.get(), second.get()}) {
+    connection->Send(status, R"({"action":"getbuyins","params":{}})");
+    EXPECT_TRUE(SameJson(NextOfKind(*connection, "getbuyins").body, listed));
+  }
+
+  // The second connection takes the table up: its hello is answered and the hand is dealt; the first connection's
+  // buy-ins no longer name the table (no rule answers them here).
+  second->Send(init.from, R"({"action":"hello","params":{"tid":2040,"instance":"held2040"}})");
+  EXPECT_TRUE(SameJson(NextOfKind(*second, "hello").body,
+                       R"({"tags":["hello","ok"],"payLoad":{"instance":"held2040","tid":2040}})"));
+  EXPECT_EQ(control->TableState(id, "pause:deal", kEngineWait).waiting, "pause:deal");
+  first->Send(status, R"({"action":"getbuyins","params":{}})");
+  EXPECT_EQ(control->GameRequests({{"from", first->FullJid()}, {"action", "getbuyins"}}, 2, kEngineWait).size(), 2u);
+  std::optional<SSandboxMessage> answer;
+  while ((answer = first->WaitForMessage(milliseconds(300))))
+    EXPECT_EQ(answer->body.find("getbuyins"), std::string::npos) << answer->body;
+  EXPECT_TRUE(control->TableState(id).errorKinds.empty()) << control->TableState(id).json;
+}
+
 }  // namespace
 }  // namespace ktvsandbox

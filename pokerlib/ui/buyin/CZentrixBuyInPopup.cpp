@@ -335,9 +335,13 @@ void CZentrixBuyInPopup::UpdateGameTypeSelector(int nOrientation, bool bRebuild,
         provider.RebuildAvailableItemsList();
     pList->SetDataProvider(m_spGameTypeSelectorProvider);
     const bool bShown = provider.GetCount() >= m_nMinGameTypesToShowPager;
-    if (bShown && bRebuild && m_spQueueRecord)
+    if (bShown && bRebuild && m_spQueueRecord) {
         nSelection = provider.SetSelectedItemByGameTags(OwnTags());
-    else if (!bRebuild)
+        // A queue of none of the listed types: a type chosen at an earlier opening would swallow the player's pick
+        // of that type, as a pick of the type already shown.
+        if (nSelection < 0)
+            provider.SetSelectedItem(-1);
+    } else if (!bRebuild)
         nSelection = provider.GetSelectedItem();
     if (bShown && nSelection >= 0)
         pList->SetSelectedItem(nSelection);

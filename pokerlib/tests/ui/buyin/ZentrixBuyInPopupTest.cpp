@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "framework/displayobj/lists/IListView.h"
@@ -188,6 +189,18 @@ protected:
     std::string Credits(int64_t nAmount) const
     {
         return m_spFormatter->FormatCredits(nAmount, libzarn::FORMAT_AMOUNT_AUTO_GROUPED).c_str();
+    }
+    // A new popup bound with a game-type selector of two rows, the games tagged "zx" and those tagged strSecondTag.
+    void BindWithTwoGameTypes(const std::string& strSecondTag)
+    {
+        m_spPopup = std::make_shared<ZentrixPopup>();
+        CKtvObject definitions = ktvpokertest::CViewHarnessModule::Definitions(
+            R"({"gtRowLandscape": {"type": "group", "width": 100, "height": 30, "children": [
+                   {"type": "image", "width": 100, "height": 30}, {"type": "image", "width": 60, "height": 20}]},
+                "zxConfig": {"gameTypePagerConfiguration": {"itemObjDefPrefix": "gtRow",
+                   "items": [{"gameTags": ["zx"], "textureLogo": "logoX"},
+                             {"gameTags": [")" + strSecondTag + R"("], "textureLogo": "logo2"}]}}})");
+        ASSERT_TRUE(m_upHarness->Bind(m_spPopup, "zx", &definitions));
     }
     std::string StepButtons() const
     {
@@ -404,13 +417,7 @@ TEST_F(ZentrixBuyInPopupTest, AGameTypeWithoutQueuesLeavesNothingToPlayEvenBesid
 {
     AddQueue(0, 100);
     ASSERT_TRUE(m_spDatabase->m_queues.GetQueueById(0));
-    m_spPopup = std::make_shared<ZentrixPopup>();
-    CKtvObject definitions = ktvpokertest::CViewHarnessModule::Definitions(
-        R"({"gtRowLandscape": {"type": "group", "width": 100, "height": 30, "children": [
-               {"type": "image", "width": 100, "height": 30}, {"type": "image", "width": 60, "height": 20}]},
-            "zxConfig": {"gameTypePagerConfiguration": {"itemObjDefPrefix": "gtRow",
-               "items": [{"gameTags": ["zx"], "textureLogo": "logoX"}, {"gameTags": ["none"], "textureLogo": "logoN"}]}}})");
-    ASSERT_TRUE(m_upHarness->Bind(m_spPopup, "zx", &definitions));
+    ASSERT_NO_FATAL_FAILURE(BindWithTwoGameTypes("none"));
     m_spPopup->Open(11, ZentrixPopup::POPUP_LAYOUT_TABLE);
     ASSERT_TRUE(m_upHarness->Pump());
     EXPECT_TRUE(Object("ButtonPlay")->GetEnabled());
@@ -515,6 +522,34 @@ TEST_F(ZentrixBuyInPopupTest, AGameTypeChangeMovesToTheClosestBuyInNotAbove)
         EXPECT_TRUE(Object("ButtonPlay")->GetEnabled());
         m_spPopup->Show(false);
         m_spPopup.reset();
+    }
+}
+
+// A queue whose tags none of the game types carries keeps its queue when the popup opens: the selector shows no
+// game type chosen, and only a game type the player picks moves the popup to that type's queues.
+TEST_F(ZentrixBuyInPopupTest, AQueueOfNoListedGameTypeKeepsItsQueueUntilThePlayerPicksAType)
+{
+    AddQueue(41, 100, R"("game":"HoldEm")", "zw");
+    AddQueue(42, 100, R"("game":"HoldEm")", "zy");
+    ASSERT_NO_FATAL_FAILURE(BindWithTwoGameTypes("zy"));
+    // Each pick after the popup was opened before on a queue of each listed type, so that a choice of the selector
+    // left from then would show.
+    for (const auto& [nBefore, nPick, nAfter] : {std::tuple<uint32_t, int, uint32_t>{11, 0, 11}, {11, 1, 42},
+                                                 {42, 0, 11}, {42, 1, 42}}) {
+        SCOPED_TRACE(std::to_string(nBefore) + ", then row " + std::to_string(nPick));
+        m_spPopup->Open(nBefore, ZentrixPopup::POPUP_LAYOUT_TABLE);
+        ASSERT_TRUE(m_upHarness->Pump());
+        m_spPopup->Show(false);
+        m_spPopup->Open(41, ZentrixPopup::POPUP_LAYOUT_TABLE);
+        ASSERT_TRUE(m_upHarness->Pump());
+        EXPECT_EQ(m_spPopup->GetQueueId(), 41u);
+        EXPECT_TRUE(Object("ButtonPlay")->GetEnabled());
+        CKtvVariant selection;
+        selection.AddToMap("selection", nPick);
+        m_upHarness->Post("zxGameTypeSelector", libzarn::ZRM_ITEM_SELECTED, selection);
+        ASSERT_TRUE(m_upHarness->Pump());
+        EXPECT_EQ(m_spPopup->GetQueueId(), nAfter) << "the picked type's queue";
+        m_spPopup->Show(false);
     }
 }
 
