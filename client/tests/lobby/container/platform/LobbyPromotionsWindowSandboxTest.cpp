@@ -24,6 +24,7 @@ using ktvclienttest::promotionswindow::ViewVisible;
 using ktvclienttest::promotionswindow::ShownOnStage;
 using ktvclienttest::promotionswindow::TextOn;
 using ktvclienttest::promotionswindow::ChildText;
+using ktvclienttest::promotionswindow::FindByText;
 using ktvclienttest::promotionswindow::ContextMenuRow;
 using ktvclienttest::promotionswindow::ShownTabsCount;
 using ktvclienttest::promotionswindow::Tab;
@@ -130,6 +131,15 @@ TEST(LobbyPromotionsWindowSandbox, TheMultiplier21TabShowsItsPageWithTheTiersTok
         for (const char* pszPush : {ZENTRIX21_PROMO_INFO, ZENTRIX21_TOKENS, ZENTRIX21_CAMPAIGN})
             run.Push("promogame", pszPush);
         OpenWindow(client);
+        // The tab is selected only once it counts the pushed tokens (1 + 0 + 2): tokens that come after the
+        // selection raise the tab's attention mark again, as they should while the page shows, and the frame below
+        // is the page with everything pushed and seen.
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            pMain->Lock();
+            const bool bCounted = FindByText(Tab(0)(pMain), "3") != nullptr;
+            pMain->Unlock();
+            return bCounted;
+        })) << "the tab counts the player's three tokens";
         // The multiplier-21 promotion is the one running; its tab shows its page.
         ASSERT_NO_FATAL_FAILURE(OpenTab(client, 1, 0, "zentrix21PromoView"));
         EXPECT_EQ(TextOn(pMain, "combinedPromoViewPromotionTitleText"), "Multiplier 21");
