@@ -202,6 +202,7 @@ public:
     int GetBaseLine() const override;
     void Lock() override;
     bool TryLock() override;
+    std::weak_ptr<IStage> GetWeakStage() override { return weak_from_this(); }
     void Unlock() override;
     void* QueryInterface(eDisplayObjectInterfaces id) override;
     int PostFrameworkMessage(int id, const CKtvVariant& payload) override;

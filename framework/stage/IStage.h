@@ -24,6 +24,9 @@ public:
     virtual bool SetViewport(const TRect<int>& viewport) = 0;
     // The stage lock (see Lock) when no other thread holds it; false at once otherwise.
     virtual bool TryLock() = 0;
+    // A weak reference to the stage through its owner; it expires as the stage's destruction begins, so a thread
+    // that holds the stage through it never locks a stage that is going away. Empty for a stage nobody shares.
+    virtual std::weak_ptr<IStage> GetWeakStage() = 0;
 
     // Lookups in the registry by name. Raw results are valid only while the tree is unchanged; callers off the
     // render thread hold the stage lock around a lookup and the use of its result.

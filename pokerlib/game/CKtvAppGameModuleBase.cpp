@@ -56,6 +56,7 @@ CKtvAppGameModuleBase::CKtvAppGameModuleBase()
 
 CKtvAppGameModuleBase::~CKtvAppGameModuleBase()
 {
+    DetachAppEventListeners();
     // First, while the main stage its notices go to still exists.
     m_pCachedAssetsLoadingHelper.reset();
     {
@@ -84,6 +85,34 @@ CKtvAppGameModuleBase::~CKtvAppGameModuleBase()
         m_pMainStage->Unlock();
     }
     m_pMainStage = nullptr;
+}
+
+std::shared_ptr<libzarn::CEventListener> CKtvAppGameModuleBase::MakeAppEventListener(const char* pszEvent,
+                                                                                     AppEventHandler pHandler)
+{
+    // Known once the shared owner holds the module; a module made and initialised without one never gets one.
+    std::weak_ptr<CKtvAppGameModuleBase> wpSelf = weak_from_this();
+    if (!wpSelf.expired()) {
+        return libzarn::CEventListener::Create(pszEvent, [wpSelf, pHandler](libzarn::IEvent* pEvent) {
+            if (const std::shared_ptr<CKtvAppGameModuleBase> spSelf = wpSelf.lock())
+                (spSelf.get()->*pHandler)(pEvent);
+        });
+    }
+    CKtvLifeToken::Weak life = m_appEventsLife.GetWeak();
+    return libzarn::CEventListener::Create(pszEvent, [this, life, pHandler](libzarn::IEvent* pEvent) {
+        life.RunIfAlive([&] { (this->*pHandler)(pEvent); });
+    });
+}
+
+void CKtvAppGameModuleBase::DetachAppEventListeners()
+{
+    if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance()) {
+        for (const auto* pListener : {&m_spAppPauseListener, &m_spAppResumeListener, &m_spOrientationChangeListener}) {
+            if (*pListener)
+                pBoss->RemoveEventListener(*pListener);
+        }
+    }
+    m_appEventsLife.End();
 }
 
 bool CKtvAppGameModuleBase::QueryInterface(const char* pszIID, void** ppOut)
@@ -115,10 +144,10 @@ bool CKtvAppGameModuleBase::Initialize(libzarn::CStage* pStage, void* pData)
     }
     m_pWatchedMainStage = m_wpMainStage.expired() ? nullptr : pStage;
     libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
-    m_spAppPauseListener = libzarn::CEventListener::Create(
-        libzarn::CEvent::EVENT_APP_PAUSE, [this](libzarn::IEvent* pEvent) { OnAppPauseEventHandler(pEvent); });
-    m_spAppResumeListener = libzarn::CEventListener::Create(
-        libzarn::CEvent::EVENT_APP_RESUME, [this](libzarn::IEvent* pEvent) { OnAppResumeEventHandler(pEvent); });
+    m_spAppPauseListener =
+        MakeAppEventListener(libzarn::CEvent::EVENT_APP_PAUSE, &CKtvAppGameModuleBase::OnAppPauseEventHandler);
+    m_spAppResumeListener =
+        MakeAppEventListener(libzarn::CEvent::EVENT_APP_RESUME, &CKtvAppGameModuleBase::OnAppResumeEventHandler);
     if (pBoss) {
         pBoss->AddEventListener(m_spAppPauseListener);
         pBoss->AddEventListener(m_spAppResumeListener);

@@ -11,6 +11,7 @@
 #include "framework/app/IDevice.h"
 #include "framework/app/IGameModule.h"
 #include "framework/base/TRect.h"
+#include "pokerlib/db/CKtvLifeToken.h"
 #include "pokerlib/table/IKtvPokerAppOneWindowModeManager.h"
 #include "pokerlib/ui/onetouchlayer/CKtvOneTouchCloseUILayer.h"
 #include "shared/variant/CKtvObject.h"
@@ -36,7 +37,8 @@ class IKtvCachedFilesService;
 class IKtvPokerAppDB;
 class IKtvPokerJurisdictionService;
 
-class CKtvAppGameModuleBase : public virtual libzarn::IGameModule {
+class CKtvAppGameModuleBase : public virtual libzarn::IGameModule,
+                              public std::enable_shared_from_this<CKtvAppGameModuleBase> {
 public:
     using eDeviceOrientation = libzarn::IDevice::eDeviceOrientation;
     using SModalMessageBoxShowData = IKtvPokerAppOneWindowModeManager::SModalMessageBoxShowData;
@@ -63,6 +65,10 @@ public:
 
     virtual void SetOneTouchLayerActiveUIComponent(IKtvOneTouchCloseLayerUIItem* pItem);
     virtual bool IsValidStageInFrameworkMessageForHandling(libzarn::IDisplayObject* pSender);
+    // Ends the module's pause, resume and orientation listeners, waiting for one that is running. A module that a
+    // shared owner holds needs no call (a listener reaches it only while holding it, so never once its destruction
+    // has begun); the owner of any other module calls it before that module's destruction begins.
+    void DetachAppEventListeners();
     virtual void OnAppPauseEventHandler(libzarn::IEvent* pEvent);
     virtual void OnAppResumeEventHandler(libzarn::IEvent* pEvent);
     virtual void ActivateOrientationChangeEventListener();
@@ -126,6 +132,11 @@ protected:
     std::shared_ptr<libzarn::CEventListener> m_spAppPauseListener;
     std::shared_ptr<libzarn::CEventListener> m_spAppResumeListener;
     std::shared_ptr<libzarn::CEventListener> m_spOrientationChangeListener;
+    // A listener of the boss's events calling the handler: through a weak reference to the module when a shared
+    // owner holds it, otherwise while the module's listeners are not detached.
+    using AppEventHandler = void (CKtvAppGameModuleBase::*)(libzarn::IEvent*);
+    std::shared_ptr<libzarn::CEventListener> MakeAppEventListener(const char* pszEvent, AppEventHandler pHandler);
+    CKtvLifeToken m_appEventsLife;
     std::deque<eDeviceOrientation> m_dequePendingOrientations;
     CKtvOneTouchCloseUILayer m_oneTouchCloseLayer;
     std::recursive_mutex m_mutexMessageHandlers;

@@ -133,9 +133,8 @@ void CKtvAppGameModuleBase::OnOrientationChanged(eDeviceOrientation eOrientation
 
 void CKtvAppGameModuleBase::ActivateOrientationChangeEventListener()
 {
-    m_spOrientationChangeListener =
-        libzarn::CEventListener::Create(libzarn::CEvent::EVENT_DEVICE_ORIENTATION_CHANGED,
-                                        [this](libzarn::IEvent* pEvent) { OnOrientationChangedEventListener(pEvent); });
+    m_spOrientationChangeListener = MakeAppEventListener(libzarn::CEvent::EVENT_DEVICE_ORIENTATION_CHANGED,
+                                                         &CKtvAppGameModuleBase::OnOrientationChangedEventListener);
     if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance())
         pBoss->AddEventListener(m_spOrientationChangeListener);
 }

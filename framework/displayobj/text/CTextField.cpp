@@ -692,6 +692,34 @@ void CTextField::SetTextLangId(const TKtvString<char>& id)
 
 void CTextField::OnLangLocalizerLanguageLoaded(IEvent* event)
 {
+    // A field moving between stages meanwhile is followed a few times; after that it waits for its next stage.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (std::shared_ptr<IStage> stage = LiveStage()) {
+            CStageLockScope lock(stage.get());
+            if (m_pStage != stage.get())
+                continue;
+            m_bLanguageTextsPending = false;
+            TakeLanguageTexts(event);
+            return;
+        }
+        // Off every stage nothing guards the field (its owner may be building it into a tree or letting its
+        // parents go): it takes the texts as it joins a stage.
+        m_bLanguageTextsPending = true;
+        // Joined a stage since it was looked at: that stage's lock is taken after all.
+        if (!LiveStage())
+            return;
+    }
+    m_bLanguageTextsPending = true;
+}
+
+std::shared_ptr<IStage> CTextField::LiveStage()
+{
+    std::lock_guard<std::mutex> lock(m_mtxLiveStage);
+    return m_wpLiveStage.lock();
+}
+
+void CTextField::TakeLanguageTexts(IEvent* event)
+{
     CDisplayObject::OnLangLocalizerLanguageLoaded(event);
     if (m_strLangId.empty())
         return;
@@ -887,6 +915,12 @@ void CTextField::SetStage(IStage* stage)
 {
     IStage* old = m_pStage;
     CQuad::SetStage(stage);
+    {
+        std::lock_guard<std::mutex> lock(m_mtxLiveStage);
+        m_wpLiveStage = stage ? stage->GetWeakStage() : std::weak_ptr<IStage>();
+    }
+    if (stage && m_bLanguageTextsPending.exchange(false))
+        TakeLanguageTexts(nullptr);
     if (stage && stage != old && IsUnderLayout() &&
         (m_nFontSizeUnit == UNIT_VW || m_nFontSizeUnit == UNIT_VH)) {
         GetActiveFontSize();

@@ -2,6 +2,7 @@
 // A quad that shows one text drawn by a TrueType font: the font lays the text out into a bitmap, which becomes the
 // quad's texture at the next render. Re-rasterises only when something that affects the text changes.
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -240,6 +241,14 @@ private:
     TSize<int> m_sizeMagicTarget;
     bool m_bScaledTextureActive = false;
     std::shared_ptr<CEventListener> m_spTextLanguageListener;
+    // A language load may be announced on any thread: the field takes its new texts under the lock of the stage
+    // it is on, reached through a weak reference that expires as the stage starts going; a field off every stage
+    // keeps them pending until it joins one, as its owner may be building its tree or letting it go meanwhile.
+    std::shared_ptr<IStage> LiveStage();
+    void TakeLanguageTexts(IEvent* event);
+    std::mutex m_mtxLiveStage;
+    std::weak_ptr<IStage> m_wpLiveStage;
+    std::atomic<bool> m_bLanguageTextsPending{false};
     // Held here only: the assets manager keeps its listeners weakly, so the subscription ends with the field.
     std::shared_ptr<CEventListener> m_spFontSubstitutionListener;
     std::recursive_mutex m_mtxDraw;

@@ -1,5 +1,6 @@
 // Game-module base on the headless framework: the modal message-box queue, orientation changes queued from events,
-// message routing to registered elements, the designed viewport and the asset lists.
+// message routing to registered elements, the designed viewport, the asset lists, and the application's pause and
+// resume handed out on another thread while a module goes.
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,59 @@ public:
     }
 };
 
+// Waits for the flag at most a few seconds, so that a fault ends in a failed expectation rather than a hang.
+bool WaitFor(const std::atomic<bool>& bFlag)
+{
+    const auto tpEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!bFlag.load() && std::chrono::steady_clock::now() < tpEnd)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return bFlag.load();
+}
+
+// What the module's handlers saw; it outlives the module.
+struct SProbe {
+    std::atomic<bool> bDestroying{false};
+    std::atomic<bool> bHeardWhileDestroying{false};
+    std::atomic<int> nHeard{0};
+    // Called inside each handler, after it noted the call.
+    std::function<void()> fnInHandler;
+    // Called inside the destructor, after it noted its start.
+    std::function<void()> fnInDestructor;
+};
+
+class CProbeModule : public CKtvAppGameModuleBase {
+public:
+    explicit CProbeModule(SProbe& probe) : m_probe(probe) {}
+    ~CProbeModule() override
+    {
+        m_probe.bDestroying = true;
+        if (m_probe.fnInDestructor)
+            m_probe.fnInDestructor();
+    }
+    bool Load(const ProgressFunction&, void*) override { return true; }
+    void OnAppPauseEventHandler(libzarn::IEvent* pEvent) override
+    {
+        Heard();
+        CKtvAppGameModuleBase::OnAppPauseEventHandler(pEvent);
+    }
+    void OnAppResumeEventHandler(libzarn::IEvent* pEvent) override
+    {
+        Heard();
+        CKtvAppGameModuleBase::OnAppResumeEventHandler(pEvent);
+    }
+
+private:
+    void Heard()
+    {
+        if (m_probe.bDestroying)
+            m_probe.bHeardWhileDestroying = true;
+        m_probe.nHeard.fetch_add(1);
+        if (m_probe.fnInHandler)
+            m_probe.fnInHandler();
+    }
+    SProbe& m_probe;
+};
+
 class GameModuleBaseTest : public ktvpokertest::CFrameworkSuite {
 protected:
     void SetUp() override
@@ -146,6 +200,19 @@ protected:
         CKtvPokerLibApplicationFactory::Reset();
         // A box's close notice is handed out before the next test listens to the window.
         EXPECT_TRUE(ktvpokertest::DrainWindowMessages(m_pWindow));
+    }
+    // A module held by a shared owner, as the modules manager holds every module it makes.
+    std::shared_ptr<CProbeModule> SharedModule(SProbe& probe)
+    {
+        auto spModule = std::make_shared<CProbeModule>(probe);
+        int64_t nId = 4343;
+        return spModule->Initialize(m_pStage, &nId) ? spModule : nullptr;
+    }
+    static void PauseAndResume()
+    {
+        libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+        pBoss->DispatchEventWith(libzarn::CEvent::EVENT_APP_PAUSE, false, nullptr);
+        pBoss->DispatchEventWith(libzarn::CEvent::EVENT_APP_RESUME, false, nullptr);
     }
     void DispatchOrientation(int32_t nOrientation)
     {
@@ -602,6 +669,54 @@ TEST_F(GameModuleBaseTest, AssetListsKeepEntriesWithoutFilter)
     m_spModule->AddAssetsForEnqueueWithFiltering(list, out);
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0].get(), list.VectorAt(0)) << "the same shared entry, not a copy";
+}
+
+// The module's last owner lets it go on this thread; while its destructor runs, another thread pauses and resumes.
+TEST_F(GameModuleBaseTest, AModuleBeingDestroyedHearsNoPauseOrResumeHandedOutMeanwhile)
+{
+    SProbe probe;
+    std::atomic<bool> bHandedOut{false};
+    std::shared_ptr<CProbeModule> spModule = SharedModule(probe);
+    ASSERT_TRUE(spModule);
+    PauseAndResume();
+    ASSERT_EQ(probe.nHeard.load(), 2) << "a living module hears both";
+
+    probe.fnInDestructor = [&] { EXPECT_TRUE(WaitFor(bHandedOut)) << "the other thread's pause and resume"; };
+    std::thread other([&] {
+        if (WaitFor(probe.bDestroying))
+            PauseAndResume();
+        bHandedOut = true;
+    });
+    spModule.reset();
+    other.join();
+    EXPECT_FALSE(probe.bHeardWhileDestroying.load());
+}
+
+// A pause reaches the module; while its handler runs, the module's owner lets it go on another thread. The module
+// is destroyed once the handler has returned, not under it.
+TEST_F(GameModuleBaseTest, AModuleLetGoWhileItHearsAPauseStaysWholeUntilItsHandlerReturns)
+{
+    SProbe probe;
+    std::atomic<bool> bInHandler{false};
+    std::atomic<bool> bLetGo{false};
+    std::shared_ptr<CProbeModule> spModule = SharedModule(probe);
+    ASSERT_TRUE(spModule);
+    std::weak_ptr<CProbeModule> wpModule = spModule;
+    probe.fnInHandler = [&] {
+        bInHandler = true;
+        WaitFor(bLetGo);
+        // The owner's release has come and gone: the module is still whole.
+        EXPECT_FALSE(probe.bDestroying.load()) << "destroyed under its own handler";
+    };
+    std::thread owner([&] {
+        if (WaitFor(bInHandler))
+            spModule.reset();
+        bLetGo = true;
+    });
+    libzarn::CBoss::GetInstance()->DispatchEventWith(libzarn::CEvent::EVENT_APP_PAUSE, false, nullptr);
+    owner.join();
+    EXPECT_TRUE(wpModule.expired()) << "destroyed once its handler returned";
+    EXPECT_FALSE(probe.bHeardWhileDestroying.load());
 }
 
 } // namespace

@@ -64,6 +64,8 @@ public:
     }
     ~CViewHarnessModule() override
     {
+        // No shared owner holds the harness: its listeners end before any of it goes.
+        DetachAppEventListeners();
         // What the views posted is handed out while the stage lives: a message whose target is gone would reach
         // the next test's harness as one without target.
         if (m_spRouter && m_bUp)

@@ -13,7 +13,6 @@
 
 #include "client/lobby/CTalvekLobby.h"
 #include "client/lobby/TalvekLobbyIds.h"
-#include "client/startup/CTalvekStartupGameModule.h"
 #include "client/tests/lobby/container/platform/support/PromotionsWindowSandboxSteps.h"
 #include "framework/app/IGameModule.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
@@ -45,31 +44,16 @@ std::shared_ptr<ktvpokerlib::CKtvPokerTableBase> CashTable(int nGame)
     }));
 }
 
-// The listed start-up module, or none.
-std::shared_ptr<CTalvekStartupGameModule> StartupModule()
-{
-    return std::dynamic_pointer_cast<CTalvekStartupGameModule>(ClientRun::FindModule(
-        [](const auto& spModule) { return std::dynamic_pointer_cast<CTalvekStartupGameModule>(spModule) != nullptr; }));
-}
-
 TEST(LobbyQueuedTablesToastSandbox, AWaitingTableLeftInTheBackgroundIsToldInTheLobbysToastWhichAClickCloses)
 {
     ClientRun run(USER_INDEX, "lobby-queued-tables-toast");
     const std::string strLink = "ketrapoker://table?id=" + std::to_string(WAITING_CASH_GAME);
     const int nResult = run.Run({strLink}, [&](const ClientRun::SClient& client) {
-        // The start-up module ends once the lobby is ready. A module still being destroyed while the application's
-        // pause or resume is handed out is a known race of the modules' event listeners: the test holds the module
-        // and ends it itself before it sends the application to the background.
-        std::shared_ptr<CTalvekStartupGameModule> spStartup = StartupModule();
         const std::shared_ptr<CTalvekLobby>& spLobby = client.spLobby;
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return spLobby->IsLoggedIn() && spLobby->IsReadyReported(); }, 90s))
             << run.LogTail();
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return CashTable(WAITING_CASH_GAME) != nullptr; }))
             << "the link opens the cash game's table" << run.LogTail();
-
-        EXPECT_TRUE(ClientRun::WaitUntil([&] { return !spStartup || (!StartupModule() && spStartup.use_count() == 1); }))
-            << "the start-up ends";
-        spStartup.reset();
 
         // To the background: the waiting table is closed; nothing is told while the client is away.
         standin::headless::PostAppHidden(true);

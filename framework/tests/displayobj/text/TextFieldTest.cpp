@@ -451,9 +451,10 @@ TEST_F(TextFieldTest, LocalisedTextsFollowTheirLocalizer)
     field->SetTextLangId("missing");
     EXPECT_EQ(field->GetText(), "");
 
+    // A reload reaches a field on a stage at once (one off every stage takes it as it joins a stage).
     field->SetTextLangId("title");
-    CKtvVariant reloaded;
-    reloaded.AddToMap("title", CKtvVariant("Reloaded"));
+    auto stage = std::make_shared<CStage>(nullptr);
+    stage->AddChild(field, false);
     ASSERT_TRUE(fallback->LoadBuffer("{\"title\": \"Reloaded\"}", "xx", true));
     EXPECT_EQ(field->GetText(), "Reloaded");
     boss->RemoveLangLocalizer("shop");
