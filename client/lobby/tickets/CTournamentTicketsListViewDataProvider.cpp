@@ -63,10 +63,12 @@ float Float(const CKtvVariant* pValue, float fDefault)
 void SetTopMargin(libzarn::IDisplayObject* pObject, float fOffset)
 {
     libzarn::CLayoutParams* pParams = pObject ? pObject->GetLayoutParams() : nullptr;
-    if (!pParams)
+    const int nMargin = Pixels(fOffset);
+    // A refill with the margin the child has already asks for no layout.
+    if (!pParams || (pParams->m_nMarginModeTop == libzarn::CLayoutParams::MARGIN_PIXELS && pParams->m_nMarginTop == nMargin))
         return;
     pParams->m_nMarginModeTop = libzarn::CLayoutParams::MARGIN_PIXELS;
-    pParams->m_nMarginTop = Pixels(fOffset);
+    pParams->m_nMarginTop = nMargin;
     pObject->RequestLayout();
 }
 
