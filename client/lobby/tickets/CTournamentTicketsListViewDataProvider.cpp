@@ -138,6 +138,12 @@ constexpr Provider::Path Provider::__SItemsData__::*CELL_PATHS[] = {
 static_assert(offsetof(Provider::__SItemsData__, imageCashGameLabel) - offsetof(Provider::__SItemsData__, imageTicket1) ==
               (std::size(CELL_PATHS) - 1) * sizeof(Provider::Path));
 
+void Provider::ShowText(libzarn::CTextField* pText, const TKtvString<char>& strText)
+{
+    if (pText->GetText() != strText)
+        pText->SetText(strText);
+}
+
 void Provider::KeepTextsOfThisSecond()
 {
     const int64_t llNow = ktvpokerlib::CDateTimeUtil::GetTimestamp();
@@ -355,7 +361,7 @@ void Provider::FillCellChildren(libzarn::IDisplayObject* pCell, const __SItemsDa
     const float fAlpha = nStatus == STATUS_ACTIVE || !DimsInactiveBadge() ? m_fActiveAlpha : m_fNonActiveAlpha;
     const float fTop = bStack ? items.fMultipleTicketsTopOffset : items.fOneTicketTopOffset;
     if (libzarn::CTextField* pText = Text(items.ticketsCounterText)) {
-        pText->SetText(Kept(KEPT_COUNT, static_cast<uint64_t>(static_cast<int64_t>(nCount)),
+        ShowText(pText, Kept(KEPT_COUNT, static_cast<uint64_t>(static_cast<int64_t>(nCount)),
                             [nCount] { return TKtvString<char>(std::to_string(nCount)); }));
         pText->SetAlpha(fAlpha);
         pText->SetVisible(bStack);
@@ -369,16 +375,16 @@ void Provider::FillCellChildren(libzarn::IDisplayObject* pCell, const __SItemsDa
     FillCategoryChildren(pCell, items, record.nFilterMask, record.strName);
     FillRecordChildren(pCell, items, record);
     if (libzarn::CTextField* pValue = Text(items.buyInText); pValue && m_spFormatter)
-        pValue->SetText(Kept(KEPT_VALUE, static_cast<uint64_t>(record.llValue), [this, &record] {
+        ShowText(pValue, Kept(KEPT_VALUE, static_cast<uint64_t>(record.llValue), [this, &record] {
             return m_spFormatter->FormatEuro(record.llValue, libzarn::FORMAT_AMOUNT_AUTO);
         }));
     const uint64_t uExpiry = record.uExpiry;
     if (libzarn::CTextField* pLabel = Text(items.expiredDateTextLabel))
-        pLabel->SetText(Kept(KEPT_EXPIRY_LABEL, uExpiry, [uExpiry] {
+        ShowText(pLabel, Kept(KEPT_EXPIRY_LABEL, uExpiry, [uExpiry] {
             return ktvpokerlib::CKtvPokerLibHelpersCollection::GetPokerTicketHelper().GetExpirationLabelByTimestamp(uExpiry);
         }));
     if (libzarn::CTextField* pExpiry = Text(items.expiredDateText))
-        pExpiry->SetText(Kept(KEPT_EXPIRY_VALUE, uExpiry, [uExpiry] {
+        ShowText(pExpiry, Kept(KEPT_EXPIRY_VALUE, uExpiry, [uExpiry] {
             return ktvpokerlib::CKtvPokerLibHelpersCollection::GetPokerTicketHelper().GetExpirationValueByTimestamp(uExpiry);
         }));
     SetVisible(Child(items.imageDisabledOverlay0), nStatus != STATUS_ACTIVE);
