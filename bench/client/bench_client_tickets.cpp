@@ -17,10 +17,14 @@
 // Cash row and tournament row: a recycled grid row of three ticket cells (the tournament cell of 14 children) filled
 // by the page's provider from its stacks, against the same sets made directly on kept pointers with the texts the
 // provider wrote for that row (goal at most 1.5x: the children are found once per recycled cell). The cash row
-// misses it (2.4-2.7x at load 14-20): in its profile the provider's refill takes 59 % of the run against the direct
-// sets' 20 %, the sets themselves costing alike on both sides; the rest is the fill's own frames (the cell 17 %, the
-// cash fields 8.5 %, the row 7 %, the status line 4.6 %, the remembered cell's look-up 3 %), most of it stalls on
-// the first touch of each child and of the page's records under their lock.
+// misses it (1.9-2.0x on one core at load 15; 2.1-2.2x before the provider compared its texts before setting them,
+// as a text field's setter takes the stage lock first and lays an undrawn text out again): every set of the refill
+// changes nothing here. In the profile before that compare (one core, with call graphs) the provider's refill took
+// 56 % of the run against the direct sets' 24 %; the fill's own frames were the cell 14.7 %, the cash fields 8 %,
+// the row 6.8 %, the row's lock and count 3.4 %, the status line 3.2 %, the remembered cell's look-up 3.4 %. In the
+// fill frames most samples fall on the first load through each child's pointer: 30 % of the cash fields' own samples
+// on the label image's, as much of the cell's on the counter text's. Reading those pointers without the path checks
+// (a null child standing for an empty path) was slower.
 // Tournament details: the tournament ticket's details list refilled from 3,000 tournaments (the valid list read,
 // the tournaments whose registration closed dropped, the rest sorted by start), against the bare valid-list read of
 // the same filter (goal at most 1.3x).

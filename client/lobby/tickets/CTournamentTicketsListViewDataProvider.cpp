@@ -63,10 +63,12 @@ float Float(const CKtvVariant* pValue, float fDefault)
 void SetTopMargin(libzarn::IDisplayObject* pObject, float fOffset)
 {
     libzarn::CLayoutParams* pParams = pObject ? pObject->GetLayoutParams() : nullptr;
-    if (!pParams)
+    const int nMargin = Pixels(fOffset);
+    // A refill with the margin the child has already asks for no layout.
+    if (!pParams || (pParams->m_nMarginModeTop == libzarn::CLayoutParams::MARGIN_PIXELS && pParams->m_nMarginTop == nMargin))
         return;
     pParams->m_nMarginModeTop = libzarn::CLayoutParams::MARGIN_PIXELS;
-    pParams->m_nMarginTop = Pixels(fOffset);
+    pParams->m_nMarginTop = nMargin;
     pObject->RequestLayout();
 }
 
@@ -135,6 +137,12 @@ constexpr Provider::Path Provider::__SItemsData__::*CELL_PATHS[] = {
 // The slots of a cell's children are the paths' places in the record, in the record's order.
 static_assert(offsetof(Provider::__SItemsData__, imageCashGameLabel) - offsetof(Provider::__SItemsData__, imageTicket1) ==
               (std::size(CELL_PATHS) - 1) * sizeof(Provider::Path));
+
+void Provider::ShowText(libzarn::CTextField* pText, const TKtvString<char>& strText)
+{
+    if (pText->GetText() != strText)
+        pText->SetText(strText);
+}
 
 void Provider::KeepTextsOfThisSecond()
 {
@@ -353,7 +361,7 @@ void Provider::FillCellChildren(libzarn::IDisplayObject* pCell, const __SItemsDa
     const float fAlpha = nStatus == STATUS_ACTIVE || !DimsInactiveBadge() ? m_fActiveAlpha : m_fNonActiveAlpha;
     const float fTop = bStack ? items.fMultipleTicketsTopOffset : items.fOneTicketTopOffset;
     if (libzarn::CTextField* pText = Text(items.ticketsCounterText)) {
-        pText->SetText(Kept(KEPT_COUNT, static_cast<uint64_t>(static_cast<int64_t>(nCount)),
+        ShowText(pText, Kept(KEPT_COUNT, static_cast<uint64_t>(static_cast<int64_t>(nCount)),
                             [nCount] { return TKtvString<char>(std::to_string(nCount)); }));
         pText->SetAlpha(fAlpha);
         pText->SetVisible(bStack);
@@ -367,16 +375,16 @@ void Provider::FillCellChildren(libzarn::IDisplayObject* pCell, const __SItemsDa
     FillCategoryChildren(pCell, items, record.nFilterMask, record.strName);
     FillRecordChildren(pCell, items, record);
     if (libzarn::CTextField* pValue = Text(items.buyInText); pValue && m_spFormatter)
-        pValue->SetText(Kept(KEPT_VALUE, static_cast<uint64_t>(record.llValue), [this, &record] {
+        ShowText(pValue, Kept(KEPT_VALUE, static_cast<uint64_t>(record.llValue), [this, &record] {
             return m_spFormatter->FormatEuro(record.llValue, libzarn::FORMAT_AMOUNT_AUTO);
         }));
     const uint64_t uExpiry = record.uExpiry;
     if (libzarn::CTextField* pLabel = Text(items.expiredDateTextLabel))
-        pLabel->SetText(Kept(KEPT_EXPIRY_LABEL, uExpiry, [uExpiry] {
+        ShowText(pLabel, Kept(KEPT_EXPIRY_LABEL, uExpiry, [uExpiry] {
             return ktvpokerlib::CKtvPokerLibHelpersCollection::GetPokerTicketHelper().GetExpirationLabelByTimestamp(uExpiry);
         }));
     if (libzarn::CTextField* pExpiry = Text(items.expiredDateText))
-        pExpiry->SetText(Kept(KEPT_EXPIRY_VALUE, uExpiry, [uExpiry] {
+        ShowText(pExpiry, Kept(KEPT_EXPIRY_VALUE, uExpiry, [uExpiry] {
             return ktvpokerlib::CKtvPokerLibHelpersCollection::GetPokerTicketHelper().GetExpirationValueByTimestamp(uExpiry);
         }));
     SetVisible(Child(items.imageDisabledOverlay0), nStatus != STATUS_ACTIVE);

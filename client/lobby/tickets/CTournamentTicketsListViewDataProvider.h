@@ -108,6 +108,9 @@ protected:
         const size_t nAt = SlotOf(path);
         return nAt < m_nFillingSlots ? m_pFillingTexts[nAt] : nullptr;
     }
+    // Sets the text unless the field holds it already: the field's own setter takes the stage lock first and, while
+    // its last change waits to be drawn, lays the same text out again. Fills run under the stage lock.
+    static void ShowText(libzarn::CTextField* pText, const TKtvString<char>& strText);
     // A text made by fnMake once and kept for the current second (the expiry texts count down by the clock), by
     // the member's own kind (at least KEPT_MEMBER) and value: all are dropped when a new second begins and when the
     // list is told of a change (a language or configuration change).

@@ -87,7 +87,7 @@ void Provider::FillRecordChildren(libzarn::IDisplayObject* /*pCell*/, const __SI
     if (libzarn::IDisplayObject* pImage = Child(items.imageCashGameLabel))
         pImage->SetVisible(!record.strGameLabel.empty());
     if (libzarn::CTextField* pName = Text(items.ticketNameText))
-        pName->SetText(record.strGameLabel.empty() ? record.strName : record.strGameLabel);
+        ShowText(pName, record.strGameLabel.empty() ? record.strName : record.strGameLabel);
     FillStatusLine(Text(items.textFlopsLeft), record.nStatus, record.nFlopsLeft);
 }
 
@@ -97,11 +97,11 @@ void Provider::FillStatusLine(libzarn::CTextField* pText, int32_t nStatus, int32
         return;
     bool bShown = true;
     if (nStatus == STATUS_EXPIRED)
-        pText->SetText(Localised("myProfile.ticketList.expired"));
+        ShowText(pText, Localised("myProfile.ticketList.expired"));
     else if (nStatus == STATUS_CLEARED)
-        pText->SetText(Localised("myProfile.ticketList.complete"));
+        ShowText(pText, Localised("myProfile.ticketList.complete"));
     else if ((nStatus == STATUS_ACTIVE || nStatus == STATUS_INPLAY) && nFlopsLeft != 0)
-        pText->SetText(Kept(KEPT_MEMBER, static_cast<uint64_t>(static_cast<int64_t>(nFlopsLeft)), [this, nFlopsLeft] {
+        ShowText(pText, Kept(KEPT_MEMBER, static_cast<uint64_t>(static_cast<int64_t>(nFlopsLeft)), [this, nFlopsLeft] {
             return FormatStringWithTags(m_strFlopsLeftTemplate.c_str(), std::to_string(nFlopsLeft).c_str());
         }));
     else

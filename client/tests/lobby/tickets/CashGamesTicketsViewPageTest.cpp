@@ -16,6 +16,7 @@
 #include "framework/app/CBoss.h"
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/assets/CLangLocalizer.h"
+#include "framework/displayobj/CLayoutParams.h"
 #include "framework/displayobj/text/CTextField.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
@@ -267,6 +268,59 @@ TEST_F(CashGamesTicketsViewPageTest, ARecycledRowWritesTheStatusLineOfTheNewLang
     ktvpokerlib::CKtvStageLock lock(m_upHarness->Stage());
     EXPECT_EQ(m_spPage->GetProvider()->GetDisplayObject(0, spRow), spRow);
     EXPECT_EQ(line(spRow), "5 flops to play");
+}
+
+// What an object and everything under it shows: alpha, top margin and text, depth first; of a hidden one nothing.
+std::string Shows(libzarn::IDisplayObject* pObject)
+{
+    if (!pObject->GetVisible())
+        return "h";
+    std::string str = std::to_string(pObject->GetAlpha());
+    if (const libzarn::CLayoutParams* pParams = pObject->GetLayoutParams())
+        str += "m" + std::to_string(pParams->m_nMarginTop);
+    if (auto* pText = dynamic_cast<libzarn::CTextField*>(pObject))
+        str += "'" + std::string(pText->GetText().c_str()) + "'";
+    str += "(";
+    for (int i = 0; i < pObject->GetChildrenCount(); ++i)
+        str += Shows(pObject->GetChildAt(i).get()) + ",";
+    return str + ")";
+}
+
+// One row object refilled with every position in turn, forwards then backwards (so each kind of cell follows each
+// other kind), shows what a fresh row of that position shows.
+TEST_F(CashGamesTicketsViewPageTest, ARecycledRowShowsWhatAFreshRowOfEachPositionShows)
+{
+    const std::string strTickets = CashTicket(1, "A", 5, 15, NOW + 5, 500, 5, 10) + "," +
+                                   CashTicket(2, "A", 5, 15, NOW + 5, 500, 5, 10) + "," +
+                                   CashTicket(3, "B", 25, 35, NOW + 5, 500, 10, 10) + "," +
+                                   CashTicket(4, "C", 45, 55, NOW - 5) + "," +
+                                   CashTicket(5, "D", 65, 75, NOW + 5, 500, 0, 10, "{}", "cleared") + "," +
+                                   CashTicket(6, "Named", 85, 95) + "," +
+                                   CashTicket(7, "E", 5, 15, NOW + 5, 500, 7, 10, "{}", "inplay");
+    ASSERT_TRUE(MakeCash(Game(7, "Seven", "T1", 10, 20) + "," + Game(8, "Eight", "T2", 30, 40) + "," +
+                             Game(9, "Nine", "T3", 50, 60) + "," + Game(10, "Ten", "T4", 70, 80),
+                         strTickets));
+    ktvpokerlib::CKtvStageLock lock(m_upHarness->Stage());
+    auto& grid = *m_spPage->GetProvider();
+    // The grid's rows of cells, without its bottom row.
+    int nRows = grid.GetCount();
+    while (nRows > 0 && grid.GetItemViewType(nRows - 1) != CCashGamesTicketsListViewDataProvider::VIEW_TYPE_ITEM)
+        --nRows;
+    ASSERT_GE(nRows, 2);
+    std::vector<std::string> vecFresh;
+    for (int n = 0; n < nRows; ++n) {
+        const auto spFresh = grid.GetDisplayObject(n, nullptr);
+        ASSERT_TRUE(spFresh);
+        vecFresh.push_back(Shows(spFresh.get()));
+    }
+    const auto spRecycled = grid.GetDisplayObject(0, nullptr);
+    ASSERT_TRUE(spRecycled);
+    for (int nTurn = 0; nTurn < 2 * nRows; ++nTurn) {
+        const int n = nTurn < nRows ? nTurn : 2 * nRows - 1 - nTurn;
+        SCOPED_TRACE(n);
+        ASSERT_EQ(grid.GetDisplayObject(n, spRecycled), spRecycled);
+        EXPECT_EQ(Shows(spRecycled.get()), vecFresh[static_cast<size_t>(n)]);
+    }
 }
 
 TEST_F(CashGamesTicketsViewPageTest, CreateNeedsTheCashTicketsTableAndAGridWithALandscapeItem)

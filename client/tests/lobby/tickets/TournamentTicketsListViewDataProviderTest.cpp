@@ -240,6 +240,7 @@ TEST_F(TournamentTicketsListViewDataProviderTest, ARecycledRowTakesTheStateOfIts
     const auto spRow = Row(0);
     ASSERT_TRUE(spRow);
     EXPECT_TRUE(Shown(spRow, 0, CELL_BADGE));
+    EXPECT_EQ(Part(spRow, 0, CELL_LABELS)->GetLayoutParams()->m_nMarginTop, 9);
     EXPECT_EQ(Text(Part(spRow, 1, CELL_NAME)), "Other");
     EXPECT_TRUE(Shown(spRow, 2, CELL_COMPLETED));
     // Expanded, the same row object shows the two single tickets and hides its third cell.
@@ -255,6 +256,9 @@ TEST_F(TournamentTicketsListViewDataProviderTest, ARecycledRowTakesTheStateOfIts
     const auto spRefilled = Row(0, spRow);
     EXPECT_EQ(spRefilled, spRow);
     EXPECT_FALSE(Shown(spRow, 0, CELL_BADGE));
+    // The single ticket's labels move up again, and the next cell's keep the margin they already had.
+    EXPECT_EQ(Part(spRow, 0, CELL_LABELS)->GetLayoutParams()->m_nMarginTop, 4);
+    EXPECT_EQ(Part(spRow, 1, CELL_LABELS)->GetLayoutParams()->m_nMarginTop, 4);
     EXPECT_FALSE(Shown(spRow, 1, CELL_OVERLAY0));
     EXPECT_EQ(Text(Part(spRow, 1, CELL_NAME)), "T");
     EXPECT_FALSE(Shown(spRow, 1, CELL_COMPLETED));
