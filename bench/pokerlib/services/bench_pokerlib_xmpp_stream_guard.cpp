@@ -1,7 +1,7 @@
 // The XMPP stream guard fed hostile streams of 1, 10 and 100 MiB in reads of 16 KiB (as the connection hands them
 // on), each size's time printed as a growth per x10 against the goal of 11x (linear in the bytes fed), beside the
 // bare baseline: a plain scan of the same reads (memchr for each '<', each read copied out as the guard copies it,
-// or for the long stanza appended to one text handed on whole, as the guard holds it):
+// or for the long stanza kept read by read and joined into one text handed on whole, as the guard holds it):
 // - deep_stanzas: stanzas nested one level short of the depth bound, one after another, all passed on;
 // - too_deep: one stanza opening elements without end, the stream closed at the depth bound;
 // - long_stanza: one stanza of the size, held until whole below the size bound (the 100 MiB one is dropped past
@@ -16,6 +16,7 @@
 #include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "bench/PairedRatio.h"
 #include "bench/support/BenchGrowth.h"
@@ -109,12 +110,13 @@ SFed FeedGuard(const SStream& stream)
 }
 
 // The least a reader does with the same reads: finds each '<' and hands each read on or, holding (the result of
-// one long stanza), appends it to one text that is handed on at the end, dropped once past the guard's bound.
+// one long stanza), keeps it to be joined into one text handed on at the end, dropped once past the guard's bound.
 size_t BareScan(const SStream& stream, size_t nReads, bool bHold, size_t& nPassed)
 {
     size_t nTags = 0;
     size_t nLeft = nReads;
-    std::string strHeld;
+    std::vector<std::string> vecHeld;
+    size_t nHeld = 0;
     bool bDropped = false;
     stream.ForEachRead([&](std::string_view read) {
         const char* const pEnd = read.data() + read.size();
@@ -124,15 +126,19 @@ size_t BareScan(const SStream& stream, size_t nReads, bool bHold, size_t& nPasse
         if (!bHold) {
             std::string strPlain(read);
             nPassed += strPlain.size();
-        } else if (!bDropped && strHeld.size() + read.size() > CXmppStreamGuard::MAX_STANZA_BYTES) {
+        } else if (!bDropped && nHeld + read.size() > CXmppStreamGuard::MAX_STANZA_BYTES) {
             bDropped = true;
-            std::string().swap(strHeld);
+            std::vector<std::string>().swap(vecHeld);
         } else if (!bDropped) {
-            strHeld.append(read);
+            vecHeld.emplace_back(read);
+            nHeld += read.size();
         }
         return --nLeft > 0;
     });
-    std::string strPlain = std::move(strHeld);
+    std::string strPlain;
+    strPlain.reserve(bDropped ? 0 : nHeld);
+    for (const std::string& strRead : vecHeld)
+        strPlain += strRead;
     nPassed += strPlain.size();
     return nTags;
 }

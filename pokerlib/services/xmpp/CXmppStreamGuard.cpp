@@ -14,6 +14,8 @@ bool IsSpace(char c)
 
 // A stanza buffer that grew this large is given back once the stanza is through.
 constexpr size_t kKeptCapacity = 1u << 20;
+// A run of text at least this long is held as a piece of its own.
+constexpr size_t kLongRun = 4096;
 // The root of every stream the server opens, and how much of a tag's name is kept to tell it.
 constexpr std::string_view kStreamRoot = "stream:stream";
 constexpr size_t kNameChars = 16;
@@ -23,20 +25,33 @@ constexpr size_t kNameChars = 16;
 CXmppStreamGuard::eVerdict CXmppStreamGuard::Close(const char* pszReason)
 {
     m_strCloseReason = pszReason;
-    m_strStanza.clear();
-    m_strStanza.shrink_to_fit();
+    DropHeld();
     return eVerdict::eClose;
+}
+
+void CXmppStreamGuard::DropHeld()
+{
+    std::vector<std::string>().swap(m_vecStanzaRuns);
+    std::string().swap(m_strStanza);
 }
 
 void CXmppStreamGuard::EndStanza(std::string& strOut)
 {
-    if (!m_bDropping && strOut.empty() && m_strStanza.capacity() > kKeptCapacity)
+    if (!m_bDropping && m_vecStanzaRuns.empty() && strOut.empty() && m_strStanza.capacity() > kKeptCapacity) {
         strOut.swap(m_strStanza); // a large stanza is handed on without a copy; its buffer would go anyway
-    else if (!m_bDropping)
+    } else if (!m_bDropping) {
+        size_t nHeld = m_strStanza.size();
+        for (const std::string& strRun : m_vecStanzaRuns)
+            nHeld += strRun.size();
+        strOut.reserve(strOut.size() + nHeld);
+        for (const std::string& strRun : m_vecStanzaRuns)
+            strOut += strRun;
         strOut += m_strStanza;
+    }
+    m_vecStanzaRuns.clear();
     m_strStanza.clear();
-    if (m_strStanza.capacity() > kKeptCapacity)
-        m_strStanza.shrink_to_fit();
+    if (m_strStanza.capacity() > kKeptCapacity || m_vecStanzaRuns.capacity() > kKeptCapacity / kLongRun)
+        DropHeld();
     m_bInStanza = false;
     m_bDropping = false;
     m_nStanzaBytes = 0;
@@ -84,8 +99,17 @@ void CXmppStreamGuard::TakeRun(std::string_view run, std::string& strOut)
         return;
     }
     m_nStanzaBytes += run.size();
-    if (!m_bDropping)
+    if (m_bDropping)
+        return;
+    if (run.size() < kLongRun) {
         m_strStanza.append(run);
+        return;
+    }
+    if (!m_strStanza.empty()) {
+        m_vecStanzaRuns.push_back(std::move(m_strStanza));
+        m_strStanza.clear();
+    }
+    m_vecStanzaRuns.emplace_back(run);
 }
 
 CXmppStreamGuard::eVerdict CXmppStreamGuard::FeedChar(char c, std::string& strOut)
@@ -101,8 +125,7 @@ CXmppStreamGuard::eVerdict CXmppStreamGuard::FeedChar(char c, std::string& strOu
                 return Close("a second stanza over the size limit");
             m_bDropping = true;
             ++m_nDropped;
-            m_strStanza.clear();
-            m_strStanza.shrink_to_fit();
+            DropHeld();
         }
         if (m_bDropping && m_nStanzaBytes > 2 * MAX_STANZA_BYTES)
             return Close("a stanza that does not end");

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ktvpokerlib {
 
@@ -42,6 +43,7 @@ private:
     eVerdict StartTagChar(char c, std::string& strOut);
     void SpecialChar(char c, std::string& strOut);
     void EndStanza(std::string& strOut);
+    void DropHeld();
 
     eState m_eState = eState::eText;
     char m_cQuote = 0;
@@ -53,7 +55,10 @@ private:
     bool m_bInStanza = false;
     bool m_bDropping = false;
     size_t m_nStanzaBytes = 0;
-    std::string m_strStanza; // the stanza so far, while it is within the bound
+    // The stanza so far, while it is within the bound: its long runs as they came, then what followed the last.
+    // Joined once when the stanza is whole, a long stanza is copied twice, never regrown from the start.
+    std::vector<std::string> m_vecStanzaRuns;
+    std::string m_strStanza;
     size_t m_nDropped = 0;
     std::string m_strCloseReason;
 };

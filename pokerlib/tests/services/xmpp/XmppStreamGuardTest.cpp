@@ -152,3 +152,39 @@ TEST(XmppStreamGuardTest, AStanzaThatNeverEndsClosesTheStreamAtTwiceTheLimit)
 }
 
 } // namespace
+
+TEST(XmppStreamGuardTest, LongRunsHeldInPiecesComeOutAsReadsOfOneByteDo)
+{
+    // Stanzas whose long texts and quoted values, read in large chunks, are held as pieces between the tags around
+    // them; reads of one byte take every byte alone. Both must hand on the same bytes at the same stanza ends, on
+    // one guard across stanzas of every length.
+    const std::string strLong(70000, 'a');
+    const std::string strEdge(4096, 'b');
+    const std::vector<std::string> vecStanzas = {
+        "<message><body>" + strLong + "</body><x a='" + strEdge + "'/>" + strEdge + "</message>",
+        "<presence/>",
+        "<iq note='" + strLong + "' id='2'><q>" + strEdge.substr(1) + "<r/>" + strLong + "</q></iq>",
+        "<message><body><![CDATA[" + strEdge + "]]>" + strLong + "</body></message>",
+        "<message><body>short</body></message>",
+    };
+    auto fnFeed = [&](size_t nChunk) {
+        CXmppStreamGuard guard;
+        std::vector<std::string> vecPassed; // what each stanza's last read handed on
+        std::string strOut;
+        EXPECT_EQ(FeedInChunks(guard, kHeader, nChunk, strOut), Verdict::eOk);
+        vecPassed.push_back(strOut);
+        for (const std::string& strStanza : vecStanzas) {
+            strOut.clear();
+            EXPECT_EQ(FeedInChunks(guard, strStanza, nChunk, strOut), Verdict::eOk) << nChunk;
+            vecPassed.push_back(strOut);
+        }
+        return vecPassed;
+    };
+    const std::vector<std::string> vecPlain = fnFeed(1);
+    ASSERT_EQ(vecPlain.size(), vecStanzas.size() + 1);
+    EXPECT_EQ(vecPlain[0], kHeader);
+    for (size_t i = 0; i < vecStanzas.size(); ++i)
+        EXPECT_TRUE(vecPlain[i + 1] == vecStanzas[i]) << i;
+    for (const size_t nChunk : {size_t(4095), size_t(4096), size_t(5000), size_t(1) << 16, size_t(1) << 20})
+        EXPECT_TRUE(fnFeed(nChunk) == vecPlain) << nChunk;
+}
