@@ -216,10 +216,12 @@ void CKtvPokerTablesManager::HandleEventMessage(const CKtvObject& message)
         return;
     const CKtvVariant* pInstance = dbread::Find(payload, "instance");
     if (!pInstance) {
+        // Every table gets the one message, which none of them changes.
+        const auto spShared = std::make_shared<const CKtvObject>(message);
         std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
         for (const auto& entry : m_mapTables)
             if (std::shared_ptr<IKtvPokerTable> spTable = entry.second->pTable.lock())
-                spTable->PushServerMessage(message);
+                spTable->PushSharedServerMessage(spShared);
         return;
     }
     if (!Text(pInstance))

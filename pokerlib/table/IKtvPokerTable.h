@@ -124,6 +124,12 @@ public:
     virtual void OnConfirmedGameExitRequest(bool bConfirmed) = 0;
     // Queues a server message for the table, which applies it on its window's message thread.
     virtual void PushServerMessage(const CKtvObject& message) = 0;
+    // As above for a message handed to several tables at once, which none of them changes; a table that keeps
+    // the shared message itself spares the copy.
+    virtual void PushSharedServerMessage(const std::shared_ptr<const CKtvObject>& spMessage)
+    {
+        PushServerMessage(*spMessage);
+    }
 
     // Money, seats, sounds, the hero's cards and the table kind's answers.
     virtual bool IsPotLimitGameType() = 0;

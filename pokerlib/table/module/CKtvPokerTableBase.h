@@ -169,6 +169,7 @@ public:
     void CallForPriorityAction() override;
     bool IsActionRequired() override;
     void PushServerMessage(const CKtvObject& message) override;
+    void PushSharedServerMessage(const std::shared_ptr<const CKtvObject>& spMessage) override;
     const libzarn::TPoint<int>& GetDealFromPos() override;
     int32_t GetUsedSeatsCountConfiguration() override;
     TKtvString<char> FormatMoney(int64_t nAmount, eMoneyFormat eFormat, eSpecialChipsFormat eSpecial) override;

@@ -67,6 +67,11 @@ void CKtvPokerTableBase::PushServerMessage(const CKtvObject& message)
     m_serverMessages.Push(message);
 }
 
+void CKtvPokerTableBase::PushSharedServerMessage(const std::shared_ptr<const CKtvObject>& spMessage)
+{
+    m_serverMessages.Push(spMessage);
+}
+
 void CKtvPokerTableBase::HandleServerMessages()
 {
     m_serverMessages.Drain([this](const CKtvObject& message) { UpdateGameState(message); });

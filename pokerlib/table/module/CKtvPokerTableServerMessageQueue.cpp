@@ -11,6 +11,13 @@ CKtvPokerTableServerMessageQueue::CKtvPokerTableServerMessageQueue(RequestDrain 
 
 void CKtvPokerTableServerMessageQueue::Push(const CKtvObject& message)
 {
+    Push(std::make_shared<const CKtvObject>(message));
+}
+
+void CKtvPokerTableServerMessageQueue::Push(const std::shared_ptr<const CKtvObject>& spMessage)
+{
+    if (!spMessage)
+        return;
     std::string strLog;
     bool bQueued = false;
     {
@@ -18,7 +25,7 @@ void CKtvPokerTableServerMessageQueue::Push(const CKtvObject& message)
         bQueued = m_queue.size() < MAX_MESSAGES;
         if (bQueued) {
             strLog = m_drops.OnAccepted();
-            m_queue.push_back(message);
+            m_queue.push_back(spMessage);
             m_nQueued.store(m_queue.size(), std::memory_order_release);
         } else {
             strLog = m_drops.OnRefused();
@@ -36,7 +43,7 @@ size_t CKtvPokerTableServerMessageQueue::Drain(const Apply& fnApply)
     if (m_nQueued.load(std::memory_order_acquire) == 0)
         return 0;
     size_t nApplied = 0;
-    std::deque<CKtvObject> batch;
+    std::deque<Queued> batch;
     // One lock takes every message waiting; what arrives while the batch is applied is the next batch.
     while (m_nQueued.load(std::memory_order_acquire) != 0) {
         {
@@ -47,7 +54,7 @@ size_t CKtvPokerTableServerMessageQueue::Drain(const Apply& fnApply)
         try {
             for (; !batch.empty(); batch.pop_front(), ++nApplied)
                 if (fnApply)
-                    fnApply(batch.front());
+                    fnApply(*batch.front());
         } catch (...) {
             // The message that threw is dropped; those behind it wait, ahead of any that came meanwhile.
             RequeueAhead(batch, 1);
@@ -64,7 +71,7 @@ void CKtvPokerTableServerMessageQueue::SetPreloading(bool bPreloading)
         m_fnRequestDrain();
 }
 
-void CKtvPokerTableServerMessageQueue::RequeueAhead(std::deque<CKtvObject>& batch, size_t nSkip)
+void CKtvPokerTableServerMessageQueue::RequeueAhead(std::deque<Queued>& batch, size_t nSkip)
 {
     for (; nSkip > 0 && !batch.empty(); --nSkip)
         batch.pop_front();

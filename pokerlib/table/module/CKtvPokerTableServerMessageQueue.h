@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -32,6 +33,8 @@ public:
     // Appends a shallow copy (the message's containers are shared) and asks for a drain unless loading; a full
     // queue drops the message and asks for nothing.
     void Push(const CKtvObject& message);
+    // As above, keeping the shared message itself: the caller and other queues must not change it.
+    void Push(const std::shared_ptr<const CKtvObject>& spMessage);
     // Applies every message queued before or during the call, in arrival order, taking the lock once per batch
     // waiting; the count applied.
     size_t Drain(const Apply& fnApply);
@@ -44,12 +47,13 @@ public:
 
 private:
     // Puts what is left of a batch, less its first nSkip messages, back ahead of the messages queued meanwhile.
-    void RequeueAhead(std::deque<CKtvObject>& batch, size_t nSkip);
+    using Queued = std::shared_ptr<const CKtvObject>;
+    void RequeueAhead(std::deque<Queued>& batch, size_t nSkip);
 
     const RequestDrain m_fnRequestDrain;
     std::atomic<bool> m_bPreloading{true};
     mutable std::mutex m_mutex;
-    std::deque<CKtvObject> m_queue;
+    std::deque<Queued> m_queue;
     // The queue's size as last written under the lock: a drain that finds it empty takes no lock.
     std::atomic<size_t> m_nQueued{0};
     CKtvDropBurstLog m_drops{"table server messages", MAX_MESSAGES};

@@ -110,7 +110,12 @@ public:
     void PushServerMessage(const CKtvObject& message) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_vecServerMessages.push_back(message);
+        m_vecServerMessages.push_back(std::make_shared<const CKtvObject>(message));
+    }
+    void PushSharedServerMessage(const std::shared_ptr<const CKtvObject>& spMessage) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_vecServerMessages.push_back(spMessage);
     }
 
     // Table answers the fake keeps neutral.
@@ -186,7 +191,16 @@ public:
     std::vector<CKtvObject> ServerMessages() const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        return m_vecServerMessages;
+        std::vector<CKtvObject> vecMessages;
+        vecMessages.reserve(m_vecServerMessages.size());
+        for (const std::shared_ptr<const CKtvObject>& spMessage : m_vecServerMessages)
+            vecMessages.push_back(*spMessage);
+        return vecMessages;
+    }
+    size_t ServerMessagesCount() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_vecServerMessages.size();
     }
     std::vector<bool> Shows() const
     {
@@ -226,7 +240,7 @@ private:
     mutable std::mutex m_mutex;
     libzarn::CStage* m_pStage = nullptr;
     Parameters m_params;
-    std::vector<CKtvObject> m_vecServerMessages;
+    std::vector<std::shared_ptr<const CKtvObject>> m_vecServerMessages;
     std::vector<bool> m_vecShows;
     std::vector<uint64_t> m_vecHands;
     std::vector<libzarn::TRect<int>> m_vecAreas;

@@ -1,9 +1,10 @@
 // A table's server-message queue: pushes while loading only queue, the end of loading asks once for a drain, a
-// drain applies everything in push order (also what arrives during it), the copy shares the message's containers,
-// pushes from another thread while the table drains lose and reorder nothing, and a flood past the bound keeps the
-// oldest messages, drops the rest and logs each burst once.
+// drain applies everything in push order (also what arrives during it), a shared push keeps the shared message
+// itself, the copy shares the message's containers, pushes from another thread while the table drains lose and
+// reorder nothing, and a flood past the bound keeps the oldest messages, drops the rest and logs each burst once.
 
 #include <atomic>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -106,6 +107,37 @@ TEST(TableServerMessageQueueTest, TheQueuedCopySharesTheMessagesContainers)
     queue.Drain([&](const CKtvObject& queued) {
         EXPECT_EQ(queued.GetParameters().find("payLoad")->second.get(), pOriginal);
     });
+}
+
+TEST(TableServerMessageQueueTest, SharedAndCopiedPushesDrainInArrivalOrderAndOnlyTheCopyIsDetached)
+{
+    // One shared message queued on two tables is applied as that very object on both; a plain push is a copy the
+    // caller may change afterwards without the table seeing it.
+    CKtvPokerTableServerMessageQueue first([] {});
+    CKtvPokerTableServerMessageQueue second([] {});
+    first.SetPreloading(false);
+    second.SetPreloading(false);
+    const auto spShared = std::make_shared<const CKtvObject>(Numbered(1));
+    CKtvObject plain = Numbered(0);
+    first.Push(plain);
+    plain.SetParameter("n", 7);
+    for (CKtvPokerTableServerMessageQueue* pQueue : {&first, &second}) {
+        pQueue->Push(spShared);
+        pQueue->Push(Numbered(2));
+    }
+    for (CKtvPokerTableServerMessageQueue* pQueue : {&first, &second}) {
+        std::vector<int> vecApplied;
+        std::vector<const CKtvObject*> vecObjects;
+        pQueue->Drain([&](const CKtvObject& queued) {
+            vecApplied.push_back(NumberOf(queued));
+            vecObjects.push_back(&queued);
+        });
+        const std::vector<int> vecExpected = pQueue == &first ? std::vector<int>{0, 1, 2} : std::vector<int>{1, 2};
+        EXPECT_EQ(vecApplied, vecExpected);
+        EXPECT_EQ(vecObjects[vecExpected.size() - 2], spShared.get());
+    }
+    first.Push(std::shared_ptr<const CKtvObject>());
+    EXPECT_EQ(first.Size(), 0U);
 }
 
 TEST(TableServerMessageQueueTest, PushesFromAnotherThreadWhileTheTableDrainsArriveInOrder)
