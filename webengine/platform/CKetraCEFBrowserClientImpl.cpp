@@ -220,14 +220,16 @@ void CKetraCEFBrowserClientImpl::OnPageCall(CefRefPtr<CefFrame> spFrame, CefRefP
         return;
     }
     CefRefPtr<CKetraCEFBrowserClientImpl> spSelf(this);
+    const std::string strFunction = spArgs->GetString(2).ToString();
     std::lock_guard lock(m_mtxCallbacks);
-    const auto it = m_mapCallbacks.find(TKtvString<char>(spArgs->GetString(2).ToString()));
+    const auto it = m_mapCallbacks.find(strFunction);
     if (it == m_mapCallbacks.end())
         return;
     ++m_nDispatchDepth;
     DispatchPageCall(*it->second, *spArgs);
-    --m_nDispatchDepth;
-    ReleaseRetiredCallbacks();
+    // Still under the callbacks' lock: callbacks retired by the call go once no dispatch runs.
+    if (--m_nDispatchDepth == 0)
+        m_vecRetiredCallbacks.clear();
 }
 
 void CKetraCEFBrowserClientImpl::DispatchPageCall(ICallbackHandler& handler, CefListValue& args)
@@ -238,13 +240,6 @@ void CKetraCEFBrowserClientImpl::DispatchPageCall(ICallbackHandler& handler, Cef
     handler.Invoke(&builder);
     if (builder.FinishResponseScript())
         ExecuteJavaScript(builder.GetScript().c_str());
-}
-
-void CKetraCEFBrowserClientImpl::ReleaseRetiredCallbacks()
-{
-    std::lock_guard lock(m_mtxCallbacks);
-    if (m_nDispatchDepth == 0)
-        m_vecRetiredCallbacks.clear();
 }
 
 } // namespace KetraGaming::CEFBrowser

@@ -136,7 +136,8 @@ public:
                        bool* pbIsKeyboardShortcut) override;
 
 private:
-    using CallbackMap = std::map<TKtvString<char>, std::unique_ptr<ICallbackHandler>>;
+    // Ordered with a transparent comparison, so that a page call's name is looked up as it was converted.
+    using CallbackMap = std::map<TKtvString<char>, std::unique_ptr<ICallbackHandler>, std::less<>>;
 
     // The framework's browser is the client's own, open one.
     bool IsOwnBrowser(const CefRefPtr<CefBrowser>& spBrowser) const;
@@ -145,7 +146,6 @@ private:
     void OnBindingsReady(CefRefPtr<CefBrowser> spBrowser, const CefListValue& args);
     void OnPageCall(CefRefPtr<CefFrame> spFrame, CefRefPtr<CefListValue> spArgs);
     void DispatchPageCall(ICallbackHandler& handler, CefListValue& args);
-    void ReleaseRetiredCallbacks();
     void InvalidateElement(PaintElementType eType);
     // The modifier flags of a mouse event; the optional button keys replace the remembered states first.
     uint32_t MouseModifiers(const CKtvVariant& varParams);
