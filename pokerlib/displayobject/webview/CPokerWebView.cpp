@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "framework/displayobj/CVideoDriverHandle.h"
 #include "framework/platform/osx/CApp.h"
 #include "framework/render/ITexture.h"
-#include "framework/render/IVideoDriver.h"
 #include "pokerlib/displayobject/webview/WebViewUrl.h"
 #include "pokerlib/services/webview/cef/CKetraWebViewService.h"
 #include "pokerlib/ui/controls/CKtvStageLock.h"
@@ -53,11 +53,13 @@ CPokerWebView::~CPokerWebView()
         pService->DetachBrowserListener(this);
         pService->DestroyBrowserView(pClient);
     }
-    if (libzarn::IVideoDriver* pDriver = m_pVideoDriver.load()) {
+    // The last hold may go long after the window and its driver (a queued command's): the handle lets the
+    // textures go plainly then.
+    if (m_spVideoDriver) {
         if (m_spPageTexture)
-            pDriver->GarbageTexture(std::move(m_spPageTexture));
+            m_spVideoDriver->GarbageTexture(std::move(m_spPageTexture));
         if (m_spPopupTexture)
-            pDriver->GarbageTexture(std::move(m_spPopupTexture));
+            m_spVideoDriver->GarbageTexture(std::move(m_spPopupTexture));
     }
 }
 

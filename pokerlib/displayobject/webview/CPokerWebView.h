@@ -19,6 +19,7 @@ class ICallbackHandler;
 } // namespace KetraGaming::CEFBrowser
 
 namespace libzarn {
+class CVideoDriverHandle;
 class ITexture;
 class IVideoDriver;
 } // namespace libzarn
@@ -137,7 +138,8 @@ protected:
     std::recursive_mutex m_mtxPaint;
     std::shared_ptr<libzarn::ITexture> m_spPageTexture;
     std::shared_ptr<libzarn::ITexture> m_spPopupTexture;
-    std::atomic<libzarn::IVideoDriver*> m_pVideoDriver{nullptr};
+    // The driver the textures were made with, held weakly: the view may outlive its window and the driver with it.
+    std::shared_ptr<libzarn::CVideoDriverHandle> m_spVideoDriver;
     // Guards m_pBrowserClient, m_bCreatingView, m_bUrlPending, m_strMainFrameUrl and the writes of m_strUrl.
     mutable std::mutex m_mtxView;
     TKtvString<char> m_strMainFrameUrl;
@@ -152,6 +154,7 @@ private:
     using SendMouse = void (KetraGaming::CEFBrowser::IKetraCEFBrowserClient::*)(int, int, const CKtvVariant&);
     void ForwardMouse(const CKtvVariant& message, SendMouse pfnSend);
     void ForwardKey(const CKtvVariant& message);
+    void AdoptDriver(libzarn::IVideoDriver* pDriver);
     void UploadPage(libzarn::IVideoDriver* pDriver);
     void UploadPopup(libzarn::IVideoDriver* pDriver);
     void DrawPopup(libzarn::CRenderSupport* support);

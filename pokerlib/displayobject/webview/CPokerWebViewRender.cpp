@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "framework/displayobj/CVideoDriverHandle.h"
 #include "framework/render/CRenderSupport.h"
 #include "framework/render/ColorFormat.h"
 #include "framework/render/ITexture.h"
@@ -102,16 +103,35 @@ void CPokerWebView::UploadPopup(libzarn::IVideoDriver* pDriver)
     m_abPopupPixelsDirty.store(false);
 }
 
+void CPokerWebView::AdoptDriver(libzarn::IVideoDriver* pDriver)
+{
+    if (!pDriver || (m_spVideoDriver && m_spVideoDriver->Get() == pDriver))
+        return;
+    // Textures of another driver (one gone with an earlier window) are let go through its handle, and the kept
+    // pixels are uploaded again into this one.
+    if (m_spPageTexture || m_spPopupTexture) {
+        if (m_spVideoDriver) {
+            m_spVideoDriver->GarbageTexture(std::move(m_spPageTexture));
+            m_spVideoDriver->GarbageTexture(std::move(m_spPopupTexture));
+        }
+        m_spPageTexture.reset();
+        m_spPopupTexture.reset();
+        m_abPagePixelsDirty.store(true);
+        m_abPopupPixelsDirty.store(true);
+    }
+    m_spVideoDriver = libzarn::CVideoDriverHandle::Of(pDriver);
+}
+
 void CPokerWebView::Render(libzarn::CRenderSupport* support, float parentAlpha)
 {
     if (!support)
         return;
     if (!m_bRenderedOnce) {
         m_bRenderedOnce = true;
-        m_pVideoDriver.store(support->GetVideoDriver());
         SetupDefaultTextureCoordinates(nullptr);
     }
-    libzarn::IVideoDriver* pDriver = m_pVideoDriver.load();
+    libzarn::IVideoDriver* pDriver = support->GetVideoDriver();
+    AdoptDriver(pDriver);
     UploadPage(pDriver);
     UploadPopup(pDriver);
     if (m_spPageTexture)

@@ -1,6 +1,7 @@
 // The operator page's web view on the scripted engine: the message whitelist and where each message goes, the
 // page functions of each view type, the ticket, stored data, the post-message script and its return code, the
-// balance refresh, cookies before the browser, the page's close and pages of other origins.
+// balance refresh, cookies before the browser, the page's close, pages of other origins, and the sign-out command
+// that outlives the window it was drawn in.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,10 @@
 #include "client/ui/operator/COperatorWebViewCtrl.h"
 #include "client/tests/ui/operator/support/COperatorPageFixture.h"
 #include "framework/events/CEventListener.h"
+#include "framework/render/CRenderSupport.h"
+#include "framework/stage/CStage.h"
+#include "pokerlib/tests/displayobject/webview/support/CPageTextureDriver.h"
+#include "pokerlib/tests/support/CPayloadRecordingWindow.h"
 #include "pokerlib/db/tables/settings/IKtvCommonDBUserLocalSettingsTable.h"
 
 namespace {
@@ -418,6 +423,53 @@ TEST_F(OperatorWebViewCtrlTest, TheLastLoadedPageIsTheMainFramesAndCommandsWaitF
     EXPECT_NE(scripts[0].find("data"), std::string::npos);
     EXPECT_EQ(scripts[0].find("ignored"), std::string::npos);
     EXPECT_EQ(scripts[1], "ran()");
+}
+
+TEST_F(OperatorWebViewCtrlTest, TheSignOutCommandLetsThePageGoAfterTheWindowsDriverWent)
+{
+    const struct {
+        const char* pszEnd;
+        bool bServiceGoes;
+    } rows[] = {
+        {"the pump runs the command", false},
+        {"the service goes with the command still queued", true},
+    };
+    for (const auto& row : rows) {
+        // A window of its own, drawn only here: the root window's threads never see the control.
+        auto upWindow = std::make_unique<ktvpokertest::CPayloadRecordingWindow>();
+        auto spStage = std::make_shared<libzarn::CStage>(upWindow.get());
+        auto upDriver = std::make_unique<ktvpokertest::CPageTextureDriver>();
+        std::weak_ptr<Ctrl> wpCtrl;
+        {
+            auto spCtrl = std::dynamic_pointer_cast<Ctrl>(Ctrl::CreateWithInit(Json("{}")));
+            ASSERT_NE(spCtrl, nullptr);
+            spStage->AddChild(spCtrl, false);
+            spCtrl->Layout(0, 0, 320, 200);
+            spCtrl->SetUrl(CTRL_PAGE);
+            spCtrl->CreateView();
+            Pump();
+            ASSERT_TRUE(spCtrl->IsViewCreated()) << row.pszEnd;
+            const std::vector<uint8_t> vecPixels(size_t(320) * 200 * 4, 0x7f);
+            m_engine->LastBrowser()->EmitPaint(KetraGaming::PET_VIEW, vecPixels.data(), 320, 200);
+            libzarn::CRenderSupport support(upDriver.get());
+            spCtrl->Render(&support, 1.0f);
+            ASSERT_EQ(upDriver->nCreated, 1) << row.pszEnd << ": the page is drawn";
+            spCtrl->SetCookieThenDestroyView("https://auth.operator.example/account", "vexord_web=deleted");
+            spStage->RemoveChild(spCtrl, false);
+            wpCtrl = spCtrl;
+        }
+        ASSERT_FALSE(wpCtrl.expired()) << row.pszEnd << ": the queued sign-out holds the control";
+        spStage.reset();
+        upDriver.reset();
+        upWindow.reset();
+        if (row.bServiceGoes)
+            m_engine.reset();
+        else
+            Pump();
+        EXPECT_TRUE(wpCtrl.expired()) << row.pszEnd;
+        if (!m_engine)
+            m_engine.emplace();
+    }
 }
 
 } // namespace

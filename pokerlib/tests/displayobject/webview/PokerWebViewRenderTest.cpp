@@ -1,7 +1,9 @@
 // The off-screen web view's pixels and input: a page image updates its texture in place while its size holds and
 // replaces it once when the size changes, a busy paint lock draws the previous texture and uploads in the next
-// frame, the popup is drawn while shown, the engine's cursors map to the application's, and input reaches the
-// browser in the view's own pixels, resetting the inactivity timer only where the player acts.
+// frame, the popup is drawn while shown, the textures outlive the driver they were made with (a view held by a
+// queued command goes after its window; a view drawn in a later window makes its pixels there again), the engine's
+// cursors map to the application's, and input reaches the browser in the view's own pixels, resetting the
+// inactivity timer only where the player acts.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +33,14 @@ public:
     CUpdatableTexture* Page() const { return static_cast<CUpdatableTexture*>(m_spPageTexture.get()); }
     CUpdatableTexture* Popup() const { return static_cast<CUpdatableTexture*>(m_spPopupTexture.get()); }
     bool PageDirty() const { return m_abPagePixelsDirty.load(); }
+    std::weak_ptr<libzarn::ITexture> WatchPage() const { return m_spPageTexture; }
+    std::weak_ptr<libzarn::ITexture> WatchPopup() const { return m_spPopupTexture; }
+    // Queues a browser command that holds the view, as a control does whose last work must reach the browser.
+    void QueueHoldingItself()
+    {
+        PushBrowserCommand(
+            [spKeep = GetSelfDisplayObjectPtr()](CPokerWebView&, KetraGaming::CEFBrowser::IKetraCEFBrowserClient&) {});
+    }
 
 private:
     CPaintedView() = default;
@@ -131,6 +141,83 @@ TEST_F(PokerWebViewRenderTest, ThePopupIsDrawnWhileShownAndAnEmptyPaintHidesIt)
     EXPECT_FALSE(m_spView->IsPopupVisible());
     m_spView->OnBrowserClientPaintPopup(vecPopup.data(), 5, 4, 0, 6);
     EXPECT_FALSE(m_spView->IsPopupVisible());
+}
+
+TEST_F(PokerWebViewRenderTest, AViewHeldByAQueuedCommandGoesAfterItsDriverWithoutReachingIt)
+{
+    const struct {
+        const char* pszEnd;
+        bool bServiceGoes;
+    } rows[] = {
+        {"the pump drops the command (no browser to run it)", false},
+        {"the service goes with the command still queued", true},
+    };
+    for (const auto& row : rows) {
+        auto upDriver = std::make_unique<CPageDriver>();
+        std::weak_ptr<libzarn::ITexture> wpPage;
+        std::weak_ptr<libzarn::ITexture> wpPopup;
+        std::weak_ptr<CPaintedView> wpView;
+        {
+            libzarn::CRenderSupport support(upDriver.get());
+            auto spView = CPaintedView::Make();
+            m_spStage->AddChild(spView, false);
+            spView->Layout(0, 0, 64, 32);
+            const std::vector<uint8_t> vecPage = Image(64, 32, 0x11);
+            const std::vector<uint8_t> vecPopup = Image(10, 6, 0x22);
+            spView->OnBrowserClientPaint(vecPage.data(), 64, 32);
+            spView->OnBrowserClientPaintPopup(vecPopup.data(), 5, 4, 10, 6);
+            spView->Render(&support, 1.0f);
+            ASSERT_NE(spView->Page(), nullptr);
+            ASSERT_NE(spView->Popup(), nullptr);
+            wpPage = spView->WatchPage();
+            wpPopup = spView->WatchPopup();
+            spView->QueueHoldingItself();
+            m_spStage->RemoveChild(spView, false);
+            wpView = spView;
+        }
+        ASSERT_FALSE(wpView.expired()) << row.pszEnd << ": the command holds the view";
+        upDriver.reset();
+        if (row.bServiceGoes)
+            m_engine.reset();
+        else
+            Pump();
+        EXPECT_TRUE(wpView.expired()) << row.pszEnd;
+        EXPECT_TRUE(wpPage.expired()) << row.pszEnd << ": the page texture is let go without the driver";
+        EXPECT_TRUE(wpPopup.expired()) << row.pszEnd;
+        if (!m_engine)
+            m_engine.emplace();
+    }
+}
+
+TEST_F(PokerWebViewRenderTest, AViewDrawnInALaterWindowMakesItsPixelsThereAndHandsThemBackThere)
+{
+    const std::vector<uint8_t> vecPopup = Image(10, 6, 0x55);
+    Paint(64, 32, 0x11);
+    m_spView->OnBrowserClientPaintPopup(vecPopup.data(), 5, 4, 10, 6);
+    auto upFirst = std::make_unique<CPageDriver>();
+    {
+        libzarn::CRenderSupport first(upFirst.get());
+        m_spView->Render(&first, 1.0f);
+    }
+    ASSERT_EQ(upFirst->nCreated, 2);
+    const std::weak_ptr<libzarn::ITexture> wpFirstPage = m_spView->WatchPage();
+    upFirst.reset();
+
+    Frame();
+    EXPECT_TRUE(wpFirstPage.expired()) << "the gone driver's texture is let go";
+    ASSERT_NE(m_spView->Page(), nullptr);
+    ASSERT_NE(m_spView->Popup(), nullptr);
+    EXPECT_EQ(m_driver.nCreated, 2) << "the page and the popup are made again from the kept pixels";
+    EXPECT_EQ(m_spView->Page()->vecPixels, Image(64, 32, 0x11));
+    EXPECT_EQ(m_spView->Popup()->vecPixels, vecPopup);
+    Paint(64, 32, 0x22);
+    Frame();
+    EXPECT_EQ(m_spView->Page()->nUpdates, 1) << "later paints update the new texture in place";
+    EXPECT_EQ(m_driver.nCreated, 2);
+
+    m_spStage->RemoveChild(m_spView, false);
+    m_spView.reset();
+    EXPECT_EQ(m_driver.nReleased, 2) << "the view hands both textures to the driver that made them";
 }
 
 TEST_F(PokerWebViewRenderTest, TheEnginesCursorsBecomeTheApplicationsOwn)

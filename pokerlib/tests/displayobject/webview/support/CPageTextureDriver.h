@@ -1,13 +1,14 @@
 #pragma once
 // The in-memory test driver for web view pages: textures of any size whose pixels are replaced in place (counted),
-// created only in the page's blue-green-red-alpha format, and deferred releases counted. Shared by the web view's
-// tests and its paint benchmark.
+// created only in the page's blue-green-red-alpha format, and deferred releases counted; it announces its end as
+// a real driver does. Shared by the web view's tests and its paint benchmark.
 
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "framework/events/CEvent.h"
 #include "framework/render/ColorFormat.h"
 #include "framework/tests/render/support/CTestTexture.h"
 #include "framework/tests/render/support/CTestVideoDriver.h"
@@ -37,6 +38,11 @@ public:
 
 class CPageTextureDriver : public libzarn::test::CTestVideoDriver {
 public:
+    CPageTextureDriver() = default;
+    CPageTextureDriver(const CPageTextureDriver&) = delete;
+    CPageTextureDriver& operator=(const CPageTextureDriver&) = delete;
+    ~CPageTextureDriver() override { DispatchEventWith(libzarn::CEvent::EVENT_DESTROY, false, nullptr); }
+
     using CTestVideoDriver::AddTexture;
     std::shared_ptr<libzarn::ITexture> AddTexture(const void* pPixels, unsigned int width, unsigned int height,
                                                   libzarn::ECOLOR_FORMAT format, bool, bool, bool, bool) override
