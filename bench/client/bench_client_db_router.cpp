@@ -1,6 +1,12 @@
 // The database's message path. Enqueueing 100,000 messages as the receive thread does (goal: at most 1.5 times a
 // bare deque push under a mutex plus the wake event) and draining 100,000 pre-parsed messages through the queue
 // thread (goal: at most 2 times the same table calls made in one loop); p50 and p99 enqueue-to-stored latency.
+// Both cases are two threads, the caller and the database's queue thread: run pinned to two cores
+// (taskset -c K,K+1 bench_client_db_router). Pinned to one core, the queue thread's handling of what the enqueue
+// wakes it for runs inside the timed enqueue. The drain's profile beyond the bare table calls: the enqueue on the
+// caller's thread (about a sixth of the samples, the queue's lock and the wake of the empty queue's thread among
+// it) and the routing by the message's tags (the look-ups of its data, tags and payload, about an eighth); that
+// is the work of taking a message from another thread and finding its table, which the bare loop does not do.
 
 #include <algorithm>
 #include <chrono>

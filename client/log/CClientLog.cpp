@@ -93,8 +93,11 @@ void CClientLog::Write(const TKtvString<char>& strText)
     }
     m_queue.push_back(strText);
     ++m_nQueued;
-    if (m_pDataEvent)
+    // A writer still draining takes this line too; only a writer gone to wait needs the wake (and its wake-up).
+    if (m_pDataEvent && m_bWriterWaiting) {
+        m_bWriterWaiting = false;
         KtvSetEvent(m_pDataEvent);
+    }
 }
 
 void CClientLog::StartQueueThread()
@@ -134,8 +137,11 @@ void CClientLog::QueueThreadFunction()
 void CClientLog::HandleMessages()
 {
     // The file's folder is known once the application has its name; lines wait in the queue until then.
-    if (GetLogFilePath().empty())
+    if (GetLogFilePath().empty()) {
+        std::lock_guard<std::recursive_mutex> lock(m_mtxQueue);
+        m_bWriterWaiting = true;
         return;
+    }
     if (!m_bPreprocessed) {
         m_bPreprocessed = true;
         PreprocessLogFile(GetLogFilePath());
@@ -144,21 +150,23 @@ void CClientLog::HandleMessages()
         // A stop ends the drain at once: what is still queued is the next run's business (or Destroy's flush).
         if (KtvWaitForSingleEvent(m_pStopEvent, 0) == KTV_WAIT_SIGNALED)
             return;
-        TKtvString<char> strLine;
+        // All that is queued is taken at once, so the threads that log meet the writer on the lock once per batch.
+        std::deque<TKtvString<char>> batch;
         bool bHeader;
         {
             std::lock_guard<std::recursive_mutex> lock(m_mtxQueue);
-            if (m_queue.empty())
+            if (m_queue.empty()) {
+                m_bWriterWaiting = true;
                 return;
-            strLine = std::move(m_queue.front());
-            m_queue.pop_front();
+            }
+            batch.swap(m_queue);
             // Write queues the header first in every run, and only this thread counts what it took.
             bHeader = m_nWritten == 0;
         }
-        WriteRunLine(strLine, bHeader);
+        WriteRunLines(batch, bHeader);
         {
             std::lock_guard<std::recursive_mutex> lock(m_mtxQueue);
-            ++m_nWritten;
+            m_nWritten += batch.size();
         }
         m_cvWritten.notify_all();
     }
@@ -211,6 +219,7 @@ void CClientLog::StopWriter()
     m_bPreprocessed = false;
     m_nRunBytes = 0;
     m_bRunCapped = false;
+    m_bWriterWaiting = false;
 }
 
 std::string CClientLog::GetLogFilePath()
@@ -246,17 +255,30 @@ std::string CClientLog::FormatHeader()
     return std::string(HEADER) + "\r\n";
 }
 
-void CClientLog::WriteRunLine(const TKtvString<char>& strText, bool bHeader)
+void CClientLog::WriteRunLines(const std::deque<TKtvString<char>>& batch, bool bHeader)
 {
-    if (m_bRunCapped)
-        return;
-    std::string strBytes = bHeader ? FormatHeader() : FormatLine(strText);
-    if (m_nRunBytes + strBytes.size() > RUN_CAP) {
-        m_bRunCapped = true;
-        strBytes = FormatLine(RUN_CAP_NOTICE);
+    // The lines go to the file in few appends: one per batch, or per WRITE_CHUNK bytes of a long one.
+    constexpr size_t WRITE_CHUNK = 1u << 20;
+    std::string strBytes;
+    auto fnWrite = [&] {
+        if (!strBytes.empty() && WriteToFile(strBytes))
+            m_nRunBytes += strBytes.size();
+        strBytes.clear();
+    };
+    for (const TKtvString<char>& strText : batch) {
+        if (m_bRunCapped)
+            break;
+        std::string strLine = bHeader ? FormatHeader() : FormatLine(strText);
+        bHeader = false;
+        if (m_nRunBytes + strBytes.size() + strLine.size() > RUN_CAP) {
+            m_bRunCapped = true;
+            strLine = FormatLine(RUN_CAP_NOTICE);
+        }
+        strBytes += strLine;
+        if (strBytes.size() >= WRITE_CHUNK)
+            fnWrite();
     }
-    if (WriteToFile(strBytes))
-        m_nRunBytes += strBytes.size();
+    fnWrite();
 }
 
 bool CClientLog::WriteToFile(const std::string& strBytes)

@@ -73,8 +73,8 @@ private:
     void HandleMessages();
     // Appends the bytes; false when the file could not be opened or written.
     static bool WriteToFile(const std::string& strBytes);
-    // Writes one queued entry of the run, the first being its header, within the run's cap.
-    void WriteRunLine(const TKtvString<char>& strText, bool bHeader);
+    // Writes queued entries of the run, the first being its header when bHeader, within the run's cap.
+    void WriteRunLines(const std::deque<TKtvString<char>>& batch, bool bHeader);
     void StopWriter();
 
     std::recursive_mutex m_mtxQueue;
@@ -88,4 +88,5 @@ private:
     bool m_bPreprocessed = false;
     uint64_t m_nRunBytes = 0; // bytes this run wrote (the writer thread's alone)
     bool m_bRunCapped = false;
+    bool m_bWriterWaiting = false; // the writer found nothing to write and waits for the data event
 };

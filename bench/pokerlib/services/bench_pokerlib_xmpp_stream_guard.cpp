@@ -8,6 +8,10 @@
 //   the bound and closes the stream at twice the bound).
 // The reads stop where the guard closes the stream, and the bare scan reads as many. Every read but the first and
 // the last is the same warm block, as the connection's read buffer is.
+// The long stanza's growth from 1 to 10 MiB misses the goal with its bare baseline: the guard runs at about 1.05x
+// the bare scan at both sizes, and the bare scan itself grows 15-18x, as the 10 MiB text handed on is a fresh buffer
+// faulted in (and zeroed) for every stanza and, with the pieces it is joined from, no longer fits the cache, while
+// the 1 MiB one is reused warm from the heap. That is the copy any reader handing on the whole stanza makes.
 
 #include <benchmark/benchmark.h>
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -266,6 +267,23 @@ TEST_F(ClientLogWriterTest, TheFileIsReadableByTheUserAlone)
         EXPECT_EQ(fs::status(m_file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
             << c.pszName;
         CClientLog::GetInstance().Destroy();
+    }
+}
+
+// A writer that drained its queue waits; the next line alone must wake it (Flush would wake it itself, so the
+// file is watched instead).
+TEST_F(ClientLogWriterTest, ALineAfterTheWriterWentIdleIsWrittenWithoutAFlush)
+{
+    for (int nRound = 0; nRound < 3; ++nRound) {
+        CClientLog::GetInstance().Write("before idle");
+        ASSERT_TRUE(CClientLog::GetInstance().Flush());
+        const std::string strLine = "after idle " + std::to_string(nRound);
+        CClientLog::GetInstance().Write(strLine.c_str());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (ReadFile(m_file).find("] " + strLine + "\r\n") == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_NE(std::string::npos, ReadFile(m_file).find("] " + strLine + "\r\n")) << nRound;
     }
 }
 

@@ -122,6 +122,7 @@ bool CKtvCachedFilesService::StartService()
         varIndex = CKtvVariant(CKtvVariant::VariantMap{});
     DropUnusableEntries(varIndex);
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> index(m_mutexIndex);
     m_strBaseUrl = strBaseUrl;
     m_varIndex = std::move(varIndex);
     m_bStarted = true;
@@ -385,7 +386,7 @@ void CKtvCachedFilesService::OnCompletedAlive(CKtvHttpListener2* pListener, int 
         return;
     // The copy the server confirmed is gone: forget it and fetch it whole once.
     {
-        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        std::lock_guard<std::mutex> index(m_mutexIndex);
         if (m_varIndex.GetType() == CKtvVariant::Type::MAP)
             m_varIndex.AsMap().erase(answer.strCacheName);
     }
@@ -430,7 +431,7 @@ TKtvString<char> CKtvCachedFilesService::StoreDownload(CKtvHttpListener2* pListe
     CKtvAtomicFileWriter writer(strPath);
     const bool bWritten = writer.IsOpen() && writer.Write(vecBody.data(), vecBody.size()) && writer.Commit();
     {
-        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        std::lock_guard<std::mutex> index(m_mutexIndex);
         if (m_varIndex.GetType() != CKtvVariant::Type::MAP)
             m_varIndex = CKtvVariant(CKtvVariant::VariantMap{});
         CKtvVariant::VariantMap& mapIndex = m_varIndex.AsMap();
@@ -460,7 +461,7 @@ void CKtvCachedFilesService::OnErrorAlive(CKtvHttpListener2* pListener, int nHtt
     if (nHttpStatus == 404) {
         bool bForgot = false;
         {
-            std::lock_guard<std::recursive_mutex> lock(m_mutex);
+            std::lock_guard<std::mutex> index(m_mutexIndex);
             if (m_varIndex.GetType() == CKtvVariant::Type::MAP)
                 bForgot = m_varIndex.AsMap().erase(answer.strCacheName) != 0;
         }
@@ -492,6 +493,7 @@ void CKtvCachedFilesService::DropUnusableEntries(CKtvVariant& varIndex)
 
 bool CKtvCachedFilesService::FindIndexEntry(const TKtvString<char>& strCacheName, SIndexEntry& entry) const
 {
+    std::lock_guard<std::mutex> index(m_mutexIndex);
     const CKtvVariant* pEntry = dbread::Find(m_varIndex, strCacheName.c_str());
     return pEntry && ReadEntry(*pEntry, entry);
 }
@@ -552,8 +554,13 @@ void CKtvCachedFilesService::WriteIndex()
             CKtvVariant varSnapshot;
             TKtvString<char> strIndexFile;
             {
-                std::lock_guard<std::recursive_mutex> lock(m_mutex);
+                // The copy is made under the index's own lock: requests that join or start a download meanwhile
+                // do not wait for it.
+                std::lock_guard<std::mutex> index(m_mutexIndex);
                 varSnapshot = m_varIndex;
+            }
+            {
+                std::lock_guard<std::recursive_mutex> lock(m_mutex);
                 strIndexFile = m_strIndexFile;
             }
             if (!strIndexFile.empty())

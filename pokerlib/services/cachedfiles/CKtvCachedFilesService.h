@@ -110,8 +110,10 @@ private:
     CKtvVariant m_varIndex;
     TKtvString<char> m_strBaseUrl;
     std::atomic<bool> m_bStarted{false};
-    // Guards the index, the base URL and the pending map; no file is read or written under it.
+    // Guards the base URL and the pending map; no file is read or written under it.
     mutable std::recursive_mutex m_mutex;
+    // Guards the index alone, taken after m_mutex where both are held.
+    mutable std::mutex m_mutexIndex;
     std::map<long long, SPending> m_mapPending;
 
     std::mutex m_mutexIndexWriter;

@@ -43,7 +43,10 @@ void CXmppStreamGuard::EndStanza(std::string& strOut)
         size_t nHeld = m_strStanza.size();
         for (const std::string& strRun : m_vecStanzaRuns)
             nHeld += strRun.size();
-        strOut.reserve(strOut.size() + nHeld);
+        // Grown once, with room for the rest of the current read too (one byte out at most per byte in), so a
+        // stanza after this one in the same read does not regrow the text just joined.
+        if (strOut.capacity() - strOut.size() < nHeld)
+            strOut.reserve(strOut.size() + nHeld + m_nFeedBytes);
         for (const std::string& strRun : m_vecStanzaRuns)
             strOut += strRun;
         strOut += m_strStanza;
@@ -62,6 +65,7 @@ void CXmppStreamGuard::EndStanza(std::string& strOut)
 {
     if (!m_strCloseReason.empty())
         return eVerdict::eClose;
+    m_nFeedBytes = data.size();
     for (size_t i = 0; i < data.size(); ++i) {
         const char c = data[i];
         if ((m_eState == eState::eText && c != '<') || (m_eState == eState::eQuoted && c != m_cQuote)) {

@@ -59,6 +59,7 @@ private:
     // Joined once when the stanza is whole, a long stanza is copied twice, never regrown from the start.
     std::vector<std::string> m_vecStanzaRuns;
     std::string m_strStanza;
+    size_t m_nFeedBytes = 0; // the size of the read Feed is taking
     size_t m_nDropped = 0;
     std::string m_strCloseReason;
 };

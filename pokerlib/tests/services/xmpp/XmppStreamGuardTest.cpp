@@ -188,3 +188,26 @@ TEST(XmppStreamGuardTest, LongRunsHeldInPiecesComeOutAsReadsOfOneByteDo)
     for (const size_t nChunk : {size_t(4095), size_t(4096), size_t(5000), size_t(1) << 16, size_t(1) << 20})
         EXPECT_TRUE(fnFeed(nChunk) == vecPlain) << nChunk;
 }
+
+TEST(XmppStreamGuardTest, ALongStanzaJoinedIsNotRegrownByAStanzaAfterItInTheSameRead)
+{
+    // A long stanza held in pieces is joined when its last read ends it; what follows it in that read is appended
+    // to the same text, which must have room for it rather than be copied again into a buffer twice its size.
+    CXmppStreamGuard guard;
+    std::string strOut;
+    ASSERT_EQ(guard.Feed(kHeader + "<message><body>", strOut), Verdict::eOk);
+    const std::string strBlock(16384, 'a');
+    for (int i = 0; i < 64; ++i) {
+        strOut.clear();
+        ASSERT_EQ(guard.Feed(strBlock, strOut), Verdict::eOk);
+        ASSERT_TRUE(strOut.empty());
+    }
+    const std::string strLast = "</body></message><presence/><iq id='1'/>";
+    ASSERT_EQ(guard.Feed(strLast, strOut), Verdict::eOk);
+    std::string strExpected = "<message><body>";
+    for (int i = 0; i < 64; ++i)
+        strExpected += strBlock;
+    strExpected += strLast;
+    EXPECT_TRUE(strOut == strExpected);
+    EXPECT_LE(strOut.capacity(), strExpected.size() + strLast.size());
+}
