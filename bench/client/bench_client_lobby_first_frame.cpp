@@ -10,7 +10,9 @@
 // anew from the same sections of the bundle's lobby definition as plain display objects with no lobby code, each
 // object shown or hidden as its counterpart on the lobby's stages is (the counters "lobby_shown" and "bare_shown"
 // count the shown objects of each: the pages the lobby's code fills in are not in the sections). Each frame's passes
-// run as its command buffer commits, so the times include the stand-in GPU's drawing.
+// run as its command buffer commits, so the times include the stand-in GPU's drawing. Only the lobby measured is on
+// the root window: the re-login's lobby is made for its own runs and let go before the first logins' (it was once
+// made ahead of both, so that every first-login frame drew its stages too, about twice the objects of one lobby).
 
 #include <benchmark/benchmark.h>
 
@@ -285,14 +287,26 @@ int RunWithLobby(int argc, char** argv)
     standin::headless::SetDisplayLinkMode(standin::headless::DisplayLinkMode::Manual);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ktvbench::CheckWindowDraws(bare.Window(), "the bare window");
-    benchmark::RegisterBenchmark(FIRST_LOGIN_NAME, [&bare](benchmark::State& state) { FirstLoginFrame(state, bare); })
+    // The re-login's lobby, made for the re-login's runs and let go before each run of first logins: a lobby logged
+    // in on the same window would have its stages drawn in every first-login frame too. The runs are interleaved.
+    std::unique_ptr<ktvbench::CBenchLobbyModule> upLobby;
+    benchmark::RegisterBenchmark(FIRST_LOGIN_NAME,
+                                 [&bare, &upLobby](benchmark::State& state) {
+                                     upLobby.reset();
+                                     FirstLoginFrame(state, bare);
+                                 })
         ->Iterations(FIRST_LOGIN_TURNS)
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
-    ktvbench::CBenchLobbyModule lobby(MakeLobby);
-    lobby.LogIn();
-    ktvbench::CheckWindowDraws(RootStub(), "the lobby's window");
-    benchmark::RegisterBenchmark(RELOGIN_NAME, [&lobby](benchmark::State& state) { ReloginFrame(state, lobby); })
+    benchmark::RegisterBenchmark(RELOGIN_NAME,
+                                 [&upLobby](benchmark::State& state) {
+                                     if (!upLobby) {
+                                         upLobby = std::make_unique<ktvbench::CBenchLobbyModule>(MakeLobby);
+                                         upLobby->LogIn();
+                                         ktvbench::CheckWindowDraws(RootStub(), "the lobby's window");
+                                     }
+                                     ReloginFrame(state, *upLobby);
+                                 })
         ->Iterations(RELOGIN_TURNS)
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,8 @@
 #include "pokerlib/db/DBValueReaders.h"
 
+#include <algorithm>
 #include <limits>
+#include <string>
 
 #include "shared/defparser/CKtvDefinitionParser2.h"
 
@@ -15,6 +17,34 @@ const CKtvVariant* Find(const CKtvVariant& map, const char* pszKey)
     const CKtvVariant::VariantMap& entries = map.AsMap();
     auto it = entries.find(TKtvString<char>(pszKey));
     return it == entries.end() ? nullptr : it->second.get();
+}
+
+void FindEach(const CKtvVariant& map, std::span<const std::string_view> keys, std::span<const CKtvVariant*> values)
+{
+    // Up to this many entries one walk with in-place compares costs less than a search, with its key made, per key.
+    constexpr size_t WALKED_ENTRIES = 8;
+    const size_t nKeys = std::min(keys.size(), values.size());
+    std::fill(values.begin(), values.end(), nullptr);
+    if (map.GetType() != Type::MAP)
+        return;
+    const CKtvVariant::VariantMap& entries = map.AsMap();
+    if (entries.size() > WALKED_ENTRIES) {
+        for (size_t i = 0; i < nKeys; ++i)
+            if (const auto it = entries.find(TKtvString<char>(std::string(keys[i]))); it != entries.end())
+                values[i] = it->second.get();
+        return;
+    }
+    size_t nFound = 0;
+    for (const auto& [strName, spValue] : entries) {
+        const std::string_view name(strName.data(), strName.size());
+        for (size_t i = 0; i < nKeys; ++i) // a key asked twice fills both places
+            if (!values[i] && name == keys[i]) {
+                values[i] = spValue.get();
+                ++nFound;
+            }
+        if (nFound == nKeys)
+            return;
+    }
 }
 
 int32_t Int(const CKtvVariant* pValue, int32_t nDefault) { return IsScalar(pValue) ? pValue->AsInt() : nDefault; }

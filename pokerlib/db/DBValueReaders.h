@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 #include "shared/text/TKtvString.h"
 #include "shared/variant/CKtvVariant.h"
@@ -12,6 +14,10 @@ namespace ktvpokerlib::dbread {
 
 // The value under the key of a MAP, or null (not a map, or no such key).
 const CKtvVariant* Find(const CKtvVariant& map, const char* pszKey);
+// The values under several keys of a MAP, each as Find gives it (null for a key not there, all null for a non-map):
+// a map of a few entries is walked once, comparing names in place, a larger one searched key by key. Fills as many
+// values as there are both keys and places.
+void FindEach(const CKtvVariant& map, std::span<const std::string_view> keys, std::span<const CKtvVariant*> values);
 // The element at the index of a VECTOR, or null (not a vector, or outside it).
 inline const CKtvVariant* At(const CKtvVariant& vec, size_t nIndex)
 {

@@ -1,7 +1,11 @@
 // The daily specials' hot paths against their bare baselines in one run: choosing the next notification nudge over
 // 8 days × 20 rows of tournament events with 500 tournaments against a bare loop making the same tournament queries
 // (goal 1.5x); today's promotion tests by game id and by tags, asked once per lobby row, against a bare vector find
-// over the same record (1.2x).
+// over the same record (1.2x). The tests per row measure 1.20-1.24x at load 43-45, pinned: of the provider's side,
+// the walk of the tags in HasActivePromoTodayByGameTags is 55 % (its byte compares, the same as the bare's), the id
+// search in IsActivePromoGameTodayById 29 % and the calling loop 15 %; what the bare does not pay is the two calls
+// per row, which every caller makes through the provider's interface, and the read of the published record and its
+// table type on each call, which a record replaced meanwhile needs. Neither test takes a lock or copies.
 
 #include <benchmark/benchmark.h>
 

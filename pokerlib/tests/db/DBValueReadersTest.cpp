@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 
@@ -54,6 +60,36 @@ TEST(DBValueReadersTest, FindAndAtAnswerNullOutsideTheirContainer)
     EXPECT_EQ(dbread::Int(dbread::Find(*dbread::At(array, 2), "k")), 3);
     EXPECT_EQ(dbread::VectorSize(dbread::At(array, 1)), 1u);
     EXPECT_EQ(dbread::VectorSize(nullptr), 0u);
+}
+
+// The walk of a small map and the search of a larger one give for each key what Find gives: maps of 0 to 12
+// entries whose names share prefixes, keys present and absent, repeated, and more keys than places.
+TEST(DBValueReadersTest, FindEachGivesWhatFindGivesForEveryKey)
+{
+    const std::string_view names[] = {"a", "al", "alias", "aliasx", "amount", "initials", "b", "id", "", "z"};
+    std::mt19937 random(20270103);
+    for (int nWorld = 0; nWorld < 400; ++nWorld) {
+        CKtvVariant map(CKtvVariant::VariantMap{});
+        const int nEntries = static_cast<int>(random() % 13);
+        for (int i = 0; i < nEntries; ++i) {
+            const std::string_view name = names[random() % std::size(names)];
+            map.AddToMap(std::string(name).c_str(), CKtvVariant(static_cast<int32_t>(i)));
+        }
+        std::vector<std::string_view> vecKeys(1 + random() % 4);
+        for (std::string_view& key : vecKeys)
+            key = names[random() % std::size(names)];
+        const size_t nPlaces = vecKeys.size() - (random() % 4 == 0 ? 1 : 0);
+        std::vector<const CKtvVariant*> vecValues(nPlaces, &map);
+        dbread::FindEach(map, vecKeys, vecValues);
+        SCOPED_TRACE(testing::Message() << "world " << nWorld << ", " << map.AsMap().size() << " entries");
+        for (size_t i = 0; i < nPlaces; ++i)
+            EXPECT_EQ(vecValues[i], dbread::Find(map, std::string(vecKeys[i]).c_str())) << "key \"" << vecKeys[i] << '"';
+    }
+    const CKtvVariant array = Json(R"([{"alias":1}])");
+    const std::string_view key[] = {"alias"};
+    const CKtvVariant* apValue[] = {&array};
+    dbread::FindEach(array, key, apValue);
+    EXPECT_EQ(apValue[0], nullptr); // not a map
 }
 
 TEST(DBValueReadersTest, ParsesHexStrictly)

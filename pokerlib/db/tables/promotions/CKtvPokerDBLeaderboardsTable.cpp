@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
 #include "pokerlib/db/CKtvPokerDBAnnouncer.h"
@@ -24,6 +26,8 @@ namespace {
 using Lock = std::lock_guard<std::recursive_mutex>;
 using ULock = std::unique_lock<std::recursive_mutex>;
 constexpr int SIT_AND_GO_TABLE_TYPE = 2;
+// The entries of a standing in a details answer, in the order StoreDetails reads them.
+constexpr std::string_view PLAYER_FIELDS[] = {"alias", "initials", "amount"};
 
 uint64_t Now() { return static_cast<uint64_t>(std::max<int64_t>(CDateTimeUtil::GetTimestamp(), 0)); }
 
@@ -535,9 +539,12 @@ bool CKtvPokerDBLeaderboardsTable::StoreDetails(const CKtvVariant& answer)
             SLeaderboardStandingRecord& standing = vecPlayers[i];
             standing.m_iPosition = static_cast<int32_t>(std::min<size_t>(i + 1, INT32_MAX));
             if (const CKtvVariant* pPlayer = dbread::At(*pPlayers, i); dbread::IsMap(pPlayer)) {
-                standing.m_strAlias = dbread::String(dbread::Find(*pPlayer, "alias"));
-                standing.m_strInitials = dbread::String(dbread::Find(*pPlayer, "initials"));
-                standing.m_uAmount = dbread::UInt(dbread::Find(*pPlayer, "amount"));
+                // A standing holds a few entries: its three read in one walk.
+                const CKtvVariant* apFields[std::size(PLAYER_FIELDS)] = {};
+                dbread::FindEach(*pPlayer, PLAYER_FIELDS, apFields);
+                standing.m_strAlias = dbread::String(apFields[0]);
+                standing.m_strInitials = dbread::String(apFields[1]);
+                standing.m_uAmount = dbread::UInt(apFields[2]);
             }
         }
     }
