@@ -2,8 +2,8 @@
 // time: the juggler advanced, the layout and the stage drawn), against the frames of the same stage and popup
 // standing still, in the same run (goal 1.2x). The popup's rows are filled once a showing, never a frame: the
 // requests that start a slide are made between the timed turns.
-// Measured 1.43-1.54x at load 37-45 (1.62-1.75x before a step read its owner, update callback and cycle end
-// under the tween's one lock instead of five lock pairs). The profile of the slide's extra: the tween's step (its
+// Measured 1.43-1.60x at load 17-45 (1.69-1.75x in the same runs before a step read its owner, update callback
+// and cycle end under the tween's one lock instead of five lock pairs). The profile of the slide's extra: the tween's step (its
 // clock and owner under the tween's lock, the stage's write lock, the target's margin set and its layout request
 // and invalidation, the completion event at the slide's end) about 12 % of both frames' samples, the completion
 // a fifth of it; the juggler's pass around it (its queues' and entries' locks, the step's begin and end) about
