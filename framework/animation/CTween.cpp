@@ -191,10 +191,14 @@ void CTween::AdvanceTime(long long ms)
         SStep step;
         if (!MoveClock(ms, step))
             return;
-        if (step.fnStart)
+        if (step.fnStart) {
             step.fnStart(step.varStartArgs);
+            std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
+            ReadOwner(step); // the callback may have given the tween another lock
+        }
 
-        const EUpdate update = UpdateProperties();
+        const EUpdate update = UpdateProperties(step);
+        step.spOwner.reset(); // let go after the write lock, before any callback
         if (update == EUpdate::DROPPED)
             return; // removed while this step waited for the write lock: nothing more of it
         if (update == EUpdate::LOCK_OWNER_GONE) {
@@ -202,26 +206,18 @@ void CTween::AdvanceTime(long long ms)
             DispatchEventWith(CEvent::EVENT_REMOVE_FROM_JUGGLER, false, nullptr);
             return;
         }
-        if (update == EUpdate::TARGET_GONE)
+        if (update == EUpdate::TARGET_GONE) {
             DispatchEventWith(CEvent::EVENT_REMOVE_FROM_JUGGLER, false, nullptr);
-
-        AnimationCallback fnUpdate;
-        CKtvVariant varUpdateArgs;
-        {
             std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
-            if (m_fnUpdate) {
-                fnUpdate = m_fnUpdate;
-                varUpdateArgs = m_varUpdateArgs;
-            }
+            ReadStepEnd(step);
         }
-        if (fnUpdate)
-            fnUpdate(varUpdateArgs);
-        bool bCycleEnded = false;
-        {
+        if (step.fnUpdate) {
+            step.fnUpdate(step.varUpdateArgs);
+            // The callback may have moved the clock (a reset, a finish by hand): the cycle's end is read anew.
             std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
-            bCycleEnded = step.previous < m_llTotalTime && m_llCurrentTime >= m_llTotalTime;
+            step.bCycleEnded = step.previous < m_llTotalTime && m_llCurrentTime >= m_llTotalTime;
         }
-        if (bCycleEnded && EndCycle())
+        if (step.bCycleEnded && EndCycle())
             return; // completed: time beyond the end is dropped
 
         // Nothing of this cycle was left to spend (a tween finished by hand and advanced again): stop here
@@ -230,6 +226,22 @@ void CTween::AdvanceTime(long long ms)
             return;
         ms -= step.remaining;
     }
+}
+
+void CTween::ReadOwner(SStep& step) const
+{
+    step.pOwner = m_writeLockOwner.pOwner;
+    step.bOwnerWatched = m_writeLockOwner.bWatched;
+    step.spOwner = m_writeLockOwner.wpOwner.lock();
+}
+
+void CTween::ReadStepEnd(SStep& step) const
+{
+    if (m_fnUpdate) {
+        step.fnUpdate = m_fnUpdate;
+        step.varUpdateArgs = m_varUpdateArgs;
+    }
+    step.bCycleEnded = step.previous < m_llTotalTime && m_llCurrentTime >= m_llTotalTime;
 }
 
 bool CTween::MoveClock(long long ms, SStep& step)
@@ -242,6 +254,7 @@ bool CTween::MoveClock(long long ms, SStep& step)
     if (m_llCurrentTime <= 0)
         return false; // the delay is still running
     step.remaining = m_llTotalTime - step.previous;
+    ReadOwner(step);
     if (m_nCurrentCycle < 0 && step.previous <= 0) {
         ++m_nCurrentCycle;
         step.fnStart = m_fnStart;
@@ -270,13 +283,13 @@ void CTween::SetWriteLock(IDisplayObject* pLockOwner)
     owner.pOwner = pLockOwner;
     owner.wpOwner = WeakOwner(pLockOwner);
     owner.bWatched = !owner.wpOwner.expired();
-    std::lock_guard<std::mutex> lock(m_mtxWriteLockOwner);
+    std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
     m_writeLockOwner = std::move(owner);
 }
 
 CTween::SWriteLockOwner CTween::WriteLockOwner() const
 {
-    std::lock_guard<std::mutex> lock(m_mtxWriteLockOwner);
+    std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
     return m_writeLockOwner;
 }
 
@@ -290,14 +303,12 @@ bool CTween::IsDropped() const
     return m_bDropped;
 }
 
-CTween::EUpdate CTween::UpdateProperties()
+CTween::EUpdate CTween::UpdateProperties(SStep& step)
 {
-    const SWriteLockOwner owner = WriteLockOwner();
-    // Held for the step, so the owner cannot go while its lock is taken; released after the lock.
-    const std::shared_ptr<const void> spOwner = owner.wpOwner.lock();
-    if (owner.bWatched && !spOwner)
+    // The step holds the owner, so it cannot go while its lock is taken; the step lets go after the lock.
+    if (step.bOwnerWatched && !step.spOwner)
         return EUpdate::LOCK_OWNER_GONE;
-    CWriteLock writeLock(owner.pOwner);
+    CWriteLock writeLock(step.pOwner);
     // Checked under the write lock: whoever dropped the tween while holding it has the last word on the target.
     if (m_bDropped)
         return EUpdate::DROPPED;
@@ -319,6 +330,7 @@ CTween::EUpdate CTween::UpdateProperties()
             value = std::floor(value + 0.5);
         spTarget->SetPropertyValue(m_vecProperties[i], CKtvVariant(value));
     }
+    ReadStepEnd(step);
     return EUpdate::WRITTEN;
 }
 

@@ -69,19 +69,37 @@ public:
 private:
     // Whether the running cycle is the last one (a negative count counts as 1); under the tween's lock.
     bool IsLastCycle() const { return m_nRepeatCount == 1 || m_nRepeatCount < 0; }
-    // What one step of the clock found: the time before it, the time its cycle had left, and the start callback
-    // to call when the step began the first cycle.
+    // The write lock's owner; when shared pointers hold it, a weak reference to it as well.
+    struct SWriteLockOwner {
+        IDisplayObject* pOwner = nullptr;
+        std::weak_ptr<const void> wpOwner;
+        bool bWatched = false;
+    };
+    // What one step found: the time before it, the time its cycle had left, the start callback to call when the
+    // step began the first cycle and the write lock's owner, held when watched (read with the clock); once the
+    // properties are written, the update callback and whether the cycle ended, read under the same lock.
     struct SStep {
         long long previous = 0;
         long long remaining = 0;
         AnimationCallback fnStart;
         CKtvVariant varStartArgs;
+        IDisplayObject* pOwner = nullptr;
+        std::shared_ptr<const void> spOwner;
+        bool bOwnerWatched = false;
+        AnimationCallback fnUpdate;
+        CKtvVariant varUpdateArgs;
+        bool bCycleEnded = false;
     };
     // Moves the clock by ms under the tween's lock; false when the tween is finished or still in its delay.
     bool MoveClock(long long ms, SStep& step);
     enum class EUpdate { WRITTEN, TARGET_GONE, DROPPED, LOCK_OWNER_GONE };
-    // Sets every property to its eased value at the current time, unless the target is gone or the tween dropped.
-    EUpdate UpdateProperties();
+    // Sets every property to its eased value at the current time, unless the target is gone or the tween dropped;
+    // once written, reads the step's update callback and cycle end under the same lock.
+    EUpdate UpdateProperties(SStep& step);
+    // Reads the write lock's owner into the step; under the tween's lock.
+    void ReadOwner(SStep& step) const;
+    // Reads the update callback and whether the step ended its cycle; under the tween's lock.
+    void ReadStepEnd(SStep& step) const;
     // At the end of a cycle: completes the tween on its last cycle (true), otherwise starts the next one.
     bool EndCycle();
     // Copies the complete callback, asks the juggler to let go and calls the copy, which may reuse the tween.
@@ -89,19 +107,12 @@ private:
 
     std::weak_ptr<IDisplayObject> m_wpTarget;
     std::atomic<const IDisplayObject*> m_pTargetAddress{nullptr};
-    // The write lock's owner; when shared pointers hold it, a weak reference to it as well.
-    struct SWriteLockOwner {
-        IDisplayObject* pOwner = nullptr;
-        std::weak_ptr<const void> wpOwner;
-        bool bWatched = false;
-    };
     SWriteLockOwner WriteLockOwner() const;
-    mutable std::mutex m_mtxWriteLockOwner;
-    SWriteLockOwner m_writeLockOwner;
     std::atomic<bool> m_bDropped{false};
     // Guards everything below: the message thread sets a tween up or resets it while the render thread's
     // juggler steps it. Never held while a callback runs or while the write lock is taken.
     mutable std::recursive_mutex m_mtxProperties;
+    SWriteLockOwner m_writeLockOwner;
     long long m_llTotalTime = 1;
     long long m_llCurrentTime = 0;
     long long m_llDelay = 0;

@@ -5,7 +5,10 @@
 // objects once, measuring and laying each out with its scale and rotation as a layout pass would, and draws them
 // with the shown page on the same driver (goal 2x): a frame is not shown until it is drawn, so a bare loop that
 // only placed its objects would leave out half of the frame's required work (the accordion draws 11 quads a
-// frame, the ten bookmarks and the page).
+// frame, the ten bookmarks and the page). Each bare quad is drawn through its own transformation, as the
+// accordion draws each child: drawn untransformed, all eleven landed at the origin unscaled and unrotated, not
+// the frame the accordion shows, and the bare left out the matrix work (about a quarter of the frame's samples)
+// that putting them in place takes (2.14x against that bare).
 // Second: a 520-pixel tab strip of 60 items of 100 pixels relaid out on a new selection (SetSelectedItemPosition,
 // which lays the strip out at once), against a bare loop measuring and placing five items, the three between the
 // two navigation items asked of the provider for the selection's page, and announcing the selection with an event
@@ -105,10 +108,18 @@ struct SAccordion {
             scale *= 0.95f;
         }
         support->StartRender();
-        barePage->Render(support.get(), 1.0f);
+        DrawPlaced(barePage);
         for (const auto& object : bare)
-            object->Render(support.get(), 1.0f);
+            DrawPlaced(object);
         support->FinishQuadBatch();
+    }
+    // Draws the object where its position, scale and rotation put it, as a container draws each child.
+    void DrawPlaced(const std::shared_ptr<IDisplayObject>& object)
+    {
+        support->PushMatrix();
+        support->TransformMatrix(object.get());
+        object->Render(support.get(), 1.0f);
+        support->PopMatrix();
     }
 };
 

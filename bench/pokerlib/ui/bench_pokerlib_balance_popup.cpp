@@ -2,13 +2,14 @@
 // time: the juggler advanced, the layout and the stage drawn), against the frames of the same stage and popup
 // standing still, in the same run (goal 1.2x). The popup's rows are filled once a showing, never a frame: the
 // requests that start a slide are made between the timed turns.
-// Measured 1.62-1.67x at load 20-25: a still frame about 480 ns, a sliding one about 800 ns. The profile of the
-// slide's extra: the tween's step (its clock, its write-lock owner, the stage's write lock, the target's margin set
-// and the completion event at the slide's end) about 27 % of the sliding frame, with six lock pairs; the juggler's
-// pass around it (its queues' and entries' locks, the step's begin and end) about 15 %, most of it paid by the still
-// frame too; the layout and drawing both frames make are the rest, about half of them dynamic casts of the stage's
-// measure and layout passes. The slide's locks are what lets the render thread step a margin the message thread
-// lays out.
+// Measured 1.43-1.60x at load 17-45 (1.69-1.75x in the same runs before a step read its owner, update callback
+// and cycle end under the tween's one lock instead of five lock pairs). The profile of the slide's extra: the tween's step (its
+// clock and owner under the tween's lock, the stage's write lock, the target's margin set and its layout request
+// and invalidation, the completion event at the slide's end) about 12 % of both frames' samples, the completion
+// a fifth of it; the juggler's pass around it (its queues' and entries' locks, the step's begin and end) about
+// 15 %, most of it paid by the still frame too; the layout and drawing both frames make are the rest, about half
+// of them dynamic casts of the stage's measure and layout passes. The slide's locks are what lets the render
+// thread step a margin the message thread lays out.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -586,6 +586,40 @@ TEST(TweenWriteLock, ReadsAndWritesHappenUnderTheLockOnlyWhenGiven)
     }
 }
 
+// What a step's callbacks change is what the rest of the step uses: a lock given by the start callback covers
+// the first writes, and a clock rewound by the last step's update callback leaves the cycle running.
+TEST(TweenWriteLock, AStepUsesWhatItsCallbacksChanged)
+{
+    CProbeLockOwner owner;
+    auto spTarget = std::make_shared<CLockProbingObject>(owner);
+    spTarget->Define("x", 0.0);
+    auto spTween = std::make_shared<CTween>(spTarget, 100);
+    spTween->Animate("x", CKtvVariant(10.0));
+    spTween->RegisterStartCallback([&](const CKtvVariant&) { spTween->SetWriteLock(&owner); }, CKtvVariant());
+    spTween->AdvanceTime(50);
+    ASSERT_FALSE(spTarget->m_vecHeld.empty());
+    for (const bool bHeld : spTarget->m_vecHeld)
+        EXPECT_TRUE(bHeld) << "the lock given at the start covers the first step";
+
+    int nCompletes = 0;
+    spTween->RegisterCompleteCallback([&](const CKtvVariant&) { ++nCompletes; }, CKtvVariant());
+    bool bRewound = false;
+    spTween->RegisterUpdateCallback(
+        [&](const CKtvVariant&) {
+            if (!bRewound && spTween->IsComplete()) {
+                bRewound = true;
+                spTween->SetDelay(spTween->GetDelay() + 100); // back by 100 ms: the cycle is not over
+            }
+        },
+        CKtvVariant());
+    spTween->AdvanceTime(50);
+    EXPECT_TRUE(bRewound);
+    EXPECT_EQ(nCompletes, 0) << "the end is read after the update callback";
+    EXPECT_FALSE(spTween->IsComplete());
+    spTween->AdvanceTime(200);
+    EXPECT_EQ(nCompletes, 1);
+}
+
 // A thread that holds the lock is never interleaved with a step: the step waits for it, then writes.
 TEST(TweenWriteLock, AStepWaitsForTheLockHolder)
 {
