@@ -135,7 +135,8 @@ protected:
     // Server messages (the "data" map of a 108996 record) by kind.
     virtual int OnMessageXmppMessageHandler(const CKtvVariant& payload);
     virtual void HandleHandMessage(const CKtvObject& message, const TKtvString<char>& strTag);
-    virtual void HandleEventMessage(const CKtvObject& message);
+    // The message is shared read-only with every table it goes to.
+    virtual void HandleEventMessage(const std::shared_ptr<const CKtvObject>& spMessage);
     virtual bool HandleServerGetBuyInsMsg(const CKtvVariant& message);
     virtual bool HandleServerHelloInitMsg(const CKtvVariant& message, const TKtvString<char>& strSender);
     virtual bool HandleServerLeaveMsg(const CKtvVariant& message);

@@ -59,6 +59,14 @@ bool IsAnswerOf(const CKtvVariant& message, const char* pszSecond, const char* p
     return pFirst && pSecond && pSecond->AsString() == pszSecond && (!pszFirst || pFirst->AsString() == pszFirst);
 }
 
+// The object's parameter of that name, read in place; null when absent.
+const CKtvVariant* ParameterOf(const CKtvObject& object, const char* pszName)
+{
+    const CKtvObject::ParameterMap& parameters = object.GetParameters();
+    const auto it = parameters.find(TKtvString<char>(pszName));
+    return it == parameters.end() ? nullptr : it->second.get();
+}
+
 bool StartsWithRail(const TKtvString<char>& strInstance)
 {
     return strInstance.size() >= 2 && strInstance[0] == 'r' && strInstance[1] == 'l';
@@ -139,14 +147,14 @@ int CKtvPokerTablesManager::OnMessageXmppMessageHandler(const CKtvVariant& paylo
         HandleServerGetBuyInsMsg(data);
         return -1;
     }
-    const CKtvObject message(&data.AsMap());
     if (bHand) {
-        HandleHandMessage(message, strTag);
+        HandleHandMessage(CKtvObject(&data.AsMap()), strTag);
         return -1;
     }
     if (strTag == "trnupdate")
         return -1;
-    HandleEventMessage(message);
+    // Made once: a message for every table is the one object they all queue.
+    HandleEventMessage(std::make_shared<const CKtvObject>(&data.AsMap()));
     if (strTag == "hello") {
         HandleServerHelloInitMsg(data, dbread::String(Text(dbread::Find(data, "fromjid"))));
         SendMessageToUpdateVisibilityOfOpenActivatedTablesButton();
@@ -195,9 +203,10 @@ void CKtvPokerTablesManager::DeliverToTable(const TKtvString<char>& strInstance,
 
 void CKtvPokerTablesManager::HandleHandMessage(const CKtvObject& message, const TKtvString<char>& strTag)
 {
-    CKtvVariant payload;
-    if (!message.GetParameter("payLoad", payload) || payload.GetType() != Type::MAP)
+    const CKtvVariant* pPayload = ParameterOf(message, "payLoad");
+    if (!dbread::IsMap(pPayload))
         return;
+    const CKtvVariant& payload = *pPayload;
     // Every hand message names its table first in "p", except "lowbb", which has "instance".
     const CKtvVariant* pInstance = strTag == "lowbb" ? dbread::Find(payload, "instance")
                                                      : dbread::At(dbread::Find(payload, "p") ? *dbread::Find(payload, "p")
@@ -209,19 +218,19 @@ void CKtvPokerTablesManager::HandleHandMessage(const CKtvObject& message, const 
     DeliverToTable(pInstance->AsString(), message);
 }
 
-void CKtvPokerTablesManager::HandleEventMessage(const CKtvObject& message)
+void CKtvPokerTablesManager::HandleEventMessage(const std::shared_ptr<const CKtvObject>& spMessage)
 {
-    CKtvVariant payload;
-    if (!message.GetParameter("payLoad", payload) || payload.GetType() != Type::MAP)
+    const CKtvObject& message = *spMessage;
+    const CKtvVariant* pPayload = ParameterOf(message, "payLoad");
+    if (!dbread::IsMap(pPayload))
         return;
-    const CKtvVariant* pInstance = dbread::Find(payload, "instance");
+    const CKtvVariant* pInstance = dbread::Find(*pPayload, "instance");
     if (!pInstance) {
         // Every table gets the one message, which none of them changes.
-        const auto spShared = std::make_shared<const CKtvObject>(message);
         std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
         for (const auto& entry : m_mapTables)
             if (std::shared_ptr<IKtvPokerTable> spTable = entry.second->pTable.lock())
-                spTable->PushSharedServerMessage(spShared);
+                spTable->PushSharedServerMessage(spMessage);
         return;
     }
     if (!Text(pInstance))
