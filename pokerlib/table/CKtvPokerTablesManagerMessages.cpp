@@ -430,8 +430,9 @@ bool CKtvPokerTablesManager::HandleServerHelloInitMsg(const CKtvVariant& message
         return true;
     const TKtvString<char> strInstance = pInstance->AsString();
     std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
-    auto it = m_mapActiveTableRecords.find(strInstance);
-    if (it != m_mapActiveTableRecords.end()) {
+    // One descent finds the record or the place of the new one.
+    const auto it = m_mapActiveTableRecords.lower_bound(strInstance);
+    if (it != m_mapActiveTableRecords.end() && it->first == strInstance) {
         it->second.bWasOpened = true;
         return true;
     }
@@ -447,7 +448,7 @@ bool CKtvPokerTablesManager::HandleServerHelloInitMsg(const CKtvVariant& message
     // The answer to the hello of a table that is already open: the table was opened.
     const bool bExists = IsTableExistsByInstance(strInstance);
     record.bWasOpened = bExists;
-    m_mapActiveTableRecords.emplace(strInstance, record);
+    m_mapActiveTableRecords.emplace_hint(it, strInstance, record);
     // At the limit the record waits: the unopened-tables check opens it once a place is free.
     if (bExists || record.nTableKind != POKER_TABLE_TYPE_MTT || FreeTableSlots() <= 0)
         return true;
