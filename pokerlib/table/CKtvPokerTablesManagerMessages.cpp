@@ -147,14 +147,15 @@ int CKtvPokerTablesManager::OnMessageXmppMessageHandler(const CKtvVariant& paylo
         HandleServerGetBuyInsMsg(data);
         return -1;
     }
+    if (strTag == "trnupdate" && !bHand)
+        return -1;
+    // Made once: the table (or every table) queues this very object.
+    const auto spMessage = std::make_shared<const CKtvObject>(&data.AsMap());
     if (bHand) {
-        HandleHandMessage(CKtvObject(&data.AsMap()), strTag);
+        HandleHandMessage(spMessage, strTag);
         return -1;
     }
-    if (strTag == "trnupdate")
-        return -1;
-    // Made once: a message for every table is the one object they all queue.
-    HandleEventMessage(std::make_shared<const CKtvObject>(&data.AsMap()));
+    HandleEventMessage(spMessage);
     if (strTag == "hello") {
         HandleServerHelloInitMsg(data, dbread::String(Text(dbread::Find(data, "fromjid"))));
         SendMessageToUpdateVisibilityOfOpenActivatedTablesButton();
@@ -187,23 +188,25 @@ bool CKtvPokerTablesManager::HandleOtherUnhandledMessage(const TKtvString<char>&
     return false;
 }
 
-void CKtvPokerTablesManager::DeliverToTable(const TKtvString<char>& strInstance, const CKtvObject& message)
+void CKtvPokerTablesManager::DeliverToTable(const TKtvString<char>& strInstance,
+                                            const std::shared_ptr<const CKtvObject>& spMessage)
 {
     // Called with m_mutexTables held; a table's queue has its own lock and only posts to the table's window.
     CheckAndCleanMissedTableMessagesMap();
     auto it = m_mapTables.find(strInstance);
     if (it != m_mapTables.end()) {
         if (std::shared_ptr<IKtvPokerTable> spTable = it->second->pTable.lock())
-            spTable->PushServerMessage(message);
+            spTable->PushSharedServerMessage(spMessage);
         return;
     }
     if (!StartsWithRail(strInstance))
-        AddMessageIntoMissedTableMessagesMap(strInstance, message);
+        AddMessageIntoMissedTableMessagesMap(strInstance, *spMessage);
 }
 
-void CKtvPokerTablesManager::HandleHandMessage(const CKtvObject& message, const TKtvString<char>& strTag)
+void CKtvPokerTablesManager::HandleHandMessage(const std::shared_ptr<const CKtvObject>& spMessage,
+                                               const TKtvString<char>& strTag)
 {
-    const CKtvVariant* pPayload = ParameterOf(message, "payLoad");
+    const CKtvVariant* pPayload = ParameterOf(*spMessage, "payLoad");
     if (!dbread::IsMap(pPayload))
         return;
     const CKtvVariant& payload = *pPayload;
@@ -215,7 +218,7 @@ void CKtvPokerTablesManager::HandleHandMessage(const CKtvObject& message, const 
     if (!Text(pInstance))
         return;
     std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
-    DeliverToTable(pInstance->AsString(), message);
+    DeliverToTable(pInstance->AsString(), spMessage);
 }
 
 void CKtvPokerTablesManager::HandleEventMessage(const std::shared_ptr<const CKtvObject>& spMessage)
@@ -239,7 +242,7 @@ void CKtvPokerTablesManager::HandleEventMessage(const std::shared_ptr<const CKtv
     std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
     CheckAndCleanMissedTableMessagesMap();
     if (m_mapTables.count(strInstance) != 0 || !StartsWithRail(strInstance)) {
-        DeliverToTable(strInstance, message);
+        DeliverToTable(strInstance, spMessage);
         return;
     }
     OpenRailedTableFromEvent(message, strInstance);
