@@ -134,8 +134,9 @@ public:
 protected:
     // Server messages (the "data" map of a 108996 record) by kind.
     virtual int OnMessageXmppMessageHandler(const CKtvVariant& payload);
-    virtual void HandleHandMessage(const CKtvObject& message, const TKtvString<char>& strTag);
-    virtual void HandleEventMessage(const CKtvObject& message);
+    // The messages are shared read-only with the tables they go to.
+    virtual void HandleHandMessage(const std::shared_ptr<const CKtvObject>& spMessage, const TKtvString<char>& strTag);
+    virtual void HandleEventMessage(const std::shared_ptr<const CKtvObject>& spMessage);
     virtual bool HandleServerGetBuyInsMsg(const CKtvVariant& message);
     virtual bool HandleServerHelloInitMsg(const CKtvVariant& message, const TKtvString<char>& strSender);
     virtual bool HandleServerLeaveMsg(const CKtvVariant& message);
@@ -244,7 +245,7 @@ private:
     void ResumeBuyInEntry(const __SActiveTableRecord__& record);
     bool ReadBuyInEntry(const CKtvVariant& entry, __SActiveTableRecord__& record);
     bool OpenRailedTableFromEvent(const CKtvObject& message, const TKtvString<char>& strInstance);
-    void DeliverToTable(const TKtvString<char>& strInstance, const CKtvObject& message);
+    void DeliverToTable(const TKtvString<char>& strInstance, const std::shared_ptr<const CKtvObject>& spMessage);
     // The check's schedule: armed by a buy-ins answer, run early once every answer of the round has come.
     void ArmUnopenedTablesCheck(long long nDelayMs);
     void RunUnopenedTablesCheckIfComplete();

@@ -59,6 +59,14 @@ bool IsAnswerOf(const CKtvVariant& message, const char* pszSecond, const char* p
     return pFirst && pSecond && pSecond->AsString() == pszSecond && (!pszFirst || pFirst->AsString() == pszFirst);
 }
 
+// The object's parameter of that name, read in place; null when absent.
+const CKtvVariant* ParameterOf(const CKtvObject& object, const char* pszName)
+{
+    const CKtvObject::ParameterMap& parameters = object.GetParameters();
+    const auto it = parameters.find(TKtvString<char>(pszName));
+    return it == parameters.end() ? nullptr : it->second.get();
+}
+
 bool StartsWithRail(const TKtvString<char>& strInstance)
 {
     return strInstance.size() >= 2 && strInstance[0] == 'r' && strInstance[1] == 'l';
@@ -139,14 +147,15 @@ int CKtvPokerTablesManager::OnMessageXmppMessageHandler(const CKtvVariant& paylo
         HandleServerGetBuyInsMsg(data);
         return -1;
     }
-    const CKtvObject message(&data.AsMap());
+    if (strTag == "trnupdate" && !bHand)
+        return -1;
+    // Made once: the table (or every table) queues this very object.
+    const auto spMessage = std::make_shared<const CKtvObject>(&data.AsMap());
     if (bHand) {
-        HandleHandMessage(message, strTag);
+        HandleHandMessage(spMessage, strTag);
         return -1;
     }
-    if (strTag == "trnupdate")
-        return -1;
-    HandleEventMessage(message);
+    HandleEventMessage(spMessage);
     if (strTag == "hello") {
         HandleServerHelloInitMsg(data, dbread::String(Text(dbread::Find(data, "fromjid"))));
         SendMessageToUpdateVisibilityOfOpenActivatedTablesButton();
@@ -179,25 +188,28 @@ bool CKtvPokerTablesManager::HandleOtherUnhandledMessage(const TKtvString<char>&
     return false;
 }
 
-void CKtvPokerTablesManager::DeliverToTable(const TKtvString<char>& strInstance, const CKtvObject& message)
+void CKtvPokerTablesManager::DeliverToTable(const TKtvString<char>& strInstance,
+                                            const std::shared_ptr<const CKtvObject>& spMessage)
 {
     // Called with m_mutexTables held; a table's queue has its own lock and only posts to the table's window.
     CheckAndCleanMissedTableMessagesMap();
     auto it = m_mapTables.find(strInstance);
     if (it != m_mapTables.end()) {
         if (std::shared_ptr<IKtvPokerTable> spTable = it->second->pTable.lock())
-            spTable->PushServerMessage(message);
+            spTable->PushSharedServerMessage(spMessage);
         return;
     }
     if (!StartsWithRail(strInstance))
-        AddMessageIntoMissedTableMessagesMap(strInstance, message);
+        AddMessageIntoMissedTableMessagesMap(strInstance, *spMessage);
 }
 
-void CKtvPokerTablesManager::HandleHandMessage(const CKtvObject& message, const TKtvString<char>& strTag)
+void CKtvPokerTablesManager::HandleHandMessage(const std::shared_ptr<const CKtvObject>& spMessage,
+                                               const TKtvString<char>& strTag)
 {
-    CKtvVariant payload;
-    if (!message.GetParameter("payLoad", payload) || payload.GetType() != Type::MAP)
+    const CKtvVariant* pPayload = ParameterOf(*spMessage, "payLoad");
+    if (!dbread::IsMap(pPayload))
         return;
+    const CKtvVariant& payload = *pPayload;
     // Every hand message names its table first in "p", except "lowbb", which has "instance".
     const CKtvVariant* pInstance = strTag == "lowbb" ? dbread::Find(payload, "instance")
                                                      : dbread::At(dbread::Find(payload, "p") ? *dbread::Find(payload, "p")
@@ -206,22 +218,22 @@ void CKtvPokerTablesManager::HandleHandMessage(const CKtvObject& message, const 
     if (!Text(pInstance))
         return;
     std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
-    DeliverToTable(pInstance->AsString(), message);
+    DeliverToTable(pInstance->AsString(), spMessage);
 }
 
-void CKtvPokerTablesManager::HandleEventMessage(const CKtvObject& message)
+void CKtvPokerTablesManager::HandleEventMessage(const std::shared_ptr<const CKtvObject>& spMessage)
 {
-    CKtvVariant payload;
-    if (!message.GetParameter("payLoad", payload) || payload.GetType() != Type::MAP)
+    const CKtvObject& message = *spMessage;
+    const CKtvVariant* pPayload = ParameterOf(message, "payLoad");
+    if (!dbread::IsMap(pPayload))
         return;
-    const CKtvVariant* pInstance = dbread::Find(payload, "instance");
+    const CKtvVariant* pInstance = dbread::Find(*pPayload, "instance");
     if (!pInstance) {
         // Every table gets the one message, which none of them changes.
-        const auto spShared = std::make_shared<const CKtvObject>(message);
         std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
         for (const auto& entry : m_mapTables)
             if (std::shared_ptr<IKtvPokerTable> spTable = entry.second->pTable.lock())
-                spTable->PushSharedServerMessage(spShared);
+                spTable->PushSharedServerMessage(spMessage);
         return;
     }
     if (!Text(pInstance))
@@ -230,7 +242,7 @@ void CKtvPokerTablesManager::HandleEventMessage(const CKtvObject& message)
     std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
     CheckAndCleanMissedTableMessagesMap();
     if (m_mapTables.count(strInstance) != 0 || !StartsWithRail(strInstance)) {
-        DeliverToTable(strInstance, message);
+        DeliverToTable(strInstance, spMessage);
         return;
     }
     OpenRailedTableFromEvent(message, strInstance);
@@ -421,8 +433,9 @@ bool CKtvPokerTablesManager::HandleServerHelloInitMsg(const CKtvVariant& message
         return true;
     const TKtvString<char> strInstance = pInstance->AsString();
     std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
-    auto it = m_mapActiveTableRecords.find(strInstance);
-    if (it != m_mapActiveTableRecords.end()) {
+    // One descent finds the record or the place of the new one.
+    const auto it = m_mapActiveTableRecords.lower_bound(strInstance);
+    if (it != m_mapActiveTableRecords.end() && it->first == strInstance) {
         it->second.bWasOpened = true;
         return true;
     }
@@ -438,7 +451,7 @@ bool CKtvPokerTablesManager::HandleServerHelloInitMsg(const CKtvVariant& message
     // The answer to the hello of a table that is already open: the table was opened.
     const bool bExists = IsTableExistsByInstance(strInstance);
     record.bWasOpened = bExists;
-    m_mapActiveTableRecords.emplace(strInstance, record);
+    m_mapActiveTableRecords.emplace_hint(it, strInstance, record);
     // At the limit the record waits: the unopened-tables check opens it once a place is free.
     if (bExists || record.nTableKind != POKER_TABLE_TYPE_MTT || FreeTableSlots() <= 0)
         return true;

@@ -1,12 +1,13 @@
 #pragma once
 // TKtvRecencyMap: values by key, kept in the order they were last touched, each with the time of that touch; at most
-// a fixed number of keys (touching a new key past it drops the oldest). Every operation costs a lookup, never a walk.
+// a fixed number of keys (touching a new key past it drops the oldest). Every operation costs a hashed lookup, never a
+// walk: the order lives in the list, so the index needs none.
 
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <list>
-#include <map>
+#include <unordered_map>
 #include <utility>
 
 namespace ktvpokerlib {
@@ -100,7 +101,7 @@ private:
 
     size_t m_nMaxKeys;
     Order m_order;
-    std::map<Key, typename Order::iterator> m_index;
+    std::unordered_map<Key, typename Order::iterator> m_index;
 };
 
 } // namespace ktvpokerlib

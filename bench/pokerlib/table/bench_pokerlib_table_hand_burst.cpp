@@ -146,8 +146,7 @@ void PushThroughTable(CBurstTable& table, const std::vector<SBody>& vecHand)
         CKtvVariant data = ParseBody(body.strBody);
         data.AddToMap(CXmppMessageHandler::KEY_HAND_JID, body.strFrom.c_str());
         data.AddToMap(CXmppMessageHandler::KEY_FROM_JID, body.strFrom.c_str());
-        const CKtvObject message(&data.AsMap());
-        table.PushServerMessage(message);
+        table.PushSharedServerMessage(std::make_shared<const CKtvObject>(&data.AsMap()));
     }
     table.DrainAndUpdate();
 }

@@ -7,10 +7,12 @@
 // - cash_games_fan_out: a 2,000-entry "getcashgames" answer handed to 21 open tables, against 21 bare pushes of the
 //   shared record (the answer's values are shared, never copied deep). Goal 1.5. Beside it, without a goal, the
 //   same against 21 copies of the message object, what each table took before the tables shared one message.
-//   The answer is made one immutable message that every table queues itself. Profiled on one core at load 15-30:
-//   3.8-4.4x; the manager's loop over the tables (8%), the table's push (6%) and the tables' own queue locks
-//   (8%, one per table where the bare takes one for all) are most of what is left, with the key compares of the
-//   record's reading (6%).
+//   The answer is made once into one immutable message that every table queues itself. Profiled on one core at
+//   load 15-40: 2.9-3.0x; of the case's time about a quarter is the weak reference locked and let go for each
+//   table (two atomic operations on each table's own count), a third each table's own queue lock and push (the
+//   bare takes one lock for all 21 and pushes into plain vectors), the rest the record's reading, the manager's
+//   lock and its walk over the tables. A table may be destroyed by the modules manager at any time and queues on
+//   its own lock, so the reference and the lock are per table: the work the routing must do.
 // The tables' received messages are dropped untimed between turns.
 
 #include <benchmark/benchmark.h>

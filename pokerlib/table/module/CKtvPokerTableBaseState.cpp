@@ -80,8 +80,10 @@ void CKtvPokerTableBase::HandleServerMessages()
 void CKtvPokerTableBase::UpdateGameState(const CKtvObject& message)
 {
     m_stateFeed.UpdateGameState(message);
-    CKtvVariant tags;
-    const CKtvVariant* pKind = message.GetParameter("tags", tags) ? dbread::At(tags, 0) : nullptr;
+    // The kind is read in place: no copy of the tags for every message.
+    const auto it = message.GetParameters().find("tags");
+    const CKtvVariant* pKind =
+        it != message.GetParameters().end() && it->second ? dbread::At(*it->second, 0) : nullptr;
     if (pKind && pKind->GetType() == CKtvVariant::Type::STRING && pKind->AsString() == "pturn")
         NoteHeroTurn();
 }
