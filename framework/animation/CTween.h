@@ -96,6 +96,8 @@ private:
         bool bWatched = false;
     };
     SWriteLockOwner WriteLockOwner() const;
+    // True when the write lock is already pLockOwner's and pLockOwner still lives.
+    bool HasLiveWriteLockOwner(const IDisplayObject* pLockOwner) const;
     mutable std::mutex m_mtxWriteLockOwner;
     SWriteLockOwner m_writeLockOwner;
     std::atomic<bool> m_bDropped{false};
