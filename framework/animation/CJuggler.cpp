@@ -60,6 +60,11 @@ void CJuggler::Add(const std::shared_ptr<IAnimateable>& spAnimateable)
     if (!spAnimateable)
         return;
     std::lock_guard<std::recursive_mutex> lock(m_mtxAddQueue);
+    // The pass takes a queued object in once, so one queued already is not queued again: a tween restarted over and
+    // over while no pass runs (a table whose frames stand still) would otherwise grow the queue without end.
+    for (const std::weak_ptr<IAnimateable>& wpQueued : m_dequeAdd)
+        if (!wpQueued.owner_before(spAnimateable) && !spAnimateable.owner_before(wpQueued))
+            return;
     m_dequeAdd.emplace_back(spAnimateable);
 }
 
