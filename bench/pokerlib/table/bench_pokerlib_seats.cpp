@@ -18,8 +18,9 @@
 // batches' time, and a baseline of one batch printed 3.8-4.0x for work no code can overlap on one core. Every
 // futex call of a run is the benchmark's own start and wait: the windows share no lock. Their juggler is never
 // stepped here, and its queue of additions once took every fade again (some 170 MB faulted in per run); it keeps
-// one of each now. On four cores of a loaded machine (load 15-40) the four still print 2-3x, with no lock and few
-// page faults left: not yet explained (cores shared with other programs, or lines of memory shared).
+// one of each now. On four cores of a loaded machine (load 15-40) the four still print 2-3x: each window's thread
+// spent 3.3-3.5 ms of its own CPU time on a batch with the other three running, against 3.2 ms alone, and 6 ms on
+// the clock, so the rest is the threads waiting for cores other programs held, not the windows' cost to each other.
 // BM_SitOutSlideFrame: a frame (the render frame's two events, 16 ms of the panel's juggler, the messages it posted
 // handed back, a stage update and the headless drivers' draw, every frame rasterised) of a seated cash table's leave and sit-out panel opening and closing over
 // its eight rows with the countdown popup shown, against the same frame of the same panel standing open (goal
