@@ -60,6 +60,16 @@ void CJuggler::Add(const std::shared_ptr<IAnimateable>& spAnimateable)
     if (!spAnimateable)
         return;
     std::lock_guard<std::recursive_mutex> lock(m_mtxAddQueue);
+    // The pass takes a queued object in once, so one among the latest queued is not queued again: a few tweens
+    // restarted over and over while no pass runs (a table whose frames stand still) would otherwise grow the queue
+    // without end. Only the latest are looked at, so a burst of many different additions stays linear.
+    constexpr size_t RECENT = 64;
+    const size_t nFrom = m_dequeAdd.size() > RECENT ? m_dequeAdd.size() - RECENT : 0;
+    for (size_t i = m_dequeAdd.size(); i-- > nFrom;) {
+        const std::weak_ptr<IAnimateable>& wpQueued = m_dequeAdd[i];
+        if (!wpQueued.owner_before(spAnimateable) && !spAnimateable.owner_before(wpQueued))
+            return;
+    }
     m_dequeAdd.emplace_back(spAnimateable);
 }
 

@@ -279,12 +279,22 @@ std::weak_ptr<const void> WeakOwner(IDisplayObject* pOwner)
 
 void CTween::SetWriteLock(IDisplayObject* pLockOwner)
 {
+    if (HasLiveWriteLockOwner(pLockOwner))
+        return;
     SWriteLockOwner owner;
     owner.pOwner = pLockOwner;
     owner.wpOwner = WeakOwner(pLockOwner);
     owner.bWatched = !owner.wpOwner.expired();
     std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
     m_writeLockOwner = std::move(owner);
+}
+
+bool CTween::HasLiveWriteLockOwner(const IDisplayObject* pLockOwner) const
+{
+    // A live object is the only one at its address, so its weak reference is the one a fresh look-up would make.
+    std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
+    return pLockOwner && m_writeLockOwner.pOwner == pLockOwner && m_writeLockOwner.bWatched &&
+           !m_writeLockOwner.wpOwner.expired();
 }
 
 CTween::SWriteLockOwner CTween::WriteLockOwner() const

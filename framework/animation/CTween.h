@@ -108,6 +108,8 @@ private:
     std::weak_ptr<IDisplayObject> m_wpTarget;
     std::atomic<const IDisplayObject*> m_pTargetAddress{nullptr};
     SWriteLockOwner WriteLockOwner() const;
+    // True when the write lock is already pLockOwner's and pLockOwner still lives.
+    bool HasLiveWriteLockOwner(const IDisplayObject* pLockOwner) const;
     std::atomic<bool> m_bDropped{false};
     // Guards everything below: the message thread sets a tween up or resets it while the render thread's
     // juggler steps it. Never held while a callback runs or while the write lock is taken.

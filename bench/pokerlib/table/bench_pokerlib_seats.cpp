@@ -11,14 +11,25 @@
 // timer takes the stage lock and reads the clock at each frame update, which a baseline without them left out (the
 // stage's walk of its registered objects, those locks and clock reads were most of the difference).
 // BM_SeatsFourWindows: four windows, each with its own table of nine seats on its own message thread, each
-// handling ten seconds of 50 messages a second, against one window alone handling the same (goal 1.15x).
+// handling ten seconds of 50 messages a second, against one window alone handling the same (goal 1.15x). What it
+// measures is what the windows cost each other (shared locks, shared lines of memory), so the baseline is one
+// window's batch for each round the four must take on the cores the program may use: one batch on four cores or
+// more, two on two or three, four on one. Pinned to one core the four threads could not take less than four
+// batches' time, and a baseline of one batch printed 3.8-4.0x for work no code can overlap on one core. Every
+// futex call of a run is the benchmark's own start and wait: the windows share no lock. Their juggler is never
+// stepped here, and its queue of additions once took every fade again (some 170 MB faulted in per run); it keeps
+// one of each now. On four cores of a loaded machine (load 15-40) the four still print 2-3x: each window's thread
+// spent 3.3-3.5 ms of its own CPU time on a batch with the other three running, against 3.2 ms alone, and 6 ms on
+// the clock, so the rest is the threads waiting for cores other programs held, not the windows' cost to each other.
 // BM_SitOutSlideFrame: a frame (the render frame's two events, 16 ms of the panel's juggler, the messages it posted
 // handed back, a stage update and the headless drivers' draw, every frame rasterised) of a seated cash table's leave and sit-out panel opening and closing over
 // its eight rows with the countdown popup shown, against the same frame of the same panel standing open (goal
 // 1.3x). The frames and the slide's juggler are stepped here, so the slide advances however busy the machine is.
 
 #include <benchmark/benchmark.h>
+#include <sched.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -94,6 +105,8 @@ public:
     CKtvPokerTableSettingsCache* GetCachedSettings() override { return &m_settings; }
     CKtvPokerDataTableState* GetCurrentTableState() override { return &m_state; }
     bool IsAvatarVisible() override { return true; }
+    // A live table answers at once, as the client's tables do; the fake's answer copies all of its parameters.
+    bool IsReplayerTable() override { return false; }
     TKtvString<char> FormatMoney(int64_t nAmount, eMoneyFormat, eSpecialChipsFormat) override
     {
         return TKtvString<char>("$" + std::to_string(nAmount));
@@ -397,10 +410,12 @@ public:
     }
     CWindowThread(const CWindowThread&) = delete;
     CWindowThread& operator=(const CWindowThread&) = delete;
-    void Start()
+    // Handles nBatches batches of messages, one after the other.
+    void Start(int nBatches = 1)
     {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
+            m_nBatches = nBatches;
             ++m_nRequested;
         }
         m_cv.notify_all();
@@ -419,8 +434,9 @@ private:
             m_cv.wait(lock, [this] { return m_bStop || m_nDone < m_nRequested; });
             if (m_bStop)
                 return;
+            const int nBatches = m_nBatches;
             lock.unlock();
-            m_scene.PlayerData(WINDOW_BATCH);
+            m_scene.PlayerData(WINDOW_BATCH * nBatches);
             lock.lock();
             ++m_nDone;
             m_cv.notify_all();
@@ -432,6 +448,7 @@ private:
     std::condition_variable m_cv;
     long long m_nRequested = 0;
     long long m_nDone = 0;
+    int m_nBatches = 1;
     bool m_bStop = false;
     std::thread m_thread;
 };
@@ -590,18 +607,31 @@ void BM_SeatsTimersFrame(benchmark::State& state)
 }
 BENCHMARK(BM_SeatsTimersFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The cores this program may run on.
+int UsableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) != 0)
+        return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return CPU_COUNT(&set);
+}
+
 void BM_SeatsFourWindows(benchmark::State& state)
 {
     if (g_vecWindows.empty())
         for (int i = 0; i < WINDOWS; ++i)
             g_vecWindows.push_back(std::make_unique<CWindowThread>());
-    auto run = [](size_t nWindows) {
+    auto run = [](size_t nWindows, int nBatches) {
         for (size_t i = 0; i < nWindows; ++i)
-            g_vecWindows[i]->Start();
+            g_vecWindows[i]->Start(nBatches);
         for (size_t i = 0; i < nWindows; ++i)
             g_vecWindows[i]->Wait();
     };
-    ktvbench::RunPaired(state, [&] { run(WINDOWS); }, [&] { run(1); });
+    const int nCores = std::clamp(UsableCores(), 1, WINDOWS);
+    const int nRounds = (WINDOWS + nCores - 1) / nCores;
+    ktvbench::RunPaired(state, [&] { run(WINDOWS, 1); }, [&] { run(1, nRounds); });
+    state.counters["cores"] = nCores;
 }
 BENCHMARK(BM_SeatsFourWindows)->UseManualTime()->Unit(benchmark::kMillisecond);
 

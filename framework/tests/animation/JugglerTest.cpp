@@ -12,6 +12,7 @@
 #include <future>
 #include <mutex>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 #include <utility>
@@ -883,3 +884,71 @@ TEST(TweenWriteLock, AnOwnerThatWentTakesItsTweenOffTheJugglerUntouched)
     EXPECT_EQ(nCompletions, 0);
 }
 
+
+namespace {
+
+// Records, at every write, whether the owner it is pointed at holds its lock on the writing thread.
+class CCurrentOwnerProbe : public CFakeDisplayObject {
+public:
+    void SetPropertyValue(const TKtvString<char>& name, const CKtvVariant& value) override
+    {
+        m_vecHeld.push_back(m_pOwner && m_pOwner->IsHeldByThisThread());
+        CFakeDisplayObject::SetPropertyValue(name, value);
+    }
+    CProbeLockOwner* m_pOwner = nullptr;
+    std::vector<bool> m_vecHeld;
+};
+
+} // namespace
+
+// A seat sets its stage as the write lock at every fade: set again, the lock is the last owner's whatever came
+// before, including an owner that went while another took its place, perhaps at its very address.
+TEST(TweenWriteLock, TheLastOwnerSetIsTheOneAStepLocksWhateverWasSetBefore)
+{
+    enum class EBefore { SAME, OTHER, GONE_AND_REPLACED, NONE_AFTER };
+    struct SCase {
+        const char* pszName;
+        EBefore eBefore;
+    };
+    const SCase cases[] = {
+        {"the same owner again", EBefore::SAME},
+        {"another owner", EBefore::OTHER},
+        {"an owner gone and another made", EBefore::GONE_AND_REPLACED},
+        {"no owner after one", EBefore::NONE_AFTER},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        auto spTarget = std::make_shared<CCurrentOwnerProbe>();
+        spTarget->Define("x", 0.0);
+        auto spTween = std::make_shared<CTween>(spTarget, 100);
+        spTween->Animate("x", CKtvVariant(100.0));
+        // The owners live in storage of the test's own, so one that goes leaves its address to the next.
+        alignas(CProbeLockOwner) unsigned char aStorage[2][sizeof(CProbeLockOwner)];
+        const auto make = [&aStorage](int nSlot) {
+            return std::shared_ptr<CProbeLockOwner>(new (aStorage[nSlot]) CProbeLockOwner,
+                                                    [](CProbeLockOwner* p) { p->~CProbeLockOwner(); });
+        };
+        auto spFirst = make(0);
+        spTween->SetWriteLock(spFirst.get());
+        std::shared_ptr<CProbeLockOwner> spLast = spFirst;
+        if (c.eBefore == EBefore::OTHER) {
+            spLast = make(1);
+        } else if (c.eBefore == EBefore::GONE_AND_REPLACED) {
+            spFirst.reset();
+            spLast.reset();
+            spLast = make(0);
+        } else if (c.eBefore == EBefore::NONE_AFTER) {
+            spLast.reset();
+        }
+        spTween->SetWriteLock(spLast.get());
+        spTarget->m_pOwner = spLast.get();
+        CJuggler juggler;
+        juggler.Add(spTween);
+        std::thread([&] { juggler.AdvanceTime(50); }).join();
+        EXPECT_TRUE(juggler.Contains(spTween)) << "a live owner keeps its tween";
+        EXPECT_EQ(spTarget->Get("x"), 50.0);
+        ASSERT_EQ(spTarget->m_vecHeld.size(), 1u);
+        EXPECT_EQ(spTarget->m_vecHeld[0], spLast != nullptr);
+        juggler.Purge();
+    }
+}
