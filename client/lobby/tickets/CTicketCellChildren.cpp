@@ -8,11 +8,12 @@
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/text/CTextField.h"
 
-const CTicketCellChildren::SParts& CTicketCellChildren::Of(const Object& spCell, const std::vector<const Path*>& vecPaths)
+const CTicketCellChildren::SParts& CTicketCellChildren::Of(const Object& spCell, const std::vector<const Path*>& vecPaths,
+                                                          bool bWalkAgain)
 {
     const size_t nAt = IndexOf(spCell.get());
     // The address alone could be a new cell's where an old one was freed: the identity decides.
-    if (nAt < m_vecEntries.size() && !m_vecEntries[nAt].wpCell.owner_before(spCell) &&
+    if (!bWalkAgain && nAt < m_vecEntries.size() && !m_vecEntries[nAt].wpCell.owner_before(spCell) &&
         !spCell.owner_before(m_vecEntries[nAt].wpCell)) {
         m_nHint = nAt + 1 < m_vecEntries.size() ? nAt + 1 : 0;
         return m_vecEntries[nAt].parts;
@@ -28,7 +29,7 @@ const CTicketCellChildren::SParts& CTicketCellChildren::Of(const Object& spCell,
         entry.parts.vecObjects.push_back(std::move(spChild));
     }
     if (nAt < m_vecEntries.size()) {
-        // A new cell at a freed one's address takes its entry.
+        // A new cell at a freed one's address, or the same cell walked again, takes its entry.
         m_vecEntries[nAt] = std::move(entry);
         return m_vecEntries[nAt].parts;
     }

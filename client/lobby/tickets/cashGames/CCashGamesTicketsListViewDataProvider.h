@@ -14,8 +14,8 @@ public:
 
     // The shared checks, each failure but the missing definitions said on the debug channel.
     bool Initialize(const CKtvObject* pDefinitions, const TKtvString<char>& strPrefix) override;
-    // The column margin, the flops-left template read again (a language change), then the list told. Called under
-    // the page's stage lock, as the rows read the template while the list lays out.
+    // The column margin, the flops-left template and the status texts read again (a language change), then the
+    // list told. Called under the page's stage lock, as the rows read the texts while the list lays out.
     void NotifyObserversOnChanged() override;
 
     const TKtvString<char>& GetFlopsLeftTemplate() const { return m_strFlopsLeftTemplate; }
@@ -36,9 +36,12 @@ protected:
 
 private:
     TKtvString<char> Localised(const char* pszLabel) const;
+    void ReadLanguageTexts();
     void FillStatusLine(libzarn::CTextField* pText, int32_t nStatus, int32_t nFlopsLeft);
 
     TKtvString<char> m_strFlopsLeftLangId;
     TKtvString<char> m_strFlopsLeftTemplate;
+    TKtvString<char> m_strExpiredText;
+    TKtvString<char> m_strCompleteText;
     libzarn::CLangLocalizer* m_pLocalizer = nullptr;
 };

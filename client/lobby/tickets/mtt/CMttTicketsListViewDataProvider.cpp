@@ -2,9 +2,9 @@
 
 #include "framework/displayobj/text/CTextField.h"
 
-void CMttTicketsListViewDataProvider::FillCategoryChildren(libzarn::IDisplayObject* /*pCell*/, const __SItemsData__& items,
+void CMttTicketsListViewDataProvider::FillCategoryChildren(libzarn::IDisplayObject* /*pCell*/, const __SItemsData__& /*items*/,
                                                            int32_t /*nFilterMask*/, const TKtvString<char>& strName)
 {
-    if (libzarn::CTextField* pText = Text(items.ticketNameText))
+    if (libzarn::CTextField* pText = Text(SLOT_NAME))
         pText->SetText(strName);
 }

@@ -31,11 +31,11 @@ void Provider::UpdateLocalizedCache()
         m_strExtremeLangId.empty() ? m_strGameTypeLangIdPrefix + "extreme" : m_strExtremeLangId, false);
 }
 
-void Provider::FillCategoryChildren(libzarn::IDisplayObject* /*pCell*/, const __SItemsData__& items, int32_t nFilterMask,
+void Provider::FillCategoryChildren(libzarn::IDisplayObject* /*pCell*/, const __SItemsData__& /*items*/, int32_t nFilterMask,
                                     const TKtvString<char>& /*strName*/)
 {
-    libzarn::CTextField* pLabel = Text(items.textZenTrixLabel);
-    libzarn::CTextField* pType = Text(items.textGameTypeLabel);
+    libzarn::CTextField* pLabel = Text(SLOT_ZENTRIX_LABEL);
+    libzarn::CTextField* pType = Text(SLOT_GAME_TYPE);
     if (!pLabel || !pType)
         return;
     const bool bTrad = (nFilterMask & 1) != 0;
