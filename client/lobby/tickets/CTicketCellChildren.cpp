@@ -47,11 +47,14 @@ const CTicketCellChildren::SParts& CTicketCellChildren::Of(const Object& spCell,
 
 size_t CTicketCellChildren::IndexOf(const libzarn::IDisplayObject* pCell) const
 {
-    // The cell after the last one found first (a list walks its cells in order), then every address at once.
-    return m_nHint < m_vecAddresses.size() && m_vecAddresses[m_nHint] == pCell
-               ? m_nHint
-               : static_cast<size_t>(std::find(m_vecAddresses.begin(), m_vecAddresses.end(), pCell) -
-                                     m_vecAddresses.begin());
+    // The cell after the last one found first (a list walks its cells in order), then the last one (refilled
+    // again), then every address at once.
+    if (m_nHint < m_vecAddresses.size() && m_vecAddresses[m_nHint] == pCell)
+        return m_nHint;
+    const size_t nLast = m_nHint > 0 ? m_nHint - 1 : m_vecAddresses.size() - 1;
+    if (nLast < m_vecAddresses.size() && m_vecAddresses[nLast] == pCell)
+        return nLast;
+    return static_cast<size_t>(std::find(m_vecAddresses.begin(), m_vecAddresses.end(), pCell) - m_vecAddresses.begin());
 }
 
 const CTicketCellChildren::SParts* CTicketCellChildren::Find(const libzarn::IDisplayObject* pCell)

@@ -276,34 +276,41 @@ int Provider::RowCount(size_t nRecords) const
     return nRows > static_cast<size_t>(INT32_MAX) ? INT32_MAX : static_cast<int>(nRows);
 }
 
+Provider::eRowKind Provider::RowKindOf(size_t nPosition, size_t nRecords, size_t nPerRow) const
+{
+    if (nPosition * nPerRow < nRecords)
+        return ROW_CELLS;
+    const bool bBottom = nPosition > 0 && (nPosition - 1) * nPerRow < nRecords;
+    return bBottom && dbread::IsMap(&BottomDefinition()) ? ROW_BOTTOM : ROW_NONE;
+}
+
 std::shared_ptr<libzarn::IDisplayObject> Provider::GetDisplayObject(int nPosition,
                                                                    const std::shared_ptr<libzarn::IDisplayObject>& spRecycled)
 {
     libzarn::CDisplayObjectsCreator* pCreator = GetDisplayObjectsCreator();
     if (!pCreator || !m_pPage || nPosition < 0)
         return nullptr;
-    // The row's count and its stacks are read under one hold of the records; a new row is made outside it.
+    const size_t nPerRow = static_cast<size_t>(std::max(GetTicketsPerRow(), 1));
+    const size_t nAt = static_cast<size_t>(nPosition);
+    // The row's kind and its stacks are read under one hold of the records; a new row is made outside it.
     m_pPage->LockTicketsData();
-    int nCount = RowCount(m_pPage->GetDisplayedRecords().size());
+    eRowKind eKind = RowKindOf(nAt, m_pPage->GetDisplayedRecords().size(), nPerRow);
     std::shared_ptr<libzarn::IDisplayObject> spRow = spRecycled;
-    const bool bBottomDefined = dbread::IsMap(&BottomDefinition());
-    if (!spRow && nPosition < nCount) {
+    if (!spRow && eKind != ROW_NONE) {
         m_pPage->UnlockTicketsData();
-        const bool bBottom = bBottomDefined && nPosition + 1 == nCount;
-        const CKtvVariant& definition = bBottom ? BottomDefinition()
-                                                : (IsPortrait() ? m_varItemPortrait : m_varItemLandscape);
+        const CKtvVariant& definition = eKind == ROW_BOTTOM ? BottomDefinition()
+                                                            : (IsPortrait() ? m_varItemPortrait : m_varItemLandscape);
         spRow = dbread::IsMap(&definition) ? pCreator->CreateDisplayObjectFromDefWithChildren(definition) : nullptr;
         if (!spRow)
             return nullptr;
         m_pPage->LockTicketsData();
-        nCount = RowCount(m_pPage->GetDisplayedRecords().size());
+        eKind = RowKindOf(nAt, m_pPage->GetDisplayedRecords().size(), nPerRow);
     }
-    const bool bInRange = nPosition < nCount;
-    if (!bInRange || (bBottomDefined && nPosition + 1 == nCount) || m_vecItemData.size() != 2) {
+    if (eKind != ROW_CELLS || m_vecItemData.size() != 2) {
         m_pPage->UnlockTicketsData();
-        return bInRange ? spRow : nullptr;
+        return eKind == ROW_NONE ? nullptr : spRow;
     }
-    FillRow(spRow, !spRecycled, static_cast<size_t>(nPosition), m_pPage->GetDisplayedRecords());
+    FillRow(spRow, !spRecycled, nAt, nPerRow, m_pPage->GetDisplayedRecords());
     m_pPage->UnlockTicketsData();
     return spRow;
 }
@@ -374,12 +381,10 @@ void Provider::HideMark(libzarn::IDisplayObject* pMark, size_t nOrientation, siz
 }
 
 void Provider::FillRow(const std::shared_ptr<libzarn::IDisplayObject>& spRow, bool bFresh, size_t nPosition,
-                       const std::vector<Stack>& vecRecords)
+                       size_t nCells, const std::vector<Stack>& vecRecords)
 {
     const size_t nOrientation = IsPortrait() ? 0 : 1;
     const __SItemsData__& items = m_vecItemData[nOrientation];
-    const int nPerRow = std::max(GetTicketsPerRow(), 0);
-    const size_t nCells = static_cast<size_t>(nPerRow);
     KeepTextsOfThisSecond();
     // The row's cells and their children are found in one look-up of the row, without a share of any.
     const libzarn::CDisplayObject* pRowObject = libzarn::CDisplayObject::AsDisplayObject(spRow.get());
@@ -412,7 +417,7 @@ void Provider::FillRow(const std::shared_ptr<libzarn::IDisplayObject>& spRow, bo
             }
         pCell->SetVisible(true);
     }
-    for (int i = nPerRow; i < spRow->GetChildrenCount(); ++i)
+    for (int i = static_cast<int>(nCells); i < spRow->GetChildrenCount(); ++i)
         if (libzarn::IDisplayObject* pChild = pRowObject ? pRowObject->PeekChildAt(i) : spRow->GetChildAt(i).get())
             pChild->SetVisible(false);
 }
@@ -438,8 +443,7 @@ void Provider::FillCellChildren(libzarn::IDisplayObject* pCell, const __SItemsDa
     SetVisible(Child(SLOT_TICKET1), bStack);
     if (libzarn::IDisplayObject* pLabels = Child(SLOT_LABELS))
         SetTopMargin(pLabels, fTop);
-    FillCategoryChildren(pCell, items, record.nFilterMask, record.strName);
-    FillRecordChildren(pCell, items, record);
+    FillCategoryChildren(pCell, record);
     if (libzarn::CTextField* pValue = Text(SLOT_BUY_IN); pValue && m_spFormatter)
         ShowText(pValue, Kept(KEPT_VALUE, static_cast<uint64_t>(record.llValue), [this, &record] {
             return m_spFormatter->FormatEuro(record.llValue, libzarn::FORMAT_AMOUNT_AUTO);

@@ -89,14 +89,9 @@ protected:
     virtual std::vector<const char*> GetCategoryPatternKeys() const = 0;
     // Reads the member's own configuration entries.
     virtual void ReadCategoryConfig(const CKtvVariant& /*config*/) {}
-    // Fills the member's category children of a cell from its stack.
-    virtual void FillCategoryChildren(libzarn::IDisplayObject* pCell, const __SItemsData__& items, int32_t nFilterMask,
-                                      const TKtvString<char>& strName) = 0;
-    // Fills the member's children that read more of the stack than its mask and name.
-    virtual void FillRecordChildren(libzarn::IDisplayObject* /*pCell*/, const __SItemsData__& /*items*/,
-                                    const CTournamentTicketsViewPage::__STicketItemData__& /*record*/)
-    {
-    }
+    // Fills the member's category children of a cell from its stack (through Child and Text).
+    virtual void FillCategoryChildren(libzarn::IDisplayObject* pCell,
+                                      const CTournamentTicketsViewPage::__STicketItemData__& record) = 0;
     // Whether the count badge of a stack that is not active is dimmed.
     virtual bool DimsInactiveBadge() const { return true; }
     bool IsPortraitOrientation() const { return IsPortrait(); }
@@ -160,7 +155,11 @@ private:
     // The rows for this many displayed stacks, with the bottom row when one is defined.
     int RowCount(size_t nRecords) const;
     // Fills the row's cells from the stacks of its position (the records held).
-    void FillRow(const std::shared_ptr<libzarn::IDisplayObject>& spRow, bool bFresh, size_t nPosition,
+    enum eRowKind { ROW_NONE, ROW_CELLS, ROW_BOTTOM };
+    // What a position shows for this many displayed stacks: a row of their cells, the bottom row after the last
+    // (when one is defined) or nothing; as RowCount counts them, without its division.
+    eRowKind RowKindOf(size_t nPosition, size_t nRecords, size_t nPerRow) const;
+    void FillRow(const std::shared_ptr<libzarn::IDisplayObject>& spRow, bool bFresh, size_t nPosition, size_t nCells,
                  const std::vector<CTournamentTicketsViewPage::__STicketItemData__>& vecRecords);
     void FillCellChildren(libzarn::IDisplayObject* pCell, const __SItemsData__& items, size_t nOrientation,
                           size_t nCell, float fInactiveAlpha,

@@ -86,30 +86,30 @@ void Provider::NotifyObserversOnChanged()
     CTournamentTicketsListViewDataProvider::NotifyObserversOnChanged();
 }
 
-void Provider::FillRecordChildren(libzarn::IDisplayObject* /*pCell*/, const __SItemsData__& /*items*/,
-                                  const CTournamentTicketsViewPage::__STicketItemData__& record)
+void Provider::FillCategoryChildren(libzarn::IDisplayObject* /*pCell*/,
+                                    const CTournamentTicketsViewPage::__STicketItemData__& record)
 {
     if (libzarn::IDisplayObject* pImage = Child(SLOT_CASH_GAME_LABEL))
         pImage->SetVisible(!record.strGameLabel.empty());
     if (libzarn::CTextField* pName = Text(SLOT_NAME))
         ShowText(pName, record.strGameLabel.empty() ? record.strName : record.strGameLabel);
-    FillStatusLine(Text(SLOT_FLOPS_LEFT), record.nStatus, record.nFlopsLeft);
+    if (libzarn::CTextField* pLine = Text(SLOT_FLOPS_LEFT)) {
+        const TKtvString<char>* pText = StatusLine(record.nStatus, record.nFlopsLeft);
+        if (pText)
+            ShowText(pLine, *pText);
+        pLine->SetVisible(pText != nullptr);
+    }
 }
 
-void Provider::FillStatusLine(libzarn::CTextField* pText, int32_t nStatus, int32_t nFlopsLeft)
+const TKtvString<char>* Provider::StatusLine(int32_t nStatus, int32_t nFlopsLeft)
 {
-    if (!pText)
-        return;
-    bool bShown = true;
     if (nStatus == STATUS_EXPIRED)
-        ShowText(pText, m_strExpiredText);
-    else if (nStatus == STATUS_CLEARED)
-        ShowText(pText, m_strCompleteText);
-    else if ((nStatus == STATUS_ACTIVE || nStatus == STATUS_INPLAY) && nFlopsLeft != 0)
-        ShowText(pText, Kept(KEPT_MEMBER, static_cast<uint64_t>(static_cast<int64_t>(nFlopsLeft)), [this, nFlopsLeft] {
-            return FormatStringWithTags(m_strFlopsLeftTemplate.c_str(), std::to_string(nFlopsLeft).c_str());
-        }));
-    else
-        bShown = false;
-    pText->SetVisible(bShown);
+        return &m_strExpiredText;
+    if (nStatus == STATUS_CLEARED)
+        return &m_strCompleteText;
+    if ((nStatus != STATUS_ACTIVE && nStatus != STATUS_INPLAY) || nFlopsLeft == 0)
+        return nullptr;
+    return &Kept(KEPT_MEMBER, static_cast<uint64_t>(static_cast<int64_t>(nFlopsLeft)), [this, nFlopsLeft] {
+        return FormatStringWithTags(m_strFlopsLeftTemplate.c_str(), std::to_string(nFlopsLeft).c_str());
+    });
 }

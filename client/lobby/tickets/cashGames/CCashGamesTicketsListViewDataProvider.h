@@ -26,18 +26,15 @@ protected:
         return {"ticketNameText", "textFlopsLeft", "imageCashGameLabel"};
     }
     void ReadCategoryConfig(const CKtvVariant& config) override;
-    void FillCategoryChildren(libzarn::IDisplayObject* /*pCell*/, const __SItemsData__& /*items*/,
-                              int32_t /*nFilterMask*/, const TKtvString<char>& /*strName*/) override
-    {
-    }
-    void FillRecordChildren(libzarn::IDisplayObject* pCell, const __SItemsData__& items,
-                            const CTournamentTicketsViewPage::__STicketItemData__& record) override;
+    void FillCategoryChildren(libzarn::IDisplayObject* pCell,
+                              const CTournamentTicketsViewPage::__STicketItemData__& record) override;
     bool DimsInactiveBadge() const override { return false; }
 
 private:
     TKtvString<char> Localised(const char* pszLabel) const;
     void ReadLanguageTexts();
-    void FillStatusLine(libzarn::CTextField* pText, int32_t nStatus, int32_t nFlopsLeft);
+    // The status line of a stack: its flops left, complete or expired; null for none (the line hidden).
+    const TKtvString<char>* StatusLine(int32_t nStatus, int32_t nFlopsLeft);
 
     TKtvString<char> m_strFlopsLeftLangId;
     TKtvString<char> m_strFlopsLeftTemplate;

@@ -2,9 +2,10 @@
 
 #include "framework/displayobj/IDisplayObject.h"
 
-void CSngTicketsListViewDataProvider::FillCategoryChildren(libzarn::IDisplayObject* /*pCell*/, const __SItemsData__& /*items*/,
-                                                           int32_t nFilterMask, const TKtvString<char>& /*strName*/)
+void CSngTicketsListViewDataProvider::FillCategoryChildren(libzarn::IDisplayObject* /*pCell*/,
+                                                           const CTournamentTicketsViewPage::__STicketItemData__& record)
 {
+    const int32_t nFilterMask = record.nFilterMask;
     const bool bFirst = (nFilterMask & 1) != 0;
     const bool bSecond = (nFilterMask & 2) != 0;
     if (libzarn::IDisplayObject* pImage = Child(SLOT_VARIANT0))
