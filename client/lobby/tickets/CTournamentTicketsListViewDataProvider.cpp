@@ -223,6 +223,10 @@ void Provider::ReadPatterns(const CKtvVariant& config)
                     items.*key.pField = PathOf(pValue->AsString());
             }
         }
+        m_auConfiguredSlots[i] = 0;
+        for (size_t nSlot = 0; nSlot < std::size(CELL_PATHS); ++nSlot)
+            if (!(items.*CELL_PATHS[nSlot]).empty())
+                m_auConfiguredSlots[i] |= SlotBit(static_cast<eCellSlot>(nSlot));
         if (const CKtvVariant* pMap = dbread::IsMap(pStack) ? dbread::Find(*pStack, apszOrientations[i]) : nullptr) {
             items.fOneTicketTopOffset = Float(dbread::Find(*pMap, "oneTicketTopOffset"), 0.0f);
             items.fMultipleTicketsTopOffset = Float(dbread::Find(*pMap, "multipleTicketsTopOffset"), 0.0f);
@@ -444,6 +448,16 @@ void Provider::FillCellChildren(libzarn::IDisplayObject* pCell, const __SItemsDa
     if (libzarn::IDisplayObject* pLabels = Child(SLOT_LABELS))
         SetTopMargin(pLabels, fTop);
     FillCategoryChildren(pCell, record);
+    // The value, expiry and state children are skipped together where the orientation configures none of them.
+    const uint32_t uConfigured = m_auConfiguredSlots[nOrientation];
+    if (uConfigured & (SlotBit(SLOT_BUY_IN) | SlotBit(SLOT_EXPIRY_LABEL) | SlotBit(SLOT_EXPIRY)))
+        FillValueAndExpiry(record);
+    if (uConfigured & (SlotBit(SLOT_OVERLAY0) | SlotBit(SLOT_OVERLAY1) | SlotBit(SLOT_EXPIRED) | SlotBit(SLOT_COMPLETED)))
+        FillStateChildren(nOrientation, nCell, bStack, fTop, nStatus);
+}
+
+void Provider::FillValueAndExpiry(const Stack& record)
+{
     if (libzarn::CTextField* pValue = Text(SLOT_BUY_IN); pValue && m_spFormatter)
         ShowText(pValue, Kept(KEPT_VALUE, static_cast<uint64_t>(record.llValue), [this, &record] {
             return m_spFormatter->FormatEuro(record.llValue, libzarn::FORMAT_AMOUNT_AUTO);
@@ -457,6 +471,10 @@ void Provider::FillCellChildren(libzarn::IDisplayObject* pCell, const __SItemsDa
         ShowText(pExpiry, Kept(KEPT_EXPIRY_VALUE, uExpiry, [uExpiry] {
             return ktvpokerlib::CKtvPokerLibHelpersCollection::GetPokerTicketHelper().GetExpirationValueByTimestamp(uExpiry);
         }));
+}
+
+void Provider::FillStateChildren(size_t nOrientation, size_t nCell, bool bStack, float fTop, int32_t nStatus)
+{
     SetVisible(Child(SLOT_OVERLAY0), nStatus != STATUS_ACTIVE);
     SetVisible(Child(SLOT_OVERLAY1), bStack && nStatus != STATUS_ACTIVE);
     const bool abShown[2] = {nStatus == STATUS_EXPIRED, nStatus == STATUS_CLEARED || nStatus == STATUS_USED};

@@ -161,6 +161,9 @@ private:
     eRowKind RowKindOf(size_t nPosition, size_t nRecords, size_t nPerRow) const;
     void FillRow(const std::shared_ptr<libzarn::IDisplayObject>& spRow, bool bFresh, size_t nPosition, size_t nCells,
                  const std::vector<CTournamentTicketsViewPage::__STicketItemData__>& vecRecords);
+    void FillValueAndExpiry(const CTournamentTicketsViewPage::__STicketItemData__& record);
+    void FillStateChildren(size_t nOrientation, size_t nCell, bool bStack, float fTop, int32_t nStatus);
+    static constexpr uint32_t SlotBit(eCellSlot eSlot) { return 1u << eSlot; }
     void FillCellChildren(libzarn::IDisplayObject* pCell, const __SItemsData__& items, size_t nOrientation,
                           size_t nCell, float fInactiveAlpha,
                           const CTournamentTicketsViewPage::__STicketItemData__& record);
@@ -235,6 +238,8 @@ private:
     std::vector<Path> m_vecRowPaths[2];
     std::vector<const Path*> m_vecRowPathPointers[2];
     std::vector<SMargin> m_vecMarksMargins[2];
+    // The slots each orientation has a path for, by SlotBit.
+    uint32_t m_auConfiguredSlots[2] = {0, 0};
     const CTicketCellChildren::Object* m_pFillingObjects = nullptr;
     libzarn::CTextField* const* m_pFillingTexts = nullptr;
     // The kept texts by kind and value, and the second they were made in.

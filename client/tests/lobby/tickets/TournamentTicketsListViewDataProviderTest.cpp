@@ -322,4 +322,43 @@ TEST_F(TournamentTicketsListViewDataProviderTest, ACellPutInARecycledRowIsTheOne
     EXPECT_EQ(Text(Part(spRow, 1, CELL_VALUE)), "€2");
 }
 
+// A layout with only a few of a cell's children configured fills those as the layout with all of them does.
+TEST_F(TournamentTicketsListViewDataProviderTest, ACellWithFewChildrenConfiguredFillsThemAsAFullCellDoes)
+{
+    const std::string strTags = R"(["sng"])";
+    // Cell 0 a cleared ticket, cell 1 two expired ones.
+    FeedTickets("[" + Ticket(1, 100, strTags, NOW + 9, "cleared") + "," + Ticket(2, 200, strTags, NOW - 5) + "," +
+                Ticket(3, 200, strTags, NOW - 9) + "]");
+    auto shows = [](const std::shared_ptr<libzarn::IDisplayObject>& spRow, int nCell, int nChild) {
+        libzarn::IDisplayObject* pPart = Part(spRow, nCell, nChild);
+        if (!pPart)
+            return std::string("<none>");
+        return std::to_string(pPart->GetVisible()) + "m" + std::to_string(pPart->GetLayoutParams()->m_nMarginTop) +
+               "'" + Text(pPart) + "'";
+    };
+    const struct {
+        const char* pszPatterns;
+        std::vector<int> vecChildren;
+    } layouts[] = {
+        {R"("buyInText": "2", "imageCompletedIndicator": "7")", {CELL_VALUE, CELL_COMPLETED}},
+        {R"("expiredDateText": "12", "imageExpiredIndicator": "6")", {12, CELL_EXPIRED}},
+        {R"("expiredDateTextLabel": "11", "imageDisabledOverlay1": "5")", {11, CELL_OVERLAY1}},
+        {R"("imageDisabledOverlay0": "4")", {CELL_OVERLAY0}},
+    };
+    ASSERT_TRUE(Make(std::make_unique<CMttTicketsViewPage>()));
+    const auto spFull = Row(0);
+    ASSERT_TRUE(spFull);
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.pszPatterns);
+        DropPage();
+        m_strCellPatterns = layout.pszPatterns;
+        ASSERT_TRUE(Make(std::make_unique<CMttTicketsViewPage>()));
+        const auto spFew = Row(0);
+        ASSERT_TRUE(spFew);
+        for (int nCell = 0; nCell < 2; ++nCell)
+            for (int nChild : layout.vecChildren)
+                EXPECT_EQ(shows(spFew, nCell, nChild), shows(spFull, nCell, nChild)) << nCell << "/" << nChild;
+    }
+}
+
 } // namespace
