@@ -16,15 +16,11 @@
 // against the same sets made directly on kept pointers (goal at most 2x: the child paths are split once).
 // Cash row and tournament row: a recycled grid row of three ticket cells (the tournament cell of 14 children) filled
 // by the page's provider from its stacks, against the same sets made directly on kept pointers with the texts the
-// provider wrote for that row (goal at most 1.5x: the children are found once per recycled cell). The cash row
-// misses it (1.9-2.0x on one core at load 15; 2.1-2.2x before the provider compared its texts before setting them,
-// as a text field's setter takes the stage lock first and lays an undrawn text out again): every set of the refill
-// changes nothing here. In the profile before that compare (one core, with call graphs) the provider's refill took
-// 56 % of the run against the direct sets' 24 %; the fill's own frames were the cell 14.7 %, the cash fields 8 %,
-// the row 6.8 %, the row's lock and count 3.4 %, the status line 3.2 %, the remembered cell's look-up 3.4 %. In the
-// fill frames most samples fall on the first load through each child's pointer: 30 % of the cash fields' own samples
-// on the label image's, as much of the cell's on the counter text's. Reading those pointers without the path checks
-// (a null child standing for an empty path) was slower.
+// provider wrote for that row (goal at most 1.5x: the children are found once per recycled row and read by slot).
+// Every set of the refill changes nothing here: the provider compares a text before setting it (a text field's setter
+// takes the stage lock first and lays an undrawn text out again). The cash row was 1.9-2.0x on one core at load 15
+// while each cell was looked up in the cell cache and each child through its path's place in the record, with two
+// member hooks per cell and a division per row to tell its kind.
 // Tournament details: the tournament ticket's details list refilled from 3,000 tournaments (the valid list read,
 // the tournaments whose registration closed dropped, the rest sorted by start), against the bare valid-list read of
 // the same filter (goal at most 1.3x).

@@ -8,11 +8,12 @@
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/text/CTextField.h"
 
-const CTicketCellChildren::SParts& CTicketCellChildren::Of(const Object& spCell, const std::vector<const Path*>& vecPaths)
+const CTicketCellChildren::SParts& CTicketCellChildren::Of(const Object& spCell, const std::vector<const Path*>& vecPaths,
+                                                          bool bWalkAgain)
 {
     const size_t nAt = IndexOf(spCell.get());
     // The address alone could be a new cell's where an old one was freed: the identity decides.
-    if (nAt < m_vecEntries.size() && !m_vecEntries[nAt].wpCell.owner_before(spCell) &&
+    if (!bWalkAgain && nAt < m_vecEntries.size() && !m_vecEntries[nAt].wpCell.owner_before(spCell) &&
         !spCell.owner_before(m_vecEntries[nAt].wpCell)) {
         m_nHint = nAt + 1 < m_vecEntries.size() ? nAt + 1 : 0;
         return m_vecEntries[nAt].parts;
@@ -28,7 +29,7 @@ const CTicketCellChildren::SParts& CTicketCellChildren::Of(const Object& spCell,
         entry.parts.vecObjects.push_back(std::move(spChild));
     }
     if (nAt < m_vecEntries.size()) {
-        // A new cell at a freed one's address takes its entry.
+        // A new cell at a freed one's address, or the same cell walked again, takes its entry.
         m_vecEntries[nAt] = std::move(entry);
         return m_vecEntries[nAt].parts;
     }
@@ -46,11 +47,14 @@ const CTicketCellChildren::SParts& CTicketCellChildren::Of(const Object& spCell,
 
 size_t CTicketCellChildren::IndexOf(const libzarn::IDisplayObject* pCell) const
 {
-    // The cell after the last one found first (a list walks its cells in order), then every address at once.
-    return m_nHint < m_vecAddresses.size() && m_vecAddresses[m_nHint] == pCell
-               ? m_nHint
-               : static_cast<size_t>(std::find(m_vecAddresses.begin(), m_vecAddresses.end(), pCell) -
-                                     m_vecAddresses.begin());
+    // The cell after the last one found first (a list walks its cells in order), then the last one (refilled
+    // again), then every address at once.
+    if (m_nHint < m_vecAddresses.size() && m_vecAddresses[m_nHint] == pCell)
+        return m_nHint;
+    const size_t nLast = m_nHint > 0 ? m_nHint - 1 : m_vecAddresses.size() - 1;
+    if (nLast < m_vecAddresses.size() && m_vecAddresses[nLast] == pCell)
+        return nLast;
+    return static_cast<size_t>(std::find(m_vecAddresses.begin(), m_vecAddresses.end(), pCell) - m_vecAddresses.begin());
 }
 
 const CTicketCellChildren::SParts* CTicketCellChildren::Find(const libzarn::IDisplayObject* pCell)

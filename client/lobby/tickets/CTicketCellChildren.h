@@ -24,9 +24,9 @@ public:
     // Remembers the children of at most this many cells; the oldest make way.
     explicit CTicketCellChildren(size_t nCells = 64) : m_nCells(nCells > 0 ? nCells : 1) {}
 
-    // The cell's children at the paths, walked down on the cell's first sight. The paths must be the same at every
-    // call until Clear.
-    const SParts& Of(const Object& spCell, const std::vector<const Path*>& vecPaths);
+    // The cell's children at the paths, walked down on the cell's first sight, and again when bWalkAgain says the
+    // ones held are stale (a child replaced since). The paths must be the same at every call until Clear.
+    const SParts& Of(const Object& spCell, const std::vector<const Path*>& vecPaths, bool bWalkAgain = false);
     // The children of a cell seen before that is still alive (no other object can lie at its address then), found
     // without a share of the cell; null for a cell not remembered, or dropped since, which Of then walks.
     const SParts* Find(const libzarn::IDisplayObject* pCell);

@@ -134,14 +134,26 @@ constexpr Provider::Path Provider::__SItemsData__::*CELL_PATHS[] = {
 
 } // namespace
 
-// The slots of a cell's children are the paths' places in the record, in the record's order.
-static_assert(offsetof(Provider::__SItemsData__, imageCashGameLabel) - offsetof(Provider::__SItemsData__, imageTicket1) ==
-              (std::size(CELL_PATHS) - 1) * sizeof(Provider::Path));
 
-void Provider::ShowText(libzarn::CTextField* pText, const TKtvString<char>& strText)
+const TKtvString<char>* Provider::FindKeptByKey(int64_t llKind, uint64_t uValue) const
 {
-    if (pText->GetText() != strText)
-        pText->SetText(strText);
+    const auto it = m_mapKeptTexts.find(SKeptKey{llKind, uValue});
+    return it == m_mapKeptTexts.end() ? nullptr : &it->second;
+}
+
+const TKtvString<char>& Provider::Keep(int64_t llKind, uint64_t uValue, TKtvString<char>&& strText)
+{
+    if (IsSmallKept(llKind, uValue)) {
+        if (m_vecSmallKept.empty())
+            m_vecSmallKept.resize(static_cast<size_t>(SMALL_KINDS) * SMALL_VALUES);
+        SSmallKept& kept = m_vecSmallKept[static_cast<size_t>(llKind) * SMALL_VALUES + static_cast<size_t>(uValue)];
+        kept.strText = std::move(strText);
+        kept.bMade = true;
+        return kept.strText;
+    }
+    if (m_mapKeptTexts.size() >= MAX_KEPT_TEXTS)
+        m_mapKeptTexts.clear();
+    return m_mapKeptTexts.insert_or_assign(SKeptKey{llKind, uValue}, std::move(strText)).first->second;
 }
 
 void Provider::KeepTextsOfThisSecond()
@@ -189,10 +201,10 @@ void Provider::ReadPatterns(const CKtvVariant& config)
 {
     m_vecItemData.assign(2, __SItemsData__());
     for (size_t i = 0; i < 2; ++i) {
-        m_cellChildren[i].Clear();
-        m_vecCellPaths[i].clear();
-        for (const auto pField : CELL_PATHS)
-            m_vecCellPaths[i].push_back(&(m_vecItemData[i].*pField));
+        m_rowChildren[i].Clear();
+        m_vecRowPaths[i].clear();
+        m_vecRowPathPointers[i].clear();
+        m_vecMarksMargins[i].clear();
     }
     const char* apszOrientations[] = {"portrait", "landscape"};
     const std::vector<const char*> vecOwnKeys = GetCategoryPatternKeys();
@@ -211,6 +223,10 @@ void Provider::ReadPatterns(const CKtvVariant& config)
                     items.*key.pField = PathOf(pValue->AsString());
             }
         }
+        m_auConfiguredSlots[i] = 0;
+        for (size_t nSlot = 0; nSlot < std::size(CELL_PATHS); ++nSlot)
+            if (!(items.*CELL_PATHS[nSlot]).empty())
+                m_auConfiguredSlots[i] |= SlotBit(static_cast<eCellSlot>(nSlot));
         if (const CKtvVariant* pMap = dbread::IsMap(pStack) ? dbread::Find(*pStack, apszOrientations[i]) : nullptr) {
             items.fOneTicketTopOffset = Float(dbread::Find(*pMap, "oneTicketTopOffset"), 0.0f);
             items.fMultipleTicketsTopOffset = Float(dbread::Find(*pMap, "multipleTicketsTopOffset"), 0.0f);
@@ -264,65 +280,136 @@ int Provider::RowCount(size_t nRecords) const
     return nRows > static_cast<size_t>(INT32_MAX) ? INT32_MAX : static_cast<int>(nRows);
 }
 
+Provider::eRowKind Provider::RowKindOf(size_t nPosition, size_t nRecords, size_t nPerRow) const
+{
+    if (nPosition * nPerRow < nRecords)
+        return ROW_CELLS;
+    const bool bBottom = nPosition > 0 && (nPosition - 1) * nPerRow < nRecords;
+    return bBottom && dbread::IsMap(&BottomDefinition()) ? ROW_BOTTOM : ROW_NONE;
+}
+
 std::shared_ptr<libzarn::IDisplayObject> Provider::GetDisplayObject(int nPosition,
                                                                    const std::shared_ptr<libzarn::IDisplayObject>& spRecycled)
 {
     libzarn::CDisplayObjectsCreator* pCreator = GetDisplayObjectsCreator();
     if (!pCreator || !m_pPage || nPosition < 0)
         return nullptr;
-    // The row's count and its stacks are read under one hold of the records; a new row is made outside it.
+    const size_t nPerRow = static_cast<size_t>(std::max(GetTicketsPerRow(), 1));
+    const size_t nAt = static_cast<size_t>(nPosition);
+    // The row's kind and its stacks are read under one hold of the records; a new row is made outside it.
     m_pPage->LockTicketsData();
-    int nCount = RowCount(m_pPage->GetDisplayedRecords().size());
+    eRowKind eKind = RowKindOf(nAt, m_pPage->GetDisplayedRecords().size(), nPerRow);
     std::shared_ptr<libzarn::IDisplayObject> spRow = spRecycled;
-    const bool bBottomDefined = dbread::IsMap(&BottomDefinition());
-    if (!spRow && nPosition < nCount) {
+    if (!spRow && eKind != ROW_NONE) {
         m_pPage->UnlockTicketsData();
-        const bool bBottom = bBottomDefined && nPosition + 1 == nCount;
-        const CKtvVariant& definition = bBottom ? BottomDefinition()
-                                                : (IsPortrait() ? m_varItemPortrait : m_varItemLandscape);
+        const CKtvVariant& definition = eKind == ROW_BOTTOM ? BottomDefinition()
+                                                            : (IsPortrait() ? m_varItemPortrait : m_varItemLandscape);
         spRow = dbread::IsMap(&definition) ? pCreator->CreateDisplayObjectFromDefWithChildren(definition) : nullptr;
         if (!spRow)
             return nullptr;
         m_pPage->LockTicketsData();
-        nCount = RowCount(m_pPage->GetDisplayedRecords().size());
+        eKind = RowKindOf(nAt, m_pPage->GetDisplayedRecords().size(), nPerRow);
     }
-    const bool bInRange = nPosition < nCount;
-    if (!bInRange || (bBottomDefined && nPosition + 1 == nCount) || m_vecItemData.size() != 2) {
+    if (eKind != ROW_CELLS || m_vecItemData.size() != 2) {
         m_pPage->UnlockTicketsData();
-        return bInRange ? spRow : nullptr;
+        return eKind == ROW_NONE ? nullptr : spRow;
     }
-    FillRow(spRow, static_cast<size_t>(nPosition), m_pPage->GetDisplayedRecords());
+    FillRow(spRow, !spRecycled, nAt, nPerRow, m_pPage->GetDisplayedRecords());
     m_pPage->UnlockTicketsData();
     return spRow;
 }
 
-void Provider::FillRow(const std::shared_ptr<libzarn::IDisplayObject>& spRow, size_t nPosition,
-                       const std::vector<Stack>& vecRecords)
+const CTicketCellChildren::SParts& Provider::RowParts(const std::shared_ptr<libzarn::IDisplayObject>& spRow,
+                                                     const libzarn::CDisplayObject* pRowObject, size_t nOrientation,
+                                                     size_t nCells)
+{
+    // A cell's slots are its paths' places in CELL_PATHS.
+    static_assert(std::size(CELL_PATHS) == CELL_SLOTS);
+    CTicketCellChildren& rows = m_rowChildren[nOrientation];
+    std::vector<Path>& vecPaths = m_vecRowPaths[nOrientation];
+    std::vector<const Path*>& vecPointers = m_vecRowPathPointers[nOrientation];
+    if (vecPaths.size() != nCells * ROW_STRIDE) {
+        // Each cell's own path, then its children's below it: an empty path stays empty (no child).
+        rows.Clear();
+        vecPaths.clear();
+        for (size_t nCell = 0; nCell < nCells; ++nCell) {
+            vecPaths.push_back(Path{nCell});
+            for (const auto pField : CELL_PATHS) {
+                const Path& cellPath = m_vecItemData[nOrientation].*pField;
+                Path path;
+                if (!cellPath.empty()) {
+                    path.push_back(nCell);
+                    path.insert(path.end(), cellPath.begin(), cellPath.end());
+                }
+                vecPaths.push_back(std::move(path));
+            }
+        }
+        vecPointers.clear();
+        for (const Path& path : vecPaths)
+            vecPointers.push_back(&path);
+    }
+    const CTicketCellChildren::SParts* pParts = rows.Find(spRow.get());
+    bool bSame = pParts != nullptr;
+    for (size_t nCell = 0; bSame && nCell < nCells; ++nCell) {
+        const int nAt = static_cast<int>(nCell);
+        const libzarn::IDisplayObject* pCell = pRowObject ? pRowObject->PeekChildAt(nAt) : spRow->GetChildAt(nAt).get();
+        bSame = pParts->vecObjects[nCell * ROW_STRIDE].get() == pCell;
+    }
+    return bSame ? *pParts : rows.Of(spRow, vecPointers, pParts != nullptr);
+}
+
+void Provider::RememberMarksMargins(const CTicketCellChildren::SParts& parts, size_t nOrientation, size_t nCells)
+{
+    std::vector<SMargin>& vecMargins = m_vecMarksMargins[nOrientation];
+    vecMargins.assign(2 * nCells, SMargin());
+    for (size_t nCell = 0; nCell < nCells; ++nCell)
+        for (size_t nMark = 0; nMark < 2; ++nMark) {
+            const size_t nSlot = nCell * ROW_STRIDE + 1 + (nMark == 0 ? SLOT_EXPIRED : SLOT_COMPLETED);
+            libzarn::IDisplayObject* pMark = parts.vecObjects[nSlot].get();
+            if (const libzarn::CLayoutParams* pParams = pMark ? pMark->GetLayoutParams() : nullptr)
+                vecMargins[2 * nCell + nMark] = SMargin{true, pParams->m_nMarginModeTop, pParams->m_nMarginTop};
+        }
+}
+
+void Provider::HideMark(libzarn::IDisplayObject* pMark, size_t nOrientation, size_t nCell, size_t nMark) const
+{
+    const std::vector<SMargin>& vecMargins = m_vecMarksMargins[nOrientation];
+    const size_t nAt = 2 * nCell + nMark;
+    libzarn::CLayoutParams* pParams = nAt < vecMargins.size() && vecMargins[nAt].bKnown ? pMark->GetLayoutParams() : nullptr;
+    if (pParams && (pParams->m_nMarginModeTop != vecMargins[nAt].nMode || pParams->m_nMarginTop != vecMargins[nAt].nMargin)) {
+        pParams->m_nMarginModeTop = vecMargins[nAt].nMode;
+        pParams->m_nMarginTop = vecMargins[nAt].nMargin;
+        pMark->RequestLayout();
+    }
+    pMark->SetVisible(false);
+}
+
+void Provider::FillRow(const std::shared_ptr<libzarn::IDisplayObject>& spRow, bool bFresh, size_t nPosition,
+                       size_t nCells, const std::vector<Stack>& vecRecords)
 {
     const size_t nOrientation = IsPortrait() ? 0 : 1;
     const __SItemsData__& items = m_vecItemData[nOrientation];
-    CTicketCellChildren& cells = m_cellChildren[nOrientation];
-    const int nPerRow = GetTicketsPerRow();
     KeepTextsOfThisSecond();
-    // The cells are read off the row without a share of each; a share is taken only to remember a new cell.
+    // The row's cells and their children are found in one look-up of the row, without a share of any.
     const libzarn::CDisplayObject* pRowObject = libzarn::CDisplayObject::AsDisplayObject(spRow.get());
-    const size_t nFirst = nPosition * static_cast<size_t>(nPerRow);
-    for (int i = 0; i < nPerRow; ++i) {
-        std::shared_ptr<libzarn::IDisplayObject> spHeld;
-        libzarn::IDisplayObject* pCell = pRowObject ? pRowObject->PeekChildAt(i) : (spHeld = spRow->GetChildAt(i)).get();
+    const CTicketCellChildren::SParts& parts = RowParts(spRow, pRowObject, nOrientation, nCells);
+    if (bFresh && m_vecMarksMargins[nOrientation].size() != 2 * nCells)
+        RememberMarksMargins(parts, nOrientation, nCells);
+    const float fInactiveAlpha = DimsInactiveBadge() ? m_fNonActiveAlpha : m_fActiveAlpha;
+    const size_t nFirst = nPosition * nCells;
+    for (size_t i = 0; i < nCells; ++i) {
+        libzarn::IDisplayObject* pCell = parts.vecObjects[i * ROW_STRIDE].get();
         if (!pCell)
             continue;
-        if (nFirst + static_cast<size_t>(i) >= vecRecords.size()) {
+        if (nFirst + i >= vecRecords.size()) {
             pCell->SetVisible(false);
             continue;
         }
-        const CTicketCellChildren::SParts* pParts = cells.Find(pCell);
-        if (!pParts) {
-            if (!spHeld)
-                spHeld = spRow->GetChildAt(i);
-            pParts = &cells.Of(spHeld, m_vecCellPaths[nOrientation]);
-        }
-        FillCell(pCell, items, *pParts, vecRecords[nFirst + static_cast<size_t>(i)]);
+        m_pFillingObjects = parts.vecObjects.data() + i * ROW_STRIDE + 1;
+        m_pFillingTexts = parts.vecTexts.data() + i * ROW_STRIDE + 1;
+        FillCellChildren(pCell, items, nOrientation, i, fInactiveAlpha, vecRecords[nFirst + i]);
+        m_pFillingObjects = nullptr;
+        m_pFillingTexts = nullptr;
         if (i > 0 && m_fCurrentItemsOffset >= 0.0f)
             if (libzarn::CLayoutParams* pParams = pCell->GetLayoutParams()) {
                 const int nMargin = Pixels(m_fCurrentItemsOffset);
@@ -334,70 +421,71 @@ void Provider::FillRow(const std::shared_ptr<libzarn::IDisplayObject>& spRow, si
             }
         pCell->SetVisible(true);
     }
-    for (int i = nPerRow; i < spRow->GetChildrenCount(); ++i)
+    for (int i = static_cast<int>(nCells); i < spRow->GetChildrenCount(); ++i)
         if (libzarn::IDisplayObject* pChild = pRowObject ? pRowObject->PeekChildAt(i) : spRow->GetChildAt(i).get())
             pChild->SetVisible(false);
 }
 
-void Provider::FillCell(libzarn::IDisplayObject* pCell, const __SItemsData__& items,
-                        const CTicketCellChildren::SParts& parts, const Stack& record)
-{
-    m_pFillingObjects = parts.vecObjects.data();
-    m_pFillingTexts = parts.vecTexts.data();
-    m_pFillingItems = &items;
-    m_nFillingSlots = std::min(parts.vecObjects.size(), parts.vecTexts.size());
-    FillCellChildren(pCell, items, record);
-    m_nFillingSlots = 0;
-    m_pFillingItems = nullptr;
-    m_pFillingObjects = nullptr;
-    m_pFillingTexts = nullptr;
-}
-
-void Provider::FillCellChildren(libzarn::IDisplayObject* pCell, const __SItemsData__& items, const Stack& record)
+void Provider::FillCellChildren(libzarn::IDisplayObject* pCell, const __SItemsData__& items, size_t nOrientation,
+                                size_t nCell, float fInactiveAlpha, const Stack& record)
 {
     const int32_t nCount = record.nCount;
     const int32_t nStatus = record.nStatus;
     const bool bStack = nCount >= 2;
-    const float fAlpha = nStatus == STATUS_ACTIVE || !DimsInactiveBadge() ? m_fActiveAlpha : m_fNonActiveAlpha;
+    const float fAlpha = nStatus == STATUS_ACTIVE ? m_fActiveAlpha : fInactiveAlpha;
     const float fTop = bStack ? items.fMultipleTicketsTopOffset : items.fOneTicketTopOffset;
-    if (libzarn::CTextField* pText = Text(items.ticketsCounterText)) {
+    if (libzarn::CTextField* pText = Text(SLOT_COUNTER_TEXT)) {
         ShowText(pText, Kept(KEPT_COUNT, static_cast<uint64_t>(static_cast<int64_t>(nCount)),
                             [nCount] { return TKtvString<char>(std::to_string(nCount)); }));
         pText->SetAlpha(fAlpha);
         pText->SetVisible(bStack);
     }
-    if (libzarn::IDisplayObject* pBadge = Child(items.ticketsCounter)) {
+    if (libzarn::IDisplayObject* pBadge = Child(SLOT_COUNTER)) {
         pBadge->SetAlpha(fAlpha);
         pBadge->SetVisible(bStack);
     }
-    SetVisible(Child(items.imageTicket1), bStack);
-    SetTopMargin(Child(items.ticketLabelsContainer), fTop);
-    FillCategoryChildren(pCell, items, record.nFilterMask, record.strName);
-    FillRecordChildren(pCell, items, record);
-    if (libzarn::CTextField* pValue = Text(items.buyInText); pValue && m_spFormatter)
+    SetVisible(Child(SLOT_TICKET1), bStack);
+    if (libzarn::IDisplayObject* pLabels = Child(SLOT_LABELS))
+        SetTopMargin(pLabels, fTop);
+    FillCategoryChildren(pCell, record);
+    // The value, expiry and state children are skipped together where the orientation configures none of them.
+    const uint32_t uConfigured = m_auConfiguredSlots[nOrientation];
+    if (uConfigured & (SlotBit(SLOT_BUY_IN) | SlotBit(SLOT_EXPIRY_LABEL) | SlotBit(SLOT_EXPIRY)))
+        FillValueAndExpiry(record);
+    if (uConfigured & (SlotBit(SLOT_OVERLAY0) | SlotBit(SLOT_OVERLAY1) | SlotBit(SLOT_EXPIRED) | SlotBit(SLOT_COMPLETED)))
+        FillStateChildren(nOrientation, nCell, bStack, fTop, nStatus);
+}
+
+void Provider::FillValueAndExpiry(const Stack& record)
+{
+    if (libzarn::CTextField* pValue = Text(SLOT_BUY_IN); pValue && m_spFormatter)
         ShowText(pValue, Kept(KEPT_VALUE, static_cast<uint64_t>(record.llValue), [this, &record] {
             return m_spFormatter->FormatEuro(record.llValue, libzarn::FORMAT_AMOUNT_AUTO);
         }));
     const uint64_t uExpiry = record.uExpiry;
-    if (libzarn::CTextField* pLabel = Text(items.expiredDateTextLabel))
+    if (libzarn::CTextField* pLabel = Text(SLOT_EXPIRY_LABEL))
         ShowText(pLabel, Kept(KEPT_EXPIRY_LABEL, uExpiry, [uExpiry] {
             return ktvpokerlib::CKtvPokerLibHelpersCollection::GetPokerTicketHelper().GetExpirationLabelByTimestamp(uExpiry);
         }));
-    if (libzarn::CTextField* pExpiry = Text(items.expiredDateText))
+    if (libzarn::CTextField* pExpiry = Text(SLOT_EXPIRY))
         ShowText(pExpiry, Kept(KEPT_EXPIRY_VALUE, uExpiry, [uExpiry] {
             return ktvpokerlib::CKtvPokerLibHelpersCollection::GetPokerTicketHelper().GetExpirationValueByTimestamp(uExpiry);
         }));
-    SetVisible(Child(items.imageDisabledOverlay0), nStatus != STATUS_ACTIVE);
-    SetVisible(Child(items.imageDisabledOverlay1), bStack && nStatus != STATUS_ACTIVE);
-    if (libzarn::IDisplayObject* pExpired = Child(items.imageExpiredIndicator)) {
-        if (nStatus == STATUS_EXPIRED)
-            SetTopMargin(pExpired, fTop);
-        pExpired->SetVisible(nStatus == STATUS_EXPIRED);
-    }
-    if (libzarn::IDisplayObject* pCompleted = Child(items.imageCompletedIndicator)) {
-        const bool bCompleted = nStatus == STATUS_CLEARED || nStatus == STATUS_USED;
-        if (bCompleted)
-            SetTopMargin(pCompleted, fTop);
-        pCompleted->SetVisible(bCompleted);
-    }
+}
+
+void Provider::FillStateChildren(size_t nOrientation, size_t nCell, bool bStack, float fTop, int32_t nStatus)
+{
+    SetVisible(Child(SLOT_OVERLAY0), nStatus != STATUS_ACTIVE);
+    SetVisible(Child(SLOT_OVERLAY1), bStack && nStatus != STATUS_ACTIVE);
+    const bool abShown[2] = {nStatus == STATUS_EXPIRED, nStatus == STATUS_CLEARED || nStatus == STATUS_USED};
+    const eCellSlot aeMarks[2] = {SLOT_EXPIRED, SLOT_COMPLETED};
+    for (size_t nMark = 0; nMark < 2; ++nMark)
+        if (libzarn::IDisplayObject* pMark = Child(aeMarks[nMark])) {
+            if (!abShown[nMark]) {
+                HideMark(pMark, nOrientation, nCell, nMark);
+                continue;
+            }
+            SetTopMargin(pMark, fTop);
+            pMark->SetVisible(true);
+        }
 }

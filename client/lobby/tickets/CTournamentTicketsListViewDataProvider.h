@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/app/IDevice.h"
+#include "framework/displayobj/text/CTextField.h"
 #include "framework/tools/CKtvListDataProviderBase.h"
 #include "shared/text/TKtvString.h"
 #include "shared/variant/CKtvVariant.h"
@@ -18,6 +19,9 @@
 #include "client/lobby/tickets/CTicketCellChildren.h"
 
 class CKtvObject;
+namespace libzarn {
+class CDisplayObject;
+}
 namespace ktvpokerlib {
 class CKtvPokerCurrencyFormatter;
 }
@@ -85,32 +89,49 @@ protected:
     virtual std::vector<const char*> GetCategoryPatternKeys() const = 0;
     // Reads the member's own configuration entries.
     virtual void ReadCategoryConfig(const CKtvVariant& /*config*/) {}
-    // Fills the member's category children of a cell from its stack.
-    virtual void FillCategoryChildren(libzarn::IDisplayObject* pCell, const __SItemsData__& items, int32_t nFilterMask,
-                                      const TKtvString<char>& strName) = 0;
-    // Fills the member's children that read more of the stack than its mask and name.
-    virtual void FillRecordChildren(libzarn::IDisplayObject* /*pCell*/, const __SItemsData__& /*items*/,
-                                    const CTournamentTicketsViewPage::__STicketItemData__& /*record*/)
-    {
-    }
+    // Fills the member's category children of a cell from its stack (through Child and Text).
+    virtual void FillCategoryChildren(libzarn::IDisplayObject* pCell,
+                                      const CTournamentTicketsViewPage::__STicketItemData__& record) = 0;
     // Whether the count badge of a stack that is not active is dimmed.
     virtual bool DimsInactiveBadge() const { return true; }
     bool IsPortraitOrientation() const { return IsPortrait(); }
-    // The filled cell's child at one of its orientation's paths (found once per recycled cell and held by the
-    // cache), and the same as a text field; null for an empty path, one leading nowhere or outside a fill.
-    libzarn::IDisplayObject* Child(const Path& path) const
+    // A cell's children by the path they lie at, in the order of the paths in __SItemsData__.
+    enum eCellSlot : size_t {
+        SLOT_TICKET1,
+        SLOT_LABELS,
+        SLOT_BUY_IN,
+        SLOT_COUNTER,
+        SLOT_COUNTER_TEXT,
+        SLOT_VARIANT0,
+        SLOT_VARIANT1,
+        SLOT_VARIANTS_SEPARATOR,
+        SLOT_NAME,
+        SLOT_ZENTRIX_LABEL,
+        SLOT_GAME_TYPE,
+        SLOT_EXPIRY_LABEL,
+        SLOT_EXPIRY,
+        SLOT_OVERLAY0,
+        SLOT_OVERLAY1,
+        SLOT_EXPIRED,
+        SLOT_COMPLETED,
+        SLOT_FLOPS_LEFT,
+        SLOT_CASH_GAME_LABEL,
+        CELL_SLOTS
+    };
+    // The filled cell's child at a slot (found once per recycled row and held by the cache), and the same as a text
+    // field; null where the orientation's path is empty or leads nowhere, and outside a fill.
+    libzarn::IDisplayObject* Child(eCellSlot eSlot) const
     {
-        const size_t nAt = SlotOf(path);
-        return nAt < m_nFillingSlots ? m_pFillingObjects[nAt].get() : nullptr;
+        return m_pFillingObjects ? m_pFillingObjects[eSlot].get() : nullptr;
     }
-    libzarn::CTextField* Text(const Path& path) const
-    {
-        const size_t nAt = SlotOf(path);
-        return nAt < m_nFillingSlots ? m_pFillingTexts[nAt] : nullptr;
-    }
+    libzarn::CTextField* Text(eCellSlot eSlot) const { return m_pFillingTexts ? m_pFillingTexts[eSlot] : nullptr; }
     // Sets the text unless the field holds it already: the field's own setter takes the stage lock first and, while
     // its last change waits to be drawn, lays the same text out again. Fills run under the stage lock.
-    static void ShowText(libzarn::CTextField* pText, const TKtvString<char>& strText);
+    static void ShowText(libzarn::CTextField* pText, const TKtvString<char>& strText)
+    {
+        if (pText->GetText() != strText)
+            pText->SetText(strText);
+    }
     // A text made by fnMake once and kept for the current second (the expiry texts count down by the clock), by
     // the member's own kind (at least KEPT_MEMBER) and value: all are dropped when a new second begins and when the
     // list is told of a change (a language or configuration change).
@@ -118,25 +139,9 @@ protected:
     template <typename Make>
     const TKtvString<char>& Kept(int64_t llKind, uint64_t uValue, Make fnMake)
     {
-        // Small values (counts, flops) of the first kinds by place; the rest by key.
-        if (llKind >= 0 && llKind < SMALL_KINDS && uValue < SMALL_VALUES) {
-            const size_t nAt = static_cast<size_t>(llKind) * SMALL_VALUES + static_cast<size_t>(uValue);
-            if (m_vecSmallKept.empty())
-                m_vecSmallKept.resize(static_cast<size_t>(SMALL_KINDS) * SMALL_VALUES);
-            SSmallKept& kept = m_vecSmallKept[nAt];
-            if (!kept.bMade) {
-                kept.strText = fnMake();
-                kept.bMade = true;
-            }
-            return kept.strText;
-        }
-        auto it = m_mapKeptTexts.find(SKeptKey{llKind, uValue});
-        if (it == m_mapKeptTexts.end()) {
-            if (m_mapKeptTexts.size() >= MAX_KEPT_TEXTS)
-                m_mapKeptTexts.clear();
-            it = m_mapKeptTexts.emplace(SKeptKey{llKind, uValue}, fnMake()).first;
-        }
-        return it->second;
+        if (const TKtvString<char>* pKept = FindKept(llKind, uValue)) [[likely]]
+            return *pKept;
+        return Keep(llKind, uValue, fnMake());
     }
     // Drops the kept texts of another second than the clock's.
     void KeepTextsOfThisSecond();
@@ -150,11 +155,17 @@ private:
     // The rows for this many displayed stacks, with the bottom row when one is defined.
     int RowCount(size_t nRecords) const;
     // Fills the row's cells from the stacks of its position (the records held).
-    void FillRow(const std::shared_ptr<libzarn::IDisplayObject>& spRow, size_t nPosition,
+    enum eRowKind { ROW_NONE, ROW_CELLS, ROW_BOTTOM };
+    // What a position shows for this many displayed stacks: a row of their cells, the bottom row after the last
+    // (when one is defined) or nothing; as RowCount counts them, without its division.
+    eRowKind RowKindOf(size_t nPosition, size_t nRecords, size_t nPerRow) const;
+    void FillRow(const std::shared_ptr<libzarn::IDisplayObject>& spRow, bool bFresh, size_t nPosition, size_t nCells,
                  const std::vector<CTournamentTicketsViewPage::__STicketItemData__>& vecRecords);
-    void FillCell(libzarn::IDisplayObject* pCell, const __SItemsData__& items, const CTicketCellChildren::SParts& parts,
-                  const CTournamentTicketsViewPage::__STicketItemData__& record);
-    void FillCellChildren(libzarn::IDisplayObject* pCell, const __SItemsData__& items,
+    void FillValueAndExpiry(const CTournamentTicketsViewPage::__STicketItemData__& record);
+    void FillStateChildren(size_t nOrientation, size_t nCell, bool bStack, float fTop, int32_t nStatus);
+    static constexpr uint32_t SlotBit(eCellSlot eSlot) { return 1u << eSlot; }
+    void FillCellChildren(libzarn::IDisplayObject* pCell, const __SItemsData__& items, size_t nOrientation,
+                          size_t nCell, float fInactiveAlpha,
                           const CTournamentTicketsViewPage::__STicketItemData__& record);
 
     CTournamentTicketsViewPage* m_pPage;
@@ -170,18 +181,21 @@ private:
     // Index 0 portrait, 1 landscape.
     std::vector<__SItemsData__> m_vecItemData;
     std::shared_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter> m_spFormatter;
-    // Where a path's child lies among a cell's children: its place in the record (the paths lie one after another
-    // there, in the cache's order), or past the slots.
-    size_t SlotOf(const Path& path) const
+    // The kept text of the kind and value, null when none was made this second; small values (counts, flops) of
+    // the first kinds are found by place, the rest by key.
+    const TKtvString<char>* FindKept(int64_t llKind, uint64_t uValue) const
     {
-        if (!m_pFillingItems || path.empty())
-            return m_nFillingSlots;
-        const std::ptrdiff_t nDistance =
-            reinterpret_cast<const char*>(&path) - reinterpret_cast<const char*>(&m_pFillingItems->imageTicket1);
-        return nDistance >= 0 && static_cast<size_t>(nDistance) % sizeof(Path) == 0
-                   ? static_cast<size_t>(nDistance) / sizeof(Path)
-                   : m_nFillingSlots;
+        if (!IsSmallKept(llKind, uValue))
+            return FindKeptByKey(llKind, uValue);
+        const size_t nAt = static_cast<size_t>(llKind) * SMALL_VALUES + static_cast<size_t>(uValue);
+        return nAt < m_vecSmallKept.size() && m_vecSmallKept[nAt].bMade ? &m_vecSmallKept[nAt].strText : nullptr;
     }
+    static bool IsSmallKept(int64_t llKind, uint64_t uValue)
+    {
+        return llKind >= 0 && llKind < SMALL_KINDS && uValue < SMALL_VALUES;
+    }
+    const TKtvString<char>* FindKeptByKey(int64_t llKind, uint64_t uValue) const;
+    const TKtvString<char>& Keep(int64_t llKind, uint64_t uValue, TKtvString<char>&& strText);
     struct SKeptKey {
         int64_t llKind;
         uint64_t uValue;
@@ -201,14 +215,33 @@ private:
     static constexpr int64_t SMALL_KINDS = KEPT_MEMBER + 2;
     static constexpr size_t SMALL_VALUES = 128;
 
-    // The children of recycled cells at every path, one cache per orientation (index as m_vecItemData's) with the
-    // paths it walks, and the children of the cell being filled, which Child and Text answer from.
-    CTicketCellChildren m_cellChildren[2]{CTicketCellChildren(64), CTicketCellChildren(64)};
-    std::vector<const Path*> m_vecCellPaths[2];
-    const __SItemsData__* m_pFillingItems = nullptr;
+    // A row's children in the cache: per cell, the cell then its slots.
+    static constexpr size_t ROW_STRIDE = CELL_SLOTS + 1;
+    // The row's cells and their children, walked on the row's first sight and again when a cell was replaced since.
+    const CTicketCellChildren::SParts& RowParts(const std::shared_ptr<libzarn::IDisplayObject>& spRow,
+                                                 const libzarn::CDisplayObject* pRowObject, size_t nOrientation,
+                                                 size_t nCells);
+    // The top margins the layout gives the expired and completed marks of each cell, read off the first row made
+    // for the orientation before its fill: a hidden mark gets its own back, as a fresh row's has it.
+    void RememberMarksMargins(const CTicketCellChildren::SParts& parts, size_t nOrientation, size_t nCells);
+    void HideMark(libzarn::IDisplayObject* pMark, size_t nOrientation, size_t nCell, size_t nMark) const;
+    struct SMargin {
+        bool bKnown = false;
+        int nMode = 0;
+        int nMargin = 0;
+    };
+
+    // The children of recycled rows at every path of their cells, one cache per orientation (index as
+    // m_vecItemData's) with the paths it walks, and the children of the cell being filled, which Child and Text
+    // answer from.
+    CTicketCellChildren m_rowChildren[2]{CTicketCellChildren(64), CTicketCellChildren(64)};
+    std::vector<Path> m_vecRowPaths[2];
+    std::vector<const Path*> m_vecRowPathPointers[2];
+    std::vector<SMargin> m_vecMarksMargins[2];
+    // The slots each orientation has a path for, by SlotBit.
+    uint32_t m_auConfiguredSlots[2] = {0, 0};
     const CTicketCellChildren::Object* m_pFillingObjects = nullptr;
     libzarn::CTextField* const* m_pFillingTexts = nullptr;
-    size_t m_nFillingSlots = 0;
     // The kept texts by kind and value, and the second they were made in.
     std::unordered_map<SKeptKey, TKtvString<char>, SKeptKeyHash> m_mapKeptTexts;
     std::vector<SSmallKept> m_vecSmallKept;

@@ -67,44 +67,49 @@ TKtvString<char> Provider::Localised(const char* pszLabel) const
 
 void Provider::ReadCategoryConfig(const CKtvVariant& config)
 {
-    const CKtvVariant* pLangId = dbread::Find(config, "langIdFlopsLeft");
-    if (!pLangId)
-        return;
-    m_strFlopsLeftLangId = dbread::String(pLangId);
-    m_strFlopsLeftTemplate = Localised(m_strFlopsLeftLangId.c_str());
+    if (const CKtvVariant* pLangId = dbread::Find(config, "langIdFlopsLeft"))
+        m_strFlopsLeftLangId = dbread::String(pLangId);
+    ReadLanguageTexts();
+}
+
+void Provider::ReadLanguageTexts()
+{
+    if (!m_strFlopsLeftLangId.empty())
+        m_strFlopsLeftTemplate = Localised(m_strFlopsLeftLangId.c_str());
+    m_strExpiredText = Localised("myProfile.ticketList.expired");
+    m_strCompleteText = Localised("myProfile.ticketList.complete");
 }
 
 void Provider::NotifyObserversOnChanged()
 {
-    if (!m_strFlopsLeftLangId.empty())
-        m_strFlopsLeftTemplate = Localised(m_strFlopsLeftLangId.c_str());
+    ReadLanguageTexts();
     CTournamentTicketsListViewDataProvider::NotifyObserversOnChanged();
 }
 
-void Provider::FillRecordChildren(libzarn::IDisplayObject* /*pCell*/, const __SItemsData__& items,
-                                  const CTournamentTicketsViewPage::__STicketItemData__& record)
+void Provider::FillCategoryChildren(libzarn::IDisplayObject* /*pCell*/,
+                                    const CTournamentTicketsViewPage::__STicketItemData__& record)
 {
-    if (libzarn::IDisplayObject* pImage = Child(items.imageCashGameLabel))
+    if (libzarn::IDisplayObject* pImage = Child(SLOT_CASH_GAME_LABEL))
         pImage->SetVisible(!record.strGameLabel.empty());
-    if (libzarn::CTextField* pName = Text(items.ticketNameText))
+    if (libzarn::CTextField* pName = Text(SLOT_NAME))
         ShowText(pName, record.strGameLabel.empty() ? record.strName : record.strGameLabel);
-    FillStatusLine(Text(items.textFlopsLeft), record.nStatus, record.nFlopsLeft);
+    if (libzarn::CTextField* pLine = Text(SLOT_FLOPS_LEFT)) {
+        const TKtvString<char>* pText = StatusLine(record.nStatus, record.nFlopsLeft);
+        if (pText)
+            ShowText(pLine, *pText);
+        pLine->SetVisible(pText != nullptr);
+    }
 }
 
-void Provider::FillStatusLine(libzarn::CTextField* pText, int32_t nStatus, int32_t nFlopsLeft)
+const TKtvString<char>* Provider::StatusLine(int32_t nStatus, int32_t nFlopsLeft)
 {
-    if (!pText)
-        return;
-    bool bShown = true;
     if (nStatus == STATUS_EXPIRED)
-        ShowText(pText, Localised("myProfile.ticketList.expired"));
-    else if (nStatus == STATUS_CLEARED)
-        ShowText(pText, Localised("myProfile.ticketList.complete"));
-    else if ((nStatus == STATUS_ACTIVE || nStatus == STATUS_INPLAY) && nFlopsLeft != 0)
-        ShowText(pText, Kept(KEPT_MEMBER, static_cast<uint64_t>(static_cast<int64_t>(nFlopsLeft)), [this, nFlopsLeft] {
-            return FormatStringWithTags(m_strFlopsLeftTemplate.c_str(), std::to_string(nFlopsLeft).c_str());
-        }));
-    else
-        bShown = false;
-    pText->SetVisible(bShown);
+        return &m_strExpiredText;
+    if (nStatus == STATUS_CLEARED)
+        return &m_strCompleteText;
+    if ((nStatus != STATUS_ACTIVE && nStatus != STATUS_INPLAY) || nFlopsLeft == 0)
+        return nullptr;
+    return &Kept(KEPT_MEMBER, static_cast<uint64_t>(static_cast<int64_t>(nFlopsLeft)), [this, nFlopsLeft] {
+        return FormatStringWithTags(m_strFlopsLeftTemplate.c_str(), std::to_string(nFlopsLeft).c_str());
+    });
 }

@@ -14,8 +14,8 @@ public:
 
     // The shared checks, each failure but the missing definitions said on the debug channel.
     bool Initialize(const CKtvObject* pDefinitions, const TKtvString<char>& strPrefix) override;
-    // The column margin, the flops-left template read again (a language change), then the list told. Called under
-    // the page's stage lock, as the rows read the template while the list lays out.
+    // The column margin, the flops-left template and the status texts read again (a language change), then the
+    // list told. Called under the page's stage lock, as the rows read the texts while the list lays out.
     void NotifyObserversOnChanged() override;
 
     const TKtvString<char>& GetFlopsLeftTemplate() const { return m_strFlopsLeftTemplate; }
@@ -26,19 +26,19 @@ protected:
         return {"ticketNameText", "textFlopsLeft", "imageCashGameLabel"};
     }
     void ReadCategoryConfig(const CKtvVariant& config) override;
-    void FillCategoryChildren(libzarn::IDisplayObject* /*pCell*/, const __SItemsData__& /*items*/,
-                              int32_t /*nFilterMask*/, const TKtvString<char>& /*strName*/) override
-    {
-    }
-    void FillRecordChildren(libzarn::IDisplayObject* pCell, const __SItemsData__& items,
-                            const CTournamentTicketsViewPage::__STicketItemData__& record) override;
+    void FillCategoryChildren(libzarn::IDisplayObject* pCell,
+                              const CTournamentTicketsViewPage::__STicketItemData__& record) override;
     bool DimsInactiveBadge() const override { return false; }
 
 private:
     TKtvString<char> Localised(const char* pszLabel) const;
-    void FillStatusLine(libzarn::CTextField* pText, int32_t nStatus, int32_t nFlopsLeft);
+    void ReadLanguageTexts();
+    // The status line of a stack: its flops left, complete or expired; null for none (the line hidden).
+    const TKtvString<char>* StatusLine(int32_t nStatus, int32_t nFlopsLeft);
 
     TKtvString<char> m_strFlopsLeftLangId;
     TKtvString<char> m_strFlopsLeftTemplate;
+    TKtvString<char> m_strExpiredText;
+    TKtvString<char> m_strCompleteText;
     libzarn::CLangLocalizer* m_pLocalizer = nullptr;
 };

@@ -2,9 +2,9 @@
 
 #include "framework/displayobj/text/CTextField.h"
 
-void CMttTicketsListViewDataProvider::FillCategoryChildren(libzarn::IDisplayObject* /*pCell*/, const __SItemsData__& items,
-                                                           int32_t /*nFilterMask*/, const TKtvString<char>& strName)
+void CMttTicketsListViewDataProvider::FillCategoryChildren(libzarn::IDisplayObject* /*pCell*/,
+                                                           const CTournamentTicketsViewPage::__STicketItemData__& record)
 {
-    if (libzarn::CTextField* pText = Text(items.ticketNameText))
-        pText->SetText(strName);
+    if (libzarn::CTextField* pText = Text(SLOT_NAME))
+        pText->SetText(record.strName);
 }

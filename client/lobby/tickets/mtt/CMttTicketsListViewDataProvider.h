@@ -9,6 +9,6 @@ public:
 
 protected:
     std::vector<const char*> GetCategoryPatternKeys() const override { return {"ticketNameText"}; }
-    void FillCategoryChildren(libzarn::IDisplayObject* pCell, const __SItemsData__& items, int32_t nFilterMask,
-                              const TKtvString<char>& strName) override;
+    void FillCategoryChildren(libzarn::IDisplayObject* pCell,
+                              const CTournamentTicketsViewPage::__STicketItemData__& record) override;
 };

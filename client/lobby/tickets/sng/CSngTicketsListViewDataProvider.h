@@ -13,6 +13,6 @@ protected:
     {
         return {"imageGameVariant0", "imageGameVariant1", "objGameVariantsSeparator"};
     }
-    void FillCategoryChildren(libzarn::IDisplayObject* pCell, const __SItemsData__& items, int32_t nFilterMask,
-                              const TKtvString<char>& strName) override;
+    void FillCategoryChildren(libzarn::IDisplayObject* pCell,
+                              const CTournamentTicketsViewPage::__STicketItemData__& record) override;
 };

@@ -31,11 +31,12 @@ void Provider::UpdateLocalizedCache()
         m_strExtremeLangId.empty() ? m_strGameTypeLangIdPrefix + "extreme" : m_strExtremeLangId, false);
 }
 
-void Provider::FillCategoryChildren(libzarn::IDisplayObject* /*pCell*/, const __SItemsData__& items, int32_t nFilterMask,
-                                    const TKtvString<char>& /*strName*/)
+void Provider::FillCategoryChildren(libzarn::IDisplayObject* /*pCell*/,
+                                    const CTournamentTicketsViewPage::__STicketItemData__& record)
 {
-    libzarn::CTextField* pLabel = Text(items.textZenTrixLabel);
-    libzarn::CTextField* pType = Text(items.textGameTypeLabel);
+    const int32_t nFilterMask = record.nFilterMask;
+    libzarn::CTextField* pLabel = Text(SLOT_ZENTRIX_LABEL);
+    libzarn::CTextField* pType = Text(SLOT_GAME_TYPE);
     if (!pLabel || !pType)
         return;
     const bool bTrad = (nFilterMask & 1) != 0;

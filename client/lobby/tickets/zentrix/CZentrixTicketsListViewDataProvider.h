@@ -19,8 +19,8 @@ public:
 protected:
     std::vector<const char*> GetCategoryPatternKeys() const override { return {"textZenTrixLabel", "textGameTypeLabel"}; }
     void ReadCategoryConfig(const CKtvVariant& config) override;
-    void FillCategoryChildren(libzarn::IDisplayObject* pCell, const __SItemsData__& items, int32_t nFilterMask,
-                              const TKtvString<char>& strName) override;
+    void FillCategoryChildren(libzarn::IDisplayObject* pCell,
+                              const CTournamentTicketsViewPage::__STicketItemData__& record) override;
 
 private:
     TKtvString<char> m_strGameTypeLangIdPrefix;

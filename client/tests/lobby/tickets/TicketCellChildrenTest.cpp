@@ -1,6 +1,6 @@
 // The children of recycled ticket cells: each cell answers its own children and text fields, however many cells are
 // asked in turn, and a cell made where a dropped one lay gets its own, never the dropped cell's. The look-up without a
-// share of the cell answers what the walk answers, or nothing.
+// share of the cell answers what the walk answers, or nothing; a cell walked again answers its children as they are.
 
 #include <gtest/gtest.h>
 
@@ -96,6 +96,20 @@ TEST(TicketCellChildrenTest, TheLookUpFindsNothingForACellNeverSeenOrNoCell)
     EXPECT_EQ(cache.Find(nullptr), nullptr);
     cache.Clear();
     EXPECT_EQ(cache.Find(seen.spCell.get()), nullptr) << "cleared";
+}
+
+TEST(TicketCellChildrenTest, ACellWalkedAgainAnswersTheChildrenItHoldsNow)
+{
+    CTicketCellChildren cache;
+    SCell cell;
+    ExpectOwn(cache, cell);
+    const std::shared_ptr<libzarn::CTextField> spNewText = libzarn::CTextField::Create();
+    ASSERT_TRUE(cell.spCell->ReplaceChild(1, spNewText, false));
+    EXPECT_EQ(cache.Of(cell.spCell, PATHS).vecTexts[2], cell.spText.get()) << "found once: the child held before";
+    const CTicketCellChildren::SParts& parts = cache.Of(cell.spCell, PATHS, true);
+    EXPECT_EQ(parts.vecObjects[2].get(), spNewText.get());
+    EXPECT_EQ(parts.vecTexts[2], spNewText.get());
+    EXPECT_EQ(cache.Find(cell.spCell.get()), &parts) << "the new walk is the one remembered";
 }
 
 } // namespace

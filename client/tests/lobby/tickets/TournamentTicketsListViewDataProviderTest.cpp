@@ -1,6 +1,7 @@
 // The tournament-ticket grids over a real page's stacks: rows of three cells (two in portrait) and the bottom row,
 // a row with fewer records hiding its spare cells, what each cell shows by count and status, the column margin of
-// the orientation, the variant images and the multiplier game types, a recycled row refilled.
+// the orientation, the variant images and the multiplier game types, a recycled row refilled (its hidden marks laid
+// out as a fresh row's, a cell put in its place filled).
 
 #include <gtest/gtest.h>
 
@@ -263,6 +264,101 @@ TEST_F(TournamentTicketsListViewDataProviderTest, ARecycledRowTakesTheStateOfIts
     EXPECT_EQ(Text(Part(spRow, 1, CELL_NAME)), "T");
     EXPECT_FALSE(Shown(spRow, 1, CELL_COMPLETED));
     EXPECT_FALSE(spRow->GetChildAt(2)->GetVisible());
+}
+
+// The top margin of an object and of everything under it, hidden or not, depth first: a frame that measures all its
+// children counts a hidden child's margin too.
+std::string TopMargins(libzarn::IDisplayObject* pObject)
+{
+    const libzarn::CLayoutParams* pParams = pObject->GetLayoutParams();
+    std::string str = pParams ? std::to_string(pParams->m_nMarginModeTop) + ":" + std::to_string(pParams->m_nMarginTop)
+                              : "-";
+    str += "(";
+    for (int i = 0; i < pObject->GetChildrenCount(); ++i)
+        str += TopMargins(pObject->GetChildAt(i).get()) + ",";
+    return str + ")";
+}
+
+TEST_F(TournamentTicketsListViewDataProviderTest, ARecycledRowLaysOutItsHiddenMarksAsAFreshRowDoes)
+{
+    // Row 0: three active stacks (the marks hidden); row 1: a cleared single and two expired stacks (shown, at the
+    // stack's top offset).
+    const std::string strTags = R"(["sng"])";
+    FeedTickets("[" + Ticket(1, 100, strTags) + "," + Ticket(2, 200, strTags) + "," + Ticket(3, 300, strTags) + "," +
+                Ticket(4, 400, strTags, NOW + 9, "cleared") + "," + Ticket(5, 500, strTags, NOW) + "," +
+                Ticket(6, 500, strTags, NOW - 5) + "," + Ticket(7, 600, strTags, NOW - 5) + "]");
+    ASSERT_TRUE(Make(std::make_unique<CMttTicketsViewPage>()));
+    const auto spFresh0 = Row(0);
+    const auto spFresh1 = Row(1);
+    ASSERT_TRUE(spFresh0 && spFresh1);
+    ASSERT_TRUE(Shown(spFresh1, 0, CELL_COMPLETED) && Shown(spFresh1, 1, CELL_EXPIRED) && !Shown(spFresh0, 1, CELL_EXPIRED));
+    const std::string astrFresh[2] = {TopMargins(spFresh0.get()), TopMargins(spFresh1.get())};
+    const auto spRow = Row(0);
+    for (int n : {1, 0, 1, 0}) {
+        SCOPED_TRACE(n);
+        ASSERT_EQ(Row(n, spRow), spRow);
+        EXPECT_EQ(TopMargins(spRow.get()), astrFresh[n]);
+    }
+}
+
+TEST_F(TournamentTicketsListViewDataProviderTest, ACellPutInARecycledRowIsTheOneItsRefillFills)
+{
+    FeedTickets(Tickets(6));
+    ASSERT_TRUE(Make(std::make_unique<CMttTicketsViewPage>()));
+    const auto spRow = Row(0);
+    const auto spOther = Row(1);
+    ASSERT_TRUE(spRow && spOther);
+    ASSERT_EQ(Text(Part(spOther, 0, CELL_VALUE)), "€4");
+    // The other row's first cell takes the place of this row's.
+    const auto spMoved = spOther->GetChildAt(0);
+    spOther->RemoveChildAt(0, false);
+    {
+        ktvpokerlib::CKtvStageLock lock(m_upHarness->Stage());
+        ASSERT_TRUE(spRow->ReplaceChild(0, spMoved, false));
+    }
+    ASSERT_EQ(Row(0, spRow), spRow);
+    EXPECT_EQ(spRow->GetChildAt(0), spMoved);
+    EXPECT_EQ(Text(Part(spRow, 0, CELL_VALUE)), "€1");
+    EXPECT_EQ(Text(Part(spRow, 1, CELL_VALUE)), "€2");
+}
+
+// A layout with only a few of a cell's children configured fills those as the layout with all of them does.
+TEST_F(TournamentTicketsListViewDataProviderTest, ACellWithFewChildrenConfiguredFillsThemAsAFullCellDoes)
+{
+    const std::string strTags = R"(["sng"])";
+    // Cell 0 a cleared ticket, cell 1 two expired ones.
+    FeedTickets("[" + Ticket(1, 100, strTags, NOW + 9, "cleared") + "," + Ticket(2, 200, strTags, NOW - 5) + "," +
+                Ticket(3, 200, strTags, NOW - 9) + "]");
+    auto shows = [](const std::shared_ptr<libzarn::IDisplayObject>& spRow, int nCell, int nChild) {
+        libzarn::IDisplayObject* pPart = Part(spRow, nCell, nChild);
+        if (!pPart)
+            return std::string("<none>");
+        return std::to_string(pPart->GetVisible()) + "m" + std::to_string(pPart->GetLayoutParams()->m_nMarginTop) +
+               "'" + Text(pPart) + "'";
+    };
+    const struct {
+        const char* pszPatterns;
+        std::vector<int> vecChildren;
+    } layouts[] = {
+        {R"("buyInText": "2", "imageCompletedIndicator": "7")", {CELL_VALUE, CELL_COMPLETED}},
+        {R"("expiredDateText": "12", "imageExpiredIndicator": "6")", {12, CELL_EXPIRED}},
+        {R"("expiredDateTextLabel": "11", "imageDisabledOverlay1": "5")", {11, CELL_OVERLAY1}},
+        {R"("imageDisabledOverlay0": "4")", {CELL_OVERLAY0}},
+    };
+    ASSERT_TRUE(Make(std::make_unique<CMttTicketsViewPage>()));
+    const auto spFull = Row(0);
+    ASSERT_TRUE(spFull);
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.pszPatterns);
+        DropPage();
+        m_strCellPatterns = layout.pszPatterns;
+        ASSERT_TRUE(Make(std::make_unique<CMttTicketsViewPage>()));
+        const auto spFew = Row(0);
+        ASSERT_TRUE(spFew);
+        for (int nCell = 0; nCell < 2; ++nCell)
+            for (int nChild : layout.vecChildren)
+                EXPECT_EQ(shows(spFew, nCell, nChild), shows(spFull, nCell, nChild)) << nCell << "/" << nChild;
+    }
 }
 
 } // namespace

@@ -119,16 +119,17 @@ void CTicketPagesSuite::FeedQueues(const char* pszAction, const std::vector<std:
     Route((std::string(R"({"tags":[")") + pszAction + R"(","ok"],"payLoad":{"games":[)" + strGames + "]}}").c_str());
 }
 
-std::string CTicketPagesSuite::Definitions(const std::string& strGridExtra)
+std::string CTicketPagesSuite::Definitions(const std::string& strGridExtra, const std::string& strCellPatterns)
 {
     const std::string strRow = R"({"type": "group", "width": 640, "height": 100, "children": [)" + TicketCell(CELL_X[0]) +
                                ", " + TicketCell(CELL_X[1]) + ", " + TicketCell(CELL_X[2]) + "]}";
-    const std::string strPatterns = R"("imageTicket1": "0", "ticketLabelsContainer": "1", "buyInText": "2",
+    const std::string strAllPatterns = R"("imageTicket1": "0", "ticketLabelsContainer": "1", "buyInText": "2",
         "ticketsCounter": "3", "ticketsCounterText": "3/0", "imageDisabledOverlay0": "4", "imageDisabledOverlay1": "5",
         "imageExpiredIndicator": "6", "imageCompletedIndicator": "7", "imageGameVariant0": "8",
         "objGameVariantsSeparator": "9", "imageGameVariant1": "10", "expiredDateTextLabel": "11",
         "expiredDateText": "12", "ticketNameText": "13", "textZenTrixLabel": "14", "textGameTypeLabel": "15",
         "textFlopsLeft": "15", "imageCashGameLabel": "9")";
+    const std::string& strPatterns = strCellPatterns.empty() ? strAllPatterns : strCellPatterns;
     const std::string strPage = R"({"type": "group", "id": "pg", "width": 800, "height": 600, "children": [
         {"type": "listview", "id": "pgTicketsListView", "x": 40, "width": 640, "height": 400},
         {"type": "text", "id": "pgTextNoTickets"},
@@ -167,7 +168,7 @@ std::string CTicketPagesSuite::Definitions(const std::string& strGridExtra)
 bool CTicketPagesSuite::Make(std::unique_ptr<CTournamentTicketsViewPage> upPage, const std::string& strCreationExtra,
                              bool bShow)
 {
-    m_definitions = ktvpokertest::CViewHarnessModule::Definitions(Definitions(m_strGridExtra));
+    m_definitions = ktvpokertest::CViewHarnessModule::Definitions(Definitions(m_strGridExtra, m_strCellPatterns));
     m_spPage = std::shared_ptr<CTournamentTicketsViewPage>(std::move(upPage));
     m_spPage->SetCreationParams(ktvpokertest::Json((R"({"ticketsInclusiveTags": ["sng"], "pageContainerDefPrefix": "pg",
         "ticketsListDataProviderPrefix": "cells")" + strCreationExtra + "}").c_str()));

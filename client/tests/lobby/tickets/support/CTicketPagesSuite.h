@@ -54,8 +54,9 @@ protected:
     CKtvVariant LastPayload(int nId) const;
     libzarn::IDisplayObject* Object(const std::string& strId) const;
 
-    // The definitions, the grid's configuration with the extra entries given (JSON map entries).
-    static std::string Definitions(const std::string& strGridExtra = "");
+    // The definitions, the grid's configuration with the extra entries given (JSON map entries) and the cells'
+    // child patterns given (JSON map entries; empty: one for every child of the suite's cell).
+    static std::string Definitions(const std::string& strGridExtra = "", const std::string& strPatterns = "");
 
     std::shared_ptr<ktvpokerlib::CKtvPokerCurrencyFormatter> m_spFormatter;
     std::unique_ptr<ktvpokertest::CViewHarnessModule> m_upHarness;
@@ -66,6 +67,8 @@ protected:
     uint64_t m_uGeneration = 1;
     // Extra entries of the grid's configuration for the next Make.
     std::string m_strGridExtra;
+    // The cells' child patterns for the next Make (empty: the suite's own).
+    std::string m_strCellPatterns;
     std::vector<std::pair<int, CKtvVariant>> m_vecPosted;
 };
 
