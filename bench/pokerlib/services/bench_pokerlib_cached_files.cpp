@@ -2,13 +2,18 @@
 // requests for 36 names from 4 threads, all revalidated with 304, against 36 bare conditional GETs with prepared
 // If-None-Match lines on 4 listeners (goal 1.2x, one request sent per name and turn: a table whose request for a
 // name comes after that name's revalidation ended sends one more, which a loaded machine sees now and then, so up
-// to a quarter more is taken; requests_per_turn says how many). (2) The p99 of RequestFile
+// to a quarter more is taken; requests_per_turn says how many). Case (1) is four tables, their four listeners and
+// the server at once, so it runs only with four cores or more (`taskset -c K-K+3`): pinned to one core, the server
+// answers a revalidation as soon as its request is sent, before the other tables ask for that name, so each of them
+// rightly sends one more (about 50 requests a turn for 36 names) and both the count and the ratio would judge the
+// scheduler, not the cache. (2) The p99 of RequestFile
 // joining a running download while 8 downloads of 256 KiB complete, against the same with none (goal 5x, and the
 // absolute p99 under 1 ms). (3) One 200 answer with an index of 2,000 entries, against a bare listener's download
 // of the same file into a file of its own and a Serialize of the same map (goal 1.1x): every turn's answer is a
 // download from the sandbox, which a bare Serialize alone would leave out.
 
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -222,6 +227,14 @@ void RevalidatedFromFourTables(benchmark::State& state)
                             "sent one for each table instead of joining the request under way");
 }
 
+// The cores this process may run on.
+int AllowedCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : 1;
+}
+
 double P99(std::vector<double> vec)
 {
     if (vec.empty())
@@ -397,8 +410,12 @@ int main(int argc, char** argv)
             throw std::runtime_error("the file cache did not start");
         g_pService = spService.get();
 
-        benchmark::RegisterBenchmark("cached_files_304_four_tables", RevalidatedFromFourTables)
-            ->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+        if (AllowedCores() >= kThreads)
+            benchmark::RegisterBenchmark("cached_files_304_four_tables", RevalidatedFromFourTables)
+                ->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+        else
+            std::printf("cached_files_304_four_tables not run: it needs %d cores (taskset -c K-K+%d), it has %d\n",
+                        kThreads, kThreads - 1, AllowedCores());
         benchmark::RegisterBenchmark("cached_files_join_p99", JoinWhileDownloading)
             ->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("cached_files_200_large_index", OneDownloadWithALargeIndex)
