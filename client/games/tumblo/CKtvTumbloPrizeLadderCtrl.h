@@ -76,6 +76,8 @@ public:
     int GetReached() const { return m_nReached; }
     size_t GetTicketsCount() const { return m_pCurrent ? m_pCurrent->vecItems.size() : 0; }
     const __SItemDisplayObjectsSet__* GetTicket(size_t i) const;
+    // The stage it lays out on, null before Create.
+    libzarn::IStage* GetStage() const { return m_pStage; }
 
 protected:
     virtual bool ReadAdditionalConfiguration(const CKtvVariant& configuration, CKtvObject* pDefinitions);
@@ -97,7 +99,6 @@ protected:
     virtual void OnControlBecomingVisible();
     virtual void OnControlBecomingHidden();
 
-    libzarn::IStage* GetStage() const { return m_pStage; }
     CKtvTumbloPromoGameDataStorage* GetStorage() const { return m_pStorage; }
     __SDisplayObjectsSet__* GetCurrentSet() const { return m_pCurrent; }
     int CurrentPrizeCount() const;

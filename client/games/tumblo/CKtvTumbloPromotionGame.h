@@ -167,6 +167,8 @@ protected:
     void CreateInfoPopup(libzarn::IStage* pStage);
     // The prize ladder on "tumbloPrizeLadderCtrl", else the prize table on "tumbloPrizeTableCtrl", else neither.
     void CreatePrizeDisplay(libzarn::IStage* pStage);
+    // The stage the prize display lays out on: its list and its ladder read the storage there.
+    libzarn::IStage* GetStorageReadersStage() const override;
     // The ladder's or the table's part of a step (`CKtvTumbloPromotionGamePrizes.cpp`), under the layout stage's lock;
     // nothing without either.
     void RefreshPrizeDisplay();
@@ -179,6 +181,8 @@ protected:
     void MovePrizeDisplayAtShowdown();
     void ShowPrizeDisplayAtSubIdle();
     void RestorePrizeDisplay(int nLevel);
+    // The unfinished round is over once restored: cleared under the prize display's lock.
+    void EndBrokenGameState();
     std::shared_ptr<CKtvTumbloPlayerContainer> CreateSeat(libzarn::IStage* pStage, const char* pszContainerId);
     // Both seats' display of a street.
     void ShowStreet(int nStreet);

@@ -94,8 +94,10 @@ int CKtvTumbloPromotionGame::HandleTumbloMessage(libzarn::IDisplayObject* pSende
 void CKtvTumbloPromotionGame::OnTierChanged(const CKtvVariant& payload)
 {
     const int nTier = dbread::IsNumber(&payload) ? dbread::Int(&payload, -1) : -1;
-    if (m_pStorage)
+    if (m_pStorage) {
+        CKtvStageLock lock(GetStorageReadersStage());
         m_pStorage->SetManualGameRoundTier(nTier);
+    }
     if (m_spBackground) {
         CKtvStageLock lock(GetActiveGameStageByCurrentOrientation());
         m_spBackground->SetBackground(nTier, 0, false);

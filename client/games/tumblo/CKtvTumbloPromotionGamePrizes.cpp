@@ -20,6 +20,13 @@ std::unique_ptr<CKtvTumbloPrizeLadderCtrl> CKtvTumbloPromotionGame::CreatePrizeL
                                   : CKtvTumbloPrizeLadderCtrl::CreateLadder();
 }
 
+libzarn::IStage* CKtvTumbloPromotionGame::GetStorageReadersStage() const
+{
+    if (m_spPrizeTable)
+        return m_spPrizeTable->GetStage();
+    return m_spPrizeLadder ? m_spPrizeLadder->GetStage() : nullptr;
+}
+
 void CKtvTumbloPromotionGame::CreatePrizeDisplay(libzarn::IStage* pStage)
 {
     if (m_spPrizeLadder || m_spPrizeTable || !pStage)

@@ -95,8 +95,10 @@ bool CKtvTumbloPromotionGame::SendGameRoundFinish()
 {
     // The round's tier is read before its data are cleared: afterwards the selector's tier would stand in for it.
     const int nTier = GetSelectedTier();
-    if (m_pDataStorage)
+    if (m_pDataStorage) {
+        CKtvStageLock lock(GetStorageReadersStage());
         m_pDataStorage->ClearGameRoundData();
+    }
     if (!m_pDataLogicProvider || !m_spTierSelector)
         return false;
     CKtvVariant params = RoundRequest();
@@ -545,8 +547,10 @@ bool CKtvTumbloPromotionGame::ChangeGamePromoStateCollectReceived()
     } else {
         bResultPending = true;
     }
-    if (nPosition != nCount)
+    if (nPosition != nCount) {
+        CKtvStageLock lock(GetStorageReadersStage());
         m_pStorage->ClearGameRoundData();
+    }
     // Nobody can close a popup or a box: the game goes back to Idle at once rather than staying here.
     if (bResultPending)
         OnMsgBoxPrizeWonResult(0, CKtvVariant());
@@ -603,7 +607,10 @@ void CKtvTumbloPromotionGame::HandleBrokenGameState()
     if (!IsRestoring())
         return;
     const int nTier = m_pStorage->GetBrokenGameTier();
-    m_pStorage->SetManualGameRoundTier(nTier);
+    {
+        CKtvStageLock lock(GetStorageReadersStage());
+        m_pStorage->SetManualGameRoundTier(nTier);
+    }
     const TKtvString<char> strState = m_pStorage->GetBrokenGameState();
     int nLevel = m_pStorage->GetWonPrizePosition();
     if (m_pStorage->IsSubRoundWon() && strState != RESTORE_STATE_SUBIDLE)
@@ -639,11 +646,17 @@ void CKtvTumbloPromotionGame::HandleBrokenGameState()
     }
     if (nNext == STATE_IDLE) {
         // A restore state of no known step: the round is given up here, or Idle would ask about it again.
-        m_pStorage->ClearBrokenGameState();
+        EndBrokenGameState();
         ChangeGameState(STATE_IDLE);
         return;
     }
     ChangeGameState(nNext);
+    EndBrokenGameState();
+}
+
+void CKtvTumbloPromotionGame::EndBrokenGameState()
+{
+    CKtvStageLock lock(GetStorageReadersStage());
     m_pStorage->ClearBrokenGameState();
 }
 

@@ -692,24 +692,29 @@ void CTextField::SetTextLangId(const TKtvString<char>& id)
 
 void CTextField::OnLangLocalizerLanguageLoaded(IEvent* event)
 {
+    TakeOnLiveStage(m_bLanguageTextsPending, [this, event] { TakeLanguageTexts(event); });
+}
+
+void CTextField::TakeOnLiveStage(std::atomic<bool>& bPending, const std::function<void()>& fnTake)
+{
     // A field moving between stages meanwhile is followed a few times; after that it waits for its next stage.
     for (int attempt = 0; attempt < 4; ++attempt) {
         if (std::shared_ptr<IStage> stage = LiveStage()) {
             CStageLockScope lock(stage.get());
             if (m_pStage != stage.get())
                 continue;
-            m_bLanguageTextsPending = false;
-            TakeLanguageTexts(event);
+            bPending = false;
+            fnTake();
             return;
         }
         // Off every stage nothing guards the field (its owner may be building it into a tree or letting its
-        // parents go): it takes the texts as it joins a stage.
-        m_bLanguageTextsPending = true;
+        // parents go): it takes the change as it joins a stage.
+        bPending = true;
         // Joined a stage since it was looked at: that stage's lock is taken after all.
         if (!LiveStage())
             return;
     }
-    m_bLanguageTextsPending = true;
+    bPending = true;
 }
 
 std::shared_ptr<IStage> CTextField::LiveStage()
@@ -761,9 +766,13 @@ void CTextField::OnFontSubstitutionChanged(IEvent* event)
             return;
         font = assets->GetTTFont(m_strFontName, true);
     }
+    TakeOnLiveStage(m_bFontSubstitutionPending, [this, &font] { TakeSubstitutedFont(std::move(font)); });
+}
+
+void CTextField::TakeSubstitutedFont(std::shared_ptr<ITTFont> font)
+{
     if (font == m_spFont)
         return;
-    CStageLockScope lock(m_pStage);
     m_spFont = std::move(font);
     m_bContentChanged = true;
     if (!m_spTextLanguageListener) {
@@ -921,6 +930,8 @@ void CTextField::SetStage(IStage* stage)
     }
     if (stage && m_bLanguageTextsPending.exchange(false))
         TakeLanguageTexts(nullptr);
+    if (stage && m_bFontSubstitutionPending.exchange(false))
+        OnFontSubstitutionChanged(nullptr);
     if (stage && stage != old && IsUnderLayout() &&
         (m_nFontSizeUnit == UNIT_VW || m_nFontSizeUnit == UNIT_VH)) {
         GetActiveFontSize();

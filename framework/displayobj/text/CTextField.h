@@ -244,11 +244,16 @@ private:
     // A language load may be announced on any thread: the field takes its new texts under the lock of the stage
     // it is on, reached through a weak reference that expires as the stage starts going; a field off every stage
     // keeps them pending until it joins one, as its owner may be building its tree or letting it go meanwhile.
+    // A font substitution is taken the same way.
     std::shared_ptr<IStage> LiveStage();
+    // Runs fnTake under the lock of the stage the field is on and lowers bPending; off every stage raises bPending.
+    void TakeOnLiveStage(std::atomic<bool>& bPending, const std::function<void()>& fnTake);
     void TakeLanguageTexts(IEvent* event);
+    void TakeSubstitutedFont(std::shared_ptr<ITTFont> font);
     std::mutex m_mtxLiveStage;
     std::weak_ptr<IStage> m_wpLiveStage;
     std::atomic<bool> m_bLanguageTextsPending{false};
+    std::atomic<bool> m_bFontSubstitutionPending{false};
     // Held here only: the assets manager keeps its listeners weakly, so the subscription ends with the field.
     std::shared_ptr<CEventListener> m_spFontSubstitutionListener;
     std::recursive_mutex m_mtxDraw;

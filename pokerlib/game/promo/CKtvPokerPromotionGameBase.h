@@ -229,6 +229,9 @@ public:
     bool AreSoundsMuted() const { return m_bSoundsMuted; }
 
 protected:
+    // The stage whose lock guards the views that read the storage off the message thread (a list binding its items
+    // while it lays out); the storage is written under that lock. None unless a game has such a view.
+    virtual libzarn::IStage* GetStorageReadersStage() const { return nullptr; }
     // Arms (a positive time) or stops (0) the server response timer.
     void ArmResponseTimer(int nMs);
     // The technical-error box with OnMsgBoxLoginFailedResult, or the module's exit without a message box.

@@ -200,8 +200,10 @@ bool CKtvPokerPromotionGameBase::SendSetRestoreState(const char* pszRestoreState
 
 bool CKtvPokerPromotionGameBase::SendGameRoundFinish()
 {
-    if (m_pDataStorage)
+    if (m_pDataStorage) {
+        CKtvStageLock lock(GetStorageReadersStage());
         m_pDataStorage->ClearGameRoundData();
+    }
     if (!m_pDataLogicProvider || !m_spTierSelector)
         return false;
     CKtvVariant params = MapWithGameId(m_strPromotionGameId);
@@ -282,7 +284,12 @@ int CKtvPokerPromotionGameBase::HandleServerMessage(const CKtvVariant& message)
 {
     if (!m_pDataStorage)
         return -2;
-    const int nResult = m_pDataStorage->Parse(message);
+    int nResult = 0;
+    {
+        // A login answer rebuilds the prize tables a list may be binding from at this moment.
+        CKtvStageLock lock(GetStorageReadersStage());
+        nResult = m_pDataStorage->Parse(message);
+    }
     if (nResult == IKtvPokerTokensTiersPromotionGameDataStorage::PARSE_REFUSED) {
         if (m_pDataStorage->IsLoginCommand())
             ChangeGameState(STATE_LOGIN_FAILED);

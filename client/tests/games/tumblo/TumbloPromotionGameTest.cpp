@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "client/games/tumblo/CKtvTumbloGameInfoPopup.h"
@@ -36,6 +39,7 @@
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CMessageRecorder.h"
 #include "pokerlib/tests/support/WindowMessagesDrain.h"
+#include "pokerlib/ui/controls/CKtvStageLock.h"
 
 namespace ktvpokertest {
 namespace {
@@ -667,6 +671,44 @@ TEST_F(TumbloPromotionGameTest, AnUnfinishedRoundGoesOnFromItsRestoreState)
                 EXPECT_EQ(strRequest.find("subidle"), std::string::npos) << strRequest;
         }
     }
+}
+
+// The prize table's list binds its items from the storage while it lays out, on the render thread under its stage's
+// lock, as login answers rebuild the prize tables on the message thread: a list sees one whole answer or the other.
+TEST_F(TumbloPromotionGameTest, APrizeListLayingOutWhileALoginAnswerRebuildsThePrizesSeesOneWholeAnswer)
+{
+    Create("tumblo", TumbloTestDefinitionWithTableText(TumbloVariables()));
+    StartUp();
+    PickFirstTier();
+    const auto spTable = m_upGame->GetPrizeTable();
+    ASSERT_TRUE(spTable && spTable->GetStage() && spTable->GetStorage());
+    std::string strLong = R"({"tokensAvailable": [3, 1, 0], "prizeTable": [{"maxPosition": 40, "prizes": [)";
+    for (int i = 1; i <= 40; ++i)
+        strLong += (i > 1 ? ", [" : "[") + std::to_string(i) + R"(, "Prize )" + std::to_string(i) + R"("])";
+    strLong += R"(]}, {"maxPosition": 1, "prizes": [[1, "1 EUR"]]}, {"maxPosition": 1, "prizes": [[1, "x"]]}]})";
+    std::atomic<bool> bStop{false};
+    std::set<int> setCounts;
+    std::thread layout([&] {
+        while (!bStop.load()) {
+            ktvpokerlib::CKtvStageLock lock(spTable->GetStage());
+            const int nCount = spTable->PrizeCount();
+            ketra_tumblo::CKtvTumbloPromoGameDataStorage* pStorage = spTable->GetStorage();
+            const int nTier = pStorage->GetGameRoundTierWithManualValue();
+            for (int i = 0; i < nCount; ++i) {
+                const auto* pRecord = pStorage->FindPrizeTableItem(nTier, i);
+                if (!pRecord || pRecord->strName.empty())
+                    setCounts.insert(-1);
+            }
+            setCounts.insert(nCount);
+        }
+    });
+    for (int i = 0; i < 200; ++i)
+        m_upGame->Handle(Answer("login", i % 2 ? kLogin : strLong));
+    bStop = true;
+    layout.join();
+    // -1: a record of the count read missing or empty.
+    for (int nCount : setCounts)
+        EXPECT_TRUE(nCount == 3 || nCount == 40) << nCount;
 }
 
 TEST_F(TumbloPromotionGameTest, ARestoreAtTheTurnPlacesTheEarlierStreetsAtOnceAndDealsTheTurn)

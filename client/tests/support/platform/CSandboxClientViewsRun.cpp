@@ -203,6 +203,8 @@ int CSandboxClientViewsRun::Run(const std::vector<std::string>& vecArguments,
     // that thread, its lock could wait for a lobby thread that itself waits for the window's thread to make a
     // table's window.
     std::atomic<bool> bPassed{false};
+    // A run that ends before the lobby is up (a refused login, a failed start) ends the wait with it.
+    std::atomic<bool> bRunEnded{false};
     standin::headless::SetPassHook([&bPassed] { bPassed = true; });
     const auto fnPublish = [&] {
         std::shared_ptr<CTalvekLobby> spLobby = FindLobby();
@@ -218,12 +220,13 @@ int CSandboxClientViewsRun::Run(const std::vector<std::string>& vecArguments,
             if (!published && !bDone && bPassed)
                 fnPublish();
             client = published;
-            return client.has_value();
+            return client.has_value() || bRunEnded;
         }, 90s);
         if (client)
             fnDrive(*client);
         else
-            ADD_FAILURE() << "the lobby never made its stages";
+            ADD_FAILURE() << "the lobby never made its stages" << (bRunEnded ? " (the client's run ended first)" : "")
+                          << (bPassed ? "" : ", the window never ran a pass") << "\n" << LogTail();
         client.reset();
         {
             std::lock_guard<std::mutex> lock(mutex);
@@ -246,6 +249,7 @@ int CSandboxClientViewsRun::Run(const std::vector<std::string>& vecArguments,
         }
         instance.StopListening();
     }
+    bRunEnded = true;
     driver.join();
     standin::headless::SetPassHook({});
     fs::current_path(previous);

@@ -463,6 +463,9 @@ TEST_F(TextFieldTest, LocalisedTextsFollowTheirLocalizer)
 TEST_F(TextFieldTest, AFontSubstitutionDrawsTheSameTextAgain)
 {
     auto field = Field("abc");
+    auto stage = std::make_shared<CStage>(nullptr);
+    stage->DisableStageLayoutMode(true);
+    stage->AddChild(field, false);
     auto other = std::make_shared<CFakeTTFont>();
     CTextField::SetFontResolver([other](const TKtvString<char>&) -> std::shared_ptr<ITTFont> { return other; });
     const char* name = "another";
@@ -475,6 +478,21 @@ TEST_F(TextFieldTest, AFontSubstitutionDrawsTheSameTextAgain)
     field->OnFontSubstitutionChanged(nullptr);
     EXPECT_EQ(field->GetFontObject(), other);
     EXPECT_EQ(other->m_nDraws.load(), 1);
+}
+
+// Off every stage nothing guards the field: the substitution waits until it joins one, and is taken then.
+TEST_F(TextFieldTest, AFieldOffEveryStageAtASubstitutionTakesTheFontWhenItJoinsAStage)
+{
+    auto field = Field("abc");
+    const std::shared_ptr<ITTFont> before = field->GetFontObject();
+    auto other = std::make_shared<CFakeTTFont>();
+    CTextField::SetFontResolver([other](const TKtvString<char>&) -> std::shared_ptr<ITTFont> { return other; });
+    field->OnFontSubstitutionChanged(nullptr);
+    EXPECT_EQ(field->GetFontObject(), before);
+    auto stage = std::make_shared<CStage>(nullptr);
+    stage->DisableStageLayoutMode(true);
+    stage->AddChild(field, false);
+    EXPECT_EQ(field->GetFontObject(), other);
 }
 
 TEST_F(TextFieldTest, MagicModeOnAnEmptyStageOrObjectDrawsNothingExtra)
