@@ -8,6 +8,14 @@
 // ticket T1 until "Lobby shown", against the start-up alone in the same run: until the hand-over line the lobby
 // writes as it begins, "Lobby taking over from the start-up" (goal at most 1.5x). Starts and stops a sandbox of
 // its own.
+// Where a logged-in start's time goes, pinned to one core (load 20-28), from times taken as the client wrote its
+// log lines: the start-up's six requests are answered within about 55 ms of the first log line; the content
+// validation's digest of the bundle's 454 files (12 MB) and the main language file take the next 100 ms; then the
+// lobby reads its 2.4 MB definition (about 46 ms), loads its 148 textures (about 49 ms), builds its layouts (25
+// ms) and logs in over XMPP (about 55 ms, its SHA hashing included; one run) before "Lobby shown". Of the whole
+// run's samples the client has 40 %, the headless browser it starts at once 33 % and the browser's other threads
+// about 12 %; on one core they share it, which no bare side does. The client does not wait for the browser: its
+// start runs beside it.
 
 #include <unistd.h>
 

@@ -6,6 +6,9 @@
 // search in IsActivePromoGameTodayById 29 % and the calling loop 15 %; what the bare does not pay is the two calls
 // per row, which every caller makes through the provider's interface, and the read of the published record and its
 // table type on each call, which a record replaced meanwhile needs. Neither test takes a lock or copies.
+// At load 20 the same case measured 1.30-1.33x; its profile then: the bare's loop 40 % of the samples, the tag
+// test 33 %, the id test 16 %, the calling loop 8 %, with the snapshot's load and the calls' entries the hottest
+// instructions of the two tests beside the byte compares.
 
 #include <benchmark/benchmark.h>
 
