@@ -1,6 +1,8 @@
 // Properties of the display object by name, as tweens and scripts read and write them. Reads compare the name in
 // lower case, writes compare it exactly; writes go through the object's own setters and their change tests.
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 #include "framework/displayobj/CDisplayObject.h"
@@ -20,6 +22,85 @@ bool IsRelativeMargin(int mode)
 {
     return mode == CLayoutParams::MARGIN_VIEWPORT_WIDTH || mode == CLayoutParams::MARGIN_VIEWPORT_HEIGHT ||
            mode == CLayoutParams::MARGIN_PERCENT_OF_PARENT;
+}
+
+// The names SetPropertyValue writes, compared exactly.
+enum class EWritable {
+    Unknown, X, Y, Z, X3D, Y3D, Z3D, ZOrder, PivotX, PivotY, Width, Height, Alpha, Rotation, RotationX, RotationY,
+    ScaleX, Scale, ScaleY, ScaleZ, SkewX, Skew, SkewY, Visible, Touchable, DepthTest, Color, ColorRed, ColorGreen,
+    ColorBlue, LayoutWidth, LayoutHeight, MarginTop, MarginLeft, MarginBottom, MarginRight, ClipAreaX, ClipAreaY,
+    ClipAreaRight, ClipAreaBottom
+};
+
+// A name found by a binary search of the names ordered by length, then by bytes: a tween sets a property by name on
+// every step, and a compare per known name in turn was a visible share of a slide's step.
+struct SWritableName {
+    std::string_view name;
+    EWritable property;
+};
+
+constexpr bool ShorterOrBefore(std::string_view a, std::string_view b)
+{
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+constexpr SWritableName kWritableNames[] = {
+    {"x", EWritable::X},
+    {"y", EWritable::Y},
+    {"z", EWritable::Z},
+    {"rot", EWritable::Rotation},
+    {"x3d", EWritable::X3D},
+    {"y3d", EWritable::Y3D},
+    {"z3d", EWritable::Z3D},
+    {"rotx", EWritable::RotationX},
+    {"roty", EWritable::RotationY},
+    {"skew", EWritable::Skew},
+    {"alpha", EWritable::Alpha},
+    {"color", EWritable::Color},
+    {"scale", EWritable::Scale},
+    {"skewx", EWritable::SkewX},
+    {"skewy", EWritable::SkewY},
+    {"width", EWritable::Width},
+    {"height", EWritable::Height},
+    {"pivotx", EWritable::PivotX},
+    {"pivoty", EWritable::PivotY},
+    {"scalex", EWritable::ScaleX},
+    {"scaley", EWritable::ScaleY},
+    {"scalez", EWritable::ScaleZ},
+    {"zorder", EWritable::ZOrder},
+    {"visible", EWritable::Visible},
+    {"colorRed", EWritable::ColorRed},
+    {"rotation", EWritable::Rotation},
+    {"clipAreaX", EWritable::ClipAreaX},
+    {"clipAreaY", EWritable::ClipAreaY},
+    {"colorBlue", EWritable::ColorBlue},
+    {"rotationx", EWritable::RotationX},
+    {"rotationy", EWritable::RotationY},
+    {"touchable", EWritable::Touchable},
+    {"colorGreen", EWritable::ColorGreen},
+    {"layoutWidth", EWritable::LayoutWidth},
+    {"layoutHeight", EWritable::LayoutHeight},
+    {"clipAreaRight", EWritable::ClipAreaRight},
+    {"clipAreaBottom", EWritable::ClipAreaBottom},
+    {"enableDepthTest", EWritable::DepthTest},
+    {"layout_marginTop", EWritable::MarginTop},
+    {"layout_marginLeft", EWritable::MarginLeft},
+    {"layout_marginRight", EWritable::MarginRight},
+    {"layout_marginBottom", EWritable::MarginBottom},
+};
+static_assert(std::is_sorted(std::begin(kWritableNames), std::end(kWritableNames),
+                             [](const SWritableName& a, const SWritableName& b) {
+                                 return ShorterOrBefore(a.name, b.name);
+                             }),
+              "the binary search needs the names in order");
+
+EWritable WritablePropertyOf(std::string_view key)
+{
+    const auto* found = std::lower_bound(std::begin(kWritableNames), std::end(kWritableNames), key,
+                                         [](const SWritableName& entry, std::string_view k) {
+                                             return ShorterOrBefore(entry.name, k);
+                                         });
+    return found != std::end(kWritableNames) && found->name == key ? found->property : EWritable::Unknown;
 }
 
 // The length of "layout_marginbottom", the longest name GetPropertyValue knows.
@@ -161,88 +242,62 @@ void CDisplayObject::SetPropertyValue(const TKtvString<char>& name, const CKtvVa
         Invalidate(true);
     };
 
-    // Compared as a view: lengths first, so most names are told apart without comparing characters.
-    const std::string_view key(name);
     CLayoutParams& params = *m_upLayoutParams;
-    if (key == "x")
-        SetPosX(value.AsInt());
-    else if (key == "y")
-        SetPosY(value.AsInt());
-    else if (key == "z")
-        SetPosZ(value.AsInt());
-    else if (key == "x3d")
-        setSubPixel(m_ptPos3D.x, value.AsFloat());
-    else if (key == "y3d")
-        setSubPixel(m_ptPos3D.y, value.AsFloat());
-    else if (key == "z3d")
-        setSubPixel(m_ptPos3D.z, value.AsFloat());
-    else if (key == "zorder")
-        SetLocalZOrder(value.AsInt());
-    else if (key == "pivotx")
-        SetPivotX(value.AsInt());
-    else if (key == "pivoty")
-        SetPivotY(value.AsInt());
-    else if (key == "width")
-        SetWidth(value.AsInt());
-    else if (key == "height")
-        SetHeight(value.AsInt());
-    else if (key == "alpha")
-        SetAlpha(value.AsFloat());
-    else if (key == "rot" || key == "rotation")
-        SetRotation(value.AsFloat());
-    else if (key == "rotx" || key == "rotationx")
-        SetRotationX(value.AsFloat());
-    else if (key == "roty" || key == "rotationy")
-        SetRotationY(value.AsFloat());
-    else if (key == "scalex")
-        SetScaleX(value.AsFloat());
-    else if (key == "scale")
-        SetScale(value.AsFloat());
-    else if (key == "scaley")
-        SetScaleY(value.AsFloat());
-    else if (key == "scalez")
-        SetScaleZ(value.AsFloat());
-    else if (key == "skewx")
-        SetSkewX(value.AsInt());
-    else if (key == "skew")
-        SetSkew(TPoint<int>(value.AsInt(), value.AsInt()));
-    else if (key == "skewy")
-        SetSkewY(value.AsInt());
-    else if (key == "visible")
-        SetVisible(value.AsBool());
-    else if (key == "touchable")
-        SetTouchable(value.AsBool());
-    else if (key == "enableDepthTest") {
+    switch (WritablePropertyOf(std::string_view(name))) {
+    case EWritable::Unknown: break;
+    case EWritable::X: SetPosX(value.AsInt()); break;
+    case EWritable::Y: SetPosY(value.AsInt()); break;
+    case EWritable::Z: SetPosZ(value.AsInt()); break;
+    case EWritable::X3D: setSubPixel(m_ptPos3D.x, value.AsFloat()); break;
+    case EWritable::Y3D: setSubPixel(m_ptPos3D.y, value.AsFloat()); break;
+    case EWritable::Z3D: setSubPixel(m_ptPos3D.z, value.AsFloat()); break;
+    case EWritable::ZOrder: SetLocalZOrder(value.AsInt()); break;
+    case EWritable::PivotX: SetPivotX(value.AsInt()); break;
+    case EWritable::PivotY: SetPivotY(value.AsInt()); break;
+    case EWritable::Width: SetWidth(value.AsInt()); break;
+    case EWritable::Height: SetHeight(value.AsInt()); break;
+    case EWritable::Alpha: SetAlpha(value.AsFloat()); break;
+    case EWritable::Rotation: SetRotation(value.AsFloat()); break;
+    case EWritable::RotationX: SetRotationX(value.AsFloat()); break;
+    case EWritable::RotationY: SetRotationY(value.AsFloat()); break;
+    case EWritable::ScaleX: SetScaleX(value.AsFloat()); break;
+    case EWritable::Scale: SetScale(value.AsFloat()); break;
+    case EWritable::ScaleY: SetScaleY(value.AsFloat()); break;
+    case EWritable::ScaleZ: SetScaleZ(value.AsFloat()); break;
+    case EWritable::SkewX: SetSkewX(value.AsInt()); break;
+    case EWritable::Skew: SetSkew(TPoint<int>(value.AsInt(), value.AsInt())); break;
+    case EWritable::SkewY: SetSkewY(value.AsInt()); break;
+    case EWritable::Visible: SetVisible(value.AsBool()); break;
+    case EWritable::Touchable: SetTouchable(value.AsBool()); break;
+    case EWritable::DepthTest:
         SetDepthTestEnabled(value.AsBool());
         Invalidate(true);
-    } else if (key == "color")
-        SetColor(SColor(value.AsUInt()));
-    else if (key == "colorRed")
-        setColorByte(16, value.AsUInt());
-    else if (key == "colorGreen")
-        setColorByte(8, value.AsUInt());
-    else if (key == "colorBlue")
-        setColorByte(0, value.AsUInt());
-    else if (key == "layoutWidth")
-        setLayoutFraction(params.m_nWidth, params.m_fWidthFraction, value.AsFloat());
-    else if (key == "layoutHeight")
+        break;
+    case EWritable::Color: SetColor(SColor(value.AsUInt())); break;
+    case EWritable::ColorRed: setColorByte(16, value.AsUInt()); break;
+    case EWritable::ColorGreen: setColorByte(8, value.AsUInt()); break;
+    case EWritable::ColorBlue: setColorByte(0, value.AsUInt()); break;
+    case EWritable::LayoutWidth: setLayoutFraction(params.m_nWidth, params.m_fWidthFraction, value.AsFloat()); break;
+    case EWritable::LayoutHeight:
         setLayoutFraction(params.m_nHeight, params.m_fHeightFraction, value.AsFloat());
-    else if (key == "layout_marginTop")
+        break;
+    case EWritable::MarginTop:
         setMarginFraction(params.m_nMarginModeTop, params.m_fMarginValueTop, value.AsFloat());
-    else if (key == "layout_marginLeft")
+        break;
+    case EWritable::MarginLeft:
         setMarginFraction(params.m_nMarginModeLeft, params.m_fMarginValueLeft, value.AsFloat());
-    else if (key == "layout_marginBottom")
+        break;
+    case EWritable::MarginBottom:
         setMarginFraction(params.m_nMarginModeBottom, params.m_fMarginValueBottom, value.AsFloat());
-    else if (key == "layout_marginRight")
+        break;
+    case EWritable::MarginRight:
         setMarginFraction(params.m_nMarginModeRight, params.m_fMarginValueRight, value.AsFloat());
-    else if (key == "clipAreaX")
-        setClipArea(m_rcClipArea.left, value.AsFloat());
-    else if (key == "clipAreaY")
-        setClipArea(m_rcClipArea.top, value.AsFloat());
-    else if (key == "clipAreaRight")
-        setClipArea(m_rcClipArea.right, value.AsFloat());
-    else if (key == "clipAreaBottom")
-        setClipArea(m_rcClipArea.bottom, value.AsFloat());
+        break;
+    case EWritable::ClipAreaX: setClipArea(m_rcClipArea.left, value.AsFloat()); break;
+    case EWritable::ClipAreaY: setClipArea(m_rcClipArea.top, value.AsFloat()); break;
+    case EWritable::ClipAreaRight: setClipArea(m_rcClipArea.right, value.AsFloat()); break;
+    case EWritable::ClipAreaBottom: setClipArea(m_rcClipArea.bottom, value.AsFloat()); break;
+    }
 }
 
 } // namespace libzarn

@@ -3,7 +3,9 @@
 // standing still, in the same run (goal 1.2x). The popup's rows are filled once a showing, never a frame: the
 // requests that start a slide are made between the timed turns.
 // Measured 1.43-1.60x at load 17-45 (1.69-1.75x in the same runs before a step read its owner, update callback
-// and cycle end under the tween's one lock instead of five lock pairs). The profile of the slide's extra: the tween's step (its
+// and cycle end under the tween's one lock instead of five lock pairs). The margin's set finds its name by a
+// binary search (1.62x against 1.64x in alternate runs at load 18-21, while it compared the name with each known
+// name in turn). The profile of the slide's extra: the tween's step (its
 // clock and owner under the tween's lock, the stage's write lock, the target's margin set and its layout request
 // and invalidation, the completion event at the slide's end) about 12 % of both frames' samples, the completion
 // a fifth of it; the juggler's pass around it (its queues' and entries' locks, the step's begin and end) about

@@ -9,6 +9,7 @@
 
 #include "framework/stage/CStage.h"
 #include "framework/displayobj/CDisplayObject.h"
+#include "framework/displayobj/CLayoutParams.h"
 #include "framework/displayobj/DisplayObjectMatrix.h"
 #include "framework/tests/displayobj/support/CProbeDisplayObject.h"
 #include "framework/tests/displayobj/support/CRecordingWindow.h"
@@ -344,4 +345,51 @@ TEST(DisplayObjectGeometry, PropertiesByName)
     // Relative layout values are 0 for a pixel layout.
     EXPECT_TRUE(object->GetPropertyValue("layoutWidth", value));
     EXPECT_EQ(value.AsFloat(), 0.0f);
+}
+
+// Each name a tween may write lands in the value read back under the same name, for every alias: a name sent to
+// the wrong setter reads back the default instead.
+TEST(DisplayObjectGeometry, EveryWritableNameReadsBackItsValue)
+{
+    struct Case {
+        const char* set;
+        const char* get;
+        double value;
+    };
+    const Case cases[] = {
+        {"x", "x", 11}, {"y", "y", 12}, {"z", "z", 13}, {"x3d", "x3d", 1.5}, {"y3d", "y3d", 2.5},
+        {"z3d", "z3d", 3.5}, {"zorder", "zorder", 9}, {"pivotx", "pivotx", 3}, {"pivoty", "pivoty", 4},
+        {"width", "width", 70}, {"height", "height", 80}, {"alpha", "alpha", 0.25}, {"rot", "rot", 30},
+        {"rotation", "rotation", 31}, {"rotx", "rotx", 40}, {"rotationx", "rotationx", 41}, {"roty", "roty", 50},
+        {"rotationy", "rotationy", 51}, {"scalex", "scalex", 2}, {"scaley", "scaley", 3}, {"scalez", "scalez", 4},
+        {"scale", "scaley", 5}, {"skewx", "skewx", 5}, {"skewy", "skewy", 6}, {"skew", "skewy", 7},
+        {"color", "color", 0x80112233u}, {"colorRed", "colorred", 0x44}, {"colorGreen", "colorgreen", 0x55},
+        {"colorBlue", "colorblue", 0x66}, {"layoutWidth", "layoutwidth", 0.5}, {"layoutHeight", "layoutheight", 0.25},
+        {"layout_marginTop", "layout_margintop", 0.1}, {"layout_marginLeft", "layout_marginleft", 0.2},
+        {"layout_marginBottom", "layout_marginbottom", 0.3}, {"layout_marginRight", "layout_marginright", 0.4},
+        {"clipAreaX", "clipareax", 1}, {"clipAreaY", "clipareay", 2}, {"clipAreaRight", "cliparearight", 30},
+        {"clipAreaBottom", "clipareabottom", 40},
+    };
+    auto object = CDisplayObject::Create();
+    CLayoutParams& params = *object->GetLayoutParams();
+    params.m_nWidth = params.m_nHeight = CLayoutParams::FRACTION_OF_PARENT;
+    params.m_nMarginModeTop = params.m_nMarginModeLeft = CLayoutParams::MARGIN_PERCENT_OF_PARENT;
+    params.m_nMarginModeBottom = params.m_nMarginModeRight = CLayoutParams::MARGIN_PERCENT_OF_PARENT;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set);
+        object->SetPropertyValue(c.set, c.value == static_cast<unsigned int>(c.value) && c.value > 0xFFFF
+                                            ? CKtvVariant(static_cast<unsigned int>(c.value))
+                                            : CKtvVariant(c.value));
+        CKtvVariant read;
+        ASSERT_TRUE(object->GetPropertyValue(c.get, read));
+        EXPECT_NEAR(read.AsDouble(), c.value, 1e-6);
+    }
+    object->SetPropertyValue("visible", CKtvVariant(false));
+    object->SetPropertyValue("touchable", CKtvVariant(false));
+    object->SetPropertyValue("enableDepthTest", CKtvVariant(true));
+    for (const char* name : {"visible", "touchable", "enabledepthtest"}) {
+        CKtvVariant read;
+        ASSERT_TRUE(object->GetPropertyValue(name, read));
+        EXPECT_EQ(read.AsBool(), std::string(name) == "enabledepthtest") << name;
+    }
 }

@@ -94,11 +94,14 @@ void CPromoViewTabControl::MeasureAnyTabItem(const std::shared_ptr<IDisplayObjec
         return;
     libzarn::CLayoutParams* params = object->GetLayoutParams();
     const int along = CMeasureConstraint::Make(std::max(m_nItemSize, 0), CMeasureConstraint::EXACTLY);
-    const int cross = GetChildMeasureSpec(crossSpec, 0,
-                                          params ? (IsHorizontal() ? params->m_nHeight : params->m_nWidth) : 0,
+    const int code = params ? (IsHorizontal() ? params->m_nHeight : params->m_nWidth) : 0;
+    // Only a share of the viewport reads the stage's design size; the stage is not asked for any other item.
+    const bool ofViewport = code == libzarn::CLayoutParams::FRACTION_OF_VIEWPORT_WIDTH ||
+                            code == libzarn::CLayoutParams::FRACTION_OF_VIEWPORT_HEIGHT;
+    const int cross = GetChildMeasureSpec(crossSpec, 0, code,
                                           params ? (IsHorizontal() ? params->m_fHeightFraction : params->m_fWidthFraction)
                                                  : 0.0f,
-                                          GetDesignSize());
+                                          ofViewport ? GetDesignSize() : libzarn::TSize<int>());
     if (IsHorizontal())
         object->Measure(along, cross);
     else

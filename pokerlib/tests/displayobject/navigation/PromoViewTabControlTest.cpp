@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/displayobj/CLayoutParams.h"
 #include "framework/displayobj/CMeasureConstraint.h"
 #include "framework/events/CEventListener.h"
 #include "framework/events/IEvent.h"
@@ -252,3 +253,33 @@ TEST_F(PromoViewTabControlTest, UnusableItemSizesAndShortStripsStayBounded)
 }
 
 } // namespace
+
+// A tab's cross size follows its own layout parameters: pixels, the strip, or a share of the 1000 x 600 stage.
+TEST_F(PromoViewTabControlTest, ATabsCrossSizeFollowsItsLayoutParameters)
+{
+    using LP = libzarn::CLayoutParams;
+    struct SCase {
+        int code;
+        float share;
+        int height;
+    };
+    const SCase cases[] = {
+        {30, 0.0f, 30},
+        {LP::MATCH_PARENT, 0.0f, 40},
+        {LP::FRACTION_OF_PARENT, 0.5f, 20},
+        {LP::FRACTION_OF_VIEWPORT_HEIGHT, 0.05f, 30},
+        {LP::FRACTION_OF_VIEWPORT_WIDTH, 0.025f, 25},
+    };
+    for (const SCase& c : cases) {
+        Build(R"(, "tabItemDesignedDimension": 100)", 3);
+        for (int i = 0; i < m_spControl->GetChildrenCount(); ++i) {
+            LP* params = m_spControl->GetChildAt(i)->GetLayoutParams();
+            params->m_nHeight = c.code;
+            params->m_fHeightFraction = c.share;
+        }
+        Select(1);
+        for (int i = 0; i < m_spControl->GetChildrenCount(); ++i)
+            EXPECT_EQ(m_spControl->GetChildAt(i)->GetHeight(), c.height) << c.code << " item " << i;
+        m_spStage->RemoveChild(m_spControl, false);
+    }
+}
