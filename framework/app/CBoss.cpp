@@ -40,6 +40,22 @@ private:
     std::atomic<int>& m_counter;
 };
 
+// Runs the post once per window index while the windows manager is kept (the posts in flight hold Destroy off);
+// false before Initialize or after Destroy.
+template <typename Post>
+bool PostToEveryWindow(std::atomic<int>& nPostsInFlight, const std::atomic<CWindowsManager*>& pKeptManager,
+                       const std::atomic<bool>& bInitialized, const Post& post)
+{
+    const CPostInFlight inFlight(nPostsInFlight);
+    CWindowsManager* pManager = pKeptManager;
+    if (!pManager || !bInitialized)
+        return false;
+    const size_t count = pManager->GetWindowsCount();
+    for (size_t i = 0; i < count; ++i)
+        post(*pManager, i);
+    return true;
+}
+
 CBoss::DestroyStepObserver g_destroyStepObserver;
 
 // The localizers' map of the one boss: text fields look it up on any thread (one released by a message thread),
@@ -253,14 +269,16 @@ bool CBoss::RemoveLangLocalizer(const TKtvString<char>& id)
 
 bool CBoss::BroadcastFrameworkMessage(int id, const CKtvVariant& payload)
 {
-    const CPostInFlight inFlight(m_nPostsInFlight);
-    CWindowsManager* pManager = m_pWindowsManager;
-    if (!pManager || !m_bInitialized)
-        return false;
-    const size_t count = pManager->GetWindowsCount();
-    for (size_t i = 0; i < count; ++i)
-        pManager->PostMessageToWindow(i, nullptr, id, payload);
-    return true;
+    return PostToEveryWindow(m_nPostsInFlight, m_pWindowsManager, m_bInitialized,
+                             [&](CWindowsManager& manager, size_t i) {
+                                 manager.PostMessageToWindow(i, nullptr, id, payload);
+                             });
+}
+
+bool CBoss::BroadcastFrameworkMessages(std::span<const std::pair<int, CKtvVariant>> messages)
+{
+    return PostToEveryWindow(m_nPostsInFlight, m_pWindowsManager, m_bInitialized,
+                             [&](CWindowsManager& manager, size_t i) { manager.PostMessagesToWindow(i, messages); });
 }
 
 void CBoss::PostMessageRootWindow(const std::shared_ptr<IDisplayObject>& target, int id, const CKtvVariant& payload)

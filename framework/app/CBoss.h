@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
+#include <utility>
 
 #include "framework/assets/CAssetsManager.h"
 #include "framework/events/CEventDispatcher.h"
@@ -77,6 +79,8 @@ public:
 
     // Any thread: queues the message without target on every window; false before Initialize or after Destroy.
     bool BroadcastFrameworkMessage(int id, const CKtvVariant& payload) override;
+    // Any thread: queues the messages, in order, on every window, each window's message thread woken once for all.
+    bool BroadcastFrameworkMessages(std::span<const std::pair<int, CKtvVariant>> messages);
     // Any thread: queues the message on the root window only; dropped when there is none.
     void PostMessageRootWindow(const std::shared_ptr<IDisplayObject>& target, int id, const CKtvVariant& payload);
 

@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <utility>
@@ -122,6 +123,8 @@ public:
     // Framework messages (any thread; delivered on the message thread).
     void PostDisplayObjectMessage(const std::shared_ptr<IDisplayObject>& target, int id,
                                   const CKtvVariant& data) override;
+    // Queues the messages without target, in order, as one post each would; the message thread is woken once.
+    void PostDisplayObjectMessages(std::span<const std::pair<int, CKtvVariant>> messages);
     // Any thread: the next frame draws. Without it, a frame in which nothing that draws changed is left out.
     void Invalidate() override;
     void ShowTooltip(const std::string& text, int x, int y) override = 0;

@@ -24,6 +24,22 @@ void CWindowStub::PostDisplayObjectMessage(const std::shared_ptr<IDisplayObject>
         m_cvMessages.notify_one();
 }
 
+void CWindowStub::PostDisplayObjectMessages(std::span<const std::pair<int, CKtvVariant>> messages)
+{
+    if (messages.empty())
+        return;
+    bool bWake = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mtxMessages);
+        for (const auto& [id, data] : messages)
+            m_dequeMessages.emplace_back(nullptr, id, data);
+        if (m_bMessageThreadStarted)
+            bWake = SignalMessageLocked();
+    }
+    if (bWake)
+        m_cvMessages.notify_one();
+}
+
 bool CWindowStub::SignalMessageLocked()
 {
     m_bMessageSignalled = true;

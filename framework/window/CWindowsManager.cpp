@@ -441,6 +441,16 @@ bool CWindowsManager::PostMessageToWindow(size_t index, const std::shared_ptr<ID
     return pWindow != nullptr;
 }
 
+bool CWindowsManager::PostMessagesToWindow(size_t index, std::span<const std::pair<int, CKtvVariant>> messages)
+{
+    m_lockWindows.EnterReader();
+    CWindow* pWindow = index < m_vecWindows.size() ? m_vecWindows[index].get() : nullptr;
+    if (pWindow)
+        pWindow->PostDisplayObjectMessages(messages);
+    m_lockWindows.LeaveReader();
+    return pWindow != nullptr;
+}
+
 void CWindowsManager::LockRead()
 {
     m_lockWindows.EnterReader();

@@ -9,6 +9,8 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "framework/events/CEventDispatcher.h"
@@ -44,6 +46,8 @@ public:
     // Any thread: queues the message on the window at the index; false when there is none.
     bool PostMessageToWindow(size_t index, const std::shared_ptr<IDisplayObject>& target, int id,
                              const CKtvVariant& payload);
+    // Any thread: queues the messages without target, in order, on the window at the index; false when none.
+    bool PostMessagesToWindow(size_t index, std::span<const std::pair<int, CKtvVariant>> messages);
     void PauseWindowsActivity();
     // Main thread, at shut-down: every window's message thread ends (see CWindowStub::EndMessageDelivery).
     void EndMessageDelivery();

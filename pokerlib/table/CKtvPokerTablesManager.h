@@ -253,6 +253,9 @@ private:
     // The table-side work of readiness and destruction.
     void SubscribeTournamentOfTable(const IKtvPokerTable::CPokerTableParameters& params, bool bSubscribe);
     void DeliverMissedMessages(const TKtvString<char>& strInstance, const std::shared_ptr<IKtvPokerTable>& spTable);
+    // The ready notices of a table just added (its own instance, the instance it is kept under) and the
+    // open-tables button's visibility, broadcast together.
+    void BroadcastTableReady(const TKtvString<char>& strOwnInstance, const TKtvString<char>& strInstance);
     void StartTopScoresRepeat();
 
     std::atomic<bool> m_bServiceInitialized{false};

@@ -2,6 +2,7 @@
 // resumed connection, the check of tables the server no longer reports and the reopening of waiting tables.
 
 #include <algorithm>
+#include <utility>
 
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
@@ -16,6 +17,7 @@
 #include "pokerlib/services/xmpp/CXmppScheduler.h"
 #include "pokerlib/table/CKtvPokerTablesManager.h"
 #include "pokerlib/table/IKtvPokerAppOneWindowModeManager.h"
+#include "pokerlib/table/TablesManagerMessageIds.h"
 #include "pokerlib/table/TablesManagerNoticeIds.h"
 
 namespace ktvpokerlib {
@@ -74,21 +76,32 @@ void CKtvPokerTablesManager::OnTableModuleReady(int64_t nGameModuleId)
     SubscribeTournamentOfTable(params, true);
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
-        CKtvVariant ready;
-        ready.AddToMap("instance", CKtvVariant(params.m_strInstance));
-        Broadcast(ZRM_KTVPOKERLIB_TABLE_MODULE_READY, ready);
+        // The missed messages only queue on the table, which reads them on its own thread.
         DeliverMissedMessages(strInstance, spTable);
         auto itRecord = m_mapActiveTableRecords.find(strInstance);
         if (itRecord != m_mapActiveTableRecords.end())
             itRecord->second.bWasOpened = true;
-        Broadcast(ZRM_KTVPOKERLIB_TABLE_MODULE_READY_DETAILS, CKtvVariant(strInstance));
         auto spData = std::make_unique<SPokerTableData>();
         spData->nGameModuleId = nGameModuleId;
         spData->strInstance = strInstance;
         spData->pTable = spTable;
         m_mapTables[strInstance] = std::move(spData);
+        BroadcastTableReady(params.m_strInstance, strInstance);
     }
-    SendMessageToUpdateVisibilityOfOpenActivatedTablesButton();
+}
+
+void CKtvPokerTablesManager::BroadcastTableReady(const TKtvString<char>& strOwnInstance,
+                                                 const TKtvString<char>& strInstance)
+{
+    // The ready notices and the open-tables button's visibility reach each window in this order, as one post:
+    // its message thread is woken once for the three.
+    CKtvVariant ready;
+    ready.AddToMap("instance", CKtvVariant(strOwnInstance));
+    const std::pair<int, CKtvVariant> messages[] = {
+        {ZRM_KTVPOKERLIB_TABLE_MODULE_READY, ready},
+        {ZRM_KTVPOKERLIB_TABLE_MODULE_READY_DETAILS, CKtvVariant(strInstance)},
+        {ZRM_KTVPOKERLIB_OPEN_TABLES_BUTTON_VISIBILITY, CKtvVariant(HasUnopenedTables())}};
+    libzarn::CBoss::GetInstance()->BroadcastFrameworkMessages(messages);
 }
 
 void CKtvPokerTablesManager::DeliverMissedMessages(const TKtvString<char>& strInstance,

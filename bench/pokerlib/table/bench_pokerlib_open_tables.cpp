@@ -2,6 +2,9 @@
 // module's creation and loading) and made ready (the ready event moving each into the open tables), against the
 // bare game-module calls for the same fake table module: GenerateNextGameId, CreateGameModule, LoadGameModule and
 // GameReadyToUse, four times. Goal: 1.3 times the bare calls. The modules are destroyed untimed between turns.
+// Profiled on one core: the case's excess was wake-ups of the window's message thread (the manager's three ready
+// broadcasts, now one batch) and the test support's look-up of the module just made, which copied the list of every
+// module made so far (four more a turn) and so grew with the run; it now walks that list from the newest in place.
 
 #include <benchmark/benchmark.h>
 

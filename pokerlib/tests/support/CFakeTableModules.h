@@ -57,11 +57,13 @@ public:
         return m_vecMade;
     }
     size_t MadeCount() const { return Made().size(); }
-    // The live module made with the instance, or null.
+    // The newest live module made with the instance, or null. Walked in place from the newest: a long run that
+    // made thousands of modules finds the one it just made without copying the whole list.
     std::shared_ptr<CFakeTableModule> Find(const TKtvString<char>& strInstance) const
     {
-        for (const std::weak_ptr<CFakeTableModule>& wpModule : Made()) {
-            std::shared_ptr<CFakeTableModule> spModule = wpModule.lock();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto it = m_vecMade.rbegin(); it != m_vecMade.rend(); ++it) {
+            std::shared_ptr<CFakeTableModule> spModule = it->lock();
             if (spModule && spModule->GetTableInstance() == strInstance)
                 return spModule;
         }

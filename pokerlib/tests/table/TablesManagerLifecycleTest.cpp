@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "pokerlib/services/tournaments/IKtvPokerTournamentMonitorService.h"
@@ -114,6 +116,48 @@ TEST_F(TablesManagerLifecycleTest, ReadyAndDestroyedTablesAreAnnouncedAndTournam
 
     ASSERT_EQ(OpenReady(Tables::TABLE_TYPE_REPLAYER, R"({"handId": 555, "mttTournamentId": 78})"), 0);
     EXPECT_EQ(m_monitor.Count(78), 0) << "a replayer follows no tournament";
+}
+
+TEST_F(TablesManagerLifecycleTest, AReadyTableAnnouncesItselfThenTheButtonVisibilityInOrder)
+{
+    struct Case {
+        const char* pszRecord; // an instance the server reports, or none
+        const char* pszInstance;
+        bool bVisible;
+    };
+    const Case cases[] = {
+        {"", "c0", false},   // no record: the button stays hidden
+        {"w1", "c1", true},  // another table waits: visible
+        {"c2", "c2", false}, // the table's own record: hidden once it is ready
+    };
+    const std::vector<int> vecIds = {ids::ZRM_KTVPOKERLIB_TABLE_MODULE_READY,
+                                     ids::ZRM_KTVPOKERLIB_TABLE_MODULE_READY_DETAILS,
+                                     ids::ZRM_KTVPOKERLIB_OPEN_TABLES_BUTTON_VISIBILITY};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszInstance);
+        const std::string strInstance = c.pszInstance;
+        if (*c.pszRecord != 0) {
+            CKtvObject record;
+            record.SetParameter("payLoad", Json((R"({"instance": ")" + std::string(c.pszRecord) + "\"}").c_str()));
+            ASSERT_TRUE(m_spManager->AddActivatedTableRecordByInstanceFromPayload(record, false));
+        }
+        const std::string strOpen = R"({"cashGameId": 7, "instance": ")" + strInstance + "\"}";
+        ASSERT_EQ(m_spManager->OpenNewTable(Tables::TABLE_TYPE_CASH_GAME, Json(strOpen.c_str())),
+                  Tables::OPEN_TABLE_LOADING);
+        m_witness.Collect();
+        ASSERT_TRUE(m_spModules->Find(c.pszInstance)->MakeReady());
+        std::vector<std::pair<int, CKtvVariant>> vecSeen;
+        for (const auto& message : m_witness.Collect())
+            if (std::find(vecIds.begin(), vecIds.end(), message.id) != vecIds.end())
+                vecSeen.emplace_back(message.id, message.payload);
+        CKtvVariant ready;
+        ready.AddToMap("instance", CKtvVariant(c.pszInstance));
+        const std::vector<std::pair<int, CKtvVariant>> vecExpected = {
+            {vecIds[0], ready}, {vecIds[1], CKtvVariant(c.pszInstance)}, {vecIds[2], CKtvVariant(c.bVisible)}};
+        EXPECT_EQ(vecSeen, vecExpected);
+        if (*c.pszRecord != 0)
+            m_spManager->RemoveActivatedTableRecordByInstance(c.pszRecord);
+    }
 }
 
 TEST_F(TablesManagerLifecycleTest, ATableDestroyedWhileLoadingCanBeOpenedAgain)

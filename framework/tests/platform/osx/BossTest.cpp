@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -211,6 +212,69 @@ TEST_F(BossTest, BroadcastReachesTheRootWindowOnceAndScreenChangesAreAnnounced)
     EXPECT_EQ(screenEvents, 1);
     boss->RemoveEventListener(listener);
     root->UnregisterWindowMessageCallback(counter);
+}
+
+// Records what one window delivers, id and payload, and lets the test wait for them.
+class CMessageLog : public IWindowMessageCallback {
+public:
+    using Message = std::pair<int, CKtvVariant>;
+    int OnMessage(IDisplayObject*, int id, const CKtvVariant& payload) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_vecMessages.emplace_back(id, payload);
+        m_cv.notify_all();
+        return MESSAGE_PASSED_ON;
+    }
+    // What arrived once at least `count` messages did (or after a generous wait), then forgets them.
+    std::vector<Message> Take(size_t count)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_cv.wait_for(lock, std::chrono::seconds(10), [&] { return m_vecMessages.size() >= count; });
+        return std::exchange(m_vecMessages, {});
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::vector<Message> m_vecMessages;
+};
+
+TEST_F(BossTest, ABatchBroadcastReachesEveryListenerAsTheSameMessagesPostedOneByOne)
+{
+    CBoss* boss = CBoss::GetInstance();
+    ASSERT_TRUE(boss->Initialize());
+    CWindowsManager* manager = boss->GetWindowsManager();
+    IWindow* root = manager->GetRootWindow();
+    IWindow* second = manager->CreateNewWindow();
+    // A third window has no listener: the batch is queued there for nobody, as single posts are.
+    IWindow* silent = manager->CreateNewWindow();
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(silent, nullptr);
+    auto rootLog = std::make_shared<CMessageLog>();
+    auto secondLog = std::make_shared<CMessageLog>();
+    root->RegisterWindowMessageCallback(rootLog);
+    second->RegisterWindowMessageCallback(secondLog);
+    using Message = CMessageLog::Message;
+    CKtvVariant map;
+    map.AddToMap("instance", CKtvVariant("t1"));
+    const std::vector<std::vector<Message>> cases = {
+        {{7001, map}, {7002, CKtvVariant("t1")}, {7003, CKtvVariant(false)}},
+        {{7003, CKtvVariant(true)}, {7003, CKtvVariant(true)}, {7003, CKtvVariant(false)}},
+        {{7004, CKtvVariant()}},
+        {},
+    };
+    for (size_t c = 0; c < cases.size(); ++c) {
+        const std::vector<Message>& batch = cases[c];
+        EXPECT_TRUE(boss->BroadcastFrameworkMessages(batch)) << c;
+        for (const Message& message : batch)
+            boss->BroadcastFrameworkMessage(message.first, message.second);
+        std::vector<Message> expected = batch;
+        expected.insert(expected.end(), batch.begin(), batch.end());
+        EXPECT_EQ(rootLog->Take(expected.size()), expected) << c;
+        EXPECT_EQ(secondLog->Take(expected.size()), expected) << c;
+    }
+    root->UnregisterWindowMessageCallback(rootLog);
+    second->UnregisterWindowMessageCallback(secondLog);
 }
 
 TEST_F(BossTest, ApplicationInvokedCarriesTheUrl)
