@@ -149,7 +149,9 @@ void Resize(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(SecondLaunch)->Name(LAUNCH_NAME)->UseManualTime();
+// The kept definition answers in about 0.1 us while the bare parse takes some 25 us, so a run sized by the timed side's
+// total would parse for minutes: the turns are counted instead (about half a second of bare parsing each repetition).
+BENCHMARK(SecondLaunch)->Name(LAUNCH_NAME)->UseManualTime()->Iterations(20000);
 BENCHMARK(QueuedAnswers)->Name(QUEUE_NAME)->UseManualTime();
 BENCHMARK(Resize)->Name(RESIZE_NAME)->UseManualTime();
 
