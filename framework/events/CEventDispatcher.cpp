@@ -1,6 +1,7 @@
 #include "framework/events/CEventDispatcher.h"
 
 #include <cassert>
+#include <typeinfo>
 
 #include "framework/displayobj/IDisplayObject.h"
 
@@ -91,6 +92,8 @@ void CEventDispatcher::RemoveNow(const std::shared_ptr<CEventListener>& listener
             m_bSlotsEmptied = true;
         } else {
             entries.erase(it);
+            if (entries.empty())
+                m_mapListeners.erase(found);
         }
         return;
     }
@@ -122,6 +125,7 @@ void CEventDispatcher::RemoveEventListeners(const TKtvString<char>& type)
     auto clear = [this](ListenerVector& entries) {
         if (m_nInvokeDepth == 0) {
             entries.clear();
+            m_bSlotsEmptied = true; // the emptied entry goes with the compaction below
             return;
         }
         for (size_t i = 0; i < entries.size(); ++i) {
@@ -133,20 +137,29 @@ void CEventDispatcher::RemoveEventListeners(const TKtvString<char>& type)
     if (type.empty()) {
         for (auto& [name, entries] : m_mapListeners)
             clear(entries);
-    } else {
-        clear(m_mapListeners[type]);
+    } else if (auto found = m_mapListeners.find(type); found != m_mapListeners.end()) {
+        clear(found->second);
     }
+    if (m_nInvokeDepth == 0)
+        CompactAfterDispatch();
 }
 
 void CEventDispatcher::DispatchEvent(IEvent* event)
 {
-    CEvent* ev = dynamic_cast<CEvent*>(event);
-    assert(ev || !event);
+    if (!event)
+        return;
+    const bool bPlain = ms_bPlainWalk.load(std::memory_order_relaxed);
+    // The events DispatchEventWith builds are exactly CEvents, which a type compare tells without the full cast.
+    CEvent* ev = !bPlain && typeid(*event) == typeid(CEvent) ? static_cast<CEvent*>(event)
+                                                             : dynamic_cast<CEvent*>(event);
+    assert(ev);
     if (!ev)
         return;
     std::lock_guard<std::recursive_mutex> lock(m_mtxDispatch);
     ApplyPendingChanges();
-    if (!ev->GetBubbles() && m_mapListeners[ev->GetType()].empty())
+    // No entry is made for a type nobody listens to.
+    auto found = m_mapListeners.find(ev->GetType());
+    if (!ev->GetBubbles() && (found == m_mapListeners.end() || found->second.empty()))
         return;
     // A dispatch started from inside a listener keeps the event's first target.
     CEventDispatcher* previousTarget = ev->GetTarget();
@@ -184,10 +197,12 @@ bool CEventDispatcher::HasEventListener(const TKtvString<char>& type)
 bool CEventDispatcher::InvokeEvent(CEvent* event)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mtxDispatch);
-    // Map nodes are stable, so this reference survives listeners that register other event types.
-    ListenerVector& entries = m_mapListeners[event->GetType()];
-    if (entries.empty())
+    auto found = m_mapListeners.find(event->GetType());
+    if (found == m_mapListeners.end() || found->second.empty())
         return false;
+    // Map nodes are stable and none is erased while a dispatch runs, so this reference survives listeners that
+    // register or remove listeners of any type.
+    ListenerVector& entries = found->second;
     event->SetCurrentTarget(this);
     // While any dispatch runs, no slot moves: removals empty their slot and additions go to the end, so walking by
     // index skips nobody. Listeners added during the walk are called too, except one that already ran in this
@@ -201,7 +216,8 @@ bool CEventDispatcher::InvokeEvent(CEvent* event)
                 self.CompactAfterDispatch();
         }
     } depth(*this);
-    return ms_bPlainWalk ? WalkListenersPlain(event, entries) : WalkListeners(event, entries);
+    return ms_bPlainWalk.load(std::memory_order_relaxed) ? WalkListenersPlain(event, entries)
+                                                          : WalkListeners(event, entries);
 }
 
 void CEventDispatcher::NoteSlotEmptied(const ListenerVector& entries, size_t nSlot)
@@ -291,9 +307,12 @@ void CEventDispatcher::CompactAfterDispatch()
     if (!m_bSlotsEmptied)
         return;
     m_bSlotsEmptied = false;
-    // Dead entries count as emptied only once a dispatch of their type has walked past them.
-    for (auto& [name, entries] : m_mapListeners)
-        std::erase_if(entries, [](const std::weak_ptr<CEventListener>& entry) { return IsEmptied(entry); });
+    // Dead entries count as emptied only once a dispatch of their type has walked past them. A type left with no
+    // entry goes, so types that come and go (named after a table, say) do not pile up.
+    for (auto it = m_mapListeners.begin(); it != m_mapListeners.end();) {
+        std::erase_if(it->second, [](const std::weak_ptr<CEventListener>& entry) { return IsEmptied(entry); });
+        it = it->second.empty() ? m_mapListeners.erase(it) : std::next(it);
+    }
 }
 
 bool CEventDispatcher::BubbleEvent(CEvent* /*event*/)

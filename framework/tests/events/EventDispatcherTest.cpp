@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <future>
+#include <map>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -444,6 +447,136 @@ TEST(EventDispatcherStress, ConcurrentChangesAndDispatches)
     calls = 0;
     dispatcher.DispatchEventWith("e", false, nullptr);
     EXPECT_EQ(calls.load(), kThreads);
+}
+
+// Runs one script on a fresh dispatcher on the plain path or the normal one and returns who was called, in order.
+Calls RunOnPath(bool bPlain, const std::function<void(CEventDispatcher&, Calls&)>& script)
+{
+    CEventDispatcher::UsePlainWalk(bPlain);
+    CEventDispatcher dispatcher;
+    Calls calls;
+    script(dispatcher, calls);
+    calls.push_back(dispatcher.HasEventListener("e") ? "listened" : "unlistened");
+    CEventDispatcher::UsePlainWalk(false);
+    return calls;
+}
+
+TEST_F(EventDispatcherTest, DispatchCallsTheSameListenersAsThePlainPath)
+{
+    using Script = std::function<void(CEventDispatcher&, Calls&)>;
+    auto named = [](Calls& calls, const char* type, std::string name, std::function<void(IEvent*)> then = {}) {
+        return CEventListener::Create(type, [&calls, name, then](IEvent* e) {
+            calls.push_back(name);
+            if (then)
+                then(e);
+        });
+    };
+    const std::pair<const char*, Script> cases[] = {
+        {"type with no listeners", [&](CEventDispatcher& d, Calls& calls) {
+             ListenerPtr other = named(calls, "other", "other");
+             d.AddEventListener(other);
+             d.DispatchEventWith("e", false, nullptr);
+             d.DispatchEventWith("e", true, nullptr);
+         }},
+        {"listener removes itself and the last listener goes", [&](CEventDispatcher& d, Calls& calls) {
+             ListenerPtr self;
+             self = named(calls, "e", "self", [&](IEvent*) { d.RemoveEventListener(self); });
+             d.AddEventListener(self);
+             d.DispatchEventWith("e", false, nullptr);
+             d.DispatchEventWith("e", false, nullptr);
+         }},
+        {"listener adds and removes others", [&](CEventDispatcher& d, Calls& calls) {
+             ListenerPtr late = named(calls, "e", "late");
+             ListenerPtr second = named(calls, "e", "second");
+             ListenerPtr first = named(calls, "e", "first", [&](IEvent*) {
+                 d.RemoveEventListener(second);
+                 d.AddEventListener(late);
+             });
+             d.AddEventListener(first);
+             d.AddEventListener(second);
+             d.DispatchEventWith("e", false, nullptr);
+             d.DispatchEventWith("e", false, nullptr);
+         }},
+        {"re-entrant dispatch of the same and another type", [&](CEventDispatcher& d, Calls& calls) {
+             int nDepth = 0;
+             ListenerPtr inner = named(calls, "f", "inner", [&](IEvent*) { d.DispatchEventWith("g", false, nullptr); });
+             ListenerPtr outer = named(calls, "e", "outer", [&](IEvent*) {
+                 if (nDepth++ == 0) {
+                     d.DispatchEventWith("e", false, nullptr);
+                     d.DispatchEventWith("f", false, nullptr);
+                 }
+             });
+             d.AddEventListener(outer);
+             d.AddEventListener(inner);
+             d.DispatchEventWith("e", false, nullptr);
+         }},
+        {"another thread changes the list during a dispatch", [&](CEventDispatcher& d, Calls& calls) {
+             ListenerPtr late = named(calls, "e", "late");
+             ListenerPtr gone = named(calls, "e", "gone");
+             d.AddEventListener(gone);
+             {
+                 BlockedDispatch blocked(d, "block");
+                 d.AddEventListener(late);
+                 d.RemoveEventListener(gone);
+                 d.RemoveEventListener(blocked.Listener());
+             }
+             d.DispatchEventWith("e", false, nullptr);
+             d.DispatchEventWith("block", false, nullptr);
+         }},
+    };
+    for (const auto& [name, script] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(RunOnPath(false, script), RunOnPath(true, script));
+    }
+}
+
+// Seeded random additions, removals and dispatches, some made by this thread while another holds a dispatch open,
+// against a model of the registrations: every dispatch calls the model's listeners in order.
+TEST(EventDispatcherModel, RandomChangesAndDispatchesMatchAPlainModel)
+{
+    constexpr int kListeners = 6;
+    const char* const kTypes[] = {"a", "b", "c"};
+    for (uint32_t nSeed = 1; nSeed <= 40; ++nSeed) {
+        SCOPED_TRACE("seed " + std::to_string(nSeed));
+        std::mt19937 random(nSeed);
+        CEventDispatcher dispatcher;
+        std::vector<int> called;
+        std::vector<ListenerPtr> pool;
+        for (int k = 0; k < kListeners; ++k)
+            pool.push_back(CEventListener::Create(kTypes[k % 3], [&called, k](IEvent*) { called.push_back(k); }));
+        std::map<std::string, std::vector<int>> model;
+        // Kept past their blocked dispatches, so the queued removals find them alive.
+        std::vector<ListenerPtr> blockers;
+        auto change = [&](int k, bool bAdd) {
+            std::vector<int>& entries = model[kTypes[k % 3]];
+            const bool bListed = std::find(entries.begin(), entries.end(), k) != entries.end();
+            if (bAdd && !bListed)
+                entries.push_back(k);
+            else if (!bAdd)
+                std::erase(entries, k);
+            if (bAdd)
+                dispatcher.AddEventListener(pool[k]);
+            else
+                dispatcher.RemoveEventListener(pool[k]);
+        };
+        for (int nStep = 0; nStep < 60; ++nStep) {
+            const int nOp = static_cast<int>(random() % 8);
+            if (nOp < 3) {
+                change(static_cast<int>(random() % kListeners), nOp != 0);
+            } else if (nOp == 3) {
+                BlockedDispatch blocked(dispatcher, "block");
+                blockers.push_back(blocked.Listener());
+                for (int n = static_cast<int>(random() % 4); n >= 0; --n)
+                    change(static_cast<int>(random() % kListeners), random() % 2 != 0);
+                dispatcher.RemoveEventListener(blocked.Listener());
+            } else {
+                const char* type = kTypes[random() % 3];
+                called.clear();
+                dispatcher.DispatchEventWith(type, nOp == 7, nullptr);
+                ASSERT_EQ(called, model[type]) << "step " << nStep << " type " << type;
+            }
+        }
+    }
 }
 
 } // namespace
