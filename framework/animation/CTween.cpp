@@ -192,6 +192,7 @@ void CTween::AdvanceTime(long long ms)
         if (!MoveClock(ms, step))
             return;
         if (step.fnStart) {
+            step.spOwner.reset(); // no hold across a callback, and none let go under the properties lock below
             step.fnStart(step.varStartArgs);
             std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
             ReadOwner(step); // the callback may have given the tween another lock
