@@ -49,6 +49,7 @@ void CEventDispatcher::AddEventListener(const std::shared_ptr<CEventListener>& l
     if (!lock.owns_lock()) {
         std::lock_guard<std::recursive_mutex> pending(m_mtxPending);
         m_vecPendingChanges.push_back({listener, true});
+        m_bChangesPending.store(true, std::memory_order_release);
         return;
     }
     ApplyPendingChanges();
@@ -63,6 +64,7 @@ void CEventDispatcher::RemoveEventListener(const std::shared_ptr<CEventListener>
     if (!lock.owns_lock()) {
         std::lock_guard<std::recursive_mutex> pending(m_mtxPending);
         m_vecPendingChanges.push_back({listener, false});
+        m_bChangesPending.store(true, std::memory_order_release);
         return;
     }
     ApplyPendingChanges();
@@ -101,11 +103,17 @@ void CEventDispatcher::RemoveNow(const std::shared_ptr<CEventListener>& listener
 
 void CEventDispatcher::ApplyPendingChanges()
 {
+    // The flag is set after each queued change, under the pending lock: a change queued before this call (in the
+    // sense of happens-before, as when the queueing thread was joined or signalled) is seen. A change racing with
+    // this call is handled like one queued just after it: by the next dispatch or registration.
+    if (!ms_bPlainWalk.load(std::memory_order_relaxed) && !m_bChangesPending.load(std::memory_order_acquire))
+        return;
     // Taken out of the queue first, so the pending lock is not held while the map changes or listeners die.
     std::vector<SPendingChange> changes;
     {
         std::lock_guard<std::recursive_mutex> pending(m_mtxPending);
         changes.swap(m_vecPendingChanges);
+        m_bChangesPending.store(false, std::memory_order_relaxed);
     }
     for (const SPendingChange& change : changes) {
         std::shared_ptr<CEventListener> listener = change.listener.lock();
@@ -157,17 +165,20 @@ void CEventDispatcher::DispatchEvent(IEvent* event)
         return;
     std::lock_guard<std::recursive_mutex> lock(m_mtxDispatch);
     ApplyPendingChanges();
-    // No entry is made for a type nobody listens to.
+    // Looked up once; no entry is made for a type nobody listens to.
     auto found = m_mapListeners.find(ev->GetType());
-    if (!ev->GetBubbles() && (found == m_mapListeners.end() || found->second.empty()))
+    ListenerVector* pEntries = found != m_mapListeners.end() && !found->second.empty() ? &found->second : nullptr;
+    if (!ev->GetBubbles() && !pEntries)
         return;
     // A dispatch started from inside a listener keeps the event's first target.
     CEventDispatcher* previousTarget = ev->GetTarget();
     ev->SetTarget(this);
     if (ev->GetBubbles() && IsDisplayObject())
         BubbleEvent(ev);
-    else
+    else if (bPlain)
         InvokeEvent(ev);
+    else if (pEntries)
+        InvokeEntries(ev, *pEntries);
     if (previousTarget)
         ev->SetTarget(previousTarget);
 }
@@ -194,15 +205,25 @@ bool CEventDispatcher::HasEventListener(const TKtvString<char>& type)
     return false;
 }
 
+size_t CEventDispatcher::GetTypeEntryCount()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mtxDispatch);
+    return m_mapListeners.size();
+}
+
 bool CEventDispatcher::InvokeEvent(CEvent* event)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mtxDispatch);
     auto found = m_mapListeners.find(event->GetType());
     if (found == m_mapListeners.end() || found->second.empty())
         return false;
+    return InvokeEntries(event, found->second);
+}
+
+bool CEventDispatcher::InvokeEntries(CEvent* event, ListenerVector& entries)
+{
     // Map nodes are stable and none is erased while a dispatch runs, so this reference survives listeners that
     // register or remove listeners of any type.
-    ListenerVector& entries = found->second;
     event->SetCurrentTarget(this);
     // While any dispatch runs, no slot moves: removals empty their slot and additions go to the end, so walking by
     // index skips nobody. Listeners added during the walk are called too, except one that already ran in this

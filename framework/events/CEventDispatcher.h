@@ -52,7 +52,11 @@ public:
 
     // For tests: every dispatcher walks its listeners the plain way, remembering each listener it called, which is
     // the path the normal walk (which remembers only those removed after their call) is checked against.
+    // Under the plain walk a dispatch also takes the unhurried route: it casts the event checked, looks its type up
+    // again in InvokeEvent and takes the queue's lock whether or not anything is queued.
     static void UsePlainWalk(bool bPlain) { ms_bPlainWalk = bPlain; }
+    // For tests: how many event types hold an entry (types nobody listens to any more hold none once no dispatch runs).
+    size_t GetTypeEntryCount();
 
 protected:
     // The recursive lock held for the whole of a dispatch. A stage uses it as its own lock, so holding it
@@ -69,6 +73,8 @@ private:
     };
     // With the dispatch lock held: the queued changes in order, then the registration itself.
     void ApplyPendingChanges();
+    // With the dispatch lock held: calls the listeners of one type's entry, counting the dispatch depth.
+    bool InvokeEntries(CEvent* event, ListenerVector& entries);
     void AddNow(const std::shared_ptr<CEventListener>& listener);
     void RemoveNow(const std::shared_ptr<CEventListener>& listener);
     // Drops the emptied slots once the outermost dispatch has ended.
@@ -91,6 +97,9 @@ private:
     std::recursive_mutex m_mtxDispatch;
     std::recursive_mutex m_mtxPending;
     std::vector<SPendingChange> m_vecPendingChanges;
+    // Written only under the pending lock: whether m_vecPendingChanges holds anything, so a dispatch with nothing
+    // queued need not take that lock.
+    std::atomic<bool> m_bChangesPending{false};
     // Guarded by the dispatch lock: dispatches running on this object (nested ones included), and whether a slot
     // was emptied meanwhile.
     int m_nInvokeDepth = 0;

@@ -449,6 +449,35 @@ TEST(EventDispatcherStress, ConcurrentChangesAndDispatches)
     EXPECT_EQ(calls.load(), kThreads);
 }
 
+// Types nobody listens to hold no entry once no dispatch runs: dispatching, asking about or clearing a type does not
+// make one, and the last listener's removal drops it, so types that come and go do not pile up.
+TEST_F(EventDispatcherTest, TypesWithoutListenersLeaveNoEntry)
+{
+    ListenerPtr kept = Recorder("kept", "kept");
+    m_dispatcher.AddEventListener(kept);
+    for (int i = 0; i < 50; ++i) {
+        const std::string type = "table-" + std::to_string(i);
+        m_dispatcher.DispatchEventWith(type.c_str(), false, nullptr);
+        m_dispatcher.DispatchEventWith(type.c_str(), true, nullptr);
+        m_dispatcher.HasEventListener(type.c_str());
+        m_dispatcher.RemoveEventListeners(type.c_str());
+        ListenerPtr passing = Recorder(type.c_str(), type);
+        m_dispatcher.AddEventListener(passing);
+        m_dispatcher.RemoveEventListener(passing);
+        ListenerPtr selfRemoving;
+        selfRemoving = Calling(type.c_str(), "self", [&](IEvent*) { m_dispatcher.RemoveEventListener(selfRemoving); });
+        m_dispatcher.AddEventListener(selfRemoving);
+        m_dispatcher.DispatchEventWith(type.c_str(), false, nullptr);
+        ListenerPtr cleared = Recorder(type.c_str(), "cleared");
+        m_dispatcher.AddEventListener(cleared);
+        m_dispatcher.RemoveEventListeners(type.c_str());
+    }
+    EXPECT_EQ(TakeCalls().size(), 50u);
+    EXPECT_EQ(m_dispatcher.GetTypeEntryCount(), 1u);
+    m_dispatcher.DispatchEventWith("kept", false, nullptr);
+    EXPECT_EQ(TakeCalls(), (Calls{"kept"}));
+}
+
 // Runs one script on a fresh dispatcher on the plain path or the normal one and returns who was called, in order.
 Calls RunOnPath(bool bPlain, const std::function<void(CEventDispatcher&, Calls&)>& script)
 {
@@ -456,6 +485,7 @@ Calls RunOnPath(bool bPlain, const std::function<void(CEventDispatcher&, Calls&)
     CEventDispatcher dispatcher;
     Calls calls;
     script(dispatcher, calls);
+    calls.push_back("types " + std::to_string(dispatcher.GetTypeEntryCount()));
     calls.push_back(dispatcher.HasEventListener("e") ? "listened" : "unlistened");
     CEventDispatcher::UsePlainWalk(false);
     return calls;
@@ -531,7 +561,8 @@ TEST_F(EventDispatcherTest, DispatchCallsTheSameListenersAsThePlainPath)
 }
 
 // Seeded random additions, removals and dispatches, some made by this thread while another holds a dispatch open,
-// against a model of the registrations: every dispatch calls the model's listeners in order.
+// against a model of the registrations: every dispatch calls the model's listeners in order and no type without a
+// listener keeps an entry.
 TEST(EventDispatcherModel, RandomChangesAndDispatchesMatchAPlainModel)
 {
     constexpr int kListeners = 6;
@@ -545,7 +576,7 @@ TEST(EventDispatcherModel, RandomChangesAndDispatchesMatchAPlainModel)
         for (int k = 0; k < kListeners; ++k)
             pool.push_back(CEventListener::Create(kTypes[k % 3], [&called, k](IEvent*) { called.push_back(k); }));
         std::map<std::string, std::vector<int>> model;
-        // Kept past their blocked dispatches, so the queued removals find them alive.
+        // Kept past their blocked dispatches, so the queued removals find them alive and drop their entries.
         std::vector<ListenerPtr> blockers;
         auto change = [&](int k, bool bAdd) {
             std::vector<int>& entries = model[kTypes[k % 3]];
@@ -574,6 +605,10 @@ TEST(EventDispatcherModel, RandomChangesAndDispatchesMatchAPlainModel)
                 called.clear();
                 dispatcher.DispatchEventWith(type, nOp == 7, nullptr);
                 ASSERT_EQ(called, model[type]) << "step " << nStep << " type " << type;
+                size_t nListened = 0;
+                for (const auto& [name, entries] : model)
+                    nListened += entries.empty() ? 0 : 1;
+                ASSERT_EQ(dispatcher.GetTypeEntryCount(), nListened) << "step " << nStep;
             }
         }
     }
