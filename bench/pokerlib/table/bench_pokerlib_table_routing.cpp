@@ -13,7 +13,7 @@
 //   load 15-50: 2.9-3.1x; of the case's time about a quarter is the weak reference locked and let go for each
 //   table (two atomic operations on each table's own count), a third each table's own queue lock and push (the
 //   bare takes one lock for all 21 and pushes into plain vectors), the rest the record's reading, the manager's
-//   lock and its walk over the tables. Against table_locks the case is 1.25-1.31x: what is left beyond the work
+//   lock and its walk over the tables. Against table_locks the case is 1.25-1.43x: what is left beyond the work
 //   every table must be reached with is the record's reading (about 5 % of the case: its finds, the tag's
 //   compares, the message object made once) and the walk over the tables' map. The fan-out is already one message
 //   per answer, each table locked once for it; answers come one record at a time and are routed as they come, so
