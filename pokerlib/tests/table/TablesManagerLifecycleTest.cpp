@@ -168,7 +168,8 @@ TEST_F(TablesManagerLifecycleTest, AFloodOfAnswersBroadcastsTheButtonVisibilityO
     m_witness.Collect();
     for (int i = 0; i < 50; ++i)
         Hello(("w" + std::to_string(i)).c_str(), 1);
-    EXPECT_EQ(Broadcasts(ids::ZRM_KTVPOKERLIB_OPEN_TABLES_BUTTON_VISIBILITY), std::vector<CKtvVariant>{CKtvVariant(true)});
+    EXPECT_EQ(Broadcasts(ids::ZRM_KTVPOKERLIB_OPEN_TABLES_BUTTON_VISIBILITY),
+              std::vector<CKtvVariant>{CKtvVariant(true)});
     for (int i = 0; i < 49; ++i)
         Feed(R"({"tags": ["leave"], "payLoad": {"instance": "w)" + std::to_string(i) + R"("}})");
     m_witness.Collect();
@@ -181,7 +182,8 @@ TEST_F(TablesManagerLifecycleTest, AFloodOfAnswersBroadcastsTheButtonVisibilityO
     m_spManager->OnMessage(nullptr, ids::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN, CKtvVariant());
     m_witness.Collect();
     Hello("w1", 1);
-    EXPECT_EQ(Broadcasts(ids::ZRM_KTVPOKERLIB_OPEN_TABLES_BUTTON_VISIBILITY), std::vector<CKtvVariant>{CKtvVariant(true)});
+    EXPECT_EQ(Broadcasts(ids::ZRM_KTVPOKERLIB_OPEN_TABLES_BUTTON_VISIBILITY),
+              std::vector<CKtvVariant>{CKtvVariant(true)});
 }
 
 // Whatever answers, tables and connection changes come, the last visibility a window was told (reset to hidden
