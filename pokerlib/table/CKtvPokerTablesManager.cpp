@@ -406,9 +406,23 @@ std::vector<TKtvString<char>> CKtvPokerTablesManager::GetActivatedTableRecordIns
 
 void CKtvPokerTablesManager::SendMessageToUpdateVisibilityOfOpenActivatedTablesButton()
 {
-    const bool bVisible = HasUnopenedTables();
+    std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
     libzarn::CBoss::GetInstance()->BroadcastFrameworkMessage(ZRM_KTVPOKERLIB_OPEN_TABLES_BUTTON_VISIBILITY,
-                                                             CKtvVariant(bVisible));
+                                                             CKtvVariant(NoteOpenTablesButtonVisibility()));
+}
+
+void CKtvPokerTablesManager::BroadcastOpenTablesButtonIfChanged()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
+    if (m_nOpenTablesButtonBroadcast != static_cast<int>(HasUnopenedTables()))
+        SendMessageToUpdateVisibilityOfOpenActivatedTablesButton();
+}
+
+bool CKtvPokerTablesManager::NoteOpenTablesButtonVisibility()
+{
+    const bool bVisible = HasUnopenedTables();
+    m_nOpenTablesButtonBroadcast = bVisible ? 1 : 0;
+    return bVisible;
 }
 
 bool CKtvPokerTablesManager::OpenTableByActiveRecordData(const __SActiveTableRecord__& record)

@@ -256,6 +256,11 @@ private:
     // The ready notices of a table just added (its own instance, the instance it is kept under) and the
     // open-tables button's visibility, broadcast together.
     void BroadcastTableReady(const TKtvString<char>& strOwnInstance, const TKtvString<char>& strInstance);
+    // After a server answer that changes only the records: the visibility is broadcast when it differs from the
+    // last one broadcast (readers re-read the counts, which such an answer leaves alone otherwise).
+    void BroadcastOpenTablesButtonIfChanged();
+    // Under m_mutexTables: the visibility now, noted as the last one broadcast.
+    bool NoteOpenTablesButtonVisibility();
     void StartTopScoresRepeat();
 
     std::atomic<bool> m_bServiceInitialized{false};
@@ -285,6 +290,9 @@ private:
     std::atomic<bool> m_bBuyInsReceived{false};
     std::atomic<bool> m_bReconnected{false};
     std::vector<TKtvString<char>> m_vecServerTableInstances;
+    // The open-tables button's visibility last broadcast (-1: none since the connection changed, when the windows
+    // reset what they show); under m_mutexTables, which is held while it is broadcast, so the posts keep its order.
+    int m_nOpenTablesButtonBroadcast = -1;
     // The latest "data" map of each instance and kind ("queue", "sngqueue"), in arrival order.
     // By "<kind>/<instance>", in the order they came; the monotonic time the first of them was held.
     TKtvRecencyMap<TKtvString<char>, CKtvVariant> m_heldQueueNotices{HELD_QUEUE_NOTICES_MAX};

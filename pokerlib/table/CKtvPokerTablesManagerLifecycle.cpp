@@ -100,7 +100,7 @@ void CKtvPokerTablesManager::BroadcastTableReady(const TKtvString<char>& strOwnI
     const std::pair<int, CKtvVariant> messages[] = {
         {ZRM_KTVPOKERLIB_TABLE_MODULE_READY, ready},
         {ZRM_KTVPOKERLIB_TABLE_MODULE_READY_DETAILS, CKtvVariant(strInstance)},
-        {ZRM_KTVPOKERLIB_OPEN_TABLES_BUTTON_VISIBILITY, CKtvVariant(HasUnopenedTables())}};
+        {ZRM_KTVPOKERLIB_OPEN_TABLES_BUTTON_VISIBILITY, CKtvVariant(NoteOpenTablesButtonVisibility())}};
     libzarn::CBoss::GetInstance()->BroadcastFrameworkMessages(messages);
 }
 
@@ -201,6 +201,7 @@ int CKtvPokerTablesManager::OnMessageXmppUserLoggedInHandler(const CKtvVariant&)
         m_heldQueueNotices.Clear();
         m_opensAsked.Clear();
         m_bBuyInsReceived = false;
+        m_nOpenTablesButtonBroadcast = -1;
     }
     IKtvPokerValidUserStartupService* pStartup = QueryService<IKtvPokerValidUserStartupService>();
     if (!pStartup || !pStartup->IsActivated())
@@ -216,6 +217,7 @@ int CKtvPokerTablesManager::OnMessageXmppUserDisconnectedHandler(const CKtvVaria
         m_opensAsked.Clear();
         m_mapActiveTableRecords.clear();
         m_vecServerTableInstances.clear();
+        m_nOpenTablesButtonBroadcast = -1;
         m_bAppRestored = false;
         // A check armed before the loss would treat every open table as no longer reported, and a block the
         // operator's web view asked for does not outlive the connection.

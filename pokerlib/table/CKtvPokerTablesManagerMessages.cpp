@@ -158,21 +158,21 @@ int CKtvPokerTablesManager::OnMessageXmppMessageHandler(const CKtvVariant& paylo
     HandleEventMessage(spMessage);
     if (strTag == "hello") {
         HandleServerHelloInitMsg(data, dbread::String(Text(dbread::Find(data, "fromjid"))));
-        SendMessageToUpdateVisibilityOfOpenActivatedTablesButton();
+        BroadcastOpenTablesButtonIfChanged();
     } else if (strTag == "leave") {
         HandleServerLeaveMsg(data);
-        SendMessageToUpdateVisibilityOfOpenActivatedTablesButton();
+        BroadcastOpenTablesButtonIfChanged();
     } else if (strTag == "notify") {
         // A notice held for the buy-ins answer changes nothing the lobby shows until it is replayed.
         const uint64_t nHeldBefore = HeldQueueNoticesSoFar();
         if ((HandleServerNotifyQueueMsg(data, false) || HandleServerNotifySNGQueueMsg(data, false)) &&
             HeldQueueNoticesSoFar() == nHeldBefore)
-            SendMessageToUpdateVisibilityOfOpenActivatedTablesButton();
+            BroadcastOpenTablesButtonIfChanged();
     } else if (strTag == "rail") {
         HandleServerRailMsg(data);
     } else if (strTag == "unrail") {
         HandleServerUnrailMsg(data);
-        SendMessageToUpdateVisibilityOfOpenActivatedTablesButton();
+        BroadcastOpenTablesButtonIfChanged();
     } else if (strTag == "getrailinfo") {
         HandleServerGetRailInfoMsg(data);
     } else if (strTag == "gettopstacklist") {

@@ -1,18 +1,26 @@
 // Texture services against bare baselines in one run: four tables opening (36 avatar requests for 18 ids from four
 // threads and four requests of background 13, the file cache answering at once with paths) until the last
-// callback, against four threads started and joined and the same 21 files enqueued by hand in one transaction
-// (goal 1.3x, at most 2 transactions;
-// the "transactions" and "first_callback_us" counters); 36 cached avatars looked up 10^4 times against a bare
-// std::map::find and weak_ptr::lock (goal 2x).
+// callback, against the same four threads handed an empty turn and the same 21 files enqueued by hand in one
+// transaction (goal 1.3x, at most 2 transactions; the "transactions" and "first_callback_us" counters); 36 cached
+// avatars looked up 10^4 times against a bare std::map::find and weak_ptr::lock (goal 2x).
+// The four tables' threads live as long as the run, as a table's thread outlives its requests: both sides hand
+// them a turn. Started and joined anew each turn (as this benchmark did before), on one core at load 15-40 the
+// case's threads took about 420 us of CPU against the bare's empty ones' 100 us, of which the requests themselves
+// were 28 us: the rest was the allocator setting up and tearing down a heap for each fresh thread that allocates
+// (about half of the threads' samples in the allocator's thread exit) and the threads' start and exit, a cost of
+// the benchmark's scaffolding that a table's long-lived thread does not pay per request.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -133,8 +141,69 @@ struct SServiceRun {
     }
 };
 
+// Threads that live as long as the benchmark and run one turn at a time: Run hands each its index and returns once
+// every one has finished.
+class CTurnThreads {
+public:
+    explicit CTurnThreads(int nThreads)
+    {
+        for (int t = 0; t < nThreads; ++t)
+            m_vecThreads.emplace_back([this, t] { Loop(t); });
+    }
+    ~CTurnThreads()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_bStop = true;
+        }
+        m_cvTurn.notify_all();
+        for (std::thread& thread : m_vecThreads)
+            thread.join();
+    }
+    CTurnThreads(const CTurnThreads&) = delete;
+    CTurnThreads& operator=(const CTurnThreads&) = delete;
+    void Run(std::function<void(int)> fnTurn)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_fnTurn = std::move(fnTurn);
+        m_nRunning = static_cast<int>(m_vecThreads.size());
+        ++m_nTurn;
+        m_cvTurn.notify_all();
+        m_cvDone.wait(lock, [this] { return m_nRunning == 0; });
+    }
+
+private:
+    void Loop(int nIndex)
+    {
+        uint64_t nSeen = 0;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_cvTurn.wait(lock, [&] { return m_bStop || m_nTurn != nSeen; });
+            if (m_bStop)
+                return;
+            nSeen = m_nTurn;
+            const std::function<void(int)> fnTurn = m_fnTurn;
+            lock.unlock();
+            fnTurn(nIndex);
+            lock.lock();
+            if (--m_nRunning == 0)
+                m_cvDone.notify_one();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_cvTurn;
+    std::condition_variable m_cvDone;
+    std::function<void(int)> m_fnTurn;
+    uint64_t m_nTurn = 0;
+    int m_nRunning = 0;
+    bool m_bStop = false;
+    std::vector<std::thread> m_vecThreads;
+};
+
 void BM_FourTablesOpen(benchmark::State& state)
 {
+    CTurnThreads tables(4);
     int nTransactions = 0;
     double dFirstUs = 0;
     auto subject = [&] {
@@ -149,28 +218,19 @@ void BM_FourTablesOpen(benchmark::State& state)
         std::vector<Service::TextureCallbackPtr> vecCallbacks;
         for (int i = 0; i < 40; ++i)
             vecCallbacks.push_back(std::make_shared<Service::TextureCallback>(*spCallback));
-        std::vector<std::thread> vecThreads;
-        for (int t = 0; t < 4; ++t) {
-            vecThreads.emplace_back([&, t] {
-                for (int k = 0; k < 9; ++k)
-                    run.spService->RequestAvatar((t * 9 + k) % 18 + 1, vecCallbacks[static_cast<size_t>(t * 9 + k)]);
-                run.spService->RequestBackground(13, vecCallbacks[static_cast<size_t>(36 + t)]);
-            });
-        }
-        for (std::thread& thread : vecThreads)
-            thread.join();
+        tables.Run([&](int t) {
+            for (int k = 0; k < 9; ++k)
+                run.spService->RequestAvatar((t * 9 + k) % 18 + 1, vecCallbacks[static_cast<size_t>(t * 9 + k)]);
+            run.spService->RequestBackground(13, vecCallbacks[static_cast<size_t>(36 + t)]);
+        });
         run.Settle([&] { return nCalls.load() >= 40; });
         nTransactions = run.nTransactions;
         dFirstUs = static_cast<double>(llFirst.load());
     };
-    auto bare = [] {
-        // The four tables' threads are the benchmark's own scaffolding, not the service's work: the bare side starts
-        // and joins as many.
-        std::vector<std::thread> vecThreads;
-        for (int t = 0; t < 4; ++t)
-            vecThreads.emplace_back([] {});
-        for (std::thread& thread : vecThreads)
-            thread.join();
+    auto bare = [&] {
+        // The four tables' threads are the benchmark's own scaffolding, not the service's work: the bare side hands
+        // them an empty turn.
+        tables.Run([](int) {});
         SAssets assets;
         int64_t llTransaction = -1;
         assets.assets.StartTransaction(llTransaction);

@@ -8,12 +8,12 @@
 // - distinct_boxes: as many boxes of their own text, of which the modal queue holds a bounded number.
 // Every turn starts from an empty manager (the tables manager made anew, the one-window box closed and its queue
 // emptied, untimed).
-// hello_inits profiled on one core at load 15-25 (12-14x per x10 from 300 to 3,000): the profile's shape is the
-// same at both sizes. Per answer, the largest share (about 40 % of the manager's thread with the switch it causes)
-// is the open-tables button's visibility broadcast waking the window's message thread, which is linear; the
-// records' ordered map (kept for the order its readers walk it in) costs about 7 % in key compares at either size,
-// the missed-message and open-ask indexes are hashed. What grows faster than the count is memory: at 3,000 the
-// answers' own parsed maps no longer stay in cache (their look-ups 2 % -> 5 %), where the baseline's 21 do.
+// hello_inits profiled on one core at load 15-25: the open-tables button's visibility, once broadcast per answer
+// (about 40 % of the manager's thread with the window's wake-up it caused, 10.4-11x per x10 from 300 to 3,000), is
+// broadcast only when it changes (8.1x per x10). Of what is left at 3,000 the largest share, about 20 %, is key
+// compares in the answers' own parsed maps (their "data", "payLoad" and "instance" finds), which no longer stay
+// in cache where the baseline's 21 do; copying and freeing each answer's shared message map about 12 %, the
+// manager's locks about 11 %, the missed-message and open-ask hashed indexes about 6 %.
 
 #include <benchmark/benchmark.h>
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <utility>
@@ -157,6 +158,66 @@ TEST_F(TablesManagerLifecycleTest, AReadyTableAnnouncesItselfThenTheButtonVisibi
         EXPECT_EQ(vecSeen, vecExpected);
         if (*c.pszRecord != 0)
             m_spManager->RemoveActivatedTableRecordByInstance(c.pszRecord);
+    }
+}
+
+// A flood of answers that only add or take records tells the windows of the button when its visibility changes,
+// not once per answer.
+TEST_F(TablesManagerLifecycleTest, AFloodOfAnswersBroadcastsTheButtonVisibilityOnlyWhenItChanges)
+{
+    m_witness.Collect();
+    for (int i = 0; i < 50; ++i)
+        Hello(("w" + std::to_string(i)).c_str(), 1);
+    EXPECT_EQ(Broadcasts(ids::ZRM_KTVPOKERLIB_OPEN_TABLES_BUTTON_VISIBILITY),
+              std::vector<CKtvVariant>{CKtvVariant(true)});
+    for (int i = 0; i < 49; ++i)
+        Feed(R"({"tags": ["leave"], "payLoad": {"instance": "w)" + std::to_string(i) + R"("}})");
+    m_witness.Collect();
+    Feed(R"({"tags": ["leave"], "payLoad": {"instance": "w49"}})");
+    EXPECT_EQ(Broadcasts(ids::ZRM_KTVPOKERLIB_OPEN_TABLES_BUTTON_VISIBILITY),
+              std::vector<CKtvVariant>{CKtvVariant(false)});
+    // The windows reset the button with the connection: the next answer that shows it tells them again.
+    Hello("w0", 1);
+    m_spManager->OnMessage(nullptr, ids::ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED, CKtvVariant());
+    m_spManager->OnMessage(nullptr, ids::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN, CKtvVariant());
+    m_witness.Collect();
+    Hello("w1", 1);
+    EXPECT_EQ(Broadcasts(ids::ZRM_KTVPOKERLIB_OPEN_TABLES_BUTTON_VISIBILITY),
+              std::vector<CKtvVariant>{CKtvVariant(true)});
+}
+
+// Whatever answers, tables and connection changes come, the last visibility a window was told (reset to hidden
+// with the connection, as the windows do) is the manager's own: seeded random worlds against that plain reading.
+TEST_F(TablesManagerLifecycleTest, TheButtonVisibilityAWindowWasToldLastIsAlwaysTheManagers)
+{
+    bool bSeen = false;
+    for (unsigned nSeed = 1; nSeed <= 40; ++nSeed) {
+        SCOPED_TRACE(nSeed);
+        std::mt19937 random(nSeed);
+        for (int nStep = 0; nStep < 40; ++nStep) {
+            const std::string strInstance = "c" + std::to_string(random() % 4);
+            const auto spTable = m_spManager->GetTable(TKtvString<char>(strInstance.c_str()));
+            const unsigned nKind = random() % 6;
+            if (nKind <= 1) {
+                Hello(strInstance.c_str(), 0);
+            } else if (nKind == 2) {
+                Feed(R"({"tags": ["leave"], "payLoad": {"instance": ")" + strInstance + R"("}})");
+            } else if (nKind == 3 && !spTable) {
+                OpenReady(Tables::TABLE_TYPE_CASH_GAME,
+                          (R"({"cashGameId": 7, "instance": ")" + strInstance + "\"}").c_str());
+            } else if (nKind == 3) {
+                m_spModules->Find(strInstance.c_str())->OnConfirmedGameExitRequest(true);
+            } else if (nKind == 4) {
+                m_spManager->OnMessage(nullptr, ids::ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED, CKtvVariant());
+                bSeen = false;
+            } else {
+                m_spManager->OnMessage(nullptr, ids::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN, CKtvVariant());
+            }
+            const std::vector<CKtvVariant> vecTold = Broadcasts(ids::ZRM_KTVPOKERLIB_OPEN_TABLES_BUTTON_VISIBILITY);
+            if (!vecTold.empty())
+                bSeen = vecTold.back().AsBool();
+            ASSERT_EQ(bSeen, m_spManager->GetUnopenedTablesCount() != 0) << "step " << nStep << " kind " << nKind;
+        }
     }
 }
 
