@@ -8,6 +8,14 @@
 // unlock, as a server message and the stage update take it; the wait behind a frame's hold is the frame's) against
 // the idle tables' median frame time (goal 0.25x). The GPU stand-in runs a frame's passes only when its pixels are
 // read, so the times are those of the CPU's side of a frame.
+// The lock hold's goal is missed: the idle frame is some 5 us, so a hold may last about 1.2 us. A message is read
+// and checked before the lock and each seat is refreshed under a hold of its own; what is left, timed per hold
+// (one run, some 2,000 holds): a message's apply to the table state, 1 us median, 12 us at the 99th
+// percentile (the seats' records, the names and cards split, the player-turn event's listeners), and the hero
+// seat's refresh, 0.3 us median, 10 us at the 99th percentile (a seat state's change and its fades). Both write what
+// the window thread reads under the same lock; shortening them further means giving the state a second copy that is
+// swapped under the lock. Pinned to one core, a hold that the render threads or another process preempt adds their
+// time slice to the figure.
 
 #include <gtest/gtest.h>
 

@@ -241,6 +241,9 @@ public:
     std::shared_ptr<CKtvPokerTablePlayerContainer> SetUpPlayerContainer(std::shared_ptr<CKtvPokerTablePlayerContainer> spSeat,
                                                                         int32_t nIndex, libzarn::CStage* pStage);
     virtual void UpdatePlayerContainersByCurrentState();
+    // The seat's refresh from the state's record of the client seat, under a game stage hold of its own.
+    void NotifySeatInItsOwnHold(CKtvPokerTablePlayerContainer& seat, CKtvPokerDataTableState& state,
+                                int32_t nClientSeat);
     // Pots, winnings, bounties and the equity graph (CKtvPokerTableBasePots.cpp). The pots total (without the
     // seats' current bets) goes out through the pointer when one is given.
     virtual void UpdateTablePotsByCurrentState(int64_t* pPotsTotal);

@@ -175,7 +175,11 @@ void CKtvPokerTableBase::UpdateStageState()
         SetCardsSoundAllowability();
         PlayTableActionSound();
     }
+    UnlockGameStage();
+    // Each seat, then the pots, is brought up to date under a hold of its own, so a frame waits out one seat's
+    // refresh rather than the whole table's; a frame between two holds shows every seat whole.
     UpdatePlayerContainersByCurrentState();
+    LockGameStage();
     UpdateTablePotsByCurrentState(nullptr);
     UnlockGameStage();
     // The rabbit hunt's objects are on the layout: never locked inside the game stage's lock.
@@ -200,7 +204,15 @@ void CKtvPokerTableBase::UpdatePlayerContainersByCurrentState()
         return;
     for (size_t i = 0; i < m_vecPlayerContainers.size(); ++i)
         if (m_vecPlayerContainers[i])
-            m_vecPlayerContainers[i]->OnPlayerDataChangedNotify(pState->GetPlayerData(static_cast<int32_t>(i)));
+            NotifySeatInItsOwnHold(*m_vecPlayerContainers[i], *pState, static_cast<int32_t>(i));
+}
+
+void CKtvPokerTableBase::NotifySeatInItsOwnHold(CKtvPokerTablePlayerContainer& seat, CKtvPokerDataTableState& state,
+                                                int32_t nClientSeat)
+{
+    LockGameStage();
+    seat.OnPlayerDataChangedNotify(state.GetPlayerData(nClientSeat));
+    UnlockGameStage();
 }
 
 void CKtvPokerTableBase::ScheduleWinnings()

@@ -74,8 +74,12 @@ void CKtvPokerTableStateFeed::UpdateGameState(const CKtvObject& message)
         m_strHandJid = itJid->second->AsString();
         m_hooks.OnHandJidChanged(m_strHandJid);
     }
+    // The message is read and checked before the stage is locked: only applying it needs the lock.
+    CKtvPokerDataTableState::CPrepared prepared;
+    if (bHasHandJid || strKind == "tupdate")
+        prepared = m_upState->PrepareUpdate(message, strKind);
     m_hooks.LockGameStage();
-    const bool bApplied = ApplyToState(message, strKind, bHasHandJid);
+    const bool bApplied = ApplyToState(prepared, strKind, bHasHandJid);
     if (!bApplied || strKind == "tupdate")
         m_hooks.HandleEvent(message, strKind, strSubKind);
     if (!bApplied && strKind != "tupdate") {
@@ -95,13 +99,14 @@ void CKtvPokerTableStateFeed::UpdateGameState(const CKtvObject& message)
     }
 }
 
-bool CKtvPokerTableStateFeed::ApplyToState(const CKtvObject& message, const Str& strKind, bool bHasHandJid)
+bool CKtvPokerTableStateFeed::ApplyToState(const CKtvPokerDataTableState::CPrepared& prepared, const Str& strKind,
+                                           bool bHasHandJid)
 {
     const int32_t nAidBefore = m_upState->GetAId();
     const int32_t nStreetBefore = m_upState->GetStreet();
     if (!bHasHandJid && strKind != "tupdate")
         return false;
-    if (!m_upState->UpdateFromMessageData(message, strKind))
+    if (!m_upState->ApplyPrepared(prepared, strKind))
         return false;
     const bool bSkipped = m_upState->IsNewHand() || m_upState->GetStreet() - nStreetBefore >= 2 ||
                           m_upState->GetAId() < nAidBefore;

@@ -74,7 +74,6 @@ struct CKtvPokerDataTableState::SHeroBlock {
     Str strStrength;
 };
 
-// Everything one message will change, read and checked first.
 struct CKtvPokerDataTableState::SUpdate {
     bool bHeroArray = false;
     SHeroBlock hero;
@@ -136,20 +135,42 @@ bool CKtvPokerDataTableState::Prepare(const CKtvVariant& payload, const Str& str
     if (nSeats > static_cast<size_t>(POKER_TABLE_MAX_SEATS))
         return false;
     update.nSeats = static_cast<int32_t>(nSeats);
+    ReadEquity(Key(payload, "aie"), update.vecEquity);
     // A hero seat outside this table would make a stranger's seat act as the hero's.
     return !update.hero.bPresent || update.hero.nSeat == -1 || update.hero.nSeat < update.nSeats;
 }
 
-bool CKtvPokerDataTableState::UpdateFromMessageData(const CKtvObject& message, const Str& strKind)
+CKtvPokerDataTableState::CPrepared::CPrepared() = default;
+CKtvPokerDataTableState::CPrepared::CPrepared(CPrepared&&) noexcept = default;
+CKtvPokerDataTableState::CPrepared& CKtvPokerDataTableState::CPrepared::operator=(CPrepared&&) noexcept = default;
+CKtvPokerDataTableState::CPrepared::~CPrepared() = default;
+
+CKtvPokerDataTableState::CPrepared CKtvPokerDataTableState::PrepareUpdate(const CKtvObject& message,
+                                                                          const Str& strKind) const
 {
+    CPrepared prepared;
     const auto itPayload = message.GetParameters().find(Str("payLoad"));
     if (itPayload == message.GetParameters().end() || !itPayload->second)
-        return false;
-    const CKtvVariant& payload = *itPayload->second;
-    SUpdate update;
-    if (!Prepare(payload, strKind, update))
-        return false;
+        return prepared;
+    auto upUpdate = std::make_unique<SUpdate>();
+    if (!Prepare(*itPayload->second, strKind, *upUpdate))
+        return prepared;
+    prepared.m_upUpdate = std::move(upUpdate);
+    prepared.m_pPayload = itPayload->second.get();
+    return prepared;
+}
 
+bool CKtvPokerDataTableState::UpdateFromMessageData(const CKtvObject& message, const Str& strKind)
+{
+    return ApplyPrepared(PrepareUpdate(message, strKind), strKind);
+}
+
+bool CKtvPokerDataTableState::ApplyPrepared(const CPrepared& prepared, const Str& strKind)
+{
+    if (!prepared.m_upUpdate || !prepared.m_pPayload)
+        return false;
+    const SUpdate& update = *prepared.m_upUpdate;
+    const CKtvVariant& payload = *prepared.m_pPayload;
     ApplyHeroBlock(update.hero);
     m_spTagData = update.spTag;
     if (update.bFromCommonBlock) {
@@ -181,7 +202,6 @@ bool CKtvPokerDataTableState::UpdateFromMessageData(const CKtvObject& message, c
     ApplyBoard(update.data);
     ApplyDealer(update.data, update.nSeats, update.nRotation);
     ApplyTableKeys(update.data);
-    ReadEquity(Key(payload, "aie"), update.vecEquity);
     UpdateSeats(update, strKind);
     if (update.bHeroArray)
         UpdateHeroSeat(update.hero);

@@ -20,6 +20,9 @@
 namespace ktvpokerlib {
 
 class CKtvPokerDataTableState : public libzarn::CEventDispatcher {
+    // Everything one message will change, read and checked first.
+    struct SUpdate;
+
 public:
     using Str = TKtvString<char>;
     using SeatPtr = std::shared_ptr<CKtvPokerTableDataPlayerState>;
@@ -38,6 +41,26 @@ public:
     virtual void DispatchChanges();
     // Applies one server message of the kind (tags[0]); true when it carried common data and was applied.
     virtual bool UpdateFromMessageData(const CKtvObject& message, const Str& strKind);
+
+    // One message read and checked but not yet applied; empty when the message is refused. It holds the message's
+    // payload by reference: the message must outlive it.
+    class CPrepared {
+    public:
+        CPrepared();
+        CPrepared(CPrepared&&) noexcept;
+        CPrepared& operator=(CPrepared&&) noexcept;
+        ~CPrepared();
+
+    private:
+        friend class CKtvPokerDataTableState;
+        std::unique_ptr<SUpdate> m_upUpdate;
+        const CKtvVariant* m_pPayload = nullptr;
+    };
+    // The reading half of UpdateFromMessageData: it reads only the message, never this state, so it needs no
+    // guard of the state's readers.
+    CPrepared PrepareUpdate(const CKtvObject& message, const Str& strKind) const;
+    // The writing half: UpdateFromMessageData of the message the update was prepared from, with the same kind.
+    bool ApplyPrepared(const CPrepared& prepared, const Str& strKind);
     // The integer under "tabletype" of a map, when present.
     virtual void UpdateTableType(const CKtvVariant& value);
     virtual void UpdateTableType(ePokerTableTypes eType) { m_nTableType = eType; }
@@ -91,7 +114,6 @@ public:
 
 private:
     struct SHeroBlock;
-    struct SUpdate;
 
     // Reads and checks the whole message; false when it must be refused.
     bool Prepare(const CKtvVariant& payload, const Str& strKind, SUpdate& update) const;

@@ -333,13 +333,16 @@ void CVortan20CashGameTableLibBase::UpdatePlayerContainersByCurrentState()
     CKtvPokerDataTableState* pState = GetCurrentTableState();
     if (!m_pBigAllInScene || !pState)
         return;
-    // The participants' main seats keep what they showed: their copies play the hand on.
+    // The participants' main seats keep what they showed: their copies play the hand on. The scene's list is
+    // read under the one hold all the seats share.
+    LockGameStage();
     const std::vector<int32_t>& vecParticipants = m_pBigAllInScene->GetParicipatedPlayersIndexesList();
     for (size_t i = 0; i < m_vecPlayerContainers.size(); ++i) {
         const auto& spSeat = m_vecPlayerContainers[i];
         if (spSeat && !IsIn(vecParticipants, static_cast<int32_t>(i)))
             spSeat->OnPlayerDataChangedNotify(pState->GetPlayerData(spSeat->GetLocalIndex()));
     }
+    UnlockGameStage();
 }
 
 void CVortan20CashGameTableLibBase::DistributeWinnings()
