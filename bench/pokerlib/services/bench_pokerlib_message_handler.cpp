@@ -5,6 +5,12 @@
 // the window's message thread, as in the client; between turns the loop waits, untimed, until it was delivered and
 // freed, so that no free of one turn overlaps the next. The parse frees its own tree inside its time, so the
 // "until_freed" runs also time the hand-over and the free (no goal: they bound the figure from the other side).
+// The post wakes the window's thread only when it sleeps, and between turns it always does, so each turn makes one
+// futex wake (about 18 % of HandleMessage on two cores). Pinned to one core the woken thread preempts the poster and
+// delivers inside the timed call, so the case equals its "until_freed" run (2.7-3.7x); on two cores 1.39-1.44x. Of
+// HandleMessage on two cores, 13 % is the poster freeing the whole record: the poster's own reference outlives the
+// post, so when the window's thread delivered first the receiving thread frees the tree; only a post that moves its
+// payload into the window's queue would leave that free to the window's thread.
 
 #include <benchmark/benchmark.h>
 

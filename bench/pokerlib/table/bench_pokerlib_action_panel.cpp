@@ -22,7 +22,12 @@
 // table's hand-over of the click to its views with the seats' lock (about 1.3 us on the window's thread), the
 // decision the panel posts to its stage going through the window again (about 1 us to its delivery) and the table
 // turning the decision into the request and arming the wait for its answer (about 1.7 us, the request included);
-// on a quiet machine, where the window's thread wakes fastest, these put the click near its goal.
+// on a quiet machine, where the window's thread wakes fastest, these put the click near its goal. Pinned to one
+// core the click runs 1.27-1.35x (1.12-1.16x on two to four cores): taking out, to measure them, the search for the
+// stage each message-handling view lives on (a cross cast and up to two stage locks for each of the table's five
+// views before the panel) brought it to 1.24-1.26x, and the arming of the decision's answer wait to 1.30x; the
+// window's three callbacks' reader-lock rounds are about an eighth of a delivery and change the ratio by no
+// measurable amount, since the probe pays them too.
 // Panel turn: a pturn applied to the table state up to the panel's buttons shown, presets computed, limits set and
 // labels formatted, against the same pturn applied to a table state no panel listens to, 14 SetVisible and SetText
 // calls, one FormatMoney and the one message a turn posts to the panel's stage on bare objects (goal 2x). The
@@ -32,7 +37,13 @@
 // (as the connection hands it over, the messages built beforehand), against the same click while the three other
 // tables' windows are each handed a probe (goal 1.2x). Each table has its own window and thread; the hand-over wakes
 // each of the three threads, which the baseline once skipped and which took more time than the click itself, and
-// the subject once also built the three messages from their text on the timed thread.
+// the subject once also built the three messages from their text on the timed thread. The click posts nothing to
+// the other tables: over a run, table 0's window gets only the click and the decision, and each other table's only
+// its own turn's three messages (the queued notice, the stage update and the attention the panel asks for); no
+// broadcast is involved. Pinned to one core, each hand-over's wake preempts the poster and that table applies its
+// whole turn (state, panel, seats, about 5 us) before the click is even posted, so the click's time holds the three
+// turns, which is the other tables' required work on the same core (1.62-1.82x); on twelve cores at load 18 it is
+// 1.39-1.44x, the rest the three window threads and the render threads they wake competing for the loaded cores.
 
 #include <benchmark/benchmark.h>
 #include <gtest/gtest.h>
