@@ -22,6 +22,7 @@ void CDelayedCall::Reset(const AnimationCallback& func, long long delay, const C
 
 void CDelayedCall::AdvanceTime(long long ms)
 {
+    m_bCalledInLastStep = false;
     while (true) {
         const long long previous = m_llCurrentTime;
         const long long sum = previous + ms;
@@ -32,6 +33,7 @@ void CDelayedCall::AdvanceTime(long long ms)
         // Copies are called, so the function may reset, reuse or release the call.
         const AnimationCallback fnCall = m_fnCall;
         const CKtvVariant varArgs = m_varArgs;
+        m_bCalledInLastStep = true;
         if (IsLastCall()) {
             DispatchEventWith(CEvent::EVENT_REMOVE_FROM_JUGGLER, false, nullptr);
             if (fnCall)
@@ -47,6 +49,11 @@ void CDelayedCall::AdvanceTime(long long ms)
         m_llCurrentTime = 0;
         ms = sum - total;
     }
+}
+
+bool CDelayedCall::LastStepMayHaveChangedScene() const
+{
+    return m_bCalledInLastStep;
 }
 
 void CDelayedCall::Complete()

@@ -15,6 +15,8 @@ public:
 
     // Fires the call once per whole interval the step covers; the rest carries into the next interval.
     void AdvanceTime(long long ms) override;
+    // Only a step that made a call (or asked to be removed) may have changed the scene.
+    bool LastStepMayHaveChangedScene() const override;
     // Interval (at least 1 ms), function and argument; one call, nothing elapsed.
     virtual void Reset(const AnimationCallback& func, long long delay, const CKtvVariant& argument);
     // Fires the pending call at once.
@@ -35,6 +37,7 @@ private:
     AnimationCallback m_fnCall;
     CKtvVariant m_varArgs;
     int m_nRepeatCount = 1;
+    bool m_bCalledInLastStep = false;
 };
 
 } // namespace libzarn

@@ -210,7 +210,7 @@ bool CJuggler::AdvanceTime(long long ms)
         if (BeginStep(spAnimateable)) {
             spAnimateable->AdvanceTime(ms);
             EndStep();
-            bAdvanced = true;
+            bAdvanced = spAnimateable->LastStepMayHaveChangedScene() || bAdvanced;
         }
         ++w;
     }

@@ -42,7 +42,8 @@ public:
                                              const CKtvVariant& argument) override;
 
     // One pass: takes in the queued additions, applies the queued removals and advances every entry by ms; whether
-    // it advanced any. Called only by the owning window's render thread.
+    // any step may have changed what a frame draws (a delayed call still counting down has not). Called only by the
+    // owning window's render thread.
     bool AdvanceTime(long long ms);
 
 private:

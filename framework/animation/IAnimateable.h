@@ -16,6 +16,8 @@ public:
     virtual ~IAnimateable() = default;
 
     virtual void AdvanceTime(long long ms) = 0;
+    // Whether the last AdvanceTime may have changed what a frame draws: a timer that only counted down did not.
+    virtual bool LastStepMayHaveChangedScene() const { return true; }
 };
 
 } // namespace libzarn

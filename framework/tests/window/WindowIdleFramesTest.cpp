@@ -16,6 +16,7 @@
 #include "framework/displayobj/text/CTextField.h"
 #include "framework/events/CEventListener.h"
 #include "framework/render/CTextureContents.h"
+#include "shared/variant/CKtvVariant.h"
 #include "framework/tests/support/CFakeTTFont.h"
 #include "framework/tests/window/support/CTestStubWindow.h"
 
@@ -178,6 +179,31 @@ TEST_F(WindowIdleFramesTest, ARunningTweenDrawsEveryFrameUntilItEnds)
     DrawnOf(2);
     EXPECT_EQ(DrawnOf(10), 0);
     EXPECT_EQ(m_spBox->GetPosX(), 50);
+}
+
+// A timer on the juggler (an inactivity check, a poll) counts down in every frame: only the frames in which it calls
+// may draw, and what its call changes is drawn in that frame.
+TEST_F(WindowIdleFramesTest, AWaitingTimerDrawsNothingAndWhatItsCallChangesIsDrawnAtOnce)
+{
+    ASSERT_EQ(DrawnOf(5), 0);
+    int nCalls = 0;
+    const auto spCall = m_window.GetJuggler()->RepeatCall(
+        [&](const CKtvVariant&) {
+            ++nCalls;
+            Locked([&] { m_spBox->SetPos(nCalls, 0); });
+        },
+        50, 0, CKtvVariant());
+    int nDrawn = 0;
+    for (int i = 0; i < 40; ++i) {
+        const int nBefore = nCalls;
+        const bool bDrawn = Frame();
+        nDrawn += bDrawn ? 1 : 0;
+        EXPECT_EQ(bDrawn, nCalls != nBefore) << "frame " << i;
+    }
+    EXPECT_GE(nCalls, 7);
+    EXPECT_EQ(nDrawn, nCalls);
+    EXPECT_EQ(m_spBox->GetPosX(), nCalls);
+    m_window.GetJuggler()->Remove(spCall);
 }
 
 TEST_F(WindowIdleFramesTest, AResizeDrawsTheFrameThatEndsItsPause)
