@@ -50,27 +50,6 @@ std::string ReadText(const fs::path& path)
     return text.str();
 }
 
-std::shared_ptr<CTalvekLobby> FindLobby()
-{
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
-    libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
-    if (!pModules)
-        return nullptr;
-    for (int i = 0; i < 16; ++i) {
-        if (auto spLobby = std::dynamic_pointer_cast<CTalvekLobby>(pModules->GetGameModuleInstanceByIndex(i)))
-            return spLobby;
-    }
-    return nullptr;
-}
-
-libzarn::ZarneloWindow* NativeRootWindow()
-{
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
-    libzarn::CWindowsManager* pWindows = pBoss ? pBoss->GetWindowsManager() : nullptr;
-    auto* pRoot = pWindows ? dynamic_cast<libzarn::CWindow*>(pWindows->GetRootWindow()) : nullptr;
-    return pRoot ? pRoot->GetNativeWindow().get() : nullptr;
-}
-
 // The region of a frame as 8-bit RGBA rows.
 std::vector<uint8_t> RegionRgba(const standin::headless::Frame& frame, const libzarn::TRect<int>& region)
 {
@@ -98,6 +77,20 @@ std::shared_ptr<libzarn::IGameModule> CSandboxClientViewsRun::FindModule(
             return spModule;
     }
     return nullptr;
+}
+
+std::shared_ptr<CTalvekLobby> CSandboxClientViewsRun::FindLobby()
+{
+    return std::dynamic_pointer_cast<CTalvekLobby>(
+        FindModule([](const auto& spModule) { return dynamic_cast<CTalvekLobby*>(spModule.get()) != nullptr; }));
+}
+
+libzarn::ZarneloWindow* CSandboxClientViewsRun::NativeRootWindow()
+{
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetExistingInstance();
+    libzarn::CWindowsManager* pWindows = pBoss ? pBoss->GetWindowsManager() : nullptr;
+    auto* pRoot = pWindows ? dynamic_cast<libzarn::CWindow*>(pWindows->GetRootWindow()) : nullptr;
+    return pRoot ? pRoot->GetNativeWindow().get() : nullptr;
 }
 
 CSandboxClientViewsRun::CSandboxClientViewsRun(size_t nUserIndex, const std::string& strName)

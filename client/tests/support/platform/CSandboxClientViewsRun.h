@@ -85,6 +85,10 @@ public:
     // The first game module the manager lists (modules being destroyed are no longer listed) that fnMatch takes.
     static std::shared_ptr<libzarn::IGameModule> FindModule(
         const std::function<bool(const std::shared_ptr<libzarn::IGameModule>&)>& fnMatch);
+    // The lobby module among them, and the native window of the windows manager's root window; each null while the
+    // framework has none (neither makes the framework's instance).
+    static std::shared_ptr<CTalvekLobby> FindLobby();
+    static libzarn::ZarneloWindow* NativeRootWindow();
     // Taken under the stage's lock; empty when the object is not there.
     static libzarn::TRect<int> BoundsOf(libzarn::IStage* pStage, const FnFind& fnFind);
     static bool IsEmpty(const libzarn::TRect<int>& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }

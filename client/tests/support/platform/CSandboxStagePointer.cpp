@@ -29,14 +29,15 @@ std::string TextOfObject(libzarn::IDisplayObject* pObject)
     return pField ? std::string(pField->GetText().c_str()) : std::string();
 }
 
-Pointer::Object FindByText(const Pointer::Object& spRoot, const std::string& strText)
+// The first object below spRoot whose text (an edit box's too) reads strText.
+Pointer::Object FindByAnyText(const Pointer::Object& spRoot, const std::string& strText)
 {
     if (!spRoot)
         return nullptr;
     if (TextOfObject(spRoot.get()) == strText)
         return spRoot;
     for (int i = 0; i < spRoot->GetChildrenCount(); ++i) {
-        if (Pointer::Object spFound = FindByText(spRoot->GetChildAt(i), strText))
+        if (Pointer::Object spFound = FindByAnyText(spRoot->GetChildAt(i), strText))
             return spFound;
     }
     return nullptr;
@@ -62,8 +63,23 @@ Pointer::FnFind Pointer::ById(const std::string& strId)
 Pointer::FnFind Pointer::TextIn(const std::string& strId, const std::string& strText)
 {
     return [strId, strText](libzarn::IStage* pStage) {
-        return FindByText(pStage->GetDisplayObjectPtr(strId), strText);
+        return FindByAnyText(pStage->GetDisplayObjectPtr(strId), strText);
     };
+}
+
+Pointer::Object Pointer::FindByText(const Object& spRoot, const std::string& strText)
+{
+    if (!spRoot)
+        return nullptr;
+    auto* pField =
+        static_cast<libzarn::ITextField*>(spRoot->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD));
+    if (pField && std::string(pField->GetText().c_str()) == strText)
+        return spRoot;
+    for (int i = 0; i < spRoot->GetChildrenCount(); ++i) {
+        if (Object spFound = FindByText(spRoot->GetChildAt(i), strText))
+            return spFound;
+    }
+    return nullptr;
 }
 
 std::string Pointer::TextOf(libzarn::IStage* pStage, const FnFind& fnFind)
@@ -128,6 +144,42 @@ std::optional<libzarn::TRect<int>> Pointer::SettledRect(libzarn::IStage* pStage,
         return nSame >= 2;
     }, 20s);
     return bSettled ? last : seen;
+}
+
+void Pointer::ClickAt(libzarn::ZarneloWindow* pNative, int x, int y)
+{
+    standin::headless::InjectMouse(pNative, ui::EventType::MouseMoved, x, y);
+    standin::headless::InjectMouse(pNative, ui::EventType::LeftMouseDown, x, y);
+    standin::headless::InjectMouse(pNative, ui::EventType::LeftMouseUp, x, y);
+}
+
+bool Pointer::ClickMiddle(libzarn::ZarneloWindow* pNative, const libzarn::TRect<int>& rect)
+{
+    if (ClientRun::IsEmpty(rect))
+        return false;
+    ClickAt(pNative, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    return true;
+}
+
+bool Pointer::ClickMapped(libzarn::IStage* pStage, const FnFind& fnFind)
+{
+    libzarn::ZarneloWindow* pNative = NativeWindowOf(pStage);
+    if (!pNative)
+        return false;
+    pStage->Lock();
+    const Object spObject = fnFind(pStage);
+    libzarn::TRect<int> rect;
+    if (spObject && spObject->GetVisible())
+        spObject->GetBounds(pStage, rect);
+    const libzarn::TSize<int> size = pStage->GetSize();
+    const libzarn::TRect<int> viewport = pStage->GetViewport();
+    const bool bLaidOut = !pStage->IsLayoutRequested();
+    pStage->Unlock();
+    if (!bLaidOut || ClientRun::IsEmpty(rect) || size.width <= 0 || size.height <= 0)
+        return false;
+    ClickAt(pNative, viewport.left + (rect.left + rect.right) / 2 * (viewport.right - viewport.left) / size.width,
+            viewport.top + (rect.top + rect.bottom) / 2 * (viewport.bottom - viewport.top) / size.height);
+    return true;
 }
 
 bool Pointer::ClickOn(libzarn::IStage* pStage, const FnFind& fnFind, int nTimes)
