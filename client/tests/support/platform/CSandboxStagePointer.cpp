@@ -82,6 +82,13 @@ Pointer::Object Pointer::FindByText(const Object& spRoot, const std::string& str
     return nullptr;
 }
 
+Pointer::FnFind Pointer::TextFieldIn(const std::string& strId, const std::string& strText)
+{
+    return [strId, strText](libzarn::IStage* pStage) {
+        return FindByText(pStage->GetDisplayObjectPtr(strId), strText);
+    };
+}
+
 std::string Pointer::TextOf(libzarn::IStage* pStage, const FnFind& fnFind)
 {
     if (!pStage)

@@ -28,6 +28,8 @@ public:
     // The first object below spRoot, depth first, whose text field (its own or a button's label) reads strText;
     // called under the stage's lock.
     static Object FindByText(const Object& spRoot, const std::string& strText);
+    // That object below the stage's object strId.
+    static FnFind TextFieldIn(const std::string& strId, const std::string& strText);
     // The first text below the stage's object strId that reads strText.
     static FnFind TextIn(const std::string& strId, const std::string& strText);
     // The child of that index of the object fnParent finds.

@@ -116,14 +116,6 @@ using Object = ClientRun::Object;
 // Finds an object of the stage; called under the stage's lock.
 using FnFind = ClientRun::FnFind;
 
-// A text that reads strText below the object of the stage named strId.
-FnFind TextIn(const std::string& strId, const std::string& strText)
-{
-    return [strId, strText](libzarn::IStage* pStage) {
-        return Pointer::FindByText(pStage->GetDisplayObjectPtr(strId), strText);
-    };
-}
-
 // An object's rectangle in the window's pixels (stage coordinates through the stage's viewport); empty while the
 // object is hidden or the stage not laid out.
 std::optional<libzarn::TRect<int>> WindowRect(libzarn::IStage* pStage, const FnFind& fnFind)
@@ -545,7 +537,7 @@ TEST_F(TableLoyaltyPopup, TheMenusLoyaltyEntryOpensTheLoyaltyOverviewWhichItsBut
             return bAtRest;
         }, 30s)) << "the menu button opens the menu";
         ASSERT_TRUE(ClientRun::WaitUntil(
-            [&] { return ClickOn(pModal, TextIn("tableMainSlideMenuContainer", "Loyalty")); }, 10s))
+            [&] { return ClickOn(pModal, Pointer::TextFieldIn("tableMainSlideMenuContainer", "Loyalty")); }, 10s))
             << "the menu has its loyalty entry";
         const std::string strPopup = "loyalty2026BriefInfoPopup";
         ASSERT_TRUE(ClientRun::WaitUntil([&] {

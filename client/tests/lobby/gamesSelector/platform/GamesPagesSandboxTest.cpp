@@ -22,6 +22,7 @@
 #include "client/lobby/CTalvekLobby.h"
 #include "client/tables/CVortan20CashGameTable.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
+#include "client/tests/support/platform/CSandboxStagePointer.h"
 #include "client/tests/support/platform/CSandboxScreenShot.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
@@ -41,6 +42,7 @@ namespace {
 namespace fs = std::filesystem;
 using ktvclienttest::CSandboxClientViewsRun;
 using ClientRun = CSandboxClientViewsRun;
+using Pointer = ktvclienttest::CSandboxStagePointer;
 using Shot = ktvclienttest::CSandboxScreenShot;
 using namespace std::chrono_literals;
 
@@ -92,27 +94,6 @@ std::string TextOf(libzarn::IDisplayObject* pObject)
     return pField ? std::string(pField->GetText()) : "";
 }
 
-// The first object below spRoot (depth first) whose text is strText.
-ClientRun::Object FindByText(const ClientRun::Object& spRoot, const std::string& strText)
-{
-    if (!spRoot)
-        return nullptr;
-    if (TextOf(spRoot.get()) == strText)
-        return spRoot;
-    for (int i = 0; i < spRoot->GetChildrenCount(); ++i)
-        if (ClientRun::Object spFound = FindByText(spRoot->GetChildAt(i), strText))
-            return spFound;
-    return nullptr;
-}
-
-// The text below the stage's object strId that reads strText.
-ClientRun::FnFind TextIn(const std::string& strId, const std::string& strText)
-{
-    return [strId, strText](libzarn::IStage* pStage) {
-        return FindByText(pStage->GetDisplayObjectPtr(strId), strText);
-    };
-}
-
 void CollectShownTexts(libzarn::IDisplayObject* pObject, std::vector<std::string>& vecOut)
 {
     if (!pObject || !pObject->GetVisible())
@@ -150,7 +131,7 @@ std::string Joined(const std::vector<std::string>& vecTexts)
 std::string PlayersOfRow(libzarn::IStage* pStage, const std::string& strList, const std::string& strName)
 {
     pStage->Lock();
-    const ClientRun::Object spName = FindByText(pStage->GetDisplayObjectPtr(strList), strName);
+    const ClientRun::Object spName = Pointer::FindByText(pStage->GetDisplayObjectPtr(strList), strName);
     libzarn::IDisplayObject* pRow = spName ? spName->GetParent() : nullptr;
     const std::string strPlayers = pRow && pRow->GetChildrenCount() > 2 ? TextOf(pRow->GetChildAt(2).get()) : "";
     pStage->Unlock();
@@ -251,7 +232,7 @@ TEST(GamesPagesSandbox, ACashGameAndASitAndGoArePlayedFromTheirPagesByThePointer
         // The cash games page lists the world's cash games; the second and Play open its table with the buy-in.
         const std::string strCashList = "lobbyCashGamesPlaySubPageGamesListView";
         std::vector<std::string> vecTexts;
-        ASSERT_TRUE(ClickUntil(client, pMain, TextIn("lobbyMainSDIContainerMainMenu", "Cash games"), [&] {
+        ASSERT_TRUE(ClickUntil(client, pMain, Pointer::TextFieldIn("lobbyMainSDIContainerMainMenu", "Cash games"), [&] {
             vecTexts = ShownTexts(pMain, strCashList);
             return Has(vecTexts, "Birch") && Has(vecTexts, "Cedar") && Has(vecTexts, "Elm");
         })) << "the cash games page lists the world's three cash games: " << Joined(vecTexts);
@@ -294,7 +275,7 @@ TEST(GamesPagesSandbox, ACashGameAndASitAndGoArePlayedFromTheirPagesByThePointer
             return nJoins;
         };
         const std::string strPanel = "lobbyCashGamesPlaySubPagePanel";
-        ASSERT_TRUE(ClickUntil(client, pMain, TextIn(strCashList, "Cedar"), [&] {
+        ASSERT_TRUE(ClickUntil(client, pMain, Pointer::TextFieldIn(strCashList, "Cedar"), [&] {
             vecTexts = ShownTexts(pMain, strPanel);
             return Has(vecTexts, "$0.25/$0.50") && ShownOnStage(pMain, "lobbyCashGamesPlaySubPageButtonPlay");
         })) << "the row's click shows its stakes and Play: " << Joined(vecTexts);
@@ -325,16 +306,17 @@ TEST(GamesPagesSandbox, ACashGameAndASitAndGoArePlayedFromTheirPagesByThePointer
 
         // The sit-and-go page's six-seat tab lists the six-seat queue; its row and Play show the buy-in, whose Play
         // joins the queue once.
-        ASSERT_TRUE(ClickUntil(client, pMain, TextIn("lobbyMainSDIContainerMainMenu", "Sit & Go"),
+        ASSERT_TRUE(ClickUntil(client, pMain, Pointer::TextFieldIn("lobbyMainSDIContainerMainMenu", "Sit & Go"),
                                [&] { return ShownOnStage(pMain, "lobbyGamesSelectorSngPage"); }))
             << "the sit-and-go entry shows its page";
         const std::string strSngList = "lobbySngPlaySubPageGamesListView";
-        ASSERT_TRUE(ClickUntil(client, pMain, TextIn("lobbyGamesSelectorSngPagePagerStrip", "6 players"), [&] {
+        const ClientRun::FnFind sixSeats = Pointer::TextFieldIn("lobbyGamesSelectorSngPagePagerStrip", "6 players");
+        ASSERT_TRUE(ClickUntil(client, pMain, sixSeats, [&] {
             vecTexts = ShownTexts(pMain, strSngList);
             return vecTexts.size() == 2;
         })) << "the six-seat tab lists one queue: " << Joined(vecTexts);
         EXPECT_EQ(vecTexts, (std::vector<std::string>{"$2.50", "2/6"})) << "its buy-in and the players waiting";
-        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, TextIn(strSngList, "$2.50")));
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, Pointer::TextFieldIn(strSngList, "$2.50")));
         ASSERT_TRUE(ClientRun::WaitUntil([&] {
             return ShownOnStage(pMain, "lobbySngPlaySubPageGameInfoLayout") &&
                    ShownOnStage(pMain, "lobbySngPlaySubPageButtonPlay");
@@ -388,7 +370,8 @@ TEST(GamesPagesSandbox, TheLevelledCashPageOpensItsTableAndTheMultiplierPageList
         }, 90s)) << "logged in, the content area shows its main menu";
         std::vector<std::string> vecTexts;
         const std::string strPanel = "lobbyVortan20PlaySubPagePanel";
-        ASSERT_TRUE(ClickUntil(client, pMain, TextIn("lobbyMainSDIContainerMainMenu", "Levelled cash"), [&] {
+        const ClientRun::FnFind levelled = Pointer::TextFieldIn("lobbyMainSDIContainerMainMenu", "Levelled cash");
+        ASSERT_TRUE(ClickUntil(client, pMain, levelled, [&] {
             vecTexts = ShownTexts(pMain, strPanel);
             return Has(vecTexts, "$5") && Has(vecTexts, "2");
         })) << "the levelled cash page shows the world's levelled game, its buy-in and players: " << Joined(vecTexts);
@@ -415,7 +398,7 @@ TEST(GamesPagesSandbox, TheLevelledCashPageOpensItsTableAndTheMultiplierPageList
         EXPECT_EQ(CashTables(LEVELLED_CASH_GAME).size(), 1u) << "one table";
 
         // The multiplier page lists the world's multiplier queue from its list.
-        ASSERT_TRUE(ClickUntil(client, pMain, TextIn("lobbyMainSDIContainerMainMenu", "Multiplier"), [&] {
+        ASSERT_TRUE(ClickUntil(client, pMain, Pointer::TextFieldIn("lobbyMainSDIContainerMainMenu", "Multiplier"), [&] {
             vecTexts = ShownTexts(pMain, "lobbyZentrixPlaySubPagePanel");
             return Has(vecTexts, "$2");
         })) << "the multiplier page shows the world's queue's buy-in: " << Joined(vecTexts);
