@@ -310,6 +310,24 @@ bool CSandboxClientViewsRun::ClickOn(libzarn::ZarneloWindow* pNative, libzarn::I
     return true;
 }
 
+bool CSandboxClientViewsRun::ClickUntil(const SClient& client, libzarn::IStage* pStage, const FnFind& fnFind,
+                                        const std::function<bool()>& fnDone)
+{
+    return WaitUntil([&] {
+        if (fnDone())
+            return true;
+        SettledBounds(client.pNative, pStage, fnFind);
+        return ClickOn(client.pNative, pStage, fnFind) && WaitUntil(fnDone, 5s);
+    });
+}
+
+bool CSandboxClientViewsRun::ClickOnce(const SClient& client, libzarn::IStage* pStage, const FnFind& fnFind,
+                                       const std::function<bool()>& fnDone)
+{
+    SettledBounds(client.pNative, pStage, fnFind);
+    return ClickOn(client.pNative, pStage, fnFind) && WaitUntil(fnDone);
+}
+
 std::optional<standin::headless::Frame> CSandboxClientViewsRun::FreshFrame(libzarn::ZarneloWindow* pNative)
 {
     if (!pNative)

@@ -94,6 +94,13 @@ public:
     static bool IsEmpty(const libzarn::TRect<int>& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
     // A left click in the middle of the object, as the mouse gives it; false when it is not on the stage.
     static bool ClickOn(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage, const FnFind& fnFind);
+    // The object clicked, once its bounds settle, until fnDone holds (a click a page takes while it still lays out is
+    // given again; each click is given 5 s to take); true once it does.
+    static bool ClickUntil(const SClient& client, libzarn::IStage* pStage, const FnFind& fnFind,
+                           const std::function<bool()>& fnDone);
+    // One click on the object once its bounds settle (a Play clicked twice would play twice), then fnDone awaited.
+    static bool ClickOnce(const SClient& client, libzarn::IStage* pStage, const FnFind& fnFind,
+                          const std::function<bool()>& fnDone);
     // Whether the frame's pixel at the point is the colour (0xRRGGBB), within 6 per channel; false outside it.
     static bool IsColourAt(const standin::headless::Frame& frame, int nX, int nY, uint32_t uRgb);
     // A frame the window presented after this call and begun after it.

@@ -14,6 +14,7 @@
 #include "client/lobby/TalvekLobbyIds.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
 #include "client/tests/support/platform/CSandboxStagePointer.h"
+#include "client/tests/support/platform/StageObjectReads.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
@@ -34,17 +35,7 @@ bool ViewVisible(const CTalvekLobby& lobby, const char* pszId)
     return spView && spView->GetVisible();
 }
 
-// Visible with every parent up to the stage.
-bool ShownOnStage(libzarn::IStage* pStage, const std::string& strId)
-{
-    pStage->Lock();
-    const ClientRun::Object spObject = pStage->GetDisplayObjectPtr(strId);
-    bool bShown = spObject != nullptr;
-    for (libzarn::IDisplayObject* pObject = spObject.get(); bShown && pObject; pObject = pObject->GetParent())
-        bShown = pObject->GetVisible();
-    pStage->Unlock();
-    return bShown;
-}
+using ktvclienttest::ShownOnStage;
 
 // The main menu's item whose title reads strTitle.
 ClientRun::FnFind MenuItem(const std::string& strTitle)

@@ -22,6 +22,7 @@
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
 #include "client/tests/support/platform/CSandboxStagePointer.h"
 #include "client/tests/support/platform/CSandboxLobbyPlayer.h"
+#include "client/tests/support/platform/StageObjectReads.h"
 #include "framework/displayobj/controls/CButton.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "framework/displayobj/IDisplayObject.h"
@@ -46,16 +47,7 @@ const std::string REFERENCE_DIR = std::string(KTV_SOURCE_DIR) + "/client/tests/l
 // Player 6: no other test logs in with it (client/tests/support/README.md).
 constexpr size_t USER_INDEX = 5;
 
-bool ShownOnStage(libzarn::IStage* pStage, const std::string& strId)
-{
-    pStage->Lock();
-    const ClientRun::Object spObject = pStage->GetDisplayObjectPtr(strId);
-    bool bShown = spObject != nullptr;
-    for (libzarn::IDisplayObject* pObject = spObject.get(); bShown && pObject; pObject = pObject->GetParent())
-        bShown = pObject->GetVisible();
-    pStage->Unlock();
-    return bShown;
-}
+using ktvclienttest::ShownOnStage;
 
 std::string TextOf(libzarn::IDisplayObject* pObject)
 {
