@@ -81,8 +81,7 @@ std::shared_ptr<libzarn::IGameModule> CSandboxClientViewsRun::FindModule(
 
 std::shared_ptr<CTalvekLobby> CSandboxClientViewsRun::FindLobby()
 {
-    return std::dynamic_pointer_cast<CTalvekLobby>(
-        FindModule([](const auto& spModule) { return dynamic_cast<CTalvekLobby*>(spModule.get()) != nullptr; }));
+    return FindModuleOf<CTalvekLobby>();
 }
 
 libzarn::ZarneloWindow* CSandboxClientViewsRun::NativeRootWindow()

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/app/IGameModule.h"
 #include "framework/base/TRect.h"
 #include "sandbox/support/CSandboxControl.h"
 #include "sandbox/support/CSandboxState.h"
@@ -24,7 +25,6 @@ class CTalvekLobby;
 
 namespace libzarn {
 class IDisplayObject;
-class IGameModule;
 class IStage;
 class ZarneloWindow;
 } // namespace libzarn
@@ -85,6 +85,16 @@ public:
     // The first game module the manager lists (modules being destroyed are no longer listed) that fnMatch takes.
     static std::shared_ptr<libzarn::IGameModule> FindModule(
         const std::function<bool(const std::shared_ptr<libzarn::IGameModule>&)>& fnMatch);
+    // The first of them of that kind that fnMatch takes (the first of that kind without it).
+    template <typename T>
+    static std::shared_ptr<T> FindModuleOf(const std::function<bool(T&)>& fnMatch = {})
+    {
+        const auto fnOfKind = [&fnMatch](const std::shared_ptr<libzarn::IGameModule>& spModule) {
+            T* pModule = dynamic_cast<T*>(spModule.get());
+            return pModule && (!fnMatch || fnMatch(*pModule));
+        };
+        return std::dynamic_pointer_cast<T>(FindModule(fnOfKind));
+    }
     // The lobby module among them, and the native window of the windows manager's root window; each null while the
     // framework has none (neither makes the framework's instance).
     static std::shared_ptr<CTalvekLobby> FindLobby();

@@ -40,7 +40,6 @@
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
 #include "client/tests/support/platform/CSandboxStagePointer.h"
 #include "framework/app/CBoss.h"
-#include "framework/app/CGameModulesManager.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/platform/osx/ZarneloWindow.h"
 #include "framework/stage/CStage.h"
@@ -59,6 +58,8 @@ namespace tablepopupstest {
 namespace {
 
 namespace fs = std::filesystem;
+using ClientRun = ktvclienttest::CSandboxClientViewsRun;
+using Pointer = ktvclienttest::CSandboxStagePointer;
 
 // player11 to player14: no other test logs these players in; each suite has its own, as the suites run at the same
 // time.
@@ -86,18 +87,10 @@ std::string ReadFile(const fs::path& path)
 // parameters and stages: they are read here through its held view only.
 std::shared_ptr<ktvpokerlib::CKtvPokerTableBase> FindCashTable(int nGame)
 {
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetExistingInstance();
-    libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
-    for (int i = 0; pModules && i < 16; ++i) {
-        auto spTable =
-            std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerTableBase>(pModules->GetGameModuleInstanceByIndex(i));
-        if (!spTable)
-            continue;
-        const ktvpokerlib::CKtvPokerTableBase::SHeldView view = spTable->GetHeldView();
-        if (view.params.m_nCashGameId == nGame && view.pLayoutStage && view.pModalStage)
-            return spTable;
-    }
-    return nullptr;
+    return ClientRun::FindModuleOf<ktvpokerlib::CKtvPokerTableBase>([nGame](ktvpokerlib::CKtvPokerTableBase& table) {
+        const ktvpokerlib::CKtvPokerTableBase::SHeldView view = table.GetHeldView();
+        return view.params.m_nCashGameId == nGame && view.pLayoutStage && view.pModalStage;
+    });
 }
 
 libzarn::IStage* ModalStageOf(const std::shared_ptr<ktvpokerlib::CKtvPokerTableBase>& spTable)
@@ -110,8 +103,6 @@ libzarn::IStage* LayoutStageOf(const std::shared_ptr<ktvpokerlib::CKtvPokerTable
     return spTable->GetHeldView().pLayoutStage;
 }
 
-using ClientRun = ktvclienttest::CSandboxClientViewsRun;
-using Pointer = ktvclienttest::CSandboxStagePointer;
 using Object = ClientRun::Object;
 // Finds an object of the stage; called under the stage's lock.
 using FnFind = ClientRun::FnFind;
@@ -582,18 +573,10 @@ protected:
     // The sit-and-go's table, once its modal stage is there.
     static std::shared_ptr<ktvpokerlib::CKtvPokerTableBase> FindSngTable()
     {
-        libzarn::CBoss* pBoss = libzarn::CBoss::GetExistingInstance();
-        libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
-        for (int i = 0; pModules && i < 16; ++i) {
-            auto spTable =
-                std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerTableBase>(pModules->GetGameModuleInstanceByIndex(i));
-            if (!spTable)
-                continue;
-            const ktvpokerlib::CKtvPokerTableBase::SHeldView view = spTable->GetHeldView();
-            if (view.params.m_nSngId == SNG && Pointer::NativeWindowOf(view.pModalStage))
-                return spTable;
-        }
-        return nullptr;
+        return ClientRun::FindModuleOf<ktvpokerlib::CKtvPokerTableBase>([](ktvpokerlib::CKtvPokerTableBase& table) {
+            const ktvpokerlib::CKtvPokerTableBase::SHeldView view = table.GetHeldView();
+            return view.params.m_nSngId == SNG && Pointer::NativeWindowOf(view.pModalStage);
+        });
     }
 };
 
