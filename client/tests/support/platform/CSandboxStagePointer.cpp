@@ -53,6 +53,33 @@ void CollectShownTexts(libzarn::IDisplayObject* pObject, std::vector<std::string
         CollectShownTexts(pObject->GetChildAt(i).get(), vecOut);
 }
 
+// An object's bounds on its laid-out stage with the stage's size and viewport, which map stage points to the window's.
+struct SLaidOut {
+    libzarn::TRect<int> rect;
+    libzarn::TSize<int> size;
+    libzarn::TRect<int> viewport;
+    int X(int n) const { return viewport.left + n * (viewport.right - viewport.left) / size.width; }
+    int Y(int n) const { return viewport.top + n * (viewport.bottom - viewport.top) / size.height; }
+};
+
+// Read under the stage's lock; empty while the object itself is hidden (whatever its parents), has no area, or the
+// stage waits for its layout.
+std::optional<SLaidOut> LaidOutOwnVisible(libzarn::IStage* pStage, const Pointer::FnFind& fnFind)
+{
+    SLaidOut laidOut;
+    pStage->Lock();
+    const Pointer::Object spObject = fnFind(pStage);
+    if (spObject && spObject->GetVisible())
+        spObject->GetBounds(pStage, laidOut.rect);
+    laidOut.size = pStage->GetSize();
+    laidOut.viewport = pStage->GetViewport();
+    const bool bLaidOut = !pStage->IsLayoutRequested();
+    pStage->Unlock();
+    if (!bLaidOut || ClientRun::IsEmpty(laidOut.rect) || laidOut.size.width <= 0 || laidOut.size.height <= 0)
+        return std::nullopt;
+    return laidOut;
+}
+
 } // namespace
 
 Pointer::FnFind Pointer::ById(const std::string& strId)
@@ -171,22 +198,21 @@ bool Pointer::ClickMiddle(libzarn::ZarneloWindow* pNative, const libzarn::TRect<
 bool Pointer::ClickMapped(libzarn::IStage* pStage, const FnFind& fnFind)
 {
     libzarn::ZarneloWindow* pNative = NativeWindowOf(pStage);
-    if (!pNative)
+    const std::optional<SLaidOut> laidOut = pNative ? LaidOutOwnVisible(pStage, fnFind) : std::nullopt;
+    if (!laidOut)
         return false;
-    pStage->Lock();
-    const Object spObject = fnFind(pStage);
-    libzarn::TRect<int> rect;
-    if (spObject && spObject->GetVisible())
-        spObject->GetBounds(pStage, rect);
-    const libzarn::TSize<int> size = pStage->GetSize();
-    const libzarn::TRect<int> viewport = pStage->GetViewport();
-    const bool bLaidOut = !pStage->IsLayoutRequested();
-    pStage->Unlock();
-    if (!bLaidOut || ClientRun::IsEmpty(rect) || size.width <= 0 || size.height <= 0)
-        return false;
-    ClickAt(pNative, viewport.left + (rect.left + rect.right) / 2 * (viewport.right - viewport.left) / size.width,
-            viewport.top + (rect.top + rect.bottom) / 2 * (viewport.bottom - viewport.top) / size.height);
+    ClickAt(pNative, laidOut->X((laidOut->rect.left + laidOut->rect.right) / 2),
+            laidOut->Y((laidOut->rect.top + laidOut->rect.bottom) / 2));
     return true;
+}
+
+std::optional<libzarn::TRect<int>> Pointer::OwnVisibleWindowRect(libzarn::IStage* pStage, const FnFind& fnFind)
+{
+    const std::optional<SLaidOut> laidOut = LaidOutOwnVisible(pStage, fnFind);
+    if (!laidOut)
+        return std::nullopt;
+    return libzarn::TRect<int>(laidOut->X(laidOut->rect.left), laidOut->Y(laidOut->rect.top),
+                               laidOut->X(laidOut->rect.right), laidOut->Y(laidOut->rect.bottom));
 }
 
 bool Pointer::ClickOn(libzarn::IStage* pStage, const FnFind& fnFind, int nTimes)

@@ -48,6 +48,8 @@ public:
     // that moves every frame) the stage waits for its layout.
     static std::optional<libzarn::TRect<int>> WindowRect(libzarn::IStage* pStage, const FnFind& fnFind,
                                                          bool bAnyLayout = false);
+    // The same, for an object shown while it is visible itself whatever its parents.
+    static std::optional<libzarn::TRect<int>> OwnVisibleWindowRect(libzarn::IStage* pStage, const FnFind& fnFind);
     // The rectangle once it stays the same over a few looks a frame apart.
     static std::optional<libzarn::TRect<int>> SettledRect(libzarn::IStage* pStage, const FnFind& fnFind);
     // A left click at a point of the window as the mouse gives it: moved there, pressed, released.

@@ -107,32 +107,12 @@ using Object = ClientRun::Object;
 // Finds an object of the stage; called under the stage's lock.
 using FnFind = ClientRun::FnFind;
 
-// An object's rectangle in the window's pixels (stage coordinates through the stage's viewport); empty while the
-// object is hidden or the stage not laid out.
-std::optional<libzarn::TRect<int>> WindowRect(libzarn::IStage* pStage, const FnFind& fnFind)
-{
-    pStage->Lock();
-    const Object spObject = fnFind(pStage);
-    libzarn::TRect<int> rect;
-    if (spObject && spObject->GetVisible())
-        spObject->GetBounds(pStage, rect);
-    const libzarn::TSize<int> size = pStage->GetSize();
-    const libzarn::TRect<int> viewport = pStage->GetViewport();
-    const bool bLaidOut = !pStage->IsLayoutRequested();
-    pStage->Unlock();
-    if (!bLaidOut || rect.right <= rect.left || rect.bottom <= rect.top || size.width <= 0 || size.height <= 0)
-        return std::nullopt;
-    const auto x = [&](int n) { return viewport.left + n * (viewport.right - viewport.left) / size.width; };
-    const auto y = [&](int n) { return viewport.top + n * (viewport.bottom - viewport.top) / size.height; };
-    return libzarn::TRect<int>(x(rect.left), y(rect.top), x(rect.right), y(rect.bottom));
-}
-
 // A left click in the middle of the object as the mouse gives it to the stage's window; false (and no click) while
 // the object is hidden or the stage waits for a layout.
 bool ClickOn(libzarn::IStage* pStage, const FnFind& fnFind)
 {
     libzarn::ZarneloWindow* pNative = Pointer::NativeWindowOf(pStage);
-    const auto rect = WindowRect(pStage, fnFind);
+    const auto rect = Pointer::OwnVisibleWindowRect(pStage, fnFind);
     return pNative && rect && Pointer::ClickMiddle(pNative, *rect);
 }
 
@@ -196,7 +176,7 @@ void CheckReferenceFrame(libzarn::IStage* pStage, const std::string& strId, cons
     std::string strDifference = "no frame";
     std::vector<uint8_t> vecPrevious;
     ClientRun::WaitUntil([&] {
-        const auto rect = WindowRect(pStage, Pointer::ById(strId));
+        const auto rect = Pointer::OwnVisibleWindowRect(pStage, Pointer::ById(strId));
         const auto frame = rect ? FreshFrame(Pointer::NativeWindowOf(pStage)) : std::nullopt;
         if (!frame)
             return false;
@@ -521,7 +501,7 @@ TEST_F(TableLoyaltyPopup, TheMenusLoyaltyEntryOpensTheLoyaltyOverviewWhichItsBut
         // The menu slides in: its entry is clicked once it has come to rest.
         std::optional<libzarn::TRect<int>> menuBefore;
         ASSERT_TRUE(ClientRun::WaitUntil([&] {
-            const auto menu = WindowRect(pModal, Pointer::ById("tableMainSlideMenuContainer"));
+            const auto menu = Pointer::OwnVisibleWindowRect(pModal, Pointer::ById("tableMainSlideMenuContainer"));
             const bool bAtRest = menu && menuBefore && menu->left == menuBefore->left && menu->left >= 0;
             menuBefore = menu;
             std::this_thread::sleep_for(100ms);
