@@ -37,15 +37,13 @@
 #include "client/platform/CTerminationSignals.h"
 #include "client/startup/CTalvekModuleFactories.h"
 #include "client/tests/support/CAppRunScope.h"
-#include "framework/app/CBoss.h"
-#include "framework/app/CGameModulesManager.h"
+#include "client/tests/support/platform/CSandboxClientViewsRun.h"
+#include "client/tests/support/platform/CSandboxStagePointer.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/text/ITextField.h"
-#include "framework/platform/osx/CWindow.h"
 #include "framework/platform/osx/ZarneloWindow.h"
 #include "framework/stage/CStage.h"
 #include "framework/stage/IStage.h"
-#include "framework/window/CWindowsManager.h"
 #include "pokerlib/ui/lobby/CKtvPokerLobbyBottomBarButton.h"
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
 #include "sandbox/support/CSandboxControl.h"
@@ -62,18 +60,10 @@ namespace ui = standin::ui;
 namespace ids = talveklobby;
 
 using Rgb = std::array<int, 3>;
-using Object = std::shared_ptr<libzarn::IDisplayObject>;
-
-bool WaitUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds timeout = 60s)
-{
-    const auto tpEnd = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < tpEnd) {
-        if (fnDone())
-            return true;
-        std::this_thread::sleep_for(10ms);
-    }
-    return fnDone();
-}
+using ClientRun = ktvclienttest::CSandboxClientViewsRun;
+using Pointer = ktvclienttest::CSandboxStagePointer;
+using Object = ClientRun::Object;
+using FnFind = ClientRun::FnFind;
 
 std::string ReadFile(const fs::path& path)
 {
@@ -81,27 +71,6 @@ std::string ReadFile(const fs::path& path)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-std::shared_ptr<CTalvekLobby> FindLobby()
-{
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
-    libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
-    if (!pModules)
-        return nullptr;
-    for (int i = 0; i < 16; ++i) {
-        if (auto spLobby = std::dynamic_pointer_cast<CTalvekLobby>(pModules->GetGameModuleInstanceByIndex(i)))
-            return spLobby;
-    }
-    return nullptr;
-}
-
-libzarn::ZarneloWindow* NativeRootWindow()
-{
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
-    libzarn::CWindowsManager* pWindows = pBoss ? pBoss->GetWindowsManager() : nullptr;
-    auto* pRoot = pWindows ? dynamic_cast<libzarn::CWindow*>(pWindows->GetRootWindow()) : nullptr;
-    return pRoot ? pRoot->GetNativeWindow().get() : nullptr;
 }
 
 std::string TextOf(libzarn::IDisplayObject* pObject)
@@ -121,61 +90,21 @@ std::string TextOn(libzarn::IStage* pStage, const char* pszId)
     return strText;
 }
 
-// The first object below spRoot (depth first) whose text is strText.
-Object FindByText(const Object& spRoot, const std::string& strText)
-{
-    if (!spRoot)
-        return nullptr;
-    if (spRoot->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD) && TextOf(spRoot.get()) == strText)
-        return spRoot;
-    for (int i = 0; i < spRoot->GetChildrenCount(); ++i)
-        if (Object spFound = FindByText(spRoot->GetChildAt(i), strText))
-            return spFound;
-    return nullptr;
-}
-
-// Where an object is on the stage, taken under the stage's lock; empty when it is not there.
-using FnFind = std::function<Object(libzarn::IStage*)>;
-libzarn::TRect<int> BoundsOf(libzarn::IStage* pStage, const FnFind& fnFind)
-{
-    libzarn::TRect<int> rect;
-    pStage->Lock();
-    if (const Object spObject = fnFind(pStage))
-        spObject->GetBounds(pStage, rect);
-    pStage->Unlock();
-    return rect;
-}
-FnFind ById(const char* pszId)
-{
-    return [pszId](libzarn::IStage* pStage) { return pStage->GetDisplayObjectPtr(std::string(pszId)); };
-}
 // The menu row whose label reads strLabel: the label's parent, which takes the touches.
 FnFind MenuRow(const char* pszMenu, const std::string& strLabel)
 {
     return [pszMenu, strLabel](libzarn::IStage* pStage) -> Object {
-        const Object spLabel = FindByText(pStage->GetDisplayObjectPtr(std::string(pszMenu)), strLabel);
+        const Object spLabel = Pointer::FindByText(pStage->GetDisplayObjectPtr(std::string(pszMenu)), strLabel);
         libzarn::IDisplayObject* pRow = spLabel ? spLabel->GetParent() : nullptr;
         libzarn::IDisplayObject* pList = pRow ? pRow->GetParent() : nullptr;
         return pList ? pList->GetChildAt(pList->GetChildIndex(pRow)) : nullptr;
     };
 }
-bool IsEmpty(const libzarn::TRect<int>& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
 
-// A left click at a point of the window, as the mouse gives it.
-void ClickAt(libzarn::ZarneloWindow* pNative, int x, int y)
-{
-    standin::headless::InjectMouse(pNative, ui::EventType::MouseMoved, x, y);
-    standin::headless::InjectMouse(pNative, ui::EventType::LeftMouseDown, x, y);
-    standin::headless::InjectMouse(pNative, ui::EventType::LeftMouseUp, x, y);
-}
-
+// A left click in the middle of the object's bounds (the lobby's stages fill the window one to one).
 bool ClickOn(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage, const FnFind& fnFind)
 {
-    const libzarn::TRect<int> rect = BoundsOf(pStage, fnFind);
-    if (IsEmpty(rect))
-        return false;
-    ClickAt(pNative, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-    return true;
+    return Pointer::ClickMiddle(pNative, ClientRun::BoundsOf(pStage, fnFind));
 }
 
 // The colour at a point of a frame begun after this call (three presents later: the shown frame may lag).
@@ -200,7 +129,7 @@ std::optional<Rgb> PixelOnceShown(libzarn::ZarneloWindow* pNative, int x, int y,
                                   const std::function<bool(const Rgb&)>& fnWanted)
 {
     std::optional<Rgb> last;
-    WaitUntil([&] {
+    ClientRun::WaitUntil([&] {
         last = FreshPixel(pNative, x, y);
         return !last || fnWanted(*last);
     }, 30s);
@@ -210,22 +139,6 @@ std::optional<Rgb> PixelOnceShown(libzarn::ZarneloWindow* pNative, int x, int y,
 // The bundle's badge red (0xE0533C) and the welcome page's green face (0x123A2C over the panel).
 bool IsBadgeRed(const Rgb& rgb) { return rgb[0] > 170 && rgb[1] < 130 && rgb[2] < 110; }
 bool IsPageGreen(const Rgb& rgb) { return rgb[1] > rgb[0] + 20 && rgb[1] > rgb[2] && rgb[1] < 110; }
-
-// An object's bounds once they stay the same over three fresh frames (a slide has ended).
-libzarn::TRect<int> SettledBounds(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage, const FnFind& fnFind)
-{
-    libzarn::TRect<int> last = BoundsOf(pStage, fnFind);
-    WaitUntil([&] {
-        if (!FreshPixel(pNative, 0, 0))
-            return true;
-        const libzarn::TRect<int> now = BoundsOf(pStage, fnFind);
-        const bool bSame = !IsEmpty(now) && now.left == last.left && now.top == last.top &&
-                           now.right == last.right && now.bottom == last.bottom;
-        last = now;
-        return bSame;
-    }, 30s);
-    return last;
-}
 
 struct SClient {
     std::shared_ptr<CTalvekLobby> spLobby;
@@ -303,15 +216,15 @@ protected:
         std::atomic<bool> bPassed{false};
         standin::headless::SetPassHook([&bPassed] { bPassed = true; });
         const auto fnPublish = [&] {
-            std::shared_ptr<CTalvekLobby> spLobby = FindLobby();
-            libzarn::ZarneloWindow* pNative = NativeRootWindow();
+            std::shared_ptr<CTalvekLobby> spLobby = ClientRun::FindLobby();
+            libzarn::ZarneloWindow* pNative = ClientRun::NativeRootWindow();
             if (!spLobby || !spLobby->GetModalStage() || !pNative)
                 return;
             published = SClient{spLobby, pNative, spLobby->GetValidGameModuleMainStage(), spLobby->GetModalStage()};
         };
         std::thread driver([&] {
             std::optional<SClient> client;
-            WaitUntil([&] {
+            ClientRun::WaitUntil([&] {
                 std::lock_guard<std::mutex> lock(mutex);
                 if (!published && !bDone && bPassed)
                     fnPublish();
@@ -360,21 +273,21 @@ bool ViewVisible(const CTalvekLobby& lobby, const char* pszId)
 void ExpectWelcomeScreenShown(const SClient& client)
 {
     std::shared_ptr<CTalvekWelcomeScreen> spScreen;
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(ClientRun::WaitUntil([&] {
         spScreen = std::dynamic_pointer_cast<CTalvekWelcomeScreen>(client.spLobby->GetView(ids::WELCOME_SCREEN));
         return spScreen && spScreen->GetVisible();
     })) << "the welcome screen opens";
     EXPECT_EQ(spScreen->GetAvailablePageIds(), (std::vector<std::string>{"dailySpecials", "welcome"}));
     libzarn::IStage* pModal = client.pModalStage;
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(ClientRun::WaitUntil([&] {
         pModal->Lock();
         ITalvekWelcomeScreenPage* pPage = spScreen->GetPageInstance(0);
         const bool bShown = pPage && pPage->GetVisible();
         pModal->Unlock();
         return bShown;
     })) << "its page is attached";
-    const libzarn::TRect<int> panel = BoundsOf(pModal, ById("lobbyWelcomeScreenPanel"));
-    ASSERT_FALSE(IsEmpty(panel));
+    const libzarn::TRect<int> panel = ClientRun::BoundsOf(pModal, ClientRun::ById("lobbyWelcomeScreenPanel"));
+    ASSERT_FALSE(ClientRun::IsEmpty(panel));
     // The 560-pixel page in the middle of the 760-pixel panel, 20 below its top: its face below the title and
     // text, above the close button, 60 pixels in from either side.
     for (const int nX : {panel.left + 100 + 60, panel.right - 100 - 60}) {
@@ -396,7 +309,8 @@ void CloseWelcomeScreen(const SClient& client)
         return spPage ? spPage->GetChildAt(3) : nullptr;
     };
     ASSERT_TRUE(ClickOn(client.pNative, client.pModalStage, fnClose));
-    EXPECT_TRUE(WaitUntil([&] { return !spScreen->GetVisible(); })) << "the page's close button hides the screen";
+    EXPECT_TRUE(ClientRun::WaitUntil([&] { return !spScreen->GetVisible(); }))
+        << "the page's close button hides the screen";
 }
 
 // The main menu slid in (by the main-menu button when it is closed): the row of that label once it stands still.
@@ -407,30 +321,30 @@ libzarn::TRect<int> OpenMainMenu(const SClient& client, const std::string& strRo
         ADD_FAILURE() << "the lobby has no main menu";
         return {};
     }
-    EXPECT_TRUE(WaitUntil([&] { return !spMenu->IsSliding(); })) << "a slide ends";
+    EXPECT_TRUE(ClientRun::WaitUntil([&] { return !spMenu->IsSliding(); })) << "a slide ends";
     // The button toggles the menu: a click is repeated only once the one before has surely been handled, as a
     // second click taken while a slow machine still handles the first would close the menu again.
-    EXPECT_TRUE(WaitUntil(
+    EXPECT_TRUE(ClientRun::WaitUntil(
         [&] {
             return spMenu->GetVisible() ||
-                   (ClickOn(client.pNative, client.pMainStage, ById(ids::MAIN_MENU_BUTTON)) &&
-                    WaitUntil([&] { return spMenu->GetVisible() || spMenu->IsSliding(); }, 20s));
+                   (ClickOn(client.pNative, client.pMainStage, ClientRun::ById(ids::MAIN_MENU_BUTTON)) &&
+                    ClientRun::WaitUntil([&] { return spMenu->GetVisible() || spMenu->IsSliding(); }, 20s));
         },
         60s))
         << "the main-menu button slides the menu in";
-    EXPECT_TRUE(WaitUntil([&] { return !spMenu->IsSliding(); })) << "the slide ends";
-    return SettledBounds(client.pNative, client.pModalStage, MenuRow(ids::MAIN_SLIDE_MENU, strRow));
+    EXPECT_TRUE(ClientRun::WaitUntil([&] { return !spMenu->IsSliding(); })) << "the slide ends";
+    return ClientRun::SettledBounds(client.pNative, client.pModalStage, MenuRow(ids::MAIN_SLIDE_MENU, strRow));
 }
 
 // A click on a row of the open main menu, clicked again while the menu stays open: a click the list takes as the
 // start of a scroll or a long press (a loaded machine may run the release late) is not an item's click.
 void ClickMenuRow(const SClient& client, const CTalvekLobbySlideMenu& menu, const libzarn::TRect<int>& row)
 {
-    EXPECT_TRUE(WaitUntil([&] {
+    EXPECT_TRUE(ClientRun::WaitUntil([&] {
         if (!menu.GetVisible() || menu.IsSliding())
             return true;
-        ClickAt(client.pNative, (row.left + row.right) / 2, (row.top + row.bottom) / 2);
-        return WaitUntil([&] { return !menu.GetVisible() || menu.IsSliding(); }, 5s);
+        Pointer::ClickAt(client.pNative, (row.left + row.right) / 2, (row.top + row.bottom) / 2);
+        return ClientRun::WaitUntil([&] { return !menu.GetVisible() || menu.IsSliding(); }, 5s);
     })) << "the row's click closes the menu";
 }
 
@@ -439,25 +353,26 @@ TEST_F(LobbyMenusSandbox, TheBarTheBalloonAndTheMailboxAnswerThePointer)
     const int nResult = RunClient({}, [&](const SClient& client) {
         const std::shared_ptr<CTalvekLobby>& spLobby = client.spLobby;
         libzarn::IStage* pMain = client.pMainStage;
-        ASSERT_TRUE(WaitUntil([&] { return spLobby->IsLoggedIn() && spLobby->IsReadyReported(); }));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return spLobby->IsLoggedIn() && spLobby->IsReadyReported(); }));
 
         // The bottom bar with its four buttons, and the balloon the configuration switches on, its arrow above the
         // middle of the promotions button.
-        ASSERT_TRUE(WaitUntil([&] { return ViewVisible(*spLobby, ids::PROMOTIONS_BUTTON); }));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ViewVisible(*spLobby, ids::PROMOTIONS_BUTTON); }));
         for (const char* pszButton : {ids::DASHBOARD_BUTTON, ids::EMBEDDED_MENU_BUTTON, ids::SETTINGS_BUTTON})
             EXPECT_TRUE(ViewVisible(*spLobby, pszButton)) << pszButton;
-        ASSERT_TRUE(WaitUntil([&] { return ViewVisible(*spLobby, ids::NEW_FEATURE_BALLOON); }))
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ViewVisible(*spLobby, ids::NEW_FEATURE_BALLOON); }))
             << "the sandbox's configuration shows the balloon";
         EXPECT_FALSE(ViewVisible(*spLobby, ids::PROMO_PACKAGE_BUTTON))
             << "the sandbox's own configuration gives the bundle's package no period: no package, no button";
-        const libzarn::TRect<int> button = SettledBounds(client.pNative, pMain, ById(ids::PROMOTIONS_BUTTON));
+        const libzarn::TRect<int> button =
+            ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(ids::PROMOTIONS_BUTTON));
         const auto fnArrow = [](libzarn::IStage* pStage) -> Object {
             const Object spBalloon = pStage->GetDisplayObjectPtr(std::string(ids::NEW_FEATURE_BALLOON));
             return spBalloon ? spBalloon->GetChildAt(1) : nullptr;
         };
-        const libzarn::TRect<int> arrow = SettledBounds(client.pNative, pMain, fnArrow);
-        ASSERT_FALSE(IsEmpty(button));
-        ASSERT_FALSE(IsEmpty(arrow));
+        const libzarn::TRect<int> arrow = ClientRun::SettledBounds(client.pNative, pMain, fnArrow);
+        ASSERT_FALSE(ClientRun::IsEmpty(button));
+        ASSERT_FALSE(ClientRun::IsEmpty(arrow));
         EXPECT_NEAR((arrow.left + arrow.right) / 2, (button.left + button.right) / 2, 1);
         EXPECT_LE(arrow.bottom, button.top) << "above the button";
         EXPECT_GE(arrow.bottom, button.top - 8) << "next to it";
@@ -469,27 +384,29 @@ TEST_F(LobbyMenusSandbox, TheBarTheBalloonAndTheMailboxAnswerThePointer)
         EXPECT_GT((*balloonPixel)[0], 200) << "the arrow's yellow is drawn";
 
         // The mailbox in the top bar with the sandbox's 3 unread messages.
-        ASSERT_TRUE(WaitUntil([&] { return ViewVisible(*spLobby, ids::MAILBOX_BUTTON); }))
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ViewVisible(*spLobby, ids::MAILBOX_BUTTON); }))
             << "the unread messages show the mailbox";
         EXPECT_EQ(TextOn(pMain, "lobbyOpenMailboxUnreadMailText"), "3");
 
         // The promotions button selects itself, its context menu slides up and the balloon goes.
-        ASSERT_TRUE(ClickOn(client.pNative, pMain, ById(ids::PROMOTIONS_BUTTON)));
-        ASSERT_TRUE(WaitUntil([&] { return ViewVisible(*spLobby, ids::BOTTOM_BAR_CONTEXT_MENU); }))
+        ASSERT_TRUE(ClickOn(client.pNative, pMain, ClientRun::ById(ids::PROMOTIONS_BUTTON)));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ViewVisible(*spLobby, ids::BOTTOM_BAR_CONTEXT_MENU); }))
             << "the promotions button opens its menu";
         auto spPromotions = std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerLobbyBottomBarButton>(
             spLobby->GetView(ids::PROMOTIONS_BUTTON));
         ASSERT_NE(spPromotions, nullptr);
-        EXPECT_TRUE(WaitUntil([&] { return spPromotions->GetSelectedState(); })) << "selected while its menu is open";
-        EXPECT_TRUE(WaitUntil([&] { return !ViewVisible(*spLobby, ids::NEW_FEATURE_BALLOON); }))
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return spPromotions->GetSelectedState(); }))
+            << "selected while its menu is open";
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return !ViewVisible(*spLobby, ids::NEW_FEATURE_BALLOON); }))
             << "the menu's opening hides the balloon";
-        ASSERT_TRUE(ClickOn(client.pNative, pMain, ById(ids::PROMOTIONS_BUTTON)));
-        EXPECT_TRUE(WaitUntil([&] { return !ViewVisible(*spLobby, ids::BOTTOM_BAR_CONTEXT_MENU); }));
-        EXPECT_TRUE(WaitUntil([&] { return !spPromotions->GetSelectedState(); }));
+        ASSERT_TRUE(ClickOn(client.pNative, pMain, ClientRun::ById(ids::PROMOTIONS_BUTTON)));
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return !ViewVisible(*spLobby, ids::BOTTOM_BAR_CONTEXT_MENU); }));
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return !spPromotions->GetSelectedState(); }));
 
         // The mailbox clicked: the messages are looked at and it hides.
-        ASSERT_TRUE(ClickOn(client.pNative, pMain, ById("lobbyOpenMailboxButton")));
-        EXPECT_TRUE(WaitUntil([&] { return !ViewVisible(*spLobby, ids::MAILBOX_BUTTON); })) << "hidden after its click";
+        ASSERT_TRUE(ClickOn(client.pNative, pMain, ClientRun::ById("lobbyOpenMailboxButton")));
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return !ViewVisible(*spLobby, ids::MAILBOX_BUTTON); }))
+            << "hidden after its click";
     });
     EXPECT_EQ(0, nResult);
 }
@@ -512,23 +429,25 @@ TEST_F(LobbyMenusSandboxSixth, TheMenusSlideInAndTheirRowsAnswerThePointer)
         const std::shared_ptr<CTalvekLobby>& spLobby = client.spLobby;
         libzarn::IStage* pMain = client.pMainStage;
         libzarn::IStage* pModal = client.pModalStage;
-        ASSERT_TRUE(WaitUntil([&] { return spLobby->IsLoggedIn() && ViewVisible(*spLobby, ids::MAILBOX_BUTTON); }));
-        const libzarn::TRect<int> button = SettledBounds(client.pNative, pMain, ById(ids::PROMOTIONS_BUTTON));
-        ASSERT_TRUE(ClickOn(client.pNative, pMain, ById(ids::PROMOTIONS_BUTTON)));
-        ASSERT_TRUE(WaitUntil([&] { return ViewVisible(*spLobby, ids::BOTTOM_BAR_CONTEXT_MENU); }));
+        ASSERT_TRUE(
+            ClientRun::WaitUntil([&] { return spLobby->IsLoggedIn() && ViewVisible(*spLobby, ids::MAILBOX_BUTTON); }));
+        const libzarn::TRect<int> button =
+            ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(ids::PROMOTIONS_BUTTON));
+        ASSERT_TRUE(ClickOn(client.pNative, pMain, ClientRun::ById(ids::PROMOTIONS_BUTTON)));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ViewVisible(*spLobby, ids::BOTTOM_BAR_CONTEXT_MENU); }));
         const libzarn::TRect<int> promotionsRow =
-            SettledBounds(client.pNative, pMain, MenuRow(ids::BOTTOM_BAR_CONTEXT_MENU, "Promotions"));
-        EXPECT_FALSE(IsEmpty(promotionsRow));
+            ClientRun::SettledBounds(client.pNative, pMain, MenuRow(ids::BOTTOM_BAR_CONTEXT_MENU, "Promotions"));
+        EXPECT_FALSE(ClientRun::IsEmpty(promotionsRow));
         EXPECT_LE(promotionsRow.bottom, button.top) << "the menu stands above the bar";
-        EXPECT_TRUE(IsEmpty(BoundsOf(pMain, MenuRow(ids::BOTTOM_BAR_CONTEXT_MENU, "Today's promotion"))))
+        EXPECT_TRUE(
+            ClientRun::IsEmpty(ClientRun::BoundsOf(pMain, MenuRow(ids::BOTTOM_BAR_CONTEXT_MENU, "Today's promotion"))))
             << "no active promotion: its row is left out";
-        ASSERT_TRUE(ClickOn(client.pNative, pMain, ById(ids::PROMOTIONS_BUTTON)));
-        EXPECT_TRUE(WaitUntil([&] { return !ViewVisible(*spLobby, ids::BOTTOM_BAR_CONTEXT_MENU); }));
-
+        ASSERT_TRUE(ClickOn(client.pNative, pMain, ClientRun::ById(ids::PROMOTIONS_BUTTON)));
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return !ViewVisible(*spLobby, ids::BOTTOM_BAR_CONTEXT_MENU); }));
 
         // The main menu: its messages row lit for the unread messages.
         const libzarn::TRect<int> messagesRow = OpenMainMenu(client, "Messages");
-        ASSERT_FALSE(IsEmpty(messagesRow));
+        ASSERT_FALSE(ClientRun::IsEmpty(messagesRow));
         auto spMenu = std::dynamic_pointer_cast<CTalvekLobbySlideMenu>(spLobby->GetView(ids::MAIN_SLIDE_MENU));
         ASSERT_NE(spMenu, nullptr);
         EXPECT_TRUE(spMenu->DoesExistNewOperatorMessages());
@@ -537,53 +456,55 @@ TEST_F(LobbyMenusSandboxSixth, TheMenusSlideInAndTheirRowsAnswerThePointer)
             return spRow && spRow->GetChildAt(3) && spRow->GetChildAt(3)->GetVisible() ? spRow->GetChildAt(3) : nullptr;
         };
         // Read once it stands still: the light is laid out in the frame after it is shown.
-        const libzarn::TRect<int> light = SettledBounds(client.pNative, pModal, fnLight);
-        ASSERT_FALSE(IsEmpty(light)) << "the messages row's light is on";
+        const libzarn::TRect<int> light = ClientRun::SettledBounds(client.pNative, pModal, fnLight);
+        ASSERT_FALSE(ClientRun::IsEmpty(light)) << "the messages row's light is on";
         const auto lit = PixelOnceShown(client.pNative, (light.left + light.right) / 2, (light.top + light.bottom) / 2,
                                         &IsBadgeRed);
         ASSERT_TRUE(lit.has_value());
         EXPECT_TRUE(IsBadgeRed(*lit)) << (*lit)[0] << "," << (*lit)[1] << "," << (*lit)[2];
-        const libzarn::TRect<int> aboutLight = BoundsOf(pModal, [](libzarn::IStage* pStage) -> Object {
+        const libzarn::TRect<int> aboutLight = ClientRun::BoundsOf(pModal, [](libzarn::IStage* pStage) -> Object {
             const Object spRow = MenuRow(ids::MAIN_SLIDE_MENU, "About")(pStage);
             return spRow && spRow->GetChildAt(3) && spRow->GetChildAt(3)->GetVisible() ? spRow->GetChildAt(3) : nullptr;
         });
-        EXPECT_TRUE(IsEmpty(aboutLight)) << "only the rows marked for it light up";
+        EXPECT_TRUE(ClientRun::IsEmpty(aboutLight)) << "only the rows marked for it light up";
 
         // "Welcome" opens the welcome screen; its page's close button closes it.
         const libzarn::TRect<int> welcomeRow = OpenMainMenu(client, "Welcome");
-        ASSERT_FALSE(IsEmpty(welcomeRow));
+        ASSERT_FALSE(ClientRun::IsEmpty(welcomeRow));
         ClickMenuRow(client, *spMenu, welcomeRow);
 
         ExpectWelcomeScreenShown(client);
-        EXPECT_TRUE(WaitUntil([&] { return !ViewVisible(*spLobby, ids::MAIN_SLIDE_MENU); })) << "the menu closes";
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return !ViewVisible(*spLobby, ids::MAIN_SLIDE_MENU); }))
+            << "the menu closes";
         CloseWelcomeScreen(client);
 
         // "Log out" asks first; "No" keeps the player logged in.
         const libzarn::TRect<int> logoutRow = OpenMainMenu(client, "Log out");
-        ASSERT_FALSE(IsEmpty(logoutRow));
+        ASSERT_FALSE(ClientRun::IsEmpty(logoutRow));
         ClickMenuRow(client, *spMenu, logoutRow);
         auto spBox = std::dynamic_pointer_cast<ktvpokerlib::CKtvFullScreenMsgBox>(
             spLobby->GetView(ids::APP_FULL_SCREEN_MSG_BOX));
         ASSERT_NE(spBox, nullptr);
-        ASSERT_TRUE(WaitUntil([&] { return spBox->IsShown(); })) << "the logout question";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return spBox->IsShown(); })) << "the logout question";
         EXPECT_EQ(std::string(spBox->GetText()), "Log out of ketrapoker?");
-        EXPECT_TRUE(WaitUntil([&] { return !ViewVisible(*spLobby, ids::MAIN_SLIDE_MENU); })) << "the menu closes";
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return !ViewVisible(*spLobby, ids::MAIN_SLIDE_MENU); }))
+            << "the menu closes";
         const auto fnNo = [](libzarn::IStage* pStage) -> Object {
             const Object spBoxObject = pStage->GetDisplayObjectPtr(std::string(ids::APP_FULL_SCREEN_MSG_BOX));
             const Object spPanel = spBoxObject ? spBoxObject->GetChildAt(1) : nullptr;
             const Object spRow = spPanel ? spPanel->GetChildAt(2) : nullptr;
             return spRow ? spRow->GetChildAt(1) : nullptr;
         };
-        ASSERT_TRUE(WaitUntil([&] { return ClickOn(client.pNative, pModal, fnNo); }));
-        ASSERT_TRUE(WaitUntil([&] { return !spBox->IsShown(); }));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ClickOn(client.pNative, pModal, fnNo); }));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return !spBox->IsShown(); }));
         EXPECT_TRUE(spLobby->IsLoggedIn()) << "no logout on No";
 
         // The mailbox clicked: the messages are looked at, the mailbox hides and the menu's light goes out.
-        ASSERT_TRUE(ClickOn(client.pNative, pMain, ById("lobbyOpenMailboxButton")));
-        EXPECT_TRUE(WaitUntil([&] { return !spMenu->DoesExistNewOperatorMessages(); }))
+        ASSERT_TRUE(ClickOn(client.pNative, pMain, ClientRun::ById("lobbyOpenMailboxButton")));
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return !spMenu->DoesExistNewOperatorMessages(); }))
             << "the mailbox's click puts the light out";
         OpenMainMenu(client, "Messages");
-        EXPECT_TRUE(IsEmpty(BoundsOf(pModal, fnLight))) << "the messages row is no longer lit";
+        EXPECT_TRUE(ClientRun::IsEmpty(ClientRun::BoundsOf(pModal, fnLight))) << "the messages row is no longer lit";
     });
     EXPECT_EQ(0, nResult);
 }
@@ -600,7 +521,7 @@ protected:
 TEST_F(LobbyMenusSandboxLink, TheWelcomeLinkOpensTheWelcomeScreenOnceLoggedIn)
 {
     const int nResult = RunClient({"ketrapoker://welcome"}, [&](const SClient& client) {
-        ASSERT_TRUE(WaitUntil([&] { return client.spLobby->IsLoggedIn(); }));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return client.spLobby->IsLoggedIn(); }));
         ExpectWelcomeScreenShown(client);
         CloseWelcomeScreen(client);
     });

@@ -34,46 +34,33 @@
 #include "client/platform/CTerminationSignals.h"
 #include "client/startup/CTalvekModuleFactories.h"
 #include "client/tests/support/CAppRunScope.h"
+#include "client/tests/support/platform/CSandboxClientViewsRun.h"
+#include "client/tests/support/platform/CSandboxStagePointer.h"
 #include "client/tests/lobby/dashboard/platform/support/DashboardClientProbes.h"
 #include "client/tests/support/platform/StageObjectReads.h"
-#include "framework/app/CBoss.h"
-#include "framework/app/CGameModulesManager.h"
 #include "framework/displayobj/IDisplayObject.h"
-#include "framework/platform/osx/CWindow.h"
 #include "framework/platform/osx/ZarneloWindow.h"
 #include "framework/stage/IStage.h"
-#include "framework/window/CWindowsManager.h"
 #include "pokerlib/tests/support/CReferenceFrame.h"
 #include "pokerlib/ui/notifications/CKtvPokerNotificationsListPopup.h"
 #include "pokerlib/ui/notifications/CKtvPokerNotificationsListPopupListDataProvider.h"
 #include "pokerlib/ui/notifications/CKtvPokerSystemNotificationsPopup.h"
 #include "sandbox/support/CSandboxControl.h"
 #include "sandbox/support/CSandboxState.h"
-#include "framework/tests/support/CFrameRequest.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
 namespace fs = std::filesystem;
-namespace ui = standin::ui;
+using ClientRun = ktvclienttest::CSandboxClientViewsRun;
+using Pointer = ktvclienttest::CSandboxStagePointer;
 namespace ids = talveklobby;
 
 using Object = std::shared_ptr<libzarn::IDisplayObject>;
 using Rect = libzarn::TRect<int>;
 
 constexpr int FRAME_TOLERANCE = 2;
-
-bool WaitFor(const std::function<bool()>& fnDone, std::chrono::milliseconds timeout = 60s)
-{
-    const auto tpEnd = std::chrono::steady_clock::now() + timeout;
-    bool bDone = fnDone();
-    while (!bDone && std::chrono::steady_clock::now() < tpEnd) {
-        std::this_thread::sleep_for(10ms);
-        bDone = fnDone();
-    }
-    return bDone;
-}
 
 std::string FileText(const fs::path& path)
 {
@@ -83,90 +70,32 @@ std::string FileText(const fs::path& path)
     return text.str();
 }
 
-std::shared_ptr<CTalvekLobby> TheLobby()
-{
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
-    libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
-    if (!pModules)
-        return nullptr;
-    for (int i = 0; i < 16; ++i) {
-        if (auto spLobby = std::dynamic_pointer_cast<CTalvekLobby>(pModules->GetGameModuleInstanceByIndex(i)))
-            return spLobby;
-    }
-    return nullptr;
-}
-
-libzarn::ZarneloWindow* RootNativeWindow()
-{
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
-    libzarn::CWindowsManager* pWindows = pBoss ? pBoss->GetWindowsManager() : nullptr;
-    auto* pRoot = pWindows ? dynamic_cast<libzarn::CWindow*>(pWindows->GetRootWindow()) : nullptr;
-    return pRoot ? pRoot->GetNativeWindow().get() : nullptr;
-}
-
-bool HasNoArea(const Rect& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
-
 // Where the object of that id is on its stage, taken under the stage's lock; empty when it is not there.
 Rect BoundsOn(libzarn::IStage* pStage, const std::string& strId)
 {
-    Rect rect;
-    pStage->Lock();
-    if (const Object spObject = pStage->GetDisplayObjectPtr(strId))
-        spObject->GetBounds(pStage, rect);
-    pStage->Unlock();
-    return rect;
+    return ClientRun::BoundsOf(pStage, ClientRun::ById(strId));
 }
 
 // A left click at the middle of the object, as the mouse gives it; false when it is not on the stage.
 bool ClickOnObject(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage, const std::string& strId)
 {
-    const Rect rect = BoundsOn(pStage, strId);
-    if (HasNoArea(rect))
-        return false;
-    const int x = (rect.left + rect.right) / 2;
-    const int y = (rect.top + rect.bottom) / 2;
-    standin::headless::InjectMouse(pNative, ui::EventType::MouseMoved, x, y);
-    standin::headless::InjectMouse(pNative, ui::EventType::LeftMouseDown, x, y);
-    standin::headless::InjectMouse(pNative, ui::EventType::LeftMouseUp, x, y);
-    return true;
-}
-
-// A frame begun after this call (three presents later: the shown frame may lag).
-std::optional<standin::headless::Frame> FreshFrame(libzarn::ZarneloWindow* pNative)
-{
-    for (int i = 0; i < 3; ++i) {
-        const auto last = standin::headless::LastPresentedFrame(pNative);
-        // An unchanged window presents nothing: each wait asks for the frame it waits for.
-        ktvtest::CFrameRequest::Ask(pNative);
-        if (!standin::headless::WaitForPresent(pNative, last ? last->serial : 0, 5000))
-            return std::nullopt;
-    }
-    return standin::headless::LastPresentedFrame(pNative);
+    return Pointer::ClickMiddle(pNative, BoundsOn(pStage, strId));
 }
 
 // The object's bounds once they stay the same over three fresh frames (its slide has ended).
 Rect SettledBoundsOn(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage, const std::string& strId)
 {
-    Rect last = BoundsOn(pStage, strId);
-    WaitFor([&] {
-        if (!FreshFrame(pNative))
-            return true;
-        const Rect now = BoundsOn(pStage, strId);
-        const bool bSame = !HasNoArea(now) && now.left == last.left && now.top == last.top && now.right == last.right &&
-                           now.bottom == last.bottom;
-        last = now;
-        return bSame;
-    }, 30s);
-    return last;
+    return ClientRun::SettledBounds(pNative, pStage, ClientRun::ById(strId));
 }
 
 // The rectangle of a fresh frame against the reference frame of that name: empty when it matches.
 std::string CheckFrameOf(libzarn::ZarneloWindow* pNative, const Rect& rect, const std::string& strName)
 {
-    const auto frame = FreshFrame(pNative);
+    const auto frame = ClientRun::FreshFrame(pNative);
     if (!frame)
         return "no frame was presented";
-    if (HasNoArea(rect) || rect.left < 0 || rect.top < 0 || rect.right > frame->width || rect.bottom > frame->height)
+    if (ClientRun::IsEmpty(rect) || rect.left < 0 || rect.top < 0 || rect.right > frame->width ||
+        rect.bottom > frame->height)
         return "the panel is not inside the window";
     const int nWidth = rect.right - rect.left;
     const int nHeight = rect.bottom - rect.top;
@@ -257,8 +186,8 @@ protected:
         std::atomic<bool> bPassed{false};
         standin::headless::SetPassHook([&bPassed] { bPassed = true; });
         const auto fnPublish = [&] {
-            std::shared_ptr<CTalvekLobby> spLobby = TheLobby();
-            libzarn::ZarneloWindow* pNative = RootNativeWindow();
+            std::shared_ptr<CTalvekLobby> spLobby = ClientRun::FindLobby();
+            libzarn::ZarneloWindow* pNative = ClientRun::NativeRootWindow();
             if (!spLobby || !spLobby->GetModalStage() || !pNative)
                 return;
             published =
@@ -266,7 +195,7 @@ protected:
         };
         std::thread driver([&] {
             std::optional<SLobbyClient> client;
-            WaitFor([&] {
+            ClientRun::WaitUntil([&] {
                 std::lock_guard<std::mutex> lock(mutex);
                 if (!published && !bDone && bPassed)
                     fnPublish();
@@ -317,16 +246,16 @@ TEST_F(LobbyNotificationsSandbox, TheListOpensFromItsButtonAndAPushedFlashNotifi
 {
     const int nResult = RunClient([&](const SLobbyClient& client) {
         const std::shared_ptr<CTalvekLobby>& spLobby = client.spLobby;
-        ASSERT_TRUE(WaitFor([&] { return spLobby->IsLoggedIn() && spLobby->IsReadyReported(); }));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return spLobby->IsLoggedIn() && spLobby->IsReadyReported(); }));
 
         // The button in the bottom bar, shown once logged in, opens the list; a press on its header closes it.
         const auto spButton = spLobby->GetView(ids::NOTIFICATIONS_BUTTON);
         ASSERT_NE(spButton, nullptr) << "the lobby makes its notifications button";
-        ASSERT_TRUE(WaitFor([&] { return spButton->GetVisible(); })) << "shown from the login";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return spButton->GetVisible(); })) << "shown from the login";
         SettledBoundsOn(client.pNative, client.pMainStage, ids::NOTIFICATIONS_BUTTON);
         ASSERT_TRUE(ClickOnObject(client.pNative, client.pMainStage, ids::NOTIFICATIONS_BUTTON));
         std::shared_ptr<ktvpokerlib::CKtvPokerNotificationsListPopup> spList;
-        ASSERT_TRUE(WaitFor([&] {
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
             spList = std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerNotificationsListPopup>(
                 spLobby->GetView(ids::NOTIFICATIONS_LIST_POPUP));
             return spList && spList->GetVisible();
@@ -334,22 +263,22 @@ TEST_F(LobbyNotificationsSandbox, TheListOpensFromItsButtonAndAPushedFlashNotifi
         // The list below the header, through which the top bar's clock shows (it moves on every minute), and left of
         // the rows' date column (324 in), which follows the player's zone. The stored notification's row comes with
         // the server's answer, which may follow the opening.
-        ASSERT_TRUE(WaitFor([&] {
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
             const Rect rows = BoundsOn(client.pModalStage, "lobbyNotificationsListPopupListView");
             const auto spRows = spList->GetDataProvider();
-            return !HasNoArea(rows) && spList->GetVisible() && spRows && spRows->GetCount() > 0;
+            return !ClientRun::IsEmpty(rows) && spList->GetVisible() && spRows && spRows->GetCount() > 0;
         })) << "the list shows the stored notification";
         Rect list = SettledBoundsOn(client.pNative, client.pModalStage, ids::NOTIFICATIONS_LIST_POPUP);
         list.top = std::max(list.top, BoundsOn(client.pModalStage, "lobbyNotificationsListPopupListView").top);
         list.right = list.left + 324;
         EXPECT_EQ(CheckFrameOf(client.pNative, list, "lobby-notifications-list-open"), "");
         ASSERT_TRUE(ClickOnObject(client.pNative, client.pModalStage, "lobbyNotificationsListPopupHeaderContainer"));
-        EXPECT_TRUE(WaitFor([&] { return !spList->GetVisible(); })) << "its header closes it";
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return !spList->GetVisible(); })) << "its header closes it";
 
         // The server's flash notification for the lobby slides in at the top; its close button closes it.
         m_control.PushMessage(m_user.jid, "notify", FlashNotification());
         std::shared_ptr<ktvpokerlib::CKtvPokerSystemNotificationsPopup> spToast;
-        ASSERT_TRUE(WaitFor([&] {
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
             spToast = std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerSystemNotificationsPopup>(
                 spLobby->GetView(ids::SYSTEM_NOTIFICATIONS_POPUP));
             // The client numbers flash notifications itself.
@@ -358,7 +287,7 @@ TEST_F(LobbyNotificationsSandbox, TheListOpensFromItsButtonAndAPushedFlashNotifi
         const Rect toast = SettledBoundsOn(client.pNative, client.pModalStage, ids::SYSTEM_NOTIFICATIONS_POPUP);
         EXPECT_EQ(CheckFrameOf(client.pNative, toast, "lobby-flash-notification-toast"), "");
         ASSERT_TRUE(ClickOnObject(client.pNative, client.pModalStage, "genericServerNotificationsPopupButtonClose"));
-        EXPECT_TRUE(WaitFor([&] { return !spToast->GetVisible() && spToast->GetQueuedCount() == 0; }))
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return !spToast->GetVisible() && spToast->GetQueuedCount() == 0; }))
             << "its close button closes it";
     });
     EXPECT_EQ(0, nResult);
@@ -376,24 +305,25 @@ TEST_F(LobbyNotificationsSandbox, TheServersRealityCheckShowsItsPopupWhoseContin
 {
     const int nResult = RunClient([&](const SLobbyClient& client) {
         const std::shared_ptr<CTalvekLobby>& spLobby = client.spLobby;
-        ASSERT_TRUE(WaitFor([&] { return spLobby->IsLoggedIn() && spLobby->IsReadyReported(); }));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return spLobby->IsLoggedIn() && spLobby->IsReadyReported(); }));
         const auto spPopup = spLobby->GetView(ids::REALITY_CHECK_POPUP);
         ASSERT_NE(spPopup, nullptr) << "the lobby makes the reality check popup";
         EXPECT_FALSE(spPopup->GetVisible());
 
         m_control.PushMessage(m_user.jid, "notify", RealityCheckTrigger());
-        ASSERT_TRUE(WaitFor([&] { return spPopup->GetVisible(); })) << "the server's check shows the popup";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return spPopup->GetVisible(); }))
+            << "the server's check shows the popup";
         using ktvclienttest::TextOn;
         EXPECT_EQ(TextOn(client.pModalStage, "realityCheckPopupTextDuration"), "You have been playing for 90 minutes.");
         EXPECT_EQ(TextOn(client.pModalStage, "realityCheckPopupTextWinAmount"), "Won: $125  Lost: $40");
         // The panel's title, the time played and the figures, above the limits' rings and the time left.
         const Rect whole = SettledBoundsOn(client.pNative, client.pModalStage, ids::REALITY_CHECK_POPUP);
-        ASSERT_FALSE(HasNoArea(whole));
+        ASSERT_FALSE(ClientRun::IsEmpty(whole));
         const int nLeft = (whole.left + whole.right) / 2 - 260;
         const int nTop = (whole.top + whole.bottom) / 2 - 210;
         EXPECT_EQ(CheckFrameOf(client.pNative, {nLeft, nTop, nLeft + 520, nTop + 148}, "lobby-reality-check"), "");
         ASSERT_TRUE(ClickOnObject(client.pNative, client.pModalStage, "realityCheckPopupButtonOk"));
-        EXPECT_TRUE(WaitFor([&] { return !spPopup->GetVisible(); })) << "its continue button closes it";
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return !spPopup->GetVisible(); })) << "its continue button closes it";
     });
     EXPECT_EQ(0, nResult);
 }
@@ -409,21 +339,21 @@ TEST_F(LobbyNotificationsSandbox, TheAuxiliaryTabControlsHomeButtonShowsAndItsCl
 {
     const int nResult = RunClient([&](const SLobbyClient& client) {
         const std::shared_ptr<CTalvekLobby>& spLobby = client.spLobby;
-        ASSERT_TRUE(WaitFor([&] { return spLobby->IsLoggedIn() && spLobby->IsReadyReported(); }));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return spLobby->IsLoggedIn() && spLobby->IsReadyReported(); }));
         const auto spControl = spLobby->GetView(ids::AUX_TAB_CONTROL);
         ASSERT_NE(spControl, nullptr) << "the lobby makes the control";
-        ASSERT_TRUE(WaitFor([&] { return spControl->GetVisible(); })) << "it shows once logged in";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return spControl->GetVisible(); })) << "it shows once logged in";
         using ktvclienttest::dashboardprobes::ShownOnStage;
         EXPECT_TRUE(ShownOnStage(client.pModalStage, "pokerAppAuxTabControlItem0"));
         EXPECT_FALSE(ShownOnStage(client.pModalStage, "pokerAppAuxTabControlItem1"));
         EXPECT_FALSE(ShownOnStage(client.pModalStage, "pokerAppAuxTabControlItem2"));
         const Rect home = SettledBoundsOn(client.pNative, client.pModalStage, "pokerAppAuxTabControlItem0");
-        ASSERT_FALSE(HasNoArea(home));
+        ASSERT_FALSE(ClientRun::IsEmpty(home));
         EXPECT_EQ(CheckFrameOf(client.pNative, home, "lobby-aux-tab-control-home"), "");
 
         EXPECT_FALSE(ShownOnStage(client.pMainStage, "lobbyDashboardView")) << "no dashboard before the click";
         ASSERT_TRUE(ClickOnObject(client.pNative, client.pModalStage, "pokerAppAuxTabControlItem0"));
-        EXPECT_TRUE(WaitFor([&] { return ShownOnStage(client.pMainStage, "lobbyDashboardView"); }))
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(client.pMainStage, "lobbyDashboardView"); }))
             << "the home button opens the dashboard";
     });
     EXPECT_EQ(0, nResult);

@@ -42,8 +42,8 @@
 #include "pokerlib/ui/msgbox/CKtvFullScreenMsgBox.h"
 #include "client/startup/CTalvekModuleFactories.h"
 #include "client/tests/support/CAppRunScope.h"
-#include "framework/app/CBoss.h"
-#include "framework/app/CGameModulesManager.h"
+#include "client/tests/support/platform/CSandboxClientViewsRun.h"
+#include "client/tests/support/platform/CSandboxStagePointer.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/text/IEditBox.h"
 #include "framework/displayobj/text/ITextField.h"
@@ -54,11 +54,9 @@
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyFirstLoginView.h"
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyIdentityQuickSelector.h"
 #include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
-#include "framework/platform/osx/CWindow.h"
 #include "framework/platform/osx/ZarneloWindow.h"
 #include "framework/stage/CStage.h"
 #include "framework/stage/IStage.h"
-#include "framework/window/CWindowsManager.h"
 #include "sandbox/support/CSandboxControl.h"
 #include "sandbox/support/CSandboxState.h"
 #include "framework/tests/support/CFrameRequest.h"
@@ -71,21 +69,8 @@ namespace lobbysandboxtest {
 namespace {
 
 namespace fs = std::filesystem;
-namespace ui = standin::ui;
-
-bool WaitUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds timeout = 60s)
-{
-    // The condition is asked once a round and its answer returned: a condition that acts (a click) acts no more
-    // often than it is asked.
-    const auto tpEnd = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        if (fnDone())
-            return true;
-        if (std::chrono::steady_clock::now() >= tpEnd)
-            return false;
-        std::this_thread::sleep_for(10ms);
-    }
-}
+using ClientRun = ktvclienttest::CSandboxClientViewsRun;
+using Pointer = ktvclienttest::CSandboxStagePointer;
 
 std::string ReadFile(const fs::path& path)
 {
@@ -93,27 +78,6 @@ std::string ReadFile(const fs::path& path)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-std::shared_ptr<CTalvekLobby> FindLobby()
-{
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
-    libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
-    if (!pModules)
-        return nullptr;
-    for (int i = 0; i < 16; ++i) {
-        if (auto spLobby = std::dynamic_pointer_cast<CTalvekLobby>(pModules->GetGameModuleInstanceByIndex(i)))
-            return spLobby;
-    }
-    return nullptr;
-}
-
-libzarn::ZarneloWindow* NativeRootWindow()
-{
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
-    libzarn::CWindowsManager* pWindows = pBoss ? pBoss->GetWindowsManager() : nullptr;
-    auto* pRoot = pWindows ? dynamic_cast<libzarn::CWindow*>(pWindows->GetRootWindow()) : nullptr;
-    return pRoot ? pRoot->GetNativeWindow().get() : nullptr;
 }
 
 size_t Occurrences(const std::string& strText, const std::string& strPart)
@@ -139,29 +103,10 @@ std::string TextOn(libzarn::IStage* pStage, const char* pszId)
     return strText;
 }
 
-// A left click at a point of the window, as the mouse gives it.
-void ClickAt(libzarn::ZarneloWindow* pNative, int x, int y)
-{
-    standin::headless::InjectMouse(pNative, ui::EventType::MouseMoved, x, y);
-    standin::headless::InjectMouse(pNative, ui::EventType::LeftMouseDown, x, y);
-    standin::headless::InjectMouse(pNative, ui::EventType::LeftMouseUp, x, y);
-}
-
 // A left click in the middle of an object (the stages fill the window one to one).
 bool ClickOn(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage, const char* pszId)
 {
-    if (!pStage || !pNative)
-        return false;
-    libzarn::TRect<int> rect;
-    pStage->Lock();
-    std::shared_ptr<libzarn::IDisplayObject> spObject = pStage->GetDisplayObjectPtr(pszId);
-    if (spObject)
-        spObject->GetBounds(pStage, rect);
-    pStage->Unlock();
-    if (!spObject || rect.right <= rect.left || rect.bottom <= rect.top)
-        return false;
-    ClickAt(pNative, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-    return true;
+    return pStage && pNative && Pointer::ClickMiddle(pNative, ClientRun::BoundsOf(pStage, ClientRun::ById(pszId)));
 }
 
 // What the test reaches of the running client: taken on the main thread once the lobby has its stages,
@@ -201,7 +146,7 @@ std::optional<std::array<int, 3>> PixelOnceShown(libzarn::ZarneloWindow* pNative
                                                  const std::function<bool(const std::array<int, 3>&)>& fnWanted)
 {
     std::optional<std::array<int, 3>> last;
-    WaitUntil([&] {
+    ClientRun::WaitUntil([&] {
         last = FreshPixel(pNative, x, y);
         return !last || fnWanted(*last);
     }, 30s);
@@ -306,8 +251,8 @@ protected:
         std::atomic<bool> bPassed{false};
         standin::headless::SetPassHook([&bPassed] { bPassed = true; });
         const auto fnPublish = [&] {
-            std::shared_ptr<CTalvekLobby> spLobby = FindLobby();
-            libzarn::ZarneloWindow* pNative = NativeRootWindow();
+            std::shared_ptr<CTalvekLobby> spLobby = ClientRun::FindLobby();
+            libzarn::ZarneloWindow* pNative = ClientRun::NativeRootWindow();
             if (!spLobby || !spLobby->GetModalStage() || !pNative)
                 return;
             SClient client{spLobby, pNative, spLobby->GetValidGameModuleMainStage(), spLobby->GetModalStage(), {}};
@@ -318,7 +263,7 @@ protected:
         };
         std::thread driver([&] {
             std::optional<SClient> client;
-            WaitUntil([&] {
+            ClientRun::WaitUntil([&] {
                 std::lock_guard<std::mutex> lock(mutex);
                 if (!published && !bDone && bPassed)
                     fnPublish();
@@ -367,30 +312,19 @@ std::shared_ptr<CTalvekAppAboutPopup> AboutPopupOf(const CTalvekLobby& lobby)
 // A left click in the middle of the message box's button of that index.
 bool ClickBoxButton(libzarn::ZarneloWindow* pNative, libzarn::IStage* pModal, int nButton)
 {
-    if (!pModal || !pNative)
-        return false;
-    libzarn::TRect<int> rect;
-    pModal->Lock();
-    std::shared_ptr<libzarn::IDisplayObject> spBox = pModal->GetDisplayObjectPtr(std::string("appFullScreenMsgBox"));
-    std::shared_ptr<libzarn::IDisplayObject> spPanel = spBox ? spBox->GetChildAt(1) : nullptr;
-    std::shared_ptr<libzarn::IDisplayObject> spRow = spPanel ? spPanel->GetChildAt(2) : nullptr;
-    std::shared_ptr<libzarn::IDisplayObject> spButton = spRow ? spRow->GetChildAt(nButton) : nullptr;
-    if (spButton)
-        spButton->GetBounds(pModal, rect);
-    pModal->Unlock();
-    if (!spButton || rect.right <= rect.left || rect.bottom <= rect.top)
-        return false;
-    ClickAt(pNative, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-    return true;
+    const ClientRun::FnFind fnButton =
+        Pointer::ChildOf(Pointer::ChildOf(Pointer::ChildOf(ClientRun::ById("appFullScreenMsgBox"), 1), 2), nButton);
+    return pModal && pNative && Pointer::ClickMiddle(pNative, ClientRun::BoundsOf(pModal, fnButton));
 }
 
 TEST_F(LobbySandbox, LogsInWithTheTicketAndShowsTheAboutPopupFromTheVersionText)
 {
     const int nResult = RunClient("T3", [&](const SClient& client) {
         const std::shared_ptr<CTalvekLobby>& spLobby = client.spLobby;
-        ASSERT_TRUE(WaitUntil([&] { return spLobby->IsLoggedIn() && spLobby->IsReadyReported(); }));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return spLobby->IsLoggedIn() && spLobby->IsReadyReported(); }));
         EXPECT_EQ(spLobby->GetLoginView(), nullptr) << "a ticket login has no login view";
-        ASSERT_TRUE(WaitUntil([&] { return client.pMainStage->GetVisible(); })) << "the lobby's stage is shown";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return client.pMainStage->GetVisible(); }))
+            << "the lobby's stage is shown";
         EXPECT_NE(TextOn(client.pMainStage, talveklobby::TOPBAR_VERSION_TEXT).find(client.strVersion),
                   std::string::npos);
 
@@ -405,7 +339,7 @@ TEST_F(LobbySandbox, LogsInWithTheTicketAndShowsTheAboutPopupFromTheVersionText)
         // The client's banners service lists the bundle's static banner: the carousel shows its picture, the felt
         // on its left and the red chips right of its middle.
         libzarn::TRect<int> banner;
-        ASSERT_TRUE(WaitUntil([&] {
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
             client.pMainStage->Lock();
             std::shared_ptr<libzarn::IDisplayObject> spBanner =
                 client.pMainStage->GetDisplayObjectPtr(std::string(talveklobby::PROMO_BANNERS_CAROUSEL_CONTAINER));
@@ -431,7 +365,7 @@ TEST_F(LobbySandbox, LogsInWithTheTicketAndShowsTheAboutPopupFromTheVersionText)
         auto spWidget = std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerLobbyBalanceWidget>(
             spLobby->GetView(talveklobby::BALANCE_WIDGET));
         ASSERT_NE(spWidget, nullptr);
-        EXPECT_TRUE(WaitUntil([&] {
+        EXPECT_TRUE(ClientRun::WaitUntil([&] {
             return spWidget->GetVisible() && TextOn(client.pMainStage, "lobbyBalanceWidgetBalanceText") == Euro(150000);
         })) << TextOn(client.pMainStage, "lobbyBalanceWidgetBalanceText");
         EXPECT_EQ(spLobby->GetView(talveklobby::BALANCE_POPUP), nullptr) << "no popup asked for the balance";
@@ -443,8 +377,9 @@ TEST_F(LobbySandbox, LogsInWithTheTicketAndShowsTheAboutPopupFromTheVersionText)
         EXPECT_EQ(AboutPopupOf(*spLobby), nullptr) << "made on the first request only";
 
         ASSERT_TRUE(ClickOn(client.pNative, client.pMainStage, talveklobby::TOPBAR_VERSION_TEXT));
-        ASSERT_TRUE(WaitUntil([&] { return AboutPopupOf(*spLobby) && AboutPopupOf(*spLobby)->GetVisible(); }))
-            << "the version text shows the popup";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            return AboutPopupOf(*spLobby) && AboutPopupOf(*spLobby)->GetVisible();
+        })) << "the version text shows the popup";
         const std::shared_ptr<CTalvekAppAboutPopup> spPopup = AboutPopupOf(*spLobby);
         ASSERT_FALSE(client.strVersion.empty());
         EXPECT_EQ(TextOn(pModal, "appAboutPopupTextVersion"), "Version " + client.strVersion);
@@ -454,28 +389,28 @@ TEST_F(LobbySandbox, LogsInWithTheTicketAndShowsTheAboutPopupFromTheVersionText)
         EXPECT_LT((*shown)[1] * 2, (*before)[1]) << "the shade covers the lobby";
 
         ASSERT_TRUE(ClickOn(client.pNative, pModal, "appAboutPopupButtonClose"));
-        ASSERT_TRUE(WaitUntil([&] { return !spPopup->GetVisible(); })) << "the close button hides it";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return !spPopup->GetVisible(); })) << "the close button hides it";
         const auto hidden = PixelOnceShown(client.pNative, 20, 400, [&](const auto& rgb) { return rgb == *before; });
         ASSERT_TRUE(hidden.has_value());
         EXPECT_EQ(*hidden, *before) << "the lobby again";
 
         ASSERT_TRUE(ClickOn(client.pNative, client.pMainStage, talveklobby::TOPBAR_VERSION_TEXT));
-        ASSERT_TRUE(WaitUntil([&] { return spPopup->GetVisible(); })) << "shown again";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return spPopup->GetVisible(); })) << "shown again";
         EXPECT_EQ(AboutPopupOf(*spLobby), spPopup) << "the same popup";
 
         // The licence link opens the configuration's https address, once; a click on the body leaves the popup
         // open, one on the shaded area around it closes it.
         const size_t nOpened = standin::headless::OpenedURLs().size();
         ASSERT_TRUE(ClickOn(client.pNative, pModal, "appAboutPopupLinkOpenSSLLicense"));
-        ASSERT_TRUE(WaitUntil([&] { return standin::headless::OpenedURLs().size() > nOpened; }, 10s));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return standin::headless::OpenedURLs().size() > nOpened; }, 10s));
         const std::vector<std::string> vecOpened = standin::headless::OpenedURLs();
         ASSERT_EQ(nOpened + 1, vecOpened.size());
         EXPECT_EQ("https://www.openssl.org/source/license.html", vecOpened.back());
         ASSERT_TRUE(ClickOn(client.pNative, pModal, "appAboutPopupTextVersion"));
         ASSERT_TRUE(FreshPixel(client.pNative, 20, 400).has_value()); // the click has been handled by then
         EXPECT_TRUE(spPopup->GetVisible()) << "the body keeps it open";
-        ClickAt(client.pNative, 20, 400);
-        EXPECT_TRUE(WaitUntil([&] { return !spPopup->GetVisible(); })) << "the shaded area closes it";
+        Pointer::ClickAt(client.pNative, 20, 400);
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return !spPopup->GetVisible(); })) << "the shaded area closes it";
     });
     EXPECT_EQ(0, nResult);
     const std::string strLog = Log();
@@ -505,7 +440,7 @@ TEST_F(LobbySandbox, ALateRefusedTicketShowsTheBoxAndThenTheLoginPlaceholder)
         auto spBox = std::dynamic_pointer_cast<ktvpokerlib::CKtvFullScreenMsgBox>(
             spLobby->GetView(talveklobby::APP_FULL_SCREEN_MSG_BOX));
         ASSERT_NE(spBox, nullptr);
-        ASSERT_TRUE(WaitUntil([&] { return spBox->IsShown(); })) << "the refusal comes in the lobby's box";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return spBox->IsShown(); })) << "the refusal comes in the lobby's box";
         EXPECT_EQ(std::string(spBox->GetText()), "The login ticket is no longer valid. Please log in again.");
         EXPECT_TRUE(spLobby->IsReadyReported()) << "the lobby shows itself to tell";
         // Each box the failure brings is closed with its OK button; the login view comes back after the last.
@@ -515,24 +450,24 @@ TEST_F(LobbySandbox, ALateRefusedTicketShowsTheBoxAndThenTheLoginPlaceholder)
         for (int i = 0; i < 20 && (spBox->IsShown() || spLobby->GetLoginView() == nullptr); ++i) {
             if (!spBox->IsShown()) {
                 bNewShowing = true;
-                WaitUntil([&] { return spBox->IsShown() || spLobby->GetLoginView() != nullptr; }, 5s);
+                ClientRun::WaitUntil([&] { return spBox->IsShown() || spLobby->GetLoginView() != nullptr; }, 5s);
                 continue;
             }
             if (bNewShowing)
                 vecTexts.push_back(std::string(spBox->GetText()));
             bNewShowing = false;
-            ASSERT_TRUE(WaitUntil([&] { return ClickBoxButton(client.pNative, client.pModalStage, 0); }));
-            WaitUntil([&] { return !spBox->IsShown(); }, 5s);
+            ASSERT_TRUE(ClientRun::WaitUntil([&] { return ClickBoxButton(client.pNative, client.pModalStage, 0); }));
+            ClientRun::WaitUntil([&] { return !spBox->IsShown(); }, 5s);
         }
         std::string strTexts;
         for (const std::string& strText : vecTexts)
             strTexts += strText + " | ";
-        ASSERT_TRUE(WaitUntil([&] { return !spBox->IsShown() && spLobby->GetLoginView() != nullptr; }))
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return !spBox->IsShown() && spLobby->GetLoginView() != nullptr; }))
             << "OK brings the login view back; boxes: " << strTexts;
         EXPECT_EQ(vecTexts.size(), 1u) << "one box for one refusal: " << strTexts;
         libzarn::IStage* pLogin = spLobby->GetLoginStage();
         ASSERT_NE(pLogin, nullptr);
-        EXPECT_TRUE(WaitUntil([&] { return pLogin->GetVisible(); }));
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return pLogin->GetVisible(); }));
         EXPECT_EQ(TextOn(pLogin, "lobbyWebLoginUIPlaceholderText"),
                   "The sign-in page needs the embedded browser. Start the client with a ticket.");
     });
@@ -612,7 +547,7 @@ bool ClickOnceLaidOut(const SClient& client, libzarn::IStage* pStage, const char
 // window's frame thread, so a control whose enabling is still queued drops a click that comes right away.
 bool ClickOnceUsable(const SClient& client, libzarn::IStage* pStage, const char* pszId, const char* pszOuterId)
 {
-    return WaitUntil([&] {
+    return ClientRun::WaitUntil([&] {
                return VisibleOn(pStage, pszId) && EnabledOn(pStage, pszId) && LaidOutWithin(pStage, pszId, pszOuterId);
            }) &&
            ClickOnceLaidOut(client, pStage, pszId);
@@ -642,7 +577,7 @@ TEST_F(LobbySandboxNewPlayer, RegistersATouchedSuggestionAndShowsTheBalancePopup
     const int nResult = RunClient("R4", [&](const SClient& client) {
         const std::shared_ptr<CTalvekLobby>& spLobby = client.spLobby;
         std::shared_ptr<ktvpokerlib::CKtvPokerLobbyFirstLoginView> spView;
-        ASSERT_TRUE(WaitUntil([&] {
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
             spView = std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerLobbyFirstLoginView>(
                 spLobby->GetView(talveklobby::FIRST_LOGIN_VIEW));
             return spView && spView->GetVisible();
@@ -654,15 +589,17 @@ TEST_F(LobbySandboxNewPlayer, RegistersATouchedSuggestionAndShowsTheBalancePopup
 
         ASSERT_TRUE(ClickOnceUsable(client, pModal, "lobbyFirstLoginViewAliasInput", "lobbyFirstLoginView"));
         TypeText(client.pNative, u"taken");
-        ASSERT_TRUE(WaitUntil([&] { return InputTextOn(pModal, "lobbyFirstLoginViewAliasInput") == "taken"; }, 20s))
+        ASSERT_TRUE(
+            ClientRun::WaitUntil([&] { return InputTextOn(pModal, "lobbyFirstLoginViewAliasInput") == "taken"; }, 20s))
             << InputTextOn(pModal, "lobbyFirstLoginViewAliasInput");
         ASSERT_TRUE(ClickOnceUsable(client, pModal, "lobbyFirstLoginViewSubmitButton", "lobbyFirstLoginView"))
             << "the typed alias enables the submit button";
         // The submission disables the button, and a refusal with suggestions leaves it so: the click was taken.
-        ASSERT_TRUE(WaitUntil([&] { return !EnabledOn(pModal, "lobbyFirstLoginViewSubmitButton"); }))
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return !EnabledOn(pModal, "lobbyFirstLoginViewSubmitButton"); }))
             << "the submit button takes the click";
-        ASSERT_TRUE(WaitUntil([&] { return VisibleOn(pModal, "lobbyFirstLoginViewAliasSuggestionContainer"); }))
-            << "the taken alias brings the suggestions";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            return VisibleOn(pModal, "lobbyFirstLoginViewAliasSuggestionContainer");
+        })) << "the taken alias brings the suggestions";
         EXPECT_EQ(TextOn(pModal, "lobbyFirstLoginViewErrorText"), "That alias is taken. How about one of these?");
         EXPECT_EQ(TextOn(pModal, "lobbyFirstLoginViewAliasSuggestionItemText1"), "taken_2");
         EXPECT_TRUE(VisibleOn(pModal, "lobbyFirstLoginViewAliasSuggestionItemContainer2"));
@@ -670,11 +607,12 @@ TEST_F(LobbySandboxNewPlayer, RegistersATouchedSuggestionAndShowsTheBalancePopup
 
         ASSERT_TRUE(ClickOnceUsable(client, pModal, "lobbyFirstLoginViewAliasSuggestionItemTouchContainer1",
                                     "lobbyFirstLoginViewAliasSuggestionContainer"));
-        ASSERT_TRUE(WaitUntil([&] { return InputTextOn(pModal, "lobbyFirstLoginViewAliasInput") == "taken_2"; }))
-            << InputTextOn(pModal, "lobbyFirstLoginViewAliasInput");
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            return InputTextOn(pModal, "lobbyFirstLoginViewAliasInput") == "taken_2";
+        })) << InputTextOn(pModal, "lobbyFirstLoginViewAliasInput");
         EXPECT_FALSE(VisibleOn(pModal, "lobbyFirstLoginViewAliasSuggestionContainer"));
         ASSERT_TRUE(ClickOnceUsable(client, pModal, "lobbyFirstLoginViewSubmitButton", "lobbyFirstLoginView"));
-        ASSERT_TRUE(WaitUntil([&] { return spLobby->IsLoggedIn() && !spView->GetVisible(); }))
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return spLobby->IsLoggedIn() && !spView->GetVisible(); }))
             << "the suggestion is registered and the player logged in";
 
         // The balance widget: its click slides the popup in, whose requests bring the balance, the money in play
@@ -682,24 +620,25 @@ TEST_F(LobbySandboxNewPlayer, RegistersATouchedSuggestionAndShowsTheBalancePopup
         auto spWidget = std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerLobbyBalanceWidget>(
             spLobby->GetView(talveklobby::BALANCE_WIDGET));
         ASSERT_NE(spWidget, nullptr);
-        ASSERT_TRUE(WaitUntil([&] { return spWidget->GetVisible() && client.pMainStage->GetVisible(); }));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return spWidget->GetVisible() && client.pMainStage->GetVisible(); }));
         // One click: a second, once the popup is open, would close it again.
         ASSERT_TRUE(ClickOnceLaidOut(client, client.pMainStage, talveklobby::BALANCE_WIDGET));
         std::shared_ptr<ktvpokerlib::CKtvPokerLobbyBalancePopup> spPopup;
-        ASSERT_TRUE(WaitUntil([&] {
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
             spPopup = std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerLobbyBalancePopup>(
                 spLobby->GetView(talveklobby::BALANCE_POPUP));
             return spPopup && spPopup->GetVisible() && spWidget->IsPopupOpen();
         })) << "the popup slides in";
-        EXPECT_TRUE(WaitUntil([&] {
+        EXPECT_TRUE(ClientRun::WaitUntil([&] {
             return TextOn(pModal, "lobbyBalanceWidgetPopupBalanceText") == Euro(150000) &&
                    TextOn(client.pMainStage, "lobbyBalanceWidgetBalanceText") == Euro(150000);
-        })) << TextOn(pModal, "lobbyBalanceWidgetPopupBalanceText") << " / "
-            << TextOn(client.pMainStage, "lobbyBalanceWidgetBalanceText") << " "
+        })) << TextOn(pModal, "lobbyBalanceWidgetPopupBalanceText")
+            << " / " << TextOn(client.pMainStage, "lobbyBalanceWidgetBalanceText") << " "
             << m_control.Call("GET", "/_sandbox/game/requests?action=getbalance&from=" + m_user.jid);
-        EXPECT_TRUE(WaitUntil([&] { return TextOn(pModal, "lobbyBalanceWidgetPopupMoneyInPlayText") == Euro(2500); }))
-            << TextOn(pModal, "lobbyBalanceWidgetPopupMoneyInPlayText");
-        EXPECT_TRUE(WaitUntil([&] {
+        EXPECT_TRUE(ClientRun::WaitUntil([&] {
+            return TextOn(pModal, "lobbyBalanceWidgetPopupMoneyInPlayText") == Euro(2500);
+        })) << TextOn(pModal, "lobbyBalanceWidgetPopupMoneyInPlayText");
+        EXPECT_TRUE(ClientRun::WaitUntil([&] {
             return TextOn(pModal, "lobbyBalanceWidgetPopupCashTicketsBalanceLabel") == "Cash-game tickets (1)" &&
                    TextOn(pModal, "lobbyBalanceWidgetPopupTournamentTicketsBalanceValueText") == Euro(1100);
         })) << TextOn(pModal, "lobbyBalanceWidgetPopupCashTicketsBalanceLabel");
@@ -713,7 +652,7 @@ TEST_F(LobbySandboxNewPlayer, RegistersATouchedSuggestionAndShowsTheBalancePopup
             spWidgetRoot->GetBounds(client.pMainStage, widget);
         client.pMainStage->Unlock();
         libzarn::TRect<int> panel;
-        WaitUntil([&] {
+        ClientRun::WaitUntil([&] {
             pModal->Lock();
             if (auto spPanel = pModal->GetDisplayObjectPtr(std::string("lobbyBalanceWidgetPopupPanel")))
                 spPanel->GetBounds(pModal, panel);
@@ -730,7 +669,7 @@ TEST_F(LobbySandboxNewPlayer, RegistersATouchedSuggestionAndShowsTheBalancePopup
         const auto shown = FreshPixel(client.pNative, x, y);
         ASSERT_TRUE(shown.has_value());
         ASSERT_TRUE(ClickOn(client.pNative, client.pMainStage, talveklobby::BALANCE_WIDGET));
-        EXPECT_TRUE(WaitUntil([&] { return !spPopup->GetVisible() && !spWidget->IsPopupOpen(); }))
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return !spPopup->GetVisible() && !spWidget->IsPopupOpen(); }))
             << "a second click slides it out";
         const auto hidden = PixelOnceShown(client.pNative, x, y, [&](const auto& rgb) { return rgb != *shown; });
         ASSERT_TRUE(hidden.has_value());
@@ -769,11 +708,11 @@ TEST_F(LobbySandboxIdentities, TheBadgesEditButtonOpensTheCreationViewOnTheCurre
         const std::shared_ptr<CTalvekLobby>& spLobby = client.spLobby;
         libzarn::IStage* pMain = client.pMainStage;
         libzarn::IStage* pModal = client.pModalStage;
-        ASSERT_TRUE(WaitUntil([&] { return spLobby->IsLoggedIn() && pMain->GetVisible(); }));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return spLobby->IsLoggedIn() && pMain->GetVisible(); }));
         auto spSelector = std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerLobbyIdentityQuickSelector>(
             spLobby->GetView(talveklobby::IDENTITY_QUICK_SELECTOR));
         ASSERT_NE(spSelector, nullptr);
-        ASSERT_TRUE(WaitUntil([&] {
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
             return spSelector->GetVisible() && TextOn(pModal, "identityQuickSelectorCurrentAlias") == "ann";
         })) << "the badge shows the current identity once the profile is in: "
             << TextOn(pModal, "identityQuickSelectorCurrentAlias");
@@ -781,44 +720,46 @@ TEST_F(LobbySandboxIdentities, TheBadgesEditButtonOpensTheCreationViewOnTheCurre
 
         const char* pszBadge = "identityQuickSelectorCurrentIdentityContainerExtraTouchContainer";
         // One click each: a second would close the popup again (WaitUntil asks its condition once more at the end).
-        ASSERT_TRUE(WaitUntil([&] {
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
             return LaidOutWithin(pModal, pszBadge, "identityQuickSelectorCurrentIdentityContainer");
         }));
         ASSERT_TRUE(ClickOnceLaidOut(client, pModal, pszBadge));
-        ASSERT_TRUE(WaitUntil([&] { return spSelector->IsPopupOpen(); })) << "the popup slides open";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return spSelector->IsPopupOpen(); })) << "the popup slides open";
         ASSERT_TRUE(VisibleOn(pModal, "identityQuickSelectorCurrentIdentityEditButton"));
         // Shown only now, the button is clicked once a layout has placed it in the badge.
-        ASSERT_TRUE(WaitUntil([&] {
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
             return LaidOutWithin(pModal, "identityQuickSelectorCurrentIdentityEditButton",
                                  "identityQuickSelectorCurrentIdentityContainer");
         }));
         ASSERT_TRUE(ClickOnceLaidOut(client, pModal, "identityQuickSelectorCurrentIdentityEditButton"));
-        ASSERT_TRUE(WaitUntil([&] {
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
             return VisibleOn(pMain, "lobbyIdentityCreateView") &&
                    InputTextOn(pMain, "lobbyIdentityCreateViewAliasInput") == "ann";
         })) << "the creation view opens on the current identity: "
             << InputTextOn(pMain, "lobbyIdentityCreateViewAliasInput");
-        EXPECT_TRUE(WaitUntil([&] { return !spSelector->IsPopupOpen(); })) << "the popup closes behind it";
-        EXPECT_TRUE(WaitUntil([&] { return InkIn(client.pNative, pMain, "lobbyIdentityCreateViewAliasInput"); }, 30s))
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return !spSelector->IsPopupOpen(); })) << "the popup closes behind it";
+        EXPECT_TRUE(ClientRun::WaitUntil(
+            [&] { return InkIn(client.pNative, pMain, "lobbyIdentityCreateViewAliasInput"); }, 30s))
             << "the alias is drawn";
 
-        ASSERT_TRUE(WaitUntil(
+        ASSERT_TRUE(ClientRun::WaitUntil(
             [&] { return LaidOutWithin(pMain, "lobbyIdentityCreateViewButtonCancel", "lobbyIdentityCreateView"); }));
         ASSERT_TRUE(ClickOnceLaidOut(client, pMain, "lobbyIdentityCreateViewButtonCancel"));
-        ASSERT_TRUE(WaitUntil([&] { return !VisibleOn(pMain, "lobbyIdentityCreateView"); })) << "cancel closes it";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return !VisibleOn(pMain, "lobbyIdentityCreateView"); }))
+            << "cancel closes it";
         EXPECT_TRUE(spSelector->GetVisible());
-        ASSERT_TRUE(WaitUntil([&] { return TouchableOn(pModal, pszBadge); })) << "told that the view closed";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return TouchableOn(pModal, pszBadge); })) << "told that the view closed";
         ASSERT_TRUE(ClickOnceLaidOut(client, pModal, pszBadge));
-        ASSERT_TRUE(WaitUntil([&] { return spSelector->IsPopupOpen(); })) << "the badge takes clicks again";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return spSelector->IsPopupOpen(); })) << "the badge takes clicks again";
         // A press outside the badge's popup closes it: on the balance widget, whose click opens the balance popup,
         // which the badge's popup closing behind it leaves open.
         auto spWidget = std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerLobbyBalanceWidget>(
             spLobby->GetView(talveklobby::BALANCE_WIDGET));
         ASSERT_NE(spWidget, nullptr);
-        ASSERT_TRUE(WaitUntil([&] { return spWidget->GetVisible() && !spSelector->IsSliding(); }));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return spWidget->GetVisible() && !spSelector->IsSliding(); }));
         ASSERT_TRUE(ClickOnceLaidOut(client, pMain, talveklobby::BALANCE_WIDGET));
         std::shared_ptr<ktvpokerlib::CKtvPokerLobbyBalancePopup> spPopup;
-        ASSERT_TRUE(WaitUntil([&] {
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
             spPopup = std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerLobbyBalancePopup>(
                 spLobby->GetView(talveklobby::BALANCE_POPUP));
             return spPopup && spPopup->GetVisible() && !spPopup->IsSliding() && spWidget->IsPopupOpen() &&
@@ -829,18 +770,18 @@ TEST_F(LobbySandboxIdentities, TheBadgesEditButtonOpensTheCreationViewOnTheCurre
         // press) only turns the balance's showing.
         const char* pszIndicator = "lobbyBalanceWidgetPopupBalanceVisibleIndicator";
         const bool bIndicator = VisibleOn(pModal, pszIndicator);
-        ASSERT_TRUE(WaitUntil([&] {
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
             return LaidOutWithin(pModal, "lobbyBalanceWidgetPopupShowBalanceButton", "lobbyBalanceWidgetPopupPanel");
         }));
         ASSERT_TRUE(ClickOnceLaidOut(client, pModal, "lobbyBalanceWidgetPopupShowBalanceButton"));
-        ASSERT_TRUE(WaitUntil([&] { return VisibleOn(pModal, pszIndicator) != bIndicator; }))
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return VisibleOn(pModal, pszIndicator) != bIndicator; }))
             << "the click turned the balance's showing";
         EXPECT_TRUE(spPopup->GetVisible() && !spPopup->IsSliding() && spWidget->IsPopupOpen())
             << "the press inside did not start the popup's slide out";
 
         // A press outside the balance popup closes it: on the badge, whose click opens the badge's popup.
         ASSERT_TRUE(ClickOnceLaidOut(client, pModal, pszBadge));
-        EXPECT_TRUE(WaitUntil([&] {
+        EXPECT_TRUE(ClientRun::WaitUntil([&] {
             return !spPopup->GetVisible() && !spWidget->IsPopupOpen() && spSelector->IsPopupOpen() &&
                    !spSelector->IsSliding();
         })) << "the press closed the balance popup and the click opened the badge's popup";

@@ -50,27 +50,6 @@ std::string ReadText(const fs::path& path)
     return text.str();
 }
 
-std::shared_ptr<CTalvekLobby> FindLobby()
-{
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
-    libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
-    if (!pModules)
-        return nullptr;
-    for (int i = 0; i < 16; ++i) {
-        if (auto spLobby = std::dynamic_pointer_cast<CTalvekLobby>(pModules->GetGameModuleInstanceByIndex(i)))
-            return spLobby;
-    }
-    return nullptr;
-}
-
-libzarn::ZarneloWindow* NativeRootWindow()
-{
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
-    libzarn::CWindowsManager* pWindows = pBoss ? pBoss->GetWindowsManager() : nullptr;
-    auto* pRoot = pWindows ? dynamic_cast<libzarn::CWindow*>(pWindows->GetRootWindow()) : nullptr;
-    return pRoot ? pRoot->GetNativeWindow().get() : nullptr;
-}
-
 // The region of a frame as 8-bit RGBA rows.
 std::vector<uint8_t> RegionRgba(const standin::headless::Frame& frame, const libzarn::TRect<int>& region)
 {
@@ -98,6 +77,19 @@ std::shared_ptr<libzarn::IGameModule> CSandboxClientViewsRun::FindModule(
             return spModule;
     }
     return nullptr;
+}
+
+std::shared_ptr<CTalvekLobby> CSandboxClientViewsRun::FindLobby()
+{
+    return FindModuleOf<CTalvekLobby>();
+}
+
+libzarn::ZarneloWindow* CSandboxClientViewsRun::NativeRootWindow()
+{
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetExistingInstance();
+    libzarn::CWindowsManager* pWindows = pBoss ? pBoss->GetWindowsManager() : nullptr;
+    auto* pRoot = pWindows ? dynamic_cast<libzarn::CWindow*>(pWindows->GetRootWindow()) : nullptr;
+    return pRoot ? pRoot->GetNativeWindow().get() : nullptr;
 }
 
 CSandboxClientViewsRun::CSandboxClientViewsRun(size_t nUserIndex, const std::string& strName)
@@ -315,6 +307,24 @@ bool CSandboxClientViewsRun::ClickOn(libzarn::ZarneloWindow* pNative, libzarn::I
     standin::headless::InjectMouse(pNative, ui::EventType::LeftMouseDown, x, y);
     standin::headless::InjectMouse(pNative, ui::EventType::LeftMouseUp, x, y);
     return true;
+}
+
+bool CSandboxClientViewsRun::ClickUntil(const SClient& client, libzarn::IStage* pStage, const FnFind& fnFind,
+                                        const std::function<bool()>& fnDone)
+{
+    return WaitUntil([&] {
+        if (fnDone())
+            return true;
+        SettledBounds(client.pNative, pStage, fnFind);
+        return ClickOn(client.pNative, pStage, fnFind) && WaitUntil(fnDone, 5s);
+    });
+}
+
+bool CSandboxClientViewsRun::ClickOnce(const SClient& client, libzarn::IStage* pStage, const FnFind& fnFind,
+                                       const std::function<bool()>& fnDone)
+{
+    SettledBounds(client.pNative, pStage, fnFind);
+    return ClickOn(client.pNative, pStage, fnFind) && WaitUntil(fnDone);
 }
 
 std::optional<standin::headless::Frame> CSandboxClientViewsRun::FreshFrame(libzarn::ZarneloWindow* pNative)

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/app/IGameModule.h"
 #include "framework/base/TRect.h"
 #include "sandbox/support/CSandboxControl.h"
 #include "sandbox/support/CSandboxState.h"
@@ -24,7 +25,6 @@ class CTalvekLobby;
 
 namespace libzarn {
 class IDisplayObject;
-class IGameModule;
 class IStage;
 class ZarneloWindow;
 } // namespace libzarn
@@ -85,11 +85,32 @@ public:
     // The first game module the manager lists (modules being destroyed are no longer listed) that fnMatch takes.
     static std::shared_ptr<libzarn::IGameModule> FindModule(
         const std::function<bool(const std::shared_ptr<libzarn::IGameModule>&)>& fnMatch);
+    // The first of them of that kind that fnMatch takes (the first of that kind without it).
+    template <typename T>
+    static std::shared_ptr<T> FindModuleOf(const std::function<bool(T&)>& fnMatch = {})
+    {
+        const auto fnOfKind = [&fnMatch](const std::shared_ptr<libzarn::IGameModule>& spModule) {
+            T* pModule = dynamic_cast<T*>(spModule.get());
+            return pModule && (!fnMatch || fnMatch(*pModule));
+        };
+        return std::dynamic_pointer_cast<T>(FindModule(fnOfKind));
+    }
+    // The lobby module among them, and the native window of the windows manager's root window; each null while the
+    // framework has none (neither makes the framework's instance).
+    static std::shared_ptr<CTalvekLobby> FindLobby();
+    static libzarn::ZarneloWindow* NativeRootWindow();
     // Taken under the stage's lock; empty when the object is not there.
     static libzarn::TRect<int> BoundsOf(libzarn::IStage* pStage, const FnFind& fnFind);
     static bool IsEmpty(const libzarn::TRect<int>& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
     // A left click in the middle of the object, as the mouse gives it; false when it is not on the stage.
     static bool ClickOn(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage, const FnFind& fnFind);
+    // The object clicked, once its bounds settle, until fnDone holds (a click a page takes while it still lays out is
+    // given again; each click is given 5 s to take); true once it does.
+    static bool ClickUntil(const SClient& client, libzarn::IStage* pStage, const FnFind& fnFind,
+                           const std::function<bool()>& fnDone);
+    // One click on the object once its bounds settle (a Play clicked twice would play twice), then fnDone awaited.
+    static bool ClickOnce(const SClient& client, libzarn::IStage* pStage, const FnFind& fnFind,
+                          const std::function<bool()>& fnDone);
     // Whether the frame's pixel at the point is the colour (0xRRGGBB), within 6 per channel; false outside it.
     static bool IsColourAt(const standin::headless::Frame& frame, int nX, int nY, uint32_t uRgb);
     // A frame the window presented after this call and begun after it.

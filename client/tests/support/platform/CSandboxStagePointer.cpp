@@ -29,14 +29,15 @@ std::string TextOfObject(libzarn::IDisplayObject* pObject)
     return pField ? std::string(pField->GetText().c_str()) : std::string();
 }
 
-Pointer::Object FindByText(const Pointer::Object& spRoot, const std::string& strText)
+// The first object below spRoot whose text (an edit box's too) reads strText.
+Pointer::Object FindByAnyText(const Pointer::Object& spRoot, const std::string& strText)
 {
     if (!spRoot)
         return nullptr;
     if (TextOfObject(spRoot.get()) == strText)
         return spRoot;
     for (int i = 0; i < spRoot->GetChildrenCount(); ++i) {
-        if (Pointer::Object spFound = FindByText(spRoot->GetChildAt(i), strText))
+        if (Pointer::Object spFound = FindByAnyText(spRoot->GetChildAt(i), strText))
             return spFound;
     }
     return nullptr;
@@ -52,6 +53,33 @@ void CollectShownTexts(libzarn::IDisplayObject* pObject, std::vector<std::string
         CollectShownTexts(pObject->GetChildAt(i).get(), vecOut);
 }
 
+// An object's bounds on its laid-out stage with the stage's size and viewport, which map stage points to the window's.
+struct SLaidOut {
+    libzarn::TRect<int> rect;
+    libzarn::TSize<int> size;
+    libzarn::TRect<int> viewport;
+    int X(int n) const { return viewport.left + n * (viewport.right - viewport.left) / size.width; }
+    int Y(int n) const { return viewport.top + n * (viewport.bottom - viewport.top) / size.height; }
+};
+
+// Read under the stage's lock; empty while the object itself is hidden (whatever its parents), has no area, or the
+// stage waits for its layout.
+std::optional<SLaidOut> LaidOutOwnVisible(libzarn::IStage* pStage, const Pointer::FnFind& fnFind)
+{
+    SLaidOut laidOut;
+    pStage->Lock();
+    const Pointer::Object spObject = fnFind(pStage);
+    if (spObject && spObject->GetVisible())
+        spObject->GetBounds(pStage, laidOut.rect);
+    laidOut.size = pStage->GetSize();
+    laidOut.viewport = pStage->GetViewport();
+    const bool bLaidOut = !pStage->IsLayoutRequested();
+    pStage->Unlock();
+    if (!bLaidOut || ClientRun::IsEmpty(laidOut.rect) || laidOut.size.width <= 0 || laidOut.size.height <= 0)
+        return std::nullopt;
+    return laidOut;
+}
+
 } // namespace
 
 Pointer::FnFind Pointer::ById(const std::string& strId)
@@ -60,6 +88,28 @@ Pointer::FnFind Pointer::ById(const std::string& strId)
 }
 
 Pointer::FnFind Pointer::TextIn(const std::string& strId, const std::string& strText)
+{
+    return [strId, strText](libzarn::IStage* pStage) {
+        return FindByAnyText(pStage->GetDisplayObjectPtr(strId), strText);
+    };
+}
+
+Pointer::Object Pointer::FindByText(const Object& spRoot, const std::string& strText)
+{
+    if (!spRoot)
+        return nullptr;
+    auto* pField =
+        static_cast<libzarn::ITextField*>(spRoot->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD));
+    if (pField && std::string(pField->GetText().c_str()) == strText)
+        return spRoot;
+    for (int i = 0; i < spRoot->GetChildrenCount(); ++i) {
+        if (Object spFound = FindByText(spRoot->GetChildAt(i), strText))
+            return spFound;
+    }
+    return nullptr;
+}
+
+Pointer::FnFind Pointer::TextFieldIn(const std::string& strId, const std::string& strText)
 {
     return [strId, strText](libzarn::IStage* pStage) {
         return FindByText(pStage->GetDisplayObjectPtr(strId), strText);
@@ -128,6 +178,41 @@ std::optional<libzarn::TRect<int>> Pointer::SettledRect(libzarn::IStage* pStage,
         return nSame >= 2;
     }, 20s);
     return bSettled ? last : seen;
+}
+
+void Pointer::ClickAt(libzarn::ZarneloWindow* pNative, int x, int y)
+{
+    standin::headless::InjectMouse(pNative, ui::EventType::MouseMoved, x, y);
+    standin::headless::InjectMouse(pNative, ui::EventType::LeftMouseDown, x, y);
+    standin::headless::InjectMouse(pNative, ui::EventType::LeftMouseUp, x, y);
+}
+
+bool Pointer::ClickMiddle(libzarn::ZarneloWindow* pNative, const libzarn::TRect<int>& rect)
+{
+    if (ClientRun::IsEmpty(rect))
+        return false;
+    ClickAt(pNative, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    return true;
+}
+
+bool Pointer::ClickMapped(libzarn::IStage* pStage, const FnFind& fnFind)
+{
+    libzarn::ZarneloWindow* pNative = NativeWindowOf(pStage);
+    const std::optional<SLaidOut> laidOut = pNative ? LaidOutOwnVisible(pStage, fnFind) : std::nullopt;
+    if (!laidOut)
+        return false;
+    ClickAt(pNative, laidOut->X((laidOut->rect.left + laidOut->rect.right) / 2),
+            laidOut->Y((laidOut->rect.top + laidOut->rect.bottom) / 2));
+    return true;
+}
+
+std::optional<libzarn::TRect<int>> Pointer::OwnVisibleWindowRect(libzarn::IStage* pStage, const FnFind& fnFind)
+{
+    const std::optional<SLaidOut> laidOut = LaidOutOwnVisible(pStage, fnFind);
+    if (!laidOut)
+        return std::nullopt;
+    return libzarn::TRect<int>(laidOut->X(laidOut->rect.left), laidOut->Y(laidOut->rect.top),
+                               laidOut->X(laidOut->rect.right), laidOut->Y(laidOut->rect.bottom));
 }
 
 bool Pointer::ClickOn(libzarn::IStage* pStage, const FnFind& fnFind, int nTimes)

@@ -25,6 +25,11 @@ public:
     using FnFind = CSandboxClientViewsRun::FnFind;
 
     static FnFind ById(const std::string& strId);
+    // The first object below spRoot, depth first, whose text field (its own or a button's label) reads strText;
+    // called under the stage's lock.
+    static Object FindByText(const Object& spRoot, const std::string& strText);
+    // That object below the stage's object strId.
+    static FnFind TextFieldIn(const std::string& strId, const std::string& strText);
     // The first text below the stage's object strId that reads strText.
     static FnFind TextIn(const std::string& strId, const std::string& strText);
     // The child of that index of the object fnParent finds.
@@ -43,8 +48,17 @@ public:
     // that moves every frame) the stage waits for its layout.
     static std::optional<libzarn::TRect<int>> WindowRect(libzarn::IStage* pStage, const FnFind& fnFind,
                                                          bool bAnyLayout = false);
+    // The same, for an object shown while it is visible itself whatever its parents.
+    static std::optional<libzarn::TRect<int>> OwnVisibleWindowRect(libzarn::IStage* pStage, const FnFind& fnFind);
     // The rectangle once it stays the same over a few looks a frame apart.
     static std::optional<libzarn::TRect<int>> SettledRect(libzarn::IStage* pStage, const FnFind& fnFind);
+    // A left click at a point of the window as the mouse gives it: moved there, pressed, released.
+    static void ClickAt(libzarn::ZarneloWindow* pNative, int x, int y);
+    // A left click in the middle of a rectangle of the window's pixels; false, with none, when it is empty.
+    static bool ClickMiddle(libzarn::ZarneloWindow* pNative, const libzarn::TRect<int>& rect);
+    // A left click at the window point that the middle of the object maps to through the stage's viewport; false,
+    // with none, while the object itself is hidden (whatever its parents) or the stage waits for its layout.
+    static bool ClickMapped(libzarn::IStage* pStage, const FnFind& fnFind);
     // nTimes left clicks at the object's middle given to the window at once; false, with none, while not shown.
     static bool ClickOn(libzarn::IStage* pStage, const FnFind& fnFind, int nTimes = 1);
     // The pointer moved to the settled object's middle and pressed there: where, or empty while it is not shown.

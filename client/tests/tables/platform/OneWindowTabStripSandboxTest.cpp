@@ -14,6 +14,7 @@
 #include "client/tables/CTalvekAppOneWindowModeManager.h"
 #include "client/tables/CTalvekOneWindowModeSlot.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
+#include "client/tests/support/platform/StageObjectReads.h"
 #include "client/tests/tables/platform/support/COneWindowModeScope.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/stage/CStage.h"
@@ -32,17 +33,7 @@ constexpr const char* STRIP = "ktvPokerAdvTablesTabControl";
 
 std::string Tab(int n) { return std::string(STRIP) + "Item" + std::to_string(n); }
 
-// Visible with every parent up to the stage.
-bool ShownOnStage(libzarn::IStage* pStage, const std::string& strId)
-{
-    pStage->Lock();
-    const ClientRun::Object spObject = pStage->GetDisplayObjectPtr(strId);
-    bool bShown = spObject != nullptr;
-    for (libzarn::IDisplayObject* pObject = spObject.get(); bShown && pObject; pObject = pObject->GetParent())
-        bShown = pObject->GetVisible();
-    pStage->Unlock();
-    return bShown;
-}
+using ktvclienttest::ShownOnStage;
 
 std::string ActiveInstance(const CTalvekAppOneWindowModeManager& manager)
 {

@@ -16,8 +16,6 @@
 
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
 #include "client/tests/support/platform/StageObjectReads.h"
-#include "framework/app/CBoss.h"
-#include "framework/app/CGameModulesManager.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "framework/platform/osx/CWindow.h"
@@ -44,18 +42,10 @@ constexpr const char* RUNNING_OUT_PUSH =
 
 std::shared_ptr<ktvpokerlib::CKtvPokerTableBase> FindTable()
 {
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetExistingInstance();
-    libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
-    for (int i = 0; pModules && i < 16; ++i) {
-        auto spTable =
-            std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerTableBase>(pModules->GetGameModuleInstanceByIndex(i));
-        if (!spTable)
-            continue;
-        const ktvpokerlib::CKtvPokerTableBase::SHeldView view = spTable->GetHeldView();
-        if (view.params.m_nCashGameId == GAME && view.pLayoutStage && view.pModalStage)
-            return spTable;
-    }
-    return nullptr;
+    return ClientRun::FindModuleOf<ktvpokerlib::CKtvPokerTableBase>([](ktvpokerlib::CKtvPokerTableBase& table) {
+        const ktvpokerlib::CKtvPokerTableBase::SHeldView view = table.GetHeldView();
+        return view.params.m_nCashGameId == GAME && view.pLayoutStage && view.pModalStage;
+    });
 }
 
 libzarn::ZarneloWindow* NativeWindowOf(libzarn::IStage* pStage)

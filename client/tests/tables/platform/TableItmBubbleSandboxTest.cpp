@@ -13,8 +13,6 @@
 
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
 #include "client/tests/support/platform/CSandboxLobbyPlayer.h"
-#include "framework/app/CBoss.h"
-#include "framework/app/CGameModulesManager.h"
 #include "framework/stage/IStage.h"
 #include "pokerlib/connection/PokerApiRequests.h"
 #include "pokerlib/displayobject/platform/CSpineAnimation.h"
@@ -70,16 +68,9 @@ std::string Script(const std::string& strOwner, const std::string& strJid)
 // The tournament's table, once its layout stage is in a window.
 Table TournamentTable()
 {
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetExistingInstance();
-    libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
-    for (int i = 0; pModules && i < 16; ++i) {
-        auto spTable =
-            std::dynamic_pointer_cast<ktvpokerlib::CMttPokerTableLibBase>(pModules->GetGameModuleInstanceByIndex(i));
-        if (spTable && spTable->GetHeldView().params.m_uTournamentId == TOURNAMENT &&
-            spTable->GetHeldView().pLayoutStage)
-            return spTable;
-    }
-    return nullptr;
+    return ClientRun::FindModuleOf<ktvpokerlib::CMttPokerTableLibBase>([](ktvpokerlib::CMttPokerTableLibBase& table) {
+        return table.GetHeldView().params.m_uTournamentId == TOURNAMENT && table.GetHeldView().pLayoutStage;
+    });
 }
 
 // What a skeleton of the layout shows, read under its stage's lock.

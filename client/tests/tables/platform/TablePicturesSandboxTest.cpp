@@ -35,11 +35,11 @@
 #include "client/platform/CTerminationSignals.h"
 #include "client/startup/CTalvekModuleFactories.h"
 #include "client/tests/support/CAppRunScope.h"
+#include "client/tests/support/platform/CSandboxClientViewsRun.h"
+#include "client/tests/support/platform/CSandboxStagePointer.h"
 #include "client/tests/support/CSandboxBundleCdn.h"
 #include "framework/app/CBoss.h"
-#include "framework/app/CGameModulesManager.h"
 #include "framework/assets/CAssetsManager.h"
-#include "framework/platform/osx/CWindow.h"
 #include "framework/platform/osx/ZarneloWindow.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/text/ITextField.h"
@@ -64,6 +64,8 @@ namespace tablepicturestest {
 namespace {
 
 namespace fs = std::filesystem;
+using ClientRun = ktvclienttest::CSandboxClientViewsRun;
+using Pointer = ktvclienttest::CSandboxStagePointer;
 
 // Player 17: no other test logs this player in (client/tests/support/README.md).
 constexpr size_t USER = 16;
@@ -92,25 +94,6 @@ std::string ReadFile(const fs::path& path)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-std::shared_ptr<CTalvekLobby> FindLobby()
-{
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
-    libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
-    if (!pModules)
-        return nullptr;
-    for (int i = 0; i < 16; ++i) {
-        if (auto spLobby = std::dynamic_pointer_cast<CTalvekLobby>(pModules->GetGameModuleInstanceByIndex(i)))
-            return spLobby;
-    }
-    return nullptr;
-}
-
-libzarn::ZarneloWindow* NativeWindowOf(libzarn::IStage* pStage)
-{
-    auto* pWindow = pStage ? dynamic_cast<libzarn::CWindow*>(pStage->GetWindowDevice()) : nullptr;
-    return pWindow ? pWindow->GetNativeWindow().get() : nullptr;
 }
 
 ktvpokerlib::CKtvPokerTablesManager* TablesManager()
@@ -233,32 +216,6 @@ bool HandNumberShown(libzarn::IStage* pStage)
     const bool bShown = pField && spText->GetVisible() && !std::string(pField->GetText()).empty();
     pStage->Unlock();
     return bShown;
-}
-
-// A left click in the middle of the object as the mouse gives it to the stage's window; false while the object is
-// hidden or not laid out.
-bool ClickOn(libzarn::IStage* pStage, const std::function<std::shared_ptr<libzarn::IDisplayObject>()>& fnFind)
-{
-    libzarn::ZarneloWindow* pNative = NativeWindowOf(pStage);
-    if (!pNative)
-        return false;
-    pStage->Lock();
-    std::shared_ptr<libzarn::IDisplayObject> spObject = fnFind();
-    libzarn::TRect<int> rect;
-    if (spObject && spObject->GetVisible())
-        spObject->GetBounds(pStage, rect);
-    const libzarn::TSize<int> size = pStage->GetSize();
-    const libzarn::TRect<int> viewport = pStage->GetViewport();
-    const bool bLaidOut = !pStage->IsLayoutRequested();
-    pStage->Unlock();
-    if (!bLaidOut || rect.right <= rect.left || rect.bottom <= rect.top || size.width <= 0 || size.height <= 0)
-        return false;
-    const int x = viewport.left + (rect.left + rect.right) / 2 * (viewport.right - viewport.left) / size.width;
-    const int y = viewport.top + (rect.top + rect.bottom) / 2 * (viewport.bottom - viewport.top) / size.height;
-    standin::headless::InjectMouse(pNative, standin::ui::EventType::MouseMoved, x, y);
-    standin::headless::InjectMouse(pNative, standin::ui::EventType::LeftMouseDown, x, y);
-    standin::headless::InjectMouse(pNative, standin::ui::EventType::LeftMouseUp, x, y);
-    return true;
 }
 
 // The message box's first button (its "Yes"), as the box lays out its panel's button row.
@@ -395,9 +352,9 @@ protected:
             const bool bStarted = WaitUntil([&] {
                 std::lock_guard<std::mutex> lock(mutex);
                 if (!bLobby && !bDone && bPassed) {
-                    std::shared_ptr<CTalvekLobby> spLobby = FindLobby();
-                    bLobby =
-                        spLobby && spLobby->GetModalStage() && NativeWindowOf(spLobby->GetValidGameModuleMainStage());
+                    std::shared_ptr<CTalvekLobby> spLobby = ClientRun::FindLobby();
+                    bLobby = spLobby && spLobby->GetModalStage() &&
+                             Pointer::NativeWindowOf(spLobby->GetValidGameModuleMainStage());
                 }
                 return bLobby;
             }, 90s);
@@ -441,14 +398,14 @@ protected:
         std::shared_ptr<ktvpokerlib::CKtvPokerTableBase> spTable;
         EXPECT_TRUE(WaitUntil([&] {
             spTable = OpenedTable(tables);
-            return spTable && NativeWindowOf(spTable->GetLayoutStage());
+            return spTable && Pointer::NativeWindowOf(spTable->GetLayoutStage());
         })) << "the table's window";
         if (!spTable)
             return std::nullopt;
         EXPECT_TRUE(WaitUntil([&] { return GameShown(spTable->GetValidGameModuleMainStage()); })) << "the felt shows";
         EXPECT_TRUE(WaitUntil([&] { return HandNumberShown(spTable->GetLayoutStage()); })) << "the hand is shown";
         EXPECT_TRUE(WaitUntil(fnReady));
-        return SettledFrame(NativeWindowOf(spTable->GetLayoutStage()));
+        return SettledFrame(Pointer::NativeWindowOf(spTable->GetLayoutStage()));
     }
 
     ktvsandbox::CSandboxState m_state = ktvsandbox::CSandboxState::Load();
@@ -569,7 +526,7 @@ TEST_F(TablePicturesSandbox, ALogoutWithTheTableOpenLeavesTheTextureServicesRunn
         ASSERT_NE(pTextures, nullptr);
         ASSERT_TRUE(DealtTableFrame(tables, [&] { return pTextures->RequestAvatar(AVATARS[0], nullptr) != nullptr; }))
             << "the table shows its pictures";
-        std::shared_ptr<CTalvekLobby> spLobby = FindLobby();
+        std::shared_ptr<CTalvekLobby> spLobby = ClientRun::FindLobby();
         ASSERT_NE(spLobby, nullptr);
         libzarn::IStage* pModal = spLobby->GetModalStage();
         // The main menu's "Log out" row asks the lobby the way this does: a message of one of its objects.
@@ -585,7 +542,7 @@ TEST_F(TablePicturesSandbox, ALogoutWithTheTableOpenLeavesTheTextureServicesRunn
             spLobby->GetView(talveklobby::APP_FULL_SCREEN_MSG_BOX));
         ASSERT_NE(spBox, nullptr);
         ASSERT_TRUE(WaitUntil([&] { return spBox->IsShown(); })) << "the logout question";
-        ASSERT_TRUE(WaitUntil([&] { return ClickOn(pModal, [&] { return BoxYesButton(pModal); }); }))
+        ASSERT_TRUE(WaitUntil([&] { return Pointer::ClickMapped(pModal, BoxYesButton); }))
             << "the logout question's Yes";
         EXPECT_TRUE(WaitUntil([&] { return !spLobby->IsLoggedIn() && !OpenedTable(tables); }))
             << "logged out (logged in " << spLobby->IsLoggedIn() << ", a table open " << (OpenedTable(tables) != nullptr)

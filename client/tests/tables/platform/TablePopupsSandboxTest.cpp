@@ -37,12 +37,10 @@
 #include "client/platform/CTerminationSignals.h"
 #include "client/startup/CTalvekModuleFactories.h"
 #include "client/tests/support/CAppRunScope.h"
+#include "client/tests/support/platform/CSandboxClientViewsRun.h"
+#include "client/tests/support/platform/CSandboxStagePointer.h"
 #include "framework/app/CBoss.h"
-#include "framework/app/CGameModulesManager.h"
 #include "framework/displayobj/IDisplayObject.h"
-#include "framework/displayobj/text/IEditBox.h"
-#include "framework/displayobj/text/ITextField.h"
-#include "framework/platform/osx/CWindow.h"
 #include "framework/platform/osx/ZarneloWindow.h"
 #include "framework/stage/CStage.h"
 #include "framework/stage/IStage.h"
@@ -60,7 +58,8 @@ namespace tablepopupstest {
 namespace {
 
 namespace fs = std::filesystem;
-namespace ui = standin::ui;
+using ClientRun = ktvclienttest::CSandboxClientViewsRun;
+using Pointer = ktvclienttest::CSandboxStagePointer;
 
 // player11 to player14: no other test logs these players in; each suite has its own, as the suites run at the same
 // time.
@@ -76,20 +75,6 @@ constexpr int LOYALTY_GAME = 7964;
 constexpr long long LEAST_BUY_IN = 2000;
 constexpr long long MOST_BUY_IN = 10000;
 
-// Asks fnDone once per round and answers its last answer: some ask by acting (a click given until one is taken), so
-// an extra call would act once more.
-bool WaitUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds timeout = 60s)
-{
-    const auto tpEnd = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        if (fnDone())
-            return true;
-        if (std::chrono::steady_clock::now() >= tpEnd)
-            return false;
-        std::this_thread::sleep_for(10ms);
-    }
-}
-
 std::string ReadFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -98,35 +83,14 @@ std::string ReadFile(const fs::path& path)
     return text.str();
 }
 
-std::shared_ptr<CTalvekLobby> FindLobby()
-{
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetExistingInstance();
-    libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
-    if (!pModules)
-        return nullptr;
-    for (int i = 0; i < 16; ++i) {
-        if (auto spLobby = std::dynamic_pointer_cast<CTalvekLobby>(pModules->GetGameModuleInstanceByIndex(i)))
-            return spLobby;
-    }
-    return nullptr;
-}
-
 // The open table of the cash game, once its layout and modal stages are there. The table's message thread sets its
 // parameters and stages: they are read here through its held view only.
 std::shared_ptr<ktvpokerlib::CKtvPokerTableBase> FindCashTable(int nGame)
 {
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetExistingInstance();
-    libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
-    for (int i = 0; pModules && i < 16; ++i) {
-        auto spTable =
-            std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerTableBase>(pModules->GetGameModuleInstanceByIndex(i));
-        if (!spTable)
-            continue;
-        const ktvpokerlib::CKtvPokerTableBase::SHeldView view = spTable->GetHeldView();
-        if (view.params.m_nCashGameId == nGame && view.pLayoutStage && view.pModalStage)
-            return spTable;
-    }
-    return nullptr;
+    return ClientRun::FindModuleOf<ktvpokerlib::CKtvPokerTableBase>([nGame](ktvpokerlib::CKtvPokerTableBase& table) {
+        const ktvpokerlib::CKtvPokerTableBase::SHeldView view = table.GetHeldView();
+        return view.params.m_nCashGameId == nGame && view.pLayoutStage && view.pModalStage;
+    });
 }
 
 libzarn::IStage* ModalStageOf(const std::shared_ptr<ktvpokerlib::CKtvPokerTableBase>& spTable)
@@ -139,96 +103,22 @@ libzarn::IStage* LayoutStageOf(const std::shared_ptr<ktvpokerlib::CKtvPokerTable
     return spTable->GetHeldView().pLayoutStage;
 }
 
-libzarn::ZarneloWindow* NativeWindowOf(libzarn::IStage* pStage)
-{
-    auto* pWindow = pStage ? dynamic_cast<libzarn::CWindow*>(pStage->GetWindowDevice()) : nullptr;
-    return pWindow ? pWindow->GetNativeWindow().get() : nullptr;
-}
-
-using Object = std::shared_ptr<libzarn::IDisplayObject>;
+using Object = ClientRun::Object;
 // Finds an object of the stage; called under the stage's lock.
-using FnFind = std::function<Object(libzarn::IStage*)>;
-
-FnFind ById(const std::string& strId)
-{
-    return [strId](libzarn::IStage* pStage) { return pStage->GetDisplayObjectPtr(strId); };
-}
-
-std::string TextOf(libzarn::IDisplayObject* pObject)
-{
-    auto* pBox = pObject ? dynamic_cast<libzarn::IEditBox*>(pObject) : nullptr;
-    auto* pField = pObject && !pBox ? static_cast<libzarn::ITextField*>(
-                                          pObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
-                                    : nullptr;
-    if (pBox)
-        return pBox->GetText().c_str();
-    return pField ? std::string(pField->GetText().c_str()) : std::string();
-}
-
-// The first text field below spRoot (depth first) that reads strText.
-Object FindByText(const Object& spRoot, const std::string& strText)
-{
-    if (!spRoot)
-        return nullptr;
-    if (spRoot->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD) && TextOf(spRoot.get()) == strText)
-        return spRoot;
-    for (int i = 0; i < spRoot->GetChildrenCount(); ++i) {
-        if (Object spFound = FindByText(spRoot->GetChildAt(i), strText))
-            return spFound;
-    }
-    return nullptr;
-}
-
-// A text that reads strText below the object of the stage named strId.
-FnFind TextIn(const std::string& strId, const std::string& strText)
-{
-    return [strId, strText](libzarn::IStage* pStage) {
-        return FindByText(pStage->GetDisplayObjectPtr(strId), strText);
-    };
-}
-
-// An object's rectangle in the window's pixels (stage coordinates through the stage's viewport); empty while the
-// object is hidden or the stage not laid out.
-std::optional<libzarn::TRect<int>> WindowRect(libzarn::IStage* pStage, const FnFind& fnFind)
-{
-    pStage->Lock();
-    const Object spObject = fnFind(pStage);
-    libzarn::TRect<int> rect;
-    if (spObject && spObject->GetVisible())
-        spObject->GetBounds(pStage, rect);
-    const libzarn::TSize<int> size = pStage->GetSize();
-    const libzarn::TRect<int> viewport = pStage->GetViewport();
-    const bool bLaidOut = !pStage->IsLayoutRequested();
-    pStage->Unlock();
-    if (!bLaidOut || rect.right <= rect.left || rect.bottom <= rect.top || size.width <= 0 || size.height <= 0)
-        return std::nullopt;
-    const auto x = [&](int n) { return viewport.left + n * (viewport.right - viewport.left) / size.width; };
-    const auto y = [&](int n) { return viewport.top + n * (viewport.bottom - viewport.top) / size.height; };
-    return libzarn::TRect<int>(x(rect.left), y(rect.top), x(rect.right), y(rect.bottom));
-}
-
-void ClickAt(libzarn::ZarneloWindow* pNative, int x, int y)
-{
-    standin::headless::InjectMouse(pNative, ui::EventType::MouseMoved, x, y);
-    standin::headless::InjectMouse(pNative, ui::EventType::LeftMouseDown, x, y);
-    standin::headless::InjectMouse(pNative, ui::EventType::LeftMouseUp, x, y);
-}
+using FnFind = ClientRun::FnFind;
 
 // A left click in the middle of the object as the mouse gives it to the stage's window; false (and no click) while
 // the object is hidden or the stage waits for a layout.
 bool ClickOn(libzarn::IStage* pStage, const FnFind& fnFind)
 {
-    libzarn::ZarneloWindow* pNative = NativeWindowOf(pStage);
-    const auto rect = WindowRect(pStage, fnFind);
-    if (!pNative || !rect)
-        return false;
-    ClickAt(pNative, (rect->left + rect->right) / 2, (rect->top + rect->bottom) / 2);
-    return true;
+    libzarn::ZarneloWindow* pNative = Pointer::NativeWindowOf(pStage);
+    const auto rect = Pointer::OwnVisibleWindowRect(pStage, fnFind);
+    return pNative && rect && Pointer::ClickMiddle(pNative, *rect);
 }
 
 bool ClickOn(libzarn::IStage* pStage, const std::string& strId)
 {
-    return ClickOn(pStage, ById(strId));
+    return ClickOn(pStage, Pointer::ById(strId));
 }
 
 bool Shown(libzarn::IStage* pStage, const std::string& strId)
@@ -238,15 +128,6 @@ bool Shown(libzarn::IStage* pStage, const std::string& strId)
     const bool bShown = spObject && spObject->GetVisible();
     pStage->Unlock();
     return bShown;
-}
-
-// The text an object of the stage shows: a text field's or an edit box's.
-std::string TextOf(libzarn::IStage* pStage, const std::string& strId)
-{
-    pStage->Lock();
-    const std::string strText = TextOf(pStage->GetDisplayObjectPtr(strId).get());
-    pStage->Unlock();
-    return strText;
 }
 
 // A frame the window presented after this call and begun after it: three presents later, as the shown frame may
@@ -294,9 +175,9 @@ void CheckReferenceFrame(libzarn::IStage* pStage, const std::string& strId, cons
     }
     std::string strDifference = "no frame";
     std::vector<uint8_t> vecPrevious;
-    WaitUntil([&] {
-        const auto rect = WindowRect(pStage, ById(strId));
-        const auto frame = rect ? FreshFrame(NativeWindowOf(pStage)) : std::nullopt;
+    ClientRun::WaitUntil([&] {
+        const auto rect = Pointer::OwnVisibleWindowRect(pStage, Pointer::ById(strId));
+        const auto frame = rect ? FreshFrame(Pointer::NativeWindowOf(pStage)) : std::nullopt;
         if (!frame)
             return false;
         const int w = rect->right - rect->left, h = rect->bottom - rect->top;
@@ -422,13 +303,13 @@ protected:
         std::atomic<bool> bPassed{false};
         standin::headless::SetPassHook([&bPassed] { bPassed = true; });
         const auto fnPublish = [&] {
-            std::shared_ptr<CTalvekLobby> spLobby = FindLobby();
+            std::shared_ptr<CTalvekLobby> spLobby = ClientRun::FindLobby();
             if (spLobby && spLobby->GetModalStage())
                 published = SClient{spLobby};
         };
         std::thread driver([&] {
             std::optional<SClient> client;
-            WaitUntil([&] {
+            ClientRun::WaitUntil([&] {
                 std::lock_guard<std::mutex> lock(mutex);
                 if (!published && !bDone && bPassed)
                     fnPublish();
@@ -466,22 +347,25 @@ protected:
     // The table the link opened, once the engine offers the hero its first buy-in.
     std::shared_ptr<ktvpokerlib::CKtvPokerTableBase> TableAtBuyIn(const SClient& client)
     {
-        if (!WaitUntil([&] { return client.spLobby->IsLoggedIn() && client.spLobby->IsReadyReported(); }, 90s))
+        if (!ClientRun::WaitUntil(
+                [&] { return client.spLobby->IsLoggedIn() && client.spLobby->IsReadyReported(); }, 90s))
             return nullptr;
         const ktvsandbox::SSandboxTableState state = m_control.TableState(m_strTable, "buyin", 60s);
         if (state.waiting != "buyin")
             return nullptr;
         std::shared_ptr<ktvpokerlib::CKtvPokerTableBase> spTable;
-        WaitUntil([&] { return (spTable = FindCashTable(Game())) && NativeWindowOf(ModalStageOf(spTable)); });
+        ClientRun::WaitUntil(
+            [&] { return (spTable = FindCashTable(Game())) && Pointer::NativeWindowOf(ModalStageOf(spTable)); });
         return spTable;
     }
     // The first buy-in at its least, once the popup shows it; true once the table has taken it and the popup is gone.
     bool BuyInAtTheLeast(libzarn::IStage* pModal)
     {
-        if (!WaitUntil([&] { return !TextOf(pModal, "cashGameBuyInPopupTextMinBuyInValue").empty(); }) ||
-            !WaitUntil([&] { return ClickOn(pModal, "cashGameBuyInPopupButtonBuyIn"); }, 10s))
+        if (!ClientRun::WaitUntil(
+                [&] { return !Pointer::TextOf(pModal, "cashGameBuyInPopupTextMinBuyInValue").empty(); }) ||
+            !ClientRun::WaitUntil([&] { return ClickOn(pModal, "cashGameBuyInPopupButtonBuyIn"); }, 10s))
             return false;
-        return WaitUntil([&] { return !Shown(pModal, "cashGameBuyInPopup"); }, 30s) &&
+        return ClientRun::WaitUntil([&] { return !Shown(pModal, "cashGameBuyInPopup"); }, 30s) &&
                m_control.TableState(m_strTable, "pause:deal", 60s).waiting == "pause:deal";
     }
     // The player's buy-in requests to the table since the test began.
@@ -506,29 +390,30 @@ TEST_F(TablePopups, TheFirstBuyInShowsThePopupWhoseMostIsSentOnceAndThePopupClos
         const std::shared_ptr<ktvpokerlib::CKtvPokerTableBase> spTable = TableAtBuyIn(client);
         ASSERT_NE(spTable, nullptr) << "the link opens the table and the engine offers the buy-in";
         libzarn::IStage* pModal = ModalStageOf(spTable);
-        ASSERT_TRUE(WaitUntil([&] {
-            return Shown(pModal, "cashGameBuyInPopup") && !TextOf(pModal, "cashGameBuyInPopupTextMaxBuyInValue").empty();
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            return Shown(pModal, "cashGameBuyInPopup") &&
+                   !Pointer::TextOf(pModal, "cashGameBuyInPopupTextMaxBuyInValue").empty();
         })) << "the offer shows the buy-in popup with its limits";
         ASSERT_NO_FATAL_FAILURE(CheckReferenceFrame(pModal, "cashGameBuyInPopupContainer", "cash-buy-in-popup-first"));
 
         // The most: the slider and the amount go to the table's most, which is what the buy-in sends.
-        const std::string strLeast = TextOf(pModal, "cashGameBuyInPopupInputValue");
-        ASSERT_TRUE(WaitUntil([&] { return ClickOn(pModal, "cashGameBuyInPopupMaxBuyInContainer"); }, 10s));
+        const std::string strLeast = Pointer::TextOf(pModal, "cashGameBuyInPopupInputValue");
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ClickOn(pModal, "cashGameBuyInPopupMaxBuyInContainer"); }, 10s));
         std::string strShown;
-        EXPECT_TRUE(WaitUntil([&] {
-            strShown = TextOf(pModal, "cashGameBuyInPopupInputValue");
+        EXPECT_TRUE(ClientRun::WaitUntil([&] {
+            strShown = Pointer::TextOf(pModal, "cashGameBuyInPopupInputValue");
             return strShown != strLeast && !strShown.empty();
         })) << "the amount moves from " << strLeast;
         EXPECT_NE(strShown.find("100"), std::string::npos) << strShown;
         EXPECT_TRUE(BuyIns().empty()) << "nothing is sent before the button";
-        ASSERT_TRUE(WaitUntil([&] { return ClickOn(pModal, "cashGameBuyInPopupButtonBuyIn"); }, 10s));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ClickOn(pModal, "cashGameBuyInPopupButtonBuyIn"); }, 10s));
 
         const auto vecBuyIns = m_control.GameRequests(
             {{"from", m_user.jid}, {"action", "onestep"}, {"after", std::to_string(m_nAfter)}}, 1, 30s);
         ASSERT_EQ(vecBuyIns.size(), 1u);
         EXPECT_NE(vecBuyIns[0].body.find("\"amount\":" + std::to_string(MOST_BUY_IN)), std::string::npos)
             << vecBuyIns[0].body;
-        EXPECT_TRUE(WaitUntil([&] { return !Shown(pModal, "cashGameBuyInPopup"); }, 30s))
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return !Shown(pModal, "cashGameBuyInPopup"); }, 30s))
             << "the table's answer closes the popup";
         const ktvsandbox::SSandboxTableState state = m_control.TableState(m_strTable, "pause:deal", 60s);
         EXPECT_EQ(state.waiting, "pause:deal") << "the hero is dealt in with the stack bought: " << state.json;
@@ -559,14 +444,15 @@ TEST_F(TableLowStackPopup, TheLowStackWarningOffersTheTopUpWhichTheCloseButtonDe
         const std::string strInstance = spTable->GetHeldView().params.m_strInstance.c_str();
         m_control.PushMessage(vecRequests.back().from, "t" + std::to_string(Game()) + "@game.localhost/1",
                               R"({"tags":["lowstack"],"payLoad":{"instance":)" + Quote(strInstance) + "}}");
-        ASSERT_TRUE(WaitUntil([&] {
-            return Shown(pModal, "cashGameBuyInPopup") && TextOf(pModal, "cashGameBuyInPopupButtonBuyIn") == "Rebuy";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            return Shown(pModal, "cashGameBuyInPopup") &&
+                   Pointer::TextOf(pModal, "cashGameBuyInPopupButtonBuyIn") == "Rebuy";
         })) << "the warning opens the popup for a top-up";
         ASSERT_NO_FATAL_FAILURE(
             CheckReferenceFrame(pModal, "cashGameBuyInPopupContainer", "cash-buy-in-popup-low-stack"));
 
-        ASSERT_TRUE(WaitUntil([&] { return ClickOn(pModal, "cashGameBuyInPopupButtonClose"); }, 10s));
-        EXPECT_TRUE(WaitUntil([&] { return !Shown(pModal, "cashGameBuyInPopup"); }, 10s)) << "closed";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ClickOn(pModal, "cashGameBuyInPopupButtonClose"); }, 10s));
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return !Shown(pModal, "cashGameBuyInPopup"); }, 10s)) << "closed";
         EXPECT_TRUE(m_control
                         .GameRequests({{"from", m_user.jid}, {"action", "buyin"}, {"after", std::to_string(m_nAfter)}})
                         .empty())
@@ -607,37 +493,38 @@ TEST_F(TableLoyaltyPopup, TheMenusLoyaltyEntryOpensTheLoyaltyOverviewWhichItsBut
         // The overview is translucent over the felt's total pot: the table is first seen to show the dealt hand's
         // pot, so that the frame has the same scene behind it each run.
         libzarn::IStage* pGame = spTable->GetValidGameModuleMainStage();
-        ASSERT_TRUE(WaitUntil([&] {
-            return Shown(pGame, "tableTotalPotTextLabel") && !TextOf(pGame, "tableTotalPotTextLabel").empty();
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            return Shown(pGame, "tableTotalPotTextLabel") && !Pointer::TextOf(pGame, "tableTotalPotTextLabel").empty();
         })) << "the table shows the dealt hand's pot";
 
-        ASSERT_TRUE(WaitUntil([&] { return ClickOn(pLayout, "tableMainMenuButton"); }, 10s));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ClickOn(pLayout, "tableMainMenuButton"); }, 10s));
         // The menu slides in: its entry is clicked once it has come to rest.
         std::optional<libzarn::TRect<int>> menuBefore;
-        ASSERT_TRUE(WaitUntil([&] {
-            const auto menu = WindowRect(pModal, ById("tableMainSlideMenuContainer"));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            const auto menu = Pointer::OwnVisibleWindowRect(pModal, Pointer::ById("tableMainSlideMenuContainer"));
             const bool bAtRest = menu && menuBefore && menu->left == menuBefore->left && menu->left >= 0;
             menuBefore = menu;
             std::this_thread::sleep_for(100ms);
             return bAtRest;
         }, 30s)) << "the menu button opens the menu";
-        ASSERT_TRUE(WaitUntil([&] { return ClickOn(pModal, TextIn("tableMainSlideMenuContainer", "Loyalty")); }, 10s))
+        ASSERT_TRUE(ClientRun::WaitUntil(
+            [&] { return ClickOn(pModal, Pointer::TextFieldIn("tableMainSlideMenuContainer", "Loyalty")); }, 10s))
             << "the menu has its loyalty entry";
         const std::string strPopup = "loyalty2026BriefInfoPopup";
-        ASSERT_TRUE(WaitUntil([&] {
-            return Shown(pLayout, strPopup) && !TextOf(pLayout, strPopup + "TextCurrentPointsValue").empty();
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            return Shown(pLayout, strPopup) && !Pointer::TextOf(pLayout, strPopup + "TextCurrentPointsValue").empty();
         })) << "the entry opens the overview with the player's points: shown " << Shown(pLayout, strPopup)
              << ", made " << (spTable->GetLoyaltyBriefInfoPopup() != nullptr) << ", menu shown "
              << Shown(pModal, "tableMainSlideMenuContainer")
              << ", asked for the loyalty "
              << m_control.GameRequests({{"from", m_user.jid}, {"action", "getnewloyalty"}}).size() << " times";
-        EXPECT_TRUE(WaitUntil([&] { return !Shown(pModal, "tableMainSlideMenuContainer"); }, 10s))
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return !Shown(pModal, "tableMainSlideMenuContainer"); }, 10s))
             << "the menu closes behind it";
         ASSERT_NO_FATAL_FAILURE(CheckReferenceFrame(pLayout, strPopup, "table-loyalty-overview"));
 
         // Its loyalty button closes it on the way to the lobby's loyalty view.
-        ASSERT_TRUE(WaitUntil([&] { return ClickOn(pLayout, strPopup + "ButtonOpenLoyalty"); }, 10s));
-        EXPECT_TRUE(WaitUntil([&] { return !Shown(pLayout, strPopup); }, 10s)) << "its button closes it";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ClickOn(pLayout, strPopup + "ButtonOpenLoyalty"); }, 10s));
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return !Shown(pLayout, strPopup); }, 10s)) << "its button closes it";
     }, "L");
     EXPECT_EQ(0, nResult);
 }
@@ -666,35 +553,29 @@ protected:
     // The sit-and-go's table, once its modal stage is there.
     static std::shared_ptr<ktvpokerlib::CKtvPokerTableBase> FindSngTable()
     {
-        libzarn::CBoss* pBoss = libzarn::CBoss::GetExistingInstance();
-        libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
-        for (int i = 0; pModules && i < 16; ++i) {
-            auto spTable =
-                std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerTableBase>(pModules->GetGameModuleInstanceByIndex(i));
-            if (!spTable)
-                continue;
-            const ktvpokerlib::CKtvPokerTableBase::SHeldView view = spTable->GetHeldView();
-            if (view.params.m_nSngId == SNG && NativeWindowOf(view.pModalStage))
-                return spTable;
-        }
-        return nullptr;
+        return ClientRun::FindModuleOf<ktvpokerlib::CKtvPokerTableBase>([](ktvpokerlib::CKtvPokerTableBase& table) {
+            const ktvpokerlib::CKtvPokerTableBase::SHeldView view = table.GetHeldView();
+            return view.params.m_nSngId == SNG && Pointer::NativeWindowOf(view.pModalStage);
+        });
     }
 };
 
 TEST_F(TableSngPopup, TheTableOpenedByItsGameShowsTheBuyInPopupWhosePlayJoinsTheQueueOnce)
 {
     const int nResult = RunClient([&](const SClient& client) {
-        ASSERT_TRUE(WaitUntil([&] { return client.spLobby->IsLoggedIn() && client.spLobby->IsReadyReported(); }, 90s));
+        ASSERT_TRUE(ClientRun::WaitUntil(
+            [&] { return client.spLobby->IsLoggedIn() && client.spLobby->IsReadyReported(); }, 90s));
         CKtvVariant open;
         open.AddToMap("sngId", static_cast<int32_t>(SNG));
         libzarn::CBoss* pBoss = libzarn::CBoss::GetExistingInstance();
         ASSERT_NE(pBoss, nullptr);
         pBoss->BroadcastFrameworkMessage(ktvpokerlib::ZRM_KTVPOKERLIB_OPEN_SNG_TABLE, open);
         std::shared_ptr<ktvpokerlib::CKtvPokerTableBase> spTable;
-        ASSERT_TRUE(WaitUntil([&] { return (spTable = FindSngTable()) != nullptr; }, 60s)) << "the table opens";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return (spTable = FindSngTable()) != nullptr; }, 60s))
+            << "the table opens";
         libzarn::IStage* pModal = ModalStageOf(spTable);
-        ASSERT_TRUE(WaitUntil([&] {
-            return Shown(pModal, "sngBuyInPopup") && !TextOf(pModal, "sngBuyInPopupBuyInValueText").empty();
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
+            return Shown(pModal, "sngBuyInPopup") && !Pointer::TextOf(pModal, "sngBuyInPopupBuyInValueText").empty();
         })) << "the table shows its buy-in popup with the queue's buy-in";
         const auto joins = [&] {
             return m_control.GameRequests(
@@ -703,8 +584,9 @@ TEST_F(TableSngPopup, TheTableOpenedByItsGameShowsTheBuyInPopupWhosePlayJoinsThe
         EXPECT_TRUE(joins().empty()) << "the table waits for the player's Play";
         ASSERT_NO_FATAL_FAILURE(CheckReferenceFrame(pModal, "sngBuyInPopupMainMoveableArea", "sng-buy-in-popup-table"));
 
-        ASSERT_TRUE(WaitUntil([&] { return ClickOn(pModal, "sngBuyInPopupButtonPlay"); }, 10s));
-        EXPECT_TRUE(WaitUntil([&] { return !Shown(pModal, "sngBuyInPopup"); }, 10s)) << "Play closes the popup";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return ClickOn(pModal, "sngBuyInPopupButtonPlay"); }, 10s));
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return !Shown(pModal, "sngBuyInPopup"); }, 10s))
+            << "Play closes the popup";
         const ktvsandbox::SSandboxTableState state = m_control.TableState(m_strTable, "pause:deal", 60s);
         EXPECT_EQ(state.waiting, "pause:deal") << "the queue fills and the hand is dealt: " << state.json;
         const auto vecJoins = joins();

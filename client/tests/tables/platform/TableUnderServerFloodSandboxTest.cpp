@@ -35,12 +35,12 @@
 #include "client/platform/CTerminationSignals.h"
 #include "client/startup/CTalvekModuleFactories.h"
 #include "client/tests/support/CAppRunScope.h"
+#include "client/tests/support/platform/CSandboxClientViewsRun.h"
+#include "client/tests/support/platform/CSandboxStagePointer.h"
 #include "client/tests/support/CClientProcess.h"
 #include "framework/app/CBoss.h"
-#include "framework/app/CGameModulesManager.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/text/CTextField.h"
-#include "framework/platform/osx/CWindow.h"
 #include "framework/platform/osx/ZarneloWindow.h"
 #include "framework/stage/CStage.h"
 #include "framework/stage/IStage.h"
@@ -63,7 +63,8 @@ namespace tableunderfloodtest {
 namespace {
 
 namespace fs = std::filesystem;
-namespace ui = standin::ui;
+using ClientRun = ktvclienttest::CSandboxClientViewsRun;
+using Pointer = ktvclienttest::CSandboxStagePointer;
 
 // player10: no other test logs this player in.
 constexpr size_t USER = 9;
@@ -103,20 +104,6 @@ std::string LongNotice()
            R"("props":{"body":")" + strText + R"("}}})";
 }
 
-// Asks fnDone once per round and answers its last answer: some ask by acting (a click given until one is taken), so
-// an extra call would act once more.
-bool WaitUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds timeout = 60s)
-{
-    const auto tpEnd = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        if (fnDone())
-            return true;
-        if (std::chrono::steady_clock::now() >= tpEnd)
-            return false;
-        std::this_thread::sleep_for(10ms);
-    }
-}
-
 std::string ReadFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -125,54 +112,9 @@ std::string ReadFile(const fs::path& path)
     return text.str();
 }
 
-std::shared_ptr<CTalvekLobby> FindLobby()
-{
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
-    libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
-    if (!pModules)
-        return nullptr;
-    for (int i = 0; i < 16; ++i) {
-        if (auto spLobby = std::dynamic_pointer_cast<CTalvekLobby>(pModules->GetGameModuleInstanceByIndex(i)))
-            return spLobby;
-    }
-    return nullptr;
-}
-
-libzarn::ZarneloWindow* NativeWindowOf(libzarn::IStage* pStage)
-{
-    auto* pWindow = pStage ? dynamic_cast<libzarn::CWindow*>(pStage->GetWindowDevice()) : nullptr;
-    return pWindow ? pWindow->GetNativeWindow().get() : nullptr;
-}
-
-// A left click in the middle of the object as the mouse gives it to the stage's window: stage coordinates go
-// through the stage's viewport. False while the object is hidden or not laid out.
-bool ClickOn(libzarn::IStage* pStage, const std::function<std::shared_ptr<libzarn::IDisplayObject>()>& fnFind)
-{
-    libzarn::ZarneloWindow* pNative = NativeWindowOf(pStage);
-    if (!pNative)
-        return false;
-    pStage->Lock();
-    std::shared_ptr<libzarn::IDisplayObject> spObject = fnFind();
-    libzarn::TRect<int> rect;
-    if (spObject && spObject->GetVisible())
-        spObject->GetBounds(pStage, rect);
-    const libzarn::TSize<int> size = pStage->GetSize();
-    const libzarn::TRect<int> viewport = pStage->GetViewport();
-    const bool bLaidOut = !pStage->IsLayoutRequested();
-    pStage->Unlock();
-    if (!bLaidOut || rect.right <= rect.left || rect.bottom <= rect.top || size.width <= 0 || size.height <= 0)
-        return false;
-    const int x = viewport.left + (rect.left + rect.right) / 2 * (viewport.right - viewport.left) / size.width;
-    const int y = viewport.top + (rect.top + rect.bottom) / 2 * (viewport.bottom - viewport.top) / size.height;
-    standin::headless::InjectMouse(pNative, ui::EventType::MouseMoved, x, y);
-    standin::headless::InjectMouse(pNative, ui::EventType::LeftMouseDown, x, y);
-    standin::headless::InjectMouse(pNative, ui::EventType::LeftMouseUp, x, y);
-    return true;
-}
-
 bool ClickOn(libzarn::IStage* pStage, const std::string& strId)
 {
-    return ClickOn(pStage, [&] { return pStage->GetDisplayObjectPtr(strId); });
+    return Pointer::ClickMapped(pStage, ClientRun::ById(strId));
 }
 
 bool Shown(libzarn::IStage* pStage, const std::string& strId)
@@ -394,15 +336,15 @@ protected:
         standin::headless::SetPassHook([&bPassed] { bPassed = true; });
         const auto fnPublish = [&] {
             // The modal stage, read under the lobby's lock, comes once the lobby has made its stages.
-            std::shared_ptr<CTalvekLobby> spLobby = FindLobby();
+            std::shared_ptr<CTalvekLobby> spLobby = ClientRun::FindLobby();
             libzarn::IStage* pStage =
                 spLobby && spLobby->GetModalStage() ? spLobby->GetValidGameModuleMainStage() : nullptr;
-            if (NativeWindowOf(pStage))
-                published = SClient{spLobby, pStage, NativeWindowOf(pStage)};
+            if (Pointer::NativeWindowOf(pStage))
+                published = SClient{spLobby, pStage, Pointer::NativeWindowOf(pStage)};
         };
         std::thread driver([&] {
             std::optional<SClient> client;
-            WaitUntil([&] {
+            ClientRun::WaitUntil([&] {
                 std::lock_guard<std::mutex> lock(mutex);
                 if (!published && !bDone && bPassed)
                     fnPublish();
@@ -478,11 +420,13 @@ protected:
         if (turn.waiting != "hero" || turn.street != 0)
             return nullptr;
         std::shared_ptr<ktvpokerlib::CKtvPokerTableBase> spTable;
-        WaitUntil([&] {
+        ClientRun::WaitUntil([&] {
             spTable = std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerTableBase>(tables.GetTable(strInstance));
-            return spTable && NativeWindowOf(spTable->GetLayoutStage()) && spTable->GetModalStage();
+            return spTable && Pointer::NativeWindowOf(spTable->GetLayoutStage()) && spTable->GetModalStage();
         });
-        return spTable && NativeWindowOf(spTable->GetLayoutStage()) && spTable->GetModalStage() ? spTable : nullptr;
+        return spTable && Pointer::NativeWindowOf(spTable->GetLayoutStage()) && spTable->GetModalStage()
+                   ? spTable
+                   : nullptr;
     }
     // Messages for tables the client does not have, the large list and the notice, to the player's connection.
     void Flood()
@@ -504,8 +448,8 @@ protected:
     bool CloseBox(libzarn::IStage* pModal)
     {
         for (int nTry = 0; nTry < 20 && BoxShown(pModal); ++nTry) {
-            if (ClickOn(pModal, [&] { return BoxOn(pModal).spButton; }))
-                WaitUntil([&] { return !BoxShown(pModal); }, 5s);
+            if (Pointer::ClickMapped(pModal, [](libzarn::IStage* pStage) { return BoxOn(pStage).spButton; }))
+                ClientRun::WaitUntil([&] { return !BoxShown(pModal); }, 5s);
             else
                 std::this_thread::sleep_for(50ms);
         }
@@ -534,8 +478,8 @@ bool ShowAboutPopup(const SClient& client)
         return spPopup && spPopup->GetVisible();
     };
     for (int nTry = 0; nTry < 3 && !fnShown(); ++nTry) {
-        if (WaitUntil([&] { return ClickOn(client.pLobbyStage, talveklobby::TOPBAR_VERSION_TEXT); }, 10s))
-            WaitUntil(fnShown, 30s);
+        if (ClientRun::WaitUntil([&] { return ClickOn(client.pLobbyStage, talveklobby::TOPBAR_VERSION_TEXT); }, 10s))
+            ClientRun::WaitUntil(fnShown, 30s);
     }
     return fnShown();
 }
@@ -569,7 +513,8 @@ std::wstring NoticeAsLaidOut()
 TEST_F(TableUnderServerFlood, TheTableKeepsTakingTheHerosTurnsAndTheLobbyKeepsDrawing)
 {
     const int nResult = RunClient([&](const SClient& client) {
-        ASSERT_TRUE(WaitUntil([&] { return client.spLobby->IsLoggedIn() && client.spLobby->IsReadyReported(); }, 90s));
+        ASSERT_TRUE(ClientRun::WaitUntil(
+            [&] { return client.spLobby->IsLoggedIn() && client.spLobby->IsReadyReported(); }, 90s));
         ktvpokerlib::CKtvPokerTablesManager* pTables = TablesManager();
         ktvpokerlib::IKtvPokerDBCashGamesTable* pGames = CashGames();
         ASSERT_TRUE(pTables && pGames);
@@ -590,8 +535,8 @@ TEST_F(TableUnderServerFlood, TheTableKeepsTakingTheHerosTurnsAndTheLobbyKeepsDr
 
         // The flood while the hero's flop turn is open. The notice comes last: its box shows once the rest has come.
         ASSERT_NO_FATAL_FAILURE(Flood());
-        ASSERT_TRUE(WaitUntil([&] { return BoxShown(pModal); }, 90s)) << "the notice's box on the table";
-        EXPECT_TRUE(WaitUntil([&] { return pGames->IsCashGameExist(FIRST_LISTED_GAME + LISTED_GAMES - 1); }))
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return BoxShown(pModal); }, 90s)) << "the notice's box on the table";
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return pGames->IsCashGameExist(FIRST_LISTED_GAME + LISTED_GAMES - 1); }))
             << "the list arrived whole";
         EXPECT_TRUE(pGames->IsCashGameExist(GAME) && pGames->IsCashGameExist(FIRST_LISTED_GAME));
         const SKept kept = KeptFloodTables(*pTables);
@@ -601,7 +546,7 @@ TEST_F(TableUnderServerFlood, TheTableKeepsTakingTheHerosTurnsAndTheLobbyKeepsDr
 
         // The lobby still draws and answers: its version text shows the about popup, whose shade covers it.
         ASSERT_TRUE(ShowAboutPopup(client)) << "the version text shows the about popup";
-        EXPECT_TRUE(WaitUntil([&] {
+        EXPECT_TRUE(ClientRun::WaitUntil([&] {
             const auto lobbyAfter = FreshPixel(client.pLobbyWindow, 20, 400);
             return lobbyAfter && (*lobbyAfter)[1] * 2 < (*lobbyBefore)[1];
         })) << "the shade over the lobby";

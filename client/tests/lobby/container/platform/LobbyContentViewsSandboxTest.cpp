@@ -13,6 +13,8 @@
 #include "client/lobby/CTalvekLobby.h"
 #include "client/lobby/TalvekLobbyIds.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
+#include "client/tests/support/platform/CSandboxStagePointer.h"
+#include "client/tests/support/platform/StageObjectReads.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
@@ -22,6 +24,7 @@ namespace {
 
 using ktvclienttest::CSandboxClientViewsRun;
 using ClientRun = CSandboxClientViewsRun;
+using Pointer = ktvclienttest::CSandboxStagePointer;
 namespace ids = talveklobby;
 
 const std::string REFERENCE_DIR = std::string(KTV_SOURCE_DIR) + "/client/tests/lobby/container/platform/reference";
@@ -32,44 +35,13 @@ bool ViewVisible(const CTalvekLobby& lobby, const char* pszId)
     return spView && spView->GetVisible();
 }
 
-// Visible with every parent up to the stage.
-bool ShownOnStage(libzarn::IStage* pStage, const std::string& strId)
-{
-    pStage->Lock();
-    const ClientRun::Object spObject = pStage->GetDisplayObjectPtr(strId);
-    bool bShown = spObject != nullptr;
-    for (libzarn::IDisplayObject* pObject = spObject.get(); bShown && pObject; pObject = pObject->GetParent())
-        bShown = pObject->GetVisible();
-    pStage->Unlock();
-    return bShown;
-}
-
-std::string TextOf(libzarn::IDisplayObject* pObject)
-{
-    auto* pField = pObject ? static_cast<libzarn::ITextField*>(
-                                 pObject->QueryInterface(libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
-                           : nullptr;
-    return pField ? std::string(pField->GetText()) : "";
-}
-
-// The first object below spRoot (depth first) whose text is strText.
-ClientRun::Object FindByText(const ClientRun::Object& spRoot, const std::string& strText)
-{
-    if (!spRoot)
-        return nullptr;
-    if (TextOf(spRoot.get()) == strText)
-        return spRoot;
-    for (int i = 0; i < spRoot->GetChildrenCount(); ++i)
-        if (ClientRun::Object spFound = FindByText(spRoot->GetChildAt(i), strText))
-            return spFound;
-    return nullptr;
-}
+using ktvclienttest::ShownOnStage;
 
 // The main menu's item whose title reads strTitle.
 ClientRun::FnFind MenuItem(const std::string& strTitle)
 {
     return [strTitle](libzarn::IStage* pStage) -> ClientRun::Object {
-        return FindByText(pStage->GetDisplayObjectPtr(std::string("lobbyMainSDIContainerMainMenu")), strTitle);
+        return Pointer::FindByText(pStage->GetDisplayObjectPtr(std::string("lobbyMainSDIContainerMainMenu")), strTitle);
     };
 }
 

@@ -22,7 +22,9 @@
 #include "client/lobby/CTalvekLobby.h"
 #include "client/tables/CVortan20CashGameTable.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
+#include "client/tests/support/platform/CSandboxStagePointer.h"
 #include "client/tests/support/platform/CSandboxScreenShot.h"
+#include "client/tests/support/platform/StageObjectReads.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
 #include "framework/displayobj/IDisplayObject.h"
@@ -41,6 +43,7 @@ namespace {
 namespace fs = std::filesystem;
 using ktvclienttest::CSandboxClientViewsRun;
 using ClientRun = CSandboxClientViewsRun;
+using Pointer = ktvclienttest::CSandboxStagePointer;
 using Shot = ktvclienttest::CSandboxScreenShot;
 using namespace std::chrono_literals;
 
@@ -92,27 +95,6 @@ std::string TextOf(libzarn::IDisplayObject* pObject)
     return pField ? std::string(pField->GetText()) : "";
 }
 
-// The first object below spRoot (depth first) whose text is strText.
-ClientRun::Object FindByText(const ClientRun::Object& spRoot, const std::string& strText)
-{
-    if (!spRoot)
-        return nullptr;
-    if (TextOf(spRoot.get()) == strText)
-        return spRoot;
-    for (int i = 0; i < spRoot->GetChildrenCount(); ++i)
-        if (ClientRun::Object spFound = FindByText(spRoot->GetChildAt(i), strText))
-            return spFound;
-    return nullptr;
-}
-
-// The text below the stage's object strId that reads strText.
-ClientRun::FnFind TextIn(const std::string& strId, const std::string& strText)
-{
-    return [strId, strText](libzarn::IStage* pStage) {
-        return FindByText(pStage->GetDisplayObjectPtr(strId), strText);
-    };
-}
-
 void CollectShownTexts(libzarn::IDisplayObject* pObject, std::vector<std::string>& vecOut)
 {
     if (!pObject || !pObject->GetVisible())
@@ -150,7 +132,7 @@ std::string Joined(const std::vector<std::string>& vecTexts)
 std::string PlayersOfRow(libzarn::IStage* pStage, const std::string& strList, const std::string& strName)
 {
     pStage->Lock();
-    const ClientRun::Object spName = FindByText(pStage->GetDisplayObjectPtr(strList), strName);
+    const ClientRun::Object spName = Pointer::FindByText(pStage->GetDisplayObjectPtr(strList), strName);
     libzarn::IDisplayObject* pRow = spName ? spName->GetParent() : nullptr;
     const std::string strPlayers = pRow && pRow->GetChildrenCount() > 2 ? TextOf(pRow->GetChildAt(2).get()) : "";
     pStage->Unlock();
@@ -170,38 +152,7 @@ std::optional<ktvsandbox::SSandboxMessage> AwaitTags(ktvsandbox::CSandboxXmppCli
     return std::nullopt;
 }
 
-// Visible with every parent up to the stage.
-bool ShownOnStage(libzarn::IStage* pStage, const std::string& strId)
-{
-    pStage->Lock();
-    const ClientRun::Object spObject = pStage->GetDisplayObjectPtr(strId);
-    bool bShown = spObject != nullptr;
-    for (libzarn::IDisplayObject* pObject = spObject.get(); bShown && pObject; pObject = pObject->GetParent())
-        bShown = pObject->GetVisible();
-    pStage->Unlock();
-    return bShown;
-}
-
-// Clicks the object until fnDone holds (a click the page takes while it still lays out is given again): true once
-// it does.
-bool ClickUntil(const ClientRun::SClient& client, libzarn::IStage* pStage, const ClientRun::FnFind& fnFind,
-                const std::function<bool()>& fnDone)
-{
-    return ClientRun::WaitUntil([&] {
-        if (fnDone())
-            return true;
-        ClientRun::SettledBounds(client.pNative, pStage, fnFind);
-        return ClientRun::ClickOn(client.pNative, pStage, fnFind) && ClientRun::WaitUntil(fnDone, 5s);
-    });
-}
-
-// One click on the object once its bounds have settled (a Play clicked twice would play twice), then fnDone awaited.
-bool ClickOnce(const ClientRun::SClient& client, libzarn::IStage* pStage, const ClientRun::FnFind& fnFind,
-               const std::function<bool()>& fnDone)
-{
-    ClientRun::SettledBounds(client.pNative, pStage, fnFind);
-    return ClientRun::ClickOn(client.pNative, pStage, fnFind) && ClientRun::WaitUntil(fnDone);
-}
+using ktvclienttest::ShownOnStage;
 
 // The open tables of the cash game.
 std::vector<std::shared_ptr<ktvpokerlib::CKtvPokerTableBase>> CashTables(int nGame)
@@ -251,7 +202,8 @@ TEST(GamesPagesSandbox, ACashGameAndASitAndGoArePlayedFromTheirPagesByThePointer
         // The cash games page lists the world's cash games; the second and Play open its table with the buy-in.
         const std::string strCashList = "lobbyCashGamesPlaySubPageGamesListView";
         std::vector<std::string> vecTexts;
-        ASSERT_TRUE(ClickUntil(client, pMain, TextIn("lobbyMainSDIContainerMainMenu", "Cash games"), [&] {
+        const ClientRun::FnFind cashGames = Pointer::TextFieldIn("lobbyMainSDIContainerMainMenu", "Cash games");
+        ASSERT_TRUE(ClientRun::ClickUntil(client, pMain, cashGames, [&] {
             vecTexts = ShownTexts(pMain, strCashList);
             return Has(vecTexts, "Birch") && Has(vecTexts, "Cedar") && Has(vecTexts, "Elm");
         })) << "the cash games page lists the world's three cash games: " << Joined(vecTexts);
@@ -294,7 +246,7 @@ TEST(GamesPagesSandbox, ACashGameAndASitAndGoArePlayedFromTheirPagesByThePointer
             return nJoins;
         };
         const std::string strPanel = "lobbyCashGamesPlaySubPagePanel";
-        ASSERT_TRUE(ClickUntil(client, pMain, TextIn(strCashList, "Cedar"), [&] {
+        ASSERT_TRUE(ClientRun::ClickUntil(client, pMain, Pointer::TextFieldIn(strCashList, "Cedar"), [&] {
             vecTexts = ShownTexts(pMain, strPanel);
             return Has(vecTexts, "$0.25/$0.50") && ShownOnStage(pMain, "lobbyCashGamesPlaySubPageButtonPlay");
         })) << "the row's click shows its stakes and Play: " << Joined(vecTexts);
@@ -309,7 +261,7 @@ TEST(GamesPagesSandbox, ACashGameAndASitAndGoArePlayedFromTheirPagesByThePointer
         }
         EXPECT_TRUE(CashTables(SECOND_CASH_GAME).empty());
         std::shared_ptr<ktvpokerlib::CKtvPokerTableBase> spTable;
-        ASSERT_TRUE(ClickOnce(client, pMain, ClientRun::ById("lobbyCashGamesPlaySubPageButtonPlay"), [&] {
+        ASSERT_TRUE(ClientRun::ClickOnce(client, pMain, ClientRun::ById("lobbyCashGamesPlaySubPageButtonPlay"), [&] {
             const auto vecTables = CashTables(SECOND_CASH_GAME);
             spTable = vecTables.empty() ? nullptr : vecTables.front();
             return spTable != nullptr;
@@ -325,16 +277,18 @@ TEST(GamesPagesSandbox, ACashGameAndASitAndGoArePlayedFromTheirPagesByThePointer
 
         // The sit-and-go page's six-seat tab lists the six-seat queue; its row and Play show the buy-in, whose Play
         // joins the queue once.
-        ASSERT_TRUE(ClickUntil(client, pMain, TextIn("lobbyMainSDIContainerMainMenu", "Sit & Go"),
-                               [&] { return ShownOnStage(pMain, "lobbyGamesSelectorSngPage"); }))
+        const ClientRun::FnFind sitAndGo = Pointer::TextFieldIn("lobbyMainSDIContainerMainMenu", "Sit & Go");
+        ASSERT_TRUE(ClientRun::ClickUntil(client, pMain, sitAndGo,
+                                          [&] { return ShownOnStage(pMain, "lobbyGamesSelectorSngPage"); }))
             << "the sit-and-go entry shows its page";
         const std::string strSngList = "lobbySngPlaySubPageGamesListView";
-        ASSERT_TRUE(ClickUntil(client, pMain, TextIn("lobbyGamesSelectorSngPagePagerStrip", "6 players"), [&] {
+        const ClientRun::FnFind sixSeats = Pointer::TextFieldIn("lobbyGamesSelectorSngPagePagerStrip", "6 players");
+        ASSERT_TRUE(ClientRun::ClickUntil(client, pMain, sixSeats, [&] {
             vecTexts = ShownTexts(pMain, strSngList);
             return vecTexts.size() == 2;
         })) << "the six-seat tab lists one queue: " << Joined(vecTexts);
         EXPECT_EQ(vecTexts, (std::vector<std::string>{"$2.50", "2/6"})) << "its buy-in and the players waiting";
-        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, TextIn(strSngList, "$2.50")));
+        ASSERT_TRUE(ClientRun::ClickOn(client.pNative, pMain, Pointer::TextFieldIn(strSngList, "$2.50")));
         ASSERT_TRUE(ClientRun::WaitUntil([&] {
             return ShownOnStage(pMain, "lobbySngPlaySubPageGameInfoLayout") &&
                    ShownOnStage(pMain, "lobbySngPlaySubPageButtonPlay");
@@ -347,12 +301,12 @@ TEST(GamesPagesSandbox, ACashGameAndASitAndGoArePlayedFromTheirPagesByThePointer
         EXPECT_TRUE(ShownOnStage(pMain, "lobbyPromoBannersCarouselContainer"));
         EXPECT_LE(play.bottom, banner.top) << "Play ends above the banners";
         const auto joins = [&] { return control.GameRequests({{"from", strJid}, {"action", "joinSNGQueues"}}); };
-        ASSERT_TRUE(ClickOnce(client, pMain, ClientRun::ById("lobbySngPlaySubPageButtonPlay"), [&] {
+        ASSERT_TRUE(ClientRun::ClickOnce(client, pMain, ClientRun::ById("lobbySngPlaySubPageButtonPlay"), [&] {
             vecTexts = ShownTexts(pModal, "sngBuyInPopup");
             return ShownOnStage(pModal, "sngBuyInPopup") && Has(vecTexts, "$2.50");
         })) << "Play shows the queue's buy-in: " << Joined(vecTexts);
         EXPECT_TRUE(joins().empty()) << "nothing is joined before the popup's Play";
-        ASSERT_TRUE(ClickOnce(client, pModal, ClientRun::ById("sngBuyInPopupButtonPlay"),
+        ASSERT_TRUE(ClientRun::ClickOnce(client, pModal, ClientRun::ById("sngBuyInPopupButtonPlay"),
                                [&] { return !ShownOnStage(pModal, "sngBuyInPopup"); }))
             << "the popup's Play closes it";
         ASSERT_EQ(control.GameRequests({{"from", strJid}, {"action", "joinSNGQueues"}}, 1, 30s).size(), 1u);
@@ -388,7 +342,8 @@ TEST(GamesPagesSandbox, TheLevelledCashPageOpensItsTableAndTheMultiplierPageList
         }, 90s)) << "logged in, the content area shows its main menu";
         std::vector<std::string> vecTexts;
         const std::string strPanel = "lobbyVortan20PlaySubPagePanel";
-        ASSERT_TRUE(ClickUntil(client, pMain, TextIn("lobbyMainSDIContainerMainMenu", "Levelled cash"), [&] {
+        const ClientRun::FnFind levelled = Pointer::TextFieldIn("lobbyMainSDIContainerMainMenu", "Levelled cash");
+        ASSERT_TRUE(ClientRun::ClickUntil(client, pMain, levelled, [&] {
             vecTexts = ShownTexts(pMain, strPanel);
             return Has(vecTexts, "$5") && Has(vecTexts, "2");
         })) << "the levelled cash page shows the world's levelled game, its buy-in and players: " << Joined(vecTexts);
@@ -409,19 +364,20 @@ TEST(GamesPagesSandbox, TheLevelledCashPageOpensItsTableAndTheMultiplierPageList
             return nTables;
         };
         EXPECT_EQ(levelledTables(), 0u);
-        ASSERT_TRUE(ClickOnce(client, pMain, ClientRun::ById("lobbyVortan20PlaySubPageButtonPlay"),
-                              [&] { return levelledTables() == 1; }))
+        ASSERT_TRUE(ClientRun::ClickOnce(client, pMain, ClientRun::ById("lobbyVortan20PlaySubPageButtonPlay"),
+                                         [&] { return levelledTables() == 1; }))
             << "Play opens the game's levelled cash table";
         EXPECT_EQ(CashTables(LEVELLED_CASH_GAME).size(), 1u) << "one table";
 
         // The multiplier page lists the world's multiplier queue from its list.
-        ASSERT_TRUE(ClickUntil(client, pMain, TextIn("lobbyMainSDIContainerMainMenu", "Multiplier"), [&] {
+        const ClientRun::FnFind multiplier = Pointer::TextFieldIn("lobbyMainSDIContainerMainMenu", "Multiplier");
+        ASSERT_TRUE(ClientRun::ClickUntil(client, pMain, multiplier, [&] {
             vecTexts = ShownTexts(pMain, "lobbyZentrixPlaySubPagePanel");
             return Has(vecTexts, "$2");
         })) << "the multiplier page shows the world's queue's buy-in: " << Joined(vecTexts);
         // Its Play opens the lobby's multiplier buy-in popup on that queue; the popup's close button closes it.
         libzarn::IStage* pModal = client.pModalStage;
-        ASSERT_TRUE(ClickOnce(client, pMain, ClientRun::ById("lobbyZentrixPlaySubPageButtonPlay"), [&] {
+        ASSERT_TRUE(ClientRun::ClickOnce(client, pMain, ClientRun::ById("lobbyZentrixPlaySubPageButtonPlay"), [&] {
             vecTexts = ShownTexts(pModal, "zentrixBuyInPopup");
             return ShownOnStage(pModal, "zentrixBuyInPopup") && Has(vecTexts, "$2");
         })) << "Play opens the multiplier buy-in popup with the queue's buy-in: " << Joined(vecTexts);
@@ -429,8 +385,8 @@ TEST(GamesPagesSandbox, TheLevelledCashPageOpensItsTableAndTheMultiplierPageList
         const Shot::Region clock = Shot::BoundsOf(pMain, "genericClockControl");
         const Shot::Region picture{952, 660, 1016, 716};
         EXPECT_EQ(Shot::Check(pModal, "games-pages-multiplier-buy-in", {clock, picture}), "");
-        ASSERT_TRUE(ClickOnce(client, pModal, ClientRun::ById("zentrixBuyInPopupButtonClose"),
-                              [&] { return !ShownOnStage(pModal, "zentrixBuyInPopup"); }))
+        ASSERT_TRUE(ClientRun::ClickOnce(client, pModal, ClientRun::ById("zentrixBuyInPopupButtonClose"),
+                                         [&] { return !ShownOnStage(pModal, "zentrixBuyInPopup"); }))
             << "the close button closes the popup";
     });
     EXPECT_EQ(0, nResult);

@@ -16,6 +16,7 @@
 
 #include "client/lobby/CTalvekLobby.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
+#include "client/tests/support/platform/StageObjectReads.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/IStage.h"
@@ -67,17 +68,7 @@ ClientRun::FnFind InList(const std::string& strText, bool bById)
     };
 }
 
-// Visible with every parent up to the stage.
-bool ShownOnStage(libzarn::IStage* pStage, const std::string& strId)
-{
-    pStage->Lock();
-    const ClientRun::Object spObject = pStage->GetDisplayObjectPtr(strId);
-    bool bShown = spObject != nullptr;
-    for (libzarn::IDisplayObject* pObject = spObject.get(); bShown && pObject; pObject = pObject->GetParent())
-        bShown = pObject->GetVisible();
-    pStage->Unlock();
-    return bShown;
-}
+using ktvclienttest::ShownOnStage;
 
 std::string StageText(libzarn::IStage* pStage, const std::string& strId)
 {
@@ -85,18 +76,6 @@ std::string StageText(libzarn::IStage* pStage, const std::string& strId)
     const std::string strText = TextOf(pStage->GetDisplayObjectPtr(strId).get());
     pStage->Unlock();
     return strText;
-}
-
-// Clicks the object until fnDone holds (a click the page takes while it still lays out is given again).
-bool ClickUntil(const ClientRun::SClient& client, libzarn::IStage* pStage, const ClientRun::FnFind& fnFind,
-                const std::function<bool()>& fnDone)
-{
-    return ClientRun::WaitUntil([&] {
-        if (fnDone())
-            return true;
-        ClientRun::SettledBounds(client.pNative, pStage, fnFind);
-        return ClientRun::ClickOn(client.pNative, pStage, fnFind) && ClientRun::WaitUntil(fnDone, 5s);
-    });
 }
 
 // The tournament's record as the game service pushes it, with more members.
@@ -123,10 +102,11 @@ bool OpenFromSchedule(const ClientRun::SClient& client, const std::string& strNa
         return bShown;
     };
     // The details of a row shown before are folded first, so that the Lobby shown is this row's.
-    if (fnLobbyShown() && !ClickUntil(client, pMain, InList(strOpenBefore, false), [&] { return !fnLobbyShown(); }))
+    if (fnLobbyShown() &&
+        !ClientRun::ClickUntil(client, pMain, InList(strOpenBefore, false), [&] { return !fnLobbyShown(); }))
         return false;
-    return ClickUntil(client, pMain, InList(strName, false), fnLobbyShown) &&
-           ClickUntil(client, pMain, InList("mttScheduleExpandedRowButtonLobby", true), [&] {
+    return ClientRun::ClickUntil(client, pMain, InList(strName, false), fnLobbyShown) &&
+           ClientRun::ClickUntil(client, pMain, InList("mttScheduleExpandedRowButtonLobby", true), [&] {
                return ShownOnStage(pMain, VIEW) && StageText(pMain, "mttSpecificLobbyViewTextTourName") == strName;
            });
 }
@@ -145,8 +125,8 @@ TEST(LobbyViewSandbox, TheScheduleOpensTheViewWhichFollowsAStreamOfUpdatesAndThe
         }, 90s)) << "logged in, the content area shows its main menu";
         control.PushMessage(strJid, "tourctrl", RulesBody(SHOWN_TOURNAMENT, "View Cup 26", ""));
         control.PushMessage(strJid, "tourctrl", RulesBody(OTHER_TOURNAMENT, "View Cup 26 Other", ""));
-        ASSERT_TRUE(ClickUntil(client, pMain,
-                               [](libzarn::IStage* pStage) {
+        ASSERT_TRUE(ClientRun::ClickUntil(client, pMain,
+                                          [](libzarn::IStage* pStage) {
                                    return FindShown(pStage->GetDisplayObjectPtr("lobbyMainSDIContainerMainMenu"),
                                                     "Tournaments", false);
                                },
@@ -180,8 +160,8 @@ TEST(LobbyViewSandbox, TheScheduleOpensTheViewWhichFollowsAStreamOfUpdatesAndThe
         EXPECT_FALSE(setInside.empty()) << "a refresh came while the updates went on";
 
         // The other tournament: its own data once its update comes.
-        ASSERT_TRUE(ClickUntil(client, pMain, ClientRun::ById("mttSpecificLobbyViewButtonClose"),
-                               [&] { return !ShownOnStage(pMain, VIEW); }))
+        ASSERT_TRUE(ClientRun::ClickUntil(client, pMain, ClientRun::ById("mttSpecificLobbyViewButtonClose"),
+                                          [&] { return !ShownOnStage(pMain, VIEW); }))
             << "Close hides the view";
         ASSERT_TRUE(OpenFromSchedule(client, "View Cup 26 Other", "View Cup 26"));
         EXPECT_NE(StageText(pMain, "mttSpecificLobbyViewTextDataPlayersMinMax"), strLast);

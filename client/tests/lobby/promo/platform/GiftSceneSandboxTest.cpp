@@ -29,15 +29,14 @@
 #include "client/platform/CTerminationSignals.h"
 #include "client/startup/CTalvekModuleFactories.h"
 #include "client/tests/support/CAppRunScope.h"
+#include "client/tests/support/platform/CSandboxClientViewsRun.h"
+#include "client/tests/support/platform/CSandboxStagePointer.h"
 #include "framework/app/CBoss.h"
-#include "framework/app/CGameModulesManager.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/text/ITextField.h"
-#include "framework/platform/osx/CWindow.h"
 #include "framework/platform/osx/ZarneloWindow.h"
 #include "framework/stage/CStage.h"
 #include "framework/stage/IStage.h"
-#include "framework/window/CWindowsManager.h"
 #include "pokerlib/ui/lobby/CKtvPokerLobbyNewTicketGiftScene.h"
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyBalancePopup.h"
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyBalanceWidget.h"
@@ -52,19 +51,9 @@ namespace giftscenesandboxtest {
 namespace {
 
 namespace fs = std::filesystem;
-namespace ui = standin::ui;
+using ClientRun = ktvclienttest::CSandboxClientViewsRun;
+using Pointer = ktvclienttest::CSandboxStagePointer;
 using Scene = ktvpokerlib::CKtvPokerLobbyNewTicketGiftScene;
-
-bool WaitUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds timeout = 60s)
-{
-    const auto tpEnd = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < tpEnd) {
-        if (fnDone())
-            return true;
-        std::this_thread::sleep_for(10ms);
-    }
-    return fnDone();
-}
 
 std::string ReadFile(const fs::path& path)
 {
@@ -72,27 +61,6 @@ std::string ReadFile(const fs::path& path)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-std::shared_ptr<CTalvekLobby> FindLobby()
-{
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
-    libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
-    if (!pModules)
-        return nullptr;
-    for (int i = 0; i < 16; ++i) {
-        if (auto spLobby = std::dynamic_pointer_cast<CTalvekLobby>(pModules->GetGameModuleInstanceByIndex(i)))
-            return spLobby;
-    }
-    return nullptr;
-}
-
-libzarn::ZarneloWindow* NativeRootWindow()
-{
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
-    libzarn::CWindowsManager* pWindows = pBoss ? pBoss->GetWindowsManager() : nullptr;
-    auto* pRoot = pWindows ? dynamic_cast<libzarn::CWindow*>(pWindows->GetRootWindow()) : nullptr;
-    return pRoot ? pRoot->GetNativeWindow().get() : nullptr;
 }
 
 // The text of a text field of the stage, or a marker when there is none.
@@ -122,21 +90,7 @@ bool VisibleOn(libzarn::IStage* pStage, const std::string& strId)
 // A left click in the middle of an object, as the mouse gives it (the stages fill the window one to one).
 bool ClickOn(libzarn::ZarneloWindow* pNative, libzarn::IStage* pStage, const char* pszId)
 {
-    if (!pStage || !pNative)
-        return false;
-    libzarn::TRect<int> rect;
-    pStage->Lock();
-    std::shared_ptr<libzarn::IDisplayObject> spObject = pStage->GetDisplayObjectPtr(pszId);
-    if (spObject)
-        spObject->GetBounds(pStage, rect);
-    pStage->Unlock();
-    if (!spObject || rect.right <= rect.left || rect.bottom <= rect.top)
-        return false;
-    const int x = (rect.left + rect.right) / 2, y = (rect.top + rect.bottom) / 2;
-    standin::headless::InjectMouse(pNative, ui::EventType::MouseMoved, x, y);
-    standin::headless::InjectMouse(pNative, ui::EventType::LeftMouseDown, x, y);
-    standin::headless::InjectMouse(pNative, ui::EventType::LeftMouseUp, x, y);
-    return true;
+    return pStage && pNative && Pointer::ClickMiddle(pNative, ClientRun::BoundsOf(pStage, ClientRun::ById(pszId)));
 }
 
 // What the test reaches of the running client, taken on the main thread once the lobby has its stages.
@@ -205,15 +159,15 @@ protected:
             std::lock_guard<std::mutex> lock(mutex);
             if (published || bDone)
                 return;
-            std::shared_ptr<CTalvekLobby> spLobby = FindLobby();
-            libzarn::ZarneloWindow* pNative = NativeRootWindow();
+            std::shared_ptr<CTalvekLobby> spLobby = ClientRun::FindLobby();
+            libzarn::ZarneloWindow* pNative = ClientRun::NativeRootWindow();
             if (!spLobby || !spLobby->GetModalStage() || !pNative)
                 return;
             published = SClient{spLobby, pNative, spLobby->GetValidGameModuleMainStage(), spLobby->GetModalStage()};
         });
         std::thread driver([&] {
             std::optional<SClient> client;
-            WaitUntil([&] {
+            ClientRun::WaitUntil([&] {
                 std::lock_guard<std::mutex> lock(mutex);
                 client = published;
                 return client.has_value();
@@ -253,7 +207,7 @@ TEST_F(GiftSceneSandbox, TheNoticeForATicketOfTheSandboxShowsThatTicket)
 {
     const int nResult = RunClient([&](const SClient& client) {
         const std::shared_ptr<CTalvekLobby>& spLobby = client.spLobby;
-        ASSERT_TRUE(WaitUntil([&] { return spLobby->IsLoggedIn() && client.pMainStage->GetVisible(); }));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return spLobby->IsLoggedIn() && client.pMainStage->GetVisible(); }));
         EXPECT_EQ(spLobby->GetView(talveklobby::GIFT_SCENE), nullptr) << "made on the first notice only";
 
         // The balance popup asks for the tickets; its label counts the sandbox's one cash-game ticket once the
@@ -261,13 +215,14 @@ TEST_F(GiftSceneSandbox, TheNoticeForATicketOfTheSandboxShowsThatTicket)
         auto spWidget = std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerLobbyBalanceWidget>(
             spLobby->GetView(talveklobby::BALANCE_WIDGET));
         ASSERT_NE(spWidget, nullptr);
-        ASSERT_TRUE(WaitUntil([&] { return spWidget->GetVisible(); }));
-        ASSERT_TRUE(WaitUntil([&] { return ClickOn(client.pNative, client.pMainStage, talveklobby::BALANCE_WIDGET); }));
-        ASSERT_TRUE(WaitUntil([&] {
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return spWidget->GetVisible(); }));
+        ASSERT_TRUE(ClientRun::WaitUntil(
+            [&] { return ClickOn(client.pNative, client.pMainStage, talveklobby::BALANCE_WIDGET); }));
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
             return TextOn(client.pModalStage, "lobbyBalanceWidgetPopupCashTicketsBalanceLabel") == "Cash-game tickets (1)";
         })) << TextOn(client.pModalStage, "lobbyBalanceWidgetPopupCashTicketsBalanceLabel");
         ASSERT_TRUE(ClickOn(client.pNative, client.pMainStage, talveklobby::BALANCE_WIDGET));
-        ASSERT_TRUE(WaitUntil([&] { return !spWidget->IsPopupOpen(); })) << "the popup slid out";
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return !spWidget->IsPopupOpen(); })) << "the popup slid out";
 
         // The award notice for that ticket, broadcast as an award service would send it.
         CKtvVariant payload{CKtvVariant::VariantMap()};
@@ -276,13 +231,13 @@ TEST_F(GiftSceneSandbox, TheNoticeForATicketOfTheSandboxShowsThatTicket)
         ASSERT_TRUE(libzarn::CBoss::GetInstance()->BroadcastFrameworkMessage(talveklobby::ZRM_KTVPOKERLIB_GIFT_SCENE_SHOW,
                                                                              payload));
         std::shared_ptr<Scene> spScene;
-        ASSERT_TRUE(WaitUntil([&] {
+        ASSERT_TRUE(ClientRun::WaitUntil([&] {
             spScene = std::dynamic_pointer_cast<Scene>(spLobby->GetView(talveklobby::GIFT_SCENE));
             return spScene && spScene->GetVisible();
         })) << "the notice shows the scene";
         EXPECT_EQ(spScene->GetTicketId(), 7u);
         const std::string strScene = talveklobby::GIFT_SCENE;
-        EXPECT_TRUE(WaitUntil([&] { return VisibleOn(client.pModalStage, strScene); }));
+        EXPECT_TRUE(ClientRun::WaitUntil([&] { return VisibleOn(client.pModalStage, strScene); }));
         EXPECT_EQ(TextOn(client.pModalStage, strScene + "TextTicketName"), "Cash ticket") << "the sandbox's ticket";
         EXPECT_EQ(TextOn(client.pModalStage, strScene + "TextTicketFlopsLeftValue"), "10 flops left");
         EXPECT_EQ(TextOn(client.pModalStage, strScene + "TextTicketsCount"), "2");

@@ -13,6 +13,7 @@
 
 #include "client/lobby/CTalvekLobby.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
+#include "client/tests/support/platform/CSandboxStagePointer.h"
 #include "framework/displayobj/DisplayObjectInterfaces.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/text/ITextField.h"
@@ -26,6 +27,7 @@ namespace {
 using namespace std::chrono_literals;
 using ktvclienttest::CSandboxClientViewsRun;
 using ClientRun = CSandboxClientViewsRun;
+using Pointer = ktvclienttest::CSandboxStagePointer;
 
 // Player 44: no other test logs in with it (client/tests/support/README.md).
 constexpr size_t USER_INDEX = 43;
@@ -52,18 +54,6 @@ std::string ShownText(libzarn::IStage* pStage, const std::string& strId)
     const std::string strText = bShown ? TextOf(spObject.get()) : "";
     pStage->Unlock();
     return strText;
-}
-
-ClientRun::Object FindByText(const ClientRun::Object& spRoot, const std::string& strText)
-{
-    if (!spRoot)
-        return nullptr;
-    if (TextOf(spRoot.get()) == strText)
-        return spRoot;
-    for (int i = 0; i < spRoot->GetChildrenCount(); ++i)
-        if (ClientRun::Object spFound = FindByText(spRoot->GetChildAt(i), strText))
-            return spFound;
-    return nullptr;
 }
 
 // The sandbox's configuration document with "bannerserver" at the test's route, served below its prefix; the
@@ -106,7 +96,7 @@ TEST(PromoBannersCarouselSandbox, TheCashGamesPageShowsTheSeededBackOfficeBanner
         libzarn::IStage* pMain = client.pMainStage;
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return client.spLobby->IsLoggedIn(); }, 90s)) << run.LogTail();
         const auto fnMenuEntry = [](libzarn::IStage* pStage) {
-            return FindByText(pStage->GetDisplayObjectPtr("lobbyMainSDIContainerMainMenu"), "Cash games");
+            return Pointer::FindByText(pStage->GetDisplayObjectPtr("lobbyMainSDIContainerMainMenu"), "Cash games");
         };
         ASSERT_TRUE(ClientRun::WaitUntil([&] {
             if (ShownText(pMain, TITLE_ID) == "Spring freeroll")

@@ -20,7 +20,9 @@
 #include "client/lobby/CTalvekLobby.h"
 #include "client/lobby/TalvekLobbyIds.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
+#include "client/tests/support/platform/CSandboxStagePointer.h"
 #include "client/tests/support/platform/CSandboxLobbyPlayer.h"
+#include "client/tests/support/platform/StageObjectReads.h"
 #include "framework/displayobj/controls/CButton.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "framework/displayobj/IDisplayObject.h"
@@ -37,6 +39,7 @@ namespace {
 
 using ktvclienttest::CSandboxClientViewsRun;
 using ClientRun = CSandboxClientViewsRun;
+using Pointer = ktvclienttest::CSandboxStagePointer;
 namespace ids = talveklobby;
 using namespace std::chrono_literals;
 
@@ -44,16 +47,7 @@ const std::string REFERENCE_DIR = std::string(KTV_SOURCE_DIR) + "/client/tests/l
 // Player 6: no other test logs in with it (client/tests/support/README.md).
 constexpr size_t USER_INDEX = 5;
 
-bool ShownOnStage(libzarn::IStage* pStage, const std::string& strId)
-{
-    pStage->Lock();
-    const ClientRun::Object spObject = pStage->GetDisplayObjectPtr(strId);
-    bool bShown = spObject != nullptr;
-    for (libzarn::IDisplayObject* pObject = spObject.get(); bShown && pObject; pObject = pObject->GetParent())
-        bShown = pObject->GetVisible();
-    pStage->Unlock();
-    return bShown;
-}
+using ktvclienttest::ShownOnStage;
 
 std::string TextOf(libzarn::IDisplayObject* pObject)
 {
@@ -69,25 +63,6 @@ std::string TextOn(libzarn::IStage* pStage, const std::string& strId)
     const std::string strText = TextOf(pStage->GetDisplayObjectPtr(strId).get());
     pStage->Unlock();
     return strText;
-}
-
-ClientRun::Object FindByText(const ClientRun::Object& spRoot, const std::string& strText)
-{
-    if (!spRoot)
-        return nullptr;
-    if (TextOf(spRoot.get()) == strText)
-        return spRoot;
-    for (int i = 0; i < spRoot->GetChildrenCount(); ++i)
-        if (ClientRun::Object spFound = FindByText(spRoot->GetChildAt(i), strText))
-            return spFound;
-    return nullptr;
-}
-
-ClientRun::FnFind TextIn(const std::string& strId, const std::string& strText)
-{
-    return [strId, strText](libzarn::IStage* pStage) {
-        return FindByText(pStage->GetDisplayObjectPtr(strId), strText);
-    };
 }
 
 bool ViewVisible(const CTalvekLobby& lobby, const char* pszId)
@@ -108,7 +83,7 @@ bool OpenFromTheSlideMenu(const ClientRun::SClient& client, const std::string& s
             ClientRun::ClickOn(client.pNative, client.pMainStage, ClientRun::ById(ids::MAIN_MENU_BUTTON));
             ClientRun::WaitUntil([&] { return ViewVisible(*client.spLobby, ids::MAIN_SLIDE_MENU); }, 10s);
         }
-        const ClientRun::FnFind row = TextIn("lobbyMainSlideMenuContainer", strRow);
+        const ClientRun::FnFind row = Pointer::TextFieldIn("lobbyMainSlideMenuContainer", strRow);
         ClientRun::SettledBounds(client.pNative, client.pModalStage, row);
         ClientRun::ClickOn(client.pNative, client.pModalStage, row);
         return ClientRun::WaitUntil([&] { return ShownOnStage(client.pMainStage, strView); }, 10s);
@@ -153,7 +128,7 @@ TEST(TicketsViewSandbox, TheSlideMenuOpensTheViewAndItsCountsFollowTheServer)
         EXPECT_TRUE(ClientRun::WaitUntil([&] { return TextOn(pMain, strCategory) == "Cash games (1)"; }))
             << "the cash tickets reaching the table count at once while shown: " << TextOn(pMain, strCategory);
 
-        const ClientRun::FnFind tournaments = TextIn("lobbyTicketsViewFilterList", "Tournaments");
+        const ClientRun::FnFind tournaments = Pointer::TextFieldIn("lobbyTicketsViewFilterList", "Tournaments");
         ClientRun::SettledBounds(client.pNative, pMain, tournaments);
         ASSERT_TRUE(ClientRun::WaitUntil([&] {
             return TextOn(pMain, strCategory) == "Tournaments (1)" ||
@@ -210,7 +185,7 @@ TEST(TicketPagesSandbox, ASitAndGoStackExpandsAndItsTicketOpensItsDetails)
         control.PushMessage(strJid, "status", SngTicketPush(2201, 4102444800));
         control.PushMessage(strJid, "status", SngTicketPush(2202, 4102444000));
         ASSERT_TRUE(OpenTicketsFromTheSlideMenu(client));
-        const ClientRun::FnFind sng = TextIn("lobbyTicketsViewFilterList", "Sit & Go");
+        const ClientRun::FnFind sng = Pointer::TextFieldIn("lobbyTicketsViewFilterList", "Sit & Go");
         ClientRun::SettledBounds(client.pNative, pMain, sng);
         ASSERT_TRUE(ClientRun::WaitUntil([&] {
             return TextOn(pMain, strCategory) == "Sit & Go (2)" ||
@@ -314,7 +289,7 @@ TEST(CashTicketsSandbox, ACashTicketOpensItsTableAndBuysInWithTheTicket)
             << "the view opens on the cash games with the ticket: " << TextOn(pMain, strCategory);
         // Each showing opens the category selector over the page: its cash games row closes it on that page.
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return !ViewVisible(*client.spLobby, ids::MAIN_SLIDE_MENU); }, 10s));
-        const ClientRun::FnFind cash = TextIn("ticketsViewFilterSelectorPopup", "Cash games (1)");
+        const ClientRun::FnFind cash = Pointer::TextFieldIn("ticketsViewFilterSelectorPopup", "Cash games (1)");
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return ShownOnStage(pMain, "ticketsViewFilterSelectorPopup"); }, 10s))
             << "the view opens with its category selector";
         ClientRun::SettledBounds(client.pNative, pMain, cash);

@@ -56,18 +56,11 @@ protected:
     // The multiplier table of the queue, once its layout stage is in a window.
     static std::shared_ptr<ktvpokerlib::CKtvPokerTableBase> FindTable(int nSng)
     {
-        libzarn::CBoss* pBoss = libzarn::CBoss::GetExistingInstance();
-        libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
-        for (int i = 0; pModules && i < 16; ++i) {
-            auto spTable =
-                std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerTableBase>(pModules->GetGameModuleInstanceByIndex(i));
-            if (!spTable)
-                continue;
-            const ktvpokerlib::CKtvPokerTableBase::SHeldView view = spTable->GetHeldView();
-            if (view.params.m_nSngId == nSng && CSandboxStagePointer::NativeWindowOf(view.pLayoutStage))
-                return spTable;
-        }
-        return nullptr;
+        return CSandboxClientViewsRun::FindModuleOf<ktvpokerlib::CKtvPokerTableBase>(
+            [nSng](ktvpokerlib::CKtvPokerTableBase& table) {
+                const ktvpokerlib::CKtvPokerTableBase::SHeldView view = table.GetHeldView();
+                return view.params.m_nSngId == nSng && CSandboxStagePointer::NativeWindowOf(view.pLayoutStage);
+            });
     }
 
     // Once the lobby is ready, the player confirms the queue as the lobby's multiplier buy-in popup does on Play; the

@@ -21,6 +21,7 @@
 #include "client/lobby/mtt/detached/CMttSpecificLobbyGameModule.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
 #include "client/tests/support/platform/CSandboxScreenShot.h"
+#include "client/tests/support/platform/StageObjectReads.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
 #include "framework/displayobj/IDisplayObject.h"
@@ -87,17 +88,7 @@ std::shared_ptr<CMttSpecificLobbyGameModule> Detached(uint64_t nTournament)
     return nullptr;
 }
 
-// Visible with every parent up to the stage.
-bool ShownOnStage(libzarn::IStage* pStage, const std::string& strId)
-{
-    pStage->Lock();
-    const ClientRun::Object spObject = pStage->GetDisplayObjectPtr(strId);
-    bool bShown = spObject != nullptr;
-    for (libzarn::IDisplayObject* pObject = spObject.get(); bShown && pObject; pObject = pObject->GetParent())
-        bShown = pObject->GetVisible();
-    pStage->Unlock();
-    return bShown;
-}
+using ktvclienttest::ShownOnStage;
 
 // The text of a shown text field, empty otherwise.
 std::string TextOn(libzarn::IStage* pStage, const std::string& strId)

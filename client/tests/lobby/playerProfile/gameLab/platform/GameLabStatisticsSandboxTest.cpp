@@ -21,7 +21,6 @@
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
 #include "client/tests/support/platform/CSandboxLobbyPlayer.h"
 #include "framework/app/CBoss.h"
-#include "framework/app/CGameModulesManager.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/stage/IStage.h"
 #include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
@@ -99,15 +98,9 @@ bool LevelKnown()
 // An open replayer of the hand with its window.
 bool ReplayerOpen(uint64_t uHand)
 {
-    libzarn::CBoss* pBoss = libzarn::CBoss::GetExistingInstance();
-    libzarn::CGameModulesManager* pModules = pBoss ? pBoss->GetGameModulesManager() : nullptr;
-    for (int i = 0; pModules && i < 16; ++i) {
-        auto spTable =
-            std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerTableBase>(pModules->GetGameModuleInstanceByIndex(i));
-        if (spTable && spTable->GetHeldView().params.m_uReplayedHandId == uHand && spTable->GetHeldView().pLayoutStage)
-            return true;
-    }
-    return false;
+    return ClientRun::FindModuleOf<ktvpokerlib::CKtvPokerTableBase>([uHand](ktvpokerlib::CKtvPokerTableBase& table) {
+        return table.GetHeldView().params.m_uReplayedHandId == uHand && table.GetHeldView().pLayoutStage;
+    }) != nullptr;
 }
 
 // Whether a pixel of the frame within two of (x, y) is mostly green, as the graph's line is.

@@ -19,6 +19,7 @@
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
 #include "client/tests/support/platform/CSandboxLobbyPlayer.h"
 #include "client/tests/support/platform/SandboxCashTableScripts.h"
+#include "client/tests/support/platform/StageObjectReads.h"
 #include "framework/stage/CStage.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/text/ITextField.h"
@@ -54,17 +55,7 @@ bool ViewVisible(const CTalvekLobby& lobby, const char* pszId)
     return spView && spView->GetVisible();
 }
 
-// Visible with every parent up to the stage.
-bool ShownOnStage(libzarn::IStage* pStage, const std::string& strId)
-{
-    pStage->Lock();
-    const ClientRun::Object spObject = pStage->GetDisplayObjectPtr(strId);
-    bool bShown = spObject != nullptr;
-    for (libzarn::IDisplayObject* pObject = spObject.get(); bShown && pObject; pObject = pObject->GetParent())
-        bShown = pObject->GetVisible();
-    pStage->Unlock();
-    return bShown;
-}
+using ktvclienttest::ShownOnStage;
 
 bool SelectedOnStage(libzarn::IStage* pStage, const std::string& strId)
 {

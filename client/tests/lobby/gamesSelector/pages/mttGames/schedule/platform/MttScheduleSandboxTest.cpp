@@ -18,6 +18,7 @@
 
 #include "client/lobby/CTalvekLobby.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
+#include "client/tests/support/platform/StageObjectReads.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
 #include "framework/displayobj/IDisplayObject.h"
@@ -164,37 +165,7 @@ std::string Joined(const std::vector<std::string>& vecTexts)
     return strOut;
 }
 
-// Visible with every parent up to the stage.
-bool ShownOnStage(libzarn::IStage* pStage, const std::string& strId)
-{
-    pStage->Lock();
-    const ClientRun::Object spObject = pStage->GetDisplayObjectPtr(strId);
-    bool bShown = spObject != nullptr;
-    for (libzarn::IDisplayObject* pObject = spObject.get(); bShown && pObject; pObject = pObject->GetParent())
-        bShown = pObject->GetVisible();
-    pStage->Unlock();
-    return bShown;
-}
-
-// Clicks the object until fnDone holds (a click the page takes while it still lays out is given again).
-bool ClickUntil(const ClientRun::SClient& client, libzarn::IStage* pStage, const ClientRun::FnFind& fnFind,
-                const std::function<bool()>& fnDone)
-{
-    return ClientRun::WaitUntil([&] {
-        if (fnDone())
-            return true;
-        ClientRun::SettledBounds(client.pNative, pStage, fnFind);
-        return ClientRun::ClickOn(client.pNative, pStage, fnFind) && ClientRun::WaitUntil(fnDone, 5s);
-    });
-}
-
-// One click on the object once its bounds have settled, then fnDone awaited.
-bool ClickOnce(const ClientRun::SClient& client, libzarn::IStage* pStage, const ClientRun::FnFind& fnFind,
-               const std::function<bool()>& fnDone)
-{
-    ClientRun::SettledBounds(client.pNative, pStage, fnFind);
-    return ClientRun::ClickOn(client.pNative, pStage, fnFind) && ClientRun::WaitUntil(fnDone);
-}
+using ktvclienttest::ShownOnStage;
 
 // The lobby's box that says the answer came, closed by its OK.
 bool DismissBox(const ClientRun::SClient& client)
@@ -202,8 +173,8 @@ bool DismissBox(const ClientRun::SClient& client)
     libzarn::IStage* pModal = client.pModalStage;
     if (!ClientRun::WaitUntil([&] { return ShownOnStage(pModal, "appFullScreenMsgBox"); }))
         return false;
-    return ClickUntil(client, pModal, TextIn("appFullScreenMsgBox", "OK"),
-                      [&] { return !ShownOnStage(pModal, "appFullScreenMsgBox"); });
+    return ClientRun::ClickUntil(client, pModal, TextIn("appFullScreenMsgBox", "OK"),
+                                 [&] { return !ShownOnStage(pModal, "appFullScreenMsgBox"); });
 }
 
 // The open tables that rail the tournament.
@@ -248,7 +219,7 @@ TEST(MttScheduleSandbox, ARowsButtonsRegisterUnregisterAndOpenARunningTournament
                 ->FormatEuro(1000, static_cast<libzarn::ELIBZARNELOFORMATAMOUNT>(0))
                 .c_str();
         std::vector<std::string> vecRow;
-        ASSERT_TRUE(ClickUntil(client, pMain, TextIn("lobbyMainSDIContainerMainMenu", "Tournaments"), [&] {
+        ASSERT_TRUE(ClientRun::ClickUntil(client, pMain, TextIn("lobbyMainSDIContainerMainMenu", "Tournaments"), [&] {
             vecRow = RowTexts(pMain, "Sandbox Evening");
             return Has(vecRow, strBuyIn);
         })) << "the schedule lists the world's tournament: " << Joined(vecRow);
@@ -256,14 +227,14 @@ TEST(MttScheduleSandbox, ARowsButtonsRegisterUnregisterAndOpenARunningTournament
         EXPECT_TRUE(Has(vecRow, "8")) << "its players: " << Joined(vecRow);
 
         // Register: the popup's confirmation is one "addPlayer", and the row shows the player registered.
-        ASSERT_TRUE(ClickUntil(client, pMain, TextIn(LIST, "Sandbox Evening"),
-                               [&] { return ButtonShown(pMain, "mttScheduleExpandedRowButtonRegister"); }))
+        ASSERT_TRUE(ClientRun::ClickUntil(client, pMain, TextIn(LIST, "Sandbox Evening"),
+                                          [&] { return ButtonShown(pMain, "mttScheduleExpandedRowButtonRegister"); }))
             << "the row's click opens its details";
-        ASSERT_TRUE(ClickOnce(client, pMain, RowButton("mttScheduleExpandedRowButtonRegister"),
-                              [&] { return ShownOnStage(pModal, "mttBuyInPopupButtonBuyIn"); }))
+        ASSERT_TRUE(ClientRun::ClickOnce(client, pMain, RowButton("mttScheduleExpandedRowButtonRegister"),
+                                         [&] { return ShownOnStage(pModal, "mttBuyInPopupButtonBuyIn"); }))
             << "Register opens the registration popup";
         EXPECT_TRUE(requests("addPlayer").empty()) << "nothing is sent before the popup's confirmation";
-        ASSERT_TRUE(ClickOnce(client, pModal, ClientRun::ById("mttBuyInPopupButtonBuyIn"), [&] {
+        ASSERT_TRUE(ClientRun::ClickOnce(client, pModal, ClientRun::ById("mttBuyInPopupButtonBuyIn"), [&] {
             vecRow = RowTexts(pMain, "Sandbox Evening");
             return Has(vecRow, "Registered");
         })) << "the answer shows the player registered: " << Joined(vecRow);
@@ -282,7 +253,7 @@ TEST(MttScheduleSandbox, ARowsButtonsRegisterUnregisterAndOpenARunningTournament
         ASSERT_TRUE(ClientRun::WaitUntil(
             [&] { return ButtonShown(pMain, "mttScheduleExpandedRowButtonUnregister"); }))
             << "the registered tournament's details offer Unregister";
-        ASSERT_TRUE(ClickOnce(client, pMain, RowButton("mttScheduleExpandedRowButtonUnregister"), [&] {
+        ASSERT_TRUE(ClientRun::ClickOnce(client, pMain, RowButton("mttScheduleExpandedRowButtonUnregister"), [&] {
             vecRow = RowTexts(pMain, "Sandbox Evening");
             return Has(vecRow, strBuyIn) && !Has(vecRow, "Registered");
         })) << "the answer shows the buy-in again: " << Joined(vecRow) << " (" << requests("removePlayer").size()
@@ -317,13 +288,13 @@ TEST(MttScheduleSandbox, ARowsButtonsRegisterUnregisterAndOpenARunningTournament
         ASSERT_TRUE(DismissBox(client)) << "the registration the service reports";
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return !RowTexts(pMain, "Sandbox Night Run").empty(); }, 60s))
             << "the schedule's next rebuild lists it";
-        ASSERT_TRUE(ClickUntil(client, pMain, TextIn(LIST, "Sandbox Night Run"),
-                               [&] { return ButtonShown(pMain, "mttScheduleExpandedRowButtonOpenTable"); }))
+        ASSERT_TRUE(ClientRun::ClickUntil(client, pMain, TextIn(LIST, "Sandbox Night Run"),
+                                          [&] { return ButtonShown(pMain, "mttScheduleExpandedRowButtonOpenTable"); }))
             << "a running tournament the player is in offers Open table";
         EXPECT_FALSE(ButtonShown(pMain, "mttScheduleExpandedRowButtonRegister"));
         EXPECT_EQ(RailedTables(9301), 0u);
-        ASSERT_TRUE(ClickOnce(client, pMain, RowButton("mttScheduleExpandedRowButtonOpenTable"),
-                              [&] { return RailedTables(9301) == 1; }))
+        ASSERT_TRUE(ClientRun::ClickOnce(client, pMain, RowButton("mttScheduleExpandedRowButtonOpenTable"),
+                                         [&] { return RailedTables(9301) == 1; }))
             << "the answer opens the railed table";
         const auto vecRail = requests("getrailinfo");
         ASSERT_EQ(vecRail.size(), 1u);
