@@ -3,7 +3,11 @@
 // tickets on the layout event) against a bare pass that sets the same ten margins on ten tickets of the same
 // definition and lays the stage out. The prize table's list: binding a recycled item of a ten-prize tier (its two
 // texts and two progress bars) against setting the same texts and progress on the item's children directly, the
-// item bound again to its own row, and recycled between two rows as a scrolled list does.
+// item bound again to its own row, and recycled between two rows as a scrolled list does. A binding hands the
+// item back to the list as an owning pointer (the list keeps what it is given), so the bare binding hands back its
+// item too: without that copy of a shared pointer (an atomic count up and down) the bare side did less than any
+// binding must. What the binding does beyond it is the tier's prize count and record look-up, the item's parts
+// found in the last resolved entry, and a still level's progress read at the records' change count.
 
 #include <memory>
 #include <string>
@@ -232,6 +236,7 @@ void BindRecycledTableItem(benchmark::State& state, bool bBetweenRows)
             pRest->SetText(record.strRestName);
             pTicket->SetProgressRatio(0.0f);
             pLine->SetProgressRatio(0.0f);
+            benchmark::DoNotOptimize(std::shared_ptr<libzarn::IDisplayObject>(spBare));
         });
     pStage->Unlock();
     auto* pBound = dynamic_cast<libzarn::ITextField*>(spItem->GetChildAt(4).get());

@@ -10,7 +10,8 @@
 // 20 SetSelectedState calls alone, as it was, skipped the 20 look-ups (about three quarters of the page's time in
 // its profile, the table's lock and its key compares) and gave 4.0-4.4x.
 // Time-zone scroll: the time-zone list's provider filling a recycled row for each of 400 zone rows against setting
-// the same text, font and colour on a bare text field (goal 1.3x).
+// the same text, font and colour on a bare text field (goal 1.3x). Beyond the bare side a fill takes the provider's
+// lock, counts the rows, finds the row's parts by its address and hands the row back as an owning pointer.
 // Time-zone rows: building the 400 rows (filter, offset at now, "(UTC+hh:mm) Name") against a bare loop of the
 // zone lookup and the same formatting (goal 1.5x).
 // Background rows: the backgrounds provider filling a recycled row of five thumbnails already loaded against the

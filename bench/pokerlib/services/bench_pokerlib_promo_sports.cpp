@@ -1,7 +1,10 @@
 // The sports predictor's page reads and leg answers against bare baselines in one run: a page's reads under
 // LockData (the legs count, a leg's prizes and the predictions of its 30 events) against bare copies of the same
 // vectors (goal 1.5x); a "getLeg" answer of 30 events merged into the leg against a bare rebuild of the events from
-// the same answer (2x).
+// the same answer (2x). The two answers alternate, so each one changes the leg, and a changed leg is announced to
+// every window (ZRM_KTVPOKERLIB_SPORTS_PREDICTOR_LEG_RECEIVED, which wakes a window's sleeping message thread, a
+// system call that on its own costs more than the rebuild): the bare rebuild makes the same broadcast, as without
+// it it would leave out work any merge of a changed leg must do.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "bench/PairedRatio.h"
+#include "framework/app/CBoss.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
 #include "pokerlib/tests/services/promotions/providers/support/CSportsPredictorStepRunner.h"
@@ -123,6 +127,9 @@ void BM_GetLegMerge30(benchmark::State& state)
                     vecNew.push_back(std::move(event));
                 }
                 benchmark::DoNotOptimize(vecNew.data());
+                libzarn::CBoss::GetInstance()->BroadcastFrameworkMessage(
+                    ISportsPredictorPromotionProviderItem::ZRM_KTVPOKERLIB_SPORTS_PREDICTOR_LEG_RECEIVED,
+                    CKtvVariant(dbread::Int(dbread::Find(*pLeg, "legno"))));
             }
         });
 }

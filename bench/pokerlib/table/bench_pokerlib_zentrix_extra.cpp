@@ -1,7 +1,9 @@
 // The extra-multiplier round's two repeated paths against bare baselines in the same run: the colour blink a result
 // plays, built for twenty modes and a 6000 ms intro and put on the current tile, against copying the same number of
 // key frames onto that tile (goal 2x); one tick of the 250 ms countdown, against a bare FormatTimeLeft and SetText of
-// the same text field (goal 1.3x).
+// the same text field (goal 1.3x). Of the blink's cost beyond the copies, the random device it must open, read and
+// close for every blink is about 2.2 us of the 13 us it took when the engine still seeded and twisted all 624 state
+// words for its single draw (about 4 us); the engine now computes only the words its draws read.
 
 #include <benchmark/benchmark.h>
 

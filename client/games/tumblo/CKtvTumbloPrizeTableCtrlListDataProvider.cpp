@@ -316,6 +316,44 @@ void CKtvTumbloPrizeTableCtrlListDataProvider::BindConnected(const SResolvedItem
                     progress.wpLineAnimation);
 }
 
+bool CKtvTumbloPrizeTableCtrlListDataProvider::ReadLevel(size_t nIndex, std::optional<__SItemsProgressData__>& before,
+                                                         float& fTicketProgress, float& fLineProgress)
+{
+    // A still level seen at the records' present count is read again without their lock.
+    if (nIndex < m_vecSeen.size() &&
+        m_vecSeen[nIndex].nChanges == m_spProgress->nChanges.load(std::memory_order_acquire)) {
+        fTicketProgress = m_vecSeen[nIndex].fTicketProgress;
+        fLineProgress = m_vecSeen[nIndex].fLineProgress;
+        return false;
+    }
+    std::lock_guard lock(m_spProgress->mutex);
+    std::atomic<uint64_t>& nChanges = m_spProgress->nChanges;
+    if (m_spProgress->vec.size() < nIndex + 1) {
+        m_spProgress->vec.resize(nIndex + 1);
+        nChanges.fetch_add(1, std::memory_order_release);
+    }
+    __SItemsProgressData__& record = m_spProgress->vec[nIndex];
+    if (!record.bTicketAnimationRequested && !record.bTicketAnimationPlaying && !record.bLineAnimationRequested &&
+        !record.bLineAnimationPlaying) {
+        // A level neither won nor filling binds its two progress values alone.
+        fTicketProgress = record.fTicketProgress;
+        fLineProgress = record.fLineProgress;
+        if (m_vecSeen.size() < nIndex + 1)
+            m_vecSeen.resize(nIndex + 1);
+        m_vecSeen[nIndex] = {nChanges.load(std::memory_order_relaxed), fTicketProgress, fLineProgress};
+        return false;
+    }
+    // A fill about to start again lets go of the animation it played: that animation's stop, which the restart
+    // brings, is no end of the new fill.
+    if (record.bTicketAnimationRequested)
+        record.wpTicketAnimation.reset();
+    if (record.bLineAnimationRequested)
+        record.wpLineAnimation.reset();
+    nChanges.fetch_add(1, std::memory_order_release);
+    before = record;
+    return true;
+}
+
 std::shared_ptr<libzarn::IDisplayObject>
 CKtvTumbloPrizeTableCtrlListDataProvider::GetDisplayObject(int nPosition,
                                                            const std::shared_ptr<libzarn::IDisplayObject>& reused)
@@ -331,28 +369,7 @@ CKtvTumbloPrizeTableCtrlListDataProvider::GetDisplayObject(int nPosition,
     std::optional<__SItemsProgressData__> before;
     float fTicketProgress = 0.0f;
     float fLineProgress = 0.0f;
-    bool bAnimating = false;
-    {
-        std::lock_guard lock(m_spProgress->mutex);
-        if (m_spProgress->vec.size() < nIndex + 1)
-            m_spProgress->vec.resize(nIndex + 1);
-        __SItemsProgressData__& record = m_spProgress->vec[nIndex];
-        bAnimating = record.bTicketAnimationRequested || record.bTicketAnimationPlaying ||
-                     record.bLineAnimationRequested || record.bLineAnimationPlaying;
-        // A level neither won nor filling binds its two progress values alone.
-        if (bAnimating) {
-            // A fill about to start again lets go of the animation it played: that animation's stop, which the
-            // restart brings, is no end of the new fill.
-            if (record.bTicketAnimationRequested)
-                record.wpTicketAnimation.reset();
-            if (record.bLineAnimationRequested)
-                record.wpLineAnimation.reset();
-            before = record;
-        } else {
-            fTicketProgress = record.fTicketProgress;
-            fLineProgress = record.fLineProgress;
-        }
-    }
+    const bool bAnimating = ReadLevel(nIndex, before, fTicketProgress, fLineProgress);
     const bool bPlain = nCount == nPosition + 2;
     std::shared_ptr<libzarn::IDisplayObject> spItem = reused;
     if (!spItem) {
@@ -398,7 +415,7 @@ CKtvTumbloPrizeTableCtrlListDataProvider::GetDisplayObject(int nPosition,
     // The binding ran without the records' lock: an animation's stop takes it inside its dispatcher's lock, which
     // the binding's animation calls take too. Its changes to the ticket and to the line are each kept unless a stop,
     // a win or a clear changed that part meanwhile (that change stands, and a win or a clear binds the item again).
-    std::lock_guard lock(m_spProgress->mutex);
+    SRecordsChange change(*m_spProgress);
     if (nIndex >= m_spProgress->vec.size())
         return spItem;
     WriteFillBack(m_spProgress->vec[nIndex], *before, progress, TICKET_FILL);
@@ -411,7 +428,7 @@ void CKtvTumbloPrizeTableCtrlListDataProvider::ShowPrizeWin(int nReached)
     const int nCount = PrizeCount();
     const int nPosition = nCount - 1 - nReached;
     {
-        std::lock_guard lock(m_spProgress->mutex);
+        SRecordsChange change(*m_spProgress);
         if (nCount < 2 || nPosition < 0 || nPosition >= nCount - 1)
             return;
         // A level the list has not bound yet keeps its win for the binding.
@@ -437,7 +454,7 @@ void CKtvTumbloPrizeTableCtrlListDataProvider::OnAnimationStopEvent(libzarn::IEv
 
 void CKtvTumbloPrizeTableCtrlListDataProvider::MarkStopped(SProgressRecords& records, libzarn::IDisplayObject* pTarget)
 {
-    std::lock_guard lock(records.mutex);
+    SRecordsChange change(records);
     for (__SItemsProgressData__& progress : records.vec) {
         if (progress.wpTicketAnimation.lock().get() == pTarget) {
             progress.bTicketAnimationPlaying = false;
@@ -463,7 +480,7 @@ void CKtvTumbloPrizeTableCtrlListDataProvider::ClearItemsProgress()
     // stop takes its dispatcher's lock before the records'.
     std::vector<std::shared_ptr<libzarn::IDisplayObject>> vecPlaying;
     {
-        std::lock_guard lock(m_spProgress->mutex);
+        SRecordsChange change(*m_spProgress);
         std::vector<__SItemsProgressData__>& vecProgress = m_spProgress->vec;
         for (size_t i = 0; i < vecProgress.size(); ++i) {
             __SItemsProgressData__& progress = vecProgress[i];
@@ -490,7 +507,7 @@ void CKtvTumbloPrizeTableCtrlListDataProvider::RestorePrizeTableProgress(int nRe
     if (nItems < 1 || nReached < 1)
         return;
     {
-        std::lock_guard lock(m_spProgress->mutex);
+        SRecordsChange change(*m_spProgress);
         std::vector<__SItemsProgressData__>& vecProgress = m_spProgress->vec;
         vecProgress.resize(static_cast<size_t>(nItems));
         for (int i = nItems - 1; i >= 0 && i >= nItems - nReached; --i) {
@@ -515,7 +532,7 @@ bool CKtvTumbloPrizeTableCtrlListDataProvider::NotifyBeforeOrientationWillBeChan
 {
     if (nOrientation != m_nOrientation)
         return false;
-    std::lock_guard lock(m_spProgress->mutex);
+    SRecordsChange change(*m_spProgress);
     for (__SItemsProgressData__& progress : m_spProgress->vec) {
         if (progress.bTicketAnimationPlaying) {
             progress.bTicketAnimationPlaying = false;

@@ -3,8 +3,11 @@
 // last the first prize), each a ticket that fills when its level is won and, above the first, a connecting line.
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +106,24 @@ private:
     struct SProgressRecords {
         std::mutex mutex;
         std::vector<__SItemsProgressData__> vec;
+        // Counts the changes to vec, each counted under the mutex before it is let go: while the count stands, a
+        // record the binding read at that count is unchanged.
+        std::atomic<uint64_t> nChanges{0};
+    };
+    // The records locked for a change, which is counted as the lock is let go.
+    struct SRecordsChange {
+        explicit SRecordsChange(SProgressRecords& records) : records(records), lock(records.mutex) {}
+        ~SRecordsChange() { records.nChanges.fetch_add(1, std::memory_order_release); }
+        SRecordsChange(const SRecordsChange&) = delete;
+        SRecordsChange& operator=(const SRecordsChange&) = delete;
+        SProgressRecords& records;
+        std::lock_guard<std::mutex> lock;
+    };
+    // A still level's progress values as the binding last read them, and the records' change count then.
+    struct SSeenLevel {
+        uint64_t nChanges = UINT64_MAX;
+        float fTicketProgress = 0.0f;
+        float fLineProgress = 0.0f;
     };
     static void MarkStopped(SProgressRecords& records, libzarn::IDisplayObject* pTarget);
     // An item's parts found by their paths, kept while the item lives: a recycled item is bound without walking
@@ -121,6 +142,10 @@ private:
     static constexpr size_t RESOLVED_ITEMS_KEPT = 32;
 
     int PrizeCount() const;
+    // The level's record as a binding needs it: true with the whole record in before when it is won or filling,
+    // else false with its two progress values.
+    bool ReadLevel(size_t nIndex, std::optional<__SItemsProgressData__>& before, float& fTicketProgress,
+                   float& fLineProgress);
     const SResolvedItem& Resolve(const std::shared_ptr<libzarn::IDisplayObject>& spItem, bool bPlain);
     bool ReadItemDefinition(const CKtvObject* pDefinitions, const TKtvString<char>& strName, CKtvVariant& out) const;
     const __SItemsDisplayObjectsData__& CurrentPaths() const;
@@ -149,6 +174,8 @@ private:
     std::shared_ptr<SProgressRecords> m_spProgress = std::make_shared<SProgressRecords>();
     std::shared_ptr<libzarn::CEventListener> m_spStopListener;
     std::vector<SResolvedItem> m_vecResolved;
+    // By item position; only the binding reads and writes it.
+    std::vector<SSeenLevel> m_vecSeen;
 };
 
 } // namespace ketra_tumblo

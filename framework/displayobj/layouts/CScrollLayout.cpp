@@ -141,15 +141,26 @@ void CScrollLayout::ScrollTo(int offset)
         return;
     m_nScrollOffsetY = offset;
     // Once laid out, a scroll step only moves the child: laying the frame out again would place everything where
-    // it already is.
+    // it already is. The child's move asks for a frame through this layout, as this layout's own request would; a
+    // move that did not (a hidden child, say) still asks here.
     IDisplayObject* child = Child();
     if (child && m_bChildPlaced && !IsLayoutRequested()) {
+        m_bInvalidated.store(false, std::memory_order_relaxed);
         child->SetPosY(-m_nScrollOffsetY);
-        UpdateScrollbarState();
-    } else {
-        Relayout();
+        if (m_spScrollBar)
+            UpdateScrollbarState();
+        if (!m_bInvalidated.load(std::memory_order_relaxed))
+            Invalidate(true);
+        return;
     }
+    Relayout();
     Invalidate(true);
+}
+
+void CScrollLayout::Invalidate(bool onlyIfVisible)
+{
+    m_bInvalidated.store(true, std::memory_order_relaxed);
+    CFrameLayout::Invalidate(onlyIfVisible);
 }
 
 bool CScrollLayout::TrackMotionScroll(int ignoredFirstDelta, int delta)

@@ -2,6 +2,7 @@
 // A frame layout that shows one child taller than itself and scrolls it vertically by drag, wheel, keys and an
 // optional thumb scroll bar; it routes its descendants' touches itself and decides when a drag becomes a scroll.
 
+#include <atomic>
 #include <memory>
 
 #include "framework/displayobj/layouts/CFrameLayout.h"
@@ -73,6 +74,7 @@ public:
     void OnMeasure(int widthMeasure, int heightMeasure) override;
     void UpdateFrame(long long elapsedMs) override;
     void Render(CRenderSupport* support, float parentAlpha) override;
+    void Invalidate(bool onlyIfVisible) override;
     bool OnLClick(const CKtvVariant& message) override;
     bool OnLClickEnd(const CKtvVariant& message) override;
     bool OnMouseOver(const CKtvVariant& message) override;
@@ -123,6 +125,8 @@ private:
     // Where the frame layout last placed the child, before the offset moved it.
     int m_nChildPlacedY = 0;
     bool m_bChildPlaced = false;
+    // Set by every Invalidate of this layout: a scroll step asks for its frame only when moving the child did not.
+    std::atomic<bool> m_bInvalidated{false};
 };
 
 } // namespace libzarn

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -297,6 +298,47 @@ TEST_F(TumbloPrizeTableTest, AFillRestartedByTheBindingKeepsItsRecordThoughItsOl
     EXPECT_FALSE(record.bTicketAnimationPlaying);
     EXPECT_EQ(record.fTicketProgress, 1.0f);
     m_upStage->Stage()->RemoveChild(spItem, true);
+}
+
+TEST_F(TumbloPrizeTableTest, EveryBindingOfAStillLevelShowsItsRecordWhateverChangedItBefore)
+{
+    // Seeded runs of wins, stops, clears, restores, orientation turns and bindings of recycled items: each binding of
+    // a level neither won nor filling shows the progress its record holds, read under the records' lock.
+    for (unsigned nSeed = 1; nSeed <= 40; ++nSeed) {
+        SCOPED_TRACE(nSeed);
+        Build();
+        std::mt19937 random(nSeed);
+        const auto fnPick = [&](int nBelow) { return static_cast<int>(random() % static_cast<unsigned>(nBelow)); };
+        std::shared_ptr<libzarn::IDisplayObject> spConnected = List().GetDisplayObject(0, nullptr);
+        std::shared_ptr<libzarn::IDisplayObject> spPlain = List().GetDisplayObject(2, nullptr);
+        for (int nStep = 0; nStep < 80; ++nStep) {
+            const int nRow = fnPick(3);
+            const std::shared_ptr<libzarn::IDisplayObject>& spItem = nRow == 2 ? spPlain : spConnected;
+            switch (fnPick(9)) {
+            case 0: List().ShowPrizeWin(1 + fnPick(3)); break;
+            case 1: Stopped(spItem->GetChildAt(nRow == 2 || fnPick(2) ? 0 : 2).get()); break;
+            case 2: List().ClearItemsProgress(); break;
+            case 3: List().RestorePrizeTableProgress(1 + fnPick(3)); break;
+            case 4: List().NotifyBeforeOrientationWillBeChanged(List().GetOrientation()); break;
+            default: {
+                const auto vecBefore = List().GetProgressData();
+                const bool bStill = static_cast<size_t>(nRow) < vecBefore.size() &&
+                                    !vecBefore[nRow].bTicketAnimationRequested &&
+                                    !vecBefore[nRow].bTicketAnimationPlaying &&
+                                    !vecBefore[nRow].bLineAnimationRequested && !vecBefore[nRow].bLineAnimationPlaying;
+                ASSERT_EQ(List().GetDisplayObject(nRow, spItem), spItem);
+                if (!bStill)
+                    break;
+                SCOPED_TRACE(nStep);
+                const auto record = List().GetProgressData()[nRow];
+                EXPECT_EQ(TableProgressOf(spItem->GetChildAt(1).get()), record.fTicketProgress);
+                if (nRow != 2) {
+                    EXPECT_EQ(TableProgressOf(spItem->GetChildAt(3).get()), record.fLineProgress);
+                }
+            }
+            }
+        }
+    }
 }
 
 TEST_F(TumbloPrizeTableTest, AWinBeforeTheListBindsItsLevelPlaysAtTheBinding)

@@ -38,6 +38,40 @@ TEST_F(ScrollLayoutTest, TheOffsetStaysWithinTheRange)
     EXPECT_EQ(layout.GetFlinger(), nullptr) << "no inertia on the desktop";
 }
 
+TEST_F(ScrollLayoutTest, EveryScrollStepAsksTheWindowForAFrame)
+{
+    // A step asks through the moved child when the child is shown, and by itself when the child is hidden.
+    struct {
+        bool childVisible;
+        bool scrollBar;
+    } cases[] = {{true, false}, {false, false}, {true, true}, {false, true}};
+    libzarn::CBoss::GetInstance()->SetDisplayObjectsCreator(new libzarn::CDisplayObjectsCreator());
+    m_spStage->SetVisible(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.childVisible) + " " + std::to_string(c.scrollBar));
+        CKtvVariant def;
+        if (c.scrollBar) {
+            CKtvVariant bar;
+            bar.AddToMap("type", "thumbscrollbar");
+            def.AddToMap("scrollbar", bar);
+        }
+        CScrollLayout& layout = Make(1000, def);
+        m_spChild->SetVisible(c.childVisible);
+        for (int offset : {3, 6, 9, 300, 700}) {
+            const int before = m_window.m_nInvalidations;
+            layout.ScrollTo(offset);
+            EXPECT_EQ(m_spChild->GetPosY(), -offset);
+            EXPECT_GT(m_window.m_nInvalidations, before) << offset;
+        }
+        const int before = m_window.m_nInvalidations;
+        layout.ScrollTo(700);
+        EXPECT_EQ(m_window.m_nInvalidations, before) << "a step to where it is asks for nothing";
+        m_spLayout->RemoveFromParent(false);
+        m_spLayout.reset();
+    }
+    libzarn::CBoss::GetInstance()->SetDisplayObjectsCreator(nullptr);
+}
+
 TEST_F(ScrollLayoutTest, ASecondChildIsRefused)
 {
     CScrollLayout& layout = Make(1000);

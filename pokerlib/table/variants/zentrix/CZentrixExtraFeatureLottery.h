@@ -12,6 +12,7 @@
 
 #include "framework/window/IWindowMessageCallback.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
+#include "pokerlib/utils/CLazyMersenneTwister.h"
 #include "shared/text/TKtvString.h"
 #include "shared/variant/CKtvVariant.h"
 
@@ -113,7 +114,7 @@ public:
     // order from the skip on. B or F not above 0 gives the elimination order alone.
     static std::vector<int32_t> BuildBlinkSequence(const std::vector<int32_t>& vecElimination, int32_t nIntroMs,
                                                    float fStepMs, float fFinalStepMs, int32_t nFinalSteps,
-                                                   std::mt19937& engine);
+                                                   CLazyMersenneTwister& engine);
     // The key frames of a sequence: a copy of the step's frames per entry (the last k the final ones), times moved
     // by the steps before, the entry's colour on each step's first frame (colour 0 outside the colours).
     static VariantList BuildBlinkKeyFrames(const std::vector<int32_t>& vecSequence, int32_t nFinalSteps,

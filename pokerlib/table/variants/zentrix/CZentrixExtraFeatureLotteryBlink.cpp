@@ -14,7 +14,7 @@ namespace ktvpokerlib {
 std::vector<int32_t> CZentrixExtraFeatureLottery::BuildBlinkSequence(const std::vector<int32_t>& vecElimination,
                                                                      int32_t nIntroMs, float fStepMs,
                                                                      float fFinalStepMs, int32_t nFinalSteps,
-                                                                     std::mt19937& engine)
+                                                                     CLazyMersenneTwister& engine)
 {
     const int32_t nModes = static_cast<int32_t>(std::min(vecElimination.size(), MAX_MODES));
     std::vector<int32_t> sequence;
@@ -88,13 +88,8 @@ CZentrixExtraFeatureLottery::VariantList CZentrixExtraFeatureLottery::BuildBlink
 void CZentrixExtraFeatureLottery::PrepareBlinkColorAnimation()
 {
     if (!m_bReapplying) {
-        std::mt19937 engine;
-        if (m_seedForTests) {
-            engine.seed(*m_seedForTests);
-        } else {
-            std::random_device device("/dev/urandom");
-            engine.seed(device());
-        }
+        // The engine seeds and twists only the state words its few draws read.
+        CLazyMersenneTwister engine(m_seedForTests ? *m_seedForTests : std::random_device("/dev/urandom")());
         std::uniform_int_distribution<int32_t> finalSteps(1, 3);
         const int32_t k = finalSteps(engine);
         std::vector<int32_t> elimination;

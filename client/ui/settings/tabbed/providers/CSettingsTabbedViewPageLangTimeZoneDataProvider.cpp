@@ -148,7 +148,8 @@ const Provider::SRowParts& Provider::PartsOf(const std::shared_ptr<libzarn::IDis
 {
     constexpr size_t MAX_ROWS_KEPT = 64;
     SRowParts& parts = m_mapRowParts[spRow.get()];
-    if (parts.wpRow.lock() == spRow)
+    // The entry's row shares the live row's ownership: the same object, not one made since at its address.
+    if (!parts.wpRow.owner_before(spRow) && !spRow.owner_before(parts.wpRow))
         return parts;
     if (m_mapRowParts.size() > MAX_ROWS_KEPT)
         std::erase_if(m_mapRowParts, [&spRow](const auto& entry) {

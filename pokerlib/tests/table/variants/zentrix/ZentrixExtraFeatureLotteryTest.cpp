@@ -452,7 +452,7 @@ TEST(ZentrixExtraBlinkSequence, EndsWithTheEliminationOrderOverManySeeds)
 {
     const std::vector<int32_t> vecOrder = {4, 0, 3, 1, 2};
     for (uint32_t uSeed = 0; uSeed < 300; ++uSeed) {
-        std::mt19937 engine(uSeed);
+        ktvpokerlib::CLazyMersenneTwister engine(uSeed);
         const int32_t k = 1 + static_cast<int32_t>(uSeed % 3);
         const int32_t nIntro = 500 + static_cast<int32_t>(uSeed * 37 % 12000);
         const std::vector<int32_t> seq = Round::BuildBlinkSequence(vecOrder, nIntro, 100.0f, 400.0f, k, engine);
@@ -476,7 +476,7 @@ TEST(ZentrixExtraBlinkSequence, EndsWithTheEliminationOrderOverManySeeds)
 
 TEST(ZentrixExtraBlinkSequence, StepsWithoutALengthGiveTheOrderAlone)
 {
-    std::mt19937 engine(1);
+    ktvpokerlib::CLazyMersenneTwister engine(1);
     const std::vector<int32_t> vecOrder = {1, 0, 2};
     for (const auto& [fStep, fFinal] : {std::pair{0.0f, 400.0f}, std::pair{100.0f, 0.0f}, std::pair{-5.0f, -1.0f}})
         EXPECT_EQ(Round::BuildBlinkSequence(vecOrder, 6000, fStep, fFinal, 2, engine), vecOrder);

@@ -1,0 +1,100 @@
+// The time-zone list's provider filling rows on a view harness of the headless framework: a recycled row shows
+// what a fresh row of the same position shows, in every order a scroll binds in.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/tests/ui/settings/tabbed/support/CSettingsPagesDefinitions.h"
+#include "client/ui/settings/tabbed/providers/CSettingsTabbedViewPageLangTimeZoneDataProvider.h"
+#include "framework/displayobj/CDisplayObject.h"
+#include "framework/displayobj/text/ITextField.h"
+#include "framework/stage/CStage.h"
+#include "pokerlib/tests/support/CFrameworkSuite.h"
+#include "pokerlib/tests/support/CViewHarnessModule.h"
+#include "shared/variant/CKtvObject.h"
+
+namespace {
+
+using Provider = CSettingsTabbedViewPageLangTimeZoneDataProvider;
+using ktvpokertest::CViewHarnessModule;
+
+// What a filled row shows: its mark's visibility, its label's text and colour.
+struct SShown {
+    bool bMarked = false;
+    std::string strText;
+    uint32_t uColor = 0;
+    bool operator==(const SShown&) const = default;
+};
+
+class SettingsTimeZoneProviderTest : public ktvpokertest::CFrameworkSuite {
+protected:
+    void SetUp() override
+    {
+        CFrameworkSuite::SetUp();
+        m_upHarness = std::make_unique<CViewHarnessModule>();
+        ASSERT_TRUE(m_upHarness->IsUp());
+        m_definitions =
+            CViewHarnessModule::Definitions("{" + ktvclienttest::LangTimeZonePageDefinitions() + "}");
+        m_spProvider = std::make_shared<Provider>();
+        ASSERT_TRUE(m_spProvider->Initialize(&m_definitions, "settingsPopupTimeZoneList"));
+        for (int i = 0; i < 6; ++i)
+            m_vecRows.emplace_back(TKtvString<char>(("(UTC+0" + std::to_string(i) + ":00) Zone " +
+                                                     std::to_string(i)).c_str()),
+                                   static_cast<uint32_t>(i));
+        m_spProvider->SetDataVector(&m_vecRows);
+        m_spProvider->SetSelectedItem(2);
+    }
+    void TearDown() override
+    {
+        m_spProvider.reset();
+        m_upHarness.reset();
+    }
+    std::shared_ptr<libzarn::IDisplayObject> Fill(int nPosition, const std::shared_ptr<libzarn::IDisplayObject>& spRow)
+    {
+        libzarn::CStage* pStage = m_upHarness->Stage();
+        pStage->Lock();
+        auto spFilled = m_spProvider->GetDisplayObject(nPosition, spRow);
+        pStage->Unlock();
+        return spFilled;
+    }
+    static SShown Shown(const std::shared_ptr<libzarn::IDisplayObject>& spRow)
+    {
+        SShown shown;
+        const auto spMark = libzarn::CDisplayObject::GetChildByIndexPattern(spRow.get(), "0");
+        const auto spLabel = libzarn::CDisplayObject::GetChildByIndexPattern(spRow.get(), "1");
+        auto* pLabel = spLabel ? dynamic_cast<libzarn::ITextField*>(spLabel.get()) : nullptr;
+        shown.bMarked = spMark && spMark->GetVisible();
+        if (pLabel) {
+            shown.strText = pLabel->GetText().c_str();
+            shown.uColor = pLabel->GetFontColor().m_uARGB;
+        }
+        return shown;
+    }
+
+    std::unique_ptr<CViewHarnessModule> m_upHarness;
+    CKtvObject m_definitions;
+    std::shared_ptr<Provider> m_spProvider;
+    std::vector<Provider::Row> m_vecRows;
+};
+
+TEST_F(SettingsTimeZoneProviderTest, ARecycledRowShowsWhatAFreshRowOfThatPositionShows)
+{
+    const auto spRecycled = Fill(0, nullptr);
+    ASSERT_TRUE(spRecycled);
+    // Every order a scroll may bind in: down, up, jumps, the same position twice, the marked row in between.
+    const std::vector<int> vecOrder = {0, 1, 2, 3, 4, 5, 5, 4, 2, 2, 0, 3, 1, 5, 2};
+    for (int nPosition : vecOrder) {
+        SCOPED_TRACE(nPosition);
+        ASSERT_EQ(Fill(nPosition, spRecycled), spRecycled);
+        const auto spFresh = Fill(nPosition, nullptr);
+        ASSERT_TRUE(spFresh);
+        EXPECT_EQ(Shown(spRecycled), Shown(spFresh));
+        EXPECT_EQ(Shown(spRecycled).strText, m_vecRows[static_cast<size_t>(nPosition)].first.c_str());
+        EXPECT_EQ(Shown(spRecycled).bMarked, nPosition == 2);
+    }
+}
+
+} // namespace
