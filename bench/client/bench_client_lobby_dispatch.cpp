@@ -70,7 +70,7 @@ public:
             std::lock_guard<std::recursive_mutex> lock(m_mutexMessageHandlers);
             nHandlers = static_cast<size_t>(std::count_if(m_vecMessageHandlerUIElements.begin(),
                                                           m_vecMessageHandlerUIElements.end(),
-                                                          [](const auto& wp) { return !wp.expired(); }));
+                                                          [](const auto& ref) { return !ref.wpHandler.expired(); }));
         }
         std::lock_guard lock(m_mutexLobby);
         const auto it = m_mapViews.find(ids::PROMO_BANNERS_CAROUSEL_CONTAINER);

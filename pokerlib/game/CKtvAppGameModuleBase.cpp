@@ -257,14 +257,16 @@ int CKtvAppGameModuleBase::HandleBaseMessage(libzarn::IDisplayObject* pSender, i
     const size_t nCount = m_vecMessageHandlerUIElements.size();
     for (size_t i = 0; i < nCount; ++i) {
         // Copied: a handler may register another one, which reallocates the list.
-        std::shared_ptr<libzarn::IWindowMessageCallback> spHandler = m_vecMessageHandlerUIElements[i].lock();
-        if (spHandler && DeliverToMessageHandlerUIElement(*spHandler, pSender, nMessageId, payload) == 0)
+        const IKtvAppCommonUIView* pView = m_vecMessageHandlerUIElements[i].pView;
+        std::shared_ptr<libzarn::IWindowMessageCallback> spHandler = m_vecMessageHandlerUIElements[i].wpHandler.lock();
+        if (spHandler && DeliverToMessageHandlerUIElement(*spHandler, pView, pSender, nMessageId, payload) == 0)
             return BASE_MESSAGE_CONSUMED_BY_ELEMENT;
     }
     return BASE_MESSAGE_NOT_HANDLED;
 }
 
 int CKtvAppGameModuleBase::DeliverToMessageHandlerUIElement(libzarn::IWindowMessageCallback& handler,
+                                                            const IKtvAppCommonUIView* /*pView*/,
                                                             libzarn::IDisplayObject* pSender, int nMessageId,
                                                             const CKtvVariant& payload)
 {
@@ -284,7 +286,8 @@ bool CKtvAppGameModuleBase::RegisterMessageHandlerUIElement(
     if (!spHandler)
         return false;
     std::lock_guard<std::recursive_mutex> lock(m_mutexMessageHandlers);
-    m_vecMessageHandlerUIElements.push_back(spHandler);
+    // The view side is found here once rather than for every message the element is handed.
+    m_vecMessageHandlerUIElements.push_back({spHandler, dynamic_cast<const IKtvAppCommonUIView*>(spHandler.get())});
     return true;
 }
 

@@ -93,6 +93,22 @@ public:
     virtual void OnModalMessageBoxClosedCallback(int nResult, const CKtvVariant& userParam);
     virtual bool CheckAndProceedWithOrientationChange();
 
+    // A registered view, held weakly, with its address kept: a search compares addresses and takes no reference.
+    struct SViewRef {
+        SViewRef(const std::shared_ptr<IKtvAppCommonUIView>& spView) : wpView(spView), pView(spView.get()) {}
+        std::shared_ptr<IKtvAppCommonUIView> lock() const { return wpView.lock(); }
+        // Whether this is the view at pOther and it still lives.
+        bool Is(const IKtvAppCommonUIView* pOther) const { return pView == pOther && !wpView.expired(); }
+        std::weak_ptr<IKtvAppCommonUIView> wpView;
+        const IKtvAppCommonUIView* pView;
+    };
+    using ViewRefs = std::vector<SViewRef>;
+    // A registered element, held weakly, with its view side found once as it is registered (null when none).
+    struct SMessageHandlerRef {
+        std::weak_ptr<libzarn::IWindowMessageCallback> wpHandler;
+        const IKtvAppCommonUIView* pView = nullptr;
+    };
+
     // Designed stage size: long side, maximum long side, short side, maximum short side.
     struct SLayoutSize {
         int32_t nLong = 2048;
@@ -109,9 +125,11 @@ protected:
     // The routing of OnMessage (stage check, modal queue, one-touch layer, registered elements) with its outcome,
     // so that a module can tell whether an element consumed the message; OnMessage itself answers -1 then.
     int HandleBaseMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload);
-    // Hands one message to one registered element, on the window's message thread under the handlers' lock: here
-    // as it is; a module whose elements keep their objects under a stage's lock takes that lock here.
+    // Hands one message to one registered element (pView its view side, null when it is no view), on the window's
+    // message thread under the handlers' lock: here as it is; a module whose elements keep their objects under a
+    // stage's lock takes that lock here.
     virtual int DeliverToMessageHandlerUIElement(libzarn::IWindowMessageCallback& handler,
+                                                 const IKtvAppCommonUIView* pView,
                                                  libzarn::IDisplayObject* pSender, int nMessageId,
                                                  const CKtvVariant& payload);
 
@@ -144,8 +162,8 @@ protected:
     std::recursive_mutex m_mutexModalMessageBoxes;
     // Guards m_dequePendingOrientations only, never held while a change is applied.
     std::mutex m_mutexPendingOrientations;
-    std::vector<std::weak_ptr<libzarn::IWindowMessageCallback>> m_vecMessageHandlerUIElements;
-    std::vector<std::weak_ptr<IKtvAppCommonUIView>> m_vecCommonUIViews;
+    std::vector<SMessageHandlerRef> m_vecMessageHandlerUIElements;
+    ViewRefs m_vecCommonUIViews;
     libzarn::CAssetsManager* m_pAssetsManager = nullptr;
     libzarn::CLangLocalizer* m_pLangLocalizer = nullptr;
     std::shared_ptr<IKtvPokerAppDB> m_pAppDB;

@@ -23,11 +23,14 @@
 // decision the panel posts to its stage going through the window again (about 1 us to its delivery) and the table
 // turning the decision into the request and arming the wait for its answer (about 1.7 us, the request included);
 // on a quiet machine, where the window's thread wakes fastest, these put the click near its goal. Pinned to one
-// core the click runs 1.27-1.35x (1.12-1.16x on two to four cores): taking out, to measure them, the search for the
-// stage each message-handling view lives on (a cross cast and up to two stage locks for each of the table's five
-// views before the panel) brought it to 1.24-1.26x, and the arming of the decision's answer wait to 1.30x; the
-// window's three callbacks' reader-lock rounds are about an eighth of a delivery and change the ratio by no
-// measurable amount, since the probe pays them too.
+// core the click ran 1.27-1.35x (1.12-1.16x on two to four cores) while the search for the stage each
+// message-handling view lives on made a cross cast, locked every listed view and took up to two stage locks for
+// each of the table's five views before the panel; with the view side kept from registration, addresses compared
+// and the found stage's lock kept for the call it runs 1.26-1.27x against 1.31-1.32x in the same runs. The
+// arming of the decision's answer wait (a new delayed call taken into the juggler, about 0.05x when taken out) is
+// left: the delayed call has no lock and the render thread steps it, so it cannot be re-armed in place from the
+// window's thread without the juggler's help; the window's three callbacks' reader-lock rounds are about an eighth
+// of a delivery and change the ratio by no measurable amount, since the probe pays them too.
 // Panel turn: a pturn applied to the table state up to the panel's buttons shown, presets computed, limits set and
 // labels formatted, against the same pturn applied to a table state no panel listens to, 14 SetVisible and SetText
 // calls, one FormatMoney and the one message a turn posts to the panel's stage on bare objects (goal 2x). The

@@ -39,6 +39,7 @@ class ITextField;
 namespace ktvpokerlib {
 
 class CKtvLoadingScreen;
+class CKtvStageLock;
 class CCombinedPromotionsView;
 class IKtvAppCommonUIView;
 class CRealityCheckNlOriginPopup;
@@ -662,10 +663,12 @@ protected:
     void HideHUDHoverInfoBox();
     // Window input (keys, the pointer, the edit boxes' notices) reaches an element under the lock of the stage its
     // objects live on, as the render thread draws and hit-tests them under it; other messages as they come.
-    int DeliverToMessageHandlerUIElement(libzarn::IWindowMessageCallback& handler, libzarn::IDisplayObject* pSender,
-                                         int nMessageId, const CKtvVariant& payload) override;
-    // The active stage of the kind the element is registered as a view of; null for one registered as none.
-    libzarn::IStage* StageOfUIElement(const libzarn::IWindowMessageCallback& handler);
+    int DeliverToMessageHandlerUIElement(libzarn::IWindowMessageCallback& handler, const IKtvAppCommonUIView* pView,
+                                         libzarn::IDisplayObject* pSender, int nMessageId,
+                                         const CKtvVariant& payload) override;
+    // The active stage of the first kind (game, layout, additional type, modal) whose list holds the live view,
+    // left locked in lock; null, lock empty, for no view or one registered as none.
+    libzarn::IStage* LockStageOfView(const IKtvAppCommonUIView* pView, std::optional<CKtvStageLock>& lock);
     // Rows of the message frame: the tiling manager's status (tiling ended: the stages fill the window again),
     // a player's state change (chat button, equity graph), the exit button shown or hidden under its stage's lock.
     void OnTilingStatus(const CKtvVariant& payload);
@@ -817,9 +820,9 @@ protected:
     std::vector<Str> m_vecMissingLayoutIds;
     // The layout stage and its objects; the views of the layout, additional-type and modal kinds.
     std::shared_ptr<libzarn::IStage> m_spLayoutStageLandscape;
-    std::vector<std::weak_ptr<IKtvAppCommonUIView>> m_vecLayoutViews;
-    std::vector<std::weak_ptr<IKtvAppCommonUIView>> m_vecAdditionalTypeViews;
-    std::vector<std::weak_ptr<IKtvAppCommonUIView>> m_vecModalViews;
+    ViewRefs m_vecLayoutViews;
+    ViewRefs m_vecAdditionalTypeViews;
+    ViewRefs m_vecModalViews;
     std::shared_ptr<libzarn::IDisplayObject> m_spMainMenuButton;
     std::shared_ptr<libzarn::IDisplayObject> m_spExitButton;
     std::shared_ptr<libzarn::IDisplayObject> m_spSitInButton;

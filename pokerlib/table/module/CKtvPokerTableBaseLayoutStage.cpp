@@ -42,7 +42,7 @@ constexpr const char* kLoyaltyCategory = "newloyalty";
 constexpr int32_t kLayoutStageZOrder = 2;
 
 // Appends under the lock of the kind's active stage, which the render thread holds while it draws.
-void Append(std::vector<std::weak_ptr<IKtvAppCommonUIView>>& vec, const std::shared_ptr<IKtvAppCommonUIView>& sp,
+void Append(CKtvAppGameModuleBase::ViewRefs& vec, const std::shared_ptr<IKtvAppCommonUIView>& sp,
             libzarn::IStage* pStage)
 {
     if (pStage)

@@ -1,6 +1,9 @@
 // The table module's framework messages: the dispatch frame (closing, the module mutex, foreign stages, the base,
 // the rows, the message box and the two exit requests), the broadcasts it answers and its own stages' messages.
 
+#include <algorithm>
+#include <optional>
+
 #include "framework/app/CBoss.h"
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/displayobj/IDisplayObject.h"
@@ -62,12 +65,9 @@ bool IsWindowInputMessage(int nId)
            (nId >= libzarn::ZRM_EN_ENTER && nId <= libzarn::ZRM_EN_KILLFOCUS);
 }
 
-bool HoldsView(const std::vector<std::weak_ptr<IKtvAppCommonUIView>>& vecViews, const IKtvAppCommonUIView* pView)
+bool HoldsView(const CKtvAppGameModuleBase::ViewRefs& vecViews, const IKtvAppCommonUIView* pView)
 {
-    for (const auto& wpView : vecViews)
-        if (wpView.lock().get() == pView)
-            return true;
-    return false;
+    return std::any_of(vecViews.begin(), vecViews.end(), [pView](const auto& ref) { return ref.Is(pView); });
 }
 
 } // namespace
@@ -124,22 +124,25 @@ int CKtvPokerTableBase::OnMessage(libzarn::IDisplayObject* pSender, int nMessage
 }
 
 int CKtvPokerTableBase::DeliverToMessageHandlerUIElement(libzarn::IWindowMessageCallback& handler,
+                                                         const IKtvAppCommonUIView* pView,
                                                          libzarn::IDisplayObject* pSender, int nMessageId,
                                                          const CKtvVariant& payload)
 {
     if (!IsWindowInputMessage(nMessageId))
         return handler.OnMessage(pSender, nMessageId, payload);
-    CKtvStageLock lock(StageOfUIElement(handler));
+    std::optional<CKtvStageLock> lock;
+    LockStageOfView(pView, lock);
     return handler.OnMessage(pSender, nMessageId, payload);
 }
 
-libzarn::IStage* CKtvPokerTableBase::StageOfUIElement(const libzarn::IWindowMessageCallback& handler)
+libzarn::IStage* CKtvPokerTableBase::LockStageOfView(const IKtvAppCommonUIView* pView,
+                                                     std::optional<CKtvStageLock>& lock)
 {
-    const auto* pView = dynamic_cast<const IKtvAppCommonUIView*>(&handler);
+    lock.reset();
     if (!pView)
         return nullptr;
-    // One stage's lock at a time, each list read under the lock that guards it.
-    const std::pair<libzarn::IStage*, const std::vector<std::weak_ptr<IKtvAppCommonUIView>>*> kinds[] = {
+    // One stage's lock at a time, each list read under the lock that guards it; the found one stays held.
+    const std::pair<libzarn::IStage*, const ViewRefs*> kinds[] = {
         {ActiveGameStage(), &m_vecCommonUIViews},
         {GetActiveLayoutStageByCurrentOrientation(), &m_vecLayoutViews},
         {GetActiveAdditionalTypeStageByCurrentOrientation(), &m_vecAdditionalTypeViews},
@@ -147,9 +150,10 @@ libzarn::IStage* CKtvPokerTableBase::StageOfUIElement(const libzarn::IWindowMess
     for (const auto& [pStage, pViews] : kinds) {
         if (!pStage)
             continue;
-        CKtvStageLock lock(pStage);
+        lock.emplace(pStage);
         if (HoldsView(*pViews, pView))
             return pStage;
+        lock.reset();
     }
     return nullptr;
 }

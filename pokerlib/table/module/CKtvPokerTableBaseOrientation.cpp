@@ -22,7 +22,7 @@ namespace {
 // Below this a timer would fire at once: the object is hidden instead of re-armed.
 constexpr long long kMinRearmMs = 16;
 
-using Views = std::vector<std::weak_ptr<IKtvAppCommonUIView>>;
+using Views = CKtvAppGameModuleBase::ViewRefs;
 
 // Runs fn under the stage's lock; without a stage, not at all.
 template <typename Fn>
