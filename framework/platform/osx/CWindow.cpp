@@ -74,10 +74,12 @@ void CWindow::AddCallIntoRunInMainThreadQueue(const std::function<void()>& call)
     if (m_mtxFirstQueue.try_lock()) {
         m_dequeFirstQueue.push_back(call);
         m_mtxFirstQueue.unlock();
-        return;
+    } else {
+        std::lock_guard<std::recursive_mutex> lock(m_mtxSecondQueue);
+        m_dequeSecondQueue.push_back(call);
     }
-    std::lock_guard<std::recursive_mutex> lock(m_mtxSecondQueue);
-    m_dequeSecondQueue.push_back(call);
+    // The main loop may be resting in the background: the call runs at its next pass, which this starts.
+    CApp::WakeMainLoop();
 }
 
 bool CWindow::RunOnMainThread(const std::function<void()>& call)
