@@ -293,6 +293,20 @@ void CWindow::StartRenderThread()
     }
 }
 
+void CWindow::PauseActivities()
+{
+    CWindowStub::PauseActivities();
+    std::lock_guard<std::recursive_mutex> lock(m_mtxDisplayLink);
+    if (m_displayLink)
+        m_displayLink->Stop();
+}
+
+bool CWindow::IsDisplayLinkRunning() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mtxDisplayLink);
+    return m_displayLink && m_displayLink->IsRunning();
+}
+
 int CWindow::OnDisplayLinkCallback(standin::cv::DisplayLink*, const standin::cv::TimeStamp*,
                                    const standin::cv::TimeStamp*, uint64_t, uint64_t*, void* context)
 {

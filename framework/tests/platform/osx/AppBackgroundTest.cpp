@@ -154,11 +154,15 @@ TEST_F(AppBackgroundTest, MinimisingEveryWindowPausesAndRestoringOneResumes)
     EXPECT_EQ(m_nPauses, 1);
     EXPECT_TRUE(Rests(rootFrames)) << "minimised, the windows rest";
     EXPECT_TRUE(Rests(secondFrames));
+    EXPECT_FALSE(pRoot->IsDisplayLinkRunning()) << "nothing waits for a paused window's refreshes";
+    EXPECT_FALSE(pSecond->IsDisplayLinkRunning());
     Minimise(pSecond, true);  // the same state again
     EXPECT_EQ(m_nPauses, 1);
 
     Minimise(pRoot, false);
     EXPECT_EQ(m_nResumes, 1);
+    EXPECT_TRUE(pRoot->IsDisplayLinkRunning());
+    EXPECT_TRUE(pSecond->IsDisplayLinkRunning());
     EXPECT_TRUE(Draws(rootFrames));
     Minimise(pSecond, false);
     EXPECT_EQ(m_nResumes, 1) << "already in the foreground";
