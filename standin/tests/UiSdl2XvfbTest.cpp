@@ -25,7 +25,7 @@ using Rgb = std::array<uint8_t, 3>;
 // Puts the variables back as they were when the test ends, so later tests in the process see no dead display.
 class EnvironmentGuard {
  public:
-  explicit EnvironmentGuard(std::initializer_list<const char*> names) {
+  EnvironmentGuard(std::initializer_list<const char*> names) {
     for (const char* n : names) {
       const char* v = std::getenv(n);
       m_saved.emplace_back(n, v ? std::optional<std::string>(v) : std::nullopt);
@@ -39,14 +39,27 @@ class EnvironmentGuard {
   std::vector<std::pair<const char*, std::optional<std::string>>> m_saved;
 };
 
-TEST(UiSdl2Xvfb, AWindowShowsItsLayersOnTheDisplay) {
-  EnvironmentGuard env({"DISPLAY", "SDL_VIDEODRIVER", "STANDIN_BACKEND"});
+// A private X server with the environment pointing at it; the environment is put back at the end.
+class UiSdl2Xvfb : public ::testing::Test {
+ protected:
+  // False (with the reason in m_error) when Xvfb cannot start here.
+  bool StartDisplay(int width, int height) {
+    if (!x.Start(width, height, &m_error)) return false;
+    setenv("DISPLAY", x.Name().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    standin::headless::Reset();
+    return true;
+  }
+  std::string SkipReason() const { return "Xvfb cannot start here, so the SDL2 backend is not tested: " + m_error; }
+
+  EnvironmentGuard env{"DISPLAY", "SDL_VIDEODRIVER", "STANDIN_BACKEND"};
   XvfbDisplay x;
+  std::string m_error;
+};
+
+TEST_F(UiSdl2Xvfb, AWindowShowsItsLayersOnTheDisplay) {
+  if (!StartDisplay(640, 480)) GTEST_SKIP() << SkipReason();
   std::string error;
-  if (!x.Start(640, 480, &error)) GTEST_SKIP() << "Xvfb cannot start here, so the SDL2 backend is not tested: " << error;
-  setenv("DISPLAY", x.Name().c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  standin::headless::Reset();
   auto* app = ui::Application::CreateShared(standin::Backend::SDL2);
   ASSERT_NE(app, nullptr);
   ASSERT_EQ(standin::ActiveBackend(), standin::Backend::SDL2) << "SDL could not open " << x.Name();
@@ -143,14 +156,9 @@ TEST(UiSdl2Xvfb, AWindowShowsItsLayersOnTheDisplay) {
 
 // A frame smaller than the window (a resize the content has not caught up with) leaves no black: the uncovered
 // part shows the frame's edge drawn on, each row's last pixel to the right and the last row below.
-TEST(UiSdl2Xvfb, APartOfTheWindowNoFrameCoversShowsTheContentsEdge) {
-  EnvironmentGuard env({"DISPLAY", "SDL_VIDEODRIVER", "STANDIN_BACKEND"});
-  XvfbDisplay x;
+TEST_F(UiSdl2Xvfb, APartOfTheWindowNoFrameCoversShowsTheContentsEdge) {
+  if (!StartDisplay(320, 240)) GTEST_SKIP() << SkipReason();
   std::string error;
-  if (!x.Start(320, 240, &error)) GTEST_SKIP() << "Xvfb cannot start here, so the SDL2 backend is not tested: " << error;
-  setenv("DISPLAY", x.Name().c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  standin::headless::Reset();
   auto* app = ui::Application::CreateShared(standin::Backend::SDL2);
   ASSERT_NE(app, nullptr);
   ASSERT_EQ(standin::ActiveBackend(), standin::Backend::SDL2);
@@ -201,14 +209,8 @@ TEST(UiSdl2Xvfb, APartOfTheWindowNoFrameCoversShowsTheContentsEdge) {
 // The wait of a resting main loop on SDL2: it ends at once for a wake from another thread (also one that came
 // before the wait) and for an event that reaches SDL's queue, which NextEvent then delivers. The wait's own bound
 // is far longer than the test's guard, so a wait that missed its cause would fail the test.
-TEST(UiSdl2Xvfb, TheEventWaitEndsForAWakeAndForAQueuedEvent) {
-  EnvironmentGuard env({"DISPLAY", "SDL_VIDEODRIVER", "STANDIN_BACKEND"});
-  XvfbDisplay x;
-  std::string error;
-  if (!x.Start(320, 240, &error)) GTEST_SKIP() << "Xvfb cannot start here, so the SDL2 backend is not tested: " << error;
-  setenv("DISPLAY", x.Name().c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  standin::headless::Reset();
+TEST_F(UiSdl2Xvfb, TheEventWaitEndsForAWakeAndForAQueuedEvent) {
+  if (!StartDisplay(320, 240)) GTEST_SKIP() << SkipReason();
   auto* app = ui::Application::CreateShared(standin::Backend::SDL2);
   ASSERT_NE(app, nullptr);
   ASSERT_EQ(standin::ActiveBackend(), standin::Backend::SDL2);
