@@ -21,6 +21,7 @@
 #include "framework/assets/CLangLocalizer.h"
 #include "framework/events/CEvent.h"
 #include "framework/events/CEventListener.h"
+#include "framework/platform/osx/CApp.h"
 #include "framework/render/IVideoDriver.h"
 #include "framework/stage/CStage.h"
 #include "framework/window/IWindow.h"
@@ -685,6 +686,8 @@ void CTalvekStartupGameModule::ShowStartupScreens(bool bReady)
             return;
         }
         m_dNextListenerTry = SteadySeconds() + 1.0;
+        // A pass runs when the try is due, also while every window is minimised.
+        libzarn::CApp::WakeMainLoopAt(std::chrono::steady_clock::now() + std::chrono::seconds(1));
         if (!m_spListenerRetry) {
             m_spListenerRetry = libzarn::CEventListener::Create(libzarn::CEvent::EVENT_NEXT_FRAME,
                                                                 [this](libzarn::IEvent*) {

@@ -8,6 +8,7 @@
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/window/IWindowsHost.h"
 #include "framework/app/MainAppThread.h"
+#include "framework/platform/osx/CApp.h"
 #include "framework/platform/osx/CWindow.h"
 #include "shared/variant/CKtvVariant.h"
 
@@ -142,6 +143,8 @@ bool CWindowsManager::CreateWindowHelper(CWindow* window)
         KtvResetEvent(m_pCreationDone);
         KtvSetEvent(m_pCreationRequest);
     }
+    // The main loop may be resting in the background; the creating thread waits for its next pass.
+    CApp::WakeMainLoop();
     // Blocks until the main loop's next pass has run the creation, or the shutdown has failed it.
     KtvWaitForSingleEvent(m_pCreationDone, KTV_WAIT_INFINITE);
     std::lock_guard<std::mutex> lock(m_mtxCreation);
@@ -201,6 +204,7 @@ bool CWindowsManager::DestroyWindow(IWindow* window)
             pFound->RemoveEventListener(m_spDestroyListener);
         std::lock_guard<std::recursive_mutex> lock(m_mtxQueue);
         m_dequePendingDestructions.push_back(pFound);
+        CApp::WakeMainLoop();
     }
     m_lockWindows.LeaveReader();
     return true;

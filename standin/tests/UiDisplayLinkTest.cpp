@@ -71,6 +71,32 @@ TEST_F(UiDisplayLink, TimerFiresAtTheRefreshRate) {
   EXPECT_GE(c.calls, 5);
 }
 
+// With no link running the ticker's thread sleeps; starting a link wakes it, after the first start and after a
+// stop alike, and the link fires again at the refresh rate.
+TEST_F(UiDisplayLink, ALinkStartedWhileTheTickerRestsFires) {
+  standin::headless::SetDisplayLinkMode(standin::headless::DisplayLinkMode::Timer, 200);
+  Counter c;
+  auto link = DisplayLink::CreateWithActiveDisplays();
+  link->SetOutputCallback(&Counter::Callback, &c);
+  auto firesWithin = [&](std::chrono::seconds guard) {
+    const int before = c.calls.load();
+    const auto deadline = std::chrono::steady_clock::now() + guard;
+    while (c.calls < before + 3 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return c.calls >= before + 3;
+  };
+  for (int round = 0; round < 3; ++round) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the ticker finds nothing running
+    const int resting = c.calls.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(c.calls.load(), resting) << "a stopped link is not fired";
+    link->Start();
+    EXPECT_TRUE(firesWithin(std::chrono::seconds(10))) << "round " << round;
+    link->Stop();
+  }
+}
+
 // The callback is blocked inside when the link is released: the release returns at once, no callback starts
 // afterwards, and the link lives until the blocked one returns.
 TEST_F(UiDisplayLink, ReleaseDoesNotWaitForARunningCallback) {

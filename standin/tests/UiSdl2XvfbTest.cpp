@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "standin/sys.h"
 #include "support/UiTestSupport.h"
@@ -24,7 +25,7 @@ using Rgb = std::array<uint8_t, 3>;
 // Puts the variables back as they were when the test ends, so later tests in the process see no dead display.
 class EnvironmentGuard {
  public:
-  explicit EnvironmentGuard(std::initializer_list<const char*> names) {
+  EnvironmentGuard(std::initializer_list<const char*> names) {
     for (const char* n : names) {
       const char* v = std::getenv(n);
       m_saved.emplace_back(n, v ? std::optional<std::string>(v) : std::nullopt);
@@ -38,14 +39,27 @@ class EnvironmentGuard {
   std::vector<std::pair<const char*, std::optional<std::string>>> m_saved;
 };
 
-TEST(UiSdl2Xvfb, AWindowShowsItsLayersOnTheDisplay) {
-  EnvironmentGuard env({"DISPLAY", "SDL_VIDEODRIVER", "STANDIN_BACKEND"});
+// A private X server with the environment pointing at it; the environment is put back at the end.
+class UiSdl2Xvfb : public ::testing::Test {
+ protected:
+  // False (with the reason in m_error) when Xvfb cannot start here.
+  bool StartDisplay(int width, int height) {
+    if (!x.Start(width, height, &m_error)) return false;
+    setenv("DISPLAY", x.Name().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    standin::headless::Reset();
+    return true;
+  }
+  std::string SkipReason() const { return "Xvfb cannot start here, so the SDL2 backend is not tested: " + m_error; }
+
+  EnvironmentGuard env{"DISPLAY", "SDL_VIDEODRIVER", "STANDIN_BACKEND"};
   XvfbDisplay x;
+  std::string m_error;
+};
+
+TEST_F(UiSdl2Xvfb, AWindowShowsItsLayersOnTheDisplay) {
+  if (!StartDisplay(640, 480)) GTEST_SKIP() << SkipReason();
   std::string error;
-  if (!x.Start(640, 480, &error)) GTEST_SKIP() << "Xvfb cannot start here, so the SDL2 backend is not tested: " << error;
-  setenv("DISPLAY", x.Name().c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  standin::headless::Reset();
   auto* app = ui::Application::CreateShared(standin::Backend::SDL2);
   ASSERT_NE(app, nullptr);
   ASSERT_EQ(standin::ActiveBackend(), standin::Backend::SDL2) << "SDL could not open " << x.Name();
@@ -142,14 +156,9 @@ TEST(UiSdl2Xvfb, AWindowShowsItsLayersOnTheDisplay) {
 
 // A frame smaller than the window (a resize the content has not caught up with) leaves no black: the uncovered
 // part shows the frame's edge drawn on, each row's last pixel to the right and the last row below.
-TEST(UiSdl2Xvfb, APartOfTheWindowNoFrameCoversShowsTheContentsEdge) {
-  EnvironmentGuard env({"DISPLAY", "SDL_VIDEODRIVER", "STANDIN_BACKEND"});
-  XvfbDisplay x;
+TEST_F(UiSdl2Xvfb, APartOfTheWindowNoFrameCoversShowsTheContentsEdge) {
+  if (!StartDisplay(320, 240)) GTEST_SKIP() << SkipReason();
   std::string error;
-  if (!x.Start(320, 240, &error)) GTEST_SKIP() << "Xvfb cannot start here, so the SDL2 backend is not tested: " << error;
-  setenv("DISPLAY", x.Name().c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  standin::headless::Reset();
   auto* app = ui::Application::CreateShared(standin::Backend::SDL2);
   ASSERT_NE(app, nullptr);
   ASSERT_EQ(standin::ActiveBackend(), standin::Backend::SDL2);
@@ -193,6 +202,66 @@ TEST(UiSdl2Xvfb, APartOfTheWindowNoFrameCoversShowsTheContentsEdge) {
     EXPECT_EQ(shot.At(40 + 5, 60 + y), green) << "row " << y << ", the bottom edge drawn on";
     EXPECT_EQ(shot.At(40 + 63, 60 + y), green) << "row " << y << ", the corner";
   }
+  w->Close();
+  ui::Application::DestroyShared();
+}
+
+// The wait of a resting main loop on SDL2: it ends at once for a wake from another thread (also one that came
+// before the wait) and for an event that reaches SDL's queue, which NextEvent then delivers. The wait's own bound
+// is far longer than the test's guard, so a wait that missed its cause would fail the test.
+TEST_F(UiSdl2Xvfb, TheEventWaitEndsForAWakeAndForAQueuedEvent) {
+  if (!StartDisplay(320, 240)) GTEST_SKIP() << SkipReason();
+  auto* app = ui::Application::CreateShared(standin::Backend::SDL2);
+  ASSERT_NE(app, nullptr);
+  ASSERT_EQ(standin::ActiveBackend(), standin::Backend::SDL2);
+  auto w = ui::Window::Create<RecordingWindow>({{40, 100}, {64, 48}}, kStandardStyle, ui::Backing::Buffered, false);
+  ASSERT_TRUE(w);
+  w->MakeKeyAndOrderFront();
+  auto drain = [&] {
+    while (auto e = app->NextEvent()) app->SendEvent(*e);
+  };
+  drain();
+  constexpr int kLongWaitMs = 120 * 1000;
+  using Clock = std::chrono::steady_clock;
+  const auto guard = std::chrono::seconds(30);
+
+  ui::Application::WakeEventWait();
+  auto t0 = Clock::now();
+  app->WaitForEvents(kLongWaitMs);
+  EXPECT_LT(Clock::now() - t0, guard) << "a wake before the wait ends it";
+  drain();
+
+  std::thread waker([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ui::Application::WakeEventWait();
+  });
+  t0 = Clock::now();
+  app->WaitForEvents(kLongWaitMs);
+  EXPECT_LT(Clock::now() - t0, guard) << "a wake from another thread ends the wait";
+  waker.join();
+  drain();
+
+  const uint32_t id = standin::ui::detail::WindowAccess::Native<standin::ui::detail::SdlNativeWindow>(*w)->id;
+  w->events.clear();
+  std::thread sender([id] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.windowID = id;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.x = 5;
+    click.button.y = 7;
+    SDL_PushEvent(&click);
+  });
+  // The window system's own events (the window being mapped) may end a wait first: waits until the click came.
+  t0 = Clock::now();
+  while (w->events.empty() && Clock::now() - t0 < guard) {
+    app->WaitForEvents(kLongWaitMs);
+    drain();
+  }
+  sender.join();
+  ASSERT_FALSE(w->events.empty()) << "an event in SDL's queue ends the wait and is delivered";
+  EXPECT_EQ(w->events.back().type, ui::EventType::LeftMouseDown);
   w->Close();
   ui::Application::DestroyShared();
 }

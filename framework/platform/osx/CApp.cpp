@@ -1,6 +1,8 @@
 #include "framework/platform/osx/CApp.h"
 
+#include <algorithm>
 #include <cassert>
+#include <climits>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -26,6 +28,7 @@ namespace ui = standin::ui;
 
 std::atomic<CApp*> CApp::m_spApplicationSingleton{nullptr};
 std::mutex CApp::ms_mutexSingleton;
+std::atomic<int64_t> CApp::ms_llNextDueUs{INT64_MAX};
 
 namespace {
 
@@ -224,11 +227,55 @@ void CApp::RunMainLoop(ui::Application* app)
         // Once a change of the limit has been seen, the period follows the limit on every pass.
         if (m_bFPSChanged)
             period = PassPeriodMicroseconds(m_nFPSLimit.load());
+        if (m_bInBackground) {
+            WaitInBackground(app, passStart);
+            continue;
+        }
         const int64_t remaining = passStart + period - NowMicroseconds();
         if (remaining >= 1000)
             KtvWaitForSingleEvent(pWait, static_cast<uint64_t>(remaining / 1000));
     }
     KtvDestroyEvent(pWait);
+}
+
+void CApp::WaitInBackground(ui::Application* app, int64_t passStart)
+{
+    const int64_t now = NowMicroseconds();
+    int64_t end = passStart + static_cast<int64_t>(m_nBackgroundPeriodMs) * 1000;
+    int64_t due = ms_llNextDueUs.load();
+    // Due before the pass began: the pass has served it.
+    if (due <= passStart && !ms_llNextDueUs.compare_exchange_strong(due, INT64_MAX))
+        return; // a new due time came meanwhile: measured at the next pass
+    due = ms_llNextDueUs.load();
+    // Due while the pass ran: the next pass runs at once.
+    if (due <= now)
+        return;
+    end = std::min(end, due);
+    // Rounded up, so that a wait bounded by a due time does not end just before it.
+    const int64_t remainingMs = (end - now + 999) / 1000;
+    if (remainingMs > 0 && !m_bQuit)
+        app->WaitForEvents(static_cast<int>(std::min<int64_t>(remainingMs, INT32_MAX)));
+}
+
+void CApp::WakeMainLoop()
+{
+    ui::Application::WakeEventWait();
+}
+
+void CApp::WakeMainLoopAt(std::chrono::steady_clock::time_point due)
+{
+    const int64_t dueUs = std::chrono::duration_cast<std::chrono::microseconds>(due.time_since_epoch()).count();
+    int64_t current = ms_llNextDueUs.load();
+    while (dueUs < current && !ms_llNextDueUs.compare_exchange_weak(current, dueUs)) {
+    }
+    // A wait already running ends and measures itself against the new due time.
+    WakeMainLoop();
+}
+
+void CApp::SetQuitFlag()
+{
+    m_bQuit = true;
+    WakeMainLoop();
 }
 
 bool CApp::RunPass(ui::Application* app)

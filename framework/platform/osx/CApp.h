@@ -4,6 +4,7 @@
 // is set, then shuts down in a fixed order. It keeps the bundle's facts, the start-up parameters and the cursor.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -43,8 +44,8 @@ public:
     // exists or the launch step answers false (the boss then stays initialised).
     int Run();
 
-    // Main thread: the main loop ends at its next check.
-    void SetQuitFlag() { m_bQuit = true; }
+    // Any thread: the main loop ends at its next check (woken for it when it waits in the background).
+    void SetQuitFlag();
     bool IsQuitFlagSet() const { return m_bQuit; }
     // The start-up parameters (the process arguments); they are also the first launch text not yet taken.
     void SetAppStartupParameters(const TKtvString<char>& parameters);
@@ -62,6 +63,19 @@ public:
     // The main loop's pass period in microseconds for a frame-rate limit: 1000 / limit x 1000 in single precision,
     // truncated.
     static int PassPeriodMicroseconds(int fpsLimit);
+
+    // While the application is in the background there is no frame to draw: the loop waits up to this long between
+    // passes, ended early by window-system events, posted events, calls queued for the main thread, a restored
+    // window, the quit flag and the earliest due time asked for with WakeMainLoopAt.
+    static constexpr int DEFAULT_BACKGROUND_PASS_PERIOD_MS = 250;
+    // Any thread: the next pass runs at once, or as soon as the running one ends.
+    static void WakeMainLoop();
+    // Any thread: a pass runs no later than the due time also in the background (for work polled each pass).
+    static void WakeMainLoopAt(std::chrono::steady_clock::time_point due);
+    // Main thread, for tests: the longest background wait; values under 1 ms count as 1 ms.
+    void SetBackgroundPassPeriodMs(int periodMs) { m_nBackgroundPeriodMs = periodMs < 1 ? 1 : periodMs; }
+    // Main thread: Run's loop of passes, until the quit flag is set.
+    void RunMainLoop(standin::ui::Application* app);
 
     // The boss's background and foreground steps (windows' render threads, sounds).
     void applicationDidEnterBackground() override;
@@ -98,9 +112,10 @@ private:
     uint64_t ObserveRootWindowClose();
     static void StopObservingRootWindowClose(uint64_t token);
     static void ReleaseDelegate(standin::ui::Application* app, ZarneloApplicationDelegate* delegate);
-    void RunMainLoop(standin::ui::Application* app);
     // One pass: events, the quit check, "next_frame", the key window. False when the loop is to end.
     bool RunPass(standin::ui::Application* app);
+    // The background wait after a pass that began at passStart (steady microseconds).
+    void WaitInBackground(standin::ui::Application* app, int64_t passStart);
 
     // Atomic: threads such as the audio thread ask for the application while the main thread makes or ends it.
     static std::atomic<CApp*> m_spApplicationSingleton;
@@ -122,6 +137,9 @@ private:
     // Main thread.
     bool m_bHidden = false;
     bool m_bInBackground = false;
+    int m_nBackgroundPeriodMs = DEFAULT_BACKGROUND_PASS_PERIOD_MS;
+    // Steady microseconds of the earliest due time asked for; INT64_MAX for none.
+    static std::atomic<int64_t> ms_llNextDueUs;
     std::atomic<void*> m_pSystemForegroundWindow{nullptr};
     // The start-up parameters and the launch text are replaced on the main thread while other threads may read them.
     mutable std::mutex m_mtxStartupParameters;

@@ -74,10 +74,12 @@ void CWindow::AddCallIntoRunInMainThreadQueue(const std::function<void()>& call)
     if (m_mtxFirstQueue.try_lock()) {
         m_dequeFirstQueue.push_back(call);
         m_mtxFirstQueue.unlock();
-        return;
+    } else {
+        std::lock_guard<std::recursive_mutex> lock(m_mtxSecondQueue);
+        m_dequeSecondQueue.push_back(call);
     }
-    std::lock_guard<std::recursive_mutex> lock(m_mtxSecondQueue);
-    m_dequeSecondQueue.push_back(call);
+    // The main loop may be resting in the background: the call runs at its next pass, which this starts.
+    CApp::WakeMainLoop();
 }
 
 bool CWindow::RunOnMainThread(const std::function<void()>& call)
@@ -289,6 +291,20 @@ void CWindow::StartRenderThread()
             m_displayLink->Start();
         }
     }
+}
+
+void CWindow::PauseActivities()
+{
+    CWindowStub::PauseActivities();
+    std::lock_guard<std::recursive_mutex> lock(m_mtxDisplayLink);
+    if (m_displayLink)
+        m_displayLink->Stop();
+}
+
+bool CWindow::IsDisplayLinkRunning() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mtxDisplayLink);
+    return m_displayLink && m_displayLink->IsRunning();
 }
 
 int CWindow::OnDisplayLinkCallback(standin::cv::DisplayLink*, const standin::cv::TimeStamp*,

@@ -81,6 +81,10 @@ public:
     bool SetSizeSilent(int width, int height) override;
     bool SetSizeSilent(const TSize<int>& size) override;
     void StartRenderThread() override;
+    // Also stops the display link: paused, nothing waits for its refreshes (resuming makes a new one).
+    void PauseActivities() override;
+    // For tests: whether the window's display link is running.
+    bool IsDisplayLinkRunning() const;
     void RenderThreadFunction() override;
     // The application's cursor and frame-rate limit, when there is an application object.
     void ApplyCursor(eAppCursor cursor) override;
@@ -133,7 +137,7 @@ private:
     std::deque<std::function<void()>> m_dequeFirstQueue;
     std::recursive_mutex m_mtxSecondQueue;
     std::deque<std::function<void()>> m_dequeSecondQueue;
-    std::recursive_mutex m_mtxDisplayLink;
+    mutable std::recursive_mutex m_mtxDisplayLink;
     standin::cv::DisplayLink::Ref m_displayLink;
     KtvEventT* m_pTickEvent = nullptr;
     bool m_bTickToggle = false;

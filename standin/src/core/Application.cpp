@@ -77,6 +77,15 @@ std::unique_ptr<Event> Application::NextEvent() {
   return m_context->GetBackend().PollEvent();
 }
 
+void Application::WaitForEvents(int timeoutMs) {
+  if (!MainThread::Require("Application::WaitForEvents")) return;
+  m_context->WaitForEvents(timeoutMs);
+}
+
+void Application::WakeEventWait() {
+  if (auto ctx = Context::Acquire()) ctx->Wake();
+}
+
 void Application::UpdateWindows() {
   if (!MainThread::Require("Application::UpdateWindows")) return;
   auto& ctx = *m_context;

@@ -66,6 +66,11 @@ class Backend {
   virtual void Shutdown() {}
 
   virtual std::unique_ptr<Event> PollEvent() = 0;
+  // Blocks until the window system has an event, WakeWait is called or the time is up; false from a backend whose
+  // events all arrive through the posted-event queue (the context then waits itself).
+  virtual bool WaitForEvent(int /*timeoutMs*/) { return false; }
+  // Any thread: ends a WaitForEvent that runs or is about to run.
+  virtual void WakeWait() {}
   virtual std::vector<ScreenConfig> QueryScreens() = 0;
   // Whether windows go where the program puts them (false where the window system alone places them).
   virtual bool PlacesWindows() const { return true; }

@@ -1,6 +1,7 @@
 #include "core/Context.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "core/WindowState.h"
 #include "standin/ui/Window.h"
@@ -47,8 +48,40 @@ void Context::Uninstall() {
 
 void Context::Post(std::unique_ptr<Event> event) {
   if (!event) return;
+  {
+    std::lock_guard lock(m_mutex);
+    m_posted.push_back(std::move(event));
+  }
+  Wake();
+}
+
+void Context::Wake() {
+  {
+    std::lock_guard lock(m_mutex);
+    // One wake is enough until the main thread has seen it.
+    if (m_woken) return;
+    m_woken = true;
+  }
+  m_wakeSignal.notify_all();
+  m_backend->WakeWait();
+}
+
+void Context::WaitForEvents(int timeoutMs) {
+  if (timeoutMs <= 0) return;
+  {
+    std::lock_guard lock(m_mutex);
+    if (m_woken || !m_posted.empty()) {
+      m_woken = false;
+      return;
+    }
+  }
+  // A wake from here on reaches the backend's wait too, so none is lost between the check and the wait.
+  if (!m_backend->WaitForEvent(timeoutMs)) {
+    std::unique_lock lock(m_mutex);
+    m_wakeSignal.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_woken; });
+  }
   std::lock_guard lock(m_mutex);
-  m_posted.push_back(std::move(event));
+  m_woken = false;
 }
 
 std::unique_ptr<Event> Context::TakePosted() {

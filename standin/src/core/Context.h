@@ -2,6 +2,7 @@
 // The process-wide state of the windowing stand-in while a shared application exists: the application and its
 // backend, the posted-event queue, the window list in front-to-back order with the key window, the screens, the
 // menus and the requests other threads make. Any-thread members lock; the rest are the main thread's.
+#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -35,6 +36,11 @@ class Context {
   // Any thread: events for the next NextEvent, ahead of the window system's.
   void Post(std::unique_ptr<Event> event);
   std::unique_ptr<Event> TakePosted();
+  // Main thread: returns once an event is posted or pending in the window system, Wake is called or the time is
+  // up. A wake that came before the call ends it at once.
+  void WaitForEvents(int timeoutMs);
+  // Any thread: ends the running or the next WaitForEvents.
+  void Wake();
 
   // The window list. Any thread reads; the main thread changes.
   void AddWindow(const std::shared_ptr<Window>& window);
@@ -80,6 +86,8 @@ class Context {
 
   mutable std::mutex m_mutex;
   std::deque<std::unique_ptr<Event>> m_posted;
+  std::condition_variable m_wakeSignal;
+  bool m_woken = false;
   std::vector<std::weak_ptr<Window>> m_windows;  // front first
   std::weak_ptr<Window> m_key;
   std::vector<std::shared_ptr<Screen>> m_screens;

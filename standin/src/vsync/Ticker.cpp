@@ -42,7 +42,13 @@ void Ticker::Add(const std::shared_ptr<DisplayLink>& link) {
   if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
 }
 
-void Ticker::Wake() { m_cv.notify_all(); }
+void Ticker::Wake() {
+  {
+    std::lock_guard lock(m_mutex);
+    ++m_wakes;
+  }
+  m_cv.notify_all();
+}
 
 void Ticker::SetRate(double hz) {
   {
@@ -78,6 +84,13 @@ std::vector<std::shared_ptr<DisplayLink>> Ticker::Live() {
     if (auto p = w.lock()) out.push_back(std::move(p));
   }
   return out;
+}
+
+bool Ticker::AnyRunning() {
+  for (const auto& link : Live()) {
+    if (link->IsRunning()) return true;
+  }
+  return false;
 }
 
 int Ticker::FireAll() {
@@ -122,6 +135,16 @@ void Ticker::Run() {
   while (!m_stop) {
     if (m_manual) {
       m_cv.wait(lock, [&] { return m_stop || !m_manual; });
+      last = Clock::now();
+      continue;
+    }
+    // No link runs: nothing to fire until one starts, and starting one wakes the thread.
+    const uint64_t wakes = m_wakes;
+    lock.unlock();
+    const bool idle = !AnyRunning();
+    lock.lock();
+    if (idle) {
+      m_cv.wait(lock, [&] { return m_stop || m_manual || m_wakes != wakes; });
       last = Clock::now();
       continue;
     }

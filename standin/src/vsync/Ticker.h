@@ -1,7 +1,7 @@
 #pragma once
 // The process's display-link ticker: one thread that fires every running link once per refresh, at the rate the
-// backend reports; or, in manual mode, nothing until Step fires the links on the caller's thread. Links are held
-// weakly, so releasing one never involves the ticker. Any thread.
+// backend reports, and sleeps while no link runs; or, in manual mode, nothing until Step fires the links on the
+// caller's thread. Links are held weakly, so releasing one never involves the ticker. Any thread.
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -37,6 +37,7 @@ class Ticker {
   Ticker() = default;
   void Run();
   std::vector<std::shared_ptr<DisplayLink>> Live();
+  bool AnyRunning();
   int FireAll();
 
   mutable std::mutex m_mutex;
@@ -45,6 +46,7 @@ class Ticker {
   double m_hz = 60;
   bool m_manual = false;
   bool m_stop = false;
+  uint64_t m_wakes = 0;  // counts Wake calls, so that one between the idle check and the wait is not lost
   std::thread m_thread;
 
   std::mutex m_flightMutex;

@@ -1,11 +1,14 @@
 // The application's background state on the headless backend: minimising every shown window, or the desktop hiding
 // the application, takes the boss's background step once (its windows' render threads stop drawing); restoring one
-// window, or showing the application again, takes the foreground step once and the windows draw again.
+// window, or showing the application again, takes the foreground step once and the windows draw again. In the
+// background the main loop rests between passes, and whatever needs a pass ends the rest at once.
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <climits>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -15,6 +18,7 @@
 
 #include "framework/app/CBoss.h"
 #include "framework/app/MainAppThread.h"
+#include "framework/events/CEvent.h"
 #include "framework/events/CEventListener.h"
 #include "framework/platform/osx/CApp.h"
 #include "framework/platform/osx/CWindow.h"
@@ -150,11 +154,15 @@ TEST_F(AppBackgroundTest, MinimisingEveryWindowPausesAndRestoringOneResumes)
     EXPECT_EQ(m_nPauses, 1);
     EXPECT_TRUE(Rests(rootFrames)) << "minimised, the windows rest";
     EXPECT_TRUE(Rests(secondFrames));
+    EXPECT_FALSE(pRoot->IsDisplayLinkRunning()) << "nothing waits for a paused window's refreshes";
+    EXPECT_FALSE(pSecond->IsDisplayLinkRunning());
     Minimise(pSecond, true);  // the same state again
     EXPECT_EQ(m_nPauses, 1);
 
     Minimise(pRoot, false);
     EXPECT_EQ(m_nResumes, 1);
+    EXPECT_TRUE(pRoot->IsDisplayLinkRunning());
+    EXPECT_TRUE(pSecond->IsDisplayLinkRunning());
     EXPECT_TRUE(Draws(rootFrames));
     Minimise(pSecond, false);
     EXPECT_EQ(m_nResumes, 1) << "already in the foreground";
@@ -181,6 +189,84 @@ TEST_F(AppBackgroundTest, HidingTheApplicationPausesAndShowingItResumes)
     Pump();
     EXPECT_EQ(m_nResumes, 1);
     EXPECT_TRUE(Draws(frames));
+    RemoveFrameListeners();
+}
+
+// Whether the condition holds within the bound, which only guards against a hang.
+bool Within(std::chrono::seconds bound, const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// With the background rest made as long as the test's whole run, every step below is reached only when its cause
+// ends the rest: a call queued for the main thread, a due time, a restored window, the quit flag.
+TEST_F(AppBackgroundTest, TheRestingLoopRunsQueuedCallsDueTimesAndARestoreAtOnce)
+{
+    std::atomic<int> frames{0};
+    CWindow* pRoot = ShownWindow(static_cast<CWindow*>(CBoss::GetInstance()->GetWindowsManager()->GetRootWindow()),
+                                 frames);
+    ASSERT_TRUE(Draws(frames));
+    Minimise(pRoot, true);
+    ASSERT_EQ(m_nPauses, 1);
+    m_upApp->SetBackgroundPassPeriodMs(3600 * 1000);
+
+    std::atomic<int> passes{0};
+    auto spPasses = CEventListener::Create(CEvent::EVENT_NEXT_FRAME, [&passes](IEvent*) { ++passes; });
+    CBoss::GetInstance()->AddEventListener(spPasses);
+    std::atomic<bool> bCallRan{false};
+    std::atomic<bool> bOnMainThread{false};
+    std::atomic<int64_t> dueUs{INT64_MAX};
+    std::atomic<bool> bPassWhenDue{false};
+    auto spDue = CEventListener::Create(CEvent::EVENT_NEXT_FRAME, [&](IEvent*) {
+        const int64_t nowUs = std::chrono::duration_cast<std::chrono::microseconds>(
+                                  std::chrono::steady_clock::now().time_since_epoch())
+                                  .count();
+        if (nowUs >= dueUs.load())
+            bPassWhenDue = true;
+    });
+    CBoss::GetInstance()->AddEventListener(spDue);
+    std::atomic<bool> bCallHandled{false}, bDueHandled{false}, bRestoreDrawn{false}, bRestingBefore{false};
+
+    std::thread driver([&] {
+        // The loop rests: a few passes, then none for a while.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const int settled = passes.load();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        bRestingBefore = passes.load() == settled;
+
+        pRoot->AddCallIntoRunInMainThreadQueue([&] {
+            bOnMainThread = std::this_thread::get_id() == g_idLibzarneloMainAppThread.load();
+            bCallRan = true;
+        });
+        bCallHandled = Within(std::chrono::seconds(20), [&] { return bCallRan.load(); });
+
+        const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+        dueUs = std::chrono::duration_cast<std::chrono::microseconds>(due.time_since_epoch()).count();
+        CApp::WakeMainLoopAt(due);
+        bDueHandled = Within(std::chrono::seconds(20), [&] { return bPassWhenDue.load(); });
+
+        const int before = frames.load();
+        hl::SetWindowState(pRoot->GetNativeWindow().get(), false, false);
+        bRestoreDrawn = Within(std::chrono::seconds(20), [&] { return frames.load() > before; });
+        m_upApp->SetQuitFlag();
+    });
+    m_upApp->RunMainLoop(standin::ui::Application::Shared());
+    driver.join();
+
+    EXPECT_TRUE(bRestingBefore) << "minimised, the loop rests between passes";
+    EXPECT_TRUE(bCallHandled) << "a call queued for the main thread ends the rest";
+    EXPECT_TRUE(bOnMainThread);
+    EXPECT_TRUE(bDueHandled) << "a due time bounds the rest";
+    EXPECT_TRUE(bRestoreDrawn) << "a restored window draws at once";
+    EXPECT_EQ(m_nResumes, 1);
+    CBoss::GetInstance()->RemoveEventListener(spPasses);
+    CBoss::GetInstance()->RemoveEventListener(spDue);
     RemoveFrameListeners();
 }
 

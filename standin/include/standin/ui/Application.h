@@ -53,6 +53,11 @@ class Application {
 
   // Never blocks; null when nothing is pending.
   std::unique_ptr<Event> NextEvent();
+  // Blocks until an event is pending (posted or from the window system), WakeEventWait is called or the time is
+  // up, whichever comes first; a wake that came since the last wait ends it at once.
+  void WaitForEvents(int timeoutMs);
+  // Any thread: ends the running or the next WaitForEvents; does nothing without an application.
+  static void WakeEventWait();
   // Menu key equivalents first, then the window's input methods; window and application kinds go to the
   // delegates.
   virtual void SendEvent(const Event& event);

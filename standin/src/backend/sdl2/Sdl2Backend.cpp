@@ -431,6 +431,20 @@ void Sdl2Backend::AfterBatch() {
   }
 }
 
+bool Sdl2Backend::WaitForEvent(int timeoutMs) {
+  if (!OnMain("Sdl2Backend::WaitForEvent")) return true;
+  // Leaves the event in SDL's queue for PollEvent.
+  SDL_WaitEventTimeout(nullptr, timeoutMs);
+  return true;
+}
+
+void Sdl2Backend::WakeWait() {
+  // SDL's queue is safe from any thread, and a pushed event ends its wait; the translator drops the event.
+  SDL_Event wake{};
+  wake.type = SDL_USEREVENT;
+  SDL_PushEvent(&wake);
+}
+
 std::unique_ptr<Event> Sdl2Backend::PollEvent() {
   if (!OnMain("Sdl2Backend::PollEvent")) return nullptr;
   auto pop = [this]() -> std::unique_ptr<Event> {

@@ -32,6 +32,8 @@ class Sdl2Backend final : public Backend {
   void Start(Context& context) override;
   void Shutdown() override;
   std::unique_ptr<Event> PollEvent() override;
+  bool WaitForEvent(int timeoutMs) override;
+  void WakeWait() override;
   std::vector<ScreenConfig> QueryScreens() override;
   bool PlacesWindows() const override { return DriverPlacesWindows(SDL_GetCurrentVideoDriver()); }
   // False for SDL's Wayland driver, whose windows the compositor places (a null driver name counts as X11).
