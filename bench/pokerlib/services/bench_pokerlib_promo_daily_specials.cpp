@@ -1,14 +1,10 @@
 // The daily specials' hot paths against their bare baselines in one run: choosing the next notification nudge over
 // 8 days × 20 rows of tournament events with 500 tournaments against a bare loop making the same tournament queries
 // (goal 1.5x); today's promotion tests by game id and by tags, asked once per lobby row, against a bare vector find
-// over the same record (1.2x). The tests per row measure 1.20-1.24x at load 43-45, pinned: of the provider's side,
-// the walk of the tags in HasActivePromoTodayByGameTags is 55 % (its byte compares, the same as the bare's), the id
-// search in IsActivePromoGameTodayById 29 % and the calling loop 15 %; what the bare does not pay is the two calls
-// per row, which every caller makes through the provider's interface, and the read of the published record and its
-// table type on each call, which a record replaced meanwhile needs. Neither test takes a lock or copies.
-// At load 20 the same case measured 1.30-1.33x; its profile then: the bare's loop 40 % of the samples, the tag
-// test 33 %, the id test 16 %, the calling loop 8 %, with the snapshot's load and the calls' entries the hottest
-// instructions of the two tests beside the byte compares.
+// over the same record (1.2x). The two tests are final and defined in the provider's header, so a caller holding
+// the provider itself (as here) inlines them: 1.07-1.14x at load 20, against 1.23-1.24x while each row made two
+// out-of-line calls (whose entry, the snapshot's load, and return were a quarter of the tag test's samples).
+// Callers holding the interface still make one virtual call per test. Neither test takes a lock or copies.
 
 #include <benchmark/benchmark.h>
 

@@ -4,6 +4,7 @@
 // nudges and the events' weekly leaders. Every field is guarded by the provider's recursive lock, which the delayed
 // calls take too; loads of the one assets helper are queued, and every purpose waiting on it is served at its end.
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -16,6 +17,7 @@
 #include "pokerlib/services/promotions/IDailySpecialsPromotionProviderItem.h"
 #include "pokerlib/services/promotions/TPromotionSingleItemProvider.h"
 #include "pokerlib/services/promotions/providers/CPromoDelayedCall.h"
+#include "pokerlib/services/promotions/providers/dailyspecials/DailySpecialsTags.h"
 #include "shared/variant/CKtvObject.h"
 
 namespace libzarn {
@@ -99,11 +101,13 @@ public:
                                                                  int32_t nCashGameId) override;
     bool UnregisterCashGamesLeaderDataUpdatesPossibleSubscriber(const TKtvString<char>& strSubscriber) override;
     bool RequestLoadWeekTextures(int nWeek) override;
-    bool IsActivePromoGameTodayById(int32_t nGameId, int32_t nTableType) override;
+    // The per-row tests read the published record without the lock (a record is never changed once published);
+    // final and defined below, so callers holding the provider itself inline them.
+    bool IsActivePromoGameTodayById(int32_t nGameId, int32_t nTableType) final;
     bool IsCashGameTypeTodayPromo(const TKtvString<char>& strGame, const TKtvString<char>& strType,
                                   const TKtvString<char>& strVariant) override;
     bool IsCashGameTypeTodayPromo(const CKtvVariant& gameTypeFilter) override;
-    bool HasActivePromoTodayByGameTags(const std::vector<TKtvString<char>>& vecTags, int32_t nTableType) override;
+    bool HasActivePromoTodayByGameTags(const std::vector<TKtvString<char>>& vecTags, int32_t nTableType) final;
 
     // The provider's own steps.
     virtual bool RequestDailySpecialsData();
@@ -246,5 +250,22 @@ private:
     uint64_t m_ullLeaderboardDetailsLeadTime = 300;
     std::mt19937_64 m_random;
 };
+
+inline bool CDailySpecialsPromotionProvider::IsActivePromoGameTodayById(int32_t nGameId, int32_t nTableType)
+{
+    const EventRecord* pToday = m_pTodaySnapshot.load(std::memory_order_acquire);
+    if (nGameId <= 0 || !pToday || pToday->nEventTableType != nTableType)
+        return false;
+    return std::find(pToday->vecGameIds.begin(), pToday->vecGameIds.end(), nGameId) != pToday->vecGameIds.end();
+}
+
+inline bool CDailySpecialsPromotionProvider::HasActivePromoTodayByGameTags(const std::vector<TKtvString<char>>& vecTags,
+                                                                           int32_t nTableType)
+{
+    const EventRecord* pToday = m_pTodaySnapshot.load(std::memory_order_acquire);
+    if (!pToday || (nTableType != -1 && nTableType != pToday->nEventTableType))
+        return false;
+    return !pToday->vecTags.empty() && dailyspecials::TagsMatch(pToday->vecTags, vecTags);
+}
 
 } // namespace ktvpokerlib

@@ -7,40 +7,11 @@
 #include "pokerlib/db/tables/promotions/IKtvPokerDBDailySpecialsPromo.h"
 #include "pokerlib/services/promotions/providers/PromotionProviderLookups.h"
 #include "pokerlib/services/promotions/providers/dailyspecials/CDailySpecialsPromotionProvider.h"
+#include "pokerlib/services/promotions/providers/dailyspecials/DailySpecialsTags.h"
 
 namespace ktvpokerlib {
 
 namespace {
-
-// Every tag of the event is among the given ones (a given tag may match several of the event's).
-// Tags are short words: compared byte by byte from the end, where tags of one family differ, without a library
-// call per pair.
-inline bool SameTag(const TKtvString<char>& a, const TKtvString<char>& b)
-{
-    const size_t nSize = a.size();
-    if (nSize != b.size())
-        return false;
-    const char* pA = a.data();
-    const char* pB = b.data();
-    for (size_t n = nSize; n > 0; --n)
-        if (pA[n - 1] != pB[n - 1])
-            return false;
-    return true;
-}
-
-// Asked per lobby row with a few tags on each side: a plain walk, without the set-up of an unrolled search.
-inline bool TagsMatch(const std::vector<TKtvString<char>>& vecEventTags, const std::vector<TKtvString<char>>& vecGiven)
-{
-    for (const TKtvString<char>& strTag : vecEventTags) {
-        bool bFound = false;
-        for (const TKtvString<char>& strGiven : vecGiven)
-            if ((bFound = SameTag(strGiven, strTag)))
-                break;
-        if (!bFound)
-            return false;
-    }
-    return true;
-}
 
 bool SameCashKind(const __SCashGameDBTableRecord__& a, const __SCashGameDBTableRecord__& b)
 {
@@ -137,19 +108,10 @@ int32_t CDailySpecialsPromotionProvider::GetTodayTournamentBackgroundId(const CK
     for (const auto& spTag : vecTags)
         if (spTag && spTag->GetType() == CKtvVariant::Type::STRING)
             vecGiven.push_back(spTag->AsString());
-    if (!TagsMatch(record.vecTags, vecGiven))
+    if (!dailyspecials::TagsMatch(record.vecTags, vecGiven))
         return 0;
     const auto it = record.mapBackgrounds.find(0);
     return it != record.mapBackgrounds.end() ? it->second : 0;
-}
-
-bool CDailySpecialsPromotionProvider::IsActivePromoGameTodayById(int32_t nGameId, int32_t nTableType)
-{
-    // Asked per lobby row: the published record, read without the lock (a record is never changed once published).
-    const EventRecord* pToday = m_pTodaySnapshot.load(std::memory_order_acquire);
-    if (nGameId <= 0 || !pToday || pToday->nEventTableType != nTableType)
-        return false;
-    return std::find(pToday->vecGameIds.begin(), pToday->vecGameIds.end(), nGameId) != pToday->vecGameIds.end();
 }
 
 bool CDailySpecialsPromotionProvider::IsCashGameTypeTodayPromo(const TKtvString<char>& strGame,
@@ -173,15 +135,6 @@ bool CDailySpecialsPromotionProvider::IsCashGameTypeTodayPromo(const CKtvVariant
         return pValue && pValue->GetType() == CKtvVariant::Type::STRING ? pValue->AsString() : TKtvString<char>();
     };
     return IsCashGameTypeTodayPromo(text("game"), text("type"), text("variant"));
-}
-
-bool CDailySpecialsPromotionProvider::HasActivePromoTodayByGameTags(const std::vector<TKtvString<char>>& vecTags,
-                                                                    int32_t nTableType)
-{
-    const EventRecord* pToday = m_pTodaySnapshot.load(std::memory_order_acquire);
-    if (!pToday || (nTableType != -1 && nTableType != pToday->nEventTableType))
-        return false;
-    return !pToday->vecTags.empty() && TagsMatch(pToday->vecTags, vecTags);
 }
 
 } // namespace ktvpokerlib
