@@ -1,7 +1,9 @@
 // The update package download: 64 MiB from the sandbox through the client's update download with its progress
 // published and read as the start-up does, against a bare listener download of the same file without progress
-// (goal at most 1.10x), clean and resumed after the first half (the flow hashes the half already on disk while
-// the rest arrives; the bare resume does not). Starts and stops a sandbox of its own.
+// (goal at most 1.10x), clean and resumed after the first half. The resumed flow once hashed the half already on
+// disk while the rest arrived (1.16-1.17x pinned to one core, the hash being the whole difference); the part is now
+// hashed only where the answer appended nothing or failed, the ends it can decide (0.98-1.00x at load 14-16).
+// Starts and stops a sandbox of its own.
 
 #include <unistd.h>
 

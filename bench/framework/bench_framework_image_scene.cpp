@@ -5,7 +5,10 @@
 // The static scene's limit (1.08-1.16x against 1.10x at load 29-35, profiled): beside the quads both sides store, an
 // image checks its texture is valid (a region asks its atlas), checks the driver it draws with, picks its program
 // (plain or black-and-white) and runs the leaf's render pass with its hooks; each is work an image must do and a
-// plain quad does not, about 6 % of the image side's time together.
+// plain quad does not, about 6 % of the image side's time together. Profiled again at load 11-17 (1.12-1.13x): of
+// the image side's samples, its vertex copy's own frame 2.8 %, RenderImage 2.4 %, Render 2.2 %, the leaf pass and
+// its test 3.1 %, the texture's validity (region, then atlas) 1.4 %, the program choice 0.9 %; matching the batch's
+// textures by keys read once when they join it took the ratio only to 1.11x, as the plain side gains it too.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

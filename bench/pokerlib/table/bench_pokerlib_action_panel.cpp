@@ -6,10 +6,9 @@
 // states), against one bare SetText and five SetEnabled on the same objects (goal 3x); between turns, untimed, the
 // digit is deleted again. Border move: 1000 pointer moves over a table with focus on hover on, against 1000 moves
 // handed to a handler that does nothing (goal 1.1x); no move may ask for the focus while the window has it. The
-// border's move path is nine instructions with one taken branch (the id and the target told apart from the other
-// messages, the key-window flag read, the return): 1.20-1.22x at load 30-37 (it was 1.37-1.41x while the compiler
-// laid that path out behind two taken branches); what is left is those tests, which no handler that tells a move
-// apart from the window's other messages can skip, against a call that returns at once.
+// border's move path is six instructions with one taken branch (the id compared, the key-window flag read, the
+// return); the target is tested only off the key window, where a move may ask for the focus. It was nine (the target
+// tested and kept for the window-message path before the flag): 1.16x then, 1.00x now, medians at load 17-21.
 // Panel click: at a loaded table module, a click on the drawn panel's Call button (posted from the button as the
 // window posts it) up to the "call" request written at the request sink, against a probe posted to the same
 // window whose handler, on the window's thread after the table's, writes the same request (goal 1.2x); between

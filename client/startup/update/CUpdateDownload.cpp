@@ -62,14 +62,10 @@ void CUpdateDownload::DropPartDigest()
     if (m_spPartCancel)
         m_spPartCancel->store(true);
     m_spPartCancel.reset();
-    std::shared_future<std::string> digest;
-    {
-        std::lock_guard<std::mutex> lock(m_spShared->mutex);
-        digest = std::move(m_spShared->partDigest);
-        m_spShared->partDigest = {};
-    }
-    if (digest.valid())
-        digest.wait();
+    std::lock_guard<std::mutex> lock(m_spShared->mutex);
+    m_spShared->partPath.clear();
+    m_spShared->nPartBytes = 0;
+    m_spShared->spPartCancel.reset();
 }
 
 std::string CUpdateDownload::PrefixMD5(std::string const& path, unsigned long long nBytes,
@@ -113,6 +109,24 @@ bool CUpdateDownload::InstallCallbacks()
         std::shared_ptr<SShared> spShared = wpShared.lock();
         if (!spShared)
             return;
+        // The part decides only an answer that appended nothing or failed: appended bytes make a whole part
+        // corrupt, which the final check finds, so a resume that went on is not hashed twice. It is hashed off the
+        // lock; the destruction cancels it before taking the lock.
+        std::string partPath;
+        unsigned long long nPartBytes = 0;
+        std::shared_ptr<std::atomic<bool>> spCancel;
+        {
+            std::lock_guard<std::mutex> lock(spShared->mutex);
+            if (!spShared->bAlive || !spShared->fnFinished)
+                return;
+            if (spShared->bResumed && (!result.bComplete || result.nHttpStatus == 416)) {
+                partPath = spShared->partPath;
+                nPartBytes = spShared->nPartBytes;
+                spCancel = spShared->spPartCancel;
+            }
+        }
+        const bool bWasWhole =
+            spCancel && !md5.empty() && PrefixMD5(partPath, nPartBytes, *spCancel) == md5;
         std::lock_guard<std::mutex> lock(spShared->mutex);
         if (!spShared->bAlive || !spShared->fnFinished)
             return;
@@ -120,12 +134,9 @@ bool CUpdateDownload::InstallCallbacks()
         // A range past the end of a file that is already whole.
         if (!result.bComplete && result.bResumed && result.nHttpStatus == 416)
             result.bComplete = true;
-        // The part hashed meanwhile: when it was the whole package already, nothing more was needed (a server
-        // that answered otherwise left bytes the final check finds).
-        if (result.bResumed && spShared->partDigest.valid()) {
-            result.bWasWhole = !md5.empty() && spShared->partDigest.get() == md5;
-            result.bComplete = result.bComplete || result.bWasWhole;
-        }
+        // When the part was the whole package already, nothing more was needed.
+        result.bWasWhole = result.bResumed && bWasWhole;
+        result.bComplete = result.bComplete || result.bWasWhole;
         spShared->fnFinished(result);
     };
     auto complete = [deliver](CKtvHttpListener2*, int nStatus) {
@@ -178,16 +189,13 @@ CUpdateDownload::eStart CUpdateDownload::Start()
         if (!ec && size > 0) {
             if (!InstallCallbacks())
                 return eRefused;
-            // The part's bytes stay as they are while the rest is appended, so they are hashed meanwhile.
             auto spCancel = std::make_shared<std::atomic<bool>>(false);
-            std::shared_future<std::string> digest =
-                std::async(std::launch::async, [path = m_path, size, spCancel] {
-                    return PrefixMD5(path, size, *spCancel);
-                }).share();
             {
                 std::lock_guard<std::mutex> lock(m_spShared->mutex);
                 m_spShared->bResumed = true;
-                m_spShared->partDigest = digest;
+                m_spShared->partPath = m_path;
+                m_spShared->nPartBytes = static_cast<unsigned long long>(size);
+                m_spShared->spPartCancel = spCancel;
             }
             m_spPartCancel = spCancel;
             m_llResumeOffset = static_cast<long long>(size);

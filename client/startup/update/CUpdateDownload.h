@@ -8,7 +8,6 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -35,7 +34,7 @@ public:
     struct SFinished {
         bool bComplete = false;  // 2xx, 304, or 416 on a resumed download (the file was already whole)
         bool bResumed = false;
-        bool bWasWhole = false;  // resumed, and the bytes already on disk had the expected MD5
+        bool bWasWhole = false;  // resumed, answered 416 or failed, and the bytes on disk had the expected MD5
         int nTransferResult = 0;
         int nHttpStatus = 0;
     };
@@ -110,8 +109,11 @@ private:
         bool bResumed = false;
         FinishedCallback fnFinished;
         ProgressCallback fnProgress;
-        // The digest of the part on disk when the resume was queued, computed on a worker.
-        std::shared_future<std::string> partDigest;
+        // The part on disk when the resume was queued; hashed at the end only where the answer appended
+        // nothing (416) or failed, the two ends it can decide.
+        std::string partPath;
+        unsigned long long nPartBytes = 0;
+        std::shared_ptr<std::atomic<bool>> spPartCancel;
     };
 
     // A listener still busy after this long is someone else's: the start is refused. An aborted transfer ends at
@@ -120,7 +122,7 @@ private:
     static constexpr std::chrono::milliseconds kInstallWait{3000};
 
     bool InstallCallbacks();
-    // Stops and forgets the digest of an earlier resume's part.
+    // Stops and forgets the part of an earlier resume (a digest under way returns empty).
     void DropPartDigest();
 
     std::shared_ptr<CKtvHttpListener2> m_spListener;

@@ -185,9 +185,12 @@ void CKtvPokerTableActionHighlightBorder::OnSettingsUpdated(const CKtvVariant& p
 int CKtvPokerTableActionHighlightBorder::OnMessage(libzarn::IDisplayObject* pTarget, int nId,
                                                    const CKtvVariant& payload)
 {
-    // Pointer moves come by the thousand and, over the key window, do nothing: they are told apart first.
-    if (nId == libzarn::ZRM_MOUSE_MOVE && pTarget) [[likely]] {
-        if (!m_bKeyWindow && !m_bFocusAsked && m_pStage && m_pSet && m_bFocusMode) [[unlikely]]
+    // Pointer moves come by the thousand and, over the key window, do nothing whatever their target: the key-window
+    // flag is read right after the id, before anything else a move needs.
+    if (nId == libzarn::ZRM_MOUSE_MOVE) [[likely]] {
+        if (m_bKeyWindow) [[likely]]
+            return -1;
+        if (pTarget && !m_bFocusAsked && m_pStage && m_pSet && m_bFocusMode)
             OnMouseMove();
         return -1;
     }

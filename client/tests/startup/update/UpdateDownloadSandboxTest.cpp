@@ -1,6 +1,7 @@
 // The update download against the sandbox's file routes: a clean download, a resume after half the package
 // (a range request, progress starting at one half), a whole file answered 416 counting as complete, a file
-// already complete fetching no bytes, a corrupt package, an error status, and a start right after a stopped one.
+// already complete fetching no bytes, a whole part ending a failed resume complete, a corrupt package, an error
+// status, and a start right after a stopped one.
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,20 @@ TEST_F(UpdateDownloadSandboxTest, CompleteFileFetchesNoBytes)
     const auto range = requests[0].headers.find("Range");
     ASSERT_NE(range, requests[0].headers.end());
     EXPECT_EQ(range->second, "bytes=" + std::to_string(fs::file_size(m_served)) + "-") << "only past the end";
+}
+
+// A part already whole is hashed where the answer can end the download without its bytes: a failed resume (the
+// route missing) still ends complete, and nothing is deleted.
+TEST_F(UpdateDownloadSandboxTest, AWholePartMakesAFailedResumeComplete)
+{
+    fs::copy_file(m_served, m_local);
+    CUpdateDownload download(m_spListener, Url("/update/missing.tar.gz"), m_local, m_md5);
+    const CUpdateDownload::SFinished finished = Run(download, CUpdateDownload::eResumeQueued);
+    EXPECT_EQ(finished.nHttpStatus, 404);
+    EXPECT_TRUE(finished.bResumed);
+    EXPECT_TRUE(finished.bWasWhole);
+    EXPECT_TRUE(finished.bComplete);
+    EXPECT_EQ(Bytes(m_local), Bytes(m_served)) << "the whole part is kept";
 }
 
 TEST_F(UpdateDownloadSandboxTest, CorruptAndMissingPackages)

@@ -171,6 +171,19 @@ TEST_F(ActionHighlightBorderTest, PointerMovesAskForTheFocusOnlyWhenUnfocused)
     EXPECT_EQ(m_upBorder->GetFocusRequests(), 0);
 }
 
+TEST_F(ActionHighlightBorderTest, AMoveWithoutATargetNeverAsksForTheFocus)
+{
+    Store(true, true);
+    Make();
+    Key(libzarn::ZRM_WINDOW_DID_RESIGN_KEY, Window()->GetWindowHandle());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Send(nullptr, libzarn::ZRM_MOUSE_MOVE), -1);
+    EXPECT_EQ(m_upBorder->GetFocusRequests(), 0);
+    Key(libzarn::ZRM_WINDOW_DID_BECOME_KEY, Window()->GetWindowHandle());
+    EXPECT_EQ(Send(nullptr, libzarn::ZRM_MOUSE_MOVE), -1);
+    EXPECT_EQ(m_upBorder->GetFocusRequests(), 0);
+}
+
 TEST_F(ActionHighlightBorderTest, KeptThroughAnOrientationChange)
 {
     Store(true, true);
