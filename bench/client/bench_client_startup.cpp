@@ -12,10 +12,11 @@
 // log lines: the start-up's six requests are answered within about 55 ms of the first log line; the content
 // validation's digest of the bundle's 454 files (12 MB) and the main language file take the next 100 ms; then the
 // lobby reads its 2.4 MB definition (about 46 ms), loads its 148 textures (about 49 ms), builds its layouts (25
-// ms) and logs in over XMPP (about 55 ms, its SHA hashing included; one run) before "Lobby shown". Of the whole
-// run's samples the client has 40 %, the headless browser it starts at once 33 % and the browser's other threads
-// about 12 %; on one core they share it, which no bare side does. The client does not wait for the browser: its
-// start runs beside it.
+// ms) and logs in over XMPP (about 55 ms, its SHA hashing included; one run) before "Lobby shown". Those times
+// were taken while the headless browser, then started with the client, had about 45 % of the core. The browser now
+// starts once the lobby is shown (or a web view needs it), after the timed part: both halves of the logged-in start
+// shrank about alike (the lobby from about 375 to 172 ms, the start-up alone from about 195 to 88 ms), so that
+// ratio stayed near 1.95x, while the start to the lobby went from about 300 to 120 ms (10.7x to about 4x bare).
 
 #include <unistd.h>
 

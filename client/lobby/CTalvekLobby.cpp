@@ -43,6 +43,7 @@
 #include "pokerlib/db/tables/settings/IKtvCommonDBAppConfigTable.h"
 #include "pokerlib/services/cachedfiles/CCachedAssetsLoadingHelper.h"
 #include "pokerlib/services/jurisdiction/IKtvPokerJurisdictionService.h"
+#include "pokerlib/services/webview/cef/CKetraWebViewService.h"
 #include "pokerlib/table/IKtvPokerTablesManager.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
 #include "pokerlib/ui/lobby/account/CKtvPokerLobbyBalancePopup.h"
@@ -755,6 +756,10 @@ void CTalvekLobby::ReportGameModuleReadyToUse()
         pWindow->BringToTop(true);
     }
     CClientLog::GetInstance().Write(LOBBY_SHOWN_LOG_LINE);
+    // The browser's process starts only now, unless a web view asked for it earlier: it would share the cores with
+    // the lobby's making.
+    if (ktvpokerlib::CKetraWebViewService* pWebViews = ktvpokerlib::CKetraWebViewService::TryGetInstance())
+        pWebViews->RequestEngineStart();
     m_mutexLobby.CallOnceReleased([llId = m_nGameModuleId] {
         if (libzarn::CGameModulesManager* pModules = Modules())
             pModules->GameReadyToUse(llId);
@@ -932,6 +937,10 @@ bool CTalvekLobby::CreateLoginWebView(bool bVisible)
     if (std::shared_ptr<CWebLoginUI> spView = m_wpLoginView.lock()) {
         spView->SetVisible(bVisible);
         SetStageVisible(m_spLoginStage.get(), bVisible);
+        // A view made ahead waits for the browser's start: shown, it needs it now.
+        if (bVisible)
+            if (ktvpokerlib::CKetraWebViewService* pWebViews = ktvpokerlib::CKetraWebViewService::TryGetInstance())
+                pWebViews->RequestEngineStart();
         return true;
     }
     libzarn::CDisplayObjectsCreator* pCreator = Creator();
@@ -951,8 +960,13 @@ bool CTalvekLobby::CreateLoginWebView(bool bVisible)
         spView->CallAsLogoutURL(m_strLastLoadedUrl);
         m_strLastLoadedUrl = Str();
     }
-    if (!spView->IsViewCreated())
-        spView->CreateView();
+    // Made hidden, ahead of a later logout, the view does not start the browser while the lobby is being made.
+    if (!spView->IsViewCreated()) {
+        if (bVisible)
+            spView->CreateView();
+        else
+            spView->CreateViewAhead();
+    }
     // Without a browser the login stage's own placeholder shows what to do.
     if (std::shared_ptr<libzarn::IDisplayObject> spPlaceholder = FindOn(m_spLoginStage.get(), LOGIN_PLACEHOLDER)) {
         m_spLoginStage->Lock();

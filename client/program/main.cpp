@@ -1,7 +1,7 @@
 // The client's process entry: into the executable's folder, one client per user (a later start hands its links to
 // the running one and ends with 0; once the main loop has ended it takes none), the HTTPS trust store built ahead,
-// the application object, the web view service, the framework's run, then the client log flushed so that the last
-// lines of the run reach the file.
+// the application object, the web view service (its browser started once the lobby shows or a web view asks), the
+// framework's run, then the client log flushed so that the last lines of the run reach the file.
 
 #include <cstddef>
 #include <cstdio>
@@ -63,7 +63,7 @@ int main(int argc, char** argv)
             CKtvTrustStoreCache::Instance().Prepare(profile.GetCAFile());
         CTalvekModuleFactories::RegisterBuiltModules();
         CTalvekApp app;
-        ktvpokerlib::CKetraWebViewService::GetInstance()->Initialize();
+        ktvpokerlib::CKetraWebViewService::GetInstance()->InitializeDeferred();
         nResult = libzarn::CApp::GetInstance()->Run();
         // Nothing delivers links once the main loop has ended: later starts wait for the lock instead of handing
         // their links to a client that would never open them.

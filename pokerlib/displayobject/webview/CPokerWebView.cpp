@@ -139,6 +139,16 @@ void CPokerWebView::SetUrl(const Str& url)
 
 void CPokerWebView::CreateView()
 {
+    CreateView(true);
+}
+
+void CPokerWebView::CreateViewAhead()
+{
+    CreateView(false);
+}
+
+void CPokerWebView::CreateView(bool bStartEngine)
+{
     KetraGaming::CEFBrowser::SCEFBrowserInfo info;
     Str strUrl;
     const libzarn::TSize<int> size = GetSizeUnderStageLock();
@@ -162,7 +172,7 @@ void CPokerWebView::CreateView()
         strUrl = m_strUrl;
     }
     CKetraWebViewService* pService = CKetraWebViewService::TryGetInstance();
-    if (!pService || !pService->CreateBrowser(info, strUrl, GetSelfDisplayObjectPtr())) {
+    if (!pService || !pService->CreateBrowser(info, strUrl, GetSelfDisplayObjectPtr(), bStartEngine)) {
         std::lock_guard lock(m_mtxView);
         m_bCreatingView = false;
     }

@@ -42,6 +42,9 @@ public:
 
     // libzarn::IWebView
     bool IsViewCreated() const override;
+    // The browser asked for as CreateView does, without hastening a deferred engine's start: a view made ahead of
+    // being shown gets its browser once the engine starts for another reason.
+    void CreateViewAhead();
     void SetUrl(const TKtvString<char>& url) override;
     void Reload(bool ignoreCache) override;
 
@@ -150,6 +153,7 @@ protected:
     mutable bool m_bAllowedKnown = false;
 
 private:
+    void CreateView(bool bStartEngine);
     void BindPageFunctions();
     using SendMouse = void (KetraGaming::CEFBrowser::IKetraCEFBrowserClient::*)(int, int, const CKtvVariant&);
     void ForwardMouse(const CKtvVariant& message, SendMouse pfnSend);

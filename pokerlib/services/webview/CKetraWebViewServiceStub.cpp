@@ -20,11 +20,16 @@ bool CKetraWebViewServiceStub::Initialize()
     const bool bEngine = CreateServiceEngine();
     if (!bEngine)
         return false;
+    SubscribePump();
+    return true;
+}
+
+void CKetraWebViewServiceStub::SubscribePump()
+{
     m_spNextFrameListener = libzarn::CEventListener::Create(
         libzarn::CEvent::EVENT_NEXT_FRAME, [this](libzarn::IEvent* pEvent) { OnNextFrameEvent(pEvent); });
     if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance())
         pBoss->AddEventListener(m_spNextFrameListener);
-    return true;
 }
 
 void CKetraWebViewServiceStub::Destroy()

@@ -56,6 +56,8 @@ protected:
     virtual void ProceedEngineUpdate() = 0;
     virtual void ProceedDestroyBrowsers() = 0;
 
+    // Subscribes the pump to the boss's "next_frame".
+    void SubscribePump();
     void ProceedEngineViews();
     void ProceedCommands();
 

@@ -236,7 +236,7 @@ int CSandboxClientViewsRun::Run(const std::vector<std::string>& vecArguments,
         {
             CTalvekApp app;
             if (m_bWebViews)
-                ktvpokerlib::CKetraWebViewService::GetInstance()->Initialize();
+                ktvpokerlib::CKetraWebViewService::GetInstance()->InitializeDeferred();
             nResult = app.Run();
         }
         instance.StopListening();

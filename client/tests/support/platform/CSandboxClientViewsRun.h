@@ -67,8 +67,8 @@ public:
     // Starts the client without a ticket, as a player who signs in on the lobby's login page does (the player's
     // default answers are installed all the same).
     void SetWithoutTicket() { m_bTicket = false; }
-    // Starts the web views' browser engine with the application, as the client program does (off unless set: a run
-    // without web views starts no browser).
+    // Sets up the web views' browser engine with the application, deferred as the client program does (off unless
+    // set: a run without web views starts no browser).
     void SetWebViews(bool bWebViews) { m_bWebViews = bWebViews; }
 
     // A later start of the client program with the link, which hands it to the running client as a browser's click

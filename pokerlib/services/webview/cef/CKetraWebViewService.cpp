@@ -91,19 +91,65 @@ bool CKetraWebViewService::CreateServiceEngine()
     return m_pEngine != nullptr;
 }
 
+bool CKetraWebViewService::Initialize()
+{
+    const bool bStarted = CKetraWebViewServiceStub::Initialize();
+    m_bEngine.store(m_pEngine != nullptr, std::memory_order_release);
+    return bStarted;
+}
+
+bool CKetraWebViewService::InitializeDeferred()
+{
+    m_bStartDeferred.store(true, std::memory_order_release);
+    SubscribePump();
+    return true;
+}
+
+void CKetraWebViewService::RequestEngineStart()
+{
+    if (m_bStartDeferred.load(std::memory_order_acquire))
+        m_bStartRequested.store(true, std::memory_order_release);
+}
+
+void CKetraWebViewService::StartDeferredEngine()
+{
+    m_bStartRequested.store(false, std::memory_order_relaxed);
+    const bool bStarted = CreateServiceEngine();
+    std::deque<SCreateBroswerRequest> dqFailed;
+    {
+        // Under the queues' lock, which CreateBrowser takes to read the state: no request lands after the swap.
+        std::lock_guard lock(m_mtxBrowserQueues);
+        m_bEngine.store(m_pEngine != nullptr, std::memory_order_release);
+        m_bStartDeferred.store(false, std::memory_order_release);
+        if (bStarted)
+            return;
+        dqFailed.swap(m_dqCreateRequests);
+        m_nCreateRequests.store(0, std::memory_order_release);
+    }
+    for (const SCreateBroswerRequest& request : dqFailed)
+        if (const std::shared_ptr<libzarn::IDisplayObject> spTarget = request.target.lock())
+            if (auto* pView = dynamic_cast<IKetraCEFBrowserListener*>(spTarget.get()))
+                pView->OnBrowserClientCreationFailed();
+}
+
 void CKetraWebViewService::OnKetraCEFEngineReady()
 {
     m_bEngineReady = true;
 }
 
 bool CKetraWebViewService::CreateBrowser(const KetraGaming::CEFBrowser::SCEFBrowserInfo& info,
-                                         const TKtvString<char>& url, std::shared_ptr<libzarn::IDisplayObject> target)
+                                         const TKtvString<char>& url, std::shared_ptr<libzarn::IDisplayObject> target,
+                                         bool bStartEngine)
 {
-    if (!m_pEngine)
-        return false;
-    std::lock_guard lock(m_mtxBrowserQueues);
-    m_dqCreateRequests.push_back({info, url, target});
-    m_nCreateRequests.store(m_dqCreateRequests.size(), std::memory_order_release);
+    {
+        std::lock_guard lock(m_mtxBrowserQueues);
+        if (!HasEngine())
+            return false;
+        m_dqCreateRequests.push_back({info, url, target});
+        m_nCreateRequests.store(m_dqCreateRequests.size(), std::memory_order_release);
+    }
+    if (bStartEngine)
+        RequestEngineStart();
     return true;
 }
 
@@ -155,6 +201,8 @@ void CKetraWebViewService::ProceedCreateBrowsers()
 
 void CKetraWebViewService::ProceedEngineUpdate()
 {
+    if (m_bStartRequested.load(std::memory_order_acquire) && m_bStartDeferred.load(std::memory_order_acquire))
+        StartDeferredEngine();
     if (m_pEngine)
         m_pEngine->Update();
 }
@@ -191,6 +239,8 @@ void CKetraWebViewService::ProceedDestroyBrowsers()
 
 void CKetraWebViewService::Destroy()
 {
+    // The last pump below must not start an engine that was never needed.
+    m_bStartDeferred.store(false, std::memory_order_release);
     CKetraWebViewServiceStub::Destroy();
     OnNextFrameEvent(nullptr);
     if (m_pEngine) {
@@ -207,6 +257,7 @@ void CKetraWebViewService::Destroy()
         }
         m_pEngine->Destroy();
         m_pEngine = nullptr;
+        m_bEngine.store(false, std::memory_order_release);
     }
     {
         std::lock_guard lock(m_mtxBrowserQueues);

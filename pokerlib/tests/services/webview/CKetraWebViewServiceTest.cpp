@@ -36,6 +36,7 @@ class CTestWebViewService : public CKetraWebViewService {
 public:
     CTestWebViewService(Log& log, bool bEngine) : m_engine(log), m_bEngine(bEngine) {}
     CFakeBrowserEngine& Engine() { return m_engine; }
+    int nStarts = 0;
     using CKetraWebViewService::IsAllowedProceedNextFrameEvent;
     using CKetraWebViewService::ProceedCreateBrowsers;
     using CKetraWebViewService::ProceedEngineUpdate;
@@ -43,6 +44,7 @@ public:
 protected:
     bool CreateServiceEngine() override
     {
+        ++nStarts;
         m_pEngine = m_bEngine ? &m_engine : nullptr;
         return m_bEngine;
     }
@@ -193,6 +195,95 @@ TEST(WebViewServiceFailedEngine, NoBrowserIsEverQueuedAndNothingIsSubscribed)
     libzarn::CBoss::GetInstance()->DispatchEventWith(libzarn::CEvent::EVENT_NEXT_FRAME, false, nullptr);
     EXPECT_TRUE(log.empty());
     pService->Destroy();
+}
+
+// A deferred start: nothing of the engine runs until it is asked for, by a browser or by its owner; then the next
+// pump starts it once and the browsers asked for meanwhile are made as with an engine started at once.
+TEST(WebViewServiceDeferredStart, TheEngineStartsInThePumpAfterItIsAskedForAndNotBefore)
+{
+    for (const bool bByBrowser : {true, false}) {
+        SCOPED_TRACE(bByBrowser ? "asked for by a browser" : "asked for by its owner");
+        Log log;
+        auto* pService = new CTestWebViewService(log, true);
+        ASSERT_TRUE(pService->InitializeDeferred());
+        EXPECT_TRUE(pService->HasEngine()) << "a deferred engine counts as one for the views";
+        for (int i = 0; i < 3; ++i)
+            libzarn::CBoss::GetInstance()->DispatchEventWith(libzarn::CEvent::EVENT_NEXT_FRAME, false, nullptr);
+        EXPECT_EQ(pService->nStarts, 0);
+        EXPECT_FALSE(pService->HasEngineStarted());
+        EXPECT_TRUE(log.empty());
+        auto spA = std::make_shared<CRecordingWebObject>(log, "a");
+        if (bByBrowser) {
+            EXPECT_TRUE(pService->CreateBrowser({}, "https://a.test/", spA));
+        } else {
+            pService->RequestEngineStart();
+        }
+        EXPECT_EQ(pService->nStarts, 0) << "the start waits for the pump on the main thread";
+        pService->Engine().fnOnUpdate = [pService] { pService->OnKetraCEFEngineReady(); };
+        libzarn::CBoss::GetInstance()->DispatchEventWith(libzarn::CEvent::EVENT_NEXT_FRAME, false, nullptr);
+        EXPECT_EQ(pService->nStarts, 1);
+        EXPECT_TRUE(pService->HasEngineStarted());
+        if (!bByBrowser) {
+            EXPECT_TRUE(pService->CreateBrowser({}, "https://a.test/", spA));
+        }
+        pService->RequestEngineStart();
+        libzarn::CBoss::GetInstance()->DispatchEventWith(libzarn::CEvent::EVENT_NEXT_FRAME, false, nullptr);
+        EXPECT_EQ(pService->nStarts, 1) << "a running engine is not started again";
+        EXPECT_EQ(log, (Log{"update", "create https://a.test/", "update", "a created"}));
+        log.clear();
+        pService->Destroy();
+    }
+}
+
+TEST(WebViewServiceDeferredStart, ABrowserAskedForAheadWaitsForTheStartAndIsMadeOnceItRuns)
+{
+    Log log;
+    auto* pService = new CTestWebViewService(log, true);
+    ASSERT_TRUE(pService->InitializeDeferred());
+    auto spA = std::make_shared<CRecordingWebObject>(log, "a");
+    EXPECT_TRUE(pService->CreateBrowser({}, "https://a.test/", spA, false));
+    for (int i = 0; i < 3; ++i)
+        pService->OnNextFrameEvent(nullptr);
+    EXPECT_EQ(pService->nStarts, 0) << "a browser asked for ahead does not start the engine";
+    EXPECT_TRUE(log.empty());
+    pService->Engine().fnOnUpdate = [pService] { pService->OnKetraCEFEngineReady(); };
+    pService->RequestEngineStart();
+    pService->OnNextFrameEvent(nullptr);
+    pService->OnNextFrameEvent(nullptr);
+    EXPECT_EQ(pService->nStarts, 1);
+    EXPECT_EQ(log, (Log{"update", "create https://a.test/", "update", "a created"}));
+    log.clear();
+    pService->Destroy();
+}
+
+TEST(WebViewServiceDeferredStart, AFailedStartTellsTheBrowsersAskedForMeanwhileAndRefusesLaterOnes)
+{
+    Log log;
+    auto* pService = new CTestWebViewService(log, false);
+    ASSERT_TRUE(pService->InitializeDeferred());
+    auto spA = std::make_shared<CRecordingWebObject>(log, "a");
+    auto spB = std::make_shared<CRecordingWebObject>(log, "b");
+    EXPECT_TRUE(pService->CreateBrowser({}, "https://a.test/", spA));
+    EXPECT_TRUE(pService->CreateBrowser({}, "https://b.test/", spB));
+    pService->OnNextFrameEvent(nullptr);
+    EXPECT_EQ(pService->nStarts, 1);
+    EXPECT_EQ(log, (Log{"a creation failed", "b creation failed"}));
+    EXPECT_FALSE(pService->HasEngine());
+    EXPECT_FALSE(pService->CreateBrowser({}, "https://a.test/", spA));
+    pService->OnNextFrameEvent(nullptr);
+    EXPECT_EQ(pService->nStarts, 1) << "a failed start is not tried again";
+    pService->Destroy();
+}
+
+TEST(WebViewServiceDeferredStart, AServiceDestroyedBeforeTheStartNeverStartsItsEngine)
+{
+    Log log;
+    auto* pService = new CTestWebViewService(log, true);
+    ASSERT_TRUE(pService->InitializeDeferred());
+    auto spA = std::make_shared<CRecordingWebObject>(log, "a");
+    EXPECT_TRUE(pService->CreateBrowser({}, "https://a.test/", spA));
+    pService->Destroy();
+    EXPECT_EQ(log, Log{}) << "neither the engine's work nor its end ran";
 }
 
 TEST_F(WebViewServiceTest, TheEngineNeverCallsAViewThatWent)
