@@ -121,6 +121,9 @@ TEST_F(TableParametersTest, ACopyOnAnotherThreadIsWholeWhileTheTablesThreadChang
                 ++nCopies;
             }
         });
+        // The changes start once the reader copies.
+        while (nCopies.load() == 0)
+            std::this_thread::yield();
         for (int n = 0; n < kChanges; ++n)
             harness.Push(kind.fnMessage(n));
         const bool bApplied = Applied(harness);
@@ -128,7 +131,6 @@ TEST_F(TableParametersTest, ACopyOnAnotherThreadIsWholeWhileTheTablesThreadChang
         reader.join();
         ASSERT_TRUE(bApplied);
         EXPECT_EQ(nTorn.load(), 0);
-        EXPECT_GT(nCopies.load(), 0);
         kind.fnCheckLast(spTable->GetTableParameters());
         spTable.reset();
         harness.Close();
