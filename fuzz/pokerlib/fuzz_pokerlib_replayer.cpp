@@ -87,8 +87,9 @@ public:
     explicit CFuzzReplayer(IKtvPokerDBHandHistoryTable* pHands)
     {
         m_pHandHistoryTable = pHands;
-        m_spParameters = std::make_shared<Parameters>();
-        m_spParameters->m_uReplayedHandId = 1;
+        Parameters params;
+        params.m_uReplayedHandId = 1;
+        m_spParameters.Reset(std::move(params));
         CreateCurrentTableState();
     }
     // A played message goes straight to the table's state and the hero's cards, as the drain would apply it.

@@ -83,12 +83,13 @@ public:
 
     TFuzzTable(const char* pszInstance, int nSngId, int nCashGameId)
     {
-        this->m_spParameters = std::make_shared<Parameters>();
-        this->m_spParameters->m_nSngId = nSngId;
-        this->m_spParameters->m_nCashGameId = nCashGameId;
-        this->m_spParameters->m_strInstance = pszInstance;
-        this->m_spParameters->m_strHandJid = "h700001@game.localhost/1";
-        this->m_spParameters->m_strTableJid = "t1001@game.localhost/1";
+        Parameters params;
+        params.m_nSngId = nSngId;
+        params.m_nCashGameId = nCashGameId;
+        params.m_strInstance = pszInstance;
+        params.m_strHandJid = "h700001@game.localhost/1";
+        params.m_strTableJid = "t1001@game.localhost/1";
+        this->m_spParameters.Reset(std::move(params));
         this->CreateCurrentTableState();
         for (int i = 0; i < 3; ++i)
             this->m_vecPlayerContainers.push_back(std::make_shared<CKtvPokerTablePlayerContainer>(this));
@@ -151,12 +152,13 @@ class CFuzzMttTable : public CMttPokerTableLibBase {
 public:
     explicit CFuzzMttTable(bool bJackpot)
     {
-        m_spParameters = std::make_shared<Parameters>();
-        m_spParameters->m_uTournamentId = MTT_TOURNAMENT;
-        m_spParameters->m_uTableId = 9100;
-        m_spParameters->m_strInstance = MTT_INSTANCE;
-        m_spParameters->m_strHandJid = "h700001@game.localhost/1";
-        m_spParameters->m_bMysteryProgressive = bJackpot;
+        Parameters params;
+        params.m_uTournamentId = MTT_TOURNAMENT;
+        params.m_uTableId = 9100;
+        params.m_strInstance = MTT_INSTANCE;
+        params.m_strHandJid = "h700001@game.localhost/1";
+        params.m_bMysteryProgressive = bJackpot;
+        m_spParameters.Reset(std::move(params));
         CreateCurrentTableState();
         for (int i = 0; i < 3; ++i)
             m_vecPlayerContainers.push_back(std::make_shared<CKtvPokerTablePlayerContainer>(this));

@@ -51,7 +51,7 @@ public:
         Parameters params;
         params.m_nSngId = 12;
         params.m_strInstance = "zt000001";
-        m_spParameters = std::make_shared<Parameters>(std::move(params));
+        m_spParameters.Reset(std::move(params));
         m_pThemeService = pTheme;
         m_llQueueBuyIn = llBuyIn;
     }

@@ -35,7 +35,7 @@ class CMenuTable : public ktvpokerlib::CKtvPokerTableBase {
 public:
     CMenuTable(const Parameters& params, bool bReplayer) : m_bReplayer(bReplayer)
     {
-        m_spParameters = std::make_shared<Parameters>(params);
+        m_spParameters.Reset(params);
         m_objModuleDef = ktvbundletest::CBundleDefinitions::Load(CASH_TABLE);
         CreateCurrentTableState();
     }

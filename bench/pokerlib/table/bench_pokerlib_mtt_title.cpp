@@ -71,10 +71,11 @@ class CBenchMttTable : public CMttPokerTableLibBase {
 public:
     explicit CBenchMttTable(IKtvPokerDBTournamentsDataTable* pTournaments)
     {
-        m_spParameters = std::make_shared<Parameters>();
-        m_spParameters->m_uTournamentId = TOURNAMENT;
-        m_spParameters->m_uTableId = 9100;
-        m_spParameters->m_strInstance = "mt0055";
+        Parameters params;
+        params.m_uTournamentId = TOURNAMENT;
+        params.m_uTableId = 9100;
+        params.m_strInstance = "mt0055";
+        m_spParameters.Reset(std::move(params));
         m_pTournamentsTable = pTournaments;
         CreateCurrentTableState();
         for (int i = 0; i < SEATS; ++i) {

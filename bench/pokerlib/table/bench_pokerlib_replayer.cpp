@@ -54,8 +54,9 @@ class CBenchReplayer : public CReplayerTableLibBase {
 public:
     CBenchReplayer()
     {
-        m_spParameters = std::make_shared<Parameters>();
-        m_spParameters->m_uReplayedHandId = 123456;
+        Parameters params;
+        params.m_uReplayedHandId = 123456;
+        m_spParameters.Reset(std::move(params));
         CreateCurrentTableState();
         m_serverMessages.SetPreloading(false);
     }

@@ -276,9 +276,10 @@ class CBenchTable : public CKtvPokerTableBase {
 public:
     CBenchTable()
     {
-        m_spParameters = std::make_shared<Parameters>();
-        m_spParameters->m_nCashGameId = 1;
-        m_spParameters->m_strInstance = "cg000001";
+        Parameters params;
+        params.m_nCashGameId = 1;
+        params.m_strInstance = "cg000001";
+        m_spParameters.Reset(std::move(params));
         CreateCurrentTableState();
         for (int i = 0; i < SEATS; ++i) {
             m_vecPlayerContainers.push_back(std::make_shared<CKtvPokerTablePlayerContainer>(this));
@@ -446,8 +447,9 @@ public:
     };
     explicit CSoundTable(IKtvPokerSoundsManager& sounds)
     {
-        m_spParameters = std::make_shared<Parameters>();
-        m_spParameters->m_nCashGameId = 1;
+        Parameters params;
+        params.m_nCashGameId = 1;
+        m_spParameters.Reset(std::move(params));
         m_pSoundsManager = &sounds;
         for (int i = 0; i < SEATS; ++i) {
             CKtvVariant::VariantVector vecAct;

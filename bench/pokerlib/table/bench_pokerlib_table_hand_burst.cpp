@@ -117,9 +117,10 @@ class CBurstTable : public CKtvPokerTableBase {
 public:
     CBurstTable()
     {
-        m_spParameters = std::make_shared<Parameters>();
-        m_spParameters->m_nCashGameId = 9401;
-        m_spParameters->m_strInstance = INSTANCE;
+        Parameters params;
+        params.m_nCashGameId = 9401;
+        params.m_strInstance = INSTANCE;
+        m_spParameters.Reset(std::move(params));
         CreateCurrentTableState();
         for (int i = 0; i < SEATS; ++i) {
             m_vecPlayerContainers.push_back(std::make_shared<CKtvPokerTablePlayerContainer>(this));

@@ -118,7 +118,7 @@ public:
     explicit TBenchTable(libzarn::CStage* pStage)
     {
         this->m_pMainStage = pStage;
-        this->m_spParameters = std::make_shared<IKtvPokerTable::CPokerTableParameters>();
+        this->m_spParameters.Reset();
         CKtvVariant data;
         data.AddToMap("playerCommonConfig", Json(SEAT_COMMON));
         data.AddToMap("playerSeatConfig", Json(SEAT_CONFIGS));

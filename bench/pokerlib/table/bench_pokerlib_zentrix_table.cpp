@@ -55,7 +55,7 @@ public:
         IKtvPokerTable::CPokerTableParameters params;
         params.m_nSngId = 12;
         params.m_strInstance = "zt000001";
-        this->m_spParameters = std::make_shared<IKtvPokerTable::CPokerTableParameters>(std::move(params));
+        this->m_spParameters.Reset(std::move(params));
     }
     ~CBenchTable() override
     {

@@ -152,8 +152,9 @@ TEST_F(TableModulesTest, StartedDrawIsStoredAsTheLastPlayedMultiplierGame)
     public:
         explicit COpenZentrix(int32_t nSngId)
         {
-            m_spParameters = std::make_shared<Parameters>();
-            m_spParameters->m_nSngId = nSngId;
+            Parameters params;
+            params.m_nSngId = nSngId;
+            m_spParameters.Reset(std::move(params));
         }
     } table(501);
     table.NotifyLotteryStarted();

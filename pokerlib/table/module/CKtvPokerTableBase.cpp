@@ -141,7 +141,7 @@ libzarn::CStage* CKtvPokerTableBase::GetValidGameModuleMainStage()
 
 IKtvPokerTable::CPokerTableParameters CKtvPokerTableBase::GetTableParameters() const
 {
-    return m_spParameters ? *m_spParameters : Parameters();
+    return m_spParameters.Copy();
 }
 
 CKtvPokerTableBase::SHeldView CKtvPokerTableBase::GetHeldView()
@@ -152,7 +152,7 @@ CKtvPokerTableBase::SHeldView CKtvPokerTableBase::GetHeldView()
 
 TKtvString<char> CKtvPokerTableBase::GetTableInstance() const
 {
-    return m_spParameters ? m_spParameters->m_strInstance : Str();
+    return m_spParameters.Read([](const Parameters* pParams) { return pParams ? pParams->m_strInstance : Str(); });
 }
 
 CKtvPokerDataTableState* CKtvPokerTableBase::GetCurrentTableState()
@@ -168,7 +168,8 @@ ePokerTableTypes CKtvPokerTableBase::GetCurrentTableType()
 
 bool CKtvPokerTableBase::IsSpectatingTable()
 {
-    return m_spParameters && CKtvPokerTableRules::IsSpectatingTable(*m_spParameters);
+    return m_spParameters.Read(
+        [](const Parameters* pParams) { return pParams && CKtvPokerTableRules::IsSpectatingTable(*pParams); });
 }
 
 bool CKtvPokerTableBase::IsReplayerTable()
@@ -178,7 +179,8 @@ bool CKtvPokerTableBase::IsReplayerTable()
 
 bool CKtvPokerTableBase::IsPotLimitGameType()
 {
-    return m_spParameters && CKtvPokerTableRules::IsPotLimitGameType(*m_spParameters);
+    return m_spParameters.Read(
+        [](const Parameters* pParams) { return pParams && CKtvPokerTableRules::IsPotLimitGameType(*pParams); });
 }
 
 bool CKtvPokerTableBase::IsTableActionSkipped()
@@ -317,7 +319,7 @@ bool CKtvPokerTableBase::GetMttAddonData(SMttTableRebuyAddonData** /*ppOut*/)
 
 bool CKtvPokerTableBase::IsMttJpPkoTable()
 {
-    return m_spParameters && m_spParameters->m_bMysteryProgressive;
+    return m_spParameters.Read([](const Parameters* pParams) { return pParams && pParams->m_bMysteryProgressive; });
 }
 
 bool CKtvPokerTableBase::IsCashGameRebuyAvailableByPlayerStack()
@@ -387,13 +389,16 @@ ePokerTableTypes CKtvPokerTableBase::GetPokerTableType()
 
 bool CKtvPokerTableBase::CanCloseQueuedTable()
 {
-    if (!m_spParameters)
-        return false;
-    // Only the ids the rule reads: the table's thread writes the parameters' texts (its JID) meanwhile, and a
-    // logout asks from the main thread.
+    // A logout asks from the main thread: only the ids the rule reads are copied.
     Parameters params;
-    params.m_nSngId = m_spParameters->m_nSngId;
-    params.m_nCashGameId = m_spParameters->m_nCashGameId;
+    if (!m_spParameters.Read([&params](const Parameters* pParams) {
+            if (pParams) {
+                params.m_nSngId = pParams->m_nSngId;
+                params.m_nCashGameId = pParams->m_nCashGameId;
+            }
+            return pParams != nullptr;
+        }))
+        return false;
     params.m_uTableId = m_uTableId;
     return CKtvPokerTableRules::CanCloseQueuedTable(params);
 }
@@ -416,8 +421,7 @@ void CKtvPokerTableBase::SetTableID(uint64_t uTableId)
         return;
     m_uTableId = uTableId;
     // The panels send their requests with the parameters' id: a table opened by the seat queue learns it here.
-    if (m_spParameters)
-        m_spParameters->m_uTableId = uTableId;
+    m_spParameters.Update([uTableId](Parameters& changed) { changed.m_uTableId = uTableId; });
     PostToMainStage(ZRM_KTVPOKERLIB_TABLE_ID_SET, CKtvVariant(static_cast<unsigned long long>(uTableId)));
 }
 

@@ -20,6 +20,7 @@
 #include "pokerlib/services/promotions/SPromotionServiceFilter.h"
 #include "pokerlib/services/xmpp/XmppConnectionStates.h"
 #include "pokerlib/table/IKtvPokerTable.h"
+#include "pokerlib/table/module/CKtvPokerTableParametersCell.h"
 #include "pokerlib/table/module/CKtvPokerTableServerMessageQueue.h"
 #include "pokerlib/table/module/CKtvPokerTableStateFeed.h"
 #include "pokerlib/table/tiling/IKtvTileableGameModule.h"
@@ -746,8 +747,9 @@ protected:
     CKtvObject m_objPreloaderDef;
     Str m_strTableDefPath;
 
-    // The open parameters; the flags the lifecycle keeps.
-    std::shared_ptr<Parameters> m_spParameters;
+    // The open parameters (read in place on the table's thread, changed only through the cell's Update); the flags
+    // the lifecycle keeps.
+    CKtvPokerTableParametersCell m_spParameters;
     std::atomic<bool> m_bClosing{false};
     bool m_bLeftServer = false;
     bool m_bGameLoadedAndReady = false;

@@ -69,7 +69,7 @@ bool CKtvPokerTableBase::HandleEvent(const CKtvObject& message, const Str& strKi
     const bool bHandled = HandleTableEvent(payload, strKind, strSubKind, strSender);
     if (bHandled && m_spParameters && strSender != m_spParameters->m_strTableJid &&
         MayBecomeTableJid(strKind, strSubKind, payload, strSender))
-        m_spParameters->m_strTableJid = strSender;
+        m_spParameters.Update([&strSender](Parameters& changed) { changed.m_strTableJid = strSender; });
     return bHandled;
 }
 
@@ -179,8 +179,8 @@ bool CKtvPokerTableBase::HandleHelloEvent(const CKtvVariant& payload, const Str&
 
 void CKtvPokerTableBase::OnHelloOk(const CKtvVariant& payload, const Str& strSenderJid)
 {
-    if (m_spParameters && !strSenderJid.empty())
-        m_spParameters->m_strTableJid = strSenderJid;
+    if (!strSenderJid.empty())
+        m_spParameters.Update([&strSenderJid](Parameters& changed) { changed.m_strTableJid = strSenderJid; });
     SetTableID(dbread::UInt64(dbread::Find(payload, "tid")));
     HidePlayersWaitingScreen();
     CKtvPokerDataTableState* pState = GetCurrentTableState();

@@ -266,8 +266,8 @@ void CKtvPokerTableBase::OnMttEndedConfirmBoxResult(int nResult, const CKtvVaria
         PostCloseRequest();
         return;
     }
-    Parameters& params = *m_spParameters;
-    params.m_bRailing = true;
+    m_spParameters.Update([](Parameters& changed) { changed.m_bRailing = true; });
+    const Parameters& params = *m_spParameters;
     // The leave and sit-out popup, whose sit-out controls railing disables, comes with its feature.
     const Str strOld = params.m_strInstance;
     const Str strNew = pokerapi::GenerateRailingTableInstanceId(m_uTableId, params.m_uTournamentId);
@@ -275,7 +275,7 @@ void CKtvPokerTableBase::OnMttEndedConfirmBoxResult(int nResult, const CKtvVaria
         PostCloseRequest();
         return;
     }
-    params.m_strInstance = strNew;
+    m_spParameters.Update([&strNew](Parameters& changed) { changed.m_strInstance = strNew; });
     UpdateWindowTitle();
     if (m_spChatOpenButton)
         m_spChatOpenButton->SetTimer(0, false);
@@ -325,7 +325,7 @@ void CKtvPokerTableBase::OnSngEndedConfirmBoxResult(int nResult, const CKtvVaria
     const Str strOld = m_spParameters->m_strInstance;
     const Str strNew = m_pAppDB ? m_pAppDB->GetNextUniqueInstance(true) : Str();
     if (!strNew.empty() && m_pTablesManager && m_pTablesManager->ChangeTableInstance(strOld, strNew)) {
-        m_spParameters->m_strInstance = strNew;
+        m_spParameters.Update([&strNew](Parameters& changed) { changed.m_strInstance = strNew; });
         UpdateWindowTitle();
         if (m_spChatOpenButton)
             m_spChatOpenButton->SetTimer(0, false);

@@ -81,8 +81,11 @@ void CKtvPokerTableBase::UpdateTableGameTypeConfigurations()
 {
     if (!m_spParameters)
         return;
-    Parameters& params = *m_spParameters;
+    const Parameters& params = *m_spParameters;
     const Str strGameBefore = params.m_strGameName;
+    const auto fnSet = [this](Str Parameters::*pField, const Str& strValue) {
+        m_spParameters.Update([&](Parameters& changed) { changed.*pField = strValue; });
+    };
     const uint64_t uTournament = params.m_uTournamentId != 0 ? params.m_uTournamentId : params.m_uSngTournamentId;
     CKtvVariant tournament;
     __SCashGameDBTableRecord__ cashGame;
@@ -90,9 +93,9 @@ void CKtvPokerTableBase::UpdateTableGameTypeConfigurations()
     if (uTournament != 0) {
         if (TournamentRecord(m_pAppDB, uTournament, tournament)) {
             if (const CKtvVariant* pGame = dbread::Find(tournament, "game"))
-                params.m_strGameName = dbread::String(pGame);
+                fnSet(&Parameters::m_strGameName, dbread::String(pGame));
             if (const CKtvVariant* pType = dbread::Find(tournament, "type"))
-                params.m_strGameType = dbread::String(pType);
+                fnSet(&Parameters::m_strGameType, dbread::String(pType));
         }
     } else if (params.m_nSngId >= 1) {
         ShowSNGBuyInPopup(false);
@@ -100,13 +103,13 @@ void CKtvPokerTableBase::UpdateTableGameTypeConfigurations()
             pokerapi::RefreshSNGQueues();
         IKtvPokerDBSNGQueuesTable* pQueues = TableOf<IKtvPokerDBSNGQueuesTable>(m_pAppDB);
         if (const auto spQueue = pQueues ? pQueues->GetQueueById(static_cast<uint32_t>(params.m_nSngId)) : nullptr) {
-            params.m_strGameName = spQueue->GetGame();
-            params.m_strGameType = spQueue->GetGameType();
+            fnSet(&Parameters::m_strGameName, spQueue->GetGame());
+            fnSet(&Parameters::m_strGameType, spQueue->GetGameType());
         }
     } else if (params.m_nCashGameId != 0 && pCashGames &&
                pCashGames->GetCashGameRecord(static_cast<uint32_t>(params.m_nCashGameId), cashGame)) {
-        params.m_strGameName = cashGame.m_strGame;
-        params.m_strGameType = cashGame.m_strType;
+        fnSet(&Parameters::m_strGameName, cashGame.m_strGame);
+        fnSet(&Parameters::m_strGameType, cashGame.m_strType);
     }
     if (params.m_strGameName == strGameBefore)
         return;
@@ -165,7 +168,7 @@ int32_t CKtvPokerTableBase::ThemedTournamentBackgroundId(bool bStore)
     if (nThemed <= 0)
         return 0;
     if (bStore)
-        m_spParameters->m_nTournamentBackgroundId = nThemed;
+        m_spParameters.Update([nThemed](Parameters& changed) { changed.m_nTournamentBackgroundId = nThemed; });
     return nThemed;
 }
 
@@ -221,7 +224,7 @@ void CKtvPokerTableBase::OnTableBackgroudChangedEvent(libzarn::IEvent* /*pEvent*
     if (nId == 0)
         nId = GetTableBackgroundId(CKtvVariant());
     else if (nId != m_spParameters->m_nTournamentBackgroundId)
-        m_spParameters->m_nTournamentBackgroundId = nId;
+        m_spParameters.Update([nId](Parameters& changed) { changed.m_nTournamentBackgroundId = nId; });
     if (m_spBackgroundCtrl)
         m_spBackgroundCtrl->SetBackgroundId(nId);
 }

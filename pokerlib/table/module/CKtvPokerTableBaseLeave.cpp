@@ -79,8 +79,7 @@ IKtvPokerTable::SMessageBoxParameters::ResultFunction CKtvPokerTableBase::LeaveB
 
 void CKtvPokerTableBase::HandleLeaveRefusal(const Str& strCode, const CKtvVariant::VariantVector& vecTags)
 {
-    if (m_spParameters)
-        m_spParameters->m_uResumeHandId = 0;
+    m_spParameters.Update([](Parameters& changed) { changed.m_uResumeHandId = 0; });
     m_uResumeHandId = 0;
     m_bLeftServer = true;
     // The regulatory priority-error box comes with its feature; until then its codes take the general row.
@@ -124,7 +123,7 @@ void CKtvPokerTableBase::HandleSngEnd(const Str& strCode, const CKtvVariant::Var
     if (m_uSubscribedTournamentId != 0)
         pokerapi::TourDetailsUnsubscribe(
             {std::make_shared<CKtvVariant>(static_cast<unsigned long long>(m_uSubscribedTournamentId))});
-    m_spParameters->m_uResumeHandId = 0;
+    m_spParameters.Update([](Parameters& changed) { changed.m_uResumeHandId = 0; });
     m_uResumeHandId = 0;
     m_uSavedTournamentId = m_uSubscribedTournamentId;
     m_uSubscribedTournamentId = 0;

@@ -105,7 +105,7 @@ bool CKtvPokerTableBase::Initialize(libzarn::CStage* pStage, void* pData)
         spSecondaryStageHold = m_pSecondaryStage->shared_from_this();
     if (!ParseTablePreloaderDefFile() || !pData)
         return false;
-    m_spParameters = std::make_shared<Parameters>(*static_cast<const Parameters*>(pData));
+    m_spParameters.Reset(*static_cast<const Parameters*>(pData));
     m_serverMessages.SetLogName("table " + std::string(m_spParameters->m_strInstance.c_str()) + " server messages");
     m_nGameModuleId = m_spParameters->m_nGameModuleId;
     if (m_nGameModuleId == 0)

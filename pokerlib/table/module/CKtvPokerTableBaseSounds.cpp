@@ -4,6 +4,7 @@
 
 #include "pokerlib/services/sounds/IKtvPokerSoundsManager.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
+#include "pokerlib/table/module/CKtvPokerTableRules.h"
 #include "pokerlib/table/state/CKtvPokerTableTagAct.h"
 #include "pokerlib/table/state/CKtvPokerTableTagData.h"
 #include "pokerlib/table/state/CKtvPokerTableTagPturn.h"
@@ -61,9 +62,11 @@ void CKtvPokerTableBase::PlayTableActionSound()
     const auto spTag = pState ? pState->GetTagData() : nullptr;
     if (!spTag || !m_pSoundsManager)
         return;
-    // The possible actions are present only on the hero's own turn.
+    // The possible actions are present only on the hero's own turn. The parameters are read in place: this is the
+    // table's own thread, which needs no lock to read them.
     const CKtvPokerTableTagPturn* pTurn = spTag->GetPlayerTurnData();
-    if (!IsSpectatingTable() && pTurn && !pTurn->GetPossibleActions().empty() && m_bLocalPlayerAlertSoundAllowed &&
+    const bool bSpectating = m_spParameters && CKtvPokerTableRules::IsSpectatingTable(*m_spParameters);
+    if (!bSpectating && pTurn && !pTurn->GetPossibleActions().empty() && m_bLocalPlayerAlertSoundAllowed &&
         pTurn->GetTurnMode() != kTurnModeWithoutAlert)
         m_pSoundsManager->PlayTurnToActSound();
     const CKtvPokerTableTagAct* pAct = spTag->GetActData();

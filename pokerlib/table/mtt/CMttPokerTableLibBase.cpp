@@ -86,9 +86,11 @@ bool CMttPokerTableLibBase::ReadTournament(CKtvVariant& out) const
 
 void CMttPokerTableLibBase::OnStartTableDataLoading()
 {
-    if (m_spParameters && !m_spParameters->m_bMysteryProgressive)
-        m_spParameters->m_bMysteryProgressive =
+    if (m_spParameters && !m_spParameters->m_bMysteryProgressive) {
+        const bool bJpPko =
             m_pTournamentsTable && TournamentId() != 0 && m_pTournamentsTable->IsJPPKOTournament(TournamentId());
+        m_spParameters.Update([bJpPko](Parameters& changed) { changed.m_bMysteryProgressive = bJpPko; });
+    }
     CKtvPokerTableBase::OnStartTableDataLoading();
     ReadMttVariables();
 }
@@ -115,9 +117,9 @@ void CMttPokerTableLibBase::OnGameLoadedAndReady()
         CKtvPokerTableBase::OnGameLoadedAndReady();
         return;
     }
-    Parameters& params = *m_spParameters;
+    const Parameters& params = *m_spParameters;
     if (params.m_strResumeInstance.empty() && params.m_varSpecific.GetType() != CKtvVariant::Type::NONE)
-        params.m_varSpecific = CKtvVariant();
+        m_spParameters.Update([](Parameters& changed) { changed.m_varSpecific = CKtvVariant(); });
     CKtvVariant tournament;
     const bool bKnown = ReadTournament(tournament);
     if (!IsSpectatingTable() && bKnown) {
@@ -245,7 +247,8 @@ int32_t CMttPokerTableLibBase::GetTableBackgroundId(const CKtvVariant& data)
         const int64_t llThemed = dbread::IsNumber(pThemed) ? dbread::Int64(pThemed) : 0;
         const int64_t llId = llThemed != 0 ? llThemed : m_nDefaultJpPkoBackgroundId;
         if (llId > 0 && llId <= INT32_MAX) {
-            m_spParameters->m_nTournamentBackgroundId = static_cast<int32_t>(llId);
+            m_spParameters.Update(
+                [llId](Parameters& changed) { changed.m_nTournamentBackgroundId = static_cast<int32_t>(llId); });
             return static_cast<int32_t>(llId);
         }
     }

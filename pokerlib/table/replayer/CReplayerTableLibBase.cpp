@@ -114,8 +114,12 @@ void CReplayerTableLibBase::GetValidHandHistoryMessageData(bool bForce)
         return;
     m_pHandHistory = m_pHandHistoryTable ? m_pHandHistoryTable->GetHandHistoryMessageData(m_ullHandId) : nullptr;
     m_bDownloadedHand = false;
-    if (m_pHandHistory && m_spParameters)
-        m_spParameters->m_bMysteryProgressive = m_pHandHistory->m_bMysteryProgressive;
+    if (m_pHandHistory) {
+        const bool bMysteryProgressive = m_pHandHistory->m_bMysteryProgressive;
+        m_spParameters.Update([bMysteryProgressive](Parameters& changed) {
+            changed.m_bMysteryProgressive = bMysteryProgressive;
+        });
+    }
     UpdateReplayHandMessageHistoryWithAppThemeData();
 }
 

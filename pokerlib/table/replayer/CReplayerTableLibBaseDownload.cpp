@@ -185,19 +185,24 @@ void CReplayerTableLibBase::ApplyDownloadedHand(const CKtvObject& answer, bool& 
     m_strReplayTitle = parser.GetGameName();
     if (m_spParameters) {
         const uint64_t uGameId = parser.GetGameId();
+        const bool bMysteryProgressive = m_pHandHistory->m_bMysteryProgressive;
         switch (parser.GetPokerTableType()) {
         case POKER_TABLE_TYPE_CASH:
-            m_spParameters->m_nCashGameId = uGameId > INT32_MAX ? 0 : static_cast<int32_t>(uGameId);
+            m_spParameters.Update([uGameId](Parameters& changed) {
+                changed.m_nCashGameId = uGameId > INT32_MAX ? 0 : static_cast<int32_t>(uGameId);
+            });
             break;
         case POKER_TABLE_TYPE_MTT:
-            m_spParameters->m_uTournamentId = uGameId;
-            m_spParameters->m_bMysteryProgressive = m_pHandHistory->m_bMysteryProgressive;
+            m_spParameters.Update([uGameId, bMysteryProgressive](Parameters& changed) {
+                changed.m_uTournamentId = uGameId;
+                changed.m_bMysteryProgressive = bMysteryProgressive;
+            });
             break;
         case POKER_TABLE_TYPE_SNG:
-            m_spParameters->m_uSngTournamentId = uGameId;
+            m_spParameters.Update([uGameId](Parameters& changed) { changed.m_uSngTournamentId = uGameId; });
             break;
         case POKER_TABLE_TYPE_ZENTRIX:
-            m_spParameters->m_uSngTournamentId = uGameId;
+            m_spParameters.Update([uGameId](Parameters& changed) { changed.m_uSngTournamentId = uGameId; });
             if (m_varZentrixTableColors.GetType() != CKtvVariant::Type::NONE)
                 CKtvReplayerTableColors::ApplyDefinitionColours(&m_varZentrixTableColors, *m_pHandHistory);
             break;

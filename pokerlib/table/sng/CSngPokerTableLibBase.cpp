@@ -46,7 +46,7 @@ void CSngPokerTableLibBase::OnGameLoadedAndReady()
         CKtvPokerTableBase::OnGameLoadedAndReady();
         return;
     }
-    Parameters& params = *m_spParameters;
+    const Parameters& params = *m_spParameters;
     if (!params.m_strResumeInstance.empty()) {
         m_bShowBuyInPopup = false;
     } else if (params.m_varSpecific.GetType() != CKtvVariant::Type::NONE) {
@@ -55,7 +55,7 @@ void CSngPokerTableLibBase::OnGameLoadedAndReady()
             ticket = *pTicket;
         if (const CKtvVariant* pSkip = dbread::Find(params.m_varSpecific, "skipbuyinpopup"))
             m_bShowBuyInPopup = !dbread::Bool(pSkip);
-        params.m_varSpecific = CKtvVariant();
+        m_spParameters.Update([](Parameters& changed) { changed.m_varSpecific = CKtvVariant(); });
         if (!m_bShowBuyInPopup)
             JoinServerQueue(ticket);
     }
@@ -67,10 +67,13 @@ void CSngPokerTableLibBase::JoinServerQueue(const CKtvVariant& request)
 {
     if (!m_spParameters)
         return;
-    Parameters& params = *m_spParameters;
+    const Parameters& params = *m_spParameters;
     if (const CKtvVariant* pId = dbread::Find(request, "id")) {
-        params.m_nSngId = dbread::Int(pId);
-        params.m_uSngTournamentId = 0;
+        const int32_t nSngId = dbread::Int(pId);
+        m_spParameters.Update([nSngId](Parameters& changed) {
+            changed.m_nSngId = nSngId;
+            changed.m_uSngTournamentId = 0;
+        });
     }
     // A ticket id is read in 64 bits from either form; a chosen ticket never falls back to money.
     uint64_t uTicket = 0;
@@ -199,8 +202,7 @@ void CSngPokerTableLibBase::UpdateWindowTitle()
 void CSngPokerTableLibBase::PreStartNewSNGUIShow()
 {
     CKtvPokerTableBase::PreStartNewSNGUIShow();
-    if (m_spParameters)
-        m_spParameters->m_strResumeInstance = Str();
+    m_spParameters.Update([](Parameters& changed) { changed.m_strResumeInstance = Str(); });
     // The next tournament subscribes again.
     m_spTournamentDataListener.reset();
     UpdateWindowTitle();
@@ -265,8 +267,7 @@ bool CSngPokerTableLibBase::HandleTableEvent(const CKtvVariant& payload, const S
 
 void CSngPokerTableLibBase::HandleSngQueueNotify(const CKtvVariant& payload)
 {
-    if (m_spParameters)
-        m_spParameters->m_nQueuedSngId = m_spParameters->m_nSngId;
+    m_spParameters.Update([](Parameters& changed) { changed.m_nQueuedSngId = changed.m_nSngId; });
     const CKtvVariant* pEntry = dbread::At(*dbread::Find(payload, "queues"), 0);
     // Counts of any size or kind: the difference is taken in 64 bits, clamped to what an int can show.
     const int64_t llJoined = pEntry ? std::clamp<int64_t>(dbread::Int64(dbread::At(*pEntry, 1)), -INT32_MAX, INT32_MAX) : 0;

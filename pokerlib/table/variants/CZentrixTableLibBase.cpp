@@ -148,7 +148,7 @@ void CZentrixTableLibBase::OnGameLoadedAndReady()
         CKtvPokerTableBase::OnGameLoadedAndReady();
         return;
     }
-    Parameters& params = *m_spParameters;
+    const Parameters& params = *m_spParameters;
     std::shared_ptr<CKtvPokerSNGQueueRecord> spRecord;
     const CKtvPokerSNGQueueRecord* pRecord = FindQueueRecord(params.m_nSngId, spRecord);
     if (!m_spZentrixLottery || !m_spZentrixLottery->StartWaitingScreen(params.m_strInstance, pRecord)) {
@@ -163,7 +163,7 @@ void CZentrixTableLibBase::OnGameLoadedAndReady()
             ticket = *pTicket;
         if (const CKtvVariant* pSkip = dbread::Find(params.m_varSpecific, "skipbuyinpopup"))
             m_bShowZentrixBuyInPopup = !dbread::Bool(pSkip);
-        params.m_varSpecific = CKtvVariant();
+        m_spParameters.Update([](Parameters& changed) { changed.m_varSpecific = CKtvVariant(); });
         if (!m_bShowZentrixBuyInPopup)
             JoinServerQueue(ticket);
     }
@@ -207,10 +207,13 @@ void CZentrixTableLibBase::JoinServerQueue(const CKtvVariant& request)
 {
     if (!m_spParameters)
         return;
-    Parameters& params = *m_spParameters;
+    const Parameters& params = *m_spParameters;
     if (const CKtvVariant* pId = dbread::Find(request, "id")) {
-        params.m_nSngId = dbread::Int(pId);
-        params.m_uSngTournamentId = 0;
+        const int32_t nSngId = dbread::Int(pId);
+        m_spParameters.Update([nSngId](Parameters& changed) {
+            changed.m_nSngId = nSngId;
+            changed.m_uSngTournamentId = 0;
+        });
         std::shared_ptr<CKtvPokerSNGQueueRecord> spRecord;
         const CKtvPokerSNGQueueRecord* pRecord = FindQueueRecord(params.m_nSngId, spRecord);
         if (pRecord)

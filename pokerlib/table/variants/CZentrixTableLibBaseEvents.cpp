@@ -59,8 +59,7 @@ void CZentrixTableLibBase::HandleQueueState(const CKtvVariant& payload)
     if (dbread::String(dbread::Find(payload, "instance")) == GetTableInstance()) {
         const CKtvVariant* pQueues = dbread::Find(payload, "queues");
         if (dbread::VectorSize(pQueues) > 0) {
-            if (m_spParameters)
-                m_spParameters->m_nQueuedSngId = m_spParameters->m_nSngId;
+            m_spParameters.Update([](Parameters& changed) { changed.m_nQueuedSngId = changed.m_nSngId; });
             const CKtvVariant* pFirst = dbread::At(*pQueues, 0);
             // An entry without queue, queued and required counts is no queue state.
             if (pFirst && dbread::VectorSize(pFirst) >= 3) {

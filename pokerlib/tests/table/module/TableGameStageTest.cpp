@@ -60,7 +60,7 @@ public:
     CGameStageTable(libzarn::CStage* pStage, const CKtvVariant& variables, Parameters params = {})
     {
         m_pMainStage = pStage;
-        m_spParameters = std::make_shared<Parameters>(std::move(params));
+        m_spParameters.Reset(std::move(params));
         m_varModuleData = variables;
         CreateCurrentTableState();
     }

@@ -59,7 +59,7 @@ public:
         m_pMainStage = pStage;
         Parameters params;
         params.m_strInstance = "cg000007";
-        m_spParameters = std::make_shared<Parameters>(params);
+        m_spParameters.Reset(params);
         m_pChatService = pChat;
         m_varAdditionalCommonConfig = additional;
         CreateCurrentTableState();

@@ -68,8 +68,9 @@ public:
                   const std::shared_ptr<IKtvPokerAppDB>& spDb, const CKtvVariant* pSettings)
     {
         m_pMainStage = pStage;
-        m_spParameters = std::make_shared<Parameters>();
-        m_spParameters->m_strInstance = "cg000009";
+        Parameters params;
+        params.m_strInstance = "cg000009";
+        m_spParameters.Reset(std::move(params));
         m_pPromotionsService = pPromotions;
         m_pAppDB = spDb;
         if (pSettings)

@@ -34,10 +34,11 @@ public:
     {
         this->m_pMainStage = spStage.get();
         this->m_spLayoutStageLandscape = spStage;
-        this->m_spParameters = std::make_shared<Parameters>();
-        this->m_spParameters->m_strInstance = "cg000011";
-        this->m_spParameters->m_nCashGameId = 11;
-        this->m_spParameters->m_bRailing = bRailing;
+        Parameters params;
+        params.m_strInstance = "cg000011";
+        params.m_nCashGameId = 11;
+        params.m_bRailing = bRailing;
+        this->m_spParameters.Reset(std::move(params));
         this->m_pZentrixPromoItem = pItem;
     }
     ~TNudgeTable() override

@@ -29,8 +29,9 @@ public:
     {
         m_pMainStage = spStage.get();
         m_spLayoutStageLandscape = spStage;
-        m_spParameters = std::make_shared<Parameters>();
-        m_spParameters->m_strInstance = "cg000011";
+        Parameters params;
+        params.m_strInstance = "cg000011";
+        m_spParameters.Reset(std::move(params));
         m_pChatService = pChat;
         m_pHudService = nullptr;
         m_objModuleDef = definitions;

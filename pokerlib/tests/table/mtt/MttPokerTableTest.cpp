@@ -89,7 +89,7 @@ public:
     {
         m_pMainStage = pStage;
         m_uTableId = params.m_uTableId;
-        m_spParameters = std::make_shared<Parameters>(std::move(params));
+        m_spParameters.Reset(std::move(params));
         m_pTournamentsTable = pTournaments;
         m_pHandHistoryTable = pHistory;
     }

@@ -52,7 +52,7 @@ public:
         m_pMainStage = pStage;
         m_pTokenData = pToken;
         m_uTableId = params.m_uTableId;
-        m_spParameters = std::make_shared<Parameters>(std::move(params));
+        m_spParameters.Reset(std::move(params));
         m_pTournamentsTable = pTournaments;
         CreateCurrentTableState();
         CreateModalStageUIElements(pStage);

@@ -51,7 +51,7 @@ public:
         // The services' addresses come from the login token, as in the client: none of them becomes the table's.
         m_pTokenData = pToken;
         m_uTableId = params.m_uTableId;
-        m_spParameters = std::make_shared<Parameters>(std::move(params));
+        m_spParameters.Reset(std::move(params));
         m_pTournamentsTable = pTournaments;
         m_pHandHistoryTable = pHistory;
         CreateCurrentTableState();

@@ -49,7 +49,7 @@ public:
         : CReplayerTestTable(pStage, pHands, 77)
     {
         m_pTokenData = pToken;
-        m_spParameters->m_varSpecific.AddToMap("replayerOpenFrom", "handHistoryList");
+        m_spParameters.Update([](Parameters& params) { params.m_varSpecific.AddToMap("replayerOpenFrom", "handHistoryList"); });
         mapLabels = {{"replayerTable.errorMessage.UNKNOWN", "Unknown error"},
                      {"replayerTable.errorMessage.HAND_NOT_FOUND", "Hand not found"}};
     }

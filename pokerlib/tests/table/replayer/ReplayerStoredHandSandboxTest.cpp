@@ -51,7 +51,7 @@ public:
                      IKtvPokerTokenData* pToken)
     {
         m_pMainStage = pStage;
-        m_spParameters = std::make_shared<Parameters>(std::move(params));
+        m_spParameters.Reset(std::move(params));
         m_pHandHistoryTable = pHistory;
         m_pTokenData = pToken;
         CreateCurrentTableState();
@@ -92,7 +92,7 @@ public:
     {
         m_pMainStage = pStage;
         m_pHandHistoryTable = pHistory;
-        m_spParameters = std::make_shared<Parameters>(std::move(params));
+        m_spParameters.Reset(std::move(params));
         CreateCurrentTableState();
     }
     ~CStoredHandReplayer() override

@@ -306,8 +306,8 @@ public:
     }
     void SetUp(uint64_t uSng, uint64_t uMtt, const char* pszReplayTitle)
     {
-        m_spParameters->m_uSngTournamentId = uSng;
-        m_spParameters->m_uTournamentId = uMtt;
+        m_spParameters.Update([&](Parameters& params) { params.m_uSngTournamentId = uSng; });
+        m_spParameters.Update([&](Parameters& params) { params.m_uTournamentId = uMtt; });
         m_strReplayTitle = pszReplayTitle;
         OnCreateTableLayout();
     }
@@ -384,8 +384,9 @@ public:
     {
         m_pMainStage = pStage;
         m_pHandHistoryTable = pHands;
-        m_spParameters = std::make_shared<Parameters>();
-        m_spParameters->m_uReplayedHandId = uHandId;
+        Parameters params;
+        params.m_uReplayedHandId = uHandId;
+        m_spParameters.Reset(std::move(params));
         CreateCurrentTableState();
     }
     ~CFeedReplayer() override

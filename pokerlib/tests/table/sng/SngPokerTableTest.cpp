@@ -70,7 +70,7 @@ public:
     CSngTestTable(libzarn::CStage* pStage, Parameters params, IKtvPokerDBTournamentTicketsTable* pTickets)
     {
         m_pMainStage = pStage;
-        m_spParameters = std::make_shared<Parameters>(std::move(params));
+        m_spParameters.Reset(std::move(params));
         m_pTournamentTicketsTable = pTickets;
     }
     ~CSngTestTable() override

@@ -82,7 +82,7 @@ public:
         params.m_strInstance = "cg000021";
         params.m_uTableId = 91;
         m_uTableId = params.m_uTableId;
-        m_spParameters = std::make_shared<Parameters>(std::move(params));
+        m_spParameters.Reset(std::move(params));
         m_pAppDB = std::move(spDb);
         m_objModuleDef.SetParameter("allInSceneConfig", Json("{}"));
     }

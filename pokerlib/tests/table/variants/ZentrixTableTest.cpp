@@ -187,7 +187,7 @@ public:
                       IKtvAppGlobalThemeService* pTheme)
     {
         m_pMainStage = pStage;
-        m_spParameters = std::make_shared<Parameters>(std::move(params));
+        m_spParameters.Reset(std::move(params));
         m_pTournamentTicketsTable = &tickets;
         m_pQueuesTable = &db.queues;
         m_pTournamentsTable = &db.m_tournaments;

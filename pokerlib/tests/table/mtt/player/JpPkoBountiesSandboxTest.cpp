@@ -74,7 +74,7 @@ public:
         m_pMainStage = pStage;
         m_pTokenData = pToken;
         m_uTableId = params.m_uTableId;
-        m_spParameters = std::make_shared<Parameters>(std::move(params));
+        m_spParameters.Reset(std::move(params));
         m_pTournamentsTable = pTournaments;
         m_pHandHistoryTable = pHistory;
         // The layout stage is the test's stage: it shares the window the driver delivers from.

@@ -103,8 +103,9 @@ public:
     {
         m_pMainStage = pStage;
         m_pHandHistoryTable = pHands;
-        m_spParameters = std::make_shared<Parameters>();
-        m_spParameters->m_uReplayedHandId = uHandId;
+        Parameters params;
+        params.m_uReplayedHandId = uHandId;
+        m_spParameters.Reset(std::move(params));
     }
     ~CReplayerTestTable() override
     {
