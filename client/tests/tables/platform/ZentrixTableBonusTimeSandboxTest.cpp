@@ -71,7 +71,9 @@ TEST_F(ZentrixTableBonusTime, ThePlayAgainPopupWaitsForTheGamesCheckAndOffersThe
             << "the draw hands over to the table";
 
         // The game ends in third place: the client asks for its check, for this table and queue.
-        const auto vecChecks = m_control.GameRequests({{"from", m_strJid}, {"action", "verifytokenstatus"}}, 1, 90s);
+        // Only this run's checks: an earlier run's check in the same sandbox names a table long gone.
+        const auto vecChecks = m_control.GameRequests(
+            {{"from", m_strJid}, {"action", "verifytokenstatus"}, {"after", std::to_string(m_nAfter)}}, 1, 90s);
         ASSERT_EQ(vecChecks.size(), 1u) << "one check of the finished game: popup "
                                          << Pointer::Shown(pLayout, "zentrixPlayAgainPopup") << "\n" << m_run.LogTail();
         EXPECT_NE(vecChecks[0].body.find("\"sngid\":" + std::to_string(SNG)), std::string::npos) << vecChecks[0].body;

@@ -179,10 +179,13 @@ int CKtvPokerDBTournamentTicketsTable::GetTicketsCountByTags(const TagList& vecI
 void CKtvPokerDBTournamentTicketsTable::Reset()
 {
     std::map<uint32_t, CTournamentTicketDBTableRecord> mapOld;
+    std::map<uint32_t, CTournamentTicketDBTableRecord> mapEarly;
     Lock lock(m_mutex);
     mapOld.swap(m_mapTickets);
+    mapEarly.swap(m_mapEarly);
     m_vecQueue.clear();
     m_bDataReceived = false;
+    m_bListReceived = false;
 }
 
 void CKtvPokerDBTournamentTicketsTable::Update(const CKtvVariant& payload, bool bNotification)
@@ -211,11 +214,25 @@ void CKtvPokerDBTournamentTicketsTable::Update(const CKtvVariant& payload, bool 
             entry.AddToMap("expires", static_cast<unsigned long long>(ticket.m_nExpires));
             newTickets.AddToVector(std::move(entry));
         }
+        if (bNotification && !m_bListReceived)
+            m_mapEarly[ticket.m_uId] = ticket;
         m_mapTickets[ticket.m_uId] = std::move(ticket);
     }
+    if (!bNotification)
+        MergeEarlyNotifications();
     CKtvPokerDBAnnouncer::Broadcast(m_nUpdateId);
     if (newTickets.GetSize() > 0)
         CKtvPokerDBAnnouncer::Broadcast(ZRM_KTVPOKERLIB_NEW_TOURNAMENT_TICKETS, newTickets);
+}
+
+void CKtvPokerDBTournamentTicketsTable::MergeEarlyNotifications()
+{
+    if (m_bListReceived)
+        return;
+    m_bListReceived = true;
+    for (auto& [uId, ticket] : m_mapEarly)
+        m_mapTickets[uId] = std::move(ticket);
+    m_mapEarly.clear();
 }
 
 void CKtvPokerDBTournamentTicketsTable::SetBroadcastUpdateMessageId(int nId)

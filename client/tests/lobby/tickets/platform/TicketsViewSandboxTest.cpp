@@ -173,17 +173,38 @@ ClientRun::FnFind SngCell(int nCell)
     };
 }
 
+// The login's list of tournament tickets as the server sends it: the profile's default ticket alone.
+std::string LoginTicketsList()
+{
+    return R"({"tags":["gettourtickets","ok"],"payLoad":{"tourtickets":[[1,"Ticket",4102444800,1100,)"
+           R"({"tags":["mtt"],"trnids":[12]},"active",1735689600]]}})";
+}
+
 TEST(TicketPagesSandbox, ASitAndGoStackExpandsAndItsTicketOpensItsDetails)
 {
     ClientRun run(PAGES_USER_INDEX, "ticket-pages");
     ktvsandbox::CSandboxControl control(run.State());
     const std::string strJid = run.State().users.at(PAGES_USER_INDEX).jid;
+    const std::string strOwner = "ticket-pages";
+    control.RemoveGameRules(strOwner);
+    // The login's tickets list is held back, so that the two tickets pushed right after the login come before it,
+    // as they may from the server; the list, older than they are, must not take them away.
+    control.AddGameRules(R"([{"owner": ")" + strOwner + R"(", "action": "gettourtickets", "from": ")" + strJid +
+                         R"(", "answers": []}])");
+    // This run's requests only: an earlier run in the same sandbox asked too.
+    long nAfter = 0;
+    for (const auto& record : control.GameRequests({{"from", strJid}}))
+        nAfter = std::max(nAfter, record.seq);
     const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
         libzarn::IStage* pMain = client.pMainStage;
         const std::string strCategory = "lobbyTicketsViewTextFilterCategorySelector";
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return client.spLobby->IsLoggedIn(); }, 90s));
+        ASSERT_FALSE(control.GameRequests(
+                          {{"from", strJid}, {"action", "gettourtickets"}, {"after", std::to_string(nAfter)}}, 1, 30s).empty())
+            << "the login asks for the tickets";
         control.PushMessage(strJid, "status", SngTicketPush(2201, 4102444800));
         control.PushMessage(strJid, "status", SngTicketPush(2202, 4102444000));
+        control.PushMessage(strJid, "status", LoginTicketsList());
         ASSERT_TRUE(OpenTicketsFromTheSlideMenu(client));
         const ClientRun::FnFind sng = Pointer::TextFieldIn("lobbyTicketsViewFilterList", "Sit & Go");
         ClientRun::SettledBounds(client.pNative, pMain, sng);
@@ -218,6 +239,7 @@ TEST(TicketPagesSandbox, ASitAndGoStackExpandsAndItsTicketOpensItsDetails)
                     ClientRun::WaitUntil([&] { return !ShownOnStage(pMain, "lobbySngTicketDetailsView"); }, 5s));
         })) << "the details' close button closes them";
     });
+    control.RemoveGameRules(strOwner);
     EXPECT_EQ(0, nResult);
 }
 

@@ -131,6 +131,34 @@ TEST_F(TournamentTicketsTableTest, FullListsAndNotifications)
     EXPECT_FALSE(m_table.IsTicketsDataReceived());
 }
 
+// The login's list may be older than a notification that comes before it: that ticket must not be lost.
+TEST_F(TournamentTicketsTableTest, NotificationsBeforeTheFirstListAreKeptOverIt)
+{
+    m_table.Update(List({Ticket(5, "[\"sng\"]", "[]", 4102444800), Ticket(1, "[\"mtt\"]", "[]", 4102444800, 70)}), true);
+    m_table.Update(List({Ticket(6, "[\"sng\"]", "[]", 4102444800)}), true);
+    m_table.Update(List({Ticket(1, "[\"mtt\"]", "[]", 4102444800, 30)}), false);
+    CTournamentTicketDBTableRecord ticket;
+    EXPECT_TRUE(m_table.GetTicketData(5, ticket));
+    EXPECT_TRUE(m_table.GetTicketData(6, ticket));
+    ASSERT_TRUE(m_table.GetTicketData(1, ticket));
+    EXPECT_EQ(ticket.m_llAmount, 70) << "the notified ticket over the list's";
+    EXPECT_EQ(m_table.GetTicketsCountByTags(Tags(R"(["sng"])"), {}, true), 2);
+
+    // Later lists replace everything, notified tickets too.
+    m_table.Update(List({Ticket(1, "[\"mtt\"]", "[]", 4102444800, 30)}), false);
+    EXPECT_FALSE(m_table.GetTicketData(5, ticket));
+    ASSERT_TRUE(m_table.GetTicketData(1, ticket));
+    EXPECT_EQ(ticket.m_llAmount, 30);
+
+    // A reset starts over: what was notified before it is gone, what comes after it is kept over the next list.
+    m_table.Update(List({Ticket(7, "[\"sng\"]", "[]", 4102444800)}), true);
+    m_table.Reset();
+    m_table.Update(List({Ticket(8, "[\"sng\"]", "[]", 4102444800)}), true);
+    m_table.Update(List({Ticket(1, "[\"mtt\"]", "[]", 4102444800)}), false);
+    EXPECT_FALSE(m_table.GetTicketData(7, ticket));
+    EXPECT_TRUE(m_table.GetTicketData(8, ticket));
+}
+
 TEST_F(TournamentTicketsTableTest, GetTicketsRules)
 {
     const int64_t nNow = CDateTimeUtil::GetTimestamp();
