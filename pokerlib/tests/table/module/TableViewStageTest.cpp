@@ -67,7 +67,7 @@ public:
     explicit CStagesTable(libzarn::CStage* pGame)
     {
         m_pMainStage = pGame;
-        m_spParameters = std::make_shared<IKtvPokerTable::CPokerTableParameters>();
+        m_spParameters.Reset();
     }
     ~CStagesTable() override
     {
