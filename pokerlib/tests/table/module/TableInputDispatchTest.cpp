@@ -158,7 +158,13 @@ TEST_F(TableInputDispatchTest, ClicksReachTheDrawnPanelUnderItsStagesLock)
     });
     for (int i = 0; i < 50; ++i)
         spCall->PostFrameworkMessage(libzarn::ZRM_LCLICK_END, CKtvVariant());
-    const bool bSettled = ktvpokertest::Settled(m_harness);
+    // A click's decision is posted to the window as it is handled, so it may queue behind the first marker: the
+    // wait is for the decision, and a second marker lets every later click's decision through before the count.
+    bool bSettled = ktvpokertest::Settled(m_harness);
+    const auto tpGiveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (bSettled && m_harness.Requests("call").empty() && std::chrono::steady_clock::now() < tpGiveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    bSettled = bSettled && ktvpokertest::Settled(m_harness);
     bStop.store(true);
     clocks.join();
     ASSERT_TRUE(bSettled);
