@@ -41,10 +41,11 @@ Ctrl::SSecureStorage MemoryKeychain()
     return storage;
 }
 
+// The parser skips "//" comment lines before the value, so a text may open with one.
 bool StartsLikeObject(const std::string& strJson)
 {
     const size_t nAt = strJson.find_first_not_of(" \t\r\n\v\f");
-    return nAt != std::string::npos && strJson[nAt] == '{';
+    return nAt != std::string::npos && (strJson[nAt] == '{' || strJson.compare(nAt, 2, "//") == 0);
 }
 
 CKtvVariant Whitelist()
