@@ -12,6 +12,7 @@
 # next) may be named here: each of their tests then keeps a process of its own until its isolation is mended.
 # None is at present: every suite runs its tests one after another in one process.
 set(KTV_PER_TEST_SUITES "")
+include(${CMAKE_CURRENT_LIST_DIR}/KtvTestTempFolder.cmake)
 set(_KTV_TEST_SUITES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/KtvTestSuitesRegister.cmake")
 
 function(ktv_add_test_suites target)
@@ -25,6 +26,8 @@ function(ktv_add_test_suites target)
   if(NOT KTV_SANITIZE STREQUAL "thread")
     target_link_options(${target} PRIVATE -no-pie)
   endif()
+  # Every entry keeps its temporary files under the build folder.
+  list(APPEND _arg_PROPERTIES ENVIRONMENT_MODIFICATION "TMPDIR=set:${KTV_TEST_TMPDIR}")
   set(_props "")
   foreach(_value IN LISTS _arg_PROPERTIES)
     string(APPEND _props " [==[${_value}]==]")

@@ -9,6 +9,9 @@ bin=build/sanitize/fuzz/$target
 if [ ! -x "$bin" ]; then
   cmake --preset sanitize >/dev/null && cmake --build --preset sanitize --target "$target"
 fi
+# What a target writes to the temporary folder stays under the build folder.
+export TMPDIR="$PWD/build/sanitize/fuzz-tmp"
+mkdir -p "$TMPDIR"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 seeds=fuzz/corpus/${target#fuzz_}
