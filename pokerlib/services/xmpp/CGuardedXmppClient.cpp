@@ -1,5 +1,8 @@
 #include "pokerlib/services/xmpp/CGuardedXmppClient.h"
 
+#include <gloox/tag.h>
+
+#include <mutex>
 #include <utility>
 
 namespace ktvpokerlib {
@@ -7,6 +10,21 @@ namespace ktvpokerlib {
 CGuardedXmppClient::CGuardedXmppClient(const gloox::JID& jid, const std::string& strPassword, CloseHandler fnOnClose)
     : gloox::Client(jid, strPassword), m_fnOnClose(std::move(fnOnClose))
 {
+}
+
+void CGuardedXmppClient::PrimeLibraryStatics()
+{
+    static std::once_flag s_once;
+    std::call_once(s_once, [] {
+        // A client that never connects parses a stanza of each kind: every extension the library registers on a
+        // client makes its filter, and a tag without children or attributes hands out the library's empty lists.
+        gloox::Client client(gloox::JID("prime@localhost/prime"), std::string());
+        client.handleReceivedData(nullptr, "<message from='a@localhost/r' type='chat'><body>p</body></message>"
+                                           "<presence from='a@localhost/r'/><iq type='result' id='p' from='localhost'/>");
+        const gloox::Tag tag("p");
+        tag.children();
+        tag.attributes();
+    });
 }
 
 bool CGuardedXmppClient::Guard(const std::string& data, std::string& strOut)

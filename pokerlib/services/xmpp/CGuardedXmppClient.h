@@ -19,6 +19,10 @@ public:
 
     CGuardedXmppClient(const gloox::JID& jid, const std::string& strPassword, CloseHandler fnOnClose);
 
+    // Once per process, before any client receives on a thread of its own: the library makes its stanza filters on
+    // first use, and a thread that finds one made takes it without an ordering the thread checker can see.
+    static void PrimeLibraryStatics();
+
     void handleReceivedData(const gloox::ConnectionBase* pConnection, const std::string& data) override;
     void handleDecryptedData(const gloox::TLSBase* pBase, const std::string& data) override;
     void handleDecompressedData(const std::string& data) override;

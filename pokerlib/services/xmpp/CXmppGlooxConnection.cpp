@@ -109,6 +109,8 @@ bool CXmppGlooxConnection::Connect()
 std::shared_ptr<gloox::Client> CXmppGlooxConnection::CreateGlooxInstance()
 {
     JoinConnectThread();
+    // Before this connection's threads start: the master and the monitor receive side by side.
+    CGuardedXmppClient::PrimeLibraryStatics();
     const SXmppConnectionParams& params = GetParams();
     gloox::JID jid;
     jid.setUsername(params.strUsername.c_str());

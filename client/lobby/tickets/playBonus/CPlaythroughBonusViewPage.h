@@ -107,7 +107,7 @@ public:
     uint32_t GetCancellingBonusId() const { return m_uCancellingBonusId; }
     int32_t GetCenterIndex() const { return m_nCenterIndex; }
     const std::shared_ptr<CPlaythroughBonusViewPageListDataProvider>& GetProvider() const { return m_spProvider; }
-    // Answers (or transfer failures) of cancel requests handled so far.
+    // Answers (or transfer failures) of cancel requests handled so far, each counted once its handling is done.
     uint32_t GetCancelAnswersHandled() const { return m_uCancelAnswers.load(); }
     // The expiry text of the active bonus at that time (seconds since 1970, UTC).
     TKtvString<char> FormatExpiry(uint64_t ullExpiry, int64_t llNow) const;

@@ -150,13 +150,14 @@ void Page::SetCancelButtonEnabled(bool bEnabled)
 
 void Page::OnCancelFailed()
 {
-    ++m_uCancelAnswers;
     {
         ktvpokerlib::CKtvStageLock lock(m_pStage);
         SetCancelButtonEnabled(true);
         m_uCancellingBonusId = 0;
     }
     ShowErrorMessageBox();
+    // Counted last: whoever sees the answer handled finds the button back and the error box posted.
+    ++m_uCancelAnswers;
 }
 
 void Page::OnCancelBonusMessageBoxConfirmation(int nResult, const CKtvVariant& /*userParam*/)

@@ -15,6 +15,8 @@
 #include "client/lobby/TalvekLobbyIds.h"
 #include "client/tests/lobby/container/platform/support/PromotionsWindowSandboxSteps.h"
 #include "framework/app/IGameModule.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/table/IKtvPokerTablesManager.h"
 #include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/ui/notifications/CKtvPokerSystemNotificationsPopup.h"
 
@@ -44,6 +46,20 @@ std::shared_ptr<ktvpokerlib::CKtvPokerTableBase> CashTable(int nGame)
     }));
 }
 
+// Whether the tables manager took the open table of the cash game in: from then on it is among the tables the
+// background leaves.
+bool TakenInByTheTablesManager(int nGame)
+{
+    const std::shared_ptr<ktvpokerlib::CKtvPokerTableBase> spTable = CashTable(nGame);
+    void* pService = nullptr;
+    if (!spTable ||
+        !CKtvPokerLibApplicationFactory::QueryKtvPokerLibService(ktvpokerlib::IKtvPokerTablesManager::IID, &pService) ||
+        !pService)
+        return false;
+    auto* pTables = static_cast<ktvpokerlib::IKtvPokerTablesManager*>(pService);
+    return pTables->GetTable(spTable->GetTableInstance()) != nullptr;
+}
+
 TEST(LobbyQueuedTablesToastSandbox, AWaitingTableLeftInTheBackgroundIsToldInTheLobbysToastWhichAClickCloses)
 {
     ClientRun run(USER_INDEX, "lobby-queued-tables-toast");
@@ -54,6 +70,9 @@ TEST(LobbyQueuedTablesToastSandbox, AWaitingTableLeftInTheBackgroundIsToldInTheL
             << run.LogTail();
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return CashTable(WAITING_CASH_GAME) != nullptr; }))
             << "the link opens the cash game's table" << run.LogTail();
+        // The module is found while it still loads; the tables manager takes it in once it is ready.
+        ASSERT_TRUE(ClientRun::WaitUntil([&] { return TakenInByTheTablesManager(WAITING_CASH_GAME); }))
+            << "the table is ready" << run.LogTail();
 
         // To the background: the waiting table is closed; nothing is told while the client is away.
         standin::headless::PostAppHidden(true);

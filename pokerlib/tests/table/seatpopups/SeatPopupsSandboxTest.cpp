@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -221,7 +222,10 @@ TEST_F(SeatPopupsSandboxTest, AClickOnASeatsPlateOpensTheHandTheEnginePlayedForT
     if (HasFatalFailure())
         return;
     EXPECT_EQ(ShownHistory(), "") << "hidden until a seat is touched";
-    const libzarn::TPoint<int> ptPlate = DrawnPlateCentre();
+    libzarn::TPoint<int> ptPlate = DrawnPlateCentre();
+    for (const auto tpDrawn = std::chrono::steady_clock::now() + 30s;
+         ptPlate.x < 0 && std::chrono::steady_clock::now() < tpDrawn;)
+        ptPlate = DrawnPlateCentre();
     ASSERT_GE(ptPlate.x, 0) << "the plate is not drawn";
     ktvpokertest::CHeadlessWindows::UserClick(ktvpokertest::CHeadlessFramework::RootWindow(), ptPlate);
     std::string strText;
@@ -255,13 +259,19 @@ TEST_F(SeatPopupsSandboxTest, AClickOnASeatsPlateOpensTheHandTheEnginePlayedForT
         pStage->Unlock();
         return result;
     };
-    for (int i = 0; i < 3; ++i)
-        ktvpokertest::PresentRootWindow();
     const std::shared_ptr<CTestPokerTable> spTable = m_harness.Table();
     ASSERT_TRUE(spTable);
-    const SShare popup = share(spTable->GetLayoutStage(), "playerHandHistoryPopup");
     const std::string strPlate = "tablePlayerPos" + std::to_string(TOUCHED_POSITION);
-    const SShare plate = share(spTable->MainStage(), strPlate.c_str());
+    // The placement reaches the popup's bounds with a layout pass of a later frame: frames are drawn until it shows.
+    SShare popup, plate;
+    auto placed = [&] {
+        popup = share(spTable->GetLayoutStage(), "playerHandHistoryPopup");
+        plate = share(spTable->MainStage(), strPlate.c_str());
+        return std::abs(popup.dLeft - plate.dLeft) <= 0.01 && std::abs(popup.dTop - plate.dTop) <= 0.01;
+    };
+    for (const auto tpPlaced = std::chrono::steady_clock::now() + 30s;
+         !placed() && std::chrono::steady_clock::now() < tpPlaced;)
+        ktvpokertest::PresentRootWindow();
     EXPECT_NEAR(plate.dLeft, 600.0 / 2048, 0.01);
     EXPECT_NEAR(popup.dLeft, plate.dLeft, 0.01);
     EXPECT_NEAR(popup.dTop, plate.dTop, 0.01);

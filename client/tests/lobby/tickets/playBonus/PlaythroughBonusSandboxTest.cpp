@@ -107,8 +107,10 @@ protected:
         CFrameworkSuite::SetUp();
         m_upFolders = std::make_unique<ktvclienttest::CScratchUserFolders>();
         CKtvHttpListener2::SetGlobalCABundleFile(m_state.caFile);
+        // A prefix of each run's own: the sandbox keeps the requests of an earlier run of the test in this process.
+        static int s_nRun = 0;
         m_strPrefix = "/t/playthrough-bonus-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                      "-" + std::to_string(getpid()) + "/";
+                      "-" + std::to_string(getpid()) + "-" + std::to_string(++s_nRun) + "/";
         m_upHarness = std::make_unique<CBoxTakingHarness>();
         ASSERT_TRUE(m_upHarness->IsUp());
         ASSERT_TRUE(m_upHarness->Build(R"({"type": "group", "id": "pbHost", "width": 800, "height": 600})"));
