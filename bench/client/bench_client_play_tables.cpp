@@ -9,7 +9,7 @@
 // four tables between hands (each scenario held at the end of a hand), under 4 % of a core and at most four times
 // the idle lobby's share. The thread that releases the tables' pauses is left out of the CPU times. Starts and
 // stops a sandbox of its own.
-// Where the start to the lists goes, pinned to one core (load 8-50, 2.96-3.10x): the lobby's stages are made at
+// Where the start to the lists goes, pinned to one core (load about 50, 2.96-3.10x): the lobby's stages are made at
 // about 60 ms, after its definition, its textures and its main layout, so those are in the start-up alone; the
 // sandbox received the cash games request at about 142 ms, the rows were in the list at about 159 ms and the first
 // frame drawn with them ended at about 187 ms. Profiled with `perf record -g --call-graph dwarf` over three starts,
