@@ -9,6 +9,17 @@
 // four tables between hands (each scenario held at the end of a hand), under 4 % of a core and at most four times
 // the idle lobby's share. The thread that releases the tables' pauses is left out of the CPU times. Starts and
 // stops a sandbox of its own.
+// Where the start to the lists goes, pinned to one core (load about 50, 2.96-3.10x): the lobby's stages are made at
+// about 60 ms, after its definition, its textures and its main layout, so those are in the start-up alone; the
+// sandbox received the cash games request at about 142 ms, the rows were in the list at about 159 ms and the first
+// frame drawn with them ended at about 187 ms. Profiled with `perf record -g --call-graph dwarf` over three starts,
+// the core was busy for about 140 ms of the 150 ms after the lobby's first step (the profiler's unwinding inflates
+// the client's figures): the sandbox's web and game services 21 ms and its XMPP server 11 ms (they inherit the
+// pinning); the client's SCRAM salting in gloox's own SHA-1, once for each of the two XMPP connections, 21 ms;
+// the six HTTPS connections the lobby's tables open right after the login, 13-17 ms; page faults 7-11 ms; the
+// definition's parse 7-8 ms and the textures' decoding 7 ms (both before the stages are made); the two
+// connections' loads of the system CAs into GnuTLS 6-10 ms; building the rest of the layouts 5 ms; the window's
+// frames 8-10 ms. Decoding textures on first use would shorten the start-up alone, not the part after it.
 
 #include <benchmark/benchmark.h>
 #include <pthread.h>

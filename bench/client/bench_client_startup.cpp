@@ -8,15 +8,20 @@
 // ticket T1 until "Lobby shown", against the start-up alone in the same run: until the hand-over line the lobby
 // writes as it begins, "Lobby taking over from the start-up" (goal at most 1.5x). Starts and stops a sandbox of
 // its own.
-// Where a logged-in start's time goes, pinned to one core (load 20-28), from times taken as the client wrote its
-// log lines: the start-up's six requests are answered within about 55 ms of the first log line; the content
-// validation's digest of the bundle's 454 files (12 MB) and the main language file take the next 100 ms; then the
-// lobby reads its 2.4 MB definition (about 46 ms), loads its 148 textures (about 49 ms), builds its layouts (25
-// ms) and logs in over XMPP (about 55 ms, its SHA hashing included; one run) before "Lobby shown". Those times
-// were taken while the headless browser, then started with the client, had about 45 % of the core. The browser now
-// starts once the lobby is shown (or a web view needs it), after the timed part: both halves of the logged-in start
-// shrank about alike (the lobby from about 375 to 172 ms, the start-up alone from about 195 to 88 ms), so that
-// ratio stayed near 1.95x, while the start to the lobby went from about 300 to 120 ms (10.7x to about 4x bare).
+// Where a logged-in start's time goes, pinned to one core: the start-up's requests, the content validation's digest of
+// the bundle's 454 files and the trust store's read of the system CAs come before the hand-over; the browser starts
+// once the lobby is shown (or a web view needs it), after the timed part. Profiled with `perf record -g --call-graph
+// dwarf` over seven logged-in starts (load about 40), from the hand-over to "Lobby shown" (about 115 ms): the client's
+// own CPU was 79 ms, about what its start-up alone took (79 ms), and the sandbox's services ran on the same core (they
+// inherit the pinning): its web and game services 17 ms and its XMPP server 6 ms, against 7 ms in the start-up. Of the
+// client's 79 ms: the kernel 22 ms (page faults 6 ms, file reads, thread starts, the browser's fork right after the
+// line 3 ms); the XMPP logins' SCRAM salting in gloox's own SHA-1, once for each of the two connections (master and
+// monitor), 11 ms; the lobby's HTTPS requests made after the login (TLS in OpenSSL and curl) about 11 ms; the textures'
+// decoding (zlib and libpng) 8 ms and their upload 1 ms; the definition's parse 5 ms; building the layouts 5 ms (the
+// modal stage's popups 3 ms); the two XMPP connections' loads of the system CAs into GnuTLS 4 ms; the window's frames
+// 6-9 ms; the allocator 4 ms. No one part comes near the 40 ms the goal asks to remove: decoding every texture on first
+// use would save at most about 10 ms (about 1.85x). With the sandbox's services moved to other cores (an experiment,
+// not kept) the ratio was 1.82-1.83x against 1.95-1.98x on the same core.
 
 #include <unistd.h>
 

@@ -114,6 +114,13 @@ CTextField::~CTextField()
             if (CLangLocalizer* localizer = boss->GetLangLocalizer(m_strLocalizerName.c_str()))
                 localizer->RemoveEventListener(m_spTextLanguageListener);
     }
+    // The manager drops a dead listener only when it next announces a substitution, which may never come: left
+    // there, every field ever made would stay in its list and lengthen each later field's registration.
+    if (m_spFontSubstitutionListener) {
+        if (IWindowsHost* host = IWindowsHost::Get())
+            if (CAssetsManager* assets = host->GetSharedAssetsManager())
+                assets->RemoveEventListener(m_spFontSubstitutionListener);
+    }
 }
 
 // ---- Parsers ----

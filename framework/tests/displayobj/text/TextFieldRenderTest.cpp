@@ -208,4 +208,26 @@ TEST_F(TextFieldRenderTest, AShownFieldFollowsTheManagersFontSubstitutions)
     assets.RemoveAll();
 }
 
+// A field registers with the manager for font substitutions; one that goes must not stay in the manager's list,
+// which is walked only when a substitution is announced.
+TEST_F(TextFieldRenderTest, AFieldThatGoesLeavesNothingInTheManagersSubstitutionListeners)
+{
+    CTextField::SetFontResolver({});
+    CAssetsHost host;
+    libzarn::CAssetsManager assets;
+    ASSERT_TRUE(assets.Init(&m_driver));
+    host.m_pAssets = &assets;
+    const char* const EVENT = libzarn::CAssetsManager::EVENT_FONT_SUBSTITUTION_CHANGED;
+    auto kept = CTextField::Create();
+    kept->SetFont("sans");
+    auto gone = CTextField::Create();
+    gone->SetFont("sans");
+    ASSERT_TRUE(assets.HasEventListener(EVENT));
+    gone.reset();
+    EXPECT_TRUE(assets.HasEventListener(EVENT)) << "the field still alive listens on";
+    kept.reset();
+    EXPECT_FALSE(assets.HasEventListener(EVENT)) << "a field that went is still in the manager's list";
+    assets.RemoveAll();
+}
+
 } // namespace
