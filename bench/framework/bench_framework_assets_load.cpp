@@ -3,15 +3,17 @@
 // one thread (goals: wall time 0.9x, process CPU time 1.2x, the "cpu_x_bare" counter); queueing 2,000 and 8,000
 // texture records against a deque with a set of keys (reported: the cost should grow linearly); GetTexture
 // of a region name in the last of 32 atlases against std::map::find (reported).
-// The lobby load has one decoder thread and one uploader, so the decode is not spread over cores. In a dwarf profile
-// pinned to four cores (about 1,200 samples a side), the serial baseline is 77 % PNG decoding (png_read_row, half
-// of it inflate and a quarter adler32) and 23 % upload (the test driver's copy of the pixels, most of it first-touch
-// page faults). The threaded load's decoder takes 14 % more than the baseline's decode of the same files: page
-// faults and copies into bitmap memory that is new to each load's decoder thread (the last load's textures were
-// handed back to the system when they were released, madvise under RemoveAllResources), where the baseline reuses
-// the memory it freed itself. Its uploader takes about what the baseline's upload takes and overlaps the decode, so
-// the decoder alone is about 0.88x of the baseline; on a loaded machine the two threads share their cores with
-// other work, and the figures were 1.08-1.12x on four cores, 1.2-1.3x on one.
+// The lobby load has one decoder thread and one uploader, and every PNG decode in the process holds the PNG
+// loader's class-wide lock, so the decode is not spread over cores: the threaded load can only hide the upload
+// behind it. Timed by phase pinned to four cores (load 6-20), the serial baseline spends about 15 ms of a load
+// decoding the 64 textures (png_read_row, inflate and adler32; its thread's CPU clock says the same) and 1-2 ms
+// uploading them (the test driver's copy of the pixels), so the floor of the threaded load is about 0.9x. Its
+// decoder spends 18-19 ms of its own CPU clock on the same decodes, while the uploader beside it (busy 4-5 ms)
+// copies the pixels and faults in the test driver's buffers on the shared cache; it is not the bitmap memory being
+// new to the decoder (the baseline holding every bitmap to the end, so that it too decodes into fresh memory, moved
+// its decode by under 5 %). Starting and ending the manager and its threads costs 0.6-1.4 ms. Figures: 1.08-1.14x
+// on four cores, 1.14-1.15x on one. Two decoders feeding the uploader in queue order were tried: under the decode
+// lock they only took turns (1.04-1.20x).
 
 #include <benchmark/benchmark.h>
 
