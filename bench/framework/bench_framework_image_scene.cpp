@@ -2,13 +2,12 @@
 // one atlas, some tinted, drawn through the render support on the headless Metal driver into 1280 x 800. The bare
 // baseline of the same run draws the same scene from plain textured quads (display objects whose quads were fitted
 // to their regions once). Timed static, and with every image (and every plain quad) given a new colour every frame.
-// The static scene's limit (1.08-1.16x against 1.10x at load 29-35, profiled): beside the quads both sides store, an
-// image checks its texture is valid (a region asks its atlas), checks the driver it draws with, picks its program
-// (plain or black-and-white) and runs the leaf's render pass with its hooks; each is work an image must do and a
-// plain quad does not, about 6 % of the image side's time together. Profiled again at load 11-17 (1.12-1.13x): of
-// the image side's samples, its vertex copy's own frame 2.8 %, RenderImage 2.4 %, Render 2.2 %, the leaf pass and
-// its test 3.1 %, the texture's validity (region, then atlas) 1.4 %, the program choice 0.9 %; matching the batch's
-// textures by keys read once when they join it took the ratio only to 1.11x, as the plain side gains it too.
+// The static scene: beside the quads both sides store, an image checks its texture is valid (a region asks its
+// atlas), checks the driver it draws with, picks its program (plain or black-and-white) and runs the leaf's render pass
+// with its hooks, work an image must do and a plain quad does not. Measured 1.12-1.13x at load 15-28 while the fields
+// a draw reads lay scattered over the image's many cache lines and the held-texture draw shared one long function
+// with the refresh by name and the parts (1.02-1.10x, median 1.08x, in alternate runs of the same load once they are
+// kept together, the rare paths set apart and the leaf test inlined).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

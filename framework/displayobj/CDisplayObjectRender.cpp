@@ -189,6 +189,14 @@ void CDisplayObject::SetupDefaultTextureCoordinates(CVertexData2D* target)
     data.SetTxCoordinates(3, 1.0f, 0.0f);
 }
 
+// Asked by every draw of a leaf: kept inline in the pass that asks.
+inline bool CDisplayObject::IsBareLeafForRenderPass() const
+{
+    const bool hasClipRect = m_rcClip.right > m_rcClip.left && m_rcClip.bottom > m_rcClip.top;
+    return m_uChildrenCount == 0 && !m_bObjectFill && !m_spMaskTexture && !m_bClipToOwnBounds && !hasClipRect &&
+           !s_bFullRenderPassOnly.load(std::memory_order_relaxed);
+}
+
 void CDisplayObject::Render(CRenderSupport* support, float parentAlpha)
 {
     // Without a render support nothing is drawn; the children are still brought into drawing order.
@@ -265,13 +273,6 @@ void CDisplayObject::RenderBeforeChildren(CRenderSupport*, float)
 
 void CDisplayObject::RenderAfterChildren(CRenderSupport*, float)
 {
-}
-
-bool CDisplayObject::IsBareLeafForRenderPass() const
-{
-    const bool hasClipRect = m_rcClip.right > m_rcClip.left && m_rcClip.bottom > m_rcClip.top;
-    return m_uChildrenCount == 0 && !m_bObjectFill && !m_spMaskTexture && !m_bClipToOwnBounds && !hasClipRect &&
-           !s_bFullRenderPassOnly.load(std::memory_order_relaxed);
 }
 
 int CDisplayObject::SetupClipRectForRenderPass(CRenderSupport* support, bool clipToOwnBounds)

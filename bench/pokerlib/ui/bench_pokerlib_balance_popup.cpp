@@ -5,13 +5,15 @@
 // Measured 1.43-1.60x at load 17-45 (1.69-1.75x in the same runs before a step read its owner, update callback
 // and cycle end under the tween's one lock instead of five lock pairs). The margin's set finds its name by a
 // binary search (1.62x against 1.64x in alternate runs at load 18-21, while it compared the name with each known
-// name in turn). The profile of the slide's extra: the tween's step (its
-// clock and owner under the tween's lock, the stage's write lock, the target's margin set and its layout request
-// and invalidation, the completion event at the slide's end) about 12 % of both frames' samples, the completion
-// a fifth of it; the juggler's pass around it (its queues' and entries' locks, the step's begin and end) about
-// 15 %, most of it paid by the still frame too; the layout and drawing both frames make are the rest, about half
-// of them dynamic casts of the stage's measure and layout passes. The slide's locks are what lets the render
-// thread step a margin the message thread lays out.
+// name in turn). Profiled again with each side in a function of its own (1.55x at load 9-12: the sliding side 52.8 %
+// of the samples, the still side 34.0 %): of the slide's extra 18.8 points, the tween's step 11.4 (the write: its
+// target's and owner's weak references locked, the stage's write lock and the tween's own, the margin read and set,
+// 5.5; the clock and owner read 1.8; the completion once a slide, the juggler's removal and the popup's message,
+// 2.6; the step's callbacks and arguments copied and freed 1.5), the juggler's pass over an entry 4.5 (the new
+// tween taken in once a slide 1.4, the entry's reference and the step's begin and end under the queue lock 3.1), the
+// moved popup's measure and layout 2.5. Each is a lock or reference the step needs to run on the render thread while
+// the message thread lays out, or work the slide must do; none is a redraw or relayout of unchanged children. The
+// stage's own layout pass (two cross casts a frame, 31 % of all samples) is paid alike by both sides.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

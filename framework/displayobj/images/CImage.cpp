@@ -498,6 +498,15 @@ void CImage::RenderImage(CRenderSupport* support, float alpha)
 {
     // A texture the image holds (given, or kept) is drawn through its own share, which is the weak reference's
     // texture; otherwise a share is taken for the draw.
+    if (m_spStrongTexture && m_vecParts.empty() && m_spStrongTexture->IsValid()) {
+        support->AddQuadBatch(this, alpha, m_spStrongTexture);
+        return;
+    }
+    RenderImageShared(support, alpha);
+}
+
+void CImage::RenderImageShared(CRenderSupport* support, float alpha)
+{
     std::shared_ptr<ITexture> locked;
     if (!m_spStrongTexture)
         locked = m_wpTexture.lock();
@@ -579,15 +588,19 @@ void CImage::CopyVertexDataTransformedToWithProjectionMatrix(CVertexData2D& targ
                                                              const glm::mat4* modelView, bool copyUnits,
                                                              const glm::mat4* projection)
 {
-    if (m_bVertexDataChanged) {
-        if (std::shared_ptr<ITexture> texture = m_wpTexture.lock()) {
-            m_renderCopy = m_vertexData;
-            const int flags = (m_bFlipU ? 1 : 0) | (m_bFlipV ? 2 : 0) | (m_bRotateCW ? 4 : 0) | (m_bRotateCCW ? 8 : 0);
-            texture->AdjustVertexData(m_renderCopy, 0, 4, flags);
-            m_bVertexDataChanged = false;
-        }
-    }
+    if (m_bVertexDataChanged)
+        RefreshRenderCopy();
     m_renderCopy.CopyTransformedTo(target, targetIndex, modelView, 0, 4, copyUnits, projection);
+}
+
+void CImage::RefreshRenderCopy()
+{
+    if (std::shared_ptr<ITexture> texture = m_wpTexture.lock()) {
+        m_renderCopy = m_vertexData;
+        const int flags = (m_bFlipU ? 1 : 0) | (m_bFlipV ? 2 : 0) | (m_bRotateCW ? 4 : 0) | (m_bRotateCCW ? 8 : 0);
+        texture->AdjustVertexData(m_renderCopy, 0, 4, flags);
+        m_bVertexDataChanged = false;
+    }
 }
 
 void CImage::UpdateVerticesWithSize()

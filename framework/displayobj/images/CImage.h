@@ -156,6 +156,10 @@ private:
     void StopAwaitingAssets();
     // While drawing with auto refresh: the named texture looked up again (assigned when found, awaited when not).
     std::shared_ptr<ITexture> RefreshNamedTexture();
+    // The draw of a texture only shared, refreshed by name, or cut into parts.
+    void RenderImageShared(CRenderSupport* support, float alpha);
+    // The render copy made anew from the vertices, adjusted to the texture, once they changed.
+    void RefreshRenderCopy();
     void ApplyOrientationKeys(const CKtvVariant& definition);
     void ApplyAreaKeys(const CKtvVariant& definition);
     // Cuts the texture into the parts of the scale area.
@@ -173,16 +177,21 @@ private:
     template <typename Copy>
     void ForThreePatchVertex(int vertex, Copy copy);
 
+    // What every draw reads, kept together so that a draw touches few of the image's cache lines.
+    std::shared_ptr<ITexture> m_spStrongTexture;
+    // The driver that drew the object last, held weakly: a driver destroyed first is not called.
+    std::shared_ptr<CVideoDriverHandle> m_spVideoDriver;
     std::vector<std::shared_ptr<CImage>> m_vecParts;
+    CVertexData2D m_renderCopy{4, true};
+    bool m_bVertexDataChanged = true;
+    bool m_bBlackWhite = false;
+
     std::vector<int> m_vec25PatchColumns;
     std::vector<int> m_vec25PatchRows;
     CKtvVariant m_varPending25Patch;
     std::weak_ptr<ITexture> m_wpTexture;
-    std::shared_ptr<ITexture> m_spStrongTexture;
     std::string m_strTextureName;
     std::shared_ptr<CEventListener> m_spAssetsListener;
-    // The driver that drew the object last, held weakly: a driver destroyed first is not called.
-    std::shared_ptr<CVideoDriverHandle> m_spVideoDriver;
     IVideoDriver* VideoDriver() const { return m_spVideoDriver ? m_spVideoDriver->Get() : nullptr; }
     TSize<int> m_sizeNatural;
     TRect<int> m_rcScaleArea;
@@ -202,13 +211,10 @@ private:
     int m_nWrapContentDesignWidth = 0;
     int m_nWrapContentDesignHeight = 0;
     bool m_bAutoRefresh = false;
-    CVertexData2D m_renderCopy{4, true};
-    bool m_bVertexDataChanged = true;
     bool m_bAdjustViewBounds = false;
     bool m_bPerVertexColors = false;
     bool m_bPerVertexAlphas = false;
     eImageScaleType m_eScaleType = IMAGE_SCALE_FIT_CENTER;
-    bool m_bBlackWhite = false;
     std::string m_strBlackWhiteProgram = LIBZARNELO_SHADER_NAME_BWIMAGE;
 };
 

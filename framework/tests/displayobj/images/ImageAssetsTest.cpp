@@ -1,7 +1,7 @@
 // Images and packed animations that take their texture or file by name from the shared assets manager, loaded for
 // real (non-threaded loads stepped frame by frame) and drawn headlessly through the Metal driver: a named texture
-// draws, auto refresh waits for a later load and for a reload after an unload, and an animation plays an asset's
-// memory file or a file on disk.
+// draws as a given one does, auto refresh waits for a later load and for a reload after an unload, and an animation
+// plays an asset's memory file or a file on disk.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -179,6 +179,44 @@ TEST_F(ImageAssetsTest, ALoadedTextureByNameDraws)
     EXPECT_EQ(name, "later");
     EXPECT_FALSE(unknown->GetTexture());
     EXPECT_FALSE(unknown->IsAwaitingAssets());
+}
+
+// An image given its texture draws through the share it holds; one that found it by name holds it weakly and takes a
+// share for each draw. Both draw the same pixels, whatever the image's look.
+TEST_F(ImageAssetsTest, AnImageHoldingItsTextureDrawsAsOneHoldingItByNameDoes)
+{
+    LoadTexture("felt");
+    struct SLook {
+        const char* pszName;
+        void (*fnApply)(CImage&);
+    };
+    const SLook looks[] = {
+        {"plain", [](CImage&) {}},
+        {"flipped", [](CImage& image) { image.SetFlipTextureU(true); }},
+        {"turned", [](CImage& image) { image.SetRotateTextureCW(true); }},
+        {"tinted", [](CImage& image) { image.SetColor(libzarn::SColor(0xFF4080FFu)); }},
+        {"half alpha", [](CImage& image) { image.SetAlpha(0.5f); }},
+        {"grey", [](CImage& image) { image.SetBlackWhiteState(true); }},
+    };
+    for (const SLook& look : looks) {
+        auto named = AddNamedImage(R"({"texture": "felt"})");
+        look.fnApply(*named);
+        m_spStage->RequestLayout();
+        const SFrame byName = Frame();
+        m_spStage->RemoveChild(named, false);
+        named.reset();
+
+        auto held = CImage::Create();
+        held->SetTexture(m_assets.GetTexture("felt"));
+        look.fnApply(*held);
+        m_spStage->AddChild(held, false);
+        m_spStage->RequestLayout();
+        const SFrame holding = Frame();
+        m_spStage->RemoveChild(held, false);
+
+        EXPECT_NE(byName.rgba, Frame().rgba) << look.pszName << ": the image drew nothing";
+        EXPECT_EQ(byName.rgba, holding.rgba) << look.pszName;
+    }
 }
 
 TEST_F(ImageAssetsTest, AutoRefreshWaitsForTheLoadAndKeepsThePendingScaleArea)
