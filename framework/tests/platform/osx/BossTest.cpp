@@ -277,6 +277,54 @@ TEST_F(BossTest, ABatchBroadcastReachesEveryListenerAsTheSameMessagesPostedOneBy
     second->UnregisterWindowMessageCallback(secondLog);
 }
 
+// Reads, during each delivery, the payload and how many references its shared record has.
+class CRecordReferences : public IWindowMessageCallback {
+public:
+    using Seen = std::pair<CKtvVariant, long>;
+    int OnMessage(IDisplayObject*, int, const CKtvVariant& payload) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_vecSeen.emplace_back(payload.AsVariantPtr() ? *payload.AsVariantPtr() : payload,
+                               payload.AsVariantPtr().use_count());
+        m_cv.notify_all();
+        return MESSAGE_PASSED_ON;
+    }
+    std::vector<Seen> Take(size_t count)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_cv.wait_for(lock, std::chrono::seconds(10), [&] { return m_vecSeen.size() >= count; });
+        return std::exchange(m_vecSeen, {});
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::vector<Seen> m_vecSeen;
+};
+
+TEST_F(BossTest, AMovedPostReachesTheRootWindowAsACopiedOneAndLeavesItTheOnlyReference)
+{
+    CBoss* boss = CBoss::GetInstance();
+    ASSERT_TRUE(boss->Initialize());
+    IWindow* root = boss->GetWindowsManager()->GetRootWindow();
+    auto log = std::make_shared<CRecordReferences>();
+    root->RegisterWindowMessageCallback(log);
+    CKtvVariant record;
+    record.AddToMap("tag", "act");
+    record.AddToMap("seat", 3);
+    // The poster keeps both of its variants until the deliveries were seen.
+    CKtvVariant copied(std::make_shared<CKtvVariant>(record));
+    CKtvVariant moved(std::make_shared<CKtvVariant>(record));
+    CKtvVariant movedMap = record;
+    boss->PostMessageRootWindow(nullptr, 1236, copied);
+    boss->PostMessageRootWindow(nullptr, 1237, std::move(moved));
+    boss->PostMessageRootWindow(nullptr, 1238, std::move(movedMap));
+    EXPECT_EQ(moved.GetType(), CKtvVariant::Type::NONE);
+    EXPECT_EQ(movedMap.GetType(), CKtvVariant::Type::NONE);
+    EXPECT_EQ(log->Take(3), (std::vector<CRecordReferences::Seen>{{record, 2}, {record, 1}, {record, 0}}));
+    root->UnregisterWindowMessageCallback(log);
+}
+
 TEST_F(BossTest, ApplicationInvokedCarriesTheUrl)
 {
     CBoss* boss = CBoss::GetInstance();
