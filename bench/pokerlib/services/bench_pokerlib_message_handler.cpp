@@ -172,6 +172,8 @@ public:
         m_cv.notify_one();
         m_thread.join();
     }
+    CBareHandOver(const CBareHandOver&) = delete;
+    CBareHandOver& operator=(const CBareHandOver&) = delete;
     void Post(std::shared_ptr<CKtvVariant>&& spRecord)
     {
         bool bWake = false;

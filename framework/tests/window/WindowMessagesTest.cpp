@@ -41,6 +41,17 @@ bool Eventually(Predicate predicate)
     return true;
 }
 
+// Runs the poster on that many threads at once (numbered from 0) and joins them.
+template <typename Poster>
+void OnThreads(int nThreads, Poster poster)
+{
+    std::vector<std::thread> threads;
+    for (int t = 0; t < nThreads; ++t)
+        threads.emplace_back(poster, t);
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
 class WindowMessagesTest : public ::testing::Test {
 protected:
     std::shared_ptr<CRecordingCallback> Callback(const std::string& name)
@@ -75,15 +86,10 @@ TEST_F(WindowMessagesTest, PostsFromSeveralThreadsAllArriveEachInItsPostersOrder
     auto callback = Callback("a");
     constexpr int kThreads = 4;
     constexpr int kPosts = 150;
-    std::vector<std::thread> posters;
-    for (int t = 0; t < kThreads; ++t) {
-        posters.emplace_back([this, t] {
-            for (int i = 0; i < kPosts; ++i)
-                Post(t * 1000 + i);
-        });
-    }
-    for (std::thread& poster : posters)
-        poster.join();
+    OnThreads(kThreads, [this](int t) {
+        for (int i = 0; i < kPosts; ++i)
+            Post(t * 1000 + i);
+    });
     ASSERT_TRUE(callback->WaitForCount(kThreads * kPosts));
     std::vector<int> next(kThreads, 0);
     for (int id : callback->Ids()) {
@@ -305,44 +311,21 @@ TEST_F(WindowMessagesTest, AMovedPostDeliversWhatACopiedOneDoesAndEmptiesOnlyIts
     }
 }
 
-// Reads, during each delivery, how many references the shared record it carries has.
-class CRecordReferencesCallback : public IWindowMessageCallback {
-public:
-    int OnMessage(IDisplayObject*, int, const CKtvVariant& data) override
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_vecReferences.push_back(data.AsVariantPtr().use_count());
-        }
-        m_cv.notify_all();
-        return MESSAGE_PASSED_ON;
-    }
-    std::vector<long> WaitFor(size_t count)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_cv.wait_for(lock, std::chrono::seconds(20), [&] { return m_vecReferences.size() >= count; });
-        return m_vecReferences;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    std::vector<long> m_vecReferences;
-};
-
 TEST_F(WindowMessagesTest, AMovedPostLeavesTheQueueTheOnlyReferenceToItsRecord)
 {
     // The poster keeps its (moved-from) variant until both deliveries were seen: a copied post shares the record
     // with it, a moved one leaves the message thread the last owner, which then frees the record.
-    auto callback = std::make_shared<CRecordReferencesCallback>();
-    m_window.RegisterWindowMessageCallback(callback);
+    auto callback = Callback("a");
     CKtvVariant copied(std::make_shared<CKtvVariant>(7));
     CKtvVariant moved(std::make_shared<CKtvVariant>(8));
     m_window.PostDisplayObjectMessage({}, 1, copied);
     m_window.PostDisplayObjectMessage({}, 2, std::move(moved));
-    EXPECT_EQ(callback->WaitFor(2), (std::vector<long>{2, 1}));
+    ASSERT_TRUE(callback->WaitForCount(2));
+    const auto messages = callback->Messages();
+    EXPECT_EQ(messages[0].references, 2);
+    EXPECT_EQ(messages[1].references, 1);
+    EXPECT_EQ(messages[1].data.AsVariantPtr()->AsInt(), 8);
     EXPECT_EQ(moved.AsVariantPtr(), nullptr);
-    m_window.UnregisterWindowMessageCallback(callback);
 }
 
 TEST_F(WindowMessagesTest, CopiedAndMovedPostsFromSeveralThreadsArriveWholeEachInItsPostersOrder)
@@ -350,22 +333,17 @@ TEST_F(WindowMessagesTest, CopiedAndMovedPostsFromSeveralThreadsArriveWholeEachI
     auto callback = Callback("a");
     constexpr int kThreads = 4;
     constexpr int kPosts = 200;
-    std::vector<std::thread> posters;
-    for (int t = 0; t < kThreads; ++t) {
-        posters.emplace_back([this, t] {
-            for (int i = 0; i < kPosts; ++i) {
-                CKtvVariant payload;
-                payload.AddToMap("poster", t);
-                payload.AddToMap("seq", i);
-                if (i % 2)
-                    m_window.PostDisplayObjectMessage({}, t, std::move(payload));
-                else
-                    m_window.PostDisplayObjectMessage({}, t, payload);
-            }
-        });
-    }
-    for (std::thread& poster : posters)
-        poster.join();
+    OnThreads(kThreads, [this](int t) {
+        for (int i = 0; i < kPosts; ++i) {
+            CKtvVariant payload;
+            payload.AddToMap("poster", t);
+            payload.AddToMap("seq", i);
+            if (i % 2)
+                m_window.PostDisplayObjectMessage({}, t, std::move(payload));
+            else
+                m_window.PostDisplayObjectMessage({}, t, payload);
+        }
+    });
     ASSERT_TRUE(callback->WaitForCount(kThreads * kPosts));
     std::vector<int> next(kThreads, 0);
     for (const auto& message : callback->Messages()) {

@@ -221,9 +221,16 @@ public:
     int OnMessage(IDisplayObject*, int id, const CKtvVariant& payload) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        m_vecReferences.push_back(payload.AsVariantPtr().use_count());
         m_vecMessages.emplace_back(id, payload);
         m_cv.notify_all();
         return MESSAGE_PASSED_ON;
+    }
+    // For each message delivered so far, the references its shared payload record had as it arrived (0 for none).
+    std::vector<long> References()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_vecReferences;
     }
     // What arrived once at least `count` messages did (or after a generous wait), then forgets them.
     std::vector<Message> Take(size_t count)
@@ -237,6 +244,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_cv;
     std::vector<Message> m_vecMessages;
+    std::vector<long> m_vecReferences;
 };
 
 TEST_F(BossTest, ABatchBroadcastReachesEveryListenerAsTheSameMessagesPostedOneByOne)
@@ -277,37 +285,12 @@ TEST_F(BossTest, ABatchBroadcastReachesEveryListenerAsTheSameMessagesPostedOneBy
     second->UnregisterWindowMessageCallback(secondLog);
 }
 
-// Reads, during each delivery, the payload and how many references its shared record has.
-class CRecordReferences : public IWindowMessageCallback {
-public:
-    using Seen = std::pair<CKtvVariant, long>;
-    int OnMessage(IDisplayObject*, int, const CKtvVariant& payload) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_vecSeen.emplace_back(payload.AsVariantPtr() ? *payload.AsVariantPtr() : payload,
-                               payload.AsVariantPtr().use_count());
-        m_cv.notify_all();
-        return MESSAGE_PASSED_ON;
-    }
-    std::vector<Seen> Take(size_t count)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_cv.wait_for(lock, std::chrono::seconds(10), [&] { return m_vecSeen.size() >= count; });
-        return std::exchange(m_vecSeen, {});
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    std::vector<Seen> m_vecSeen;
-};
-
 TEST_F(BossTest, AMovedPostReachesTheRootWindowAsACopiedOneAndLeavesItTheOnlyReference)
 {
     CBoss* boss = CBoss::GetInstance();
     ASSERT_TRUE(boss->Initialize());
     IWindow* root = boss->GetWindowsManager()->GetRootWindow();
-    auto log = std::make_shared<CRecordReferences>();
+    auto log = std::make_shared<CMessageLog>();
     root->RegisterWindowMessageCallback(log);
     CKtvVariant record;
     record.AddToMap("tag", "act");
@@ -321,7 +304,14 @@ TEST_F(BossTest, AMovedPostReachesTheRootWindowAsACopiedOneAndLeavesItTheOnlyRef
     boss->PostMessageRootWindow(nullptr, 1238, std::move(movedMap));
     EXPECT_EQ(moved.GetType(), CKtvVariant::Type::NONE);
     EXPECT_EQ(movedMap.GetType(), CKtvVariant::Type::NONE);
-    EXPECT_EQ(log->Take(3), (std::vector<CRecordReferences::Seen>{{record, 2}, {record, 1}, {record, 0}}));
+    const std::vector<CMessageLog::Message> messages = log->Take(3);
+    ASSERT_EQ(messages.size(), 3u);
+    for (size_t i : {0u, 1u}) {
+        ASSERT_NE(messages[i].second.AsVariantPtr(), nullptr) << i;
+        EXPECT_EQ(*messages[i].second.AsVariantPtr(), record) << i;
+    }
+    EXPECT_EQ(messages[2].second, record);
+    EXPECT_EQ(log->References(), (std::vector<long>{2, 1, 0}));
     root->UnregisterWindowMessageCallback(log);
 }
 
