@@ -13,8 +13,11 @@
 // table message was 1.21-1.47x on two cores at load 5-40, with or without the post moving the record into the
 // queue (the receiving thread no longer frees it, but when the woken thread preempts the poster its free of the
 // tree, made on another thread, runs in the poster's time instead); pinned to one core every wake preempts the
-// poster, so the case equals its "until_freed" run. The "until_freed" runs time the hand-over and the free too
-// (no goal: they bound the figure from the other side).
+// poster, so the case equals its "until_freed" run. Against the hand-over the table message is 1.01-1.09x on two
+// cores at load 17-38 and 1.05x pinned to one core. Of HandleMessage's own samples on two cores the parse is 71-78 %,
+// the post 18-25 % (nearly all the wake, which the hand-over pays alike), the sender check, classification and
+// record about 3 %. The "until_freed" runs time the hand-over and the free too (no goal: they bound the figure
+// from the other side).
 
 #include <benchmark/benchmark.h>
 
