@@ -40,20 +40,30 @@ private:
     std::atomic<int>& m_counter;
 };
 
-// Runs the post once per window index while the windows manager is kept (the posts in flight hold Destroy off);
-// false before Initialize or after Destroy.
+// Runs the post with the windows manager while it is kept (the posts in flight hold Destroy off); false before
+// Initialize or after Destroy.
 template <typename Post>
-bool PostToEveryWindow(std::atomic<int>& nPostsInFlight, const std::atomic<CWindowsManager*>& pKeptManager,
-                       const std::atomic<bool>& bInitialized, const Post& post)
+bool PostWithKeptManager(std::atomic<int>& nPostsInFlight, const std::atomic<CWindowsManager*>& pKeptManager,
+                         const std::atomic<bool>& bInitialized, Post&& post)
 {
     const CPostInFlight inFlight(nPostsInFlight);
     CWindowsManager* pManager = pKeptManager;
     if (!pManager || !bInitialized)
         return false;
-    const size_t count = pManager->GetWindowsCount();
-    for (size_t i = 0; i < count; ++i)
-        post(*pManager, i);
+    post(*pManager);
     return true;
+}
+
+// Runs the post once per window index while the windows manager is kept; false before Initialize or after Destroy.
+template <typename Post>
+bool PostToEveryWindow(std::atomic<int>& nPostsInFlight, const std::atomic<CWindowsManager*>& pKeptManager,
+                       const std::atomic<bool>& bInitialized, const Post& post)
+{
+    return PostWithKeptManager(nPostsInFlight, pKeptManager, bInitialized, [&](CWindowsManager& manager) {
+        const size_t count = manager.GetWindowsCount();
+        for (size_t i = 0; i < count; ++i)
+            post(manager, i);
+    });
 }
 
 CBoss::DestroyStepObserver g_destroyStepObserver;
@@ -283,11 +293,15 @@ bool CBoss::BroadcastFrameworkMessages(std::span<const std::pair<int, CKtvVarian
 
 void CBoss::PostMessageRootWindow(const std::shared_ptr<IDisplayObject>& target, int id, const CKtvVariant& payload)
 {
-    const CPostInFlight inFlight(m_nPostsInFlight);
-    CWindowsManager* pManager = m_pWindowsManager;
-    if (!pManager || !m_bInitialized)
-        return;
-    pManager->PostMessageToWindow(0, target, id, payload);
+    PostWithKeptManager(m_nPostsInFlight, m_pWindowsManager, m_bInitialized,
+                        [&](CWindowsManager& manager) { manager.PostMessageToWindow(0, target, id, payload); });
+}
+
+void CBoss::PostMessageRootWindow(const std::shared_ptr<IDisplayObject>& target, int id, CKtvVariant&& payload)
+{
+    PostWithKeptManager(m_nPostsInFlight, m_pWindowsManager, m_bInitialized, [&](CWindowsManager& manager) {
+        manager.PostMessageToWindow(0, target, id, std::move(payload));
+    });
 }
 
 IGPUProgram* CBoss::CreateGPUProgramWithByteArrays(const char* pszVertexProgram, const char* pszFragmentProgram,

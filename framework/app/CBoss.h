@@ -81,8 +81,10 @@ public:
     bool BroadcastFrameworkMessage(int id, const CKtvVariant& payload) override;
     // Any thread: queues the messages, in order, on every window, each window's message thread woken once for all.
     bool BroadcastFrameworkMessages(std::span<const std::pair<int, CKtvVariant>> messages);
-    // Any thread: queues the message on the root window only; dropped when there is none.
+    // Any thread: queues the message on the root window only; dropped when there is none. The second form moves
+    // the payload into the window's queue, so the caller's reference is not the one the window outlives.
     void PostMessageRootWindow(const std::shared_ptr<IDisplayObject>& target, int id, const CKtvVariant& payload);
+    void PostMessageRootWindow(const std::shared_ptr<IDisplayObject>& target, int id, CKtvVariant&& payload);
 
     // A program built by the shared video driver, or null without one.
     IGPUProgram* CreateGPUProgramWithByteArrays(const char* pszVertexProgram, const char* pszFragmentProgram,

@@ -13,6 +13,7 @@ class IDisplayObject;
 class CFrameworkMessage {
 public:
     CFrameworkMessage(const std::shared_ptr<IDisplayObject>& target, int id, const CKtvVariant& data);
+    CFrameworkMessage(const std::shared_ptr<IDisplayObject>& target, int id, CKtvVariant&& data);
     CFrameworkMessage(CFrameworkMessage&& other) noexcept;
     CFrameworkMessage& operator=(CFrameworkMessage&& other) noexcept;
     CFrameworkMessage(const CFrameworkMessage&) = delete;

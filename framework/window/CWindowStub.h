@@ -120,9 +120,12 @@ public:
     void UnlockWrite() override;
     IJuggler* GetJuggler() const override;
 
-    // Framework messages (any thread; delivered on the message thread).
+    // Framework messages (any thread; delivered on the message thread). The second form moves the payload into
+    // the queue, so that the message thread holds the last reference to what it shares; a window that overrides
+    // one of the two overrides both.
     void PostDisplayObjectMessage(const std::shared_ptr<IDisplayObject>& target, int id,
                                   const CKtvVariant& data) override;
+    virtual void PostDisplayObjectMessage(const std::shared_ptr<IDisplayObject>& target, int id, CKtvVariant&& data);
     // Queues the messages without target, in order, as one post each would; the message thread is woken once.
     void PostDisplayObjectMessages(std::span<const std::pair<int, CKtvVariant>> messages);
     // Any thread: the next frame draws. Without it, a frame in which nothing that draws changed is left out.
@@ -261,6 +264,8 @@ private:
     void StopMessageThread();
     // Under m_mtxMessages: marks a message due; true when the sleeping thread is to be woken (after the unlock).
     bool SignalMessageLocked();
+    // Appends the record, built by the poster before the queue lock is taken, and wakes a sleeping thread.
+    void QueueFrameworkMessage(CFrameworkMessage&& record);
     void ReleaseStages();
     void ReleaseDrivers();
     // The first stage of the list, kept alive for the caller; empty without stages.

@@ -12,10 +12,20 @@ namespace libzarn {
 void CWindowStub::PostDisplayObjectMessage(const std::shared_ptr<IDisplayObject>& target, int id,
                                            const CKtvVariant& data)
 {
+    QueueFrameworkMessage(CFrameworkMessage(target, id, data));
+}
+
+void CWindowStub::PostDisplayObjectMessage(const std::shared_ptr<IDisplayObject>& target, int id, CKtvVariant&& data)
+{
+    QueueFrameworkMessage(CFrameworkMessage(target, id, std::move(data)));
+}
+
+void CWindowStub::QueueFrameworkMessage(CFrameworkMessage&& record)
+{
     bool bWake = false;
     {
         std::lock_guard<std::mutex> lock(m_mtxMessages);
-        m_dequeMessages.emplace_back(target, id, data);
+        m_dequeMessages.push_back(std::move(record));
         if (m_bMessageThreadStarted)
             bWake = SignalMessageLocked();
     }

@@ -433,16 +433,29 @@ void CWindowsManager::ResumeWindowsActivity()
     m_lockWindows.LeaveReader();
 }
 
-bool CWindowsManager::PostMessageToWindow(size_t index, const std::shared_ptr<IDisplayObject>& target, int id,
-                                          const CKtvVariant& payload)
+template <typename Payload>
+bool CWindowsManager::PostToWindow(size_t index, const std::shared_ptr<IDisplayObject>& target, int id,
+                                   Payload&& payload)
 {
     // One hold across the look-up and the post, so the window cannot be deleted in between.
     m_lockWindows.EnterReader();
     CWindow* pWindow = index < m_vecWindows.size() ? m_vecWindows[index].get() : nullptr;
     if (pWindow)
-        pWindow->PostDisplayObjectMessage(target, id, payload);
+        pWindow->PostDisplayObjectMessage(target, id, std::forward<Payload>(payload));
     m_lockWindows.LeaveReader();
     return pWindow != nullptr;
+}
+
+bool CWindowsManager::PostMessageToWindow(size_t index, const std::shared_ptr<IDisplayObject>& target, int id,
+                                          const CKtvVariant& payload)
+{
+    return PostToWindow(index, target, id, payload);
+}
+
+bool CWindowsManager::PostMessageToWindow(size_t index, const std::shared_ptr<IDisplayObject>& target, int id,
+                                          CKtvVariant&& payload)
+{
+    return PostToWindow(index, target, id, std::move(payload));
 }
 
 bool CWindowsManager::PostMessagesToWindow(size_t index, std::span<const std::pair<int, CKtvVariant>> messages)

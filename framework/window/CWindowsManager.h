@@ -43,9 +43,12 @@ public:
     // Main thread: ends creation by other threads (see EndCreations), then destroys and deletes every window.
     void DestroyInstance();
     CWindow* FindWindowByNativeHandle(void* nativeHandle);
-    // Any thread: queues the message on the window at the index; false when there is none.
+    // Any thread: queues the message on the window at the index; false when there is none. The second form moves
+    // the payload into the window's queue (left as it was when there is no window).
     bool PostMessageToWindow(size_t index, const std::shared_ptr<IDisplayObject>& target, int id,
                              const CKtvVariant& payload);
+    bool PostMessageToWindow(size_t index, const std::shared_ptr<IDisplayObject>& target, int id,
+                             CKtvVariant&& payload);
     // Any thread: queues the messages without target, in order, on the window at the index; false when none.
     bool PostMessagesToWindow(size_t index, std::span<const std::pair<int, CKtvVariant>> messages);
     void PauseWindowsActivity();
@@ -68,6 +71,9 @@ protected:
     virtual std::unique_ptr<CWindow> NewWindow();
 
 private:
+    // Both forms of PostMessageToWindow, the payload copied or moved as it is passed.
+    template <typename Payload>
+    bool PostToWindow(size_t index, const std::shared_ptr<IDisplayObject>& target, int id, Payload&& payload);
     // Constructs, creates and lists a window; null when its creation failed.
     CWindow* AddCreatedWindow();
     int HandleCloseRequest(CWindow* window);

@@ -1,4 +1,5 @@
-// The window's framework messages on its real message thread: order, wake-ups, pausing, targets that died,
+// The window's framework messages on its real message thread: order, copied and moved payloads, wake-ups, pausing,
+// targets that died,
 // callbacks that answer, register, unregister or disable callbacks while messages flow, and messages left queued
 // when delivery stops.
 
@@ -6,8 +7,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <future>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -35,6 +39,17 @@ bool Eventually(Predicate predicate)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+}
+
+// Runs the poster on that many threads at once (numbered from 0) and joins them.
+template <typename Poster>
+void OnThreads(int nThreads, Poster poster)
+{
+    std::vector<std::thread> threads;
+    for (int t = 0; t < nThreads; ++t)
+        threads.emplace_back(poster, t);
+    for (std::thread& thread : threads)
+        thread.join();
 }
 
 class WindowMessagesTest : public ::testing::Test {
@@ -71,15 +86,10 @@ TEST_F(WindowMessagesTest, PostsFromSeveralThreadsAllArriveEachInItsPostersOrder
     auto callback = Callback("a");
     constexpr int kThreads = 4;
     constexpr int kPosts = 150;
-    std::vector<std::thread> posters;
-    for (int t = 0; t < kThreads; ++t) {
-        posters.emplace_back([this, t] {
-            for (int i = 0; i < kPosts; ++i)
-                Post(t * 1000 + i);
-        });
-    }
-    for (std::thread& poster : posters)
-        poster.join();
+    OnThreads(kThreads, [this](int t) {
+        for (int i = 0; i < kPosts; ++i)
+            Post(t * 1000 + i);
+    });
     ASSERT_TRUE(callback->WaitForCount(kThreads * kPosts));
     std::vector<int> next(kThreads, 0);
     for (int id : callback->Ids()) {
@@ -241,6 +251,106 @@ TEST_F(WindowMessagesTest, EachDeliveryPassTakesExactlyOneMessage)
     ASSERT_TRUE(callback->WaitForCount(3));
     EXPECT_EQ(seenAfterOnePass, (std::vector<int>{0, 1}));
     EXPECT_EQ(callback->Ids(), (std::vector<int>{0, 1, 2}));
+}
+
+// The payload kinds a post carries: scalars, a text, containers whose elements are shared by copies, a shared
+// record and a raw pointer.
+std::vector<std::pair<std::string, CKtvVariant>> PayloadKinds()
+{
+    CKtvVariant vector;
+    vector.AddToVector(3);
+    vector.AddToVector("three");
+    vector.AddToVector(CKtvVariant(2.5));
+    CKtvVariant inner;
+    inner.AddToMap("seat", 4);
+    inner.AddToMap("nick", "Player_4");
+    CKtvVariant map;
+    map.AddToMap("tid", "cg-184467");
+    map.AddToMap("seats", vector);
+    map.AddToMap("hero", std::move(inner));
+    auto spRecord = std::make_shared<CKtvVariant>(map);
+    static int s_nAnything = 0;
+    return {{"none", CKtvVariant()},
+            {"int", CKtvVariant(42)},
+            {"double", CKtvVariant(0.25)},
+            {"bool", CKtvVariant(true)},
+            {"text", CKtvVariant("a text long enough to live outside the variant")},
+            {"vector", vector},
+            {"map", map},
+            {"shared record", CKtvVariant(spRecord)},
+            {"pointer", CKtvVariant(static_cast<void*>(&s_nAnything))}};
+}
+
+// Equal values, or the same shared record (a post hands the record on, it does not copy it).
+bool SamePayload(const CKtvVariant& a, const CKtvVariant& b)
+{
+    if (a.GetType() == CKtvVariant::Type::VARIANT_PTR && b.GetType() == CKtvVariant::Type::VARIANT_PTR)
+        return a.AsVariantPtr() == b.AsVariantPtr();
+    return a.GetType() == b.GetType() && a == b;
+}
+
+TEST_F(WindowMessagesTest, AMovedPostDeliversWhatACopiedOneDoesAndEmptiesOnlyItsOwnSource)
+{
+    auto callback = Callback("a");
+    const auto kinds = PayloadKinds();
+    for (const auto& [name, payload] : kinds) {
+        CKtvVariant copied = payload;
+        CKtvVariant moved = payload;
+        m_window.PostDisplayObjectMessage({}, 1, copied);
+        m_window.PostDisplayObjectMessage({}, 2, std::move(moved));
+        EXPECT_TRUE(SamePayload(copied, payload)) << name;
+        EXPECT_EQ(moved.GetType(), CKtvVariant::Type::NONE) << name;
+    }
+    ASSERT_TRUE(callback->WaitForCount(kinds.size() * 2));
+    const auto messages = callback->Messages();
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        for (size_t j : {i * 2, i * 2 + 1}) {
+            EXPECT_EQ(messages[j].id, j % 2 ? 2 : 1) << kinds[i].first;
+            EXPECT_TRUE(SamePayload(messages[j].data, kinds[i].second)) << kinds[i].first;
+        }
+    }
+}
+
+TEST_F(WindowMessagesTest, AMovedPostLeavesTheQueueTheOnlyReferenceToItsRecord)
+{
+    // The poster keeps its (moved-from) variant until both deliveries were seen: a copied post shares the record
+    // with it, a moved one leaves the message thread the last owner, which then frees the record.
+    auto callback = Callback("a");
+    CKtvVariant copied(std::make_shared<CKtvVariant>(7));
+    CKtvVariant moved(std::make_shared<CKtvVariant>(8));
+    m_window.PostDisplayObjectMessage({}, 1, copied);
+    m_window.PostDisplayObjectMessage({}, 2, std::move(moved));
+    ASSERT_TRUE(callback->WaitForCount(2));
+    const auto messages = callback->Messages();
+    EXPECT_EQ(messages[0].references, 2);
+    EXPECT_EQ(messages[1].references, 1);
+    EXPECT_EQ(messages[1].data.AsVariantPtr()->AsInt(), 8);
+    EXPECT_EQ(moved.AsVariantPtr(), nullptr);
+}
+
+TEST_F(WindowMessagesTest, CopiedAndMovedPostsFromSeveralThreadsArriveWholeEachInItsPostersOrder)
+{
+    auto callback = Callback("a");
+    constexpr int kThreads = 4;
+    constexpr int kPosts = 200;
+    OnThreads(kThreads, [this](int t) {
+        for (int i = 0; i < kPosts; ++i) {
+            CKtvVariant payload;
+            payload.AddToMap("poster", t);
+            payload.AddToMap("seq", i);
+            if (i % 2)
+                m_window.PostDisplayObjectMessage({}, t, std::move(payload));
+            else
+                m_window.PostDisplayObjectMessage({}, t, payload);
+        }
+    });
+    ASSERT_TRUE(callback->WaitForCount(kThreads * kPosts));
+    std::vector<int> next(kThreads, 0);
+    for (const auto& message : callback->Messages()) {
+        ASSERT_EQ(message.data.GetType(), CKtvVariant::Type::MAP);
+        ASSERT_EQ(message.data.GetFromMap("poster")->AsInt(), message.id);
+        EXPECT_EQ(message.data.GetFromMap("seq")->AsInt(), next[size_t(message.id)]++) << "poster " << message.id;
+    }
 }
 
 TEST(WindowMessagesStopTest, MessagesLeftQueuedWhenDeliveryStopsAreNeverDelivered)

@@ -130,7 +130,10 @@ void CXmppMessageHandler::HandleMessage(const char* pszBody, const char* pszSend
 
     libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
     if (pBoss && pBoss->IsInitialized()) {
-        pBoss->PostMessageRootWindow(nullptr, ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED, CKtvVariant(spRecord));
+        // Moved into the window's queue, so that the message thread, not this one, frees the record.
+        CKtvVariant payload(spRecord);
+        spRecord.reset();
+        pBoss->PostMessageRootWindow(nullptr, ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED, std::move(payload));
         ++g_nPosted;
     }
 }

@@ -221,9 +221,16 @@ public:
     int OnMessage(IDisplayObject*, int id, const CKtvVariant& payload) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        m_vecReferences.push_back(payload.AsVariantPtr().use_count());
         m_vecMessages.emplace_back(id, payload);
         m_cv.notify_all();
         return MESSAGE_PASSED_ON;
+    }
+    // For each message delivered so far, the references its shared payload record had as it arrived (0 for none).
+    std::vector<long> References()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_vecReferences;
     }
     // What arrived once at least `count` messages did (or after a generous wait), then forgets them.
     std::vector<Message> Take(size_t count)
@@ -237,6 +244,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_cv;
     std::vector<Message> m_vecMessages;
+    std::vector<long> m_vecReferences;
 };
 
 TEST_F(BossTest, ABatchBroadcastReachesEveryListenerAsTheSameMessagesPostedOneByOne)
@@ -275,6 +283,36 @@ TEST_F(BossTest, ABatchBroadcastReachesEveryListenerAsTheSameMessagesPostedOneBy
     }
     root->UnregisterWindowMessageCallback(rootLog);
     second->UnregisterWindowMessageCallback(secondLog);
+}
+
+TEST_F(BossTest, AMovedPostReachesTheRootWindowAsACopiedOneAndLeavesItTheOnlyReference)
+{
+    CBoss* boss = CBoss::GetInstance();
+    ASSERT_TRUE(boss->Initialize());
+    IWindow* root = boss->GetWindowsManager()->GetRootWindow();
+    auto log = std::make_shared<CMessageLog>();
+    root->RegisterWindowMessageCallback(log);
+    CKtvVariant record;
+    record.AddToMap("tag", "act");
+    record.AddToMap("seat", 3);
+    // The poster keeps both of its variants until the deliveries were seen.
+    CKtvVariant copied(std::make_shared<CKtvVariant>(record));
+    CKtvVariant moved(std::make_shared<CKtvVariant>(record));
+    CKtvVariant movedMap = record;
+    boss->PostMessageRootWindow(nullptr, 1236, copied);
+    boss->PostMessageRootWindow(nullptr, 1237, std::move(moved));
+    boss->PostMessageRootWindow(nullptr, 1238, std::move(movedMap));
+    EXPECT_EQ(moved.GetType(), CKtvVariant::Type::NONE);
+    EXPECT_EQ(movedMap.GetType(), CKtvVariant::Type::NONE);
+    const std::vector<CMessageLog::Message> messages = log->Take(3);
+    ASSERT_EQ(messages.size(), 3u);
+    for (size_t i : {0u, 1u}) {
+        ASSERT_NE(messages[i].second.AsVariantPtr(), nullptr) << i;
+        EXPECT_EQ(*messages[i].second.AsVariantPtr(), record) << i;
+    }
+    EXPECT_EQ(messages[2].second, record);
+    EXPECT_EQ(log->References(), (std::vector<long>{2, 1, 0}));
+    root->UnregisterWindowMessageCallback(log);
 }
 
 TEST_F(BossTest, ApplicationInvokedCarriesTheUrl)

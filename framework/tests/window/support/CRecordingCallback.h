@@ -1,5 +1,6 @@
 #pragma once
-// A window message callback that records what it receives (target, id, payload, thread), can run an action
+// A window message callback that records what it receives (target, id, payload, thread, the references to a
+// shared payload record as it arrived), can run an action
 // inside OnMessage and lets a test wait, with a generous bound, until it has received a number of messages.
 
 #include <chrono>
@@ -36,6 +37,8 @@ public:
         int id = 0;
         CKtvVariant data;
         std::thread::id thread;
+        // References to the payload's shared record as it was delivered (0 for a payload without one).
+        long references = 0;
     };
 
     explicit CRecordingCallback(std::string name = "", std::shared_ptr<SDeliveryLog> spLog = {})
@@ -52,7 +55,8 @@ public:
         std::function<void(int)> action;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_vecMessages.push_back(SMessage{target, id, data, std::this_thread::get_id()});
+            const long references = data.AsVariantPtr().use_count();
+            m_vecMessages.push_back(SMessage{target, id, data, std::this_thread::get_id(), references});
             action = m_fnAction;
         }
         if (action)
