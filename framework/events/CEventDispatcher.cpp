@@ -1,5 +1,6 @@
 #include "framework/events/CEventDispatcher.h"
 
+#include <algorithm>
 #include <cassert>
 #include <typeinfo>
 
@@ -71,11 +72,25 @@ void CEventDispatcher::RemoveEventListener(const std::shared_ptr<CEventListener>
     RemoveNow(listener);
 }
 
+const std::weak_ptr<CEventListener>* CEventDispatcher::FindRegistered(const STypeEntries& type,
+                                                                      const CEventListener* listener)
+{
+    // Callers hold the listener, so the lock taken here never releases the last reference.
+    auto found = type.mapByListener.find(listener);
+    return found != type.mapByListener.end() && Refers(found->second, listener) ? &found->second : nullptr;
+}
+
 void CEventDispatcher::AddNow(const std::shared_ptr<CEventListener>& listener)
 {
-    ListenerVector& entries = m_mapListeners[listener->GetEventName()];
-    if (!ContainsLive(entries, listener.get()))
-        entries.push_back(listener);
+    STypeEntries& type = m_mapListeners[listener->GetEventName()];
+    // The plain path asks every entry, the answer the index is checked against.
+    const bool bRegistered = ms_bPlainWalk.load(std::memory_order_relaxed)
+                                 ? ContainsLive(type.vecEntries, listener.get())
+                                 : FindRegistered(type, listener.get()) != nullptr;
+    if (bRegistered)
+        return;
+    type.vecEntries.push_back(listener);
+    type.mapByListener.insert_or_assign(listener.get(), listener);
 }
 
 void CEventDispatcher::RemoveNow(const std::shared_ptr<CEventListener>& listener)
@@ -83,22 +98,46 @@ void CEventDispatcher::RemoveNow(const std::shared_ptr<CEventListener>& listener
     auto found = m_mapListeners.find(listener->GetEventName());
     if (found == m_mapListeners.end())
         return;
-    ListenerVector& entries = found->second;
-    for (auto it = entries.begin(); it != entries.end(); ++it) {
-        if (!Refers(*it, listener.get()))
-            continue;
-        if (m_nInvokeDepth > 0) {
-            // A running dispatch walks this vector by index: the slot is emptied, not erased, so nobody moves.
-            NoteSlotEmptied(entries, static_cast<size_t>(it - entries.begin()));
-            it->reset();
-            m_bSlotsEmptied = true;
-        } else {
-            entries.erase(it);
-            if (entries.empty())
-                m_mapListeners.erase(found);
-        }
+    STypeEntries& type = found->second;
+    ListenerVector& entries = type.vecEntries;
+    auto it = entries.end();
+    if (ms_bPlainWalk.load(std::memory_order_relaxed)) {
+        it = std::find_if(entries.begin(), entries.end(),
+                          [&](const std::weak_ptr<CEventListener>& entry) { return Refers(entry, listener.get()); });
+    } else if (const std::weak_ptr<CEventListener>* registered = FindRegistered(type, listener.get())) {
+        // Exactly one slot shares the registered entry's owner; comparing owners locks none of them.
+        it = std::find_if(entries.begin(), entries.end(),
+                          [&](const std::weak_ptr<CEventListener>& entry) { return SameListener(entry, *registered); });
+    }
+    if (it == entries.end())
+        return;
+    type.mapByListener.erase(listener.get());
+    if (m_nInvokeDepth > 0) {
+        // A running dispatch walks this vector by index: the slot is emptied, not erased, so nobody moves.
+        NoteSlotEmptied(entries, static_cast<size_t>(it - entries.begin()));
+        it->reset();
+        m_bSlotsEmptied = true;
+    } else {
+        entries.erase(it);
+        if (entries.empty())
+            m_mapListeners.erase(found);
+    }
+}
+
+void CEventDispatcher::ClearType(STypeEntries& type)
+{
+    type.mapByListener.clear();
+    ListenerVector& entries = type.vecEntries;
+    if (m_nInvokeDepth == 0) {
+        entries.clear();
+        m_bSlotsEmptied = true; // the emptied entry goes with the compaction after the clearing
         return;
     }
+    for (size_t i = 0; i < entries.size(); ++i) {
+        NoteSlotEmptied(entries, i);
+        entries[i].reset();
+    }
+    m_bSlotsEmptied = m_bSlotsEmptied || !entries.empty();
 }
 
 void CEventDispatcher::ApplyPendingChanges()
@@ -130,23 +169,11 @@ void CEventDispatcher::RemoveEventListeners(const TKtvString<char>& type)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mtxDispatch);
     ApplyPendingChanges();
-    auto clear = [this](ListenerVector& entries) {
-        if (m_nInvokeDepth == 0) {
-            entries.clear();
-            m_bSlotsEmptied = true; // the emptied entry goes with the compaction below
-            return;
-        }
-        for (size_t i = 0; i < entries.size(); ++i) {
-            NoteSlotEmptied(entries, i);
-            entries[i].reset();
-        }
-        m_bSlotsEmptied = m_bSlotsEmptied || !entries.empty();
-    };
     if (type.empty()) {
         for (auto& [name, entries] : m_mapListeners)
-            clear(entries);
+            ClearType(entries);
     } else if (auto found = m_mapListeners.find(type); found != m_mapListeners.end()) {
-        clear(found->second);
+        ClearType(found->second);
     }
     if (m_nInvokeDepth == 0)
         CompactAfterDispatch();
@@ -167,7 +194,9 @@ void CEventDispatcher::DispatchEvent(IEvent* event)
     ApplyPendingChanges();
     // Looked up once; no entry is made for a type nobody listens to.
     auto found = m_mapListeners.find(ev->GetType());
-    ListenerVector* pEntries = found != m_mapListeners.end() && !found->second.empty() ? &found->second : nullptr;
+    ListenerVector* pEntries = found != m_mapListeners.end() && !found->second.vecEntries.empty()
+                                   ? &found->second.vecEntries
+                                   : nullptr;
     if (!ev->GetBubbles() && !pEntries)
         return;
     // A dispatch started from inside a listener keeps the event's first target.
@@ -198,7 +227,7 @@ bool CEventDispatcher::HasEventListener(const TKtvString<char>& type)
     auto it = m_mapListeners.find(type);
     if (it == m_mapListeners.end())
         return false;
-    for (const auto& entry : it->second) {
+    for (const auto& entry : it->second.vecEntries) {
         if (!IsEmptied(entry))
             return true;
     }
@@ -215,9 +244,9 @@ bool CEventDispatcher::InvokeEvent(CEvent* event)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mtxDispatch);
     auto found = m_mapListeners.find(event->GetType());
-    if (found == m_mapListeners.end() || found->second.empty())
+    if (found == m_mapListeners.end() || found->second.vecEntries.empty())
         return false;
-    return InvokeEntries(event, found->second);
+    return InvokeEntries(event, found->second.vecEntries);
 }
 
 bool CEventDispatcher::InvokeEntries(CEvent* event, ListenerVector& entries)
@@ -331,8 +360,11 @@ void CEventDispatcher::CompactAfterDispatch()
     // Dead entries count as emptied only once a dispatch of their type has walked past them. A type left with no
     // entry goes, so types that come and go (named after a table, say) do not pile up.
     for (auto it = m_mapListeners.begin(); it != m_mapListeners.end();) {
-        std::erase_if(it->second, [](const std::weak_ptr<CEventListener>& entry) { return IsEmptied(entry); });
-        it = it->second.empty() ? m_mapListeners.erase(it) : std::next(it);
+        STypeEntries& type = it->second;
+        // A dead listener's index entry goes with its slot, so the index does not keep what the list dropped.
+        if (std::erase_if(type.vecEntries, [](const std::weak_ptr<CEventListener>& entry) { return IsEmptied(entry); }))
+            std::erase_if(type.mapByListener, [](const auto& indexed) { return indexed.second.expired(); });
+        it = type.vecEntries.empty() ? m_mapListeners.erase(it) : std::next(it);
     }
 }
 

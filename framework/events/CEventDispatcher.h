@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/events/CEvent.h"
@@ -75,8 +76,20 @@ private:
     void ApplyPendingChanges();
     // With the dispatch lock held: calls the listeners of one type's entry, counting the dispatch depth.
     bool InvokeEntries(CEvent* event, ListenerVector& entries);
+    // One type's listeners in registration order, and beside them each registered listener by its address, so a
+    // registration or removal finds an earlier one without locking every entry. An index entry whose listener died
+    // is stale (the address may be taken by a new listener) and goes once its slot has been dropped.
+    struct STypeEntries {
+        ListenerVector vecEntries;
+        std::unordered_map<const CEventListener*, std::weak_ptr<CEventListener>> mapByListener;
+    };
+    // The index's entry of that listener while it is registered, otherwise none.
+    static const std::weak_ptr<CEventListener>* FindRegistered(const STypeEntries& type,
+                                                               const CEventListener* listener);
     void AddNow(const std::shared_ptr<CEventListener>& listener);
     void RemoveNow(const std::shared_ptr<CEventListener>& listener);
+    // Empties (during a dispatch) or drops every slot of one type.
+    void ClearType(STypeEntries& type);
     // Drops the emptied slots once the outermost dispatch has ended.
     void CompactAfterDispatch();
     // One running walk over a type's listeners (nested walks link outwards): the slot it is at, and the listeners
@@ -93,7 +106,7 @@ private:
     bool WalkListeners(CEvent* event, ListenerVector& entries);
     bool WalkListenersPlain(CEvent* event, ListenerVector& entries);
 
-    std::map<TKtvString<char>, ListenerVector, std::less<>> m_mapListeners;
+    std::map<TKtvString<char>, STypeEntries, std::less<>> m_mapListeners;
     std::recursive_mutex m_mtxDispatch;
     std::recursive_mutex m_mtxPending;
     std::vector<SPendingChange> m_vecPendingChanges;

@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -612,6 +613,155 @@ TEST(EventDispatcherModel, RandomChangesAndDispatchesMatchAPlainModel)
             }
         }
     }
+}
+
+// The registrations a dispatcher should hold, for the test below: each type's listeners by id in registration order,
+// dead ones kept until a dispatch of their type walks past them, and the changes queued during a blocked dispatch.
+class CRegistrationModel {
+public:
+    int Make(const std::string& type)
+    {
+        m_vecTypes.push_back(type);
+        m_vecAlive.push_back(true);
+        return static_cast<int>(m_vecTypes.size()) - 1;
+    }
+    void Die(int id) { m_vecAlive[id] = false; }
+    void Change(int id, bool bAdd)
+    {
+        if (!m_vecAlive[id])
+            return; // a dispatcher's queue holds the listener weakly: a dead one's change is dropped
+        std::vector<int>& entries = m_mapEntries[m_vecTypes[id]];
+        const bool bListed = std::find(entries.begin(), entries.end(), id) != entries.end();
+        if (bAdd && !bListed)
+            entries.push_back(id);
+        else if (!bAdd)
+            std::erase(entries, id);
+    }
+    void Queue(int id, bool bAdd) { m_vecQueued.emplace_back(id, bAdd); }
+    void ApplyQueued()
+    {
+        for (const auto& [id, bAdd] : std::exchange(m_vecQueued, {}))
+            Change(id, bAdd);
+    }
+    void Clear(const std::string& type)
+    {
+        for (auto& [name, entries] : m_mapEntries) {
+            if (type.empty() || name == type)
+                entries.clear();
+        }
+    }
+    // The living listeners a dispatch of the type calls; the dead ones it passes are dropped.
+    std::vector<int> Dispatch(const std::string& type)
+    {
+        std::vector<int>& entries = m_mapEntries[type];
+        std::erase_if(entries, [this](int id) { return !m_vecAlive[id]; });
+        return entries;
+    }
+    bool Listened(const std::string& type) { return !m_mapEntries[type].empty(); }
+    size_t ListenedTypes() const
+    {
+        size_t nListened = 0;
+        for (const auto& [name, entries] : m_mapEntries)
+            nListened += entries.empty() ? 0 : 1;
+        return nListened;
+    }
+
+private:
+    std::vector<std::string> m_vecTypes;
+    std::vector<bool> m_vecAlive;
+    std::map<std::string, std::vector<int>> m_mapEntries;
+    std::vector<std::pair<int, bool>> m_vecQueued;
+};
+
+// Seeded random additions, removals, clearings, questions and dispatches, with listeners that die while registered
+// (their memory is then often taken by the next listener made), some changes queued while another thread holds a
+// dispatch open, on the normal path and on the plain one: every dispatch calls the model's living listeners in
+// order, every question sees the model's entries, dead ones included, and no type without an entry keeps one.
+TEST(EventDispatcherModel, RandomChangesDeathsAndDispatchesMatchAPlainModelOnBothPaths)
+{
+    constexpr int kListeners = 8;
+    const char* const kTypes[] = {"a", "b", "c"};
+    for (const bool bPlain : {false, true}) {
+        for (uint32_t nSeed = 1; nSeed <= 60; ++nSeed) {
+            SCOPED_TRACE(std::string(bPlain ? "plain" : "normal") + " path, seed " + std::to_string(nSeed));
+            CEventDispatcher::UsePlainWalk(bPlain);
+            std::mt19937 random(nSeed);
+            CEventDispatcher dispatcher;
+            CRegistrationModel model;
+            std::vector<int> called;
+            std::vector<ListenerPtr> pool(kListeners);
+            std::vector<int> ids(kListeners, -1);
+            std::vector<ListenerPtr> blockers;
+            // The listener of a pool slot, made anew when the last one died.
+            auto live = [&](int k) -> int {
+                if (!pool[k]) {
+                    const int id = model.Make(kTypes[k % 3]);
+                    pool[k] = CEventListener::Create(kTypes[k % 3], [&called, id](IEvent*) { called.push_back(id); });
+                    ids[k] = id;
+                }
+                return ids[k];
+            };
+            auto die = [&](int k) {
+                if (pool[k])
+                    model.Die(ids[k]);
+                pool[k].reset();
+            };
+            auto change = [&](int k, bool bAdd, bool bQueued) {
+                const int id = live(k);
+                if (bQueued) {
+                    model.Queue(id, bAdd);
+                } else {
+                    model.ApplyQueued();
+                    model.Change(id, bAdd);
+                }
+                if (bAdd)
+                    dispatcher.AddEventListener(pool[k]);
+                else
+                    dispatcher.RemoveEventListener(pool[k]);
+            };
+            for (int nStep = 0; nStep < 80; ++nStep) {
+                const int nOp = static_cast<int>(random() % 11);
+                const int k = static_cast<int>(random() % kListeners);
+                const char* type = kTypes[random() % 3];
+                if (nOp < 3) {
+                    change(k, nOp != 0, false);
+                } else if (nOp == 3) {
+                    die(k);
+                } else if (nOp == 4) {
+                    model.ApplyQueued(); // by the blocker's registration
+                    BlockedDispatch blocked(dispatcher, "block");
+                    blockers.push_back(blocked.Listener());
+                    const int nBlocker = model.Make("block");
+                    model.Change(nBlocker, true);
+                    for (int n = static_cast<int>(random() % 4); n >= 0; --n) {
+                        const int nOther = static_cast<int>(random() % kListeners);
+                        if (random() % 4 == 0)
+                            die(nOther);
+                        else
+                            change(nOther, random() % 2 != 0, true);
+                    }
+                    model.Queue(nBlocker, false);
+                    dispatcher.RemoveEventListener(blocked.Listener());
+                } else if (nOp == 5) {
+                    const std::string cleared = random() % 3 == 0 ? "" : type;
+                    model.ApplyQueued();
+                    model.Clear(cleared);
+                    dispatcher.RemoveEventListeners(cleared.c_str());
+                } else if (nOp == 6) {
+                    model.ApplyQueued();
+                    ASSERT_EQ(dispatcher.HasEventListener(type), model.Listened(type))
+                        << "step " << nStep << " type " << type;
+                } else {
+                    model.ApplyQueued();
+                    called.clear();
+                    dispatcher.DispatchEventWith(type, nOp == 10, nullptr);
+                    ASSERT_EQ(called, model.Dispatch(type)) << "step " << nStep << " type " << type;
+                    ASSERT_EQ(dispatcher.GetTypeEntryCount(), model.ListenedTypes()) << "step " << nStep;
+                }
+            }
+        }
+    }
+    CEventDispatcher::UsePlainWalk(false);
 }
 
 } // namespace
