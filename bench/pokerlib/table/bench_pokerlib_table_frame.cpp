@@ -8,14 +8,20 @@
 // unlock, as a server message and the stage update take it; the wait behind a frame's hold is the frame's) against
 // the idle tables' median frame time (goal 0.25x). The GPU stand-in runs a frame's passes only when its pixels are
 // read, so the times are those of the CPU's side of a frame.
-// The lock hold's goal is missed: the idle frame is some 5 us, so a hold may last about 1.2 us. A message is read
-// and checked before the lock and each seat is refreshed under a hold of its own; what is left, timed per hold
-// (one run, some 2,000 holds): a message's apply to the table state, 1 us median, 12 us at the 99th
-// percentile (the seats' records, the names and cards split, the player-turn event's listeners), and the hero
-// seat's refresh, 0.3 us median, 10 us at the 99th percentile (a seat state's change and its fades). Both write what
-// the window thread reads under the same lock; shortening them further means giving the state a second copy that is
-// swapped under the lock. Pinned to one core, a hold that the render threads or another process preempt adds their
-// time slice to the figure.
+// The lock hold's goal is missed: the idle frame is 2.5 to 5 us, so a hold may last 0.6 to 1.2 us. A message is
+// read and checked before the lock, each seat is refreshed under a hold of its own, and the action records a new
+// hand drops are freed after its hold (its apply 7.5-8.2 us median before, 2.6-3.6 us after). Timed per hold
+// (scoped timers with thread CPU time and page faults, not kept; some 5,500 holds a run), the longest are:
+// - the first message of each burst, whose apply meets caches and code left cold by 500 ms asleep: 6 us median,
+//   18 us at the 90th and 19-35 us at the 99th percentile, where the same message kinds later in a burst take
+//   1.3-2 us median and mostly under 4 us at the 99th; spreading the threads over four cores does not help;
+// - the hero seat's refresh, first of a stage update's seat holds: 0.3 us median, 10 us at the 99th percentile
+//   (its balance and action texts, the turn's timer and alert, a seat state's fades), 11-25 us at most;
+// - the other seats' refreshes: 0.25 us median, 1 us at the 99th percentile, some single holds of 30-120 us.
+// A long hold shows the same wall and thread CPU time (no preemption); about one in seven over 5 us took page
+// faults of fresh allocator pages (up to 68 in one). A state applied beside the live one and swapped in under the
+// lock would take the first message's cold apply out of the hold, but not the seats' refreshes, which write the
+// display objects the frame draws and run as cold after a sleep: the goal lies below one cold pass over a seat.
 
 #include <gtest/gtest.h>
 

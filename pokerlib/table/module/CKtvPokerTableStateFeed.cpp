@@ -89,6 +89,9 @@ void CKtvPokerTableStateFeed::UpdateGameState(const CKtvObject& message)
     CacheBigBlind();
     FollowDealer();
     m_hooks.UnlockGameStage();
+    // A new hand drops the records of the hand before the last: they are freed now that the stage may draw.
+    if (m_upState->IsNewHand())
+        m_upState->ReleaseRetiredRecords();
     // The hand history reads the message and the state, which only this thread writes: the stage need not wait.
     m_hooks.AddToHandHistory(message);
     if (strKind == "blinds") {

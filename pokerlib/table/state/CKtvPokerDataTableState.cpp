@@ -162,7 +162,15 @@ CKtvPokerDataTableState::CPrepared CKtvPokerDataTableState::PrepareUpdate(const 
 
 bool CKtvPokerDataTableState::UpdateFromMessageData(const CKtvObject& message, const Str& strKind)
 {
-    return ApplyPrepared(PrepareUpdate(message, strKind), strKind);
+    const bool bApplied = ApplyPrepared(PrepareUpdate(message, strKind), strKind);
+    ReleaseRetiredRecords();
+    return bApplied;
+}
+
+void CKtvPokerDataTableState::ReleaseRetiredRecords()
+{
+    for (const SeatPtr& spSeat : m_vecSeats)
+        spSeat->ReleaseRetiredPages();
 }
 
 bool CKtvPokerDataTableState::ApplyPrepared(const CPrepared& prepared, const Str& strKind)

@@ -59,8 +59,11 @@ public:
     // The reading half of UpdateFromMessageData: it reads only the message, never this state, so it needs no
     // guard of the state's readers.
     CPrepared PrepareUpdate(const CKtvObject& message, const Str& strKind) const;
-    // The writing half: UpdateFromMessageData of the message the update was prepared from, with the same kind.
+    // The writing half: UpdateFromMessageData of the message the update was prepared from, with the same kind,
+    // except that the action records of the hand before the last, which a new hand drops, are only set aside.
     bool ApplyPrepared(const CPrepared& prepared, const Str& strKind);
+    // Frees what ApplyPrepared set aside; called once the state's readers may go on.
+    void ReleaseRetiredRecords();
     // The integer under "tabletype" of a map, when present.
     virtual void UpdateTableType(const CKtvVariant& value);
     virtual void UpdateTableType(ePokerTableTypes eType) { m_nTableType = eType; }

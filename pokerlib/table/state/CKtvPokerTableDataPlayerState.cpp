@@ -261,12 +261,24 @@ void CKtvPokerTableDataPlayerState::CreateNewHandActionHistoryPage()
     MovePagesToPreviousHand();
 }
 
-void CKtvPokerTableDataPlayerState::MovePagesToPreviousHand()
+void CKtvPokerTableDataPlayerState::MovePagesToPreviousHand(bool bRetire)
 {
     m_vecPreviousHandCards = std::move(m_vecHandCards);
     m_vecHandCards.clear();
+    if (bRetire && m_vecRetiredPages.empty())
+        m_vecRetiredPages.swap(m_vecPreviousPages);
     m_vecPreviousPages = std::move(m_vecCurrentPages);
     m_vecCurrentPages.clear();
+}
+
+void CKtvPokerTableDataPlayerState::ReleaseRetiredPages()
+{
+    ActionPages vecRetired;
+    {
+        Lock lock(m_mutex);
+        vecRetired.swap(m_vecRetiredPages);
+    }
+    // Freed here, outside the seat's lock as well.
 }
 
 void CKtvPokerTableDataPlayerState::UpdateCommonData(const Str& strKind, const CKtvPokerTableCommonData& data,
@@ -274,7 +286,7 @@ void CKtvPokerTableDataPlayerState::UpdateCommonData(const Str& strKind, const C
 {
     {
         Lock lock(m_mutex);
-        ApplyCommonData(strKind, data, nServerSeat, strName, bNewHand);
+        ApplyCommonData(strKind, data, nServerSeat, strName, bNewHand, false);
     }
     DispatchChanged();
 }
@@ -294,7 +306,7 @@ int64_t CKtvPokerTableDataPlayerState::UpdateFromTable(const Str& strKind, const
     {
         Lock lock(m_mutex);
         m_bHero = bLocal;
-        ApplyCommonData(strKind, data, nServerSeat, strName, bNewHand);
+        ApplyCommonData(strKind, data, nServerSeat, strName, bNewHand, true);
     }
     DispatchChanged();
     Lock lock(m_mutex);
@@ -308,7 +320,8 @@ int64_t CKtvPokerTableDataPlayerState::UpdateFromTable(const Str& strKind, const
 }
 
 void CKtvPokerTableDataPlayerState::ApplyCommonData(const Str& strKind, const CKtvPokerTableCommonData& data,
-                                                    int32_t nServerSeat, const Str& strName, bool bNewHand)
+                                                    int32_t nServerSeat, const Str& strName, bool bNewHand,
+                                                    bool bRetire)
 {
     m_bChanged = true;
     if (m_strLastMessageKind != strKind)
@@ -322,7 +335,7 @@ void CKtvPokerTableDataPlayerState::ApplyCommonData(const Str& strKind, const CK
         m_strScreenName = strName;
     }
     if (bNewHand) {
-        MovePagesToPreviousHand();
+        MovePagesToPreviousHand(bRetire);
         m_mapEquity.clear();
     }
     m_nServerSeat = nServerSeat;

@@ -91,6 +91,9 @@ public:
     void UpdateCommonData(const Str& strKind, const CKtvPokerTableCommonData& data, int32_t nServerSeat,
                           const Str& strName, bool bNewHand);
     void UpdateMessageSpecificData(const TagPtr& spTag);
+    // A new hand seen by UpdateFromTable only sets aside the pages of the hand before the last: they are freed
+    // here, so that a caller holding a lock readers wait on can free them after letting it go.
+    void ReleaseRetiredPages();
     // The table state's walk over its seats in one go, as SetLocalPlayer, UpdateCommonData (with its event),
     // UpdateCards, ClearHandStrength on a new hand and an emptied current hand-strength text would; answers the mot.
     int64_t UpdateFromTable(const Str& strKind, const CKtvPokerTableCommonData& data, int32_t nServerSeat,
@@ -102,9 +105,11 @@ private:
     void DispatchChanged();
     void ApplyCards(const std::vector<Str>& vecCards);
     void ApplyHandStrengthText(const Str& strText, int32_t nStreet);
+    // bRetire: a new hand's dropped pages are set aside for ReleaseRetiredPages.
     void ApplyCommonData(const Str& strKind, const CKtvPokerTableCommonData& data, int32_t nServerSeat,
-                         const Str& strName, bool bNewHand);
-    void MovePagesToPreviousHand();
+                         const Str& strName, bool bNewHand, bool bRetire);
+    // bRetire: the pages dropped are set aside for ReleaseRetiredPages (unless some still wait there).
+    void MovePagesToPreviousHand(bool bRetire = false);
     bool TakeTurnOrAction(const TagPtr& spTag);
     void ReadPotContributions(const CKtvPokerTableTagData& tag);
     void ReadWinnings(const CKtvPokerTableTagFinishedWinner& finished);
@@ -140,6 +145,7 @@ private:
     TagPtr m_spCurrentRecord;
     ActionPages m_vecCurrentPages;
     ActionPages m_vecPreviousPages;
+    ActionPages m_vecRetiredPages;
 };
 
 } // namespace ktvpokerlib

@@ -4,6 +4,8 @@
 // seat, messages applied while the table has no seats, the hand history written with the game stage let go, a
 // hand's end staged before the next hand of the same batch, and table updates of another instance dropped.
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,7 +33,12 @@ public:
     void OnEmote(const CKtvVariant&) override { m_vecCalls.push_back("emote"); }
     void OnHandJidChanged(const TKtvString<char>& strJid) override { m_vecJids.push_back(strJid.c_str()); }
     void LockGameStage() override { ++m_nLocks; }
-    void UnlockGameStage() override { --m_nLocks; }
+    void UnlockGameStage() override
+    {
+        --m_nLocks;
+        if (m_fnAtUnlock)
+            m_fnAtUnlock();
+    }
     void OnTableIdKnown(uint64_t uTableId) override { m_vecTableIds.push_back(uTableId); }
     void HandleEvent(const CKtvObject&, const TKtvString<char>& strKind, const TKtvString<char>&) override
     {
@@ -75,6 +82,7 @@ public:
     std::vector<int> m_vecLocksAtHistory; // the game stage's holds when each message went to the hand history
     std::vector<std::string> m_vecStaged;  // each stage update's hand id, " end" or " street" when one ended
     const Feed* m_pFeed = nullptr;
+    std::function<void()> m_fnAtUnlock; // run as each hold of the game stage ends
     int m_nLocks = 0, m_nHistory = 0, m_nNewHands = 0, m_nPosted = 0, m_nStageUpdates = 0;
     bool m_bHasSeats = true;
 };
@@ -171,6 +179,57 @@ TEST_F(TableStateFeedTest, TheHandHistoryIsWrittenWithTheGameStageLetGo)
         Apply({.strKind = pszKind, .nAid = 4});
     EXPECT_EQ(m_hooks.m_vecLocksAtHistory, (std::vector<int>{0, 0, 0, 0}));
     EXPECT_EQ(m_hooks.m_nLocks, 0);
+}
+
+// The action records the seats of a state keep of the current hand or the previous one.
+std::vector<std::weak_ptr<CKtvPokerTableTagData>> ActionRecords(CKtvPokerDataTableState& state, bool bPrevious)
+{
+    std::vector<std::weak_ptr<CKtvPokerTableTagData>> vecOut;
+    for (int32_t i = 0; i < state.GetPlayerStatesCount(); ++i) {
+        const auto spSeat = state.GetPlayerData(i);
+        for (const auto& page : bPrevious ? spSeat->GetPreviousHandActions() : spSeat->GetCurrentHandActions())
+            vecOut.insert(vecOut.end(), page.begin(), page.end());
+    }
+    return vecOut;
+}
+
+bool AllGone(const std::vector<std::weak_ptr<CKtvPokerTableTagData>>& vecRecords)
+{
+    for (const auto& wpRecord : vecRecords)
+        if (!wpRecord.expired())
+            return false;
+    return true;
+}
+
+// The third hand drops the first hand's action records: they are freed once the game stage is let go, so that a
+// frame never waits for it, and none are kept past that message; fed directly, the state frees them at once.
+TEST_F(TableStateFeedTest, TheHandBeforeTheLastIsFreedWithTheGameStageLetGo)
+{
+    Open();
+    CKtvPokerDataTableState direct;
+    Apply({.strKind = "init", .nAid = 1});
+    direct.UpdateFromMessageData(HandMessage({.strKind = "init", .nAid = 1}), "init");
+    for (int nAid = 2; nAid <= 4; ++nAid) {
+        Apply({.strKind = "act", .nAid = nAid});
+        direct.UpdateFromMessageData(HandMessage({.strKind = "act", .nAid = nAid}), "act");
+    }
+    Apply({.strKind = "init", .nAid = 1, .uHand = 700002});
+    direct.UpdateFromMessageData(HandMessage({.strKind = "init", .nAid = 1, .uHand = 700002}), "init");
+    const auto vecFed = ActionRecords(*m_feed.GetState(), true);
+    const auto vecDirect = ActionRecords(direct, true);
+    ASSERT_FALSE(vecFed.empty());
+    ASSERT_EQ(vecFed.size(), vecDirect.size());
+    EXPECT_FALSE(AllGone(vecFed));
+
+    std::vector<bool> vecGoneAtUnlock;
+    m_hooks.m_fnAtUnlock = [&] { vecGoneAtUnlock.push_back(AllGone(vecFed)); };
+    Apply({.strKind = "init", .nAid = 1, .uHand = 700003});
+    EXPECT_EQ(vecGoneAtUnlock, std::vector<bool>{false});
+    EXPECT_TRUE(AllGone(vecFed));
+    EXPECT_TRUE(ActionRecords(*m_feed.GetState(), true).empty());
+
+    direct.UpdateFromMessageData(HandMessage({.strKind = "init", .nAid = 1, .uHand = 700003}), "init");
+    EXPECT_TRUE(AllGone(vecDirect));
 }
 
 TEST_F(TableStateFeedTest, ANewHandAddressIsTakenForLaterRequests)
