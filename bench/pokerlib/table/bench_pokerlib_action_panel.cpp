@@ -45,11 +45,16 @@
 // turns run beside the click, which is what the case measures. They were once made inside the span, where pinned to
 // one core each hand-over's wake preempted the poster and that table applied its whole turn (state, panel, seats,
 // about 5 us each) before the click was even posted: the span held the three other tables' own work serialised on
-// the one core, not the click (1.62-1.86x then, 1.16-1.17x now at load 20-25); what of the turns is still runnable
-// when the click starts (the render threads they wake) runs inside the span on one core as it would beside it.
-// Unpinned on twelve cores it is 1.36x at load 25 (1.39-1.44x before, at load 18): the three window threads and the
-// render threads they wake compete with the click's two threads for the loaded cores; the lock waits a
-// sched_switch trace shows there are few (the window queue's mutex, a stage lock, the panel's shared set-up mutex,
+// the one core, not the click (1.84-1.87x then, 1.24-1.26x now pinned at load 11-18, with the reader/writer lock's
+// single-round first hold); what of the turns is still runnable when the click starts (the stage update and the
+// attention each turn posts to its own window, the render threads they wake) runs inside the span on one core, as
+// it would beside it on others. With the three tables flushed before the span as well the click reads 1.00x: the
+// click itself pays nothing for the other tables, but the case would then see no turn beside the click on any
+// number of cores, so they are not waited for.
+// Unpinned on twelve cores it reads 1.00-1.28x at load 6-13 (median 1.19; 1.04-1.16x in the same runs with the
+// hand-overs in the span, where their wakes, paid alike by both sides, thin the ratio; 1.36x at load 25): the three
+// window threads and the render threads they wake compete with the click's two threads for the loaded cores; the
+// lock waits a sched_switch trace shows there are few (the window queue's mutex, a stage lock, the panel's shared set-up mutex,
 // the headless attention request's context lock).
 
 #include <benchmark/benchmark.h>
