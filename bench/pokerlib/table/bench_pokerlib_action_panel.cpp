@@ -54,8 +54,8 @@
 // Unpinned on twelve cores it reads 1.00-1.28x at load 6-13 (median 1.19; 1.04-1.16x in the same runs with the
 // hand-overs in the span, where their wakes, paid alike by both sides, thin the ratio; 1.36x at load 25): the three
 // window threads and the render threads they wake compete with the click's two threads for the loaded cores; the
-// lock waits a sched_switch trace shows there are few (the window queue's mutex, a stage lock, the panel's shared set-up mutex,
-// the headless attention request's context lock).
+// lock waits a sched_switch trace shows there are few (the window queue's mutex, a stage lock, the panel's shared
+// set-up mutex, the headless attention request's context lock).
 
 #include <benchmark/benchmark.h>
 #include <gtest/gtest.h>
