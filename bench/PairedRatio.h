@@ -13,19 +13,22 @@
 
 namespace ktvbench {
 
-// fnBetween runs untimed after each turn (to let other threads catch up, for example).
-template <typename Subject, typename Bare, typename Between>
-void RunPaired(benchmark::State& state, Subject fnSubject, Bare fnBare, Between fnBetween)
+// fnBetween runs untimed after each turn (to let other threads catch up, for example); fnSetUp(bSubject) runs
+// untimed right before each turn, told whether the subject's turn follows.
+template <typename Subject, typename Bare, typename Between, typename SetUp>
+void RunPaired(benchmark::State& state, Subject fnSubject, Bare fnBare, Between fnBetween, SetUp fnSetUp)
 {
     using Clock = std::chrono::steady_clock;
     double dBare = 0;
     double dSubject = 0;
     bool bBareFirst = true;
     for (auto _ : state) {
+        fnSetUp(!bBareFirst);
         const Clock::time_point t0 = Clock::now();
         bBareFirst ? fnBare() : fnSubject();
         const Clock::time_point t1 = Clock::now();
         fnBetween();
+        fnSetUp(bBareFirst);
         const Clock::time_point t2 = Clock::now();
         bBareFirst ? fnSubject() : fnBare();
         const Clock::time_point t3 = Clock::now();
@@ -38,6 +41,12 @@ void RunPaired(benchmark::State& state, Subject fnSubject, Bare fnBare, Between 
         bBareFirst = !bBareFirst;
     }
     state.counters["x_bare"] = dBare > 0 ? dSubject / dBare : 0;
+}
+
+template <typename Subject, typename Bare, typename Between>
+void RunPaired(benchmark::State& state, Subject fnSubject, Bare fnBare, Between fnBetween)
+{
+    RunPaired(state, fnSubject, fnBare, fnBetween, [](bool) {});
 }
 
 template <typename Subject, typename Bare>

@@ -14,6 +14,14 @@
 // own parsed storage, straight to the window. What the answer path does beyond it is the state entry's own: the
 // release of the queue's deep copy of the answer, the tier buttons' counts, the info bar's clearing, the response
 // and whistle timers, the whistle, and the look-up of the root window under the windows manager's reader lock.
+// The penalty answer, pinned to one core, read 1.54-1.74x (goal 1.5x) while every first read hold of that lock
+// (and of each window's callbacks lock) took three mutex rounds and every release signalled its condition with
+// nobody waiting; with one round and no signal it reads 1.22-1.35x against 1.69-1.74x for the same binary with the
+// old lock, runs alternated at load 22-30. On the CPU, what the answer does beyond its baseline is, in shares of
+// the answer's user-space samples: the release of the queue's deep copy 11 %, the registered controls offered the
+// message 5 %, the tier buttons' counts 5 %, the two timers 6.5 %, the stage locks 3 %, against the baseline's parse
+// and post; the wake of the window's thread is the same on both sides. The pinned figure moves with anything that
+// changes when that thread runs (a profiler, a counter in the timed span): read it as a median of runs.
 
 #include <filesystem>
 #include <fstream>

@@ -6,7 +6,9 @@
 CKtvMultiReaderWriterLock::~CKtvMultiReaderWriterLock()
 {
     std::unique_lock<std::recursive_mutex> lock(m_mtxReaders);
+    ++m_nWaiters;
     m_cvReadersLeft.wait(lock, [this] { return m_nReadHolds == 0; });
+    --m_nWaiters;
 }
 
 int64_t CKtvMultiReaderWriterLock::OwnReadHolds() const
@@ -36,6 +38,12 @@ void CKtvMultiReaderWriterLock::EnterReader()
             ++m_nReadHolds;
             return;
         }
+        // No writer holds or waits: a writer that comes next counts this hold under the same mutex and waits.
+        if (m_nWriteHolds == 0) {
+            m_vecHoldsByThread.emplace_back(self, 1);
+            ++m_nReadHolds;
+            return;
+        }
     }
     // Passing through the writer mutex makes a new reader wait while a writer holds or waits for the lock.
     std::lock_guard<std::recursive_mutex> writer(m_mtxWriter);
@@ -56,18 +64,30 @@ void CKtvMultiReaderWriterLock::LeaveReader()
     if (--it->second == 0)
         m_vecHoldsByThread.erase(it);
     --m_nReadHolds;
-    m_cvReadersLeft.notify_all();
+    if (m_nWaiters > 0)
+        m_cvReadersLeft.notify_all();
 }
 
 void CKtvMultiReaderWriterLock::EnterWriter()
 {
-    // The writer mutex is kept until LeaveWriter; holding it keeps new readers out while the others drain.
+    // Counted first, so that new readers go through the writer mutex; the writer mutex is kept until LeaveWriter,
+    // and holding it keeps new readers out while the others drain.
+    {
+        std::lock_guard<std::recursive_mutex> readers(m_mtxReaders);
+        ++m_nWriteHolds;
+    }
     m_mtxWriter.lock();
     std::unique_lock<std::recursive_mutex> readers(m_mtxReaders);
+    ++m_nWaiters;
     m_cvReadersLeft.wait(readers, [this] { return m_nReadHolds == OwnReadHolds(); });
+    --m_nWaiters;
 }
 
 void CKtvMultiReaderWriterLock::LeaveWriter()
 {
+    {
+        std::lock_guard<std::recursive_mutex> readers(m_mtxReaders);
+        --m_nWriteHolds;
+    }
     m_mtxWriter.unlock();
 }

@@ -29,11 +29,15 @@ private:
     // Read holds of the calling thread; called with m_mtxReaders held.
     int64_t OwnReadHolds() const;
 
-    // Held by a writer from EnterWriter to LeaveWriter, and briefly by every EnterReader.
+    // Held by a writer from EnterWriter to LeaveWriter, and briefly by a new reader while a writer holds or waits.
     std::recursive_mutex m_mtxWriter;
     // Guards the counts below.
     std::recursive_mutex m_mtxReaders;
     int64_t m_nReadHolds = 0;
+    // Write holds taken or asked for and not yet left: while there are none a new reader needs no writer mutex.
+    int64_t m_nWriteHolds = 0;
+    // Threads waiting on m_cvReadersLeft: a reader leaving with none signals nobody.
+    int64_t m_nWaiters = 0;
     // Read holds per thread, so a writer can tell whether the remaining holds are all its own.
     std::vector<std::pair<std::thread::id, int64_t>> m_vecHoldsByThread;
     // Signalled whenever read holds are released.

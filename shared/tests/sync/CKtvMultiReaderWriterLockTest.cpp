@@ -129,6 +129,39 @@ TEST(CKtvMultiReaderWriterLock, ANestedReadGetsInWhileAWriterWaits)
     EXPECT_TRUE(writer.Done());
 }
 
+// A reader that holds nothing yet queues behind a writer that waits for the other readers, and gets in only once
+// that writer has written and left.
+TEST(CKtvMultiReaderWriterLock, ANewReaderWaitsBehindAWaitingWriter)
+{
+    CKtvMultiReaderWriterLock lock;
+    ReaderThread first(lock);
+    std::atomic<bool> writing{false};
+    std::atomic<bool> readDuringWrite{false};
+    std::atomic<bool> read{false};
+    BackgroundCall writer([&] {
+        lock.EnterWriter();
+        writing = true;
+        std::this_thread::sleep_for(kBlockedProbe);
+        writing = false;
+        lock.LeaveWriter();
+    });
+    std::this_thread::sleep_for(kBlockedProbe); // the writer now waits for the first reader
+    EXPECT_FALSE(writer.Done());
+    BackgroundCall second([&] {
+        lock.EnterReader();
+        readDuringWrite = readDuringWrite || writing;
+        read = true;
+        lock.LeaveReader();
+    });
+    std::this_thread::sleep_for(kBlockedProbe);
+    EXPECT_FALSE(read) << "a new reader got in ahead of the waiting writer";
+    first.Release();
+    writer.Join();
+    second.Join();
+    EXPECT_TRUE(read);
+    EXPECT_FALSE(readDuringWrite);
+}
+
 TEST(CKtvMultiReaderWriterLock, WriterKeepsReadersOut)
 {
     CKtvMultiReaderWriterLock lock;
