@@ -195,7 +195,7 @@ void LoggedInOverStartUp(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    if (CBenchSandboxScript::Run("start", STATE_DIR, "--users 1") != 0) {
+    if (CBenchSandboxScript::RunOffOwnCores("start", STATE_DIR, "--users 1") != 0) {
         std::fprintf(stderr, "could not start the sandbox\n");
         return 1;
     }
