@@ -20,6 +20,11 @@
 // definition's parse 7-8 ms and the textures' decoding 7 ms (both before the stages are made); the two
 // connections' loads of the system CAs into GnuTLS 6-10 ms; building the rest of the layouts 5 ms; the window's
 // frames 8-10 ms. Decoding textures on first use would shorten the start-up alone, not the part after it.
+// The sandbox's start script, and so the services it starts, run on the allowed cores other than the benchmark's own,
+// for every case and baseline alike: their work is the server's, not the client's (in the profile above they still
+// shared the core). Pinned to one core, median of three runs: 2.95-3.10x (load 10-13) against 3.14-3.21x with the
+// sandbox on the core in the same turns; unpinned 2.71x either way (load 11-12). What is left is the client's own work
+// after its stages, listed above (SCRAM, the XMPP connections' CA loads, frames, layouts).
 
 #include <benchmark/benchmark.h>
 #include <pthread.h>
@@ -529,7 +534,7 @@ void PrintIdle()
 
 int main(int argc, char** argv)
 {
-    if (CBenchSandboxScript::Run("start", STATE_DIR, "--users 1") != 0) {
+    if (CBenchSandboxScript::RunOffOwnCores("start", STATE_DIR, "--users 1") != 0) {
         std::fprintf(stderr, "could not start the sandbox\n");
         return 1;
     }

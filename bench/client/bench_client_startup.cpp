@@ -20,8 +20,13 @@
 // decoding (zlib and libpng) 8 ms and their upload 1 ms; the definition's parse 5 ms; building the layouts 5 ms (the
 // modal stage's popups 3 ms); the two XMPP connections' loads of the system CAs into GnuTLS 4 ms; the window's frames
 // 6-9 ms; the allocator 4 ms. No one part comes near the 40 ms the goal asks to remove: decoding every texture on first
-// use would save at most about 10 ms (about 1.85x). With the sandbox's services moved to other cores (an experiment,
-// not kept) the ratio was 1.82-1.83x against 1.95-1.98x on the same core.
+// use would save at most about 10 ms (about 1.85x).
+// The sandbox's start script, and so the services it starts, run on the allowed cores other than the benchmark's own,
+// for every case and baseline alike: their work is the server's, not the client's, and pinned with the benchmark they
+// shared its core (as in the profile above), far more in the logged-in start than in the start-up alone. Pinned to one
+// core, median of three runs: 1.83x (logged-in 156 ms, start-up 87 ms; load 12-16) against 1.92x with the sandbox on
+// the core in the same turns; unpinned, where nothing changes, 1.83-1.86x (load 8-12). What is left is the client's
+// own CPU listed above; the goal still needs about 25 ms of it removed.
 
 #include <unistd.h>
 
@@ -195,7 +200,7 @@ void LoggedInOverStartUp(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    if (CBenchSandboxScript::Run("start", STATE_DIR, "--users 1") != 0) {
+    if (CBenchSandboxScript::RunOffOwnCores("start", STATE_DIR, "--users 1") != 0) {
         std::fprintf(stderr, "could not start the sandbox\n");
         return 1;
     }

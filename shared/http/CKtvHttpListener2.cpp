@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include <openssl/x509.h>
+
 #include "shared/files/CKtvFile.h"
 #include "shared/variant/KtvMsg.h"
 #include "shared/files/KtvPathFunctions.h"
@@ -72,6 +74,8 @@ CKtvHttpListener2::~CKtvHttpListener2()
     if (m_pCurl)
         curl_easy_cleanup(m_pCurl);
     m_pCurl = nullptr;
+    X509_STORE_free(m_pTransferStore);
+    m_pTransferStore = nullptr;
 }
 
 void CKtvHttpListener2::StopWorker()

@@ -5,10 +5,12 @@
 
 #include <atomic>
 #include <curl/curl.h>
+#include <openssl/types.h>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -128,7 +130,9 @@ private:
     bool Enqueue(__SHttpRequestParams__&& request);
     bool StartWorker();
     void WorkerRun();
+    void AcquireTrust();
     void PrepareTransfer();
+    void ReplaceEasyHandle();
     int PerformRequest(CURL* pCurl, __SHttpRequestParams__ const& request, long& lHttpStatus);
     void ApplyOptions(CURL* pCurl, __SHttpRequestParams__ const& request);
     static CURL* CreateEasyHandle();
@@ -173,6 +177,13 @@ private:
     CKtvFile* m_pTargetFile = nullptr;
     CKtvAtomicFileWriter* m_pReplacingFile = nullptr;
     TKtvString<char> m_strTransferCABundle;
+    // The store the request in progress verifies with (a reference of the worker's own; null without an extra
+    // bundle or when it cannot be read), and the key of that trust.
+    X509_STORE* m_pTransferStore = nullptr;
+    std::string m_strTransferTrustKey;
+    // The trust the easy handle's connections and TLS sessions were made under (empty for a handle that has served
+    // no request). A request under another trust gets a new handle: nothing made under the old trust may serve it.
+    std::string m_strHandleTrustKey;
     CURL* m_pTransferCurl = nullptr;
     // Scheme, host and port of the request's own URL, and whether it carries header lines of its own.
     TKtvString<char> m_strTransferOrigin;

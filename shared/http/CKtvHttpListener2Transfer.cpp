@@ -42,14 +42,18 @@ void CKtvHttpListener2::WorkerRun()
         if (!m_pCurl)
             m_pCurl = CreateEasyHandle();
         __SHttpRequestParams__ const request = m_dequeRequests.front();
-        CURL* const pCurl = m_pCurl;
         if (request.bAborted) {
             m_vecHeaderData.clear();
             m_vecResponseData.clear();
             m_llOperationRequestId = request.llRequestId;
-        } else if (pCurl) {
+        } else if (m_pCurl) {
+            // The store may still be being built; the listener's callers need not wait for it.
+            lock.unlock();
+            AcquireTrust();
+            lock.lock();
             PrepareTransfer();
         }
+        CURL* const pCurl = m_pCurl;
         lock.unlock();
 
         long lHttpStatus = 0;
@@ -73,18 +77,59 @@ void CKtvHttpListener2::WorkerRun()
     if (m_bStop && m_pCurl) {
         curl_easy_cleanup(m_pCurl);  // a stopped listener keeps no connection
         m_pCurl = nullptr;
+        m_strHandleTrustKey.clear();
     }
     m_bBusy = false;
+}
+
+// The trust of the next request, fixed for the whole of it: the store its connections verify with and the key of
+// that store's content together with the verification settings (all fixed on in this class), so that a kept
+// connection or a TLS session serves only requests under the trust that verified it.
+void CKtvHttpListener2::AcquireTrust()
+{
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_mutexCurlGuard);
+        m_strTransferCABundle = ms_strGlobalCABundleFile;
+    }
+    X509_STORE_free(m_pTransferStore);
+    m_pTransferStore = nullptr;
+    if (m_strTransferCABundle.empty()) {
+        // libcurl reads the system's CAs itself, for each connection; the key names that trust alone.
+        m_strTransferTrustKey = "system";
+        return;
+    }
+    std::string strDigest;
+    m_pTransferStore = CKtvTrustStoreCache::Instance().Acquire(std::string(m_strTransferCABundle), strDigest);
+    m_strTransferTrustKey = m_pTransferStore ? "store " + strDigest + "; peer, host, TLS 1.2 or later" : "unreadable";
+}
+
+// A new easy handle in place of the old one, whose connections and sessions go with it; the cookies of this worker
+// run stay.
+void CKtvHttpListener2::ReplaceEasyHandle()
+{
+    curl_slist* pCookies = nullptr;
+    if (curl_easy_getinfo(m_pCurl, CURLINFO_COOKIELIST, &pCookies) != CURLE_OK)
+        pCookies = nullptr;
+    curl_easy_cleanup(m_pCurl);
+    m_pCurl = CreateEasyHandle();  // without one the request fails, and the next one makes a handle again
+    for (curl_slist* p = pCookies; p && m_pCurl; p = p->next)
+        SetOption(m_pCurl, CURLOPT_COOKIELIST, p->data);
+    curl_slist_free_all(pCookies);
+    m_strHandleTrustKey.clear();
 }
 
 void CKtvHttpListener2::PrepareTransfer()
 {
     m_vecHeaderData.clear();
     m_vecResponseData.clear();
-    {
-        std::lock_guard<std::recursive_mutex> guard(m_mutexCurlGuard);
-        m_strTransferCABundle = ms_strGlobalCABundleFile;
+    if (m_strHandleTrustKey != m_strTransferTrustKey) {
+        // A handle that has served no request yet has nothing to drop.
+        if (!m_strHandleTrustKey.empty())
+            ReplaceEasyHandle();
+        m_strHandleTrustKey = m_strTransferTrustKey;
     }
+    if (!m_pCurl)
+        return;
     curl_easy_reset(m_pCurl);
 
     CURL* const c = m_pCurl;
@@ -100,7 +145,7 @@ void CKtvHttpListener2::PrepareTransfer()
     SetOption(c, CURLOPT_SSL_CTX_FUNCTION, &CKtvHttpListener2::OnSslContext);
     SetOption(c, CURLOPT_SSL_CTX_DATA, static_cast<void*>(this));
     if (!m_strTransferCABundle.empty()) {
-        // With an extra bundle each connection gets the shared store of system and extra CAs (OnSslContext), so
+        // With an extra bundle each connection gets the request's store of system and extra CAs (OnSslContext), so
         // libcurl loads no CA file of its own: reading the whole system bundle for every connection costs far more
         // than the request.
         SetOption(c, CURLOPT_CAINFO, static_cast<char const*>(nullptr));
@@ -366,9 +411,10 @@ CURLcode CKtvHttpListener2::OnSslContext(CURL*, void* pSslContext, void* pUser)
         return CURLE_SSL_CONNECT_ERROR;
     if (self->m_strTransferCABundle.empty())
         return CURLE_OK;
-    X509_STORE* const pStore = CKtvTrustStoreCache::Instance().Acquire(std::string(self->m_strTransferCABundle));
+    X509_STORE* const pStore = self->m_pTransferStore;
     if (!pStore)
         return CURLE_SSL_CACERT_BADFILE;  // an unreadable bundle fails the transfer, it never widens trust
-    SSL_CTX_set_cert_store(pContext, pStore);  // takes over the reference
+    X509_STORE_up_ref(pStore);
+    SSL_CTX_set_cert_store(pContext, pStore);  // takes over the new reference
     return CURLE_OK;
 }

@@ -21,6 +21,9 @@ public:
     // A new reference to the store for strBundle (the caller owns it, e.g. hands it to SSL_CTX_set_cert_store), or
     // null when the file is missing, unreadable or holds no certificate.
     X509_STORE* Acquire(std::string const& strBundle);
+    // The same, and in strDigest the SHA-256 (hex) of the bytes the store was built from, the system's bundle and
+    // the extra one: two stores with the same digest trust the same certificates. Empty when there is no store.
+    X509_STORE* Acquire(std::string const& strBundle, std::string& strDigest);
     // Starts building the store for strBundle in the background; an Acquire meanwhile waits for that build instead
     // of starting its own. The thread is joined by the next Prepare and at exit.
     void Prepare(std::string const& strBundle);
@@ -29,6 +32,7 @@ private:
     struct SEntry
     {
         std::string strStamp;  // what the file looked like when the store was built
+        std::string strDigest; // of the bytes it was built from
         X509_STORE* pStore = nullptr;
     };
 
@@ -36,8 +40,11 @@ private:
     ~CKtvTrustStoreCache();
 
     static std::string FileStamp(std::string const& strBundle);
-    static X509_STORE* Build(std::string const& strBundle);
-    static bool LoadSystemTrust(X509_STORE* pStore);
+    static X509_STORE* Build(std::string const& strBundle, std::string& strDigest);
+    static bool LoadSystemTrust(X509_STORE* pStore, std::string& strRead);
+    static bool ReadFile(std::string const& strPath, std::string& strBytes);
+    static bool LoadPem(X509_STORE* pStore, std::string const& strBytes);
+    static std::string Sha256Hex(std::string const& strBytes);
     static void WarmCertificates(X509_STORE* pStore);
 
     std::mutex m_mutex;

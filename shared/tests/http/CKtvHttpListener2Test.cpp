@@ -108,6 +108,15 @@ std::string ReadWholeFile(std::string const& strPath)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Rewrites the file at strPath in place with the given PEM files, one after another.
+std::string WriteBundle(std::string const& strPath, std::vector<std::string> const& vecPems)
+{
+    std::ofstream out(strPath, std::ios::binary | std::ios::trunc);
+    for (std::string const& strPem : vecPems)
+        out << ReadWholeFile(strPem);
+    return strPath;
+}
+
 // Waits until the listener's worker run has ended: setters refuse while it is busy.
 bool WaitUntilIdle(CKtvHttpListener2& listener)
 {
@@ -686,6 +695,59 @@ TEST_F(CKtvHttpListener2Test, ARewrittenBundleIsReadAgain)
     std::filesystem::remove(bundle);
     EXPECT_EQ(RunOne([&](CKtvHttpListener2& l) { return l.HttpGet(Url("/echo")); }).nResult, 77);
     CKtvHttpListener2::SetGlobalCABundleFile(ms_pServer->CaFile());
+}
+
+// A kept connection was verified once, and a resumed TLS session skips verification: after the bundle is rewritten
+// in place, neither serves a request of a listener that kept its handle, any more than a fresh listener succeeds. A
+// GET reuses the kept connection; a POST always opens a connection of its own, which resumes the handle's session.
+TEST_F(CKtvHttpListener2Test, ARewrittenBundleNeverResumesASessionOfTheOldTrust)
+{
+    std::string const strRogue = ms_pServer->TempDir() + "/rogue-ca.pem";
+    std::string const bundle = TempPath("trust-change.pem");
+    struct SCase {
+        char const* pszName;
+        bool bPost;
+    };
+    for (SCase const& c : {SCase{"kept connection", false}, SCase{"resumed session", true}}) {
+        CKtvHttpListener2::SetGlobalCABundleFile(WriteBundle(bundle, {ms_pServer->CaFile()}));
+        Recorder kept;
+        CKtvHttpListener2 keeper;
+        kept.Attach(keeper);
+        auto const queue = [&](bool bPost) {
+            return bPost ? keeper.HttpPost(Url("/resumed"), Str("")) : keeper.HttpGet(Url("/resumed"));
+        };
+        // A full handshake, whose connection the handle keeps and whose session the POST's connection resumes.
+        ASSERT_TRUE(queue(false));
+        ASSERT_TRUE(queue(true));
+        std::vector<SCallbackOutcome> const primed = kept.WaitFor(2);
+        ASSERT_EQ(primed.size(), 2u) << c.pszName;
+        EXPECT_EQ(primed[0].strBody, "full") << c.pszName;
+        EXPECT_EQ(primed[1].strBody, "resumed") << c.pszName;
+        ASSERT_TRUE(WaitUntilIdle(keeper));
+
+        // A bundle that trusts another CA only: every request fails verification.
+        WriteBundle(bundle, {strRogue});
+        SCallbackOutcome const fresh = RunOne([&](CKtvHttpListener2& l) { return l.HttpGet(Url("/resumed")); });
+        EXPECT_EQ(fresh.nResult, 60) << c.pszName;
+        EXPECT_TRUE(fresh.strBody.empty()) << c.pszName;
+        ASSERT_TRUE(queue(c.bPost));
+        SCallbackOutcome const refused = kept.WaitFor(3).back();
+        EXPECT_EQ(refused.nResult, 60) << c.pszName;
+        EXPECT_TRUE(refused.strBody.empty()) << c.pszName;
+        ASSERT_TRUE(WaitUntilIdle(keeper));
+
+        // A bundle that trusts the server again, but is not the one the old session was verified under: a full
+        // handshake first, whose session the next connection resumes.
+        WriteBundle(bundle, {strRogue, ms_pServer->CaFile()});
+        ASSERT_TRUE(queue(true));
+        ASSERT_TRUE(queue(true));
+        std::vector<SCallbackOutcome> const trusted = kept.WaitFor(5);
+        ASSERT_EQ(trusted.size(), 5u) << c.pszName;
+        EXPECT_EQ(trusted[3].strBody, "full") << c.pszName << " result " << trusted[3].nResult;
+        EXPECT_EQ(trusted[4].strBody, "resumed") << c.pszName << " result " << trusted[4].nResult;
+        ASSERT_TRUE(WaitUntilIdle(keeper));
+    }
+    std::filesystem::remove(bundle);
 }
 
 // A store built ahead on its own thread serves the connections that start while it is still being built, and

@@ -16,6 +16,7 @@ test process that started it). Every listener serves the same paths:
   /setcookie?NAME=VALUE sets that cookie
   /cookies              the Cookie header the client sent
   /peer                 the client's address and port, which tell one connection from another
+  /resumed              "resumed" when the connection's TLS session was resumed, "full" after a full handshake
   /bytes/N              N bytes of the pattern i % 251, honouring "Range: bytes=START-"
   /slow/N               N chunks of 1024 bytes, one every 20 ms (Content-Length known)
   /garbage              bytes that are not HTTP, then close
@@ -127,6 +128,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def route_cookies(self, arg, query, body):
         self.answer(200, (self.headers.get("Cookie") or "").encode())
+
+    def route_resumed(self, arg, query, body):
+        self.answer(200, b"resumed" if self.connection.session_reused else b"full")
 
     def route_peer(self, arg, query, body):
         self.answer(200, ("%s:%d" % self.client_address[:2]).encode())
