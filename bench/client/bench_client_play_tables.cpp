@@ -9,22 +9,23 @@
 // four tables between hands (each scenario held at the end of a hand), under 4 % of a core and at most four times
 // the idle lobby's share. The thread that releases the tables' pauses is left out of the CPU times. Starts and
 // stops a sandbox of its own.
-// Where the start to the lists goes, pinned to one core (load about 50, 2.96-3.10x): the lobby's stages are made at
-// about 60 ms, after its definition, its textures and its main layout, so those are in the start-up alone; the
-// sandbox received the cash games request at about 142 ms, the rows were in the list at about 159 ms and the first
-// frame drawn with them ended at about 187 ms. Profiled with `perf record -g --call-graph dwarf` over three starts,
-// the core was busy for about 140 ms of the 150 ms after the lobby's first step (the profiler's unwinding inflates
-// the client's figures): the sandbox's web and game services 21 ms and its XMPP server 11 ms (they inherit the
-// pinning); the client's SCRAM salting in gloox's own SHA-1, once for each of the two XMPP connections, 21 ms;
-// the six HTTPS connections the lobby's tables open right after the login, 13-17 ms; page faults 7-11 ms; the
-// definition's parse 7-8 ms and the textures' decoding 7 ms (both before the stages are made); the two
-// connections' loads of the system CAs into GnuTLS 6-10 ms; building the rest of the layouts 5 ms; the window's
-// frames 8-10 ms. Decoding textures on first use would shorten the start-up alone, not the part after it.
-// The sandbox's start script, and so the services it starts, run on the allowed cores other than the benchmark's own,
-// for every case and baseline alike: their work is the server's, not the client's (in the profile above they still
-// shared the core). Pinned to one core, median of three runs: 2.95-3.10x (load 10-13) against 3.14-3.21x with the
-// sandbox on the core in the same turns; unpinned 2.71x either way (load 11-12). What is left is the client's own work
-// after its stages, listed above (SCRAM, the XMPP connections' CA loads, frames, layouts).
+// Where the start to the lists goes, unpinned (load 10-14, median of three runs 2.25x, about 110 ms to the frame
+// with the rows, the stages at about 49 ms): the lobby hands its ticket to the login as soon as its definition is
+// read (about 25 ms), the token is in about 4 ms later, each XMPP connection makes the library's client (whose TLS
+// set-up reads the trusted authorities, about 5 ms) on its own connect thread, and the master's stream, TLS and
+// SASL login take about 15 ms, 11 of them the SCRAM salting in the XMPP library's own SHA-1; the cash games request
+// leaves at about 49-52 ms and its answer is in the cash-games table at about 55 ms, while the stages are being
+// made or just after. The rest is the window's frames: the headless window draws on every second display refresh
+// (30 frames a second) and the list makes its rows in a frame's update, so the rows were seen at about 92 ms and
+// the first frame begun with them ended at about 121 ms (a traced run): about 65 ms lie between the answer and that
+// frame, in the frame pacing and the list's layout pass. Pinned to one core (load 10-15) the ratio is 2.13-2.29x,
+// but the time to the rows' frame is no shorter (about 200 ms): the login's work shares the core with the lobby's
+// loading before the stages are made. The sandbox's start script, and so its services, run on the allowed cores
+// other than the benchmark's own, for case and baseline alike (their work is the server's). Profiled with `perf
+// record -g` over three pinned starts (the whole program, the sandbox's start and stop included): the sandbox's
+// web and game services 15 % and its XMPP server 8 %; in the client the kernel 15 % (page faults), the XMPP
+// library's SHA-1 5.5 %, libcrypto 5.6 % (TLS), the allocator 4.7 %, the trust stores' certificate parsing 2 %, the
+// CPU rasteriser's drawing 2 %.
 
 #include <benchmark/benchmark.h>
 #include <pthread.h>

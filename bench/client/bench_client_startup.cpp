@@ -8,25 +8,23 @@
 // ticket T1 until "Lobby shown", against the start-up alone in the same run: until the hand-over line the lobby
 // writes as it begins, "Lobby taking over from the start-up" (goal at most 1.5x). Starts and stops a sandbox of
 // its own.
-// Where a logged-in start's time goes, pinned to one core: the start-up's requests, the content validation's digest of
-// the bundle's 454 files and the trust store's read of the system CAs come before the hand-over; the browser starts
-// once the lobby is shown (or a web view needs it), after the timed part. Profiled with `perf record -g --call-graph
-// dwarf` over seven logged-in starts (load about 40), from the hand-over to "Lobby shown" (about 115 ms): the client's
-// own CPU was 79 ms, about what its start-up alone took (79 ms), and the sandbox's services ran on the same core (they
-// inherit the pinning): its web and game services 17 ms and its XMPP server 6 ms, against 7 ms in the start-up. Of the
-// client's 79 ms: the kernel 22 ms (page faults 6 ms, file reads, thread starts, the browser's fork right after the
-// line 3 ms); the XMPP logins' SCRAM salting in gloox's own SHA-1, once for each of the two connections (master and
-// monitor), 11 ms; the lobby's HTTPS requests made after the login (TLS in OpenSSL and curl) about 11 ms; the textures'
-// decoding (zlib and libpng) 8 ms and their upload 1 ms; the definition's parse 5 ms; building the layouts 5 ms (the
-// modal stage's popups 3 ms); the two XMPP connections' loads of the system CAs into GnuTLS 4 ms; the window's frames
-// 6-9 ms; the allocator 4 ms. No one part comes near the 40 ms the goal asks to remove: decoding every texture on first
-// use would save at most about 10 ms (about 1.85x).
-// The sandbox's start script, and so the services it starts, run on the allowed cores other than the benchmark's own,
-// for every case and baseline alike: their work is the server's, not the client's, and pinned with the benchmark they
-// shared its core (as in the profile above), far more in the logged-in start than in the start-up alone. Pinned to one
-// core, median of three runs: 1.83x (logged-in 156 ms, start-up 87 ms; load 12-16) against 1.92x with the sandbox on
-// the core in the same turns; unpinned, where nothing changes, 1.83-1.86x (load 8-12). What is left is the client's
-// own CPU listed above; the goal still needs about 25 ms of it removed.
+// Where a logged-in start's time goes, unpinned (load 10-14, median of three runs 1.61x, about 104 ms to "Lobby
+// shown" against about 65 ms to the hand-over): the start-up's requests, the content validation's digest of the
+// bundle's 454 files and the trust store's read of the system CAs come before the hand-over; the browser starts once
+// the lobby is shown (or a web view needs it), after the timed part. The lobby hands its ticket to the login as
+// soon as its definition is read, so the login runs while the lobby's textures load and its layouts are made, and
+// what follows the hand-over (about 39 ms) is the login's chain: the definition's parse (5-9 ms) before the ticket,
+// the token's HTTPS request (about 4 ms), each XMPP connection's making of the library's client with its TLS
+// set-up (about 5 ms, on the connection's own thread, the master's and the monitor's side by side), the master's
+// stream, TLS and SASL login (about 15 ms, 11 of them the SCRAM salting in the XMPP library's own SHA-1), then the
+// hops to the lobby. No part of it that the client governs comes near the 7 ms the goal still asks: the salting
+// is inside the library. The sandbox's start script, and so its services, run on the allowed cores other than the
+// benchmark's own, for case and baseline alike: their work is the server's. Pinned to one core the ratio stays
+// 1.83-2.00x: there the login's CPU (the salting twice, two TLS handshakes) shares the core with the lobby's loading.
+// Profiled with `perf record -g` over a pinned run of the case (the whole program: warm-up starts and the browser's
+// start after the timed part included): in the client the kernel 18 % (page faults, file reads), libcrypto 9 % (the
+// content validation's digest, TLS), the allocator 5.5 %, the XMPP library (its SHA-1) 2.7 %, zlib and libpng 2 %,
+// certificate parsing 1 %; the sandbox's services about 9 %.
 
 #include <unistd.h>
 

@@ -344,6 +344,7 @@ bool CTalvekLobby::Initialize(libzarn::CStage* pStage, void* pData)
         CClientLog::GetInstance().Write("The lobby definition cannot be read");
         return false;
     }
+    PostStartupTicket();
     for (libzarn::CStage* p : {m_pMainStage, m_pSecondaryStage}) {
         if (p)
             SetStageVisible(p, false);
@@ -633,16 +634,27 @@ void CTalvekLobby::CreateLayouts()
         m_pResizeStage->AddEventListener(m_spResizeListener);
     }
     OnStageResize(nullptr);
-    const CKtvVariant* pTicket = nullptr;
-    if (pApp && pApp->m_varAppStartupParameters.GetType() == CKtvVariant::Type::MAP)
-        pTicket = pApp->m_varAppStartupParameters.GetFromMap("ticket");
-    if (pTicket && pTicket->GetType() == CKtvVariant::Type::STRING && !pTicket->AsString().empty()) {
-        if (libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance())
-            pBoss->PostMessageRootWindow(nullptr, ZRM_KTVPOKERLIB_LOGIN_TICKET, CKtvVariant(pTicket->AsString()));
-    } else {
+    // With a ticket the login is under way since the definition was read; its answers are handled from here on.
+    if (!m_bTicketPosted && !PostStartupTicket()) {
         ShowLoginView(true);
         ReportGameModuleReadyToUse();
     }
+}
+
+bool CTalvekLobby::PostStartupTicket()
+{
+    ktvpokerlib::CKtvPokerLibApp* pApp = ktvpokerlib::CKtvPokerLibApp::GetPokerLibApp();
+    const CKtvVariant* pTicket = nullptr;
+    if (pApp && pApp->m_varAppStartupParameters.GetType() == CKtvVariant::Type::MAP)
+        pTicket = pApp->m_varAppStartupParameters.GetFromMap("ticket");
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    if (!pTicket || pTicket->GetType() != CKtvVariant::Type::STRING || pTicket->AsString().empty() || !pBoss)
+        return false;
+    m_bTicketPosted = true;
+    // Held from before the post: an answer can come back before this function returns.
+    m_bHolding = !m_bLayoutsCreated;
+    pBoss->PostMessageRootWindow(nullptr, ZRM_KTVPOKERLIB_LOGIN_TICKET, CKtvVariant(pTicket->AsString()));
+    return true;
 }
 
 void CTalvekLobby::AssignObjectsLayoutStage(libzarn::CStage* pStage)

@@ -2,12 +2,14 @@
 // The lobby game module "talvekLobby": loads the lobby definition and its assets, builds its stages and long-lived
 // views, hosts the login view, reacts to login, logout and connection messages, opens tables, asks before quitting.
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pokerlib/game/CKtvAppGameModuleBase.h"
@@ -169,6 +171,16 @@ protected:
         std::weak_ptr<libzarn::IDisplayObject> wpVersionText;
     };
 
+    // Everything OnMessage does once a message is not held.
+    int HandleMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload);
+    // The start-up's ticket, handed to the login as soon as the definition is read, so that the login runs while
+    // the assets load and the layouts are made; false when the start-up gave none.
+    bool PostStartupTicket();
+    // From the first answer of that login until the layouts exist, the answer and every message without a sender
+    // after it (but the loading's own) are held, in their order: true when this one was.
+    bool HoldUntilLaidOut(int nMessageId, const CKtvVariant& payload);
+    // Once the layouts are made: the held messages, handled as if they had arrived then.
+    void HandleHeldMessages();
     // Message handling (the sender and no-sender tables); true when consumed.
     bool HandleAssetsNotice(int nMessageId, const CKtvVariant& payload);
     bool HandleWithSender(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload);
@@ -287,6 +299,12 @@ protected:
     bool m_bAssetsRequested = false;
     bool m_bDirectAssets = false;
     bool m_bLayoutsCreated = false;
+    bool m_bTicketPosted = false;
+    // Set when the ticket is posted early, cleared once the held messages are handled; the hold under its mutex.
+    std::atomic<bool> m_bHolding{false};
+    std::mutex m_mutexHeld;
+    bool m_bLoginAnswered = false;
+    std::vector<std::pair<int, CKtvVariant>> m_vecHeld;
     bool m_bFirstTimeReady = true;
     bool m_bLoggedIn = false;
     bool m_bExitRequested = false;

@@ -101,6 +101,13 @@ int CTalvekLobby::OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, co
         pSender = nullptr;
     if (!IsValidStageInFrameworkMessageForHandling(pSender))
         return -1;
+    if (!pSender && m_bHolding.load() && HoldUntilLaidOut(nMessageId, payload))
+        return -1;
+    return HandleMessage(pSender, nMessageId, payload);
+}
+
+int CTalvekLobby::HandleMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload)
+{
     // A casino game's launch makes the game's window, which takes the windows' and the modules manager's locks: the
     // casino lobby's page posts it, and it runs here before any of the lobby's locks.
     if (nMessageId == CCIPLobbyViewGenericGamesPage::ZRM_KTVPOKERLIB_CIP_GAME_LAUNCH_POSTED && pSender) {
@@ -145,6 +152,52 @@ int CTalvekLobby::OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, co
         return 0;
     }
     return -1;
+}
+
+bool CTalvekLobby::HoldUntilLaidOut(int nMessageId, const CKtvVariant& payload)
+{
+    // What brings the layouts about is never held.
+    using Helper = ktvpokerlib::CCachedAssetsLoadingHelper;
+    if (IsOneOf(nMessageId, {ZRM_ASSETS_LOAD_COMPLETED, ZRM_KTVPOKERLIB_LOBBY_ASSETS_LOADED,
+                             Helper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOAD_COMPLETED,
+                             Helper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOAD_CANCELED,
+                             Helper::ZRM_KTVPOKERLIB_CACHED_ASSETS_LOADING_DONE, ZRM_KTVPOKERLIB_ONE_WINDOW_MODE_READY,
+                             ZRM_GAME_MODULE_DESTROYED, ZRM_KTVPOKERLIB_APP_EXIT_REQUEST}))
+        return false;
+    const bool bAnswer = IsOneOf(nMessageId, {ZRM_KTVPOKERLIB_PLATFORM_LOGIN_SUCCEEDED, ZRM_KTVPOKERLIB_LOGIN_ERROR,
+                                              ZRM_KTVPOKERLIB_REGISTRATION_NEEDED,
+                                              ZRM_KTVPOKERLIB_PLATFORM_TOKEN_RECEIVED,
+                                              ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN,
+                                              ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED,
+                                              ZRM_KTVPOKERLIB_XMPP_MASTER_CONNECTION_STATE,
+                                              ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED});
+    std::lock_guard<std::mutex> lock(m_mutexHeld);
+    if (!m_bHolding || (!bAnswer && !m_bLoginAnswered))
+        return false;
+    m_bLoginAnswered = true;
+    m_vecHeld.emplace_back(nMessageId, payload);
+    return true;
+}
+
+void CTalvekLobby::HandleHeldMessages()
+{
+    // Drained until empty: a message held on another thread meanwhile still comes before the hold ends.
+    for (;;) {
+        std::vector<std::pair<int, CKtvVariant>> vecHeld;
+        {
+            std::lock_guard<std::mutex> lock(m_mutexHeld);
+            if (m_vecHeld.empty()) {
+                m_bHolding = false;
+                return;
+            }
+            vecHeld.swap(m_vecHeld);
+        }
+        for (const auto& [nMessageId, payload] : vecHeld) {
+            if (m_bClosing)
+                return;
+            HandleMessage(nullptr, nMessageId, payload);
+        }
+    }
 }
 
 void CTalvekLobby::ShowPendingWelcomeScreen()
@@ -237,6 +290,8 @@ bool CTalvekLobby::HandleWithSender(libzarn::IDisplayObject* pSender, int nMessa
     case ZRM_TALVEK_LOBBY_CREATE_LAYOUTS:
         CreateLayouts();
         ShowPendingWelcomeScreen();
+        // Before any later message: this delivery ends only after the deferred calls.
+        m_mutexLobby.CallOnceReleased([this] { HandleHeldMessages(); });
         return true;
     case ZRM_TALVEK_LOBBY_COMPLIANCE_BAR_SETTLED:
         OnStageResize(nullptr);

@@ -96,20 +96,21 @@ bool CXmppGlooxConnection::Connect()
     if (IsDestroyed())
         return false;
     DisconnectGloox();
-    std::shared_ptr<gloox::Client> spClient = CreateGlooxInstance();
     m_bCloseRequested = false;
     m_bDisconnectReported = false;
     m_bLoggedIn = false;
     m_bPingTimeoutDisconnect = false;
+    // The library's client is made on the connect thread: its TLS set-up reads the trusted authorities, which
+    // would hold the caller (the window's message thread at login) and keep the two connections one after another.
     std::lock_guard<std::mutex> lock(m_mtxThreads);
-    m_connectThread = std::thread(&CXmppGlooxConnection::ConnectThreadFunc, this, std::move(spClient));
+    m_connectThread = std::thread([this] { ConnectThreadFunc(CreateGlooxInstance()); });
     return true;
 }
 
 std::shared_ptr<gloox::Client> CXmppGlooxConnection::CreateGlooxInstance()
 {
-    JoinConnectThread();
-    // Before this connection's threads start: the master and the monitor receive side by side.
+    // Before this connection receives: the master and the monitor receive side by side (the first connect thread
+    // primes, the other waits for it).
     CGuardedXmppClient::PrimeLibraryStatics();
     const SXmppConnectionParams& params = GetParams();
     gloox::JID jid;

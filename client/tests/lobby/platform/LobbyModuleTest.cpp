@@ -63,6 +63,78 @@ TEST_F(LobbyModuleTest, ATicketLogsInWithoutTheLoginViewAndTheLobbyShowsOnceLogg
     EXPECT_TRUE(Find(pMain, ids::TOPBAR_LOGOTYPE_CONTAINER)->GetTouchable());
 }
 
+// Answers the lobby's ticket on the window's thread as the lobby's assets complete (the answers queue up ahead of the
+// lobby's making of its layouts, which takes one more message): a login quicker than the lobby's loading.
+class CTicketAnswerer : public libzarn::IWindowMessageCallback {
+public:
+    explicit CTicketAnswerer(std::vector<std::pair<int, CKtvVariant>> vecAnswers) : m_vecAnswers(std::move(vecAnswers))
+    {
+    }
+    int OnMessage(libzarn::IDisplayObject*, int nId, const CKtvVariant&) override
+    {
+        if (nId == ids::ZRM_KTVPOKERLIB_LOGIN_TICKET)
+            m_bTicket = true;
+        if (nId == ids::ZRM_ASSETS_LOAD_COMPLETED && m_bTicket && !m_bAnswered.exchange(true)) {
+            for (const auto& [nAnswer, payload] : m_vecAnswers)
+                ktvpokertest::CHeadlessFramework::RootWindow()->PostDisplayObjectMessage(nullptr, nAnswer, payload);
+        }
+        return MESSAGE_PASSED_ON;
+    }
+
+private:
+    const std::vector<std::pair<int, CKtvVariant>> m_vecAnswers;
+    std::atomic<bool> m_bTicket{false};
+    std::atomic<bool> m_bAnswered{false};
+};
+
+// A login's answers and what the lobby shows once it took them.
+struct SEarlyAnswer {
+    const char* pszCase;
+    std::vector<std::pair<int, CKtvVariant>> vecAnswers;
+    bool bLoggedIn;
+    const char* pszBox;
+};
+
+class LobbyEarlyLoginTest : public LobbyModuleTest, public ::testing::WithParamInterface<SEarlyAnswer> {};
+
+// The login's answers reach the lobby before its assets are in (the ticket goes out as soon as the definition is
+// read): the lobby takes them once its layouts are made, as a later answer.
+TEST_P(LobbyEarlyLoginTest, ALoginAnsweredBeforeTheLayoutsIsTakenOnceTheyAreMade)
+{
+    const SEarlyAnswer& row = GetParam();
+    auto spAnswerer = std::make_shared<CTicketAnswerer>(row.vecAnswers);
+    Root()->RegisterWindowMessageCallback(spAnswerer);
+    StartLobby("T1");
+    Root()->UnregisterWindowMessageCallback(spAnswerer);
+    const auto messages =
+        m_spRecorder->WaitUntil([](const auto& m) { return m.id == ids::ZRM_TALVEK_LOBBY_CREATE_LAYOUTS; });
+    const auto fnAt = [&](int nId) {
+        return std::find_if(messages.begin(), messages.end(), [nId](const auto& m) { return m.id == nId; });
+    };
+    ASSERT_LT(fnAt(row.vecAnswers.back().first), fnAt(ids::ZRM_TALVEK_LOBBY_CREATE_LAYOUTS))
+        << "the answers came before the layouts";
+    EXPECT_EQ(m_spLobby->IsLoggedIn(), row.bLoggedIn);
+    EXPECT_TRUE(m_spLobby->IsReadyReported());
+    EXPECT_EQ(Count(GAME_READY), 1u);
+    EXPECT_EQ(BoxText(), row.pszBox);
+    libzarn::IStage* pMain = m_spLobby->GetValidGameModuleMainStage();
+    EXPECT_TRUE(pMain->GetVisible());
+    EXPECT_EQ(Find(pMain, ids::MAIN_MENU_BUTTON)->GetEnabled(), row.bLoggedIn);
+    EXPECT_EQ(Find(pMain, ids::TOPBAR_LOGOTYPE_CONTAINER)->GetTouchable(), row.bLoggedIn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, LobbyEarlyLoginTest,
+    ::testing::Values(SEarlyAnswer{"LoggedIn",
+                                   {{ids::ZRM_KTVPOKERLIB_PLATFORM_TOKEN_RECEIVED, CKtvVariant()},
+                                    {ids::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN, CKtvVariant()}},
+                                   true, "<no box>"},
+                      SEarlyAnswer{"Refused",
+                                   {{ids::ZRM_KTVPOKERLIB_LOGIN_ERROR,
+                                     Map({{"details", Map({{"message", CKtvVariant("Ticket refused")}})}})}},
+                                   false, "Ticket refused"}),
+    [](const ::testing::TestParamInfo<SEarlyAnswer>& info) { return std::string(info.param.pszCase); });
+
 TEST_F(LobbyModuleTest, TheExitQuestionAndTheClosingAfterTheLastOtherModule)
 {
     StartLobby(nullptr);
