@@ -3,12 +3,13 @@
 // and posted to its window's queue (goal: at most 2 times parsing the same 1,000 JSON texts and posting them to the
 // window directly). The page's side (the render process turning each call into a process message) is the browser's
 // own work: it runs between the timed turns, so both sides start from the same 1,000 texts.
-// It records about 2.8x on a loaded machine (3.8x there before the browser stand-in's text conversions copied ASCII
-// runs whole). The profile of the frame: a third is parsing the payloads and a twentieth posting them (what the
-// bare side does); finding the called function (its name converted from the page's text, the callbacks' lock)
-// 13 %; the reply script every call needs, built 10 % and run by the browser 10 %; the browser's delivery of the
-// process messages and its message loop 16 %; the call's arguments converted 6 %; the guard's page check 4 % and
-// the control's whitelist 3 %. The rest beyond the bare side is the bridge's own work per call.
+// It records 3.15-3.34x pinned and unpinned at load 13 (3.16x in the quiet run; 3.8x before the browser stand-in's
+// text conversions copied ASCII runs whole). The profile of the frame (pinned, load 13): a third is parsing the
+// payloads (31 %) and a twentieth posting them (5 %), what the bare side does; the reply script every call needs, run
+// by the browser 16 % (the stand-in frame's run 9.5 %, the script's text converted 3.4 %) and started 3.3 %; finding
+// the called function (its name converted from the page's text, the callbacks' lock) about 11 %; the browser's
+// delivery of the process messages and its message loop roughly a fifth; the call's arguments converted, the guard's
+// page check and the control's whitelist the rest. Beyond the bare side it is the bridge's own work per call.
 
 #include <cstring>
 #include <memory>

@@ -14,6 +14,15 @@
 // its decode by under 5 %). Starting and ending the manager and its threads costs 0.6-1.4 ms. Figures: 1.08-1.14x
 // on four cores, 1.14-1.15x on one. Two decoders feeding the uploader in queue order were tried: under the decode
 // lock they only took turns (1.04-1.20x).
+// Timed again by phase (four cores, load 15-30; 1.10-1.19x): the serial side decodes its 64 textures in 14.9-17.9 ms
+// and uploads them in 0.6-1.0 ms of a 17.2-21.4 ms load; the decoder thread takes 18.8-23.4 ms of wall and the same
+// of its own CPU clock (it is never preempted) for the 68 images, and 17.2-17.9 ms with the uploader held back until
+// it was done, against about 15.9 ms for the same 68 on the serial side: about 1.5 ms of the decoder's excess is its
+// own, the rest the uploader working beside it. The uploader's page faults (about 4,600 a load, its thread new to the
+// allocator each load) are not it: an allocator that never returns memory cut them by four and left the ratio where
+// it was. Thread start, the end's notification and the manager's end take 0.5-1.2 ms, the last uploads after the
+// decode 0.2-1.2 ms. The goal lies below what one decoder can do: with the decode running at the serial side's speed
+// and every upload hidden, the threaded load would still be about 0.94x of the serial one.
 
 #include <benchmark/benchmark.h>
 

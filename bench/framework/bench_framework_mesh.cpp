@@ -2,6 +2,11 @@
 // a bare copy of the same bytes into the two vectors, and loading it by path against a bare fread of the whole file,
 // both baselines into buffers that already exist (the loader reuses the vectors it is given); the loader's extra work
 // is its count checks and the scan that every index names a vertex.
+// The scan runs four vectors of indices at a time (1.25x -> 1.15x by path pinned, 1.25x -> 1.16x unpinned, load 7-10;
+// from memory 1.15x -> 1.01-1.06x). Profiled by path pinned, against the bare read's samples: the kernel's copy of
+// the same bytes into the two vectors takes 7 % more than the bare one (the arrays sit at file offset 362, 42 bytes
+// off the cache-line alignment of the vectors, which the bare read from offset 0 into one buffer never is), the scan
+// 6 %, opening the file (its canonical name, existence and size) and closing it 2.5 %.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

@@ -8,12 +8,12 @@
 //   the bound and closes the stream at twice the bound).
 // The reads stop where the guard closes the stream, and the bare scan reads as many. Every read but the first and
 // the last is the same warm block, as the connection's read buffer is.
-// The long stanza's growth from 1 to 10 MiB misses the goal with its bare baseline: the guard runs at 0.97-1.09x
-// the bare scan at both sizes and grows 12.4-13.8x (pinned, load 10-22). Profiled pinned at each size, the guard's
-// time is the copy of the held bytes (memmove 71 % at 1 MiB, 81 % at 10 MiB), the '<' scan of each warm read (16 %,
-// 11 %) and its own steps (under 3 %); page faults are few at both sizes (the allocator keeps the freed buffers), so
-// what grows is the copy leaving the caches: 1 MiB held and joined is served from them, 10 MiB (20 with its pieces)
-// mostly from memory.
+// The long stanza's growth from 1 to 10 MiB misses the goal with its bare baseline: the guard runs at 0.97-1.09x the
+// bare scan at both sizes and grows 11.9-12.3x (pinned and unpinned, load 9-15; 12.4x in the quiet run). Profiled
+// pinned at each size, the guard's time is the copy of the held bytes (memmove 71 % at 1 MiB, 81 % at 10 MiB), the
+// '<' scan of each warm read (16 %, 11 %) and its own steps (under 3 %); page faults are few at both sizes (the
+// allocator keeps the freed buffers), so what grows is the copy leaving the caches: 1 MiB held and joined is served
+// from them, 10 MiB (20 with its pieces) mostly from memory.
 // Even the least any holder can do, one copy of the reads into a buffer reserved at the stanza's size, grows
 // 11.4-12.6x from 1 to 10 MiB on the same core in the same runs, and the pieces alone (no join) 12.5-13.3x: no way
 // of holding the stanza that copies it at all stays within 11x here.

@@ -1,7 +1,6 @@
 #include "framework/assets/loaders/CKtvVbxFileLoader.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstring>
 #include <limits>
 
@@ -71,28 +70,44 @@ private:
     uint64_t m_nLeft;
 };
 
-// The largest index among nBytes of indices. The indices go through in blocks of a fixed number of lanes, each
-// lane keeping its own largest, which the compiler turns into vector instructions; the rest one by one.
+// Whether any of nBytes of indices is nLimit or more. The indices go through in the compilers' vector type, four
+// vectors at a time, each keeping in a register which of its lanes have all been below the limit; the rest one by
+// one. (A plain loop over an array of lanes kept its lanes in memory and ran about three times slower.)
 template <typename Index>
-uint64_t LargestIndex(const unsigned char* pBytes, size_t nBytes)
+bool AnyIndexFrom(const unsigned char* pBytes, size_t nBytes, uint64_t nLimit)
 {
-    constexpr size_t kLanes = 32;
-    const size_t nCount = nBytes / sizeof(Index);
-    Index aLargest[kLanes] = {};
+    if (nLimit > std::numeric_limits<Index>::max())
+        return false;
+    typedef Index Vector __attribute__((vector_size(16)));
+    using Mask = decltype(Vector{} < Vector{});
+    constexpr size_t kVector = sizeof(Vector);
+    const Vector limit = Vector{} + static_cast<Index>(nLimit);
+    auto load = [pBytes](size_t nAt) {
+        Vector indices;
+        std::memcpy(&indices, pBytes + nAt, kVector);
+        return indices;
+    };
+    const Mask all = Vector{} == Vector{};
+    Mask below0 = all, below1 = all, below2 = all, below3 = all;
     size_t i = 0;
-    for (; i + kLanes <= nCount; i += kLanes) {
-        Index aBlock[kLanes];
-        std::memcpy(aBlock, pBytes + i * sizeof(Index), sizeof(aBlock));
-        for (size_t nLane = 0; nLane < kLanes; ++nLane)
-            aLargest[nLane] = std::max(aLargest[nLane], aBlock[nLane]);
+    for (; i + 4 * kVector <= nBytes; i += 4 * kVector) {
+        below0 &= load(i) < limit;
+        below1 &= load(i + kVector) < limit;
+        below2 &= load(i + 2 * kVector) < limit;
+        below3 &= load(i + 3 * kVector) < limit;
     }
-    Index nMax = *std::max_element(std::begin(aLargest), std::end(aLargest));
-    for (; i < nCount; ++i) {
+    const Mask below = below0 & below1 & below2 & below3;
+    for (size_t nLane = 0; nLane < kVector / sizeof(Index); ++nLane) {
+        if (!below[nLane])
+            return true;
+    }
+    for (; i + sizeof(Index) <= nBytes; i += sizeof(Index)) {
         Index nIndex;
-        std::memcpy(&nIndex, pBytes + i * sizeof(Index), sizeof(Index));
-        nMax = std::max(nMax, nIndex);
+        std::memcpy(&nIndex, pBytes + i, sizeof(Index));
+        if (nIndex >= nLimit)
+            return true;
     }
-    return nMax;
+    return false;
 }
 
 // Reads the mesh's indices and tells whether each names one of its vertices. They are read and checked a piece at
@@ -104,17 +119,17 @@ bool ReadIndices(Source& source, S3DMeshData& mesh)
     unsigned char* pBytes = mesh.m_vecIndices.data();
     const size_t nBytes = mesh.m_vecIndices.size();
     const bool bWide = mesh.HasWideIndices();
-    uint64_t nMax = 0;
     for (size_t nDone = 0; nDone < nBytes;) {
         const size_t nPiece = std::min(kPieceBytes, nBytes - nDone);
         if (!source.Read(pBytes + nDone, nPiece))
             return false;
-        nMax = std::max(nMax, bWide ? LargestIndex<uint32_t>(pBytes + nDone, nPiece)
-                                    : LargestIndex<uint16_t>(pBytes + nDone, nPiece));
+        // The meshes are drawn by index: one past the vertices would be read out of bounds.
+        if (bWide ? AnyIndexFrom<uint32_t>(pBytes + nDone, nPiece, mesh.m_nVerticesCount)
+                  : AnyIndexFrom<uint16_t>(pBytes + nDone, nPiece, mesh.m_nVerticesCount))
+            return false;
         nDone += nPiece;
     }
-    // The meshes are drawn by index: one past the vertices would be read out of bounds.
-    return nBytes == 0 || nMax < mesh.m_nVerticesCount;
+    return true;
 }
 
 template <typename Source>

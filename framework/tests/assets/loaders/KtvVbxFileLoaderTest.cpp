@@ -115,17 +115,21 @@ TEST_F(KtvVbxFileLoaderTest, IndexWidthChangesAt65535Indices)
 }
 
 // The index check looks at the indices in blocks and pieces: the one index past the vertices is found wherever it
-// sits, in a block, in the tail after the last block, or at the edge of a piece, for both index widths.
+// sits, in a block, in the tail after the last block, or at the edge of a piece, for both index widths, and whatever
+// its value past the last vertex (the top bit of an index set too: the indices are unsigned).
 TEST_F(KtvVbxFileLoaderTest, AnIndexPastTheVerticesIsFoundWhereverItSits)
 {
     struct SCase {
         uint32_t nIndices;
         uint32_t nAt;
     };
-    // 70,000 indices are wide (four bytes); 65,536 of them fill one piece, the rest start the next.
-    const SCase cases[] = {{1, 0}, {31, 30}, {32, 31}, {33, 32}, {100, 64}, {100, 99}, {1000, 517},
-                           {70000, 0}, {70000, 65535}, {70000, 65536}, {70000, 69999}};
+    // Narrow blocks hold 32 indices; 70,000 and 70,007 indices are wide (four bytes), 16 to a block, and 65,536 of
+    // them fill one piece, the rest start the next.
+    const SCase cases[] = {{1, 0},         {31, 30},        {32, 31},        {33, 32},        {100, 64},
+                           {100, 99},      {1000, 517},     {70000, 0},      {70000, 15},     {70000, 16},
+                           {70000, 65535}, {70000, 65536},  {70000, 69999},  {70007, 69999},  {70007, 70006}};
     for (const SCase& c : cases) {
+        const uint32_t nTop = c.nIndices >= 65535 ? 0xFFFFFFFFu : 0xFFFFu;
         CMeshFileBuilder::SMesh mesh;
         mesh.nVertices = 300;
         mesh.vecIndices.assign(c.nIndices, 0);
@@ -134,9 +138,23 @@ TEST_F(KtvVbxFileLoaderTest, AnIndexPastTheVerticesIsFoundWhereverItSits)
         ASSERT_TRUE(LoadBoth(CMeshFileBuilder().Mesh(mesh).Bytes())) << c.nIndices;
         mesh.vecIndices[c.nAt] = 299;
         EXPECT_TRUE(LoadBoth(CMeshFileBuilder().Mesh(mesh).Bytes())) << c.nIndices << " the last vertex at " << c.nAt;
-        mesh.vecIndices[c.nAt] = 300;
-        EXPECT_FALSE(LoadBoth(CMeshFileBuilder().Mesh(mesh).Bytes())) << c.nIndices << " past at " << c.nAt;
+        for (const uint32_t nPast : {300u, nTop / 2 + 1, nTop}) {
+            mesh.vecIndices[c.nAt] = nPast;
+            EXPECT_FALSE(LoadBoth(CMeshFileBuilder().Mesh(mesh).Bytes()))
+                << c.nIndices << " past at " << c.nAt << ": " << nPast;
+        }
     }
+}
+
+// Narrow indices cannot name a vertex past 65,535: with more vertices than that every narrow index is in bounds.
+TEST_F(KtvVbxFileLoaderTest, NarrowIndicesOfAMeshOfMoreVerticesThanTheyCanNameAllLoad)
+{
+    CMeshFileBuilder::SMesh mesh;
+    mesh.nVertices = 70000;
+    mesh.vecIndices.assign(100, 65535);
+    EXPECT_TRUE(LoadBoth(CMeshFileBuilder().Mesh(mesh).Bytes()));
+    mesh.nVertices = 65535;
+    EXPECT_FALSE(LoadBoth(CMeshFileBuilder().Mesh(mesh).Bytes()));
 }
 
 TEST_F(KtvVbxFileLoaderTest, ExtensionTable)
