@@ -97,4 +97,30 @@ TEST_F(SettingsTimeZoneProviderTest, ARecycledRowShowsWhatAFreshRowOfThatPositio
     }
 }
 
+// Several recycled rows bound in turn, some let go and replaced by new ones (which may take a gone row's address):
+// every fill shows what a fresh row of its position shows, whichever kept entry the search starts from.
+TEST_F(SettingsTimeZoneProviderTest, RowsRecycledInTurnAndReplacedShowWhatFreshRowsShow)
+{
+    std::vector<std::shared_ptr<libzarn::IDisplayObject>> vecRows;
+    for (int i = 0; i < 4; ++i)
+        vecRows.push_back(Fill(i, nullptr));
+    const std::vector<int> vecOrder = {4, 5, 0, 1, 3, 2, 2, 5, 1, 0, 4, 3};
+    for (size_t nStep = 0; nStep < 3 * vecOrder.size(); ++nStep) {
+        SCOPED_TRACE(nStep);
+        const int nPosition = vecOrder[nStep % vecOrder.size()];
+        std::shared_ptr<libzarn::IDisplayObject>& spRow = vecRows[(nStep * 3) % vecRows.size()];
+        if (nStep % 5 == 4) {
+            // The row goes and a new one takes its place in the list.
+            spRow.reset();
+            spRow = Fill((nPosition + 1) % 6, nullptr);
+            ASSERT_TRUE(spRow);
+        }
+        ASSERT_EQ(Fill(nPosition, spRow), spRow);
+        const auto spFresh = Fill(nPosition, nullptr);
+        ASSERT_TRUE(spFresh);
+        EXPECT_EQ(Shown(spRow), Shown(spFresh));
+        EXPECT_EQ(Shown(spRow).strText, m_vecRows[static_cast<size_t>(nPosition)].first.c_str());
+    }
+}
+
 } // namespace
