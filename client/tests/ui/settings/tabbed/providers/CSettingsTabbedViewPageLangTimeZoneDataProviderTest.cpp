@@ -74,6 +74,16 @@ protected:
         return shown;
     }
 
+    // Refills the row with the position, which then shows what a fresh row of that position shows.
+    void ExpectRefilledAsFresh(const std::shared_ptr<libzarn::IDisplayObject>& spRow, int nPosition)
+    {
+        ASSERT_EQ(Fill(nPosition, spRow), spRow);
+        const auto spFresh = Fill(nPosition, nullptr);
+        ASSERT_TRUE(spFresh);
+        EXPECT_EQ(Shown(spRow), Shown(spFresh));
+        EXPECT_EQ(Shown(spRow).strText, m_vecRows[static_cast<size_t>(nPosition)].first.c_str());
+    }
+
     std::unique_ptr<CViewHarnessModule> m_upHarness;
     CKtvObject m_definitions;
     std::shared_ptr<Provider> m_spProvider;
@@ -88,11 +98,7 @@ TEST_F(SettingsTimeZoneProviderTest, ARecycledRowShowsWhatAFreshRowOfThatPositio
     const std::vector<int> vecOrder = {0, 1, 2, 3, 4, 5, 5, 4, 2, 2, 0, 3, 1, 5, 2};
     for (int nPosition : vecOrder) {
         SCOPED_TRACE(nPosition);
-        ASSERT_EQ(Fill(nPosition, spRecycled), spRecycled);
-        const auto spFresh = Fill(nPosition, nullptr);
-        ASSERT_TRUE(spFresh);
-        EXPECT_EQ(Shown(spRecycled), Shown(spFresh));
-        EXPECT_EQ(Shown(spRecycled).strText, m_vecRows[static_cast<size_t>(nPosition)].first.c_str());
+        ExpectRefilledAsFresh(spRecycled, nPosition);
         EXPECT_EQ(Shown(spRecycled).bMarked, nPosition == 2);
     }
 }
@@ -115,11 +121,7 @@ TEST_F(SettingsTimeZoneProviderTest, RowsRecycledInTurnAndReplacedShowWhatFreshR
             spRow = Fill((nPosition + 1) % 6, nullptr);
             ASSERT_TRUE(spRow);
         }
-        ASSERT_EQ(Fill(nPosition, spRow), spRow);
-        const auto spFresh = Fill(nPosition, nullptr);
-        ASSERT_TRUE(spFresh);
-        EXPECT_EQ(Shown(spRow), Shown(spFresh));
-        EXPECT_EQ(Shown(spRow).strText, m_vecRows[static_cast<size_t>(nPosition)].first.c_str());
+        ExpectRefilledAsFresh(spRow, nPosition);
     }
 }
 
