@@ -564,6 +564,8 @@ std::shared_ptr<ktvpokerlib::IKtvAppCommonUIView> CTalvekLobby::CreateView(const
         RegisterMessageHandlerUIElement(created.spHandler);
     RegisterCommonUIView(created.spView, nKind);
     m_mapViews[strContainerId] = SViewEntry{created, nKind};
+    if (strContainerId == PROMO_BANNERS_CAROUSEL_CONTAINER)
+        m_spCarouselHandler = created.spHandler;
     // The lobby decides when the identity badge shows.
     if (auto spSelector = std::dynamic_pointer_cast<ktvpokerlib::CKtvPokerLobbyIdentityQuickSelector>(created.spView))
         spSelector->ActivateVisibilityOnPlayerProfileUpdate(false);
@@ -1071,6 +1073,7 @@ void CTalvekLobby::DestroyUIComponents()
 {
     m_spFullScreenMsgBox.reset();
     m_mapViews.clear();
+    m_spCarouselHandler.reset();
     m_vecViewsByKind[0].clear();
     m_vecViewsByKind[1].clear();
     m_mapStageRecords.clear();

@@ -281,6 +281,8 @@ protected:
     std::shared_ptr<libzarn::IStage> m_spLoginStage;
     CKtvVariant m_varWebLoginDef;
     std::map<std::string, SViewEntry, std::less<>> m_mapViews; // found by an id's text without a copy
+    // The carousel's handler, also in m_mapViews: offered every message that nothing else took, without a look-up.
+    std::shared_ptr<libzarn::IWindowMessageCallback> m_spCarouselHandler;
     std::vector<std::weak_ptr<ktvpokerlib::IKtvAppCommonUIView>> m_vecViewsByKind[2];
     std::weak_ptr<libzarn::IDisplayObject> m_wpLoginContainer;
     std::weak_ptr<CWebLoginUI> m_wpLoginView;

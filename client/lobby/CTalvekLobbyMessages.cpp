@@ -133,13 +133,9 @@ int CTalvekLobby::HandleMessage(libzarn::IDisplayObject* pSender, int nMessageId
     bool bConsumed = HandleAssetsNotice(nMessageId, payload);
     if (!bConsumed)
         bConsumed = pSender ? HandleWithSender(pSender, nMessageId, payload) : HandleWithoutSender(nMessageId, payload);
-    if (!bConsumed) {
-        // Every message that nothing took goes to the carousel: its key is made once, so the look-up only compares.
-        static const std::string s_strCarousel(PROMO_BANNERS_CAROUSEL_CONTAINER);
-        auto it = m_mapViews.find(s_strCarousel);
-        if (it != m_mapViews.end() && it->second.created.spHandler)
-            bConsumed = it->second.created.spHandler->OnMessage(pSender, nMessageId, payload) == 0;
-    }
+    // Every message that nothing took goes to the carousel.
+    if (!bConsumed && m_spCarouselHandler)
+        bConsumed = m_spCarouselHandler->OnMessage(pSender, nMessageId, payload) == 0;
     if (bConsumed)
         return 0;
     if (pSender && nMessageId == ZRM_KTVPOKERLIB_GAME_MODULE_CLOSE_REQUEST) {

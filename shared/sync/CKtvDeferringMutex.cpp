@@ -6,7 +6,7 @@ void CKtvDeferringMutex::lock()
 {
     m_mutex.lock();
     if (m_nDepth++ == 0)
-        m_owner.store(std::this_thread::get_id());
+        m_owner.store(std::this_thread::get_id(), std::memory_order_relaxed);
 }
 
 void CKtvDeferringMutex::unlock()
@@ -15,9 +15,13 @@ void CKtvDeferringMutex::unlock()
         m_mutex.unlock();
         return;
     }
+    m_owner.store(std::thread::id(), std::memory_order_relaxed);
+    if (m_vecCalls.empty()) {
+        m_mutex.unlock();
+        return;
+    }
     std::vector<std::function<void()>> vecCalls;
     vecCalls.swap(m_vecCalls);
-    m_owner.store(std::thread::id());
     m_mutex.unlock();
     for (const std::function<void()>& fnCall : vecCalls)
         fnCall();
@@ -36,5 +40,7 @@ void CKtvDeferringMutex::CallOnceReleased(std::function<void()> fnCall)
 
 bool CKtvDeferringMutex::IsHeldByThisThread() const
 {
-    return m_owner.load() == std::this_thread::get_id();
+    // Only the holder stores its own id, and it clears it before letting go: a thread reads its own id here
+    // exactly while it holds the mutex, whatever the order other threads see the stores in.
+    return m_owner.load(std::memory_order_relaxed) == std::this_thread::get_id();
 }

@@ -158,6 +158,9 @@ protected:
     void Post(int nMessageId, const CKtvVariant& payload = CKtvVariant());
     void NotifyProvider();
     int HandleOwnMessages(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload, bool& bDone);
+    // Closes the current view when the message is one of its close ids; under the stage lock, which changes the
+    // current view and the lists.
+    void CloseCurrentChildViewOn(int nMessageId);
     int OfferToChildren(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload);
     static int DeviceOrientationIndex();
 

@@ -69,16 +69,20 @@ TKtvString<char> StorableTargetPage(const CKtvVariant* pValue, size_t nMaxBytes)
 
 int CLobbySDIContainer::OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload)
 {
-    if (m_bVisible && m_pObjects) {
+    const bool bOwn = m_bVisible && m_pObjects;
+    if (bOwn) {
         bool bDone = false;
         const int nResult = HandleOwnMessages(pSender, nMessageId, payload, bDone);
         if (bDone)
             return nResult;
     }
+    // One stage lock for the current view's close ids, the lookup and the children (the children's own take it
+    // again at no cost): every message passes here, and each hold of the stage is an atomic round of its own.
+    CKtvStageLock lock(m_pStage);
+    if (bOwn)
+        CloseCurrentChildViewOn(nMessageId);
     if (!m_pStage)
         return MESSAGE_PASSED_ON;
-    // One stage lock for the lookup and the children (the children's own take it again at no cost).
-    CKtvStageLock lock(m_pStage);
     {
         // While hidden the lists are empty: they are read for the lookup, and emptied again when the id shows
         // nothing, so that the configured show ids open the container as well.
@@ -134,14 +138,16 @@ int CLobbySDIContainer::HandleOwnMessages(libzarn::IDisplayObject* pSender, int 
         CKtvStageLock lock(m_pStage);
         RefreshAvailableChildViews();
     }
-    // The current child and the lists are changed under the stage lock: read under it.
-    CKtvStageLock lock(m_pStage);
+    return MESSAGE_PASSED_ON;
+}
+
+void CLobbySDIContainer::CloseCurrentChildViewOn(int nMessageId)
+{
     const __SChildViewData__* pCurrent = nullptr;
     if (m_nCurrentType > 0 && IsAvailableChildViewType(m_nCurrentType, &pCurrent) &&
         Contains(pCurrent->vecMessagesToClose, nMessageId)) {
         CloseCurrentChildView();
     }
-    return MESSAGE_PASSED_ON;
 }
 
 void CLobbySDIContainer::CloseCurrentChildView()

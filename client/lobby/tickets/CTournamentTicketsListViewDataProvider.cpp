@@ -389,7 +389,9 @@ void Provider::FillRow(const std::shared_ptr<libzarn::IDisplayObject>& spRow, bo
 {
     const size_t nOrientation = IsPortrait() ? 0 : 1;
     const __SItemsData__& items = m_vecItemData[nOrientation];
-    KeepTextsOfThisSecond();
+    // Only the expiry texts count down by the clock: rows without them read no clock.
+    if (m_auConfiguredSlots[nOrientation] & (SlotBit(SLOT_EXPIRY_LABEL) | SlotBit(SLOT_EXPIRY)))
+        KeepTextsOfThisSecond();
     // The row's cells and their children are found in one look-up of the row, without a share of any.
     const libzarn::CDisplayObject* pRowObject = libzarn::CDisplayObject::AsDisplayObject(spRow.get());
     const CTicketCellChildren::SParts& parts = RowParts(spRow, pRowObject, nOrientation, nCells);

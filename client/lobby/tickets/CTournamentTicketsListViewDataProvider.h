@@ -129,12 +129,29 @@ protected:
     // its last change waits to be drawn, lays the same text out again. Fills run under the stage lock.
     static void ShowText(libzarn::CTextField* pText, const TKtvString<char>& strText)
     {
-        if (pText->GetText() != strText)
+        if (!SameText(pText->GetText(), strText))
             pText->SetText(strText);
     }
-    // A text made by fnMake once and kept for the current second (the expiry texts count down by the clock), by
-    // the member's own kind (at least KEPT_MEMBER) and value: all are dropped when a new second begins and when the
-    // list is told of a change (a language or configuration change).
+    // A cell's texts are short: compared in place, without a library call per text.
+    static bool SameText(const TKtvString<char>& strA, const TKtvString<char>& strB)
+    {
+        constexpr size_t SHORT_TEXT = 32;
+        const size_t nSize = strA.size();
+        if (nSize != strB.size())
+            return false;
+        if (nSize > SHORT_TEXT)
+            return strA == strB;
+        const char* pA = strA.data();
+        const char* pB = strB.data();
+        for (size_t n = 0; n < nSize; ++n)
+            if (pA[n] != pB[n])
+                return false;
+        return true;
+    }
+    // A text made by fnMake once and kept, by the member's own kind (at least KEPT_MEMBER) and value: all are
+    // dropped when a row of an orientation with expiry texts (which count down by the clock) is filled in a new
+    // second, and when the list is told of a change (a language or configuration change). A member's own texts do
+    // not depend on the clock.
     static constexpr int64_t KEPT_MEMBER = 16;
     template <typename Make>
     const TKtvString<char>& Kept(int64_t llKind, uint64_t uValue, Make fnMake)

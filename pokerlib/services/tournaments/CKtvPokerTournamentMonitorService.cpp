@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "framework/app/CBoss.h"
 #include "framework/base/ILibZarneloExternalLog.h"
@@ -351,6 +352,12 @@ void CKtvPokerTournamentMonitorService::SetReceivedListText(const TKtvString<cha
 {
     Lock lock(m_mutex);
     m_strReceivedText = strText;
+}
+
+void CKtvPokerTournamentMonitorService::SetReceivedListText(TKtvString<char>&& strText)
+{
+    Lock lock(m_mutex);
+    m_strReceivedText = std::move(strText);
 }
 
 void CKtvPokerTournamentMonitorService::ParseReceivedCachedJson()

@@ -111,8 +111,9 @@ public:
     int32_t GetPullSubscriptionCount(uint64_t nTournamentId);
     PullRecords GetPullRecords(uint64_t nTournamentId);
     size_t GetPendingUpdatesCount();
-    // The text the next parse reads (what a changed list answer stores).
+    // The text the next parse reads (what a changed list answer stores; the answer hands its body over).
     void SetReceivedListText(const TKtvString<char>& strText);
+    void SetReceivedListText(TKtvString<char>&& strText);
 
 protected:
     // Stops, joins the threads and lets no callback in from here on. A derived class whose seams reach members of

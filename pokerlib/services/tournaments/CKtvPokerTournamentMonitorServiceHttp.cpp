@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 #include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/db/CKtvPokerDBScheduler.h"
@@ -228,7 +229,7 @@ void CKtvPokerTournamentMonitorService::OnListAnswer(CKtvHttpListener2* pListene
             ReleaseListListener(pListener);
         } else {
             const Str strHeader = TextOf(pListener->GetHeaderData());
-            const Str strBody = TextOf(pListener->GetResponseData());
+            Str strBody = TextOf(pListener->GetResponseData());
             Str strETag;
             GetHttpHeaderETag(strHeader, strETag);
             int32_t nMaxAge = 0;
@@ -247,7 +248,8 @@ void CKtvPokerTournamentMonitorService::OnListAnswer(CKtvHttpListener2* pListene
             m_llPulledListRequestId = 0;
             m_ullLastListTime = Now();
             if (bChanged) {
-                m_strReceivedText = strBody;
+                // The list (up to megabytes) is handed over, not copied.
+                m_strReceivedText = std::move(strBody);
                 bPost = true;
             }
             ReleaseListListener(pListener);

@@ -83,4 +83,56 @@ TEST(CKtvDeferringMutexTest, ACallLeftForTheReleaseTakesAnotherLockWithoutTheInv
     EXPECT_TRUE(bOtherGotThrough);
 }
 
+// Holding is per thread: while one thread holds the mutex another is told it does not, and a call it leaves is made
+// at once rather than queued for the holder's release; the holder's own calls wait for its release.
+TEST(CKtvDeferringMutexTest, OnlyTheHoldingThreadIsToldItHoldsAndOnlyItsCallsWait)
+{
+    CKtvDeferringMutex mutex;
+    std::vector<std::string> made;
+    for (int nRound = 0; nRound < 3; ++nRound) {
+        SCOPED_TRACE(nRound);
+        mutex.lock();
+        bool bOtherHolds = true;
+        bool bMadeAtOnce = false;
+        std::thread other([&] {
+            bOtherHolds = mutex.IsHeldByThisThread();
+            mutex.CallOnceReleased([&] { bMadeAtOnce = true; });
+        });
+        other.join();
+        EXPECT_FALSE(bOtherHolds);
+        EXPECT_TRUE(bMadeAtOnce) << "a thread without the mutex makes its call at once";
+        EXPECT_TRUE(mutex.IsHeldByThisThread());
+        mutex.CallOnceReleased([&] { made.push_back("holder"); });
+        EXPECT_TRUE(made.empty());
+        mutex.unlock();
+        EXPECT_EQ(std::vector<std::string>{"holder"}, made);
+        made.clear();
+        // The other thread holds it next: this one, which held it last, is not its holder any more.
+        bool bOtherHeld = false;
+        bool bThisHeldMeanwhile = true;
+        std::mutex mutexStep;
+        std::condition_variable step;
+        bool bTaken = false;
+        bool bChecked = false;
+        std::thread holder([&] {
+            std::lock_guard<CKtvDeferringMutex> lock(mutex);
+            bOtherHeld = mutex.IsHeldByThisThread();
+            std::unique_lock<std::mutex> wait(mutexStep);
+            bTaken = true;
+            step.notify_all();
+            step.wait(wait, [&] { return bChecked; });
+        });
+        {
+            std::unique_lock<std::mutex> wait(mutexStep);
+            step.wait(wait, [&] { return bTaken; });
+            bThisHeldMeanwhile = mutex.IsHeldByThisThread();
+            bChecked = true;
+            step.notify_all();
+        }
+        holder.join();
+        EXPECT_TRUE(bOtherHeld);
+        EXPECT_FALSE(bThisHeldMeanwhile);
+    }
+}
+
 } // namespace

@@ -361,4 +361,49 @@ TEST_F(TournamentTicketsListViewDataProviderTest, ACellWithFewChildrenConfigured
     }
 }
 
+// The grid's own compare of a cell's texts answers as the string compare does, for short and long texts alike,
+// whatever byte differs.
+struct CGridTextCompare : TicketsGrid {
+    using TicketsGrid::SameText;
+};
+
+TEST(TournamentTicketsGridTextTest, TheInPlaceCompareAnswersAsTheStringCompare)
+{
+    const std::string strShort = "Evening 4";
+    const std::string str32(32, 'x');
+    const std::string str33(33, 'x');
+    const std::string strLong(200, 'y');
+    auto with = [](std::string str, size_t nAt, char c) {
+        str[nAt] = c;
+        return str;
+    };
+    const std::pair<std::string, std::string> pairs[] = {
+        {"", ""},
+        {"", "a"},
+        {"a", "b"},
+        {strShort, strShort},
+        {strShort, with(strShort, 0, 'e')},
+        {strShort, with(strShort, 4, '_')},
+        {strShort, with(strShort, strShort.size() - 1, '5')},
+        {strShort, strShort + " "},
+        {std::string("a\0b", 3), std::string("a\0c", 3)},
+        {std::string("a\0b", 3), std::string("a\0b", 3)},
+        {str32, str32},
+        {str32, with(str32, 31, 'z')},
+        {str33, str33},
+        {str33, with(str33, 32, 'z')},
+        {str33, with(str33, 0, 'z')},
+        {strLong, strLong},
+        {strLong, with(strLong, 150, 'z')},
+        {str32, str33},
+    };
+    for (const auto& [strA, strB] : pairs) {
+        const TKtvString<char> a(strA.data(), strA.size());
+        const TKtvString<char> b(strB.data(), strB.size());
+        SCOPED_TRACE(strA + " / " + strB);
+        EXPECT_EQ(CGridTextCompare::SameText(a, b), a == b);
+        EXPECT_EQ(CGridTextCompare::SameText(b, a), a == b);
+    }
+}
+
 } // namespace

@@ -133,9 +133,10 @@ std::shared_ptr<libzarn::IDisplayObject> Provider::GetDisplayObject(int nPositio
 {
     Lock lock(m_mutex);
     libzarn::CDisplayObjectsCreator* pCreator = GetDisplayObjectsCreator();
-    if (nPosition < 0 || nPosition >= CountLocked() || !pCreator)
+    const int nCount = CountLocked();
+    if (nPosition < 0 || nPosition >= nCount || !pCreator)
         return nullptr;
-    const int nType = ViewTypeLocked(nPosition);
+    const int nType = m_rows.ViewTypeOf(nPosition, nCount, IsLandscape());
     std::shared_ptr<libzarn::IDisplayObject> spRow = spRecycled;
     if (!spRow && !(spRow = m_rows.Create(pCreator, IsLandscape(), nType == VIEW_TYPE_FILLER)))
         return nullptr;
@@ -147,22 +148,34 @@ std::shared_ptr<libzarn::IDisplayObject> Provider::GetDisplayObject(int nPositio
 const Provider::SRowParts& Provider::PartsOf(const std::shared_ptr<libzarn::IDisplayObject>& spRow)
 {
     constexpr size_t MAX_ROWS_KEPT = 64;
-    SRowParts& parts = m_mapRowParts[spRow.get()];
-    // The entry's row shares the live row's ownership: the same object, not one made since at its address.
-    if (!parts.wpRow.owner_before(spRow) && !spRow.owner_before(parts.wpRow))
+    const size_t nEntries = m_vecRowParts.size();
+    size_t nAt = m_nPartsHint < nEntries ? m_nPartsHint : 0;
+    for (size_t i = 0; i < nEntries; ++i, nAt = nAt + 1 < nEntries ? nAt + 1 : 0) {
+        SRowParts& parts = m_vecRowParts[nAt];
+        if (parts.pRow != spRow.get())
+            continue;
+        m_nPartsHint = nAt + 1;
+        // The entry's row shares the live row's ownership: the same object, not one made since at its address.
+        if (parts.wpRow.owner_before(spRow) || spRow.owner_before(parts.wpRow))
+            WalkParts(parts, spRow);
         return parts;
-    if (m_mapRowParts.size() > MAX_ROWS_KEPT)
-        std::erase_if(m_mapRowParts, [&spRow](const auto& entry) {
-            return entry.first != spRow.get() && entry.second.wpRow.expired();
-        });
-    SRowParts& fresh = m_mapRowParts[spRow.get()];
-    fresh.wpRow = spRow;
-    fresh.pCheck = ChildAt(spRow.get(), m_vecCheckPath).get();
-    fresh.pLabelObject = ChildAt(spRow.get(), m_vecLabelPath).get();
-    fresh.pLabel = fresh.pLabelObject ? static_cast<libzarn::ITextField*>(fresh.pLabelObject->QueryInterface(
+    }
+    if (nEntries >= MAX_ROWS_KEPT)
+        std::erase_if(m_vecRowParts, [](const SRowParts& parts) { return parts.wpRow.expired(); });
+    WalkParts(m_vecRowParts.emplace_back(), spRow);
+    m_nPartsHint = m_vecRowParts.size();
+    return m_vecRowParts.back();
+}
+
+void Provider::WalkParts(SRowParts& parts, const std::shared_ptr<libzarn::IDisplayObject>& spRow) const
+{
+    parts.pRow = spRow.get();
+    parts.wpRow = spRow;
+    parts.pCheck = ChildAt(spRow.get(), m_vecCheckPath).get();
+    parts.pLabelObject = ChildAt(spRow.get(), m_vecLabelPath).get();
+    parts.pLabel = parts.pLabelObject ? static_cast<libzarn::ITextField*>(parts.pLabelObject->QueryInterface(
                                             libzarn::DISPLAY_OBJECT_INTERFACE_TEXT_FIELD))
                                       : nullptr;
-    return fresh;
 }
 
 void Provider::FillRow(const std::shared_ptr<libzarn::IDisplayObject>& spRow, int nPosition)

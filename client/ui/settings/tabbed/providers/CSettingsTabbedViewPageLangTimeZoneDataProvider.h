@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -80,13 +79,17 @@ private:
     // The mark and label of each row object seen, so that a recycled row is not searched again; both belong to
     // the row, which the entry checks is still the same live object (an entry of a row that went is dropped).
     struct SRowParts {
+        const libzarn::IDisplayObject* pRow = nullptr;
         std::weak_ptr<libzarn::IDisplayObject> wpRow;
         libzarn::IDisplayObject* pCheck = nullptr;
         libzarn::IDisplayObject* pLabelObject = nullptr;
         libzarn::ITextField* pLabel = nullptr;
     };
     const SRowParts& PartsOf(const std::shared_ptr<libzarn::IDisplayObject>& spRow);
-    std::unordered_map<const libzarn::IDisplayObject*, SRowParts> m_mapRowParts;
+    void WalkParts(SRowParts& parts, const std::shared_ptr<libzarn::IDisplayObject>& spRow) const;
+    // A list has few rows and refills them in turn: the entries are searched from the one after the last found.
+    std::vector<SRowParts> m_vecRowParts;
+    size_t m_nPartsHint = 0;
     bool m_bStylesCached = false;
     // Index 0 normal, 1 selected.
     SLabelStyle m_arrStyles[2];

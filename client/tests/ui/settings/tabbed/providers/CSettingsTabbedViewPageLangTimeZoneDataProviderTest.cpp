@@ -74,6 +74,16 @@ protected:
         return shown;
     }
 
+    // Refills the row with the position, which then shows what a fresh row of that position shows.
+    void ExpectRefilledAsFresh(const std::shared_ptr<libzarn::IDisplayObject>& spRow, int nPosition)
+    {
+        ASSERT_EQ(Fill(nPosition, spRow), spRow);
+        const auto spFresh = Fill(nPosition, nullptr);
+        ASSERT_TRUE(spFresh);
+        EXPECT_EQ(Shown(spRow), Shown(spFresh));
+        EXPECT_EQ(Shown(spRow).strText, m_vecRows[static_cast<size_t>(nPosition)].first.c_str());
+    }
+
     std::unique_ptr<CViewHarnessModule> m_upHarness;
     CKtvObject m_definitions;
     std::shared_ptr<Provider> m_spProvider;
@@ -88,12 +98,30 @@ TEST_F(SettingsTimeZoneProviderTest, ARecycledRowShowsWhatAFreshRowOfThatPositio
     const std::vector<int> vecOrder = {0, 1, 2, 3, 4, 5, 5, 4, 2, 2, 0, 3, 1, 5, 2};
     for (int nPosition : vecOrder) {
         SCOPED_TRACE(nPosition);
-        ASSERT_EQ(Fill(nPosition, spRecycled), spRecycled);
-        const auto spFresh = Fill(nPosition, nullptr);
-        ASSERT_TRUE(spFresh);
-        EXPECT_EQ(Shown(spRecycled), Shown(spFresh));
-        EXPECT_EQ(Shown(spRecycled).strText, m_vecRows[static_cast<size_t>(nPosition)].first.c_str());
+        ExpectRefilledAsFresh(spRecycled, nPosition);
         EXPECT_EQ(Shown(spRecycled).bMarked, nPosition == 2);
+    }
+}
+
+// Several recycled rows bound in turn, some let go and replaced by new ones (which may take a gone row's address):
+// every fill shows what a fresh row of its position shows, whichever kept entry the search starts from.
+TEST_F(SettingsTimeZoneProviderTest, RowsRecycledInTurnAndReplacedShowWhatFreshRowsShow)
+{
+    std::vector<std::shared_ptr<libzarn::IDisplayObject>> vecRows;
+    for (int i = 0; i < 4; ++i)
+        vecRows.push_back(Fill(i, nullptr));
+    const std::vector<int> vecOrder = {4, 5, 0, 1, 3, 2, 2, 5, 1, 0, 4, 3};
+    for (size_t nStep = 0; nStep < 3 * vecOrder.size(); ++nStep) {
+        SCOPED_TRACE(nStep);
+        const int nPosition = vecOrder[nStep % vecOrder.size()];
+        std::shared_ptr<libzarn::IDisplayObject>& spRow = vecRows[(nStep * 3) % vecRows.size()];
+        if (nStep % 5 == 4) {
+            // The row goes and a new one takes its place in the list.
+            spRow.reset();
+            spRow = Fill((nPosition + 1) % 6, nullptr);
+            ASSERT_TRUE(spRow);
+        }
+        ExpectRefilledAsFresh(spRow, nPosition);
     }
 }
 
