@@ -62,15 +62,32 @@ void CJuggler::Add(const std::shared_ptr<IAnimateable>& spAnimateable)
     std::lock_guard<std::recursive_mutex> lock(m_mtxAddQueue);
     // The pass takes a queued object in once, so one among the latest queued is not queued again: a few tweens
     // restarted over and over while no pass runs (a table whose frames stand still) would otherwise grow the queue
-    // without end. Only the latest are looked at, so a burst of many different additions stays linear.
+    // without end.
+    if (!IsRecentlyQueued(spAnimateable))
+        m_dequeAdd.emplace_back(spAnimateable);
+}
+
+bool CJuggler::IsRecentlyQueued(const std::shared_ptr<IAnimateable>& spAnimateable) const
+{
+    // Only the latest are looked at, so a burst of many different additions stays linear.
     constexpr size_t RECENT = 64;
     const size_t nFrom = m_dequeAdd.size() > RECENT ? m_dequeAdd.size() - RECENT : 0;
     for (size_t i = m_dequeAdd.size(); i-- > nFrom;) {
         const std::weak_ptr<IAnimateable>& wpQueued = m_dequeAdd[i];
         if (!wpQueued.owner_before(spAnimateable) && !spAnimateable.owner_before(wpQueued))
-            return;
+            return true;
     }
-    m_dequeAdd.emplace_back(spAnimateable);
+    return false;
+}
+
+bool CJuggler::Holds(const std::shared_ptr<IAnimateable>& spAnimateable)
+{
+    if (Contains(spAnimateable))
+        return true;
+    if (!spAnimateable)
+        return false;
+    std::lock_guard<std::recursive_mutex> lock(m_mtxAddQueue);
+    return IsRecentlyQueued(spAnimateable);
 }
 
 bool CJuggler::Contains(const std::shared_ptr<IAnimateable>& spAnimateable)
@@ -79,8 +96,10 @@ bool CJuggler::Contains(const std::shared_ptr<IAnimateable>& spAnimateable)
         return false;
     std::unique_lock<std::recursive_mutex> lock(m_mtxEntries, std::try_to_lock);
     if (lock.owns_lock()) {
+        // Compared by owner first: a walk over the entries then takes no reference of the ones it passes by.
         for (const Entry& entry : m_vecEntries) {
-            if (entry.first.lock() == spAnimateable)
+            if (!entry.first.owner_before(spAnimateable) && !spAnimateable.owner_before(entry.first) &&
+                entry.first.lock() == spAnimateable)
                 return true;
         }
         return false;

@@ -27,6 +27,7 @@ public:
     void Add(const std::shared_ptr<IAnimateable>& spAnimateable) override;
     // While a pass runs on another thread: whether the object was taken in by that pass and not removed since.
     bool Contains(const std::shared_ptr<IAnimateable>& spAnimateable) override;
+    bool Holds(const std::shared_ptr<IAnimateable>& spAnimateable) override;
     // At once when the entries are free (or held by the calling thread, as inside a pass); otherwise queued for
     // the next pass, and the running pass no longer advances the object. A tween whose step is running then is
     // dropped: a step still waiting for the tween's write lock, held by the caller, writes nothing.
@@ -52,6 +53,8 @@ private:
     void AddInternal(const std::shared_ptr<IAnimateable>& spAnimateable);
     void RemoveInternal(const std::shared_ptr<IAnimateable>& spAnimateable);
     void AddToRemoveQueue(const std::shared_ptr<IAnimateable>& spAnimateable);
+    // Whether the object is among the latest queued by Add; the addition queue's lock is held.
+    bool IsRecentlyQueued(const std::shared_ptr<IAnimateable>& spAnimateable) const;
     // Takes in the animateables queued by Add, in order.
     void ProcessAddQueue();
     void ProcessRemoveQueue();

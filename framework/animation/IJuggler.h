@@ -20,6 +20,9 @@ public:
     virtual void Add(const std::shared_ptr<IAnimateable>& spAnimateable) = 0;
     // Whether the animateable is being advanced (objects still waiting to be taken in are not).
     virtual bool Contains(const std::shared_ptr<IAnimateable>& spAnimateable) = 0;
+    // Whether the animateable is being advanced or among the latest queued for the next pass (one being taken in
+    // by a pass on another thread at that moment may be missed).
+    virtual bool Holds(const std::shared_ptr<IAnimateable>& spAnimateable) = 0;
     virtual void Remove(const std::shared_ptr<IAnimateable>& spAnimateable) = 0;
     // Removes the tweens that animate the display object.
     virtual void RemoveTweensByObject(IDisplayObject* pDisplayObject) = 0;

@@ -4,7 +4,11 @@
 // does. Goal: 3 times the bare calls; the file's save is put off and measured apart. A second row, with no goal,
 // leaves the raise out of the bare calls: raising costs far more than sizing and moving, so that row mostly
 // measures the raise. And four cash tables opened through the tables manager with the tiling manager placing them
-// in a loaded 2 by 2 grid, against the same without a tiling manager. Goal: 1.2 times.
+// in a loaded 2 by 2 grid, against the same without a tiling manager. Goal: 1.2 times. Profiled pinned (perf, call
+// graphs), the placements' own samples were 53 % the raise (which makes the table the key window: the resigning
+// and the new key window are each announced to every window), 31 % the size set on the window's main thread, 3 %
+// the move and 13 % the tiling manager's bookkeeping (slots, screens, listeners); the grid file's save runs when
+// the manager goes, untimed. Measured 1.14-1.20x unpinned and 1.19-1.20x pinned at load 6-20.
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
-// The juggler with tweens and delayed calls: intake and removal timing, removal during a pass, targets and owners
-// that go away, delays, repeats, reversal, and adding and removing from other threads.
+// The juggler with tweens and delayed calls: intake and removal timing, what it holds, removal during a pass,
+// targets and owners that go away, delays, repeats, reversal, and adding and removing from other threads.
 
 #include <gtest/gtest.h>
 
@@ -89,6 +89,57 @@ TEST_F(JugglerTest, AdditionsWaitForTheNextPass)
     EXPECT_EQ(spA->m_nSteps, 2);
     EXPECT_EQ(spA->m_llTotal, 32);
     EXPECT_FALSE(m_juggler.Contains(nullptr));
+}
+
+// Holds answers whether the next pass advances the object: queued or taken in, and not purged or removed since.
+TEST_F(JugglerTest, HoldsWhatTheNextPassAdvances)
+{
+    struct SCase {
+        const char* pszName;
+        std::function<void(CJuggler&, const std::shared_ptr<CCountingAnimateable>&)> fnSetUp;
+    };
+    const SCase cases[] = {
+        {"never added", [](CJuggler&, const auto&) {}},
+        {"queued", [](CJuggler& j, const auto& sp) { j.Add(sp); }},
+        {"queued behind others", [](CJuggler& j, const auto& sp) {
+             j.Add(sp);
+             for (int i = 0; i < 10; ++i)
+                 j.Add(std::make_shared<CCountingAnimateable>());
+         }},
+        {"queued, then purged", [](CJuggler& j, const auto& sp) {
+             j.Add(sp);
+             j.Purge();
+         }},
+        {"queued, then removed before the intake", [](CJuggler& j, const auto& sp) {
+             j.Add(sp);
+             j.Remove(sp);
+         }},
+        {"taken in", [](CJuggler& j, const auto& sp) {
+             j.Add(sp);
+             j.AdvanceTime(1);
+         }},
+        {"taken in, then removed", [](CJuggler& j, const auto& sp) {
+             j.Add(sp);
+             j.AdvanceTime(1);
+             j.Remove(sp);
+         }},
+        {"taken in, then purged", [](CJuggler& j, const auto& sp) {
+             j.Add(sp);
+             j.AdvanceTime(1);
+             j.Purge();
+         }},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CJuggler juggler;
+        auto spA = std::make_shared<CCountingAnimateable>();
+        c.fnSetUp(juggler, spA);
+        const bool bHolds = juggler.Holds(spA);
+        const int nSteps = spA->m_nSteps;
+        juggler.AdvanceTime(16);
+        EXPECT_EQ(bHolds, spA->m_nSteps > nSteps);
+    }
+    EXPECT_FALSE(m_juggler.Holds(nullptr));
 }
 
 TEST_F(JugglerTest, RemoveBeforeIntakeFindsNothing)

@@ -301,7 +301,7 @@ private:
     std::atomic<bool> m_bLayoutAfterFrame{false};
     std::atomic<bool> m_bResizeAtFrameStart{false};
     CKtvLifeToken m_life;
-    // What the stages were last laid out for.
+    // What the stages were last laid out for (with m_bLayoutApplied, under m_mutexLaunched).
     struct SLayoutKey {
         libzarn::TRect<int> rcViewport;
         libzarn::TSize<int> sizeWindow;

@@ -15,6 +15,7 @@
 #include "pokerlib/table/IKtvPokerTable.h"
 #include "pokerlib/table/onewindow/CKtvPokerAppOneWindowModeManager.h"
 #include "pokerlib/table/onewindow/IKtvTablesTabStrip.h"
+#include "pokerlib/table/tiling/IKtvPokerGameModulesTilingManager.h"
 #include "pokerlib/ui/IKtvAppCommonUIView.h"
 
 namespace ktvpokerlib {
@@ -73,35 +74,47 @@ void CKtvPokerAppOneWindowModeManager::DropRenderFinishedListener()
 
 void CKtvPokerAppOneWindowModeManager::SetStageSizesByActiveTable()
 {
-    if (!IsInitialized())
-        return;
+    // The launched records' lock is taken before the state's, as a switch among tables takes them. A switch among
+    // tables of one viewport comes here only to find nothing changed, so what the layout depends on is read in
+    // one hold of each.
     libzarn::TRect<int> viewport;
-    bool bFromModule = false;
-    if (!IsTilingOn()) {
+    {
         Lock lock(m_mutexLaunched);
+        libzarn::IWindow* pWindow = nullptr;
+        IKtvPokerGameModulesTilingManager* pTiling = nullptr;
+        bool bTiling = false;
+        eDeviceOrientation eOrientation = ORIENTATION_LANDSCAPE;
+        {
+            Lock state(m_mutexState);
+            if (!m_bInitialized)
+                return;
+            pWindow = m_pRootWindow;
+            pTiling = m_pGameModulesTiling;
+            bTiling = m_bTilingActive;
+            eOrientation = m_eOrientation;
+        }
+        if (pTiling)
+            bTiling = pTiling->IsTilingModeActivated();
         libzarn::CStage* pStage = nullptr;
-        if (auto spTable = m_wpActiveTable.lock())
-            pStage = spTable->GetTableGameStage();
-        else if (auto spModule = m_wpActiveModule.lock())
-            pStage = spModule->GetValidGameModuleMainStage();
+        if (!bTiling) {
+            if (auto spTable = m_wpActiveTable.lock())
+                pStage = spTable->GetTableGameStage();
+            else if (auto spModule = m_wpActiveModule.lock())
+                pStage = spModule->GetValidGameModuleMainStage();
+        }
+        const libzarn::TSize<int> size = pWindow ? pWindow->GetSize() : libzarn::TSize<int>();
         if (pStage) {
             viewport = pStage->GetViewport();
-            bFromModule = true;
+        } else {
+            CalculateValidLayoutStageSizeAndViewport(libzarn::TRect<int>(0, 0, size.width, size.height), viewport);
+            if (IsComplianceRequired())
+                viewport.top += static_cast<int>(static_cast<float>(size.height) * ComplianceHeight());
         }
-    }
-    if (!bFromModule) {
-        const libzarn::TSize<int> size = WindowSize();
-        CalculateValidLayoutStageSizeAndViewport(libzarn::TRect<int>(0, 0, size.width, size.height), viewport);
-        if (IsComplianceRequired())
-            viewport.top += static_cast<int>(static_cast<float>(size.height) * ComplianceHeight());
-    }
-    DropRenderFinishedListener();
-    // A switch between modules of the same viewport changes nothing of the stages' layout.
-    const SLayoutKey key{viewport,           WindowSize(),
-                         HasActiveModule(),  IsComplianceRequired(),
-                         IsComplianceRequiredOnTables(), GetCurrentOrientation()};
-    {
-        Lock state(m_mutexState);
+        DropRenderFinishedListener();
+        // A switch between modules of the same viewport changes nothing of the stages' layout.
+        const bool bActive = !m_wpActiveTable.expired() || m_nActiveModuleId > 0;
+        const SLayoutKey key{viewport, size, bActive, IsComplianceRequired(), IsComplianceRequiredOnTables(),
+                             eOrientation};
         if (m_bLayoutApplied && key == m_lastLayout)
             return;
         m_lastLayout = key;

@@ -350,9 +350,11 @@ void CKtvPokerTableLeaveSitOutUI::ArmRequestWait()
         return;
     }
     m_llRequestDueMs = pJuggler->GetElapsedTime() + REQUEST_ANSWER_WAIT_MS;
-    // A wait still running ends no later than the new due time: when it fires, it waits out the rest. One the
-    // juggler no longer holds (purged with its window's animations) would never fire: a new one is started.
-    if (!m_spRequestWait || !pJuggler->Contains(m_spRequestWait))
+    // A wait still running, or still queued for the juggler's next pass, ends no later than the new due time: when
+    // it fires, it waits out the rest. One the juggler no longer holds (purged with its window's animations) would
+    // never fire: a new one is started. (A queued one counted as gone started a new wait for every request while
+    // the window drew no frame, each left in the juggler's queue.)
+    if (!m_spRequestWait || !pJuggler->Holds(m_spRequestWait))
         StartRequestWait(*pJuggler, REQUEST_ANSWER_WAIT_MS);
 }
 

@@ -1,15 +1,17 @@
 // The one-window mode manager's initialisation and layout, forced on in the headless root window: when it
 // initialises, its four stages and their z-orders and designed sizes, the viewport within the supported ratios,
-// and orientation changes queued until the message lock is free.
+// the viewport of the table each switch shows, and orientation changes queued until the message lock is free.
 
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
 #include "framework/app/CBoss.h"
 #include "framework/events/CEvent.h"
+#include "framework/stage/CStage.h"
 #include "framework/stage/IStage.h"
 #include "framework/window/IWindowMessageCallback.h"
 #include "pokerlib/tests/table/onewindow/support/COneWindowModeSuite.h"
@@ -114,6 +116,57 @@ TEST_F(OneWindowModeLayoutTest, TheViewportKeepsWithinTheSupportedRatios)
         m_spManager->OnStageResize(nullptr);
         for (libzarn::IStage* pStage : Stages())
             EXPECT_EQ(pStage->GetViewport(), c.rcViewport);
+    }
+}
+
+TEST_F(OneWindowModeLayoutTest, EachSwitchLaysTheStagesOutToTheShownTablesViewport)
+{
+    ASSERT_TRUE(Make());
+    const CTilingTableModules::STable a = m_modules.OpenReadyInRootWindow("cg000001");
+    const CTilingTableModules::STable b = m_modules.OpenReadyInRootWindow("cg000002");
+    const CTilingTableModules::STable c = m_modules.OpenReadyInRootWindow("cg000003");
+    const Rect rcA(0, 76, 2048, 1076);
+    const Rect rcB(124, 0, 1924, 1152);
+    const Rect rcC(10, 20, 2000, 1100);
+    a.spModule->GetTableGameStage()->SetViewport(rcA);
+    b.spModule->GetTableGameStage()->SetViewport(rcB);
+    c.spModule->GetTableGameStage()->SetViewport(rcB);
+    for (const auto* pTable : {&a, &b, &c})
+        ASSERT_TRUE(m_spManager->AddNewActiveTable(pTable->spModule->GetTableInstance(), pTable->nId,
+                                                   pTable->spModule));
+    const Rect rcWindow(0, 0, 2048, 1152);
+    struct SStep {
+        const char* pszName;
+        std::function<void()> fnDo;
+        Rect rcExpected;
+    };
+    const SStep steps[] = {
+        {"to a", [&] { m_spManager->SwitchToTable("cg000001"); }, rcA},
+        {"to b", [&] { m_spManager->SwitchToTable("cg000002"); }, rcB},
+        {"to c, of b's viewport", [&] { m_spManager->SwitchToTable("cg000003"); }, rcB},
+        {"back to a", [&] { m_spManager->SwitchToTable("cg000001"); }, rcA},
+        {"to b", [&] { m_spManager->SwitchToTable("cg000002"); }, rcB},
+        {"a's viewport changed, to a", [&] {
+             a.spModule->GetTableGameStage()->SetViewport(rcC);
+             m_spManager->SwitchToTable("cg000001");
+         }, rcC},
+        {"to the lobby", [&] { m_spManager->SwitchToLobby(); }, rcWindow},
+        {"to b", [&] { m_spManager->SwitchToTable("cg000002"); }, rcB},
+        {"tiling: the window's viewport", [&] {
+             m_spManager->UpdateTilingMode(true);
+             m_spManager->SwitchToTable("cg000003");
+         }, rcWindow},
+        {"no tiling, to a", [&] {
+             a.spModule->GetTableGameStage()->SetViewport(rcA);
+             m_spManager->UpdateTilingMode(false);
+             m_spManager->SwitchToTable("cg000001");
+         }, rcA},
+    };
+    for (const SStep& step : steps) {
+        SCOPED_TRACE(step.pszName);
+        step.fnDo();
+        for (libzarn::IStage* pStage : Stages())
+            EXPECT_EQ(pStage->GetViewport(), step.rcExpected);
     }
 }
 
