@@ -87,17 +87,9 @@ public:
     // Unless the test says otherwise, a railing table spectates and a table with a replayed hand replays.
     bool IsSpectatingTable() override
     {
-        if (const int nSpectating = m_nSpectating.load(); nSpectating >= 0)
-            return nSpectating > 0;
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_params.m_bRailing;
+        return m_nSpectating < 0 ? GetTableParameters().m_bRailing : m_nSpectating > 0;
     }
-    // Both read the one field under the lock, as the table reads its parameters, without copying them.
-    bool IsReplayerTable() override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_params.m_uReplayedHandId != 0;
-    }
+    bool IsReplayerTable() override { return GetTableParameters().m_uReplayedHandId != 0; }
     libzarn::CStage* GetTableGameStage() override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
