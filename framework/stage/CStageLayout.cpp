@@ -3,6 +3,9 @@
 // while a pass runs.
 #include <algorithm>
 #include <mutex>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "framework/stage/CStage.h"
 #include "framework/events/CEvent.h"
@@ -20,9 +23,21 @@ int ExactSpec(int size)
     return CMeasureConstraint::Make(size, CMeasureConstraint::EXACTLY);
 }
 
+// Being a layout container is a property of the object's class: the answer of the cross cast is kept per class
+// (per thread, for the few classes a stage's entries have), since the cast walks the whole class tree and the
+// stage asks it for every entry at every measure and layout.
 bool IsLayoutContainer(IDisplayObject* object)
 {
-    return dynamic_cast<ILayout*>(object) != nullptr;
+    constexpr size_t kClassesKept = 16;
+    thread_local std::vector<std::pair<const std::type_info*, bool>> known;
+    const std::type_info* type = &typeid(*object);
+    for (const auto& [kept, answer] : known)
+        if (kept == type)
+            return answer;
+    const bool answer = dynamic_cast<ILayout*>(object) != nullptr;
+    if (known.size() < kClassesKept)
+        known.emplace_back(type, answer);
+    return answer;
 }
 
 int ClampedSum(long long a, long long b)

@@ -35,7 +35,14 @@
 // calls, one FormatMoney and the one message a turn posts to the panel's stage on bare objects (goal 2x). The
 // baseline once left out the state's update and the post, which the profile showed as required work no panel can
 // skip: the post wakes the window's thread and is about half of the turn on a busy machine, the state's update a
-// fifth; the panel's own street state, presets, limits and labels are the rest. Four tables: the same click while three
+// fifth; the panel's own street state, presets, limits and labels are the rest. The bet box's text was written
+// twice a turn, its cleared amount when the last turn's controls were hidden and the new minimum right after, each
+// a re-shaped and re-drawn text (a fifth of the panel's own samples): the cleared amount now waits until the box
+// shows again. 1.22-1.26x pinned and 1.36-1.45x unpinned against 1.30-1.33x and 1.51-1.84x in the same alternated
+// runs at load 11-20. Unpinned, the post's wake of the window's thread on another core (the kernel's wake-up, paid
+// by both sides) is about half of each side's samples and swings the figure with the machine's load; of the
+// panel's own work the bet controls' limits, presets and labels are about 60 %, the last turn's controls hidden
+// 17 %, and the table's parameters copied whole for each tournament check 8.5 %. Four tables: the same click while three
 // other tables are each handed a turn (as the connection hands it over, the messages built beforehand), against the
 // same click while the three other tables' windows are each handed a probe (goal 1.2x). Each table has its own
 // window and thread. The click posts nothing to the other tables: over a run, table 0's window gets only the click

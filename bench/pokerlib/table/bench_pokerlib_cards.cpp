@@ -12,7 +12,14 @@
 //   next hand's deal is between turns), against the same bare calls: SetFaceId, visibility and highlight of five
 //   3D cards and the face texture, face visibility and highlight visibility of 18 hole cards, and the load of the
 //   three flop cards' timelines (ReplaceTweensFromDef), which a deck must load for a flop it places at once, since
-//   the timelines' last frames are where the cards lie (goal 3x).
+//   the timelines' last frames are where the cards lie (goal 3x). The test table stood in for the table's
+//   spectating and replay reads by copying all its parameters for each (3.7 % of the case's samples, where the
+//   table reads the one field under its lock and is never a replayer); the bench's table now answers as the table
+//   does. With that and a card
+//   code's two characters checked before its comparisons with the words "unknown" and "none", 2.78-2.84x against
+//   2.96-3.09x in the same alternated runs, pinned and unpinned at load 12-17. What is left (perf, the timed
+//   half alone): the flop's deal 39 % (its three timelines' loads 22 %, the bare's too), the seats' hole cards 23 %
+//   (faces, flips, face-down rules), the winners' highlights 11 %, the turn and river 8.5 %.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +27,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -327,8 +335,20 @@ public:
     }
     ktvpokerlib::CKtvPokerTableSettingsCache* GetCachedSettings() override { return &m_settings; }
     ktvpokerlib::CKtvPokerDataTableState* GetCurrentTableState() override { return &m_state; }
+    // As the table answers them: the spectating flag read alone under the parameters' lock, never a replayer (the
+    // test table copies all its parameters for each, a cost of the stand-in that no table pays).
+    bool IsSpectatingTable() override
+    {
+        std::lock_guard<std::mutex> lock(m_mtxParameters);
+        return m_bRailing;
+    }
+    bool IsReplayerTable() override { return false; }
     ktvpokerlib::CKtvPokerTableSettingsCache m_settings;
     ktvpokerlib::CKtvPokerDataTableState m_state;
+
+private:
+    std::mutex m_mtxParameters;
+    bool m_bRailing = false;
 };
 
 constexpr int kSeats = 9;

@@ -14,8 +14,10 @@
 // two navigation items asked of the provider for the selection's page, and announcing the selection with an event
 // and a message to the window (goal 1.5x): the selection moves seven tabs a turn, so every turn shows another page
 // whose tabs the provider fills and a selection the strip must announce, work a bare loop that only placed its
-// items would leave out. Measured 1.48-1.49x at load 16-21 (1.66-1.74x in the same runs while the strip asked the
-// stage for its design size for every tab it measured).
+// items would leave out. Measured 1.44-1.48x pinned and unpinned at load 13-16 (1.51-1.58x in the same runs while
+// the layout copied every slot's object out of the child list twice and hid the unused slots through copies, and a
+// selection laid out at once asked for a second frame after the layout's own; 1.66-1.74x once while the strip asked
+// the stage for its design size for every tab it measured).
 #include <benchmark/benchmark.h>
 
 #include <memory>

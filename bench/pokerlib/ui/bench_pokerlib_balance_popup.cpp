@@ -12,8 +12,15 @@
 // 2.6; the step's callbacks and arguments copied and freed 1.5), the juggler's pass over an entry 4.5 (the new
 // tween taken in once a slide 1.4, the entry's reference and the step's begin and end under the queue lock 3.1), the
 // moved popup's measure and layout 2.5. Each is a lock or reference the step needs to run on the render thread while
-// the message thread lays out, or work the slide must do; none is a redraw or relayout of unchanged children. The
-// stage's own layout pass (two cross casts a frame, 31 % of all samples) is paid alike by both sides.
+// the message thread lays out, or work the slide must do; none is a redraw or relayout of unchanged children.
+// The stage's own layout pass made a cross cast to the layout interface of every entry at every measure and layout
+// (33 % of all samples, the type comparisons inside the cast 10 %), paid alike by both sides; the stage now keeps
+// each class's answer. Both sides got faster and the ratio worse, since the slide's extra is unchanged: medians of
+// alternated pinned runs at load 7-10, the 19 sliding frames 5.67-5.72 us -> 3.92-3.95 us, the still ones 3.75 ->
+// 2.05 us, 1.50-1.53x -> 1.87-2.02x pinned and unpinned. The slide's extra is about 0.1 us a frame (the tween's
+// step 21 % of all samples now, the popup's measure and layout); the goal allows about 0.02 us a frame, less than
+// the tween's step takes its locks in. Left for the animation's owners: the juggler's pass locks its queues and
+// removal list every frame even when they are empty (about 6.5 % of all samples, both sides).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

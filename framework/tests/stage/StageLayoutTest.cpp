@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "framework/events/CEvent.h"
 #include "framework/events/CEventListener.h"
@@ -235,6 +236,43 @@ TEST_F(StageLayoutTest, AHiddenRequestLeftOutIsMeasuredWhenShown)
         EXPECT_FALSE(middle->IsLayoutRequested());
     }
     libzarn::layoutpath::UsePlainVisibilityRequests(false);
+}
+
+// A plain probe of a class of its own, beside the layout probe's own subclass.
+class CPlainSubclassProbe : public CMeasureProbe {};
+
+TEST_F(StageLayoutTest, EveryEntryIsTreatedAsItsOwnClassIsFrameAfterFrame)
+{
+    // Entries of layout and plain classes, subclasses of each, alternating, so that no class's answer can stand
+    // for another's whichever is asked first.
+    std::vector<std::shared_ptr<CLayoutProbe>> layouts = {CLayoutProbe::Make(), std::make_shared<CCountingLayoutProbe>(),
+                                                          CLayoutProbe::Make()};
+    std::vector<std::shared_ptr<CMeasureProbe>> plains = {CMeasureProbe::Make(), std::make_shared<CPlainSubclassProbe>(),
+                                                          CMeasureProbe::Make()};
+    auto frame = libzarn::CFrameLayout::Create();
+    for (size_t i = 0; i < layouts.size(); ++i) {
+        plains[i]->SetPos(3, 4);
+        plains[i]->SetSize(5, 6);
+        m_stage->AddChild(plains[i], false);
+        m_stage->AddChild(layouts[i], false);
+    }
+    m_stage->AddChild(frame, false);
+    for (size_t n = 1; n <= 3; ++n) {
+        for (const auto& layout : layouts)
+            layout->RequestLayout();
+        Frame();
+        for (const auto& layout : layouts) {
+            EXPECT_EQ(layout->m_vecMeasureSpecs.size(), n);
+            EXPECT_EQ(layout->m_vecLayouts.size(), n);
+            EXPECT_EQ(layout->GetSize(), TSize<int>(640, 480));
+        }
+        EXPECT_EQ(frame->GetSize(), TSize<int>(640, 480));
+        for (const auto& plain : plains) {
+            EXPECT_TRUE(plain->m_vecMeasureSpecs.empty());
+            EXPECT_EQ(plain->m_nLayoutCalls, 0);
+            EXPECT_EQ(plain->GetSize(), TSize<int>(5, 6));
+        }
+    }
 }
 
 TEST_F(StageLayoutTest, WithLayoutModeDisabledNothingIsRequestedOrLaidOut)

@@ -148,9 +148,11 @@ void CPromoViewTabControl::SetSelectedItemPosition(int position)
         return;
     CListViewStageLock lock(m_pStage);
     m_nRequestedSelection = std::clamp(position, 0, std::max(m_nItemsCount - 1, 0));
-    if (!IsLayoutRequested())
+    // A layout run now asks for the frame itself.
+    if (IsLayoutRequested() || m_bInLayout)
+        Invalidate(true);
+    else
         RunLayoutNow();
-    Invalidate(true);
 }
 
 void CPromoViewTabControl::ResetTabsList()

@@ -193,8 +193,11 @@ void CPromoViewTabControl::LayoutChildrenAlong(int axis)
     int used = 0;
     for (int j = 0; j < left && m_nFirstItemIndex + j < count; ++j, ++used) {
         const int index = m_nFirstItemIndex + j;
-        std::shared_ptr<IDisplayObject> reuse = j < GetChildrenCount() ? GetChildAt(j) : nullptr;
-        std::shared_ptr<IDisplayObject> item = ObtainItemObj(index, index == m_nSelectedItem, reuse);
+        // The slot's object is read in place: the provider gets the one copy it is handed for reuse.
+        const bool inList = static_cast<size_t>(j) < m_uChildrenCount;
+        const IDisplayObject* reuse = inList ? m_vecChildren[j].get() : nullptr;
+        std::shared_ptr<IDisplayObject> item =
+            ObtainItemObj(index, index == m_nSelectedItem, inList ? m_vecChildren[j] : nullptr);
         if (!item) {
             // An empty answer leaves the slot empty; a placeholder keeps the later slots in place.
             if (j >= GetChildrenCount())
@@ -203,15 +206,15 @@ void CPromoViewTabControl::LayoutChildrenAlong(int axis)
                 slot->SetVisible(false);
             continue;
         }
-        if (j >= GetChildrenCount())
+        if (!inList)
             AddChild(item, false);
-        else if (item != reuse)
+        else if (item.get() != reuse)
             ReplaceChild(j, item, false);
         MeasureAnyTabItem(item, CrossSpec());
         offset = PlaceAlong(item.get(), axis, offset);
     }
-    for (int j = used; j < GetChildrenCount(); ++j)
-        if (std::shared_ptr<IDisplayObject> child = GetChildAt(j))
+    for (size_t j = static_cast<size_t>(used); j < m_uChildrenCount; ++j)
+        if (IDisplayObject* child = m_vecChildren[j].get())
             child->SetVisible(false);
     if (more) {
         if (std::shared_ptr<IDisplayObject> next = ObtainNavigationItemObj(true)) {

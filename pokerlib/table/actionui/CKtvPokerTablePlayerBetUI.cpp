@@ -235,7 +235,12 @@ void CKtvPokerTablePlayerBetUI::ClearTurn()
         m_pSet->pBetSlider->SetValue(0);
     } else {
         m_llValue = 0;
-        RefreshInputText(false);
+        // The input goes hidden with the group: its text is written when the group shows again (the next turn's
+        // limits write it first), not a second time every turn. Without an input the panel's labels follow now.
+        if (m_pSet && m_pSet->pInput)
+            m_bInputTextDue = true;
+        else
+            RefreshInputText(false);
     }
     m_bTyped = false;
     Show(false);
@@ -246,6 +251,8 @@ bool CKtvPokerTablePlayerBetUI::Show(bool bShow)
     if (!m_pStage || m_bVisible == bShow)
         return false;
     m_pStage->Lock();
+    if (bShow && m_bInputTextDue)
+        RefreshInputText(false);
     if (m_pSet && m_pSet->spContainer)
         m_pSet->spContainer->SetVisible(bShow);
     m_bVisible = bShow;
@@ -297,6 +304,7 @@ void CKtvPokerTablePlayerBetUI::RefreshInputText(bool bForce)
                                                   MONEY_FORMAT_PLAIN_CREDITS,
                                                   IKtvPokerTable::SPECIAL_CHIPS_FORMAT_BB_SPACED);
         UnderLock(m_pSet->spInput.get(), [&] { m_pSet->pInput->SetText(strText); });
+        m_bInputTextDue = false;
         return;
     }
     CKtvPokerDataTableState* pState = m_pTable ? m_pTable->GetCurrentTableState() : nullptr;

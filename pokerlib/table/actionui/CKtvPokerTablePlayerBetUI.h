@@ -105,6 +105,8 @@ protected:
     Str m_strContainerName;
     CKtvVariant m_varCreationParams;
     bool m_bTyped = false;
+    // The input's text waits for the group to show again (set when a turn is cleared).
+    bool m_bInputTextDue = false;
     std::map<libzarn::IStage*, std::unique_ptr<__SDisplayObjectsSet__>> m_mapDisplaySets;
     __SDisplayObjectsSet__* m_pSet = nullptr;
     std::vector<int64_t> m_vecQuickValues;

@@ -79,19 +79,25 @@ std::shared_ptr<libzarn::IDisplayObject> CKtvPokerTableCardBase::CreateWithInit(
 
 CKtvPokerTableCardBase::Str CKtvPokerTableCardBase::NormalizeCardCode(const Str& code)
 {
+    // A dealt card's two characters come first: no word of the other answers has two.
+    if (code.size() == 2) {
+        const char rank = static_cast<char>(std::tolower(static_cast<unsigned char>(code[0])));
+        const char suit = static_cast<char>(std::tolower(static_cast<unsigned char>(code[1])));
+        const bool rankOk = (rank >= '2' && rank <= '9') || rank == 't' || rank == 'j' || rank == 'q' ||
+                            rank == 'k' || rank == 'a';
+        const bool suitOk = suit == 'c' || suit == 'd' || suit == 'h' || suit == 's';
+        if (!rankOk || !suitOk)
+            return Str(CARD_UNKNOWN);
+        if (rank == code[0] && suit == code[1])
+            return code;
+        Str lowered(code);
+        lowered[0] = rank;
+        lowered[1] = suit;
+        return lowered;
+    }
     if (code.empty() || code == CARD_UNKNOWN || code == CARD_NONE)
         return code;
-    if (code.size() != 2)
-        return Str(CARD_UNKNOWN);
-    const char rank = static_cast<char>(std::tolower(static_cast<unsigned char>(code[0])));
-    const char suit = static_cast<char>(std::tolower(static_cast<unsigned char>(code[1])));
-    const bool rankOk = (rank >= '2' && rank <= '9') || rank == 't' || rank == 'j' || rank == 'q' || rank == 'k' ||
-                        rank == 'a';
-    const bool suitOk = suit == 'c' || suit == 'd' || suit == 'h' || suit == 's';
-    if (!rankOk || !suitOk)
-        return Str(CARD_UNKNOWN);
-    const char lowered[3] = {rank, suit, '\0'};
-    return Str(lowered);
+    return Str(CARD_UNKNOWN);
 }
 
 bool CKtvPokerTableCardBase::HasFace() const

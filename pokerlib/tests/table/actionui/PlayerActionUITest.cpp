@@ -359,6 +359,38 @@ TEST_F(PlayerActionUITest, TableClearingTheTurnHidesButtonsAndBetControl)
         EXPECT_FALSE(Visible(pszId)) << pszId;
 }
 
+// The bet box's text is written once a turn, when the turn's limits come; a cleared turn's amount is written when
+// the box shows again. Either way the box, once shown, holds the amount the bet control holds.
+TEST_F(PlayerActionUITest, TheShownBetBoxHoldsTheBetControlsAmount)
+{
+    const auto inputText = [this] {
+        return std::string(dynamic_cast<libzarn::IEditBox*>(Obj("betValueInput"))->GetText().c_str());
+    };
+    const auto amountText = [this](CKtvPokerTablePlayerBetUI* pBet) {
+        return std::string(m_table.FormatMoney(pBet->GetBetValue() + pBet->GetMot(), MONEY_FORMAT_PLAIN_CREDITS,
+                                               IKtvPokerTable::SPECIAL_CHIPS_FORMAT_BB_SPACED).c_str());
+    };
+    for (int nAid = 6; nAid < 9; ++nAid) {
+        SCOPED_TRACE(nAid);
+        ASSERT_TRUE(Turn(nAid, UI_FOLD_CALL_RAISE));
+        CKtvPokerTablePlayerBetUI* pBet = m_spPanel->GetCurrentBetUI();
+        ASSERT_NE(pBet, nullptr);
+        ASSERT_TRUE(Visible("tableBetGroup"));
+        EXPECT_EQ(pBet->GetBetValue(), 20000);
+        EXPECT_EQ(inputText(), amountText(pBet));
+        m_upStage->Stage()->Lock();
+        m_spPanel->ClearTurn();
+        const bool bShown = pBet->Show(true);
+        m_upStage->Stage()->Unlock();
+        ASSERT_TRUE(bShown);
+        EXPECT_EQ(pBet->GetBetValue(), 0);
+        EXPECT_EQ(inputText(), amountText(pBet));
+        m_upStage->Stage()->Lock();
+        pBet->Show(false);
+        m_upStage->Stage()->Unlock();
+    }
+}
+
 TEST_F(PlayerActionUITest, TypedAmountIsSentOnEnterOnlyWhenTakenAsTyped)
 {
     ASSERT_TRUE(Turn(6, UI_FOLD_CALL_RAISE));

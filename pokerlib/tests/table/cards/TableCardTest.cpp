@@ -80,6 +80,19 @@ protected:
     CCardsTable m_table;
 };
 
+TEST(TableCardCodeTest, CodesAreLowerCasedKeptOrTurnedUnknown)
+{
+    const struct {
+        const char* pszIn;
+        const char* pszOut;
+    } cases[] = {{"as", "as"},       {"AS", "as"},       {"Td", "td"},     {"9H", "9h"},   {"2c", "2c"},
+                 {"qS", "qs"},       {"", ""},           {"unknown", "unknown"}, {"none", "none"},
+                 {"1s", "unknown"},  {"ax", "unknown"},  {"a", "unknown"}, {"asd", "unknown"},
+                 {"NONE", "unknown"}, {"Unknown", "unknown"}, {"no", "unknown"}, {"  ", "unknown"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(std::string(Card::NormalizeCardCode(Card::Str(c.pszIn)).c_str()), c.pszOut) << c.pszIn;
+}
+
 TEST_F(TableCardTest, TextureNamesFollowDeckBackAndCode)
 {
     auto card = OnStage(Card::Create());
