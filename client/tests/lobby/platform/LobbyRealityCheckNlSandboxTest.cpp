@@ -74,6 +74,9 @@ protected:
     void SetUp() override
     {
         m_run.Client().SetTicketSuffix("-NL");
+        // Only this run's requests count: under a repeat the sandbox still holds the earlier runs' checks.
+        const auto vecEarlier = m_run.Control().HttpRequests({});
+        m_nAfter = vecEarlier.empty() ? 0 : vecEarlier.back().seq;
         m_run.Control().Call("POST", "/_sandbox/realitycheck/seed",
                              "{\"playerid\":" + ktvsandbox::CSandboxControl::Quote(Player().username) +
                                  ",\"answer\":" + FIGURES + "}");
@@ -89,7 +92,8 @@ protected:
     {
         std::vector<ktvsandbox::SSandboxHttpRecord> vecMine;
         for (const auto& record : m_run.Control().HttpRequests(
-                 {{"method", "POST"}, {"path", "/poker/token/getrcinfo"}}, nAtLeast, 30s))
+                 {{"method", "POST"}, {"path", "/poker/token/getrcinfo"}, {"after", std::to_string(m_nAfter)}},
+                 nAtLeast, 30s))
             if (record.body.find("\"playerid\":" + ktvsandbox::CSandboxControl::Quote(Player().username)) !=
                 std::string::npos)
                 vecMine.push_back(record);
@@ -97,6 +101,7 @@ protected:
     }
 
     CPromotionsWindowRun m_run{USER_INDEX, "lobby-reality-check-nl"};
+    long m_nAfter = 0;
 };
 
 TEST_F(LobbyRealityCheckNlSandbox, ABuyInWaitsForTheDutchRealityCheckWhichShowsTheFiguresAndClosesByItselfOrByItsButton)
