@@ -15,6 +15,9 @@
 // and the apply itself matched the baseline's. The goal now stands against the same apply of the same messages
 // brought by a bare hand-over (a second sleeping thread woken alike, a shallow copy each, a mutex and a deque,
 // CBareHandOver); the figure against the direct apply is kept beside it as "table_drain_hand_vs_direct" (no goal).
+// The module's drain hands over alike (1.12-1.28x against the direct apply unpinned, 0.81x pinned) and is held
+// against the same bare hand-over, its direct figure beside it as "table_module_drain_hand_vs_direct". Both cases
+// stage once a batch where the baseline dispatches after each message, as before.
 
 #include <benchmark/benchmark.h>
 
@@ -242,6 +245,45 @@ private:
     std::atomic<size_t> m_nQueued{0};
 };
 
+// The drain cases' baseline: a state fed each message directly, dispatching after each; with bHandOver the messages
+// come from a second thread through the bare hand-over, else they are applied where they are.
+class CBareApply {
+public:
+    explicit CBareApply(bool bHandOver)
+        : m_bHandOver(bHandOver), m_pusher([this](const CKtvObject& message) { m_handOver.Push(message); })
+    {
+    }
+    void Apply(const std::vector<CKtvObject>& vecHand)
+    {
+        if (!m_bHandOver) {
+            for (const CKtvObject& message : vecHand)
+                ApplyOne(message);
+        } else {
+            m_pusher.Push(&vecHand);
+            std::deque<CKtvObject> batch;
+            for (size_t nApplied = 0; nApplied < vecHand.size();) {
+                m_handOver.Take(batch);
+                for (; !batch.empty(); batch.pop_front(), ++nApplied)
+                    ApplyOne(batch.front());
+            }
+        }
+        benchmark::DoNotOptimize(m_seats.nRead);
+    }
+
+private:
+    void ApplyOne(const CKtvObject& message)
+    {
+        m_direct.UpdateFromMessageData(message, KindOf(message));
+        m_direct.DispatchChanges();
+    }
+
+    const bool m_bHandOver;
+    CKtvPokerDataTableState m_direct;
+    SSeatReaders m_seats{m_direct};
+    CBareHandOver m_handOver;
+    CPusher m_pusher;
+};
+
 // bHandOver: the baseline applies the messages as a bare hand-over brings them from a second thread; else it
 // applies them where they are.
 void DrainHand(benchmark::State& state, bool bHandOver)
@@ -257,11 +299,8 @@ void DrainHand(benchmark::State& state, bool bHandOver)
     params.m_nCashGameId = 1;
     feed.CreateCurrentTableState(params);
     SSeatReaders feedSeats(*feed.GetState());
-    CKtvPokerDataTableState direct;
-    SSeatReaders directSeats(direct);
+    CBareApply bare(bHandOver);
     CPusher pusher([&](const CKtvObject& message) { queue.Push(message); });
-    CBareHandOver handOver;
-    CPusher barePusher([&](const CKtvObject& message) { handOver.Push(message); });
     int nTurn = 0;
     int nDirectTurn = 0;
     ktvbench::RunPaired(
@@ -278,24 +317,8 @@ void DrainHand(benchmark::State& state, bool bHandOver)
             benchmark::DoNotOptimize(hooks.m_nRead);
         },
         [&] {
-            const auto fnApply = [&](const CKtvObject& message) {
-                direct.UpdateFromMessageData(message, KindOf(message));
-                direct.DispatchChanges();
-            };
-            if (!bHandOver) {
-                for (const CKtvObject& message : aHands[nDirectTurn & 1])
-                    fnApply(message);
-            } else {
-                barePusher.Push(&aHands[nDirectTurn & 1]);
-                std::deque<CKtvObject> batch;
-                for (size_t nApplied = 0; nApplied < static_cast<size_t>(MESSAGES);) {
-                    handOver.Take(batch);
-                    for (; !batch.empty(); batch.pop_front(), ++nApplied)
-                        fnApply(batch.front());
-                }
-            }
+            bare.Apply(aHands[nDirectTurn & 1]);
             ++nDirectTurn;
-            benchmark::DoNotOptimize(directSeats.nRead);
         });
     state.counters["lock_us"] = hooks.m_dLongestUs;
 }
@@ -354,12 +377,11 @@ public:
     size_t Queued() const { return m_serverMessages.Size(); }
 };
 
-void DrainHandThroughTable(benchmark::State& state)
+void DrainHandThroughTable(benchmark::State& state, bool bHandOver)
 {
     const std::vector<CKtvObject> aHands[2] = {Hand(1), Hand(2)};
     CBenchTable table;
-    CKtvPokerDataTableState direct;
-    SSeatReaders directSeats(direct);
+    CBareApply bare(bHandOver);
     std::mutex mutex;
     std::condition_variable cv;
     const std::vector<CKtvObject>* pHand = nullptr;
@@ -397,12 +419,8 @@ void DrainHandThroughTable(benchmark::State& state)
             ++nTurn;
         },
         [&] {
-            for (const CKtvObject& message : aHands[nDirectTurn & 1]) {
-                direct.UpdateFromMessageData(message, KindOf(message));
-                direct.DispatchChanges();
-            }
+            bare.Apply(aHands[nDirectTurn & 1]);
             ++nDirectTurn;
-            benchmark::DoNotOptimize(directSeats.nRead);
         });
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -554,7 +572,14 @@ void ActionSoundBurst(benchmark::State& state)
 } // namespace
 
 BENCHMARK(ActionSoundBurst)->Name("table_action_sound_burst")->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(DrainHandThroughTable)->Name("table_module_drain_hand")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(DrainHandThroughTable, handover, true)
+    ->Name("table_module_drain_hand")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(DrainHandThroughTable, direct, false)
+    ->Name("table_module_drain_hand_vs_direct")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(PushHandIntoTable)->Name("table_module_push_hand")->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(DrainHand, handover, true)->Name("table_drain_hand")->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(DrainHand, direct, false)
@@ -569,6 +594,7 @@ int main(int argc, char** argv)
                                                                   {"table_drain_hand_vs_direct", 0},
                                                                   {"table_push_hand", 1.5},
                                                                   {"table_module_drain_hand", 1.3},
+                                                                  {"table_module_drain_hand_vs_direct", 0},
                                                                   {"table_module_push_hand", 1.5},
                                                                   {"table_action_sound_burst", 1.5}});
     std::vector<double>& vecHolds = g_vecLongestLockUs;
