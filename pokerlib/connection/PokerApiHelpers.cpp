@@ -1,6 +1,6 @@
 #include "pokerlib/connection/PokerApiHelpers.h"
 
-#include <cstdio>
+#include <cstring>
 
 #include "shared/json/KtvJsonFunctions.h"
 #include "shared/variant/CKtvVariant.h"
@@ -46,13 +46,6 @@ size_t DecodeUtf8(const unsigned char* p, size_t n, uint32_t& cp)
     return len;
 }
 
-// XML 1.0 characters: tab, line feed, carriage return, U+0020 to U+D7FF, U+E000 to U+FFFD, U+10000 and above.
-bool IsXmlChar(uint32_t cp)
-{
-    return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) ||
-           cp >= 0x10000;
-}
-
 } // namespace
 
 namespace {
@@ -90,48 +83,6 @@ bool HoldsZeroByte(const CKtvVariant& value, int nDepth)
     default:
         return false;
     }
-}
-
-// True when a text of the value (a name, a string, at any depth) is not valid UTF-8: the JSON writer would replace
-// its bad bytes (or leave a bad name out), so the server would get another request than was built. With bZero, a
-// text holding a zero byte counts too (one walk for both of the writer's checks).
-bool HoldsBadText(const TKtvString<char>& strText, bool bZero)
-{
-    return (bZero && strText.find('\0') != TKtvString<char>::npos) || !KtvJsonIsValidUtf8(strText);
-}
-
-bool HoldsInvalidUtf8(const CKtvVariant& value, int nDepth, bool bZero)
-{
-    if (nDepth > KTV_JSON_MAX_NESTING)
-        return false; // deeper than the writer goes
-    switch (value.GetType()) {
-    case CKtvVariant::Type::STRING:
-        return HoldsBadText(value.AsString(), bZero);
-    case CKtvVariant::Type::VECTOR:
-        for (const auto& spElement : value.AsVector()) {
-            if (spElement && HoldsInvalidUtf8(*spElement, nDepth + 1, bZero))
-                return true;
-        }
-        return false;
-    case CKtvVariant::Type::MAP:
-        for (const auto& [strKey, spValue] : value.AsMap()) {
-            if (HoldsBadText(strKey, bZero) || (spValue && HoldsInvalidUtf8(*spValue, nDepth + 1, bZero)))
-                return true;
-        }
-        return false;
-    default:
-        return false;
-    }
-}
-
-// True when a text of the request holds a zero byte or is not valid UTF-8.
-bool HoldsUnwritableText(const CKtvObject& request)
-{
-    for (const auto& [strKey, spValue] : request.GetParameters()) {
-        if (HoldsBadText(strKey, true) || (spValue && HoldsInvalidUtf8(*spValue, 1, true)))
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -175,41 +126,34 @@ bool IsValidUtf8(const char* pData, size_t nLength)
 
 bool WriteRequestText(const CKtvObject& request, TKtvString<char>& strOut)
 {
-    strOut.clear();
-    if (HoldsUnwritableText(request))
+    TKtvString<char> strJson;
+    if (!KtvJsonStringifyStrict(request, strJson)) {
+        strOut.clear();
         return false;
-    TKtvString<char> strJson = KtvJsonStringify(request, false);
-    const auto* p = reinterpret_cast<const unsigned char*>(strJson.data());
-    const size_t n = strJson.size();
-    size_t nCopied = 0;
-    uint32_t cp = 0;
-    for (size_t i = 0; i < n;) {
-        // Plain ASCII (nearly every byte of a request) needs no decoding.
-        if (p[i] >= 0x20 && p[i] < 0x80) {
-            ++i;
+    }
+    // The writer's text is well-formed UTF-8 with every control character escaped: of what XML 1.0 forbids only
+    // U+FFFE and U+FFFF (EF BF BE, EF BF BF) can be left, and only inside a string.
+    const char* const pBegin = strJson.data();
+    const char* const pEnd = pBegin + strJson.size();
+    const char* pCopied = pBegin;
+    strOut.clear();
+    for (const char* p = pBegin; (p = static_cast<const char*>(std::memchr(p, 0xEF, pEnd - p))) != nullptr;) {
+        const auto* u = reinterpret_cast<const unsigned char*>(p);
+        if (pEnd - p < 3 || u[1] != 0xBF || (u[2] & 0xFE) != 0xBE) {
+            ++p;
             continue;
         }
-        const size_t len = DecodeUtf8(p + i, n - i, cp);
-        if (len == 0) {
-            strOut.clear();
-            return false;
-        }
-        // The JSON writer escapes the control characters itself; what is left can only sit inside a string.
-        if (!IsXmlChar(cp)) {
-            if (strOut.empty())
-                strOut.reserve(n + 16);
-            strOut.append(strJson, nCopied, i - nCopied);
-            char szEscape[8];
-            std::snprintf(szEscape, sizeof(szEscape), "\\u%04X", static_cast<unsigned>(cp));
-            strOut.append(szEscape);
-            nCopied = i + len;
-        }
-        i += len;
+        if (strOut.empty())
+            strOut.reserve(strJson.size() + 16);
+        strOut.append(pCopied, p);
+        strOut.append(u[2] == 0xBE ? "\\uFFFE" : "\\uFFFF");
+        p += 3;
+        pCopied = p;
     }
-    if (nCopied == 0)
+    if (pCopied == pBegin)
         strOut = std::move(strJson);
     else
-        strOut.append(strJson, nCopied, n - nCopied);
+        strOut.append(pCopied, pEnd);
     return true;
 }
 

@@ -18,7 +18,8 @@ CKtvObject CreateTableMsg(const TKtvString<char>& strAction, uint64_t nTableId, 
 // The request as the body of one XMPP message: compact JSON in which every code point that XML 1.0 forbids is
 // written as a \uXXXX escape. False, strOut emptied, when a name or text is not valid UTF-8 (the JSON writer would
 // replace its bytes or leave the name out) or holds a zero byte (which XML cannot carry): such a request is refused,
-// since the server would close the stream on it (or get another request than was built) and it would be lost.
+// since the server would close the stream on it (or get another request than was built) and it would be lost. A
+// request nested deeper than the JSON writer goes is refused too.
 bool WriteRequestText(const CKtvObject& request, TKtvString<char>& strOut);
 
 // True when a name or text of the request, at any depth, holds a zero byte.

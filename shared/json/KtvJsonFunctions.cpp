@@ -268,7 +268,8 @@ size_t Utf8SequenceLength(unsigned char const* p, size_t nLeft, size_t* pnBad)
     return nLength;
 }
 
-void AppendQuoted(std::string& out, TKtvString<char> const& strText)
+// bBadText is set when the text holds a zero byte or ill-formed UTF-8.
+void AppendQuoted(std::string& out, TKtvString<char> const& strText, bool& bBadText)
 {
     static char const s_hex[] = "0123456789abcdef";
     auto const* p = reinterpret_cast<unsigned char const*>(strText.data());
@@ -282,6 +283,7 @@ void AppendQuoted(std::string& out, TKtvString<char> const& strText)
             if (nLength == 0) {
                 out += "\xEF\xBF\xBD"; // U+FFFD REPLACEMENT CHARACTER
                 i += nBad;
+                bBadText = true;
             } else {
                 out.append(reinterpret_cast<char const*>(p + i), nLength);
                 i += nLength;
@@ -313,6 +315,7 @@ void AppendQuoted(std::string& out, TKtvString<char> const& strText)
             break;
         default:
             if (c < 0x20) {
+                bBadText = bBadText || c == 0;
                 out += "\\u00";
                 out.push_back(s_hex[c >> 4]);
                 out.push_back(s_hex[c & 0xF]);
@@ -354,10 +357,11 @@ void AppendTabs(std::string& out, int nCount)
     out.append(static_cast<size_t>(std::max(nCount, 0)), '\t');
 }
 
-bool AppendValue(std::string& out, CKtvVariant const& value, int nDepth, bool bFormatted);
+bool AppendValue(std::string& out, CKtvVariant const& value, int nDepth, bool bFormatted, bool& bBadText);
 
-// nDepth is the nesting of the object itself (the top-level object is 1).
-bool AppendObject(std::string& out, VariantMap const& map, int nDepth, bool bFormatted)
+// nDepth is the nesting of the object itself (the top-level object is 1). bBadText is set when a name or text holds
+// a zero byte or ill-formed UTF-8, also the name of a member left out for having no JSON form.
+bool AppendObject(std::string& out, VariantMap const& map, int nDepth, bool bFormatted, bool& bBadText)
 {
     if (nDepth > KTV_JSON_MAX_NESTING)
         return false;
@@ -367,16 +371,19 @@ bool AppendObject(std::string& out, VariantMap const& map, int nDepth, bool bFor
     bool bFirst = true;
     for (auto const& [strKey, pValue] : map) {
         // A name that is not UTF-8 cannot be written as it is, and a replaced one could collide with another.
-        if (!HasJsonForm(pValue) || !KtvJsonIsValidUtf8(strKey))
+        bool const bName = KtvJsonIsValidUtf8(strKey);
+        if (!HasJsonForm(pValue) || !bName) {
+            bBadText = bBadText || !bName || strKey.find('\0') != TKtvString<char>::npos;
             continue;
+        }
         if (!bFirst)
             out += bFormatted ? ",\n" : ",";
         bFirst = false;
         if (bFormatted)
             AppendTabs(out, nDepth);
-        AppendQuoted(out, strKey);
+        AppendQuoted(out, strKey, bBadText);
         out += bFormatted ? ":\t" : ":";
-        if (!AppendValue(out, *pValue, nDepth + 1, bFormatted))
+        if (!AppendValue(out, *pValue, nDepth + 1, bFormatted, bBadText))
             return false;
     }
     if (bFormatted) {
@@ -388,7 +395,7 @@ bool AppendObject(std::string& out, VariantMap const& map, int nDepth, bool bFor
     return true;
 }
 
-bool AppendValue(std::string& out, CKtvVariant const& value, int nDepth, bool bFormatted)
+bool AppendValue(std::string& out, CKtvVariant const& value, int nDepth, bool bFormatted, bool& bBadText)
 {
     switch (value.GetType()) {
     case Type::NONE:
@@ -398,7 +405,7 @@ bool AppendValue(std::string& out, CKtvVariant const& value, int nDepth, bool bF
         out += value.AsBool() ? "true" : "false";
         return true;
     case Type::STRING:
-        AppendQuoted(out, value.AsString());
+        AppendQuoted(out, value.AsString(), bBadText);
         return true;
     case Type::VECTOR: {
         if (nDepth > KTV_JSON_MAX_NESTING)
@@ -411,14 +418,14 @@ bool AppendValue(std::string& out, CKtvVariant const& value, int nDepth, bool bF
             if (!bFirst)
                 out += bFormatted ? ", " : ",";
             bFirst = false;
-            if (!AppendValue(out, *pElement, nDepth + 1, bFormatted))
+            if (!AppendValue(out, *pElement, nDepth + 1, bFormatted, bBadText))
                 return false;
         }
         out.push_back(']');
         return true;
     }
     case Type::MAP:
-        return AppendObject(out, value.AsMap(), nDepth, bFormatted);
+        return AppendObject(out, value.AsMap(), nDepth, bFormatted, bBadText);
     default:
         AppendNumber(out, value);
         return true;
@@ -430,7 +437,8 @@ TKtvString<char> StringifyMap(VariantMap const& map, bool bFormatted)
     if (map.empty())
         return TKtvString<char>("{}");
     std::string strText;
-    if (!AppendObject(strText, map, 1, bFormatted))
+    bool bBadText = false;
+    if (!AppendObject(strText, map, 1, bFormatted, bBadText))
         return TKtvString<char>("{}");
     return TKtvString<char>(strText);
 }
@@ -471,6 +479,18 @@ CKtvObject KtvJsonParse(TKtvString<char> const& strText)
 TKtvString<char> KtvJsonStringify(CKtvObject const& object, bool bFormatted)
 {
     return StringifyMap(object.GetParameters(), bFormatted);
+}
+
+bool KtvJsonStringifyStrict(CKtvObject const& object, TKtvString<char>& strOut)
+{
+    std::string strText;
+    bool bBadText = false;
+    if (!AppendObject(strText, object.GetParameters(), 1, false, bBadText) || bBadText) {
+        strOut.clear();
+        return false;
+    }
+    strOut = TKtvString<char>(std::move(strText));
+    return true;
 }
 
 TKtvString<char> KtvJsonStringify(CKtvVariant const& value, bool bFormatted)

@@ -21,6 +21,10 @@ CKtvObject KtvJsonParse(TKtvString<char> const& strText);
 // "%.0f" when integral beyond it, "%f" otherwise, and null when not finite. Texts are written whole (a zero byte as
 // \u0000) with each ill-formed UTF-8 sequence replaced by U+FFFD; a member whose name is not UTF-8 is left out.
 TKtvString<char> KtvJsonStringify(CKtvObject const& object, bool bFormatted);
+// As the compact form above, into strOut; false, strOut emptied, when a name or text anywhere holds a zero byte or
+// ill-formed UTF-8 (also the name of a member left out for having no JSON form), or the nesting goes deeper than
+// KTV_JSON_MAX_NESTING: the text would not carry every text whole, since many readers end a text at a zero byte.
+bool KtvJsonStringifyStrict(CKtvObject const& object, TKtvString<char>& strOut);
 // The entries of a MAP the same way; any other kind gives "{}".
 TKtvString<char> KtvJsonStringify(CKtvVariant const& value, bool bFormatted);
 

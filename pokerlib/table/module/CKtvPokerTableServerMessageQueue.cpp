@@ -11,29 +11,34 @@ CKtvPokerTableServerMessageQueue::CKtvPokerTableServerMessageQueue(RequestDrain 
 
 void CKtvPokerTableServerMessageQueue::Push(const CKtvObject& message)
 {
-    Push(std::make_shared<const CKtvObject>(message));
+    // The copy is made before the lock is taken and moved in under it.
+    Append({message, nullptr});
 }
 
 void CKtvPokerTableServerMessageQueue::Push(const std::shared_ptr<const CKtvObject>& spMessage)
 {
-    if (!spMessage)
-        return;
+    if (spMessage)
+        Append({CKtvObject(), spMessage});
+}
+
+void CKtvPokerTableServerMessageQueue::Append(SQueued&& queued)
+{
     std::string strLog;
-    bool bQueued = false;
+    bool bAsk = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        bQueued = m_queue.size() < MAX_MESSAGES;
-        if (bQueued) {
+        if (m_queue.size() < MAX_MESSAGES) {
             strLog = m_drops.OnAccepted();
-            m_queue.push_back(spMessage);
+            m_queue.push_back(std::move(queued));
             m_nQueued.store(m_queue.size(), std::memory_order_release);
+            bAsk = !m_bDrainAsked && !IsPreloading();
+            m_bDrainAsked = m_bDrainAsked || bAsk;
         } else {
             strLog = m_drops.OnRefused();
         }
     }
     CKtvDropBurstLog::Write(strLog);
-    // Read after the push: a table that stops loading meanwhile asks for its own drain, so nothing stays queued.
-    if (bQueued && !IsPreloading() && m_fnRequestDrain)
+    if (bAsk && m_fnRequestDrain)
         m_fnRequestDrain();
 }
 
@@ -43,18 +48,20 @@ size_t CKtvPokerTableServerMessageQueue::Drain(const Apply& fnApply)
     if (m_nQueued.load(std::memory_order_acquire) == 0)
         return 0;
     size_t nApplied = 0;
-    std::deque<Queued> batch;
-    // One lock takes every message waiting; what arrives while the batch is applied is the next batch.
+    std::deque<SQueued> batch;
+    // One lock takes every message waiting; what arrives while the batch is applied is the next batch, and the
+    // first push after the take asks for a drain again.
     while (m_nQueued.load(std::memory_order_acquire) != 0) {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             batch.swap(m_queue);
             m_nQueued.store(0, std::memory_order_relaxed);
+            m_bDrainAsked = false;
         }
         try {
             for (; !batch.empty(); batch.pop_front(), ++nApplied)
                 if (fnApply)
-                    fnApply(*batch.front());
+                    fnApply(batch.front().Get());
         } catch (...) {
             // The message that threw is dropped; those behind it wait, ahead of any that came meanwhile.
             RequeueAhead(batch, 1);
@@ -66,12 +73,17 @@ size_t CKtvPokerTableServerMessageQueue::Drain(const Apply& fnApply)
 
 void CKtvPokerTableServerMessageQueue::SetPreloading(bool bPreloading)
 {
-    const bool bWasPreloading = m_bPreloading.exchange(bPreloading, std::memory_order_acq_rel);
+    bool bWasPreloading = false;
+    {
+        // Under the lock a push either sees the loading over and asks for itself, or is queued before this asks.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        bWasPreloading = m_bPreloading.exchange(bPreloading, std::memory_order_acq_rel);
+    }
     if (bWasPreloading && !bPreloading && m_fnRequestDrain)
         m_fnRequestDrain();
 }
 
-void CKtvPokerTableServerMessageQueue::RequeueAhead(std::deque<Queued>& batch, size_t nSkip)
+void CKtvPokerTableServerMessageQueue::RequeueAhead(std::deque<SQueued>& batch, size_t nSkip)
 {
     for (; nSkip > 0 && !batch.empty(); --nSkip)
         batch.pop_front();

@@ -1,8 +1,9 @@
 #pragma once
 // The server messages waiting for a table, oldest first, at most MAX_MESSAGES. Any thread may push; the table's
 // message thread drains, applying each message with no lock held. While the table loads a push only queues;
-// afterwards every push asks for a drain through the callback, and ending the loading asks once for what was queued
-// meanwhile. A push into a full queue is dropped (the messages before it stay whole) and logged once per burst.
+// afterwards a push asks for a drain through the callback unless one is asked for and has not yet taken the queue
+// (one request a batch), and ending the loading asks once for what was queued meanwhile. A push into a full queue is
+// dropped (the messages before it stay whole) and logged once per burst.
 
 #include <atomic>
 #include <cstddef>
@@ -30,8 +31,8 @@ public:
     CKtvPokerTableServerMessageQueue(const CKtvPokerTableServerMessageQueue&) = delete;
     CKtvPokerTableServerMessageQueue& operator=(const CKtvPokerTableServerMessageQueue&) = delete;
 
-    // Appends a shallow copy (the message's containers are shared) and asks for a drain unless loading; a full
-    // queue drops the message and asks for nothing.
+    // Appends a shallow copy (the message's containers are shared) and asks for a drain unless loading or one is
+    // already asked for; a full queue drops the message and asks for nothing.
     void Push(const CKtvObject& message);
     // As above, keeping the shared message itself: the caller and other queues must not change it.
     void Push(const std::shared_ptr<const CKtvObject>& spMessage);
@@ -46,16 +47,24 @@ public:
     void SetLogName(std::string strName);
 
 private:
+    // A queued message: a copy held in place, or a shared message.
+    struct SQueued {
+        CKtvObject copy;
+        std::shared_ptr<const CKtvObject> spShared;
+        const CKtvObject& Get() const { return spShared ? *spShared : copy; }
+    };
+    void Append(SQueued&& queued);
     // Puts what is left of a batch, less its first nSkip messages, back ahead of the messages queued meanwhile.
-    using Queued = std::shared_ptr<const CKtvObject>;
-    void RequeueAhead(std::deque<Queued>& batch, size_t nSkip);
+    void RequeueAhead(std::deque<SQueued>& batch, size_t nSkip);
 
     const RequestDrain m_fnRequestDrain;
     std::atomic<bool> m_bPreloading{true};
     mutable std::mutex m_mutex;
-    std::deque<Queued> m_queue;
+    std::deque<SQueued> m_queue;
     // The queue's size as last written under the lock: a drain that finds it empty takes no lock.
     std::atomic<size_t> m_nQueued{0};
+    // A push asked for a drain that has not yet taken the queue (written under the lock).
+    bool m_bDrainAsked = false;
     CKtvDropBurstLog m_drops{"table server messages", MAX_MESSAGES};
 };
 

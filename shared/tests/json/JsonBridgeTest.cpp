@@ -1,5 +1,5 @@
 // The cJSON bridge: JSON text to parameter objects, objects and maps to JSON text, the number text the services
-// read, and the nesting limit in both directions.
+// read, the nesting limit in both directions, and the strict writer's refusals.
 
 #include <gtest/gtest.h>
 
@@ -306,3 +306,73 @@ TEST(JsonBridgeTest, ParsesOnSeveralThreads)
     for (std::thread& thread : vecThreads)
         thread.join();
 }
+
+namespace {
+
+struct SStrictCase {
+    char const* pszName;
+    CKtvObject object;
+    bool bAccepted;
+};
+
+CKtvObject With(TKtvString<char> const& strName, CKtvVariant const& value)
+{
+    CKtvObject object;
+    object.SetParameter("a", 1);
+    object.SetParameter(strName, value);
+    return object;
+}
+
+CKtvVariant Listed(CKtvVariant const& value)
+{
+    CKtvVariant vec;
+    vec.AddToVector(value);
+    vec.AddToVector(2);
+    return vec;
+}
+
+CKtvVariant Mapped(TKtvString<char> const& strName, CKtvVariant const& value)
+{
+    CKtvVariant::VariantMap map;
+    map.emplace(strName, std::make_shared<CKtvVariant>(value));
+    map.emplace("z", std::make_shared<CKtvVariant>(3));
+    return CKtvVariant(std::move(map));
+}
+
+// The strict writer writes what the plain one writes, and refuses exactly the objects whose texts it would not
+// carry whole: a zero byte or ill-formed UTF-8 in any name or text at any depth, or nesting beyond the limit.
+TEST(JsonBridgeTest, StrictStringifyWritesThePlainTextOrRefusesTextsItWouldNotCarryWhole)
+{
+    std::string const strZero("a\0b", 3);
+    std::string const strZeroName("n\0", 2);
+    std::string const strBad = "a\xC3";
+    CKtvVariant const byte(static_cast<unsigned char>(7));
+    SStrictCase const aCases[] = {
+        {"plain", With("b", CKtvVariant("Zo\xC3\xAB \xEF\xBF\xBE")), true},
+        {"control characters", With("b", CKtvVariant("\t\x01\x1F\"\\")), true},
+        {"nested texts", With("b", Listed(Mapped("k", CKtvVariant("v")))), true},
+        {"member without JSON form", With("b", byte), true},
+        {"zero byte in a text", With("b", CKtvVariant(TKtvString<char>(strZero))), false},
+        {"zero byte in a name", With(TKtvString<char>(strZeroName), CKtvVariant(1)), false},
+        {"zero byte in the name of a member left out", With(TKtvString<char>(strZeroName), byte), false},
+        {"ill-formed text", With("b", CKtvVariant(TKtvString<char>(strBad))), false},
+        {"ill-formed name", With(TKtvString<char>(strBad), CKtvVariant(1)), false},
+        {"ill-formed name of a member left out", With(TKtvString<char>(strBad), byte), false},
+        {"ill-formed text in a list", With("b", Listed(CKtvVariant(TKtvString<char>(strBad)))), false},
+        {"zero byte in a nested name", With("b", Listed(Mapped(TKtvString<char>(strZeroName), CKtvVariant(1)))), false},
+        {"ill-formed nested text", With("b", Mapped("k", CKtvVariant(TKtvString<char>(strBad)))), false},
+        {"deepest nesting", With("b", DeepMap(KTV_JSON_MAX_NESTING - 1)), true},
+        {"nesting beyond the limit", With("b", DeepMap(KTV_JSON_MAX_NESTING)), false},
+    };
+    for (SStrictCase const& c : aCases) {
+        SCOPED_TRACE(c.pszName);
+        TKtvString<char> strText = "left over";
+        EXPECT_EQ(KtvJsonStringifyStrict(c.object, strText), c.bAccepted);
+        EXPECT_EQ(strText, c.bAccepted ? KtvJsonStringify(c.object, false) : TKtvString<char>());
+    }
+    TKtvString<char> strText;
+    EXPECT_TRUE(KtvJsonStringifyStrict(CKtvObject(), strText));
+    EXPECT_EQ(strText, "{}");
+}
+
+} // namespace

@@ -1,7 +1,8 @@
 // A table's server-message queue: pushes while loading only queue, the end of loading asks once for a drain, a
-// drain applies everything in push order (also what arrives during it), a shared push keeps the shared message
-// itself, the copy shares the message's containers, pushes from another thread while the table drains lose and
-// reorder nothing, and a flood past the bound keeps the oldest messages, drops the rest and logs each burst once.
+// push asks for a drain only when none is asked for since the last one took the queue, a drain applies everything
+// in push order (also what arrives during it), a shared push keeps the shared message itself, the copy shares the
+// message's containers, pushes from another thread to a table that drains only when asked lose and reorder nothing,
+// and a flood past the bound keeps the oldest messages, drops the rest and logs each burst once.
 
 #include <atomic>
 #include <memory>
@@ -68,15 +69,20 @@ TEST(TableServerMessageQueueTest, MessagesQueuedWhileLoadingAreAppliedFirstAndIn
     EXPECT_EQ(nRequests, 1);
     queue.SetPreloading(false);
     EXPECT_EQ(nRequests, 1);
+    // The first push after the loading asks once for the pushes behind it.
     for (int n = 5; n < 8; ++n)
         queue.Push(Numbered(n));
-    EXPECT_EQ(nRequests, 4);
+    EXPECT_EQ(nRequests, 2);
 
     std::vector<int> vecApplied;
     EXPECT_EQ(queue.Drain([&](const CKtvObject& message) { vecApplied.push_back(NumberOf(message)); }), 8u);
     EXPECT_EQ(vecApplied, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
     // A later drain request finds nothing.
     EXPECT_EQ(queue.Drain([&](const CKtvObject&) { ADD_FAILURE(); }), 0u);
+    // Once a drain took the queue, the next push asks again.
+    queue.Push(Numbered(8));
+    queue.Push(Numbered(9));
+    EXPECT_EQ(nRequests, 3);
 }
 
 TEST(TableServerMessageQueueTest, ADrainAppliesWhatArrivesDuringItAndHoldsNoLockWhileApplying)
@@ -140,37 +146,49 @@ TEST(TableServerMessageQueueTest, SharedAndCopiedPushesDrainInArrivalOrderAndOnl
     EXPECT_EQ(first.Size(), 0U);
 }
 
-TEST(TableServerMessageQueueTest, PushesFromAnotherThreadWhileTheTableDrainsArriveInOrder)
+// The table drains only when asked, as its message thread does: a push that asks for nothing while a drain is
+// under way must still be applied by that drain or ask for the next one, or it would wait until the next message.
+TEST(TableServerMessageQueueTest, PushesFromAnotherThreadToATableThatDrainsOnlyWhenAskedArriveInOrder)
 {
-    constexpr int PUSHES = 1000;
+    constexpr int PUSHES = 20000;
     std::atomic<int> nRequests{0};
-    CKtvPokerTableServerMessageQueue queue([&] { nRequests.fetch_add(1, std::memory_order_relaxed); });
+    CKtvPokerTableServerMessageQueue queue([&] { nRequests.fetch_add(1, std::memory_order_release); });
     std::vector<int> vecApplied;
-    std::atomic<bool> bStarted{false};
+    std::atomic<bool> bDone{false};
     std::thread pusher([&] {
-        bStarted = true;
         for (int n = 0; n < PUSHES; ++n) {
             queue.Push(Numbered(n));
             if (n == PUSHES / 10)
                 queue.SetPreloading(false);
+            if (n % 64 == 0)
+                std::this_thread::yield();
         }
+        bDone.store(true, std::memory_order_release);
     });
-    while (!bStarted)
-        std::this_thread::yield();
-    while (vecApplied.size() < static_cast<size_t>(PUSHES)) {
+    int nHandled = 0;
+    // Each request is handled once; after the pusher ends, the requests it left are handled and then none is due.
+    for (;;) {
+        const bool bFinished = bDone.load(std::memory_order_acquire);
+        const int nAsked = nRequests.load(std::memory_order_acquire);
+        if (nHandled == nAsked) {
+            if (bFinished)
+                break;
+            std::this_thread::yield();
+            continue;
+        }
+        ++nHandled;
         queue.Drain([&](const CKtvObject& message) { vecApplied.push_back(NumberOf(message)); });
-        std::this_thread::yield();
     }
     pusher.join();
-    ASSERT_EQ(vecApplied.size(), static_cast<size_t>(PUSHES));
+    ASSERT_EQ(vecApplied.size(), static_cast<size_t>(PUSHES)) << nHandled << " drains asked for";
     for (int n = 0; n < PUSHES; ++n)
         ASSERT_EQ(vecApplied[n], n);
-    // Every push after the loading asked for a drain, and the end of loading once.
-    EXPECT_EQ(nRequests.load(), PUSHES - PUSHES / 10 - 1 + 1);
+    // A batch asks once: far fewer requests than pushes.
+    EXPECT_LT(nHandled, PUSHES - PUSHES / 10);
 }
 
 // Each burst: a flood of the bound and some more into a queue that is not drained, then a drain and normal
-// traffic. The oldest messages stay whole, refused pushes ask for no drain, and each burst leaves two lines.
+// traffic. The oldest messages stay whole, the burst asks once for a drain, and each burst leaves two lines.
 TEST(TableServerMessageQueueTest, AFloodPastTheBoundKeepsTheOldestAndLogsEachBurstOnce)
 {
     constexpr size_t BOUND = CKtvPokerTableServerMessageQueue::MAX_MESSAGES;
@@ -195,7 +213,7 @@ TEST(TableServerMessageQueueTest, AFloodPastTheBoundKeepsTheOldestAndLogsEachBur
         for (size_t i = 0; i < BOUND + burst.nOver; ++i)
             queue.Push(Numbered(nNext++));
         EXPECT_EQ(queue.Size(), BOUND) << burst.nOver;
-        EXPECT_EQ(nRequests.load(), BOUND) << burst.nOver;
+        EXPECT_EQ(nRequests.load(), 1u) << burst.nOver;
         vecExpectedLines.push_back(strFull);
         EXPECT_EQ(log.LinesContaining(strName), vecExpectedLines) << burst.nOver;
 
@@ -208,7 +226,7 @@ TEST(TableServerMessageQueueTest, AFloodPastTheBoundKeepsTheOldestAndLogsEachBur
         // The next push is taken, asks for its drain and ends the burst.
         queue.Push(Numbered(-1));
         queue.Push(Numbered(-2));
-        EXPECT_EQ(nRequests.load(), BOUND + 2) << burst.nOver;
+        EXPECT_EQ(nRequests.load(), 2u) << burst.nOver;
         vecExpectedLines.push_back(burst.strEnd);
         EXPECT_EQ(log.LinesContaining(strName), vecExpectedLines) << burst.nOver;
         vecApplied.clear();
