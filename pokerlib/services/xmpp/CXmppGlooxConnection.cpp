@@ -653,6 +653,10 @@ bool CXmppGlooxConnection::InitiateReconnection(uint32_t nDelayMs)
 
 void CXmppGlooxConnection::Reconnect(const CKtvVariant& payload)
 {
+    // The attempt that scheduled this one is ended by its own connect thread, which reports the new state only
+    // after scheduling: waited for, so that the state this attempt starts from is the one it left, never a
+    // still-connecting state that would refuse the attempt and drop the reconnection.
+    JoinConnectThread();
     m_bReconnectionPending = false;
     if (IsSecondary()) {
         std::shared_ptr<IXmppConnection> spMaster = GetMaster();
