@@ -25,6 +25,7 @@
 // value of the balloon's viewed setting, and the balloon's configuration. Never a crash; the mailbox shows for a
 // count of 1 or more only, with the count in decimal.
 
+#include <filesystem>
 #include <cstddef>
 #include <cstdint>
 #include <algorithm>
@@ -742,8 +743,9 @@ void FuzzDetachedLobbies(const std::string& strText)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // The client log must never land in the user's own folders.
-    setenv("XDG_DATA_HOME", "/tmp/ktv-fuzz-lobby-messages", 1);
-    setenv("XDG_CACHE_HOME", "/tmp/ktv-fuzz-lobby-messages", 1);
+    const std::string strHome = (std::filesystem::temp_directory_path() / "ktv-fuzz-lobby-messages").string();
+    setenv("XDG_DATA_HOME", strHome.c_str(), 1);
+    setenv("XDG_CACHE_HOME", strHome.c_str(), 1);
     libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
     if (pBoss && !pBoss->GetDisplayObjectsCreator())
         pBoss->SetDisplayObjectsCreator(new libzarn::CDisplayObjectsCreator());

@@ -2,6 +2,7 @@
 // file read and once through a small read cap. A file of KEPT_RUNS runs or fewer stays byte for byte; otherwise
 // the result is the content from the fourth-last header on without CR, never longer than the input.
 
+#include <filesystem>
 #include <unistd.h>
 
 #include <cstdint>
@@ -17,7 +18,8 @@ namespace {
 
 std::string Path()
 {
-    static const std::string s_path = "/tmp/ktv-fuzz-client-log-" + std::to_string(getpid()) + ".txt";
+    static const std::string s_path =
+        (std::filesystem::temp_directory_path() / ("ktv-fuzz-client-log-" + std::to_string(getpid()) + ".txt")).string();
     return s_path;
 }
 

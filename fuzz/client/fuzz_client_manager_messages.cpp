@@ -2,6 +2,7 @@
 // (for 108996 the server message record). The same text is also opened as a link and handed in as a server deep
 // link. Never a crash, and only https URLs without blanks or control characters reach the system's opener.
 
+#include <filesystem>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -33,8 +34,9 @@ void CheckOpened(const char* pszUrl)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // The client log must never land in the user's own folders.
-    setenv("XDG_DATA_HOME", "/tmp/ktv-fuzz-manager-messages", 1);
-    setenv("XDG_CACHE_HOME", "/tmp/ktv-fuzz-manager-messages", 1);
+    const std::string strHome = (std::filesystem::temp_directory_path() / "ktv-fuzz-manager-messages").string();
+    setenv("XDG_DATA_HOME", strHome.c_str(), 1);
+    setenv("XDG_CACHE_HOME", strHome.c_str(), 1);
     return 0;
 }
 

@@ -52,8 +52,8 @@ void ConfigureFonts(CFuzzManager& manager, const CKtvVariant& value)
 const std::string& Folder()
 {
     static const std::string strFolder = [] {
-        char szTemplate[] = "/tmp/ktv-fuzz-assets-XXXXXX";
-        const std::string strPath = mkdtemp(szTemplate);
+        std::string strTemplate = (std::filesystem::temp_directory_path() / "ktv-fuzz-assets-XXXXXX").string();
+        const std::string strPath = mkdtemp(strTemplate.data());
         // A tiny valid PNG, an atlas description and a text file; other names are missing files.
         static const unsigned char png[] = {
             0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00,

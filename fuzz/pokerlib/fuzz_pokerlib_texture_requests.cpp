@@ -76,8 +76,8 @@ const unsigned char kPng[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x
 const std::string& Folder()
 {
     static const std::string strFolder = [] {
-        char szTemplate[] = "/tmp/ktv-fuzz-textures-XXXXXX";
-        const std::string strPath = mkdtemp(szTemplate);
+        std::string strTemplate = (std::filesystem::temp_directory_path() / "ktv-fuzz-textures-XXXXXX").string();
+        const std::string strPath = mkdtemp(strTemplate.data());
         auto write = [&](const std::string& strName, bool bValid) {
             std::filesystem::create_directories(std::filesystem::path(strPath + "/" + strName).parent_path());
             std::ofstream out(strPath + "/" + strName, std::ios::binary);

@@ -328,9 +328,9 @@ TEST(CKtvObjectTest, CorruptDefinitionsAddNothing)
 
 TEST(CKtvObjectTest, DeserializeFile)
 {
-    char szTemplate[] = "/tmp/ktv-object-test-XXXXXX";
-    ASSERT_NE(mkdtemp(szTemplate), nullptr);
-    std::filesystem::path dir = szTemplate;
+    std::string strTemplate = (std::filesystem::temp_directory_path() / "ktv-object-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
+    std::filesystem::path dir = strTemplate;
     Bytes bytes = Concat({{2, 1}, Int32(1), Entry("startup", CKtvVariant("ok"))});
     std::ofstream((dir / "startup.rdf.bin"), std::ios::binary)
         .write(reinterpret_cast<char const*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

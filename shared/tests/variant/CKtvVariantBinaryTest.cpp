@@ -405,9 +405,9 @@ class CKtvVariantFileTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char szTemplate[] = "/tmp/ktv-variant-test-XXXXXX";
-        ASSERT_NE(mkdtemp(szTemplate), nullptr);
-        m_dir = szTemplate;
+        std::string strTemplate = (fs::temp_directory_path() / "ktv-variant-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
+        m_dir = strTemplate;
     }
     void TearDown() override
     {
