@@ -11,8 +11,24 @@ CKtvPokerTableServerMessageQueue::CKtvPokerTableServerMessageQueue(RequestDrain 
 
 void CKtvPokerTableServerMessageQueue::Push(const CKtvObject& message)
 {
-    // The copy is made before the lock is taken and moved in under it.
+    // A full queue refuses without copying the message; for a queue with room the copy is made before the lock is
+    // taken and moved in under it.
+    if (m_nQueued.load(std::memory_order_acquire) >= MAX_MESSAGES && RefuseIfFull())
+        return;
     Append({message, nullptr});
+}
+
+bool CKtvPokerTableServerMessageQueue::RefuseIfFull()
+{
+    std::string strLog;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_queue.size() < MAX_MESSAGES)
+            return false;
+        strLog = m_drops.OnRefused();
+    }
+    CKtvDropBurstLog::Write(strLog);
+    return true;
 }
 
 void CKtvPokerTableServerMessageQueue::Push(const std::shared_ptr<const CKtvObject>& spMessage)

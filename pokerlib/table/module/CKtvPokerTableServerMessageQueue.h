@@ -54,6 +54,8 @@ private:
         const CKtvObject& Get() const { return spShared ? *spShared : copy; }
     };
     void Append(SQueued&& queued);
+    // Counts and logs a refusal when the queue is full; false when it has room.
+    bool RefuseIfFull();
     // Puts what is left of a batch, less its first nSkip messages, back ahead of the messages queued meanwhile.
     void RequeueAhead(std::deque<SQueued>& batch, size_t nSkip);
 
