@@ -114,8 +114,14 @@ int CScrollLayout::GetScrollRange() const
     IDisplayObject* child = Child();
     if (!child)
         return 0;
-    const long long range =
-        static_cast<long long>(child->GetHeight()) + m_nPaddingTop + m_nPaddingBottom - GetHeight();
+    return RangeFor(child->GetHeight());
+}
+
+int CScrollLayout::RangeFor(int childHeight) const
+{
+    // The layout's own height is read as CDisplayObject keeps it (no display object overrides GetHeight): a scroll
+    // step asks for it, and an indirect call per step is a fair part of what the step costs.
+    const long long range = static_cast<long long>(childHeight) + m_nPaddingTop + m_nPaddingBottom - m_size.height;
     return static_cast<int>(std::clamp<long long>(range, 0, 0x7FFFFFFF));
 }
 
@@ -133,7 +139,8 @@ void CScrollLayout::Relayout()
 
 void CScrollLayout::ScrollTo(int offset)
 {
-    const int range = GetScrollRange();
+    IDisplayObject* child = Child();
+    const int range = child ? RangeFor(child->GetHeight()) : 0;
     if (range < 1)
         return;
     offset = std::clamp(offset, 0, range);
@@ -143,8 +150,7 @@ void CScrollLayout::ScrollTo(int offset)
     // Once laid out, a scroll step only moves the child: laying the frame out again would place everything where
     // it already is. The child's move asks for a frame through this layout, as this layout's own request would; a
     // move that did not (a hidden child, say) still asks here.
-    IDisplayObject* child = Child();
-    if (child && m_bChildPlaced && !IsLayoutRequested()) {
+    if (m_bChildPlaced && (m_uLayoutFlags & LAYOUT_FLAG_REQUESTED) == 0) {
         m_bInvalidated.store(false, std::memory_order_relaxed);
         child->SetPosY(-m_nScrollOffsetY);
         if (m_spScrollBar)

@@ -94,6 +94,8 @@ protected:
 private:
     bool IsInteractive() const;
     IDisplayObject* Child() const;
+    // How far a child of that height can scroll, from this layout's height and paddings.
+    int RangeFor(int childHeight) const;
     bool IsOverScrollBar(const TPoint<int>& stagePoint);
     IDisplayObject* DescendantAt(const TPoint<int>& stagePoint);
     int CurrentVelocity();

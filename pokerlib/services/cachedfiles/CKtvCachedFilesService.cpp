@@ -15,6 +15,7 @@
 #include "pokerlib/utils/CKtvPokerLibHelpersCollection.h"
 #include "shared/files/CKtvAtomicFileWriter.h"
 #include "shared/files/CKtvFile.h"
+#include "shared/files/KtvOMemoryStream.h"
 #include "shared/files/KtvPathFunctions.h"
 #include "shared/http/CKtvHttpListener2.h"
 
@@ -551,20 +552,24 @@ void CKtvCachedFilesService::WriteIndex()
         if (!writer.owns_lock())
             return;
         while (m_bIndexDirty.exchange(false)) {
-            CKtvVariant varSnapshot;
             TKtvString<char> strIndexFile;
-            {
-                // The copy is made under the index's own lock: requests that join or start a download meanwhile
-                // do not wait for it.
-                std::lock_guard<std::mutex> index(m_mutexIndex);
-                varSnapshot = m_varIndex;
-            }
             {
                 std::lock_guard<std::recursive_mutex> lock(m_mutex);
                 strIndexFile = m_strIndexFile;
             }
-            if (!strIndexFile.empty())
-                varSnapshot.Serialize(strIndexFile);
+            if (strIndexFile.empty())
+                continue;
+            // The bytes are made under the index's own lock, the file written outside it: requests that join or
+            // start a download meanwhile wait for neither the disk nor the request lock. Encoding the index
+            // straight away costs less than copying a large one (a node and a key per entry) to encode later.
+            KtvMemoryBuffer::KtvOMemoryStream stream;
+            {
+                std::lock_guard<std::mutex> index(m_mutexIndex);
+                m_varIndex.Serialize(stream);
+            }
+            CKtvAtomicFileWriter file(strIndexFile);
+            if (file.IsOpen() && file.Write(stream.GetData(), stream.GetSize()))
+                file.Commit();
         }
         writer.unlock();
         if (!m_bIndexDirty.load())

@@ -115,6 +115,7 @@ bool CMissionsProviderItem::Initialize(uint32_t uMissionId, const Descriptions& 
     if (pDescription)
         TakeDescription(*pDescription);
     ReadPriority();
+    m_pNamedEligibility = m_strSpecialMissionName.empty() ? nullptr : m_pEligibility;
     m_uMissionId.store(uMissionId);
     StoreCachedData();
     return true;
@@ -270,16 +271,19 @@ void CMissionsProviderItem::SetUserAttentionActiveStatus(bool bActive, bool bBro
 
 bool CMissionsProviderItem::IsPromotionProviderItemActive(const SPromotionServiceFilter* pFilter)
 {
+    if (!m_bEligible.load(std::memory_order_relaxed))
+        return false;
+    // A start time of 0 (none) is never after the clock, which reads 0 at the least.
     const uint64_t ullNow = static_cast<uint64_t>(std::max<int64_t>(CDateTimeUtil::GetTimestamp(), 0));
-    const uint64_t ullStart = m_ullStartTime.load(std::memory_order_relaxed);
-    if (!m_bEligible.load(std::memory_order_relaxed) || (ullStart != 0 && ullNow < ullStart) ||
+    if (ullNow < m_ullStartTime.load(std::memory_order_relaxed) ||
         ullNow > m_ullExpireDate.load(std::memory_order_relaxed))
         return false;
     if (!pFilter)
         return true;
-    if (!m_strSpecialMissionName.empty() && m_pEligibility &&
-        !m_pEligibility->IsPromotionActive(m_strSpecialMissionName,
-                                           static_cast<ePokerTableTypes>(pFilter->m_nTableType), pFilter->m_nGameId))
+    if (m_pNamedEligibility &&
+        !m_pNamedEligibility->IsPromotionActive(m_strSpecialMissionName,
+                                                static_cast<ePokerTableTypes>(pFilter->m_nTableType),
+                                                pFilter->m_nGameId))
         return false;
     return pFilter->m_nTableType == -1 || m_vecTableTypes.empty() ||
            std::find(m_vecTableTypes.begin(), m_vecTableTypes.end(), pFilter->m_nTableType) != m_vecTableTypes.end();

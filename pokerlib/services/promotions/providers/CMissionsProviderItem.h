@@ -94,6 +94,8 @@ private:
     CKtvVariant m_customDefData;
     int32_t m_nPriority = MISSION_PRIORITY;
     std::vector<ePokerTableTypes> m_vecTableTypes;
+    // The eligibility table when the mission has a special name to ask it about, else null.
+    IKtvPokerPromoEligibilityTable* m_pNamedEligibility = nullptr;
     // Refreshed by every rebuild.
     std::atomic<int64_t> m_nProgress{0};
     std::atomic<uint64_t> m_ullStartTime{0};

@@ -211,6 +211,29 @@ TEST_F(MissionsProviderTest, ActivityByTimesEligibilityAndTableTypes)
     EXPECT_FALSE(Item(42)->IsPromotionProviderItemActive(nullptr)) << "jurisdiction refused";
 }
 
+TEST_F(MissionsProviderTest, OnlyANamedMissionAsksItsEligibilityWhereverTheNameComesFrom)
+{
+    // 51 takes its name from its description, 52 from the token, 53 has none: refusing the empty name as well
+    // shows that a mission without a name is never asked about.
+    m_spDatabase->missionsToken.SetTokenJson(R"({"specialmissions": {"tokened": 52}})");
+    Start(R"([{"missionType": 3, "missionServerId": "described"}, {"missionType": 5}])");
+    Missions(Mission(51, 3) + "," + Mission(52, 5) + "," + Mission(53, 5));
+    const SPromotionServiceFilter cash{0, 5};
+    const SPromotionServiceFilter any{-1, 5};
+    m_spDatabase->keyedEligibility.setRefused = {"described", "tokened", ""};
+    for (uint32_t uId : {51u, 52u}) {
+        ASSERT_NE(Item(uId), nullptr) << uId;
+        EXPECT_FALSE(Item(uId)->IsPromotionProviderItemActive(&cash)) << uId;
+        EXPECT_FALSE(Item(uId)->IsPromotionProviderItemActive(&any)) << uId << ": any table type asks too";
+        EXPECT_TRUE(Item(uId)->IsPromotionProviderItemActive(nullptr)) << uId << ": no filter, nothing to ask";
+    }
+    ASSERT_NE(Item(53), nullptr);
+    EXPECT_TRUE(Item(53)->IsPromotionProviderItemActive(&cash));
+    m_spDatabase->keyedEligibility.setRefused.clear();
+    for (uint32_t uId : {51u, 52u, 53u})
+        EXPECT_TRUE(Item(uId)->IsPromotionProviderItemActive(&cash)) << uId;
+}
+
 TEST_F(MissionsProviderTest, AttentionRaisedOnceAndCleared)
 {
     Start(R"([{"missionType": 1}])");
