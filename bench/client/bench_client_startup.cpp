@@ -23,11 +23,12 @@
 // way yet to end a ticket's login whose token is still on its way; the rest is the login's round trips and crypto,
 // the salting inside the library. The sandbox's start script, and so its services, run on the allowed cores other
 // than the benchmark's own, for case and baseline alike: their work is the server's. Pinned to one core (core 11,
-// load 9-10) the ratio is 1.78x: there the login's CPU (the salting twice, two TLS handshakes) shares the core with
-// the lobby's loading. Profiled with `perf record -g` over a pinned run of the case (the whole program: warm-up
-// starts and the browser's start after the timed part included): in the client the kernel 16 % (page faults, file
-// reads), libcrypto 9 % (the content validation's digest, TLS), the allocator 5 %, the client's own code 5 %, the
-// XMPP library (its SHA-1) 2.9 %, zlib 1.6 %; the browser's start about 27 %, the sandbox's services about 7 %.
+// load 6-10, median of three) the ratio is 1.78x: there the login's CPU (the salting twice, two TLS handshakes)
+// shares the core with the lobby's loading. Profiled with `perf record -g` over a pinned run of the case (the whole
+// program: warm-up starts and the browser's start after the timed part included): in the client the kernel 16 %
+// (page faults, file reads), libcrypto 9 % (the content validation's digest, TLS), the allocator 5 %, the client's
+// own code 5 %, the XMPP library (its SHA-1) 2.9 %, zlib 1.6 %; the browser's start about 27 %, the sandbox's
+// services about 7 %.
 
 #include <unistd.h>
 
