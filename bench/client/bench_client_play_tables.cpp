@@ -9,23 +9,30 @@
 // four tables between hands (each scenario held at the end of a hand), under 4 % of a core and at most four times
 // the idle lobby's share. The thread that releases the tables' pauses is left out of the CPU times. Starts and
 // stops a sandbox of its own.
-// Where the start to the lists goes, unpinned (load 10-14, median of three runs 2.25x, about 110 ms to the frame
-// with the rows, the stages at about 49 ms): the lobby hands its ticket to the login as soon as its definition is
-// read (about 25 ms), the token is in about 4 ms later, each XMPP connection makes the library's client (whose TLS
-// set-up reads the trusted authorities, about 5 ms) on its own connect thread, and the master's stream, TLS and
-// SASL login take about 15 ms, 11 of them the SCRAM salting in the XMPP library's own SHA-1; the cash games request
-// leaves at about 49-52 ms and its answer is in the cash-games table at about 55 ms, while the stages are being
-// made or just after. The rest is the window's frames: the headless window draws on every second display refresh
-// (30 frames a second) and the list makes its rows in a frame's update, so the rows were seen at about 92 ms and
-// the first frame begun with them ended at about 121 ms (a traced run): about 65 ms lie between the answer and that
-// frame, in the frame pacing and the list's layout pass. Pinned to one core (load 10-15) the ratio is 2.13-2.29x,
-// but the time to the rows' frame is no shorter (about 200 ms): the login's work shares the core with the lobby's
-// loading before the stages are made. The sandbox's start script, and so its services, run on the allowed cores
-// other than the benchmark's own, for case and baseline alike (their work is the server's). Profiled with `perf
-// record -g` over three pinned starts (the whole program, the sandbox's start and stop included): the sandbox's
-// web and game services 15 % and its XMPP server 8 %; in the client the kernel 15 % (page faults), the XMPP
-// library's SHA-1 5.5 %, libcrypto 5.6 % (TLS), the allocator 4.7 %, the trust stores' certificate parsing 2 %, the
-// CPU rasteriser's drawing 2 %.
+// The frame counted is the first that draws the rows: the list makes its rows in a layout pass, which the stage runs
+// at the start of its drawing in a frame, after the window's frame-started event, and that same frame draws them. A
+// traced run, with the window's pixels read back, showed it: the frame begun at 91.2 ms laid the rows out at 93.3
+// and ended at 97.1, and the first frame the window presented after it showed all four rows; counting only a frame
+// whose start found the rows took the next one, a frame period (the headless window draws at 30 frames a second)
+// later, at 121 ms.
+// Where the start to the lists goes, unpinned (cores 4-14, load 17, median of three runs 1.85x, about 93 ms to the
+// end of the frame that drew the rows, the stages at about 51 ms): the lobby hands its ticket to the login as soon
+// as its definition is read, the token's HTTPS request, each XMPP connection's making of the library's client (its
+// TLS set-up reads the trusted authorities, on the connection's own thread), and the master's stream, TLS and SASL
+// login (11-12 ms of it the SCRAM salting in the XMPP library's own SHA-1) bring the cash games request to the
+// sandbox at about 64 ms, 13 ms after the stages, and its answer is in the cash games table a few ms later (5 ms in
+// the last timed trace). Then the rows wait for the next frame (up to one frame period, 33 ms) and that frame's
+// layout pass and drawing (about 2 and 4 ms). What is left is the login's own round trips and crypto and the
+// window's frame pacing; the list cannot draw sooner than the first frame after the answer, which is the one that
+// draws it now. The ticket cannot go before the definition's parse (a lobby whose definition cannot be read would
+// leave a login under way that nothing ends), and the library's client is made from the token's answer (its server,
+// port and credentials). Pinned to one core (load 17) the ratio is 1.87-1.95x (about 136 ms to the frame, the stages at about
+// 71): the login's work shares the core with the lobby's loading. The sandbox's start script, and so its services,
+// run on the allowed cores other than the benchmark's own, for case and baseline alike (their work is the server's).
+// Profiled with `perf record -g` over three pinned starts (the whole program, the sandbox's start and stop
+// included): the sandbox's services (its web, game and XMPP servers) about 40 %; in the client the kernel 12 % (page
+// faults), the XMPP library's SHA-1 5.7 %, libcrypto 5.8 % (TLS), the allocator 5.8 %, the trust stores' certificate
+// parsing 2 %, the CPU rasteriser's drawing about 3 %.
 
 #include <benchmark/benchmark.h>
 #include <pthread.h>
@@ -55,6 +62,7 @@
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
+#include "framework/events/CEvent.h"
 #include "framework/events/CEventListener.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/displayobj/text/ITextField.h"
@@ -171,31 +179,29 @@ bool PollUntil(const std::function<bool()>& fnDone)
     return fnDone();
 }
 
-// Watches the frames of the stage's window, as long as it lives: the first frame whose drawing begins with the
-// cash games list's rows on the stage (a frame draws what its window's messages put there before it begins), and
-// when that frame ended.
+// Watches the frames of the stage's window, as long as it lives: the first frame that draws the cash games list's
+// rows, and when that frame ended. A frame draws them when they are on the stage as its drawing begins, or when the
+// stage's own layout pass in that frame makes them: the list makes its rows in a layout pass, which the stage runs
+// at the start of its drawing, under the same hold of its lock as the drawing that follows. A frame whose drawing
+// began without the rows and that made none left them to the next one.
 class CListFrameWatch {
 public:
-    explicit CListFrameWatch(libzarn::IStage* pStage) : m_pWindow(pStage->GetWindowDevice())
+    explicit CListFrameWatch(libzarn::IStage* pStage) : m_pStage(pStage), m_pWindow(pStage->GetWindowDevice())
     {
         m_spStarted = libzarn::CEventListener::Create(libzarn::IWindow::EVENT_RENDER_FRAME_STARTED,
-                                                      [this, pStage](libzarn::IEvent*) {
-                                                          if (!m_bInFrame && !m_bDrawn && ListShown(pStage))
-                                                              m_bInFrame = true;
-                                                      });
+                                                      [this](libzarn::IEvent*) { OnFrameStarted(); });
+        m_spLaidOut = libzarn::CEventListener::Create(libzarn::CEvent::EVENT_STAGE_LAYOUT_RECALCULATED,
+                                                      [this](libzarn::IEvent*) { OnLaidOut(); });
         m_spFinished = libzarn::CEventListener::Create(libzarn::IWindow::EVENT_RENDER_FRAME_FINISHES,
-                                                       [this](libzarn::IEvent*) {
-                                                           if (m_bInFrame && !m_bDrawn) {
-                                                               m_drawnAt = Clock::now();
-                                                               m_bDrawn = true;
-                                                           }
-                                                       });
+                                                       [this](libzarn::IEvent*) { OnFrameFinished(); });
         m_pWindow->AddEventListener(m_spStarted);
+        m_pStage->AddEventListener(m_spLaidOut);
         m_pWindow->AddEventListener(m_spFinished);
     }
     ~CListFrameWatch()
     {
         m_pWindow->RemoveEventListener(m_spStarted);
+        m_pStage->RemoveEventListener(m_spLaidOut);
         m_pWindow->RemoveEventListener(m_spFinished);
     }
     CListFrameWatch(const CListFrameWatch&) = delete;
@@ -210,9 +216,34 @@ public:
     }
 
 private:
+    // The frame events come on the thread that draws; a layout pass on another thread (outside the frame's hold of
+    // the stage) draws nothing.
+    void OnFrameStarted()
+    {
+        m_frameThread = std::this_thread::get_id();
+        m_bFrameOpen = true;
+        m_bDrawsRows = !m_bDrawn && ListShown(m_pStage);
+    }
+    void OnLaidOut()
+    {
+        if (std::this_thread::get_id() == m_frameThread.load() && m_bFrameOpen && !m_bDrawsRows && !m_bDrawn)
+            m_bDrawsRows = ListShown(m_pStage);
+    }
+    void OnFrameFinished()
+    {
+        if (m_bFrameOpen && m_bDrawsRows && !m_bDrawn) {
+            m_drawnAt = Clock::now();
+            m_bDrawn = true;
+        }
+        m_bFrameOpen = false;
+    }
+
+    libzarn::IStage* m_pStage;
     libzarn::IWindow* m_pWindow;
-    std::shared_ptr<libzarn::CEventListener> m_spStarted, m_spFinished;
-    std::atomic<bool> m_bInFrame {false};
+    std::shared_ptr<libzarn::CEventListener> m_spStarted, m_spLaidOut, m_spFinished;
+    std::atomic<std::thread::id> m_frameThread {};
+    std::atomic<bool> m_bFrameOpen {false};
+    bool m_bDrawsRows = false; // only on the drawing thread
     std::atomic<bool> m_bDrawn {false};
     Clock::time_point m_drawnAt; // written before m_bDrawn is set
 };
@@ -378,7 +409,7 @@ public:
     ~CPlayBench() { m_control.StopTables(OWNER); }
 
     // The milliseconds from a start: to the lobby's stages (the start-up alone), to the sandbox's receipt of the
-    // cash games request, to the rows in the list's display tree, and to the first frame begun after that.
+    // cash games request, to the rows in the list's display tree, and to the end of the first frame that drew them.
     struct SListTimes {
         double dStartUpMs = 0, dRequestMs = 0, dSeenMs = 0, dListsMs = 0;
     };

@@ -8,23 +8,27 @@
 // ticket T1 until "Lobby shown", against the start-up alone in the same run: until the hand-over line the lobby
 // writes as it begins, "Lobby taking over from the start-up" (goal at most 1.5x). Starts and stops a sandbox of
 // its own.
-// Where a logged-in start's time goes, unpinned (load 10-14, median of three runs 1.61x, about 104 ms to "Lobby
-// shown" against about 65 ms to the hand-over): the start-up's requests, the content validation's digest of the
-// bundle's 454 files and the trust store's read of the system CAs come before the hand-over; the browser starts once
-// the lobby is shown (or a web view needs it), after the timed part. The lobby hands its ticket to the login as
+// Where a logged-in start's time goes, unpinned (cores 4-14, load 9-10, median of three runs 1.64x, about 103 ms to
+// "Lobby shown" against about 63 ms to the hand-over): the start-up's requests, the content validation's digest of
+// the bundle's 454 files and the trust store's read of the system CAs come before the hand-over; the browser starts
+// once the lobby is shown (or a web view needs it), after the timed part. The lobby hands its ticket to the login as
 // soon as its definition is read, so the login runs while the lobby's textures load and its layouts are made, and
-// what follows the hand-over (about 39 ms) is the login's chain: the definition's parse (5-9 ms) before the ticket,
-// the token's HTTPS request (about 4 ms), each XMPP connection's making of the library's client with its TLS
-// set-up (about 5 ms, on the connection's own thread, the master's and the monitor's side by side), the master's
-// stream, TLS and SASL login (about 15 ms, 11 of them the SCRAM salting in the XMPP library's own SHA-1), then the
-// hops to the lobby. No part of it that the client governs comes near the 7 ms the goal still asks: the salting
-// is inside the library. The sandbox's start script, and so its services, run on the allowed cores other than the
-// benchmark's own, for case and baseline alike: their work is the server's. Pinned to one core the ratio stays
-// 1.83-2.00x: there the login's CPU (the salting twice, two TLS handshakes) shares the core with the lobby's loading.
-// Profiled with `perf record -g` over a pinned run of the case (the whole program: warm-up starts and the browser's
-// start after the timed part included): in the client the kernel 18 % (page faults, file reads), libcrypto 9 % (the
-// content validation's digest, TLS), the allocator 5.5 %, the XMPP library (its SHA-1) 2.7 %, zlib and libpng 2 %,
-// certificate parsing 1 %; the sandbox's services about 9 %.
+// what follows the hand-over (about 40 ms) is the login's chain (its parts as timed in the last traced run): the
+// definition's parse (5-9 ms) before the ticket, the token's HTTPS request (about 4 ms), each XMPP connection's
+// making of the library's client with its TLS set-up (about 5 ms, on the connection's own thread, the master's and
+// the monitor's side by side; it needs the token's server, port and credentials), the master's stream, TLS and SASL
+// login (about 15 ms, 11 of them the SCRAM salting in the XMPP library's own SHA-1), then the hops to the lobby. The
+// one wait in it the client governs is the parse before the ticket: the ticket cannot simply go first, since a lobby
+// whose definition cannot be read would then leave a login under way that nothing ends, and the login path has no
+// way yet to end a ticket's login whose token is still on its way; the rest is the login's round trips and crypto,
+// the salting inside the library. The sandbox's start script, and so its services, run on the allowed cores other
+// than the benchmark's own, for case and baseline alike: their work is the server's. Pinned to one core (core 11,
+// load 6-10, median of three) the ratio is 1.78x: there the login's CPU (the salting twice, two TLS handshakes)
+// shares the core with the lobby's loading. Profiled with `perf record -g` over a pinned run of the case (the whole
+// program: warm-up starts and the browser's start after the timed part included): in the client the kernel 16 %
+// (page faults, file reads), libcrypto 9 % (the content validation's digest, TLS), the allocator 5 %, the client's
+// own code 5 %, the XMPP library (its SHA-1) 2.9 %, zlib 1.6 %; the browser's start about 27 %, the sandbox's
+// services about 7 %.
 
 #include <unistd.h>
 
