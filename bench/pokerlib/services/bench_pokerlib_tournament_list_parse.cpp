@@ -4,9 +4,13 @@
 // parse on a new thread per list (goal 1.2x); the wall time from the list to 109034 on the headless root window,
 // one update per message (printed, goal under 2 s); and a pull cycle over 50 subscribed tournaments with nothing
 // due against a bare walk of the same records (goal 2x).
-// The parse thread is kept from the first list on: a new thread per list read 1.25-1.31x unpinned at load 17-19
-// (0.96-0.99x against the bare parse on a new thread), a fifth of its samples the page faults of the fresh thread's
-// allocations; kept, 1.14-1.25x (median 1.15x) at the same load, the kernel's share about 1.5 %.
+// The parse thread is kept from the first list on: a new thread per list read 1.16-1.31x unpinned at load 7-19
+// (0.93-0.99x against the bare parse on a new thread) and 1.08-1.10x pinned, a fifth of its samples unpinned the
+// page faults of the fresh thread's allocations; kept, 1.13-1.29x unpinned (median 1.15x of six runs) and
+// 0.98-1.00x pinned, the kernel's share about 1.5 %. What is left unpinned is the list's memory crossing cores: the
+// body is written on the caller's core and read on the parse thread's, and the updates the parse thread allocates
+// are let go on the applying thread, so the parse thread's allocator takes their blocks back from another core (on
+// the parse thread the allocator had 10.5 % of all samples, the parser 9.4 %).
 
 #include <benchmark/benchmark.h>
 
