@@ -1,3 +1,6 @@
+// The kept parse thread: requests counted under a lock and run in order by one thread until a stop finds none
+// left; the thread is started and joined under a lock of its own.
+
 #include "pokerlib/services/tournaments/CKtvPokerTournamentParseThread.h"
 
 #include <utility>
