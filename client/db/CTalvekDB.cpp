@@ -482,23 +482,43 @@ void CTalvekDB::XmppMessageQueueThreadFunction()
     }
 }
 
-void CTalvekDB::HandleXmppMessage(const std::shared_ptr<CKtvVariant>& spMessage)
+const char* CTalvekDB::HandleXmppMessage(const std::shared_ptr<CKtvVariant>& spMessage)
 {
     std::lock_guard<std::mutex> handling(m_mtxHandling);
     const ktvpokerlib::CKtvPokerDBThread::CScope dbThread;
-    HandleLocked(spMessage);
+    return HandleLocked(spMessage);
 }
 
-void CTalvekDB::HandleLocked(const std::shared_ptr<CKtvVariant>& spMessage)
+namespace {
+
+// A tag's text as dbread::String reads it: the tag's own string when it is one (nothing copied), else its
+// conversion, kept in strScratch.
+const TKtvString<char>& TagText(const CKtvVariant* pTag, TKtvString<char>& strScratch)
+{
+    if (pTag && pTag->GetType() == CKtvVariant::Type::STRING)
+        return pTag->AsString();
+    strScratch = dbread::String(pTag);
+    return strScratch;
+}
+
+} // namespace
+
+const char* CTalvekDB::HandleLocked(const std::shared_ptr<CKtvVariant>& spMessage)
 {
     if (!spMessage)
-        return;
-    const bool bPromoGame = dbread::Bool(dbread::Find(*spMessage, "promogameMsg"));
-    const CKtvVariant* pData = dbread::Find(*spMessage, "data");
-    const CKtvVariant* pTags = pData ? dbread::Find(*pData, "tags") : nullptr;
-    if (!dbread::IsMap(pData) || !dbread::IsVector(pTags))
-        return;
-    HandleMessage(*pData, dbread::String(dbread::At(*pTags, 0)), dbread::String(dbread::At(*pTags, 1)), bPromoGame);
+        return nullptr;
+    // Both of the record's entries in one walk of its few entries.
+    static constexpr std::string_view RECORD_KEYS[] = {"data", "promogameMsg"};
+    const CKtvVariant* apRecord[2] = {};
+    dbread::FindEach(*spMessage, RECORD_KEYS, apRecord);
+    const CKtvVariant* pData = apRecord[0];
+    const CKtvVariant* pTags = dbread::IsMap(pData) ? dbread::Find(*pData, "tags") : nullptr;
+    if (!dbread::IsVector(pTags))
+        return nullptr;
+    TKtvString<char> strKindScratch;
+    TKtvString<char> strSubScratch;
+    return HandleMessage(*pData, TagText(dbread::At(*pTags, 0), strKindScratch),
+                         TagText(dbread::At(*pTags, 1), strSubScratch), dbread::Bool(apRecord[1]));
 }
 
 const char* CTalvekDB::HandleMessage(const CKtvVariant& data, const TKtvString<char>& strKind,

@@ -83,8 +83,9 @@ public:
     // Empties the queue and every per-user table; waits for the message being handled, so nothing of it lands
     // after the reset.
     void Reset();
-    // Routes one queued record (as the queue thread does) and waits for no thread: tests and the fuzzer.
-    void HandleXmppMessage(const std::shared_ptr<CKtvVariant>& spMessage);
+    // Routes one queued record (as the queue thread does) and waits for no thread: tests and the fuzzer. The name
+    // of the row that acted, or null when none did (as HandleMessage).
+    const char* HandleXmppMessage(const std::shared_ptr<CKtvVariant>& spMessage);
     // Routes the "data" map of a message; the name of the row that acted, or null when none did.
     const char* HandleMessage(const CKtvVariant& data, const TKtvString<char>& strKind,
                               const TKtvString<char>& strSubKind, bool bPromoGame);
@@ -105,7 +106,7 @@ private:
     void XmppMessageQueueThreadFunction();
     // Queues a message unless MAX_QUEUED_MESSAGES wait already (then it is dropped).
     void Enqueue(std::shared_ptr<CKtvVariant> spMessage);
-    void HandleLocked(const std::shared_ptr<CKtvVariant>& spMessage);
+    const char* HandleLocked(const std::shared_ptr<CKtvVariant>& spMessage);
     void DropQueue();
     // Empties the queue and ends the thread's batch; the caller holds the handling mutex.
     void DropQueueHandlingHeld();

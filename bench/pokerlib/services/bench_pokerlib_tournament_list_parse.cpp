@@ -1,11 +1,22 @@
-// The tournament list: a 2 MB list of 2,000 updates through the monitor's parse thread (the answer's body handed
-// over to the service, as a list answer hands it) against a bare parse of the same text (goal 1.2x), and against the same bare parse on a new thread (goal 1.2x); the wall time from the list to 109034 on the headless root window, one update per message
-// (printed, goal under 2 s); and a pull cycle over 50 subscribed tournaments with nothing due against a bare walk
-// of the same records (goal 2x).
+// The tournament list: a 2 MB list of 2,000 updates handed to the monitor as the root window hands a changed list
+// on (109014), parsed on the monitor's parse thread (the answer's body handed over to the service, as a list answer
+// hands it), against a bare parse of the same text on the calling thread (goal 1.2x), and against the same bare
+// parse on a new thread per list (goal 1.2x); the wall time from the list to 109034 on the headless root window,
+// one update per message (printed, goal under 2 s); and a pull cycle over 50 subscribed tournaments with nothing
+// due against a bare walk of the same records (goal 2x).
+// The parse thread is kept from the first list on: a new thread per list read 1.16-1.31x unpinned at load 7-19
+// (0.93-0.99x against the bare parse on a new thread) and 1.08-1.10x pinned, a fifth of its samples unpinned the
+// page faults of the fresh thread's allocations; kept, 1.13-1.29x unpinned (median 1.15x of six runs) and
+// 0.98-1.00x pinned, the kernel's share about 1.5 %. What is left unpinned is the list's memory crossing cores: the
+// body is written on the caller's core and read on the parse thread's, and the updates the parse thread allocates
+// are let go on the applying thread, so the parse thread's allocator takes their blocks back from another core (on
+// the parse thread the allocator had 10.5 % of all samples, the parser 9.4 %).
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -44,16 +55,43 @@ std::string MakeList(double dUpdateTime)
     return strList + "]}";
 }
 
-// Posts nothing: the parse alone is measured.
+// Posts nothing: the parse alone is measured. Counts the parses its parse thread has finished, for the case to
+// wait on.
 class CSilentMonitor : public Monitor {
+public:
+    ~CSilentMonitor() override { EndCallbacks(); }
+    void ParseReceivedCachedJson() override
+    {
+        Monitor::ParseReceivedCachedJson();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_nParsed;
+        m_cv.notify_one();
+    }
+    uint64_t Parsed()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_nParsed;
+    }
+    // Waits until more than that many parses have finished.
+    void WaitParsedPast(uint64_t nParsed)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_cv.wait(lock, [&] { return m_nParsed > nParsed; });
+    }
+
 protected:
     void PostToRootWindow(int, const CKtvVariant&) override {}
     void WriteClientLog(const TKtvString<char>&) override {}
     bool IsMonitorConnectionLoggedIn() override { return false; }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    uint64_t m_nParsed = 0;
 };
 
-// The bare parse runs on the calling thread, or (bBareOnThread) on a new thread of its own as the service's does:
-// the allocations of a fresh thread cost the same whoever parses there, which the second form takes out.
+// The bare parse runs on the calling thread, or (bBareOnThread) on a new thread per list, as the service's parse
+// ran before its thread was kept.
 void ListParse(benchmark::State& state, bool bBareOnThread)
 {
     // No tournaments table: the updates are taken one by one between the turns and go nowhere.
@@ -72,8 +110,10 @@ void ListParse(benchmark::State& state, bool bBareOnThread)
         [&] {
             monitor.SetReceivedListText(std::move(strAnswer));
             ++nTurn;
-            std::thread parse([&] { monitor.ParseReceivedCachedJson(); });
-            parse.join();
+            // As the root window hands the changed list on: to the monitor's parse thread, kept between lists.
+            const uint64_t nParsed = monitor.Parsed();
+            monitor.OnMessage(nullptr, Monitor::ZRM_KTVPOKERLIB_TOURNAMENT_MONITOR_DATA_RECEIVED, CKtvVariant());
+            monitor.WaitParsedPast(nParsed);
         },
         [&] {
             if (!bBareOnThread) {

@@ -19,6 +19,7 @@
 #include "pokerlib/app/PokerLibMessageIds.h"
 #include "pokerlib/db/CKtvPokerDBScheduler.h"
 #include "pokerlib/db/CKtvPokerDBServerRequests.h"
+#include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/db/tables/settings/IKtvPokerContentValidationHelperTable.h"
 #include "pokerlib/tests/support/CBroadcastWitness.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
@@ -192,6 +193,49 @@ TEST_F(TalvekDBTest, RoutesEveryRow)
         const TKtvString<char> strSub = pTags->GetSize() > 1 ? pTags->VectorAt(1)->AsString() : TKtvString<char>();
         const char* pszRoute = m_spDb->HandleMessage(message, strKind, strSub, c.bPromo);
         EXPECT_STREQ(pszRoute, c.pszRoute);
+    }
+}
+
+TEST_F(TalvekDBTest, AQueuedRecordTakesTheRouteItsEntriesReadOneByOneGive)
+{
+    // Records as JSON: the record's own entries (few, or more than one walk compares), the promotion flag in the
+    // forms it comes in, tags that are no texts, and malformed records.
+    std::string strMany = "{";
+    for (int i = 0; i < 12; ++i)
+        strMany += "\"extra" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    const char* const records[] = {
+        R"({"data":{"tags":["notify","balance"],"payLoad":{}},"handMsg":false})",
+        R"({"data":{"tags":["notify","balance"],"payLoad":{}},"promogameMsg":true})",
+        R"({"data":{"tags":["notify","balance"],"payLoad":{}},"promogameMsg":1})",
+        R"({"data":{"tags":["notify","balance"],"payLoad":{}},"promogameMsg":"true"})",
+        R"({"data":{"tags":["notify","balance"],"payLoad":{}},"promogameMsg":false})",
+        R"({"promogameMsg":true,"zz":1,"data":{"tags":["getcashgames","ok"],"payLoad":{}}})",
+        R"({"data":{"tags":["getcashgames","ok"],"payLoad":{}}})",
+        R"({"data":{"tags":["getcashgames",true],"payLoad":{}}})",
+        R"({"data":{"tags":["notify",7],"payLoad":{}}})",
+        R"({"data":{"tags":[5,"ok"],"payLoad":{}}})",
+        R"({"data":{"tags":["notify",{"a":1}],"payLoad":{}}})",
+        R"({"data":{"tags":[],"payLoad":{}}})",
+        R"({"data":{"tags":"notify","payLoad":{}}})",
+        R"({"data":[1],"promogameMsg":true})",
+        R"([{"data":{"tags":["notify","balance"],"payLoad":{}}}])",
+    };
+    std::vector<std::string> vecRecords(std::begin(records), std::end(records));
+    vecRecords.push_back(strMany + R"("data":{"tags":["notify","balance"],"payLoad":{}},"promogameMsg":true})");
+    vecRecords.push_back(strMany + R"("data":{"tags":["getnotiscount","x"],"payLoad":{}}})");
+    for (const std::string& strRecord : vecRecords) {
+        SCOPED_TRACE(strRecord);
+        const auto spRecord = std::make_shared<CKtvVariant>(Json(strRecord.c_str()));
+        // The plain reading: each entry looked up by itself and the tags read as copied texts.
+        const CKtvVariant* pData = dbread::Find(*spRecord, "data");
+        const CKtvVariant* pTags = pData ? dbread::Find(*pData, "tags") : nullptr;
+        const char* pszPlain = nullptr;
+        if (dbread::IsMap(pData) && dbread::IsVector(pTags))
+            pszPlain = m_spDb->HandleMessage(*pData, dbread::String(dbread::At(*pTags, 0)),
+                                             dbread::String(dbread::At(*pTags, 1)),
+                                             dbread::Bool(dbread::Find(*spRecord, "promogameMsg")));
+        const char* pszRouted = m_spDb->HandleXmppMessage(spRecord);
+        EXPECT_EQ(pszPlain ? std::string(pszPlain) : "(none)", pszRouted ? std::string(pszRouted) : "(none)");
     }
 }
 

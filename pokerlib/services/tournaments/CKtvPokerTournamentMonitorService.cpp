@@ -225,10 +225,9 @@ int CKtvPokerTournamentMonitorService::OnMessage(libzarn::IDisplayObject* pSende
             Lock lock(m_mutex);
             m_nState = STATE_RUNNING;
         }
-        DestroyParseThread();
         {
             std::lock_guard<std::recursive_mutex> threads(m_mtxThreads);
-            m_parseThread = std::thread([this] { ParseReceivedCachedJson(); });
+            m_parseThread.Request();
         }
         break;
     case ZRM_KTVPOKERLIB_TOURNAMENT_MONITOR_PARSE_DONE:
@@ -506,8 +505,7 @@ void CKtvPokerTournamentMonitorService::OnAppResumeEventHandler(libzarn::IEvent*
 void CKtvPokerTournamentMonitorService::DestroyParseThread()
 {
     std::lock_guard<std::recursive_mutex> threads(m_mtxThreads);
-    if (m_parseThread.joinable())
-        m_parseThread.join();
+    m_parseThread.Stop();
 }
 
 void CKtvPokerTournamentMonitorService::PostToRootWindow(int nId, const CKtvVariant& payload)

@@ -15,6 +15,7 @@
 
 #include "framework/animation/IAnimateable.h"
 #include "pokerlib/db/CKtvLifeToken.h"
+#include "pokerlib/services/tournaments/CKtvPokerTournamentParseThread.h"
 #include "pokerlib/services/tournaments/IKtvPokerTournamentMonitorService.h"
 #include "shared/text/TKtvString.h"
 #include "shared/variant/CKtvVariant.h"
@@ -92,6 +93,7 @@ public:
     virtual void SubscribeToMTTByCachedTime();
     // One pass over the received text: the pending updates, or the list dropped.
     virtual void ParseReceivedCachedJson();
+    // Waits for every parse asked for so far and ends the parse thread; the next list starts it again.
     virtual void DestroyParseThread();
     virtual void TournamentPullingThreadPullingFunc();
     virtual void StartTournamentPullingThread();
@@ -175,7 +177,9 @@ private:
     bool m_bFirstApplyDone = false;
     // Guards every field above and below that more than one thread reaches.
     std::recursive_mutex m_mutex;
-    std::thread m_parseThread;
+    // One parse per changed list, in arrival order, on a thread kept from the first list until the service's
+    // destruction: a new thread per list paid its fresh stack's and allocations' page faults on every list.
+    CKtvPokerTournamentParseThread m_parseThread{[this] { ParseReceivedCachedJson(); }};
     std::thread m_pullThread;
     // The pull thread's stop event: manual reset, not signalled when made.
     std::mutex m_mtxStopEvent;

@@ -1,9 +1,16 @@
-// The tournament monitor without HTTP: pull subscriptions, the list's parse and apply steps, the lobby
-// subscriptions with their bookkeeping and renewal, the cash lobby, settings and a stopped service.
+// The tournament monitor without HTTP: pull subscriptions, the list's parse and apply steps, the parse thread's
+// order and its end, the lobby subscriptions with their bookkeeping and renewal, the cash lobby, settings and a
+// stopped service.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pokerlib/db/DBValueReaders.h"
@@ -36,6 +43,73 @@ CKtvVariant ServerMessage(const char* pszTag, const char* pszFrom, const char* p
     return CKtvVariant(spRecord);
 }
 
+// A list at that time whose updates carry those names, each of sub-kind "s".
+std::string List(int nTime, const Strings& vecNames)
+{
+    std::string strList = "{\"updatetime\": " + std::to_string(nTime) + ", \"updates\": [";
+    for (size_t i = 0; i < vecNames.size(); ++i)
+        strList += (i ? "," : "") + std::string("{\"tags\": [\"trn\", \"s\"], \"payLoad\": {\"n\": \"") +
+                   vecNames[i] + "\"}}";
+    return strList + "]}";
+}
+
+// A monitor each of whose parses, once it has read its list, notes the list time it left and then waits for a
+// permit before it returns: the parse thread's job stays in flight until the test lets it go.
+class CGatedParseMonitor : public Monitor {
+public:
+    ~CGatedParseMonitor() override
+    {
+        Permit(1000);
+        EndCallbacks();
+    }
+    void ParseReceivedCachedJson() override
+    {
+        Monitor::ParseReceivedCachedJson();
+        std::unique_lock<std::mutex> lock(m_mtxGate);
+        m_nMostInside = std::max(m_nMostInside, ++m_nInside);
+        m_vecTimes.push_back(GetUpdateTime());
+        m_cvGate.notify_all();
+        m_cvGate.wait(lock, [this] { return m_nPermits > 0; });
+        --m_nPermits;
+        --m_nInside;
+        ++m_nFinished;
+        m_cvGate.notify_all();
+    }
+    void Permit(int nPermits)
+    {
+        std::lock_guard<std::mutex> lock(m_mtxGate);
+        m_nPermits += nPermits;
+        m_cvGate.notify_all();
+    }
+    // Waits until that many parses have read their lists and that many have returned (generous deadline).
+    bool WaitFor(size_t nRead, size_t nFinished)
+    {
+        std::unique_lock<std::mutex> lock(m_mtxGate);
+        return m_cvGate.wait_for(lock, std::chrono::seconds(20),
+                                 [&] { return m_vecTimes.size() >= nRead && m_nFinished >= nFinished; });
+    }
+    // The list time each parse left, in the order they ran.
+    std::vector<double> Times()
+    {
+        std::lock_guard<std::mutex> lock(m_mtxGate);
+        return m_vecTimes;
+    }
+    int MostAtOnce()
+    {
+        std::lock_guard<std::mutex> lock(m_mtxGate);
+        return m_nMostInside;
+    }
+
+private:
+    std::mutex m_mtxGate;
+    std::condition_variable m_cvGate;
+    int m_nPermits = 0;
+    int m_nInside = 0;
+    int m_nMostInside = 0;
+    size_t m_nFinished = 0;
+    std::vector<double> m_vecTimes;
+};
+
 class TournamentMonitorServiceTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -52,15 +126,18 @@ protected:
     {
         database->m_config.m_values.AsMap()[pszKey] = std::make_shared<CKtvVariant>(TKtvString<char>(pszValue));
     }
-    Monitor& Started(bool bMonitorLoggedIn = true)
+    template <typename TMonitor = Monitor>
+    TMonitor& Started(bool bMonitorLoggedIn = true)
     {
-        spMonitor = std::make_unique<Monitor>();
+        auto spMade = std::make_unique<TMonitor>();
+        TMonitor& made = *spMade;
+        spMonitor = std::move(spMade);
         spMonitor->m_bMonitorLoggedIn = bMonitorLoggedIn;
         EXPECT_TRUE(spMonitor->InitializeService(CKtvVariant()));
         spMonitor->OnMessage(nullptr, 108993, CKtvVariant());
         EXPECT_EQ(Monitor::STATE_RUNNING, spMonitor->GetState());
         requests.Take();
-        return *spMonitor;
+        return made;
     }
     // Parses the list text and delivers every 109015 it leads to.
     void ApplyList(const char* pszList)
@@ -141,6 +218,75 @@ TEST_F(TournamentMonitorServiceTest, AListIsAppliedFromItsLastUpdateOnePerMessag
     EXPECT_TRUE(monitor.PostIds().empty());
     EXPECT_EQ((Strings{"lobby_subscribe {\"lastupdatetime\":200,\"level\":2,\"type\":\"MTT\"} monitorjid"}),
               requests.Take());
+}
+
+TEST_F(TournamentMonitorServiceTest, ChangedListsAreParsedOneAtATimeInTheOrderTheyCame)
+{
+    CGatedParseMonitor& monitor = Started<CGatedParseMonitor>();
+    monitor.ClearRecords();
+    monitor.SetReceivedListText(List(10, {"a1"}));
+    EXPECT_EQ(-1, monitor.OnMessage(nullptr, 109014, CKtvVariant())) << "handed to the parse thread";
+    ASSERT_TRUE(monitor.WaitFor(1, 0));
+    // The next list comes while the first parse is still in flight: it waits for it.
+    monitor.SetReceivedListText(List(20, {"b1", "b2"}));
+    monitor.OnMessage(nullptr, 109014, CKtvVariant());
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ((std::vector<double>{10}), monitor.Times()) << "no second parse beside the first";
+    monitor.Permit(1);
+    ASSERT_TRUE(monitor.WaitFor(2, 1));
+    monitor.SetReceivedListText(List(30, {"c1", "c2", "c3"}));
+    monitor.OnMessage(nullptr, 109014, CKtvVariant());
+    monitor.Permit(2);
+    ASSERT_TRUE(monitor.WaitFor(3, 3));
+    EXPECT_EQ((std::vector<double>{10, 20, 30}), monitor.Times());
+    EXPECT_EQ(1, monitor.MostAtOnce());
+    EXPECT_EQ((std::vector<int>{109015, 109015, 109015}), monitor.PostIds());
+    // The last list's updates are the ones pending when the root window comes to them.
+    monitor.DeliverParseDone();
+    EXPECT_EQ((Strings{"c3/s", "c2/s", "c1/s"}), AppliedNames());
+    EXPECT_EQ(30.0, monitor.GetUpdateTime());
+}
+
+TEST_F(TournamentMonitorServiceTest, DestroyWaitsForTheParseInFlightAndTheListsBeforeTheStopAndNoneAfterIt)
+{
+    CGatedParseMonitor& monitor = Started<CGatedParseMonitor>();
+    monitor.ClearRecords();
+    monitor.SetReceivedListText(List(10, {"a1", "a2"}));
+    monitor.OnMessage(nullptr, 109014, CKtvVariant());
+    ASSERT_TRUE(monitor.WaitFor(1, 0));
+    // Asked for before the stop: parsed before the destroy returns.
+    monitor.SetReceivedListText(List(20, {"b1", "b2"}));
+    monitor.OnMessage(nullptr, 109014, CKtvVariant());
+    std::atomic<bool> bDestroyed{false};
+    std::thread destroy([&] {
+        monitor.DestroyService();
+        bDestroyed = true;
+    });
+    for (int i = 0; i < 2000 && monitor.GetState() != Monitor::STATE_STOPPED; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(Monitor::STATE_STOPPED, monitor.GetState());
+    // A changed list's message the root window comes to after the stop is not parsed.
+    EXPECT_EQ(-1, monitor.OnMessage(nullptr, 109014, CKtvVariant()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_FALSE(bDestroyed.load()) << "the destroy waits for the parse in flight";
+    monitor.Permit(2);
+    destroy.join();
+    EXPECT_EQ((std::vector<double>{10, 20}), monitor.Times()) << "each list parsed once, in order, none after";
+    EXPECT_EQ((std::vector<int>{109015}), monitor.PostIds()) << "only the list parsed while running is announced";
+    EXPECT_EQ(2u, monitor.GetPendingUpdatesCount()) << "the second list's updates, kept for the next start";
+
+    // The next start's first list starts the parse thread again.
+    monitor.ClearRecords();
+    monitor.OnMessage(nullptr, 108993, CKtvVariant());
+    ASSERT_EQ(Monitor::STATE_RUNNING, monitor.GetState());
+    monitor.SetReceivedListText(List(30, {"c1"}));
+    monitor.OnMessage(nullptr, 109014, CKtvVariant());
+    monitor.Permit(1);
+    ASSERT_TRUE(monitor.WaitFor(3, 3));
+    EXPECT_EQ((std::vector<double>{10, 20, 30}), monitor.Times());
+    monitor.DeliverParseDone();
+    EXPECT_EQ((Strings{"c1/s"}), AppliedNames());
+    EXPECT_EQ((std::vector<int>{109015, 109034}), monitor.PostIds());
 }
 
 TEST_F(TournamentMonitorServiceTest, ListTimesOutsideTheSecondsRangeAreHeldAtItsEnds)
