@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <iterator>
 #include <string_view>
+#include <typeinfo>
 
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/CLayoutParams.h"
+#include "framework/displayobj/DisplayObjectLayoutPaths.h"
+#include "framework/displayobj/layouts/CFrameLayout.h"
 
 namespace libzarn {
 
@@ -231,7 +234,17 @@ void CDisplayObject::SetPropertyValue(const TKtvString<char>& name, const CKtvVa
             return;
         fraction = v;
         m_upLayoutParams->m_bRelativeMarginsChanged = true;
-        RequestLayout();
+        // An object's own measure never reads its own margins: its parent takes them off the room it gives and
+        // places it by them. A plain frame measures and places each child apart from the others, so there only
+        // the frame measures again; the object does when the room it is given changes, and one that only moved
+        // keeps its children where they are (a slide moves a margin every frame). Other parents may resolve a
+        // share of their room differently from pass to pass: there the object asks for its own layout, as before.
+        if (m_pParent && typeid(*m_pParent) == typeid(CFrameLayout) && !layoutpath::PlainMarginRequests()) {
+            if (!m_bLayoutRequestsDisabled)
+                m_pParent->RequestLayout();
+        } else {
+            RequestLayout();
+        }
         Invalidate(true);
     };
     auto setClipArea = [this](float& field, float v) {

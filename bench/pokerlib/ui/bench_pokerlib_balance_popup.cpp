@@ -15,12 +15,17 @@
 // the message thread lays out, or work the slide must do; none is a redraw or relayout of unchanged children.
 // The stage's own layout pass made a cross cast to the layout interface of every entry at every measure and layout
 // (33 % of all samples, the type comparisons inside the cast 10 %), paid alike by both sides; the stage now keeps
-// each class's answer. Both sides got faster and the ratio worse, since the slide's extra is unchanged: medians of
-// alternated pinned runs at load 7-10, the 19 sliding frames 5.67-5.72 us -> 3.92-3.95 us, the still ones 3.75 ->
-// 2.05 us, 1.50-1.53x -> 1.87-2.02x pinned and unpinned. The slide's extra is about 0.1 us a frame (the tween's
-// step 21 % of all samples now, the popup's measure and layout); the goal allows about 0.02 us a frame, less than
-// the tween's step takes its locks in. Left for the animation's owners: the juggler's pass locks its queues and
-// removal list every frame even when they are empty (about 6.5 % of all samples, both sides).
+// each class's answer.
+// The popup here once had no margin of its own, so the slide's margin set (a share of the parent, as the lobby's
+// popup has: "-100%") changed nothing and no frame moved it: the figures above are of a slide that did not slide.
+// With the lobby's margin every sliding frame measured and laid out the whole popup again (7.2-7.4x pinned and
+// unpinned at load 9, the 19 sliding frames 15.0 us against 2.06 us standing): the margin set asked for a layout
+// of the popup itself. A margin moves an object only in its parent, so inside a plain frame the set now asks the
+// frame alone, and the popup, whose room is unchanged, is only moved (2.51-2.59x at load 9, 5.27 us). What is
+// left (profiled pinned, all samples): the locks of the tween's step, the juggler's pass and the stage (pthread
+// lock and unlock 17.8 %, both sides pay part), the stage's layout pass over the frame that moved (PerformLayout
+// 8.8 %, measure and layout of the root frame 4.4 %), the tween's step itself (update, owner, property set 5 %),
+// the juggler's pass 5.4 % and its queues' locks when empty 1.8 % (both sides).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -97,7 +102,7 @@ std::string Tree()
                                   "TournamentTicketsBalanceLabel", "TournamentTicketsBalanceValueText"})
         strChildren += "," + text(std::string("bp") + pszSuffix);
     return R"({"type": "framelayout", "id": "root", "layout_size": [640, 480], "children": [
-        {"type": "framelayout", "id": "bp", "layout_size": [300, 200], "children": [)" +
+        {"type": "framelayout", "id": "bp", "layout_size": [300, 200], "layout_marginTop": "-100%", "children": [)" +
            strChildren + "]}]}";
 }
 

@@ -16,6 +16,7 @@
 #include "framework/displayobj/CMeasureConstraint.h"
 #include "framework/displayobj/DisplayObjectLayoutPaths.h"
 #include "framework/tests/displayobj/support/CWrapProbe.h"
+#include "shared/variant/CKtvVariant.h"
 
 namespace {
 
@@ -60,6 +61,9 @@ struct STree {
     std::vector<IDisplayObject*> containers;            // the root first
 };
 
+// Containers are frames only (for the margin test).
+bool g_bFramesOnly = false;
+
 void Grow(STree& tree, IDisplayObject* parent, std::mt19937& rng, int depth)
 {
     const int children = 1 + static_cast<int>(rng() % 4);
@@ -78,7 +82,7 @@ void Grow(STree& tree, IDisplayObject* parent, std::mt19937& rng, int depth)
             child = leaf;
         } else {
             std::shared_ptr<libzarn::CLayoutBase> box;
-            if (kind == 1) {
+            if (kind == 1 || g_bFramesOnly) {
                 box = CFrameLayout::Create();
             } else {
                 auto linear = CLinearLayout::Create();
@@ -266,6 +270,90 @@ TEST(DisplayObjectLayoutPathsTest, AHiddenAndShownFrameKeepsItsMeasuresAndAMoved
     EXPECT_EQ(leaf->GetWidth(), 80);
     EXPECT_EQ(page->GetWidth(), 80);
     EXPECT_EQ(page->GetPosX(), 0);
+}
+
+// Every node's top and left margins become shares of its parent's room, then random steps: margins set by name as
+// a tween sets them, among the other changes of the first test. Containers get sizes of their own and nothing is
+// weighted, so that a share is resolved against the one room a parent gives whichever path measured it.
+void UsePercentMargins(STree& tree, unsigned seed)
+{
+    std::mt19937 rng(seed * 31u);
+    for (const auto& node : tree.nodes) {
+        CLayoutParams* lp = node->GetLayoutParams();
+        lp->m_nMarginModeTop = CLayoutParams::MARGIN_PERCENT_OF_PARENT;
+        lp->m_nMarginModeLeft = CLayoutParams::MARGIN_PERCENT_OF_PARENT;
+        lp->m_fWeight = 0.0f;
+    }
+    for (IDisplayObject* container : tree.containers) {
+        CLayoutParams* lp = container->GetLayoutParams();
+        lp->m_nWidth = 40 + static_cast<int>(rng() % 150);
+        lp->m_nHeight = 30 + static_cast<int>(rng() % 120);
+    }
+}
+
+void ApplyWithMargins(STree& tree, const SStep& step)
+{
+    if (step.kind < 4) {
+        Apply(tree, step);
+        return;
+    }
+    IDisplayObject* node = tree.nodes[step.target % tree.nodes.size()].get();
+    const float share = static_cast<float>(step.value % 200 - 100) / 100.0f;
+    node->SetPropertyValue(step.kind == 4 ? "layout_marginTop" : "layout_marginLeft", CKtvVariant(share));
+    Apply(tree, SStep{3, 0, 0, step.rootX});
+}
+
+// Every object laid out from scratch, as a check that the plain path's answer is the tree's own.
+void LayOutFromScratch(STree& tree, int rootX)
+{
+    for (const auto& node : tree.nodes)
+        node->ForceLayout();
+    tree.root->ForceLayout();
+    Apply(tree, SStep{3, 0, 0, rootX});
+}
+
+// Each tree is diffed against the same tree whose margin sets ask for a layout of the object itself, and that one
+// against a layout from scratch. Frames only: linear layouts keep the plain path, and with shares of the parent's
+// room their layout from scratch differs from the plain one already.
+TEST(DisplayObjectLayoutPathsTest, MarginsSetByNameLayOutAsWhenTheObjectItselfAskedOnRandomTrees)
+{
+    SPasses fastPasses, plainPasses;
+    g_bFramesOnly = true;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        STree fast = MakeTree(seed);
+        STree plain = MakeTree(seed);
+        UsePercentMargins(fast, seed);
+        UsePercentMargins(plain, seed);
+        std::mt19937 rng(seed * 104729u);
+        int rootX = 0;
+        for (int i = 0; i < 120; ++i) {
+            if (rng() % 3 == 0)
+                rootX = static_cast<int>(rng() % 50) - 25;
+            // Margin sets twice as often as the other kinds together: slides set them every frame.
+            const unsigned pick = rng() % 8;
+            const int kind = pick < 4 ? static_cast<int>(pick) : 4 + static_cast<int>(pick % 2);
+            const SStep step{kind, rng(), static_cast<int>(rng() % 1000), rootX};
+            ApplyWithMargins(fast, step);
+            libzarn::layoutpath::UsePlainMarginRequests(true);
+            ApplyWithMargins(plain, step);
+            libzarn::layoutpath::UsePlainMarginRequests(false);
+            ASSERT_EQ(Describe(*fast.root), Describe(*plain.root)) << "seed " << seed << " step " << i;
+            for (size_t n = 0; n < fast.nodes.size(); ++n)
+                ASSERT_EQ(Describe(*fast.nodes[n]), Describe(*plain.nodes[n]))
+                    << "seed " << seed << " step " << i << " node " << n << " kind " << kind;
+        }
+        Count(fast, fastPasses);
+        Count(plain, plainPasses);
+        std::vector<std::string> before;
+        for (const auto& node : plain.nodes)
+            before.push_back(Describe(*node));
+        LayOutFromScratch(plain, rootX);
+        for (size_t n = 0; n < plain.nodes.size(); ++n)
+            ASSERT_EQ(before[n], Describe(*plain.nodes[n])) << "seed " << seed << " node " << n;
+    }
+    g_bFramesOnly = false;
+    // The shortcut only leaves layouts out: a moved frame keeps its leaves where they are.
+    EXPECT_LT(fastPasses.layouts, plainPasses.layouts);
 }
 
 } // namespace
