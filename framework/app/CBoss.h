@@ -80,7 +80,7 @@ public:
     // Any thread: queues the message without target on every window; false before Initialize or after Destroy.
     bool BroadcastFrameworkMessage(int id, const CKtvVariant& payload) override;
     // Any thread: queues the messages, in order, on every window, each window's message thread woken once for all.
-    bool BroadcastFrameworkMessages(std::span<const std::pair<int, CKtvVariant>> messages);
+    bool BroadcastFrameworkMessages(std::span<const std::pair<int, CKtvVariant>> messages) override;
     // Any thread: queues the message on the root window only; dropped when there is none. The second form moves
     // the payload into the window's queue, so the caller's reference is not the one the window outlives.
     void PostMessageRootWindow(const std::shared_ptr<IDisplayObject>& target, int id, const CKtvVariant& payload);

@@ -3,6 +3,9 @@
 // "next_frame" event, the shared video driver slot, broadcasts, the windows manager, the key window and the quit
 // flag. The application core installs one process-wide host; without one, windows work alone and send nothing.
 
+#include <span>
+#include <utility>
+
 class CKtvVariant;
 
 namespace libzarn {
@@ -23,6 +26,9 @@ public:
     virtual void SetSharedVideoDriver(IVideoDriver* driver) = 0;
     // Posts the message with no target to every window; false when nothing could be posted.
     virtual bool BroadcastFrameworkMessage(int id, const CKtvVariant& payload) = 0;
+    // Posts the messages, in order, to every window; a host may hand each window all of them in one post. False
+    // when nothing could be posted.
+    virtual bool BroadcastFrameworkMessages(std::span<const std::pair<int, CKtvVariant>> messages);
     // Null before the manager exists and after it is gone.
     virtual IWindowsManager* GetWindowsManager() = 0;
     // The native handle of the key window recorded by the last main-loop pass.

@@ -18,9 +18,15 @@
 // batches' time, and a baseline of one batch printed 3.8-4.0x for work no code can overlap on one core. Every
 // futex call of a run is the benchmark's own start and wait: the windows share no lock. Their juggler is never
 // stepped here, and its queue of additions once took every fade again (some 170 MB faulted in per run); it keeps
-// one of each now. On four cores of a loaded machine (load 15-40) the four still print 2-3x: each window's thread
-// spent 3.3-3.5 ms of its own CPU time on a batch with the other three running, against 3.2 ms alone, and 6 ms on
-// the clock, so the rest is the threads waiting for cores other programs held, not the windows' cost to each other.
+// one of each now. Each window's table and seats are made on its own thread, as a table builds its layout on its
+// window's message thread: made on the benchmark's main thread, the four tables' objects came from that thread's
+// allocator heap, side by side, and every thread's frees went back to it, so that each window's batch took
+// 3.5-3.8 ms of its thread's CPU time with the other three running against 3.05 ms alone (four separate processes
+// doing the same took 3-6 % more, not 15-25 %), which printed 1.26-1.32x unpinned. Made on their own threads the
+// four take 3.06-3.09 ms each: 1.02-1.04x unpinned, 1.00-1.01x pinned to one core (load 8-12). The counters give
+// each side's mean per batch: from the start's notice to the thread's first step (wake), on the clock (work) and
+// on the thread's CPU clock (cpu). Where the four still print more on a loaded machine, their wake and work times
+// rise over their cpu time: the threads wait for cores other programs hold.
 // BM_SitOutSlideFrame: a frame (the render frame's two events, 16 ms of the panel's juggler, the messages it posted
 // handed back, a stage update and the headless drivers' draw, every frame rasterised) of a seated cash table's leave and sit-out panel opening and closing over
 // its eight rows with the countdown popup shown, against the same frame of the same panel standing open (goal
@@ -28,8 +34,10 @@
 
 #include <benchmark/benchmark.h>
 #include <sched.h>
+#include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -395,10 +403,16 @@ struct STimersTable {
     long long m_nFrames = 0;
 };
 
-// One window's message thread with its own table and seats: handles a batch of messages whenever asked.
+// One window's message thread with its own table and seats, made on that thread as a table builds its layout on
+// its window's message thread: handles a batch of messages whenever asked, and keeps its batches' times: from the
+// start's notice to the first step, on the clock, and on the thread's own CPU clock.
 class CWindowThread {
 public:
-    CWindowThread() : m_thread([this] { Run(); }) {}
+    CWindowThread() : m_thread([this] { Run(); })
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_cv.wait(lock, [this] { return m_upScene != nullptr; });
+    }
     ~CWindowThread()
     {
         {
@@ -416,6 +430,7 @@ public:
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_nBatches = nBatches;
+            m_tStarted = std::chrono::steady_clock::now();
             ++m_nRequested;
         }
         m_cv.notify_all();
@@ -425,34 +440,70 @@ public:
         std::unique_lock<std::mutex> lock(m_mutex);
         m_cv.wait(lock, [this] { return m_nDone == m_nRequested; });
     }
+    // The times (seconds) and the number of the batches handled since the last call.
+    struct STimes {
+        double dWake = 0;
+        double dWork = 0;
+        double dCpu = 0;
+        long long nBatches = 0;
+    };
+    STimes TakeTimes()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const STimes times{m_times.dWake, m_times.dWork, m_times.dCpu, m_nDone - m_nTimed};
+        m_times = {};
+        m_nTimed = m_nDone;
+        return times;
+    }
 
 private:
     void Run()
     {
+        auto upScene = std::make_unique<SScene>();
         std::unique_lock<std::mutex> lock(m_mutex);
+        m_upScene = std::move(upScene);
+        m_cv.notify_all();
         for (;;) {
             m_cv.wait(lock, [this] { return m_bStop || m_nDone < m_nRequested; });
-            if (m_bStop)
+            if (m_bStop) {
+                m_upScene.reset();
                 return;
+            }
             const int nBatches = m_nBatches;
             lock.unlock();
-            m_scene.PlayerData(WINDOW_BATCH * nBatches);
+            const auto tStart = std::chrono::steady_clock::now();
+            const double dCpuStart = ThreadCpuSeconds();
+            m_upScene->PlayerData(WINDOW_BATCH * nBatches);
+            const double dCpu = ThreadCpuSeconds() - dCpuStart;
+            const auto tEnd = std::chrono::steady_clock::now();
             lock.lock();
+            m_times.dWake += std::chrono::duration<double>(tStart - m_tStarted).count();
+            m_times.dWork += std::chrono::duration<double>(tEnd - tStart).count();
+            m_times.dCpu += dCpu;
             ++m_nDone;
             m_cv.notify_all();
         }
     }
+    static double ThreadCpuSeconds()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+    }
 
-    SScene m_scene;
     std::mutex m_mutex;
     std::condition_variable m_cv;
+    // Made and dropped on the window's thread.
+    std::unique_ptr<SScene> m_upScene;
     long long m_nRequested = 0;
     long long m_nDone = 0;
+    long long m_nTimed = 0;
+    std::chrono::steady_clock::time_point m_tStarted;
+    STimes m_times;
     int m_nBatches = 1;
     bool m_bStop = false;
     std::thread m_thread;
 };
-
 
 // Keeps what the panel posts, with its target, to hand back on the frame, as the message thread would.
 class CSitOutWindow : public ktvpokertest::CPayloadRecordingWindow {
@@ -630,8 +681,38 @@ void BM_SeatsFourWindows(benchmark::State& state)
     };
     const int nCores = std::clamp(UsableCores(), 1, WINDOWS);
     const int nRounds = (WINDOWS + nCores - 1) / nCores;
-    ktvbench::RunPaired(state, [&] { run(WINDOWS, 1); }, [&] { run(1, nRounds); });
+    // The windows' own times, kept apart for the four (the subject) and the one alone (the baseline).
+    CWindowThread::STimes four;
+    CWindowThread::STimes alone;
+    auto take = [](CWindowThread::STimes& into, size_t nWindows) {
+        for (size_t i = 0; i < nWindows; ++i) {
+            const CWindowThread::STimes t = g_vecWindows[i]->TakeTimes();
+            into.dWake += t.dWake;
+            into.dWork += t.dWork;
+            into.dCpu += t.dCpu;
+            into.nBatches += t.nBatches;
+        }
+    };
+    for (auto& upWindow : g_vecWindows)
+        upWindow->TakeTimes();
+    ktvbench::RunPaired(
+        state,
+        [&] {
+            run(WINDOWS, 1);
+            take(four, WINDOWS);
+        },
+        [&] {
+            run(1, nRounds);
+            take(alone, 1);
+        });
     state.counters["cores"] = nCores;
+    auto perBatch = [](double dSeconds, long long nBatches) { return nBatches ? dSeconds * 1e6 / nBatches : 0.0; };
+    state.counters["four_wake_us"] = perBatch(four.dWake, four.nBatches);
+    state.counters["four_work_us"] = perBatch(four.dWork, four.nBatches);
+    state.counters["four_cpu_us"] = perBatch(four.dCpu, four.nBatches);
+    state.counters["alone_wake_us"] = perBatch(alone.dWake, alone.nBatches);
+    state.counters["alone_work_us"] = perBatch(alone.dWork, alone.nBatches);
+    state.counters["alone_cpu_us"] = perBatch(alone.dCpu, alone.nBatches);
 }
 BENCHMARK(BM_SeatsFourWindows)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -6,9 +6,12 @@
 // measures the raise. And four cash tables opened through the tables manager with the tiling manager placing them
 // in a loaded 2 by 2 grid, against the same without a tiling manager. Goal: 1.2 times. Profiled pinned (perf, call
 // graphs), the placements' own samples were 53 % the raise (which makes the table the key window: the resigning
-// and the new key window are each announced to every window), 31 % the size set on the window's main thread, 3 %
-// the move and 13 % the tiling manager's bookkeeping (slots, screens, listeners); the grid file's save runs when
-// the manager goes, untimed. Measured 1.14-1.20x unpinned and 1.19-1.20x pinned at load 6-20.
+// and the new key window were each announced to every window, and the window was ordered in front three times),
+// 31 % the size set on the window's main thread (whose resize was told twice: once from the native window's
+// report, once when the size was applied), 3 % the move and 13 % the tiling manager's bookkeeping (slots,
+// screens, listeners); the grid file's save runs when the manager goes, untimed. The key change now reaches each
+// window as one post, the window is ordered in front twice (before and after the key change), and a size set is
+// told once: 1.20-1.22x -> 1.13x, pinned and unpinned alike, at load 9-30.
 
 #include <benchmark/benchmark.h>
 

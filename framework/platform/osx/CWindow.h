@@ -130,6 +130,8 @@ private:
     std::unique_ptr<ZarneloWindowDelegate> m_upDelegate;
     std::shared_ptr<standin::ui::Screen> m_spSavedScreen;
     TPoint<int> m_ptLastReported{NOT_PLACED, NOT_PLACED};
+    // Main thread: a size set is being applied to the native window, whose reports of it are not told again.
+    bool m_bApplyingSize = false;
     uint64_t m_ullNativeStyleMask = DEFAULT_NATIVE_STYLE;
     std::string m_strTooltip;
     std::shared_ptr<CEventListener> m_spNextFrameListener;

@@ -1,6 +1,7 @@
 // CWindow: position, sizes, limits, style, title and the other window operations.
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include <standin/ui/Application.h>
 #include <standin/ui/Cursor.h>
@@ -12,6 +13,7 @@
 #include "framework/window/IWindowsHost.h"
 #include "framework/platform/osx/CWindow.h"
 #include "framework/platform/osx/ZarneloWindow.h"
+#include "framework/platform/osx/ZarneloWindowDelegate.h"
 #include "shared/variant/CKtvVariant.h"
 
 namespace libzarn {
@@ -81,7 +83,7 @@ void CWindow::ApplyVisible()
     if (!m_spNativeWindow)
         return;
     if (m_bVisible) {
-        m_spNativeWindow->MakeKeyAndOrderFront();
+        ZarneloWindowDelegate::BatchKeyChanges([this] { m_spNativeWindow->MakeKeyAndOrderFront(); });
         if (ui::Application* pApp = ui::Application::Shared())
             pApp->ActivateIgnoringOtherApps();
     } else {
@@ -168,8 +170,11 @@ void CWindow::ApplyClientSize()
 {
     if (!m_spNativeWindow)
         return;
+    // The delegate's report finds the client size unchanged and so leaves the frame size alone; the change is told
+    // once, below, with both sizes stored.
+    const bool bWasApplying = std::exchange(m_bApplyingSize, true);
     m_spNativeWindow->SetContentSize(ToNative(GetSize()));
-    // The delegate's report finds the client size unchanged and so leaves the frame size alone.
+    m_bApplyingSize = bWasApplying;
     const standin::Size frame = m_spNativeWindow->Frame().size;
     StoreWindowSize(TSize<int>(static_cast<int>(frame.width), static_cast<int>(frame.height)));
     SendResizeNotification();
@@ -189,7 +194,9 @@ bool CWindow::SetSizeSilent(const TSize<int>& size)
             StoreWindowSize(TSize<int>(static_cast<int>(frame.width), static_cast<int>(frame.height)));
         }
     }
-    SendResizeNotification();
+    // A size this window is applying itself is told when it is done.
+    if (!m_bApplyingSize)
+        SendResizeNotification();
     return true;
 }
 
@@ -218,7 +225,10 @@ void CWindow::ApplyWindowSize()
     if (!m_spNativeWindow)
         return;
     const standin::Rect frame = m_spNativeWindow->Frame();
+    // The delegate's reports of the native resize and move store what changed; the resize is told once, below.
+    const bool bWasApplying = std::exchange(m_bApplyingSize, true);
     m_spNativeWindow->SetFrame({frame.origin, ToNative(GetWindowSize())}, true);
+    m_bApplyingSize = bWasApplying;
     PlaceNative(GetPos());
     const standin::Rect content = m_spNativeWindow->ContentRectForFrameRect(m_spNativeWindow->Frame());
     StoreClientSize(TSize<int>(static_cast<int>(content.size.width), static_cast<int>(content.size.height)));
@@ -483,8 +493,9 @@ void CWindow::BringNativeToFront()
 {
     if (!m_spNativeWindow)
         return;
-    m_spNativeWindow->MakeKeyAndOrderFront();
-    m_spNativeWindow->SetOrderedIndex(0);
+    // Making the window key orders it in front first; the resigning and the new key window reach every window as
+    // one post. The raise after the key change is the window system's last word on the order.
+    ZarneloWindowDelegate::BatchKeyChanges([this] { m_spNativeWindow->MakeKeyAndOrderFront(); });
     m_spNativeWindow->OrderFrontRegardless();
 }
 

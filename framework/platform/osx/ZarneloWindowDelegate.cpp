@@ -1,5 +1,8 @@
 #include "framework/platform/osx/ZarneloWindowDelegate.h"
 
+#include <utility>
+#include <vector>
+
 #include <standin/ui/Screen.h>
 #include <standin/ui/View.h>
 
@@ -29,7 +32,29 @@ CKtvVariant WindowMessage(void* handle, int message)
     return map;
 }
 
+// The key changes of the batch the main thread is running, or null when none runs.
+thread_local std::vector<std::pair<int, CKtvVariant>>* t_pKeyChanges = nullptr;
+
 } // namespace
+
+void ZarneloWindowDelegate::BatchKeyChanges(const std::function<void()>& call)
+{
+    if (t_pKeyChanges) {
+        call();
+        return;
+    }
+    std::vector<std::pair<int, CKtvVariant>> changes;
+    t_pKeyChanges = &changes;
+    struct SEnd {
+        ~SEnd() { t_pKeyChanges = nullptr; }
+    } end;
+    call();
+    t_pKeyChanges = nullptr;
+    if (changes.empty())
+        return;
+    if (IWindowsHost* pHost = IWindowsHost::Get())
+        pHost->BroadcastFrameworkMessages(changes);
+}
 
 bool ZarneloWindowDelegate::ShouldClose()
 {
@@ -73,6 +98,10 @@ void ZarneloWindowDelegate::DidMove()
 
 void ZarneloWindowDelegate::BroadcastKeyChange(int message)
 {
+    if (t_pKeyChanges) {
+        t_pKeyChanges->emplace_back(message, CKtvVariant(m_pWindow->GetWindowHandle()));
+        return;
+    }
     if (IWindowsHost* pHost = IWindowsHost::Get())
         pHost->BroadcastFrameworkMessage(message, CKtvVariant(m_pWindow->GetWindowHandle()));
 }

@@ -4,6 +4,8 @@
 // restoring reach the application's background state. Main thread. It holds a
 // plain pointer to its window, which clears the native window's delegate before it goes away.
 
+#include <functional>
+
 #include <standin/ui/WindowDelegate.h>
 
 namespace libzarn {
@@ -28,6 +30,9 @@ public:
     // The application may go into the background (every window minimised) or come back from it.
     void DidMiniaturize() override;
     void DidDeminiaturize() override;
+    // Runs the call; the key changes it makes (one window resigning, another becoming key) reach every window
+    // together, in the order they happened, as one post per window. A batch inside a batch joins the outer one.
+    static void BatchKeyChanges(const std::function<void()>& call);
 
 private:
     void BroadcastKeyChange(int message);

@@ -186,6 +186,115 @@ TEST_F(OsxWindowTest, SizesFollowTheNativeWindowAndNotify)
     EXPECT_EQ(bar.height, 28);
 }
 
+// A size set, of the client or of the whole window, is told once after the native window took it, and what the
+// listener reads then is the final state: both sizes, the viewport, and the top-left corner where it was.
+TEST_F(OsxWindowTest, ASizeSetIsToldOnceWithBothSizesStored)
+{
+    hl::SetDecorations({0, 28});
+    CWindow& w = Created();
+    struct SSeen {
+        TSize<int> told;
+        TSize<int> client;
+        TSize<int> frame;
+        TRect<int> viewport;
+    };
+    std::vector<SSeen> seen;
+    auto spResize = CEventListener::Create(CEvent::EVENT_RESIZE, [&](IEvent* e) {
+        seen.push_back({*static_cast<const TSize<int>*>(e->GetUserData()), w.GetSize(), w.GetWindowSize(),
+                        w.GetViewport()});
+    });
+    w.AddEventListener(spResize);
+    struct SCase {
+        bool bClient;
+        TSize<int> size;
+        TSize<int> client;
+        TSize<int> frame;
+    };
+    const SCase cases[] = {{true, {640, 480}, {640, 480}, {640, 508}},
+                           {false, {800, 628}, {800, 600}, {800, 628}},
+                           {false, {480, 298}, {480, 270}, {480, 298}},
+                           {true, {1000, 500}, {1000, 500}, {1000, 528}},
+                           {false, {1000, 600}, {1000, 572}, {1000, 600}}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.bClient ? "client " : "window ") << c.size.width << "x"
+                                        << c.size.height);
+        const TPoint<int> ptBefore = w.GetPos();
+        seen.clear();
+        ASSERT_TRUE(c.bClient ? w.SetSize(c.size) : w.SetWindowSize(c.size));
+        EXPECT_EQ(w.GetSize(), c.client);
+        EXPECT_EQ(w.GetWindowSize(), c.frame);
+        EXPECT_EQ(Native()->Frame().size, (standin::Size{double(c.frame.width), double(c.frame.height)}));
+        EXPECT_EQ(w.GetPos(), ptBefore);
+        ASSERT_EQ(seen.size(), 1u) << "one change, told once";
+        EXPECT_EQ(seen[0].told, c.client);
+        EXPECT_EQ(seen[0].client, c.client);
+        EXPECT_EQ(seen[0].frame, c.frame);
+        EXPECT_EQ(seen[0].viewport, TRect<int>(0, 0, c.client.width, c.client.height));
+    }
+    // The user's resize is told as well.
+    seen.clear();
+    hl::UserResize(Native(), {500, 300});
+    PumpEvents();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().told, TSize<int>(500, 300));
+    EXPECT_EQ(seen.back().frame, TSize<int>(500, 328));
+}
+
+// Raised in turn (the key window again, too), or shown: the window is visible, key and in front, the others keep
+// their order behind it, and a change of key window reaches every window as one post, the resigning one first.
+TEST_F(OsxWindowTest, ARaiseMakesTheWindowKeyAndFrontAndTellsTheKeyChangeInOnePost)
+{
+    std::vector<std::unique_ptr<CWindow>> windows;
+    for (int i = 0; i < 4; ++i) {
+        windows.push_back(std::make_unique<CWindow>());
+        ASSERT_TRUE(windows.back()->Create());
+    }
+    ui::Application* pApp = ui::Application::Shared();
+    m_host.TakeBroadcastPosts();
+    const size_t steps[] = {0, 1, 2, 1, 1, 0, 3, 3};
+    ui::Window* pKey = nullptr;
+    void* pKeyHandle = nullptr;
+    std::vector<ui::Window*> order;
+    for (size_t n = 0; n < std::size(steps); ++n) {
+        const size_t i = steps[n];
+        SCOPED_TRACE(testing::Message() << "step " << n << ", window " << i);
+        ui::Window* pNative = windows[i]->GetNativeWindow().get();
+        // The last window is shown rather than raised.
+        if (i == 3)
+            windows[i]->Show(true);
+        else
+            windows[i]->BringToTop(false);
+        EXPECT_TRUE(pNative->IsVisible());
+        EXPECT_TRUE(pNative->IsKeyWindow());
+        EXPECT_EQ(pApp->KeyWindow(), pNative);
+        const auto posts = m_host.TakeBroadcastPosts();
+        if (pNative == pKey) {
+            EXPECT_TRUE(posts.empty()) << "the key window raised again changes no key";
+        } else {
+            ASSERT_EQ(posts.size(), 1u) << "the key change is one post to every window";
+            std::vector<std::pair<int, void*>> expected;
+            if (pKey)
+                expected.emplace_back(ZRM_WINDOW_DID_RESIGN_KEY, static_cast<void*>(pKeyHandle));
+            expected.emplace_back(ZRM_WINDOW_DID_BECOME_KEY, windows[i]->GetWindowHandle());
+            std::vector<std::pair<int, void*>> told;
+            for (const auto& [id, payload] : posts[0])
+                told.emplace_back(id, payload.AsVoidP());
+            EXPECT_EQ(told, expected);
+        }
+        pKey = pNative;
+        pKeyHandle = windows[i]->GetWindowHandle();
+        std::erase(order, pNative);
+        order.insert(order.begin(), pNative);
+        std::vector<ui::Window*> shown;
+        for (const std::shared_ptr<ui::Window>& spWindow : pApp->Windows())
+            if (spWindow->IsVisible())
+                shown.push_back(spWindow.get());
+        EXPECT_EQ(shown, order) << "front to back";
+    }
+    for (auto& upWindow : windows)
+        upWindow->Destroy();
+}
+
 TEST_F(OsxWindowTest, UserResizesWhileFramesRenderLeaveTheRenderThreadAConsistentSize)
 {
     CWindow& w = Created();

@@ -1,7 +1,11 @@
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "framework/app/FrameworkMessageIds.h"
 #include "pokerlib/tests/table/tiling/support/CMultiWindowTilingFixture.h"
 
 namespace ktvpokertest {
@@ -63,6 +67,42 @@ TEST_F(MultiWindowTilingPlacingTest, ReadyWindowsFillTheGridAndTheSeventhOverflo
     EXPECT_EQ(manager.GetTilingGrid(tables[6].nId), TPoint<int>(3, 2));
     manager.DestroyService();
     EXPECT_EQ(ReadTilingFile().GetFromMap("gridsV2")->GetSize(), 1u);
+}
+
+// Each table made ready in the grid is sized and moved into its slot and raised: it becomes the key window, and
+// every window (the lobby's too) hears the resigning key window, then the new one.
+TEST_F(MultiWindowTilingPlacingTest, EachPlacedTableBecomesTheKeyWindowInItsSlotAndTheLobbyHearsTheChange)
+{
+    WriteTilingFile(ThreeByTwoFile());
+    Manager& manager = Start();
+    CBroadcastWitness witness;
+    libzarn::IWindow* pRoot = CTilingTableModules::RootWindow();
+    void* pKey = pRoot && CHeadlessWindows::IsKeyWindow(pRoot) ? pRoot->GetWindowHandle() : nullptr;
+    witness.Collect();
+    std::vector<Table> tables;
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        tables.push_back(m_upTables->OpenReady(("cg00000" + std::to_string(i)).c_str()));
+        libzarn::IWindow* pWindow = tables.back().pWindow;
+        ASSERT_NE(pWindow, nullptr);
+        EXPECT_EQ(pWindow->GetPos(), SlotPos(i));
+        EXPECT_EQ(pWindow->GetWindowSize(), TSize<int>(604, 368));
+        EXPECT_EQ(pWindow->GetSize(), TSize<int>(604, 340));
+        EXPECT_TRUE(CHeadlessWindows::IsKeyWindow(pWindow));
+        std::vector<std::pair<int, void*>> heard;
+        for (const CMessageRecorder::SMessage& message : witness.Collect())
+            if (message.id == libzarn::ZRM_WINDOW_DID_RESIGN_KEY || message.id == libzarn::ZRM_WINDOW_DID_BECOME_KEY)
+                heard.emplace_back(message.id, message.payload.AsVoidP());
+        std::vector<std::pair<int, void*>> expected;
+        if (pKey)
+            expected.emplace_back(libzarn::ZRM_WINDOW_DID_RESIGN_KEY, pKey);
+        expected.emplace_back(libzarn::ZRM_WINDOW_DID_BECOME_KEY, pWindow->GetWindowHandle());
+        EXPECT_EQ(heard, expected);
+        pKey = pWindow->GetWindowHandle();
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(CHeadlessWindows::IsKeyWindow(tables[i].pWindow)) << i;
+    manager.DestroyService();
 }
 
 TEST_F(MultiWindowTilingPlacingTest, TheManagersOwnMovesKeepAWindowTiledAndAUserDragFreesItsSlot)

@@ -14,7 +14,16 @@ bool CTestWindowsHost::BroadcastFrameworkMessage(int id, const CKtvVariant& payl
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_vecBroadcasts.emplace_back(id, payload);
+    m_vecPosts.push_back({{id, payload}});
     return true;
+}
+
+bool CTestWindowsHost::BroadcastFrameworkMessages(std::span<const std::pair<int, CKtvVariant>> messages)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_vecBroadcasts.insert(m_vecBroadcasts.end(), messages.begin(), messages.end());
+    m_vecPosts.emplace_back(messages.begin(), messages.end());
+    return !messages.empty();
 }
 
 void CTestWindowsHost::NextFrame()
@@ -26,6 +35,12 @@ std::vector<std::pair<int, CKtvVariant>> CTestWindowsHost::TakeBroadcasts()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return std::exchange(m_vecBroadcasts, {});
+}
+
+std::vector<std::vector<std::pair<int, CKtvVariant>>> CTestWindowsHost::TakeBroadcastPosts()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return std::exchange(m_vecPosts, {});
 }
 
 void OsxTest::SetUp()

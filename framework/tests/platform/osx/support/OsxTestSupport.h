@@ -4,6 +4,7 @@
 // system messages it is given, and one main-loop pass.
 
 #include <mutex>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,8 @@ public:
     IVideoDriver* GetSharedVideoDriver() override { return m_pSharedDriver; }
     void SetSharedVideoDriver(IVideoDriver* driver) override { m_pSharedDriver = driver; }
     bool BroadcastFrameworkMessage(int id, const CKtvVariant& payload) override;
+    // Kept as the single messages are, and counted as one post.
+    bool BroadcastFrameworkMessages(std::span<const std::pair<int, CKtvVariant>> messages) override;
     IWindowsManager* GetWindowsManager() override { return m_pManager; }
     void* GetSystemForegroundWindow() override { return m_pForeground; }
     void SetQuitFlag() override { ++m_nQuitRequests; }
@@ -29,6 +32,8 @@ public:
     // Dispatches "next_frame" as the main loop does once per pass.
     void NextFrame();
     std::vector<std::pair<int, CKtvVariant>> TakeBroadcasts();
+    // The broadcasts kept since the last call, each post's messages together.
+    std::vector<std::vector<std::pair<int, CKtvVariant>>> TakeBroadcastPosts();
 
     CEventDispatcher m_frameDispatcher;
     IVideoDriver* m_pSharedDriver = nullptr;
@@ -39,6 +44,7 @@ public:
 private:
     std::mutex m_mutex;
     std::vector<std::pair<int, CKtvVariant>> m_vecBroadcasts;
+    std::vector<std::vector<std::pair<int, CKtvVariant>>> m_vecPosts;
 };
 
 // Keeps every message; answers m_nAnswer.
