@@ -27,12 +27,12 @@
 // 1.12x on one) and profiled on one core with dwarf call graphs: the decoder thread's decode takes the same samples
 // as the serial side's (603 against 582), so the excess is not the decode; the upload is. The serial side's uploads
 // took 6 samples, the upload thread's 185 (the driver's pixel copies into pages faulted in for the first time, the
-// copy itself about a quarter of them) and 83 more in its allocator's returning those pages (madvise) and the thread's start
-// and end: the upload thread is new each load, so its allocator's heap is new too, while the serial side's thread
-// reuses the pages it freed the load before. On more cores that work runs beside the decoder and slows it on the
-// shared cache. A thread kept from load to load, or pages kept for the copies, would remove it; not done (it changes
-// the per-load loader threads). Nothing serialises the two threads beyond the hand-over of each decoded record: the
-// class-wide PNG lock is taken by the one decoder only.
+// copy itself about a quarter of them) and 83 more in its allocator's returning those pages (madvise) and the
+// thread's start and end: the upload thread is new each load, so its allocator's heap is new too, while the serial
+// side's thread reuses the pages it freed the load before. On more cores that work runs beside the decoder and slows
+// it on the shared cache. A thread kept from load to load, or pages kept for the copies, would remove it; not done
+// (it changes the per-load loader threads). Nothing serialises the two threads beyond the hand-over of each decoded
+// record: the class-wide PNG lock is taken by the one decoder only.
 
 #include <benchmark/benchmark.h>
 
