@@ -30,9 +30,16 @@
 // copy itself about a quarter of them) and 83 more in its allocator's returning those pages (madvise) and the
 // thread's start and end: the upload thread is new each load, so its allocator's heap is new too, while the serial
 // side's thread reuses the pages it freed the load before. On more cores that work runs beside the decoder and slows
-// it on the shared cache. A thread kept from load to load, or pages kept for the copies, would remove it; not done
-// (it changes the per-load loader threads). Nothing serialises the two threads beyond the hand-over of each decoded
-// record: the class-wide PNG lock is taken by the one decoder only.
+// it on the shared cache. Nothing serialises the two threads beyond the hand-over of each decoded record: the
+// class-wide PNG lock is taken by the one decoder only.
+// The uploads now run on a thread kept from load to load (the per-load thread hands its loop over and waits), so
+// the copies land in pages the kept thread's heap already holds. Before -> after, in turns (load 6-12): on one core
+// 1.08-1.16x -> 1.06-1.09x, on four 1.10-1.14x -> 1.04-1.10x (process CPU 1.34-1.45x -> 1.18-1.25x); unpinned over
+// 11 cores the CPU ratio falls from 1.38-1.49x to 1.22-1.29x, but the wall ratio only from a median of 1.12x
+// (1.04-1.16x) to 1.10x (1.06-1.16x): unpinned, the upload ran beside the decoder and was mostly hidden already,
+// so its faults were not what held the wall time. The kept thread takes about 7 % of the run's samples (the
+// copies, the atlases' XML and the hand-overs); what is left of the miss is the one decoder's pace and the load's
+// start and end, as measured above.
 
 #include <benchmark/benchmark.h>
 
