@@ -3,13 +3,18 @@
 // and posted to its window's queue (goal: at most 2 times parsing the same 1,000 JSON texts and posting them to the
 // window directly). The page's side (the render process turning each call into a process message) is the browser's
 // own work: it runs between the timed turns, so both sides start from the same 1,000 texts.
-// It records 3.15-3.34x pinned and unpinned at load 13 (3.16x in the quiet run; 3.8x before the browser stand-in's
-// text conversions copied ASCII runs whole). The profile of the frame (pinned, load 13): a third is parsing the
-// payloads (31 %) and a twentieth posting them (5 %), what the bare side does; the reply script every call needs, run
-// by the browser 16 % (the stand-in frame's run 9.5 %, the script's text converted 3.4 %) and started 3.3 %; finding
-// the called function (its name converted from the page's text, the callbacks' lock) about 11 %; the browser's
-// delivery of the process messages and its message loop roughly a fifth; the call's arguments converted, the guard's
-// page check and the control's whitelist the rest. Beyond the bare side it is the bridge's own work per call.
+// The bridge no longer converts a call's message name and function name to UTF-8 to find the bound function (the
+// names are kept in the framework's UTF-16 form), moves the call's text into the handler rather than copying it, and
+// runs the reply without copying or decoding its text: 0.59 -> 0.53 ms a frame, 3.34x -> 3.04x pinned, 3.35x ->
+// 2.94x unpinned (load 20; 3.25x in the quiet run before). The profile of the frame after it (pinned, dwarf call
+// graphs, shares of all samples; the frame is 36 %, the bare side 11 %): the handler's own parse and post 14.7 (the
+// bare side's work), the reply 7.5 (its text 1.9, the browser's run of it 3.2, handing it over 2.4), the browser's
+// delivery of the process messages and its message loop 2.5 plus the references it hands over 1.6, the client's
+// checks of the message (its name, its browser) 3.1, finding the function under the callbacks' lock 1.4, the call's
+// arguments read 1.5 and the guard's page check 0.4. What is beyond the bare side is the bridge's work per call, the
+// reply and the browser's delivery every page call needs; no copy or conversion per call is left that one made once
+// could replace. Not done: running the replies of one pump as one script would save most of the browser's run per
+// reply, but one reply's failing page handler would then stop the replies after it.
 
 #include <cstring>
 #include <memory>

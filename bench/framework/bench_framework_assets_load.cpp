@@ -23,6 +23,23 @@
 // it was. Thread start, the end's notification and the manager's end take 0.5-1.2 ms, the last uploads after the
 // decode 0.2-1.2 ms. The goal lies below what one decoder can do: with the decode running at the serial side's speed
 // and every upload hidden, the threaded load would still be about 0.94x of the serial one.
+// Measured again (1.09x in this session's quiet unpinned run; load 16: 1.14x unpinned over 11 cores, 1.16x on four,
+// 1.12x on one) and profiled on one core with dwarf call graphs: the decoder thread's decode takes the same samples
+// as the serial side's (603 against 582), so the excess is not the decode; the upload is. The serial side's uploads
+// took 6 samples, the upload thread's 185 (the driver's pixel copies into pages faulted in for the first time, the
+// copy itself about a quarter of them) and 83 more in its allocator's returning those pages (madvise) and the
+// thread's start and end: the upload thread is new each load, so its allocator's heap is new too, while the serial
+// side's thread reuses the pages it freed the load before. On more cores that work runs beside the decoder and slows
+// it on the shared cache. Nothing serialises the two threads beyond the hand-over of each decoded record: the
+// class-wide PNG lock is taken by the one decoder only.
+// The uploads now run on a thread kept from load to load (the per-load thread hands its loop over and waits), so
+// the copies land in pages the kept thread's heap already holds. Before -> after, in turns (load 6-12): on one core
+// 1.08-1.16x -> 1.06-1.09x, on four 1.10-1.14x -> 1.04-1.10x (process CPU 1.34-1.45x -> 1.18-1.25x); unpinned over
+// 11 cores the CPU ratio falls from 1.38-1.49x to 1.22-1.29x, but the wall ratio only from a median of 1.12x
+// (1.04-1.16x) to 1.10x (1.06-1.16x): unpinned, the upload ran beside the decoder and was mostly hidden already,
+// so its faults were not what held the wall time. The kept thread takes about 7 % of the run's samples (the
+// copies, the atlases' XML and the hand-overs); what is left of the miss is the one decoder's pace and the load's
+// start and end, as measured above.
 
 #include <benchmark/benchmark.h>
 

@@ -375,6 +375,8 @@ protected:
     void ThreadFnNotitications();
     void ThreadFnLoadTextureFiles();
     void ThreadFnUploadTexturesToGPU();
+    // The upload thread's loop, run on the kept upload thread.
+    void UploadQueuedTextures();
     void ThreadFnLoadSoundFiles();
     void ThreadFnLoadBitmapFiles();
     void ThreadFnLoadTTFontsFiles();

@@ -4,6 +4,7 @@
 
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/assets/CAssetsManager.h"
+#include "framework/assets/CKeptThread.h"
 #include "framework/events/CEvent.h"
 #include "framework/render/IVideoDriver.h"
 
@@ -194,6 +195,13 @@ void CAssetsManager::ThreadFnLoadTextureFiles()
 }
 
 void CAssetsManager::ThreadFnUploadTexturesToGPU()
+{
+    // The uploads run on a thread kept from load to load, so that the driver's copies land in pages its heap
+    // already holds, rather than in fresh ones of a thread new to the allocator each load.
+    CKeptThread::ForUploads().Run([this] { UploadQueuedTextures(); });
+}
+
+void CAssetsManager::UploadQueuedTextures()
 {
     for (;;) {
         STextureQueueData record;

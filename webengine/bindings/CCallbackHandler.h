@@ -1,6 +1,6 @@
 #pragma once
 // Binds a page call to a member function of a program object (not owned): every parameter is read, in order, as
-// call argument 0, 1, ... before the call; a returned value becomes the reply's result, none a reply without one.
+// call argument 0, 1, ... before the call and moved into it; a returned value becomes the reply's result.
 
 #include <cstddef>
 #include <tuple>
@@ -27,11 +27,11 @@ public:
         std::tuple<std::decay_t<TParams>...> args;
         ReadArguments(*pBuilder, args, std::index_sequence_for<TParams...>{});
         if constexpr (std::is_void_v<TResult>) {
-            std::apply([this](auto&... values) { (m_pTarget->*m_pfnMember)(values...); }, args);
+            std::apply([this](auto&... values) { (m_pTarget->*m_pfnMember)(std::move(values)...); }, args);
             pBuilder->SetResultVoid();
         } else {
             const TResult result =
-                std::apply([this](auto&... values) { return (m_pTarget->*m_pfnMember)(values...); }, args);
+                std::apply([this](auto&... values) { return (m_pTarget->*m_pfnMember)(std::move(values)...); }, args);
             pBuilder->SetResultInternal(result);
         }
     }

@@ -90,6 +90,8 @@ bool CKetraCEFResponseBuilder::StartResponseScript()
     if (!m_pArgs || m_pArgs->GetSize() < 4)
         return false;
     m_nArgOffset = 4;
+    // Room for the call, the id and a short result, so that a reply is written into one allocation.
+    m_strScript.reserve(m_strScript.size() + 64);
     m_strScript += "engine._trigger(\"_Result\",";
     m_strScript += std::to_string(m_pArgs->GetInt(3));
     return true;

@@ -27,7 +27,7 @@ public:
     bool StartResponseScript();
     // Appends ");"; false without a list of more than 3 elements or with nothing written.
     bool FinishResponseScript();
-    std::string GetScript() const { return m_strScript; }
+    const std::string& GetScript() const { return m_strScript; }
 
     // Call argument nIndex (list element nIndex + offset), or false, zero, the empty text when out of range.
     void GetArgumentInternal(int nIndex, bool& bOut) const;

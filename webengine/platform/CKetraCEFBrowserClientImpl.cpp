@@ -2,6 +2,8 @@
 
 #include "webengine/platform/CKetraCEFBrowserClientImpl.h"
 
+#include <algorithm>
+
 #include "shared/text/KtvStringUtils.h"
 #include "webengine/bindings/CKetraCEFResponseBuilder.h"
 #include "webengine/platform/KetraCEFExtension.h"
@@ -173,8 +175,9 @@ void CKetraCEFBrowserClientImpl::BindCall(const char* pszName, ICallbackHandler*
     std::unique_ptr<ICallbackHandler> spHandler(pHandler);
     if (!pszName || !spHandler)
         return;
+    std::u16string strKey = CefString(pszName).ToString16();
     std::lock_guard lock(m_mtxCallbacks);
-    m_mapCallbacks.try_emplace(TKtvString<char>(pszName), std::move(spHandler));
+    m_mapCallbacks.try_emplace(std::move(strKey), std::move(spHandler));
 }
 
 bool CKetraCEFBrowserClientImpl::OnProcessMessageReceived(CefRefPtr<CefBrowser> spBrowser, CefRefPtr<CefFrame> spFrame,
@@ -182,14 +185,17 @@ bool CKetraCEFBrowserClientImpl::OnProcessMessageReceived(CefRefPtr<CefBrowser> 
 {
     if (eSource != PID_RENDERER || !spMessage || !IsOwnBrowser(spBrowser))
         return false;
-    const std::string strName = spMessage->GetName().ToString();
+    // The protocol's names in the framework's text form, made once: a message's name is compared as it comes.
+    static const CefString s_strBindingsReady(CEFEngine::kKetraCEFBindingsReady);
+    static const CefString s_strSendMessage(CEFEngine::kKetraCEFSendMessage);
+    const CefString strName = spMessage->GetName();
     CefRefPtr<CefListValue> spArgs = spMessage->GetArgumentList();
-    if (strName == CEFEngine::kKetraCEFBindingsReady) {
+    if (strName == s_strBindingsReady) {
         if (spArgs)
             OnBindingsReady(spBrowser, *spArgs);
         return true;
     }
-    if (strName == CEFEngine::kKetraCEFSendMessage) {
+    if (strName == s_strSendMessage) {
         if (spArgs)
             OnPageCall(spFrame, spArgs);
         return true;
@@ -220,9 +226,9 @@ void CKetraCEFBrowserClientImpl::OnPageCall(CefRefPtr<CefFrame> spFrame, CefRefP
         return;
     }
     CefRefPtr<CKetraCEFBrowserClientImpl> spSelf(this);
-    const std::string strFunction = spArgs->GetString(2).ToString();
+    const CefString strFunction = spArgs->GetString(2);
     std::lock_guard lock(m_mtxCallbacks);
-    const auto it = m_mapCallbacks.find(strFunction);
+    const auto it = m_mapCallbacks.find(strFunction.ToString16());
     if (it == m_mapCallbacks.end())
         return;
     ++m_nDispatchDepth;
@@ -239,7 +245,22 @@ void CKetraCEFBrowserClientImpl::DispatchPageCall(ICallbackHandler& handler, Cef
         return;
     handler.Invoke(&builder);
     if (builder.FinishResponseScript())
-        ExecuteJavaScript(builder.GetScript().c_str());
+        ExecuteAsciiScript(builder.GetScript());
+}
+
+void CKetraCEFBrowserClientImpl::ExecuteAsciiScript(const std::string& strScript)
+{
+    if (!m_spBrowser || m_bCloseRequested)
+        return;
+    CefRefPtr<CefFrame> spMain = m_spBrowser->GetMainFrame();
+    if (!spMain)
+        return;
+    // Printable ASCII is its own UTF-16, unit for byte; any other text takes the full conversion.
+    const bool bAscii = std::all_of(strScript.begin(), strScript.end(),
+                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    spMain->ExecuteJavaScript(bAscii ? CefString(std::u16string(strScript.begin(), strScript.end()))
+                                     : CefString(strScript),
+                              CefString(), 0);
 }
 
 } // namespace KetraGaming::CEFBrowser

@@ -136,8 +136,9 @@ public:
                        bool* pbIsKeyboardShortcut) override;
 
 private:
-    // Ordered with a transparent comparison, so that a page call's name is looked up as it was converted.
-    using CallbackMap = std::map<TKtvString<char>, std::unique_ptr<ICallbackHandler>, std::less<>>;
+    // Keyed by the name in the framework's own UTF-16 form, converted once when bound, so that a page call's name
+    // is looked up as the message carries it.
+    using CallbackMap = std::map<std::u16string, std::unique_ptr<ICallbackHandler>, std::less<>>;
 
     // The framework's browser is the client's own, open one.
     bool IsOwnBrowser(const CefRefPtr<CefBrowser>& spBrowser) const;
@@ -146,6 +147,8 @@ private:
     void OnBindingsReady(CefRefPtr<CefBrowser> spBrowser, const CefListValue& args);
     void OnPageCall(CefRefPtr<CefFrame> spFrame, CefRefPtr<CefListValue> spArgs);
     void DispatchPageCall(ICallbackHandler& handler, CefListValue& args);
+    // Runs a script of printable ASCII (a reply the builder wrote) in the main frame.
+    void ExecuteAsciiScript(const std::string& strScript);
     void InvalidateElement(PaintElementType eType);
     // The modifier flags of a mouse event; the optional button keys replace the remembered states first.
     uint32_t MouseModifiers(const CKtvVariant& varParams);

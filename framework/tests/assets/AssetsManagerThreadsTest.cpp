@@ -2,7 +2,8 @@
 // on a gate, a driver that holds a call, listeners that queue and load while the manager restarts its threads.
 // Aborting empties the load's queues; pause, cancel and resume leave a working manager; a resume never holds the
 // operation lock while it waits for a listener; a record that joins a load late is loaded before its completion;
-// a driver goes only once no removal run is inside it.
+// a driver goes only once no removal run is inside it; an abort with uploads queued runs none of them, and the next
+// load uploads each file once, in queue order.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "framework/app/FrameworkMessageIds.h"
@@ -26,6 +28,7 @@
 #include "framework/events/CEventListener.h"
 #include "framework/events/IEvent.h"
 #include "framework/render/ITexture.h"
+#include "framework/tests/assets/support/CGate.h"
 #include "framework/tests/assets/support/CImageFixtures.h"
 #include "framework/tests/assets/support/CRecordingWindowsHost.h"
 #include "framework/tests/assets/support/CTempFolder.h"
@@ -42,6 +45,7 @@ using libzarn::IBitmap;
 using libzarn::IEvent;
 using libzarn::ITexture;
 using libzarn::TSize;
+using libzarn::test::CGate;
 using libzarn::test::CImageFixtures;
 using libzarn::test::CRecordingWindowsHost;
 using libzarn::test::CTempFolder;
@@ -51,27 +55,6 @@ using libzarn::test::SPngDescription;
 using String = TKtvString<char>;
 
 constexpr auto kBudget = std::chrono::seconds(30);
-
-// A one-way gate: threads wait until it opens.
-class CGate {
-public:
-    void Open()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_bOpen = true;
-        m_cond.notify_all();
-    }
-    bool Wait(std::chrono::milliseconds budget = kBudget)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_cond.wait_for(lock, budget, [this] { return m_bOpen; });
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_cond;
-    bool m_bOpen = false;
-};
 
 bool WaitUntil(const std::function<bool()>& condition)
 {
@@ -135,6 +118,29 @@ public:
         CTestVideoDriver::ResetVideoDriverCurrent();
     }
 
+    // Notes each uploaded width; with m_bHoldUpload set, holds the first upload until m_uploadRelease opens.
+    std::shared_ptr<ITexture> CreateDeviceDependentTexture(const std::shared_ptr<IBitmap>& spBitmap, bool bSmoothing,
+                                                           bool bRepeat, bool bMipmaps, bool bFlag) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutexWidths);
+            m_vecUploadedWidths.push_back(static_cast<unsigned int>(spBitmap->GetDimension().width));
+        }
+        if (m_bHoldUpload.exchange(false)) {
+            m_uploadEntered.Open();
+            m_uploadRelease.Wait();
+        }
+        return CTestVideoDriver::CreateDeviceDependentTexture(spBitmap, bSmoothing, bRepeat, bMipmaps, bFlag);
+    }
+    std::vector<unsigned int> TakeUploadedWidths()
+    {
+        std::lock_guard<std::mutex> lock(m_mutexWidths);
+        return std::exchange(m_vecUploadedWidths, {});
+    }
+
+    std::atomic<bool> m_bHoldUpload{false};
+    CGate m_uploadEntered;
+    CGate m_uploadRelease;
     std::atomic<std::thread::id> m_holdOn{};
     CGate m_entered;
     CGate m_release;
@@ -142,6 +148,8 @@ public:
     std::atomic<int> m_nCallsWhileGone{0};
 
 private:
+    std::mutex m_mutexWidths;
+    std::vector<unsigned int> m_vecUploadedWidths;
     void Note()
     {
         if (m_bGone)
@@ -184,6 +192,11 @@ public:
         add(m_mutexQueueMemoryFiles, m_queueMemoryFiles);
         return nCount;
     }
+    size_t UploadsQueued()
+    {
+        std::lock_guard<std::mutex> lock(m_mutexQueueTexturesUpload);
+        return m_queueTexturesUpload.size();
+    }
     bool Pausing() const { return IsPausing(); }
     bool Aborting() const { return IsAborting(); }
     bool BitmapsLoading() const { return m_bBitmapsLoading; }
@@ -211,6 +224,14 @@ protected:
     String Held(const std::string& strName)
     {
         return CImageFixtures::WriteFile(m_folder.Path(strName + ".hold"), {0}).c_str();
+    }
+    // A square PNG of the given side, so that its upload tells which file it was.
+    String SizedPng(const std::string& strName, int nSide)
+    {
+        SPngDescription desc;
+        desc.width = desc.height = nSide;
+        desc.colorType = 6;
+        return CImageFixtures::WriteFile(m_folder.Path(strName), CImageFixtures::MakePng(desc)).c_str();
     }
     static libzarn::test::Bytes PngBytes()
     {
@@ -482,6 +503,49 @@ TEST_F(AssetsManagerThreadsTest, TheDriverGoesOnlyOnceNoRemovalRunIsInsideIt)
     m_manager.RemoveTexture("u", false);
     m_manager.RunDelayedRemovals();
     EXPECT_EQ(m_driver.m_nCallsWhileGone, 0) << "a run after the driver's end makes no driver call";
+}
+
+// An abort while the upload thread is inside one upload with the rest decoded and queued: none of the queued
+// uploads runs, the one under way ends, and the next load of the same files uploads each missing one once, in
+// queue order, on the thread kept from the load before.
+TEST_F(AssetsManagerThreadsTest, AnAbortWithUploadsQueuedRunsNoneAndTheNextLoadUploadsEachOnceInOrder)
+{
+    m_gate.Open();
+    constexpr int kFiles = 12;
+    std::vector<String> vecPaths;
+    for (int i = 0; i < kFiles; ++i)
+        vecPaths.push_back(SizedPng("s" + std::to_string(i) + ".png", i + 1));
+    m_driver.TakeUploadedWidths(); // what the set-up uploaded
+    m_driver.m_bHoldUpload = true;
+    const int64_t llID = Start();
+    for (const String& strPath : vecPaths)
+        ASSERT_EQ(m_manager.EnqueueTexture(llID, strPath, "", "", true, false, false), CAssetsManager::AR_QUEUED);
+    ASSERT_EQ(m_manager.LoadQueue(llID, {}), CAssetsManager::AR_QUEUED);
+    ASSERT_TRUE(m_driver.m_uploadEntered.Wait());
+    ASSERT_TRUE(WaitUntil([&] { return m_manager.UploadsQueued() == kFiles - 1; })) << m_manager.UploadsQueued();
+    std::thread aborter([&] { m_manager.Abort(); });
+    EXPECT_TRUE(WaitUntil([&] { return m_manager.Aborting(); }));
+    m_driver.m_uploadRelease.Open();
+    aborter.join();
+    EXPECT_TRUE(WaitForAnnouncement(libzarn::ZRM_ASSETS_LOAD_CANCELED, llID));
+    EXPECT_EQ(m_driver.TakeUploadedWidths(), std::vector<unsigned int>{1}) << "a queued upload ran after the abort";
+    EXPECT_EQ(m_manager.Queued(), 0u);
+
+    const int64_t llNext = Start();
+    std::vector<unsigned int> vecExpected;
+    for (int i = 0; i < kFiles; ++i) {
+        const uint32_t uResult = m_manager.EnqueueTexture(llNext, vecPaths[i], "", "", true, false, false);
+        // The upload under way at the abort may have been kept; every other file is queued again.
+        if (i == 0 && uResult == CAssetsManager::AR_USE_COUNTED)
+            continue;
+        EXPECT_EQ(uResult, CAssetsManager::AR_QUEUED) << i;
+        vecExpected.push_back(static_cast<unsigned int>(i + 1));
+    }
+    ASSERT_EQ(m_manager.LoadQueue(llNext, {}), CAssetsManager::AR_QUEUED);
+    ASSERT_TRUE(WaitForAnnouncement(libzarn::ZRM_ASSETS_LOAD_COMPLETED, llNext));
+    EXPECT_EQ(m_driver.TakeUploadedWidths(), vecExpected);
+    for (const String& strPath : vecPaths)
+        EXPECT_NE(m_manager.GetTexture(strPath), nullptr) << strPath.c_str();
 }
 
 } // namespace

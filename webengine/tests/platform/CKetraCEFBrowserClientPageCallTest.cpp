@@ -204,6 +204,43 @@ TEST_F(PageCallTest, BindingsReadyOfAFrameThatIsGoneIsIgnored)
     EXPECT_TRUE(listener.vecEvents.empty());
 }
 
+TEST_F(PageCallTest, ACallFindsTheHandlerWhoseNameHasTheSameTextAndRepliesInPlainAscii)
+{
+    // Names outside ASCII (two-byte, three-byte and one beyond the basic plane), bound beside the fixture's; each
+    // page name must reach exactly the handler whose UTF-8 text equals the page's, as a byte compare would find.
+    const std::vector<std::string> vecBound = {"\xC3\xA9" "cho", "call\xE2\x80\xA8", "\xF0\x9F\x83\x8F" "deal"};
+    std::vector<SProgram> vecPrograms(vecBound.size());
+    for (size_t i = 0; i < vecBound.size(); ++i)
+        spClient->BindCall(vecBound[i].c_str(), Handler(vecPrograms[i], &SProgram::Echo));
+    const std::vector<std::string> vecPage = {
+        "\xC3\xA9" "cho", "e\xCC\x81" "cho", "\xC3\x89" "cho", "\xC3\xA9" "ch", "\xC3\xA9" "cho ", "call\xE2\x80\xA8",
+        "call\xE2\x80\xA9", "call", "\xF0\x9F\x83\x8F" "deal", "\xF0\x9F\x83\x8E" "deal", "deal",
+        "\xEF\xBF\xBD" "deal"};
+    int nRequest = 100;
+    for (const std::string& strPage : vecPage) {
+        ++nRequest;
+        PageSends("main", {Str(strPage.c_str()), Num(nRequest), Str("\xC3\xA9\xF0\x9F\x83\x8F<")});
+        // The plain path: the name as the page's text converted to UTF-8, compared byte for byte.
+        const std::string strPlain = CefString(strPage).ToString();
+        size_t nMatches = 0;
+        for (size_t i = 0; i < vecBound.size(); ++i) {
+            const bool bSame = strPlain == vecBound[i];
+            nMatches += bSame ? 1 : 0;
+            EXPECT_EQ(vecPrograms[i].vecCalls.size(), bSame ? 1u : 0u) << vecBound[i] << " called as " << strPage;
+            vecPrograms[i].vecCalls.clear();
+        }
+        const std::vector<std::string> vecReplies = Scripts();
+        if (nMatches == 0) {
+            EXPECT_TRUE(vecReplies.empty()) << strPage;
+            continue;
+        }
+        const std::string strReply = "engine._trigger(\"_Result\"," + std::to_string(nRequest) +
+                                     ",\"echo:\\u00e9\\ud83c\\udccf\\u003c\");";
+        EXPECT_EQ(vecReplies, std::vector<std::string>{strReply}) << strPage;
+    }
+    EXPECT_TRUE(program.vecCalls.empty()) << "the fixture's names are never reached";
+}
+
 TEST_F(PageCallTest, AHandlerThatClosesItsOwnBrowserOutlivesItsDispatch)
 {
     spClient->BindCall("close", Handler(program, &SProgram::Close));
