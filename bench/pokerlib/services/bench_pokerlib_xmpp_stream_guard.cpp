@@ -8,9 +8,8 @@
 //   the bound and closes the stream at twice the bound).
 // The reads stop where the guard closes the stream, and the bare scan reads as many. Every read but the first and
 // the last is the same warm block, as the connection's read buffer is.
-// The long stanza's growth from 1 to 10 MiB misses the goal with its bare baseline: the guard runs at 0.96-1.11x the
-// bare scan at both sizes and grows 11.2-12.6x pinned (median 12.0x) and 12.4-13.5x unpinned (median 12.4x), load
-// 7-12 (12.4x in the last quiet run; these figures re-measured, the shares below are the last profile's). Profiled
+// The long stanza's growth from 1 to 10 MiB misses the goal with its bare baseline: the guard runs at 0.97-1.09x the
+// bare scan at both sizes and grows 11.9-12.3x (pinned and unpinned, load 9-15; 12.4x in the quiet run). Profiled
 // pinned at each size, the guard's time is the copy of the held bytes (memmove 71 % at 1 MiB, 81 % at 10 MiB), the
 // '<' scan of each warm read (16 %, 11 %) and its own steps (under 3 %); page faults are few at both sizes (the
 // allocator keeps the freed buffers), so what grows is the copy leaving the caches: 1 MiB held and joined is served

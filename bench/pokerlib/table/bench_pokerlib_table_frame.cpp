@@ -8,23 +8,20 @@
 // unlock, as a server message and the stage update take it; the wait behind a frame's hold is the frame's) against
 // the idle tables' median frame time (goal 0.25x). The GPU stand-in runs a frame's passes only when its pixels are
 // read, so the times are those of the CPU's side of a frame.
-// The lock hold's goal is missed: the idle frame is 2 to 9 us (more under load), so a hold may last 0.5 to 2 us. A
-// message is read, checked and applied to a copy of the table's state and its seats' records before the lock, and
-// under the lock only swapped in with its events (the values it replaced are freed after it); each seat is
-// refreshed under a hold of its own, and the action records a new hand drops are freed after its hold. With the
-// apply out of the hold the longest hold fell from 21-23 us to 16-18 us unpinned (load 7-11; 3.4x -> 1.5-2.4x) and
-// from 16-19 us to 10-12 us pinned (8.6-15.5x -> 3.4-4.6x, one run 9.5x), the figures noisy (load 6-14, some runs
-// of both no different). Timed per hold last stop (scoped timers with thread CPU time and page faults, not kept;
-// some 5,500 holds a run), what stays under the lock is:
-// - the seats' refreshes, which write the display objects the frame draws: the hero's 0.3 us median and 10 us at
-//   the 99th percentile (its balance and action texts, the turn's timer and alert, a seat state's fades), 11-25 us
-//   at most; the other seats' 0.25 us median, 1 us at the 99th, some single holds of 30-120 us; they read the
-//   seat's record through its getters, which copy its lists and texts (allocations under the lock);
-// - the message's own hold: the swap, its events (the action panel's turn) and a new hand's seat resets.
+// The lock hold's goal is missed: the idle frame is 2.5 to 5 us, so a hold may last 0.6 to 1.2 us. A message is
+// read and checked before the lock, each seat is refreshed under a hold of its own, and the action records a new
+// hand drops are freed after its hold (its apply 7.5-8.2 us median before, 2.6-3.6 us after). Timed per hold
+// (scoped timers with thread CPU time and page faults, not kept; some 5,500 holds a run), the longest are:
+// - the first message of each burst, whose apply meets caches and code left cold by 500 ms asleep: 6 us median,
+//   18 us at the 90th and 19-35 us at the 99th percentile, where the same message kinds later in a burst take
+//   1.3-2 us median and mostly under 4 us at the 99th; spreading the threads over four cores does not help;
+// - the hero seat's refresh, first of a stage update's seat holds: 0.3 us median, 10 us at the 99th percentile
+//   (its balance and action texts, the turn's timer and alert, a seat state's fades), 11-25 us at most;
+// - the other seats' refreshes: 0.25 us median, 1 us at the 99th percentile, some single holds of 30-120 us.
 // A long hold shows the same wall and thread CPU time (no preemption); about one in seven over 5 us took page
-// faults of fresh allocator pages (up to 68 in one). Not done: the seats' refreshes read from values taken before
-// the lock (the equity box keeps the record itself, so a copy cannot stand in for it), and their texts shaped
-// before the lock; the holds were not timed one by one again after the apply left the lock.
+// faults of fresh allocator pages (up to 68 in one). A state applied beside the live one and swapped in under the
+// lock would take the first message's cold apply out of the hold, but not the seats' refreshes, which write the
+// display objects the frame draws and run as cold after a sleep: the goal lies below one cold pass over a seat.
 
 #include <gtest/gtest.h>
 

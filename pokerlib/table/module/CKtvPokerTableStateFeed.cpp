@@ -74,19 +74,12 @@ void CKtvPokerTableStateFeed::UpdateGameState(const CKtvObject& message)
         m_strHandJid = itJid->second->AsString();
         m_hooks.OnHandJidChanged(m_strHandJid);
     }
-    // The message is read, checked and applied to a copy of the state before the stage is locked: under the lock
-    // the copy is only swapped in. The values it replaced go with the copy, after the lock.
-    std::unique_ptr<CKtvPokerDataTableState> upBeside;
-    bool bAppliedBeside = false;
-    if (bHasHandJid || strKind == "tupdate") {
-        const CKtvPokerDataTableState::CPrepared prepared = m_upState->PrepareUpdate(message, strKind);
-        if (!prepared.IsEmpty()) {
-            upBeside = m_upState->CloneBeside();
-            bAppliedBeside = upBeside->ApplyPrepared(prepared, strKind);
-        }
-    }
+    // The message is read and checked before the stage is locked: only applying it needs the lock.
+    CKtvPokerDataTableState::CPrepared prepared;
+    if (bHasHandJid || strKind == "tupdate")
+        prepared = m_upState->PrepareUpdate(message, strKind);
     m_hooks.LockGameStage();
-    const bool bApplied = SwapInBeside(upBeside.get(), bAppliedBeside);
+    const bool bApplied = ApplyToState(prepared, strKind, bHasHandJid);
     if (!bApplied || strKind == "tupdate")
         m_hooks.HandleEvent(message, strKind, strSubKind);
     if (!bApplied && strKind != "tupdate") {
@@ -96,7 +89,6 @@ void CKtvPokerTableStateFeed::UpdateGameState(const CKtvObject& message)
     CacheBigBlind();
     FollowDealer();
     m_hooks.UnlockGameStage();
-    upBeside.reset();
     // A new hand drops the records of the hand before the last: they are freed now that the stage may draw.
     if (m_upState->IsNewHand())
         m_upState->ReleaseRetiredRecords();
@@ -110,14 +102,14 @@ void CKtvPokerTableStateFeed::UpdateGameState(const CKtvObject& message)
     }
 }
 
-bool CKtvPokerTableStateFeed::SwapInBeside(CKtvPokerDataTableState* pBeside, bool bAppliedBeside)
+bool CKtvPokerTableStateFeed::ApplyToState(const CKtvPokerDataTableState::CPrepared& prepared, const Str& strKind,
+                                           bool bHasHandJid)
 {
-    if (!pBeside)
-        return false;
     const int32_t nAidBefore = m_upState->GetAId();
     const int32_t nStreetBefore = m_upState->GetStreet();
-    m_upState->SwapInBeside(*pBeside, bAppliedBeside);
-    if (!bAppliedBeside)
+    if (!bHasHandJid && strKind != "tupdate")
+        return false;
+    if (!m_upState->ApplyPrepared(prepared, strKind))
         return false;
     const bool bSkipped = m_upState->IsNewHand() || m_upState->GetStreet() - nStreetBefore >= 2 ||
                           m_upState->GetAId() < nAidBefore;

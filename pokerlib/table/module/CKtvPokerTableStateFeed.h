@@ -69,9 +69,7 @@ public:
     bool IsStageUpdatePosted() const { return m_bStageUpdatePosted; }
 
 private:
-    // Swaps in the copy of the state the message was applied to (none: the message changes nothing); true when it
-    // was applied whole.
-    bool SwapInBeside(CKtvPokerDataTableState* pBeside, bool bAppliedBeside);
+    bool ApplyToState(const CKtvPokerDataTableState::CPrepared& prepared, const Str& strKind, bool bHasHandJid);
     // The state's last record moves chips: a street's bets into the pots, or a hand's end (a winner record).
     bool HoldsChipMoves() const;
     // False, logged once per table, for a message whose payload names another table instance.

@@ -173,39 +173,6 @@ void CKtvPokerDataTableState::ReleaseRetiredRecords()
         spSeat->ReleaseRetiredPages();
 }
 
-std::unique_ptr<CKtvPokerDataTableState> CKtvPokerDataTableState::CloneBeside() const
-{
-    auto upClone = std::make_unique<CKtvPokerDataTableState>();
-    static_cast<SKtvPokerTableStateValues&>(*upClone) = static_cast<const SKtvPokerTableStateValues&>(*this);
-    upClone->m_vecSeats.reserve(POKER_TABLE_MAX_SEATS);
-    for (const SeatPtr& spSeat : m_vecSeats)
-        upClone->m_vecSeats.push_back(spSeat->CloneBeside());
-    return upClone;
-}
-
-void CKtvPokerDataTableState::SwapInBeside(CKtvPokerDataTableState& beside, bool bApplied)
-{
-    const int32_t nSeatsBefore = m_nSeats;
-    std::swap(static_cast<SKtvPokerTableStateValues&>(*this), static_cast<SKtvPokerTableStateValues&>(beside));
-    // The clone holds a record for every seat this model has, and those its update made.
-    for (size_t i = 0; i < beside.m_vecSeats.size(); ++i) {
-        if (i < m_vecSeats.size())
-            m_vecSeats[i]->SwapValues(*beside.m_vecSeats[i]);
-        else
-            m_vecSeats.push_back(beside.m_vecSeats[i]);
-    }
-    if (!bApplied)
-        return;
-    // The events of ApplyPrepared, in its order (each seat walked, the turn, a new hand), before the seat count
-    // follows, as there.
-    const int32_t nSeatsAfter = m_nSeats;
-    m_nSeats = nSeatsBefore;
-    for (int32_t i = 0; i < m_nSeatsInUpdate && static_cast<size_t>(i) < m_vecSeats.size(); ++i)
-        m_vecSeats[static_cast<size_t>(i)]->NotifyChanged();
-    DispatchTurnAndHand();
-    m_nSeats = nSeatsAfter;
-}
-
 bool CKtvPokerDataTableState::ApplyPrepared(const CPrepared& prepared, const Str& strKind)
 {
     if (!prepared.m_upUpdate || !prepared.m_pPayload)
@@ -249,18 +216,13 @@ bool CKtvPokerDataTableState::ApplyPrepared(const CPrepared& prepared, const Str
     CompleteTagData(payload);
     for (const SeatPtr& spSeat : m_vecSeats)
         spSeat->UpdateMessageSpecificData(m_spTagData);
-    DispatchTurnAndHand();
-    m_nSeats = update.nSeats;
-    return true;
-}
-
-void CKtvPokerDataTableState::DispatchTurnAndHand()
-{
     static const Str s_strPlayerTurn(EVENT_PLAYER_TURN);
     static const Str s_strHandChanged(EVENT_HAND_CHANGED);
     DispatchEventWith(s_strPlayerTurn, false, nullptr);
     if (m_bNewHand)
         DispatchEventWith(s_strHandChanged, false, nullptr);
+    m_nSeats = update.nSeats;
+    return true;
 }
 
 void CKtvPokerDataTableState::ApplyHeroBlock(const SHeroBlock& hero)

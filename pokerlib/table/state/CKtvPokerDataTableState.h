@@ -19,56 +19,7 @@
 
 namespace ktvpokerlib {
 
-// The values of a table's model, all but its seats' records and its listeners: an update is applied to a copy beside
-// the model while the model is read, and swapped into it whole.
-struct SKtvPokerTableStateValues {
-    using Str = TKtvString<char>;
-
-    std::vector<Str> m_vecTableCards;
-    CKtvVariant::VariantVector m_vecPots;
-    std::shared_ptr<CKtvPokerTableTagData> m_spTagData;
-    int32_t m_nStreet = POKER_TABLE_STREET_NONE;
-    int32_t m_nGameVariant = 0;
-    int32_t m_nGameType = POKER_GAME_TYPE_UNKNOWN;
-    int32_t m_nTableType = POKER_TABLE_TYPE_NONE;
-    Str m_strInstance;
-    uint64_t m_uHandId = 0;
-    uint64_t m_uTableId = 0;
-    uint64_t m_uTournamentId = 0;
-    int32_t m_nHeroSeat = -1;
-    int32_t m_nActionId = 0;
-    int32_t m_nSeats = 0;
-    // The seat count of the last update applied, set before its seats are walked (the seats count follows only
-    // after its events): the hero's seat must lie below it.
-    int32_t m_nSeatsInUpdate = 0;
-    int32_t m_nLocalDealer = -1;
-    bool m_bNewHand = false;
-    bool m_bEarlyBird = false;
-    int64_t m_nBigBlind = 0;
-    int64_t m_nSmallBlind = 0;
-    int64_t m_nTotalMot = 0;
-    int64_t m_nPreviousSmallBlind = 0;
-    int64_t m_nPreviousBigBlind = 0;
-    // A sentinel no board text equals, so that the first update counts as a board change.
-    Str m_strTableCards{"3141513513"};
-    bool m_bCardsChanged = false;
-    int32_t m_nBackgroundId = 0;
-    bool m_bBackgroundChanged = false;
-    bool m_bPlayVortanSoundOnAllIn = false;
-    bool m_bAllActionsFinished = false;
-    // The names and shown cards of the update being applied; kept to reuse their storage.
-    std::vector<Str> m_vecNames;
-    std::vector<Str> m_vecCardTokens;
-    // The texts m_vecNames and m_vecCardTokens were split from (the common block sends them with every message).
-    Str m_strNamesText;
-    Str m_strCardsText;
-    std::vector<std::vector<Str>> m_vecSeatCards;
-    // The hero block's cards, split from their text, which most messages send again unchanged.
-    Str m_strHeroCardsText;
-    std::vector<Str> m_vecHeroCards;
-};
-
-class CKtvPokerDataTableState : public libzarn::CEventDispatcher, private SKtvPokerTableStateValues {
+class CKtvPokerDataTableState : public libzarn::CEventDispatcher {
     // Everything one message will change, read and checked first.
     struct SUpdate;
 
@@ -99,8 +50,6 @@ public:
         CPrepared(CPrepared&&) noexcept;
         CPrepared& operator=(CPrepared&&) noexcept;
         ~CPrepared();
-        // A refused message, or one without a payload: applying it changes nothing.
-        bool IsEmpty() const { return !m_upUpdate; }
 
     private:
         friend class CKtvPokerDataTableState;
@@ -115,13 +64,6 @@ public:
     bool ApplyPrepared(const CPrepared& prepared, const Str& strKind);
     // Frees what ApplyPrepared set aside; called once the state's readers may go on.
     void ReleaseRetiredRecords();
-    // A model with a copy of this one's values and of each seat's record, and no listeners: ApplyPrepared on it
-    // disturbs no reader of this one. Then SwapInBeside, with what ApplyPrepared answered.
-    std::unique_ptr<CKtvPokerDataTableState> CloneBeside() const;
-    // Takes the values of a clone the update was applied to (this model's seats keep their records and listeners,
-    // each record taking its clone's values) and raises the events ApplyPrepared raises here; the clone is left
-    // with the values before, to be freed once the readers may go on.
-    void SwapInBeside(CKtvPokerDataTableState& beside, bool bApplied);
     // The integer under "tabletype" of a map, when present.
     virtual void UpdateTableType(const CKtvVariant& value);
     virtual void UpdateTableType(ePokerTableTypes eType) { m_nTableType = eType; }
@@ -190,10 +132,50 @@ private:
     size_t SeatSlot(int32_t nClientSeat);
     void UpdateHeroSeat(const SHeroBlock& hero);
     void CompleteTagData(const CKtvVariant& payload);
-    // The turn's event, and the new hand's when the update began one.
-    void DispatchTurnAndHand();
 
     std::vector<SeatPtr> m_vecSeats;
+    std::vector<Str> m_vecTableCards;
+    CKtvVariant::VariantVector m_vecPots;
+    TagPtr m_spTagData;
+    int32_t m_nStreet = POKER_TABLE_STREET_NONE;
+    int32_t m_nGameVariant = 0;
+    int32_t m_nGameType = POKER_GAME_TYPE_UNKNOWN;
+    int32_t m_nTableType = POKER_TABLE_TYPE_NONE;
+    Str m_strInstance;
+    uint64_t m_uHandId = 0;
+    uint64_t m_uTableId = 0;
+    uint64_t m_uTournamentId = 0;
+    int32_t m_nHeroSeat = -1;
+    int32_t m_nActionId = 0;
+    int32_t m_nSeats = 0;
+    // The seat count of the last update applied, set before its seats are walked (the seats count follows only
+    // after its events): the hero's seat must lie below it.
+    int32_t m_nSeatsInUpdate = 0;
+    int32_t m_nLocalDealer = -1;
+    bool m_bNewHand = false;
+    bool m_bEarlyBird = false;
+    int64_t m_nBigBlind = 0;
+    int64_t m_nSmallBlind = 0;
+    int64_t m_nTotalMot = 0;
+    int64_t m_nPreviousSmallBlind = 0;
+    int64_t m_nPreviousBigBlind = 0;
+    // A sentinel no board text equals, so that the first update counts as a board change.
+    Str m_strTableCards{"3141513513"};
+    bool m_bCardsChanged = false;
+    int32_t m_nBackgroundId = 0;
+    bool m_bBackgroundChanged = false;
+    bool m_bPlayVortanSoundOnAllIn = false;
+    bool m_bAllActionsFinished = false;
+    // The names and shown cards of the update being applied; kept to reuse their storage.
+    std::vector<Str> m_vecNames;
+    std::vector<Str> m_vecCardTokens;
+    // The texts m_vecNames and m_vecCardTokens were split from (the common block sends them with every message).
+    Str m_strNamesText;
+    Str m_strCardsText;
+    std::vector<std::vector<Str>> m_vecSeatCards;
+    // The hero block's cards, split from their text, which most messages send again unchanged.
+    Str m_strHeroCardsText;
+    std::vector<Str> m_vecHeroCards;
 };
 
 } // namespace ktvpokerlib

@@ -426,20 +426,4 @@ TKtvString<char> CKtvPokerTableDataPlayerState::FirstTextForSeat(const Vec& vecE
     return Str();
 }
 
-std::shared_ptr<CKtvPokerTableDataPlayerState> CKtvPokerTableDataPlayerState::CloneBeside() const
-{
-    auto spClone = std::make_shared<CKtvPokerTableDataPlayerState>(m_nClientSeat);
-    Lock lock(m_mutex);
-    static_cast<SKtvPokerSeatValues&>(*spClone) = static_cast<const SKtvPokerSeatValues&>(*this);
-    return spClone;
-}
-
-void CKtvPokerTableDataPlayerState::SwapValues(CKtvPokerTableDataPlayerState& other)
-{
-    if (&other == this)
-        return;
-    std::scoped_lock lock(m_mutex, other.m_mutex);
-    std::swap(static_cast<SKtvPokerSeatValues&>(*this), static_cast<SKtvPokerSeatValues&>(other));
-}
-
 } // namespace ktvpokerlib
