@@ -8,15 +8,18 @@
 //   the bound and closes the stream at twice the bound).
 // The reads stop where the guard closes the stream, and the bare scan reads as many. Every read but the first and
 // the last is the same warm block, as the connection's read buffer is.
-// The long stanza's growth from 1 to 10 MiB misses the goal with its bare baseline: the guard runs at 0.97-1.09x the
-// bare scan at both sizes and grows 11.9-12.3x (pinned and unpinned, load 9-15; 12.4x in the quiet run). Profiled
-// pinned at each size, the guard's time is the copy of the held bytes (memmove 71 % at 1 MiB, 81 % at 10 MiB), the
-// '<' scan of each warm read (16 %, 11 %) and its own steps (under 3 %); page faults are few at both sizes (the
-// allocator keeps the freed buffers), so what grows is the copy leaving the caches: 1 MiB held and joined is served
-// from them, 10 MiB (20 with its pieces) mostly from memory.
-// Even the least any holder can do, one copy of the reads into a buffer reserved at the stanza's size, grows
-// 11.4-12.6x from 1 to 10 MiB on the same core in the same runs, and the pieces alone (no join) 12.5-13.3x: no way
-// of holding the stanza that copies it at all stays within 11x here.
+// The long stanza's growth from 1 to 10 MiB misses the goal with its bare baseline: the guard runs at 0.97-1.08x the
+// bare scan at both sizes and grows 13.1-15.3x pinned (median 15.2x) and 12.8-15.2x unpinned (median 13.7x) at load
+// 24-32 (12.0x pinned and 12.4x unpinned at load 7-12 in earlier runs). Profiled pinned at each size (both sides of
+// the pair in one run), the time is the copies of the held bytes (memmove 73 % of all at 1 MiB, 81 % at 10 MiB), the
+// '<' scan of each warm read (15 %, 11 %, which grows with the bytes) and the guard's own steps and the allocator
+// (under 3 %). Of the bare side's copies, the join of the pieces is 26 % -> 32 % of all samples and the copy of each
+// read into its piece 9 % -> 8 %: the join, which reads back bytes that have left the caches, grows fastest. Page
+// faults are few at both sizes (under one per turn; the allocator keeps the freed pages), so what grows is the
+// copying once 10 MiB (20 with its pieces) no longer fits in the caches.
+// The join can be removed (each checked piece handed to the parser in turn), but the pieces alone, without the join,
+// grow 11.9-13.4x (five runs of six; one ran at 25x) from 1 to 10 MiB on the same core in a plain loop (12.5-13.3x
+// in earlier runs), so that change alone would not meet 11x either.
 
 #include <benchmark/benchmark.h>
 
