@@ -12,6 +12,8 @@
 // Time-zone scroll: the time-zone list's provider filling a recycled row for each of 400 zone rows against setting
 // the same text, font and colour on a bare text field (goal 1.3x). Beyond the bare side a fill takes the provider's
 // lock, counts the rows, finds the row's parts by its address and hands the row back as an owning pointer.
+// 1.28x pinned and unpinned at load 7-30; of that the provider's lock taken for each row is about 0.13x (1.15x
+// with it left out), a cost one lock per fill or a snapshot of the rows would remove; it is not removed yet.
 // Time-zone rows: building the 400 rows (filter, offset at now, "(UTC+hh:mm) Name") against a bare loop of the
 // zone lookup and the same formatting (goal 1.5x).
 // Background rows: the backgrounds provider filling a recycled row of five thumbnails already loaded against the

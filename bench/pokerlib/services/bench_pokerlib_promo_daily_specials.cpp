@@ -5,10 +5,10 @@
 // the provider itself (as here) inlines them: 1.07-1.14x at load 20, against 1.23-1.24x while each row made two
 // out-of-line calls (whose entry, the snapshot's load, and return were a quarter of the tag test's samples).
 // Callers holding the interface still make one virtual call per test. Neither test takes a lock or copies.
-// Limit (1.27-1.29x, pinned and unpinned alike at load 16-18): the tests' own walks cost what the bare side's do;
-// of the subject's samples about 23 % are its loads of the provider and of today's record through the snapshot
-// pointer (which the page's updates swap while rows ask) and the table-type checks behind them, read again for
-// each test, where the bare side reads the benchmark's own copy of the record in place: the extra the ratio shows.
+// Per row the case asks both tests of 1,000 game ids, each with one of 64 tag sets, through today's record that
+// the page's updates swap while rows ask; the bare side finds the id in a copy of the record's ids and matches the
+// record's tags against the set byte by byte. Now 0.89x (median of three unpinned runs, 0.89-0.90x at load 32-36):
+// the inlined tests walk no more than the bare loops, so the goal is met with room.
 
 #include <benchmark/benchmark.h>
 

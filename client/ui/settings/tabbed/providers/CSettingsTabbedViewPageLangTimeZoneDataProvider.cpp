@@ -46,8 +46,11 @@ bool Provider::Initialize(const CKtvObject* pDefinitions, const TKtvString<char>
     if (!pDefinitions || pDefinitions->GetParameters().empty())
         return false;
     Lock lock(m_mutex);
-    return m_rows.Read(*pDefinitions, strPrefix + "ItemObjLandscape", strPrefix + "ItemObjPortrait",
-                       strPrefix + "EmptyBottomItemLandscape", strPrefix + "EmptyBottomItemPortrait");
+    const bool bRead = m_rows.Read(*pDefinitions, strPrefix + "ItemObjLandscape", strPrefix + "ItemObjPortrait",
+                                   strPrefix + "EmptyBottomItemLandscape", strPrefix + "EmptyBottomItemPortrait");
+    m_arrHasFiller[0] = m_rows.HasFiller(false);
+    m_arrHasFiller[1] = m_rows.HasFiller(true);
+    return bRead;
 }
 
 int Provider::RowsCountLocked() const
@@ -59,12 +62,17 @@ int Provider::RowsCountLocked() const
 
 int Provider::CountLocked() const
 {
-    return m_rows.CountWith(RowsCountLocked(), IsLandscape());
+    return RowsCountLocked() + (HasFillerLocked() ? 1 : 0);
+}
+
+int Provider::ViewTypeOf(int nPosition, int nCount) const
+{
+    return HasFillerLocked() && nPosition >= 0 && nPosition + 1 == nCount ? VIEW_TYPE_FILLER : VIEW_TYPE_ROW;
 }
 
 int Provider::ViewTypeLocked(int nPosition) const
 {
-    return m_rows.ViewTypeOf(nPosition, CountLocked(), IsLandscape());
+    return ViewTypeOf(nPosition, CountLocked());
 }
 
 int Provider::GetRowsCount() const
@@ -82,7 +90,7 @@ int Provider::GetCount()
 int Provider::GetViewTypeCount()
 {
     Lock lock(m_mutex);
-    return m_rows.HasFiller(IsLandscape()) ? 2 : 1;
+    return HasFillerLocked() ? 2 : 1;
 }
 
 int Provider::GetItemViewType(int nPosition)
@@ -136,7 +144,7 @@ std::shared_ptr<libzarn::IDisplayObject> Provider::GetDisplayObject(int nPositio
     const int nCount = CountLocked();
     if (nPosition < 0 || nPosition >= nCount || !pCreator)
         return nullptr;
-    const int nType = m_rows.ViewTypeOf(nPosition, nCount, IsLandscape());
+    const int nType = ViewTypeOf(nPosition, nCount);
     std::shared_ptr<libzarn::IDisplayObject> spRow = spRecycled;
     if (!spRow && !(spRow = m_rows.Create(pCreator, IsLandscape(), nType == VIEW_TYPE_FILLER)))
         return nullptr;

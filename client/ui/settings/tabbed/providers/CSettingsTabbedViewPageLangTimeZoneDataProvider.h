@@ -60,9 +60,14 @@ private:
     int RowsCountLocked() const;
     int CountLocked() const;
     int ViewTypeLocked(int nPosition) const;
+    int ViewTypeOf(int nPosition, int nCount) const;
+    bool HasFillerLocked() const { return m_arrHasFiller[IsLandscape() ? 1 : 0]; }
 
     mutable std::recursive_mutex m_mutex;
     CSettingsListRowDefinitions m_rows;
+    // Whether each orientation (0 portrait, 1 landscape) ends in a filler row, read once from the definitions
+    // instead of looking into them for each row.
+    bool m_arrHasFiller[2] = {false, false};
     int32_t m_nSelected = -1;
     const std::vector<Row>* m_pRows = nullptr;
     libzarn::IDevice::eDeviceOrientation m_eOrientation = libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE;

@@ -25,6 +25,7 @@ using ktvpokertest::CViewHarnessModule;
 struct SShown {
     bool bMarked = false;
     std::string strText;
+    std::string strFont;
     uint32_t uColor = 0;
     bool operator==(const SShown&) const = default;
 };
@@ -69,6 +70,7 @@ protected:
         shown.bMarked = spMark && spMark->GetVisible();
         if (pLabel) {
             shown.strText = pLabel->GetText().c_str();
+            shown.strFont = pLabel->GetFont().c_str();
             shown.uColor = pLabel->GetFontColor().m_uARGB;
         }
         return shown;
@@ -122,6 +124,35 @@ TEST_F(SettingsTimeZoneProviderTest, RowsRecycledInTurnAndReplacedShowWhatFreshR
             ASSERT_TRUE(spRow);
         }
         ExpectRefilledAsFresh(spRow, nPosition);
+    }
+}
+
+// The list ends in a filler row only in an orientation whose definitions have one (here landscape): the count,
+// the view types and the row made for the last position follow the orientation as it turns.
+TEST_F(SettingsTimeZoneProviderTest, TheFillerRowFollowsTheOrientationsDefinitions)
+{
+    struct SCase {
+        libzarn::IDevice::eDeviceOrientation eOrientation;
+        bool bFiller;
+    };
+    // Any orientation but landscape is a portrait one.
+    const auto ePortrait = libzarn::IDevice::eDeviceOrientation(1);
+    const SCase arrCases[] = {{ePortrait, false}, {libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE, true},
+                              {ePortrait, false}};
+    for (const SCase& test : arrCases) {
+        SCOPED_TRACE(test.bFiller);
+        m_spProvider->NotifyOrientationChanged(test.eOrientation);
+        const int nRows = static_cast<int>(m_vecRows.size());
+        ASSERT_EQ(m_spProvider->GetCount(), nRows + (test.bFiller ? 1 : 0));
+        EXPECT_EQ(m_spProvider->GetViewTypeCount(), test.bFiller ? 2 : 1);
+        EXPECT_EQ(m_spProvider->GetItemViewType(nRows - 1), Provider::VIEW_TYPE_ROW);
+        EXPECT_EQ(m_spProvider->GetItemViewType(nRows),
+                  test.bFiller ? Provider::VIEW_TYPE_FILLER : Provider::VIEW_TYPE_ROW);
+        EXPECT_EQ(Fill(nRows, nullptr) != nullptr, test.bFiller);
+        if (test.bFiller) {
+            EXPECT_EQ(Shown(Fill(nRows, nullptr)).strText, "");
+        }
+        ExpectRefilledAsFresh(Fill(0, nullptr), nRows - 1);
     }
 }
 
