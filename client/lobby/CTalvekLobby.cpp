@@ -640,7 +640,7 @@ void CTalvekLobby::CreateLayouts()
         m_pResizeStage->AddEventListener(m_spResizeListener);
     }
     OnStageResize(nullptr);
-    // With a ticket the login is under way since the definition was read; its answers are handled from here on.
+    // With a ticket the login is under way since Initialize began; its answers are handled from here on.
     if (!m_bTicketPosted && !PostStartupTicket()) {
         ShowLoginView(true);
         ReportGameModuleReadyToUse();
