@@ -27,6 +27,8 @@ public:
     // Starts building the store for strBundle in the background; an Acquire meanwhile waits for that build instead
     // of starting its own. The thread is joined by the next Prepare and at exit.
     void Prepare(std::string const& strBundle);
+    // What the file looks like now (device, inode, size, change times); empty when it is not a regular file.
+    static std::string FileStamp(std::string const& strBundle);
 
 private:
     struct SEntry
@@ -39,7 +41,6 @@ private:
     CKtvTrustStoreCache();
     ~CKtvTrustStoreCache();
 
-    static std::string FileStamp(std::string const& strBundle);
     static X509_STORE* Build(std::string const& strBundle, std::string& strDigest);
     static bool LoadSystemTrust(X509_STORE* pStore, std::string& strRead);
     static bool ReadFile(std::string const& strPath, std::string& strBytes);

@@ -1,5 +1,7 @@
 #include "pokerlib/services/xmpp/CXmppConnectionManager.h"
 
+#include "pokerlib/services/xmpp/CXmppTrustCredentials.h"
+
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -88,6 +90,16 @@ void CXmppConnectionManager::Initialize()
         pRoot->RegisterWindowMessageCallback(m_spCallback);
         m_bCallbackRegistered = true;
     }
+}
+
+void CXmppConnectionManager::SetCAPath(const TKtvString<char>& strPath)
+{
+    m_strCAPath = strPath;
+    // The files each connection names (CXmppGlooxConnection::CreateGlooxInstance).
+    std::vector<std::string> vecFiles;
+    if (!strPath.empty())
+        vecFiles.emplace_back(strPath.c_str());
+    CXmppTrustCredentials::Instance().Prepare(vecFiles);
 }
 
 std::shared_ptr<IKtvPokerTokenData> CXmppConnectionManager::LookUpTokenData()

@@ -62,7 +62,8 @@ public:
     bool SendMsg(const CKtvObject& request, const TKtvString<char>& strKey, bool bMonitor);
     connection::eState GetConnectionState(bool bMonitor) const;
     connection::eDisconnectionReason GetDisconnectionReason(bool bMonitor) const;
-    void SetCAPath(const TKtvString<char>& strPath) { m_strCAPath = strPath; }
+    // Also starts reading the trust the streams will verify with, so that it is ready before the login's token.
+    void SetCAPath(const TKtvString<char>& strPath);
     const TKtvString<char>& GetCAPath() const { return m_strCAPath; }
     bool SendHeartBeat();
     int OnWindowMessageCallback(int nId, const CKtvVariant& payload);

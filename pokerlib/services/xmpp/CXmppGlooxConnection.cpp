@@ -5,7 +5,6 @@
 #include <gloox/event.h>
 #include <gloox/message.h>
 #include <gloox/presence.h>
-#include <gloox/tlsdefault.h>
 
 #include <poll.h>
 
@@ -24,6 +23,7 @@
 #include "pokerlib/services/xmpp/CBoundedTcpConnection.h"
 #include "pokerlib/services/xmpp/CGuardedXmppClient.h"
 #include "pokerlib/services/xmpp/CXmppMessageHandler.h"
+#include "pokerlib/services/xmpp/CXmppSharedTrustTls.h"
 #include "pokerlib/utils/CDateTimeUtil.h"
 #include "shared/variant/CKtvVariant.h"
 
@@ -130,8 +130,9 @@ std::shared_ptr<gloox::Client> CXmppGlooxConnection::CreateGlooxInstance()
         Log("TLS disabled by connection type");
     spClient->setConnectionImpl(new CBoundedTcpConnection(spClient.get(), spClient->logInstance(),
                                                           params.strServer.c_str(), params.nPort));
-    // The client's own TLS object ignores CA files given to the client; one of ours takes them.
-    auto* pTls = new gloox::TLSDefault(spClient.get(), params.strServer.c_str());
+    // The client's own TLS object ignores CA files given to the client, and reads the system's CAs again for each
+    // connection; ours takes the files and shares the trust the process read once.
+    auto* pTls = new CXmppSharedTrustTls(spClient.get(), params.strServer.c_str());
     spClient->setEncryptionImpl(pTls);
     pTls->init();
     TKtvString<char> strCAPath;

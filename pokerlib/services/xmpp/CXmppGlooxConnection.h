@@ -23,10 +23,11 @@
 
 namespace gloox {
 class Client;
-class TLSDefault;
 } // namespace gloox
 
 namespace ktvpokerlib {
+
+class CXmppSharedTrustTls;
 
 class CXmppGlooxConnection : public CXmppConnectionBase,
                              private gloox::ConnectionListener,
@@ -126,7 +127,7 @@ private:
     mutable std::mutex m_mtxClient;
     TKtvString<char> m_strCAPath;
     std::shared_ptr<gloox::Client> m_spClient;
-    gloox::TLSDefault* m_pTls = nullptr; // owned by the client
+    CXmppSharedTrustTls* m_pTls = nullptr; // owned by the client
 
     // Serialises Connect, Disconnect and Destroy; never taken by the connection's own threads.
     std::recursive_mutex m_mtxOps;

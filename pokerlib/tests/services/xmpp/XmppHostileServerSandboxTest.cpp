@@ -52,7 +52,9 @@ void ExpectClosedAndReconnected(CHostileXmppServer& server)
     ASSERT_TRUE(spMaster);
     const auto vecAttempts = session.m_spRecorder->WaitFor(ZRM_KTVPOKERLIB_XMPP_RECONNECTION_ATTEMPT, 1, 60s);
     ASSERT_EQ(vecAttempts.size(), 1u) << "the stream was never closed";
-    EXPECT_GE(server.ClosedByClient(), 1);
+    // The client closes its socket before it announces the attempt; the server's thread sees the close in its own
+    // time, so it is waited for rather than read at once.
+    EXPECT_TRUE(WaitForHostileStep([&] { return server.ClosedByClient() >= 1; })) << "the client never closed";
     // The next attempt is a delayed call on the juggler: advanced once it is armed.
     ASSERT_TRUE(WaitForHostileStep([&] {
         return spMaster->IsReconnectionPending() && spMaster->GetState() == connection::STATE_RECONNECTING;
