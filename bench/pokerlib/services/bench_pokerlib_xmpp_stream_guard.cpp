@@ -110,11 +110,12 @@ SFed FeedGuard(const SStream& stream)
     CXmppStreamGuard guard;
     SFed fed;
     stream.ForEachRead([&](std::string_view read) {
-        std::string strPlain;
-        const Verdict verdict = guard.Feed(read, strPlain);
+        std::vector<std::string> vecPieces;
+        const Verdict verdict = guard.Feed(read, vecPieces);
         ++fed.nReads;
         fed.nRead += read.size();
-        fed.nPassed += strPlain.size();
+        for (const std::string& strPiece : vecPieces)
+            fed.nPassed += strPiece.size();
         fed.bClosed = verdict == Verdict::eClose;
         return !fed.bClosed;
     });
@@ -122,7 +123,7 @@ SFed FeedGuard(const SStream& stream)
 }
 
 // The least a reader does with the same reads: finds each '<' and hands each read on or, holding (the result of
-// one long stanza), keeps it to be joined into one text handed on at the end, dropped once past the guard's bound.
+// one long stanza), keeps a copy of it to hand the copies on in turn at the end, dropped once past the guard's bound.
 size_t BareScan(const SStream& stream, size_t nReads, bool bHold, size_t& nPassed)
 {
     size_t nTags = 0;
@@ -147,11 +148,8 @@ size_t BareScan(const SStream& stream, size_t nReads, bool bHold, size_t& nPasse
         }
         return --nLeft > 0;
     });
-    std::string strPlain;
-    strPlain.reserve(bDropped ? 0 : nHeld);
     for (const std::string& strRead : vecHeld)
-        strPlain += strRead;
-    nPassed += strPlain.size();
+        nPassed += strRead.size();
     return nTags;
 }
 
