@@ -52,7 +52,8 @@ void ExpectClosedAndReconnected(CHostileXmppServer& server)
     ASSERT_TRUE(spMaster);
     const auto vecAttempts = session.m_spRecorder->WaitFor(ZRM_KTVPOKERLIB_XMPP_RECONNECTION_ATTEMPT, 1, 60s);
     ASSERT_EQ(vecAttempts.size(), 1u) << "the stream was never closed";
-    EXPECT_GE(server.ClosedByClient(), 1);
+    // The server's thread sees the close on its own time, which may come after the client reported the attempt.
+    EXPECT_TRUE(WaitForHostileStep([&] { return server.ClosedByClient() >= 1; })) << "the client never closed it";
     // The next attempt is a delayed call on the juggler: advanced once it is armed.
     ASSERT_TRUE(WaitForHostileStep([&] {
         return spMaster->IsReconnectionPending() && spMaster->GetState() == connection::STATE_RECONNECTING;
