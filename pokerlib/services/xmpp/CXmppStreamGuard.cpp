@@ -38,7 +38,10 @@ void CXmppStreamGuard::DropHeld()
 std::string& CXmppStreamGuard::OpenPiece()
 {
     if (!m_bOutOpen) {
-        m_pOut->emplace_back();
+        // The first piece a read opens has room for all of that read (one byte out at most per byte in, bar a
+        // short stanza held from before); any later one, after a long stanza's pieces, grows as it goes.
+        m_pOut->emplace_back().reserve(m_nFirstPieceRoom);
+        m_nFirstPieceRoom = 0;
         m_bOutOpen = true;
     }
     return m_pOut->back();
@@ -93,6 +96,7 @@ CXmppStreamGuard::eVerdict CXmppStreamGuard::Feed(std::string_view data, std::st
         return eVerdict::eClose;
     m_pOut = &vecOut;
     m_bOutOpen = false;
+    m_nFirstPieceRoom = data.size();
     for (size_t i = 0; i < data.size(); ++i) {
         const char c = data[i];
         if ((m_eState == eState::eText && c != '<') || (m_eState == eState::eQuoted && c != m_cQuote)) {

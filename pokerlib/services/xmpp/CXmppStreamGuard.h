@@ -67,6 +67,7 @@ private:
     std::string m_strStanza;
     std::vector<std::string>* m_pOut = nullptr; // where Feed puts what it passes on
     bool m_bOutOpen = false;                     // whether the last piece there takes more bytes
+    size_t m_nFirstPieceRoom = 0;                // what the next piece opened reserves
     std::vector<std::string> m_vecJoin;          // the pieces the joining Feed gathers
     size_t m_nDropped = 0;
     std::string m_strCloseReason;
