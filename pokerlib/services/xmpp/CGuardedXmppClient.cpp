@@ -78,7 +78,8 @@ void CGuardedXmppClient::handleReceivedData(const gloox::ConnectionBase* pConnec
     }
     std::vector<std::string> vecPieces;
     if (Guard(data, vecPieces))
-        HandOn(vecPieces, [&](const std::string& strPiece) { gloox::Client::handleReceivedData(pConnection, strPiece); });
+        HandOn(vecPieces,
+               [&](const std::string& strPiece) { gloox::Client::handleReceivedData(pConnection, strPiece); });
 }
 
 void CGuardedXmppClient::handleDecryptedData(const gloox::TLSBase* pBase, const std::string& data)
