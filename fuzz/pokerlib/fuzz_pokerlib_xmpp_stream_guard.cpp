@@ -1,11 +1,13 @@
 // Fuzzes the XMPP stream guard: the input's first byte picks a read size, the rest is the stream; its text runs are
 // widened (a '#' stands for 5,000 'a's) so that runs held as pieces are reached. Fed in reads of that size and one
-// byte at a time, the guard must pass on the same bytes, close at the same point and drop as many stanzas.
+// byte at a time, the guard must pass on the same bytes, close at the same point and drop as many stanzas; the reads
+// of that size are taken as the pieces the parser is handed in turn, each of them not empty.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz/support/CFuzzCheck.h"
 #include "pokerlib/services/xmpp/CXmppStreamGuard.h"
@@ -30,8 +32,18 @@ SFed Feed(std::string_view stream, size_t nRead)
 {
     CXmppStreamGuard guard;
     SFed fed;
-    for (size_t i = 0; i < stream.size() && fed.verdict == Verdict::eOk; i += nRead)
-        fed.verdict = guard.Feed(stream.substr(i, nRead), fed.strOut);
+    for (size_t i = 0; i < stream.size() && fed.verdict == Verdict::eOk; i += nRead) {
+        if (nRead == 1) {
+            fed.verdict = guard.Feed(stream.substr(i, nRead), fed.strOut);
+            continue;
+        }
+        std::vector<std::string> vecPieces;
+        fed.verdict = guard.Feed(stream.substr(i, nRead), vecPieces);
+        for (const std::string& strPiece : vecPieces) {
+            Check(!strPiece.empty(), "no empty piece handed on");
+            fed.strOut += strPiece;
+        }
+    }
     fed.nDropped = guard.DroppedStanzas();
     fed.strReason = guard.CloseReason();
     return fed;

@@ -1,25 +1,28 @@
 // The XMPP stream guard fed hostile streams of 1, 10 and 100 MiB in reads of 16 KiB (as the connection hands them
 // on), each size's time printed as a growth per x10 against the goal of 11x (linear in the bytes fed), beside the
 // bare baseline: a plain scan of the same reads (memchr for each '<', each read copied out as the guard copies it,
-// or for the long stanza kept read by read and joined into one text handed on whole, as the guard holds it):
+// or for the long stanza a copy of each read kept, the copies handed on in turn at the end, as the guard holds it):
 // - deep_stanzas: stanzas nested one level short of the depth bound, one after another, all passed on;
 // - too_deep: one stanza opening elements without end, the stream closed at the depth bound;
 // - long_stanza: one stanza of the size, held until whole below the size bound (the 100 MiB one is dropped past
 //   the bound and closes the stream at twice the bound).
 // The reads stop where the guard closes the stream, and the bare scan reads as many. Every read but the first and
 // the last is the same warm block, as the connection's read buffer is.
-// The long stanza's growth from 1 to 10 MiB misses the goal with its bare baseline: the guard runs at 0.97-1.08x the
-// bare scan at both sizes and grows 13.1-15.3x pinned (median 15.2x) and 12.8-15.2x unpinned (median 13.7x) at load
-// 24-32 (12.0x pinned and 12.4x unpinned at load 7-12 in earlier runs). Profiled pinned at each size (both sides of
-// the pair in one run), the time is the copies of the held bytes (memmove 73 % of all at 1 MiB, 81 % at 10 MiB), the
-// '<' scan of each warm read (15 %, 11 %, which grows with the bytes) and the guard's own steps and the allocator
-// (under 3 %). Of the bare side's copies, the join of the pieces is 26 % -> 32 % of all samples and the copy of each
-// read into its piece 9 % -> 8 %: the join, which reads back bytes that have left the caches, grows fastest. Page
-// faults are few at both sizes (under one per turn; the allocator keeps the freed pages), so what grows is the
-// copying once 10 MiB (20 with its pieces) no longer fits in the caches.
-// The join can be removed (each checked piece handed to the parser in turn), but the pieces alone, without the join,
-// grow 11.9-13.4x (five runs of six; one ran at 25x) from 1 to 10 MiB on the same core in a plain loop (12.5-13.3x
-// in earlier runs), so that change alone would not meet 11x either.
+// The long stanza is held as the pieces the guard copied each read of it into, and handed on as those pieces, in
+// turn, once whole: the client hands them to the XMPP library's parser one after another (a test diffs what the
+// parser builds from them against the joined text). The guard copies each held byte once: from the read, which the
+// connection reuses, into its piece. It used to copy it twice more: into the pieces joined into one text, which the
+// library then copied whole before parsing, both reading back bytes that had left the caches at 10 MiB; the library
+// now copies one 16 KiB piece at a time right before its parser reads it. The bare baseline joined the pieces as the
+// guard did; it now hands its copies of the reads on in turn, the least work that gives the parser the same bytes.
+// Growth from 1 to 10 MiB at load 16-35, median of three each: pinned 10.77x (10.59-12.66x), unpinned 10.62x
+// (10.56-10.91x); in two earlier sets, before the first piece a read opens was given room for the read, pinned
+// 10.69x and 10.34x, unpinned 10.76x and 10.56x (9.69-18.28x in all), in runs alternating with the guard before the
+// change: 17.15x and 12.42x pinned, 12.75x and 13.42x unpinned (11.90-19.86x in all). The guard runs at 1.03-1.05x
+// its bare baseline at 10 MiB. Profiled pinned at 10 MiB (both sides in one run): the copy of each read into its
+// piece (memmove) 45 % of all samples, the '<' scan of each warm read 35 %, the guard's own steps 4 %. The scan and
+// the one copy are the work holding the stanza needs; what is left above 10x is the copy's cost per byte once the
+// held 10 MiB no longer fit in the core's 1 MiB cache, which holds the 1 MiB stanza.
 
 #include <benchmark/benchmark.h>
 
@@ -110,11 +113,12 @@ SFed FeedGuard(const SStream& stream)
     CXmppStreamGuard guard;
     SFed fed;
     stream.ForEachRead([&](std::string_view read) {
-        std::string strPlain;
-        const Verdict verdict = guard.Feed(read, strPlain);
+        std::vector<std::string> vecPieces;
+        const Verdict verdict = guard.Feed(read, vecPieces);
         ++fed.nReads;
         fed.nRead += read.size();
-        fed.nPassed += strPlain.size();
+        for (const std::string& strPiece : vecPieces)
+            fed.nPassed += strPiece.size();
         fed.bClosed = verdict == Verdict::eClose;
         return !fed.bClosed;
     });
@@ -122,7 +126,7 @@ SFed FeedGuard(const SStream& stream)
 }
 
 // The least a reader does with the same reads: finds each '<' and hands each read on or, holding (the result of
-// one long stanza), keeps it to be joined into one text handed on at the end, dropped once past the guard's bound.
+// one long stanza), keeps a copy of it to hand the copies on in turn at the end, dropped once past the guard's bound.
 size_t BareScan(const SStream& stream, size_t nReads, bool bHold, size_t& nPassed)
 {
     size_t nTags = 0;
@@ -147,11 +151,8 @@ size_t BareScan(const SStream& stream, size_t nReads, bool bHold, size_t& nPasse
         }
         return --nLeft > 0;
     });
-    std::string strPlain;
-    strPlain.reserve(bDropped ? 0 : nHeld);
     for (const std::string& strRead : vecHeld)
-        strPlain += strRead;
-    nPassed += strPlain.size();
+        nPassed += strRead.size();
     return nTags;
 }
 

@@ -10,6 +10,22 @@ namespace ktvpokerlib {
 CGuardedXmppClient::CGuardedXmppClient(const gloox::JID& jid, const std::string& strPassword, CloseHandler fnOnClose)
     : gloox::Client(jid, strPassword), m_fnOnClose(std::move(fnOnClose))
 {
+    registerConnectionListener(this);
+}
+
+void CGuardedXmppClient::onConnect()
+{
+    m_bDisconnected = false;
+}
+
+void CGuardedXmppClient::onDisconnect(gloox::ConnectionError /*eError*/)
+{
+    m_bDisconnected = true;
+}
+
+bool CGuardedXmppClient::onTLSConnect(const gloox::CertInfo& /*info*/)
+{
+    return true; // the other listeners decide
 }
 
 void CGuardedXmppClient::PrimeLibraryStatics()
@@ -27,11 +43,11 @@ void CGuardedXmppClient::PrimeLibraryStatics()
     });
 }
 
-bool CGuardedXmppClient::Guard(const std::string& data, std::string& strOut)
+bool CGuardedXmppClient::Guard(const std::string& data, std::vector<std::string>& vecOut)
 {
     if (m_bClosed)
         return false;
-    if (m_guard.Feed(data, strOut) == CXmppStreamGuard::eVerdict::eOk)
+    if (m_guard.Feed(data, vecOut) == CXmppStreamGuard::eVerdict::eOk)
         return true;
     m_bClosed = true;
     if (m_fnOnClose)
@@ -42,6 +58,17 @@ bool CGuardedXmppClient::Guard(const std::string& data, std::string& strOut)
     return false;
 }
 
+template <typename Parse>
+void CGuardedXmppClient::HandOn(const std::vector<std::string>& vecPieces, Parse fnParse)
+{
+    m_bDisconnected = false;
+    for (const std::string& strPiece : vecPieces) {
+        if (m_bDisconnected)
+            return;
+        fnParse(strPiece);
+    }
+}
+
 void CGuardedXmppClient::handleReceivedData(const gloox::ConnectionBase* pConnection, const std::string& data)
 {
     // Encrypted or compressed bytes come back through the handlers below once they are plain.
@@ -49,9 +76,10 @@ void CGuardedXmppClient::handleReceivedData(const gloox::ConnectionBase* pConnec
         gloox::Client::handleReceivedData(pConnection, data);
         return;
     }
-    std::string strPlain;
-    if (Guard(data, strPlain) && !strPlain.empty())
-        gloox::Client::handleReceivedData(pConnection, strPlain);
+    std::vector<std::string> vecPieces;
+    if (Guard(data, vecPieces))
+        HandOn(vecPieces,
+               [&](const std::string& strPiece) { gloox::Client::handleReceivedData(pConnection, strPiece); });
 }
 
 void CGuardedXmppClient::handleDecryptedData(const gloox::TLSBase* pBase, const std::string& data)
@@ -60,16 +88,16 @@ void CGuardedXmppClient::handleDecryptedData(const gloox::TLSBase* pBase, const 
         gloox::Client::handleDecryptedData(pBase, data);
         return;
     }
-    std::string strPlain;
-    if (Guard(data, strPlain) && !strPlain.empty())
-        gloox::Client::handleDecryptedData(pBase, strPlain);
+    std::vector<std::string> vecPieces;
+    if (Guard(data, vecPieces))
+        HandOn(vecPieces, [&](const std::string& strPiece) { gloox::Client::handleDecryptedData(pBase, strPiece); });
 }
 
 void CGuardedXmppClient::handleDecompressedData(const std::string& data)
 {
-    std::string strPlain;
-    if (Guard(data, strPlain) && !strPlain.empty())
-        gloox::Client::handleDecompressedData(strPlain);
+    std::vector<std::string> vecPieces;
+    if (Guard(data, vecPieces))
+        HandOn(vecPieces, [&](const std::string& strPiece) { gloox::Client::handleDecompressedData(strPiece); });
 }
 
 } // namespace ktvpokerlib

@@ -4,15 +4,17 @@
 // the library builds anything of it; the reason goes to the close handler.
 
 #include <gloox/client.h>
+#include <gloox/connectionlistener.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "pokerlib/services/xmpp/CXmppStreamGuard.h"
 
 namespace ktvpokerlib {
 
-class CGuardedXmppClient : public gloox::Client {
+class CGuardedXmppClient : public gloox::Client, private gloox::ConnectionListener {
 public:
     // Called on the receiving thread, inside the library, before the stream closes: log, change nothing else.
     using CloseHandler = std::function<void(const std::string& strReason)>;
@@ -28,12 +30,21 @@ public:
     void handleDecompressedData(const std::string& data) override;
 
 private:
-    // The bytes the parser may read now; false when the stream was closed instead.
-    bool Guard(const std::string& data, std::string& strOut);
+    // The pieces the parser may read now; false when the stream was closed instead.
+    bool Guard(const std::string& data, std::vector<std::string>& vecOut);
+    // Hands the pieces to the library one after another, none after one of them ended the connection.
+    template <typename Parse>
+    void HandOn(const std::vector<std::string>& vecPieces, Parse fnParse);
+
+    // Tells when the library ends the connection itself (a parse error), so that no later piece reaches it.
+    void onConnect() override;
+    void onDisconnect(gloox::ConnectionError eError) override;
+    bool onTLSConnect(const gloox::CertInfo& info) override;
 
     CXmppStreamGuard m_guard;
     CloseHandler m_fnOnClose;
     bool m_bClosed = false;
+    bool m_bDisconnected = false;
 };
 
 } // namespace ktvpokerlib

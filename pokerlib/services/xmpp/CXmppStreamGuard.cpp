@@ -35,21 +35,34 @@ void CXmppStreamGuard::DropHeld()
     std::string().swap(m_strStanza);
 }
 
-void CXmppStreamGuard::EndStanza(std::string& strOut)
+std::string& CXmppStreamGuard::OpenPiece()
 {
-    if (!m_bDropping && m_vecStanzaRuns.empty() && strOut.empty() && m_strStanza.capacity() > kKeptCapacity) {
-        strOut.swap(m_strStanza); // a large stanza is handed on without a copy; its buffer would go anyway
-    } else if (!m_bDropping) {
-        size_t nHeld = m_strStanza.size();
-        for (const std::string& strRun : m_vecStanzaRuns)
-            nHeld += strRun.size();
-        // Grown once, with room for the rest of the current read too (one byte out at most per byte in), so a
-        // stanza after this one in the same read does not regrow the text just joined.
-        if (strOut.capacity() - strOut.size() < nHeld)
-            strOut.reserve(strOut.size() + nHeld + m_nFeedBytes);
-        for (const std::string& strRun : m_vecStanzaRuns)
-            strOut += strRun;
-        strOut += m_strStanza;
+    if (!m_bOutOpen) {
+        // The first piece a read opens has room for all of that read (one byte out at most per byte in, bar a
+        // short stanza held from before); any later one, after a long stanza's pieces, grows as it goes.
+        m_pOut->emplace_back().reserve(m_nFirstPieceRoom);
+        m_nFirstPieceRoom = 0;
+        m_bOutOpen = true;
+    }
+    return m_pOut->back();
+}
+
+void CXmppStreamGuard::PassPiece(std::string&& strPiece)
+{
+    m_pOut->push_back(std::move(strPiece));
+    m_bOutOpen = false;
+}
+
+void CXmppStreamGuard::EndStanza()
+{
+    if (!m_bDropping) {
+        for (std::string& strRun : m_vecStanzaRuns)
+            PassPiece(std::move(strRun));
+        // What followed the last long run goes on with the bytes around it, unless it is long itself.
+        if (m_strStanza.size() >= kLongRun)
+            PassPiece(std::move(m_strStanza));
+        else if (!m_strStanza.empty())
+            OpenPiece() += m_strStanza;
     }
     m_vecStanzaRuns.clear();
     m_strStanza.clear();
@@ -60,22 +73,40 @@ void CXmppStreamGuard::EndStanza(std::string& strOut)
     m_nStanzaBytes = 0;
 }
 
+CXmppStreamGuard::eVerdict CXmppStreamGuard::Feed(std::string_view data, std::string& strOut)
+{
+    m_vecJoin.clear();
+    const eVerdict verdict = Feed(data, m_vecJoin);
+    size_t nOut = 0;
+    for (const std::string& strPiece : m_vecJoin)
+        nOut += strPiece.size();
+    if (strOut.capacity() - strOut.size() < nOut)
+        strOut.reserve(strOut.size() + nOut);
+    for (const std::string& strPiece : m_vecJoin)
+        strOut += strPiece;
+    m_vecJoin.clear();
+    return verdict;
+}
+
 // Every byte passes here: the steps below are made part of this loop.
-[[gnu::flatten]] CXmppStreamGuard::eVerdict CXmppStreamGuard::Feed(std::string_view data, std::string& strOut)
+[[gnu::flatten]] CXmppStreamGuard::eVerdict CXmppStreamGuard::Feed(std::string_view data,
+                                                                   std::vector<std::string>& vecOut)
 {
     if (!m_strCloseReason.empty())
         return eVerdict::eClose;
-    m_nFeedBytes = data.size();
+    m_pOut = &vecOut;
+    m_bOutOpen = false;
+    m_nFirstPieceRoom = data.size();
     for (size_t i = 0; i < data.size(); ++i) {
         const char c = data[i];
         if ((m_eState == eState::eText && c != '<') || (m_eState == eState::eQuoted && c != m_cQuote)) {
             if (const size_t nRun = PlainRun(data.substr(i)); nRun > 0) {
-                TakeRun(data.substr(i, nRun), strOut);
+                TakeRun(data.substr(i, nRun));
                 i += nRun - 1;
                 continue;
             }
         }
-        if (FeedChar(c, strOut) == eVerdict::eClose)
+        if (FeedChar(c) == eVerdict::eClose)
             return eVerdict::eClose;
     }
     return eVerdict::eOk;
@@ -96,10 +127,10 @@ size_t CXmppStreamGuard::PlainRun(std::string_view rest) const
     return nRun;
 }
 
-void CXmppStreamGuard::TakeRun(std::string_view run, std::string& strOut)
+void CXmppStreamGuard::TakeRun(std::string_view run)
 {
     if (!m_bInStanza) {
-        strOut.append(run);
+        OpenPiece().append(run);
         return;
     }
     m_nStanzaBytes += run.size();
@@ -116,7 +147,7 @@ void CXmppStreamGuard::TakeRun(std::string_view run, std::string& strOut)
     m_vecStanzaRuns.emplace_back(run);
 }
 
-CXmppStreamGuard::eVerdict CXmppStreamGuard::FeedChar(char c, std::string& strOut)
+CXmppStreamGuard::eVerdict CXmppStreamGuard::FeedChar(char c)
 {
     // A stanza starts with the first "<" inside the stream's root; until it is whole it is held here.
     if (m_nDepth == 1 && !m_bInStanza && m_eState == eState::eText && c == '<') {
@@ -136,12 +167,12 @@ CXmppStreamGuard::eVerdict CXmppStreamGuard::FeedChar(char c, std::string& strOu
         if (!m_bDropping)
             m_strStanza.push_back(c);
     } else {
-        strOut.push_back(c);
+        OpenPiece().push_back(c);
     }
-    return Step(c, strOut);
+    return Step(c);
 }
 
-CXmppStreamGuard::eVerdict CXmppStreamGuard::Step(char c, std::string& strOut)
+CXmppStreamGuard::eVerdict CXmppStreamGuard::Step(char c)
 {
     switch (m_eState) {
     case eState::eText:
@@ -162,7 +193,7 @@ CXmppStreamGuard::eVerdict CXmppStreamGuard::Step(char c, std::string& strOut)
         }
         break;
     case eState::eStartTag:
-        return StartTagChar(c, strOut);
+        return StartTagChar(c);
     case eState::eQuoted:
         if (c == m_cQuote) {
             m_eState = eState::eStartTag;
@@ -175,19 +206,19 @@ CXmppStreamGuard::eVerdict CXmppStreamGuard::Step(char c, std::string& strOut)
             if (m_nDepth > 0)
                 --m_nDepth;
             if (m_nDepth <= 1 && m_bInStanza)
-                EndStanza(strOut);
+                EndStanza();
         }
         break;
     case eState::eSpecial:
     case eState::eComment:
     case eState::eCData:
-        SpecialChar(c, strOut);
+        SpecialChar(c);
         break;
     }
     return eVerdict::eOk;
 }
 
-CXmppStreamGuard::eVerdict CXmppStreamGuard::StartTagChar(char c, std::string& strOut)
+CXmppStreamGuard::eVerdict CXmppStreamGuard::StartTagChar(char c)
 {
     if (m_bInName && (IsSpace(c) || c == '/' || c == '>'))
         m_bInName = false;
@@ -202,10 +233,10 @@ CXmppStreamGuard::eVerdict CXmppStreamGuard::StartTagChar(char c, std::string& s
             // A stream opened anew (after TLS or the login) over the old one, which it replaces.
             m_nDepth = 1;
             if (m_bInStanza)
-                EndStanza(strOut);
+                EndStanza();
         } else if (m_cLast == '/') {
             if (m_nDepth <= 1 && m_bInStanza)
-                EndStanza(strOut);
+                EndStanza();
         } else if (++m_nDepth > MAX_DEPTH) {
             return Close("elements nested too deep");
         }
@@ -215,7 +246,7 @@ CXmppStreamGuard::eVerdict CXmppStreamGuard::StartTagChar(char c, std::string& s
     return eVerdict::eOk;
 }
 
-void CXmppStreamGuard::SpecialChar(char c, std::string& strOut)
+void CXmppStreamGuard::SpecialChar(char c)
 {
     if (m_eState == eState::eSpecial) {
         if (m_strMarker.size() < 8)
@@ -229,7 +260,7 @@ void CXmppStreamGuard::SpecialChar(char c, std::string& strOut)
         } else if (c == '>') {
             m_eState = eState::eText;
             if (m_nDepth <= 1 && m_bInStanza)
-                EndStanza(strOut);
+                EndStanza();
         }
         return;
     }
@@ -241,7 +272,7 @@ void CXmppStreamGuard::SpecialChar(char c, std::string& strOut)
         m_eState = eState::eText;
         m_strMarker.clear();
         if (m_nDepth <= 1 && m_bInStanza)
-            EndStanza(strOut);
+            EndStanza();
     }
 }
 

@@ -22,7 +22,10 @@ public:
         eClose,  // close the stream: the peer went past a bound
     };
 
-    // Takes the next bytes of the stream; appends to strOut what the parser may read now.
+    // Takes the next bytes of the stream; appends to vecOut, in order, the pieces the parser may read now, to be
+    // handed to it one after another. A long stanza's held pieces are moved there, not copied or joined.
+    eVerdict Feed(std::string_view data, std::vector<std::string>& vecOut);
+    // The same pieces joined: appends to strOut what the parser may read now.
     eVerdict Feed(std::string_view data, std::string& strOut);
     // Stanzas over the size bound that were dropped unread, and why the stream must close (after eClose).
     size_t DroppedStanzas() const { return m_nDropped; }
@@ -36,14 +39,17 @@ private:
     eVerdict Close(const char* pszReason);
     // How many of the next bytes are plain text or a quoted value within the stanza's bound, taken in one go.
     size_t PlainRun(std::string_view rest) const;
-    void TakeRun(std::string_view run, std::string& strOut);
+    void TakeRun(std::string_view run);
     // One byte at a time: the stanza's bounds, then the state's step.
-    eVerdict FeedChar(char c, std::string& strOut);
-    eVerdict Step(char c, std::string& strOut);
-    eVerdict StartTagChar(char c, std::string& strOut);
-    void SpecialChar(char c, std::string& strOut);
-    void EndStanza(std::string& strOut);
+    eVerdict FeedChar(char c);
+    eVerdict Step(char c);
+    eVerdict StartTagChar(char c);
+    void SpecialChar(char c);
+    void EndStanza();
     void DropHeld();
+    // What may go to the parser now: appended to the last piece Feed opened, or a held piece moved on whole.
+    std::string& OpenPiece();
+    void PassPiece(std::string&& strPiece);
 
     eState m_eState = eState::eText;
     char m_cQuote = 0;
@@ -56,10 +62,13 @@ private:
     bool m_bDropping = false;
     size_t m_nStanzaBytes = 0;
     // The stanza so far, while it is within the bound: its long runs as they came, then what followed the last.
-    // Joined once when the stanza is whole, a long stanza is copied twice, never regrown from the start.
+    // Each byte of a long run is copied once, from the read into its piece; the pieces go on as they are.
     std::vector<std::string> m_vecStanzaRuns;
     std::string m_strStanza;
-    size_t m_nFeedBytes = 0; // the size of the read Feed is taking
+    std::vector<std::string>* m_pOut = nullptr; // where Feed puts what it passes on
+    bool m_bOutOpen = false;                     // whether the last piece there takes more bytes
+    size_t m_nFirstPieceRoom = 0;                // what the next piece opened reserves
+    std::vector<std::string> m_vecJoin;          // the pieces the joining Feed gathers
     size_t m_nDropped = 0;
     std::string m_strCloseReason;
 };

@@ -1,9 +1,14 @@
 // The guard in front of the XML parser: a well-formed stream passes unchanged in any chunking, a stanza is handed on
 // only once whole, deep nesting and oversized stanzas close the stream or are dropped within their bounds.
 
+#include <gloox/parser.h>
+#include <gloox/tag.h>
+#include <gloox/taghandler.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pokerlib/services/xmpp/CXmppStreamGuard.h"
@@ -210,4 +215,112 @@ TEST(XmppStreamGuardTest, ALongStanzaJoinedIsNotRegrownByAStanzaAfterItInTheSame
     strExpected += strLast;
     EXPECT_TRUE(strOut == strExpected);
     EXPECT_LE(strOut.capacity(), strExpected.size() + strLast.size());
+}
+
+namespace {
+
+// The library's parser, as the client hands it what the guard passes on: every stanza it builds, as text, and the
+// first parse error (-1 while none).
+class CParsed : public gloox::TagHandler {
+public:
+    void Parse(std::string strText)
+    {
+        if (m_nError < 0)
+            m_nError = m_parser.feed(strText);
+    }
+    void handleTag(gloox::Tag* pTag) override { m_vecTags.push_back(pTag->xml()); }
+
+    gloox::Parser m_parser{this};
+    std::vector<std::string> m_vecTags;
+    int m_nError = -1;
+};
+
+// The stream cut into two reads at nCut, the second read in reads of nRead; each read's pieces handed to one
+// parser in turn, and each read's pieces joined handed to another in one go.
+void ParseBothWays(const std::string& strStream, size_t nCut, size_t nRead, CParsed& pieces, CParsed& joined)
+{
+    CXmppStreamGuard guardPieces;
+    CXmppStreamGuard guardJoined;
+    std::vector<std::string_view> vecReads = {std::string_view(strStream).substr(0, nCut)};
+    for (size_t i = nCut; i < strStream.size(); i += nRead)
+        vecReads.push_back(std::string_view(strStream).substr(i, nRead));
+    for (const std::string_view read : vecReads) {
+        std::vector<std::string> vecPieces;
+        std::string strJoined;
+        const Verdict verdictPieces = guardPieces.Feed(read, vecPieces);
+        ASSERT_EQ(guardJoined.Feed(read, strJoined), verdictPieces);
+        for (const std::string& strPiece : vecPieces) {
+            EXPECT_FALSE(strPiece.empty());
+            pieces.Parse(strPiece);
+        }
+        if (!strJoined.empty())
+            joined.Parse(strJoined);
+        if (verdictPieces == Verdict::eClose)
+            return;
+    }
+}
+
+} // namespace
+
+// Where to cut a stream: at and around each byte that is not a plain letter or digit (markup, quotes, entities,
+// each byte of a multibyte character) and each name's first letter, in the stream's first nBytes.
+std::vector<size_t> CutsAtMarkup(const std::string& strStream, size_t nBytes)
+{
+    std::vector<size_t> vecCuts;
+    for (size_t i = 1; i < strStream.size() && i < nBytes; ++i) {
+        const unsigned char b = static_cast<unsigned char>(strStream[i]);
+        const bool bPlain = std::isalnum(b) || b == ' ' || b == '@' || b == '.';
+        if (!bPlain || (std::isalpha(b) && strStream[i - 1] == '<'))
+            vecCuts.insert(vecCuts.end(), {i - 1, i, i + 1, i + 2});
+    }
+    return vecCuts;
+}
+
+TEST(XmppStreamGuardTest, TheParserReadsThePiecesAsItReadsThemJoined)
+{
+    // Long texts and quoted values (held as pieces of their own) with multibyte characters and entities in them,
+    // the reads cut at and around each of those, each '<', quote and name of the stanzas, and at the size bounds.
+    const std::string strText = std::string(4200, 'a') + " caf\xC3\xA9 \xE2\x82\xAC 5 &amp; &lt;x&gt; &#233; &apos;" +
+                                std::string(4200, 'b') + "\xF0\x9F\x82\xA1";
+    const size_t nMax = CXmppStreamGuard::MAX_STANZA_BYTES;
+    const std::string strBody = "<message><body>";
+    struct SCase {
+        std::string strName;
+        std::string strStanzas;
+        size_t nTags; // the stanzas the parser builds, and the stream's root
+        std::vector<size_t> vecCuts;
+    };
+    std::vector<SCase> cases = {
+        {"text", "<message to='a@b/r' type='chat'><body>" + strText + "</body></message><presence/>", 3, {}},
+        {"quoted", "<iq type='set' id='n' note='" + strText + "'><query xmlns='jabber:iq:private'/></iq>", 2, {}},
+        {"cdata", strBody + "<![CDATA[" + strText + "]]></body></message>", 2, {}},
+        {"stanzas", "<presence from='a@b/r'/><message><body>" + strText + "</body><thread>t</thread></message>"
+                    "<iq type='result' id='x'/>", 4, {}},
+    };
+    for (SCase& c : cases)
+        c.vecCuts = CutsAtMarkup(kHeader + c.strStanzas, kHeader.size() + c.strStanzas.size());
+    // Past the bound within a read, the stanza dropped and the next one parsed; past twice the bound, closed.
+    const size_t nBound = kHeader.size() + nMax;
+    cases.push_back({"over the bound", strBody + std::string(nMax + 10, 'c') + "</body></message><presence/>", 2,
+                     {nBound - 5000, nBound - 1, nBound, nBound + 1}});
+    cases.push_back({"never ends", strBody + std::string(2 * nMax + 10, 'c'), 1, {nBound, 2 * nMax + kHeader.size()}});
+    for (const SCase& c : cases) {
+        const std::string strStream = kHeader + c.strStanzas;
+        const bool bLarge = c.strStanzas.size() > nMax;
+        for (const size_t nCut : c.vecCuts) {
+            for (const size_t nRead : {size_t(4093), size_t(16384), size_t(1) << 20}) {
+                if (bLarge && nRead != 16384)
+                    continue;
+                CParsed pieces;
+                CParsed joined;
+                ParseBothWays(strStream, nCut, nRead, pieces, joined);
+                const std::string strWhere = c.strName + ", cut at " + std::to_string(nCut) + ", reads of " +
+                                             std::to_string(nRead);
+                EXPECT_EQ(joined.m_nError, -1) << strWhere;
+                EXPECT_EQ(pieces.m_nError, -1) << strWhere;
+                EXPECT_EQ(joined.m_vecTags.size(), c.nTags) << strWhere;
+                ASSERT_TRUE(pieces.m_vecTags == joined.m_vecTags) << strWhere;
+            }
+        }
+    }
 }
