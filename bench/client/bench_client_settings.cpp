@@ -262,7 +262,7 @@ void TimeZoneScroll(benchmark::State& state)
         state.SkipWithError("the provider did not initialise");
         return;
     }
-    spProvider->SetDataVector(&vecRows);
+    spProvider->SetDataVector(std::make_shared<const std::vector<CSettingsTabbedViewPageLangTimeZone::Row>>(vecRows));
     spProvider->SetSelectedItem(7);
     libzarn::CStage* pStage = harness.Stage();
     pStage->Lock();
