@@ -12,7 +12,8 @@
 // Time-zone scroll: the time-zone list's provider filling a recycled row for each of 400 zone rows against setting
 // the same text, font and colour on a bare text field (goal 1.3x). A fill takes no lock: it reads the page's rows
 // from a snapshot the page swaps in whole, and copies rows, mark and orientation again only after one of them
-// changed. 1.11x unpinned, 1.21x pinned (medians of three, load 27-37; 1.28-1.29x with a lock for each row).
+// changed. Unpinned 1.11x at load 30, 1.19x at load 14; pinned 1.21x at load 15-36 (medians of three; 1.27-1.29x
+// with a lock for each row).
 // Beyond the bare side a fill counts the rows, finds the row's parts by its address, compares mark and colour
 // before changing them and hands the row back as an owning pointer (a count up and down a row); both sides spend
 // most of their time in the label's SetText (UTF-8 to wide, the colour parts, the bitmap's lock).

@@ -1,7 +1,6 @@
 #pragma once
-// The rows of the language list or of the time-zone list: one text a row from the page's snapshot of rows, the
-// selected row marked and drawn in its own font and colour, and an optional filler row. Rows are filled by one
-// thread at a time (the list's layout); rows, selection and orientation may change from any thread meanwhile.
+// The language or time-zone list's rows from the page's snapshot, the selected one marked in its own font and colour,
+// and an optional filler row; one thread fills at a time (the list's), rows, mark and orientation change from any.
 
 #include <atomic>
 #include <cstdint>
