@@ -10,10 +10,13 @@
 // 20 SetSelectedState calls alone, as it was, skipped the 20 look-ups (about three quarters of the page's time in
 // its profile, the table's lock and its key compares) and gave 4.0-4.4x.
 // Time-zone scroll: the time-zone list's provider filling a recycled row for each of 400 zone rows against setting
-// the same text, font and colour on a bare text field (goal 1.3x). Beyond the bare side a fill takes the provider's
-// lock, counts the rows, finds the row's parts by its address and hands the row back as an owning pointer.
-// 1.28x pinned and unpinned at load 7-30; of that the provider's lock taken for each row is about 0.13x (1.15x
-// with it left out), a cost one lock per fill or a snapshot of the rows would remove; it is not removed yet.
+// the same text, font and colour on a bare text field (goal 1.3x). A fill takes no lock: it reads the page's rows
+// from a snapshot the page swaps in whole, and copies rows, mark and orientation again only after one of them
+// changed. Unpinned 1.11x at load 30, 1.19x at load 14; pinned 1.21x at load 15-36 (medians of three; 1.27-1.29x
+// with a lock for each row).
+// Beyond the bare side a fill counts the rows, finds the row's parts by its address, compares mark and colour
+// before changing them and hands the row back as an owning pointer (a count up and down a row); both sides spend
+// most of their time in the label's SetText (UTF-8 to wide, the colour parts, the bitmap's lock).
 // Time-zone rows: building the 400 rows (filter, offset at now, "(UTC+hh:mm) Name") against a bare loop of the
 // zone lookup and the same formatting (goal 1.5x).
 // Background rows: the backgrounds provider filling a recycled row of five thumbnails already loaded against the
@@ -262,7 +265,7 @@ void TimeZoneScroll(benchmark::State& state)
         state.SkipWithError("the provider did not initialise");
         return;
     }
-    spProvider->SetDataVector(&vecRows);
+    spProvider->SetDataVector(std::make_shared<const std::vector<CSettingsTabbedViewPageLangTimeZone::Row>>(vecRows));
     spProvider->SetSelectedItem(7);
     libzarn::CStage* pStage = harness.Stage();
     pStage->Lock();

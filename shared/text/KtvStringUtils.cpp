@@ -116,43 +116,61 @@ void KtvDowncase(wchar_t& c)
     c = static_cast<wchar_t>(CaseTables().lower[static_cast<uint32_t>(c)]);
 }
 
+namespace {
+
+// The code point of the multi-byte sequence at p (n bytes left, the lead byte not ASCII) and its length; 0 bytes
+// for a lead byte that starts none, a truncated sequence, a bad continuation, an overlong form, a surrogate or a
+// value above U+10FFFF.
+size_t DecodeMultiByte(unsigned char const* p, size_t n, uint32_t& cp)
+{
+    uint32_t const b0 = p[0];
+    size_t extra = 0;
+    uint32_t minimum = 0;
+    if (b0 >= 0xC2 && b0 <= 0xDF)
+        cp = b0 & 0x1F, extra = 1, minimum = 0x80;
+    else if (b0 >= 0xE0 && b0 <= 0xEF)
+        cp = b0 & 0x0F, extra = 2, minimum = 0x800;
+    else if (b0 >= 0xF0 && b0 <= 0xF4)
+        cp = b0 & 0x07, extra = 3, minimum = 0x10000;
+    else
+        return 0;
+    if (n <= extra)
+        return 0;
+    for (size_t k = 1; k <= extra; ++k) {
+        if ((p[k] & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (p[k] & 0x3F);
+    }
+    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return extra + 1;
+}
+
+} // namespace
+
 TKtvString<wchar_t> KtvString2WideString(std::string const& str)
 {
-    TKtvString<wchar_t> out;
-    out.reserve(str.size());
-    size_t i = 0;
+    // A text has at most as many code points as bytes: the wide text is written into a buffer of that size, runs
+    // of ASCII bytes widened as they are, and cut to what was written.
     size_t const n = str.size();
-    while (i < n) {
-        uint32_t b0 = static_cast<unsigned char>(str[i]);
-        uint32_t cp;
-        size_t extra;
-        uint32_t minimum;
-        if (b0 < 0x80) {
-            out.push_back(static_cast<wchar_t>(b0));
-            ++i;
+    TKtvString<wchar_t> out;
+    out.resize(n);
+    wchar_t* const pOut = out.data();
+    unsigned char const* const p = reinterpret_cast<unsigned char const*>(str.data());
+    size_t nOut = 0;
+    for (size_t i = 0; i < n;) {
+        if (p[i] < 0x80) {
+            pOut[nOut++] = static_cast<wchar_t>(p[i++]);
             continue;
-        } else if (b0 >= 0xC2 && b0 <= 0xDF) {
-            cp = b0 & 0x1F, extra = 1, minimum = 0x80;
-        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-            cp = b0 & 0x0F, extra = 2, minimum = 0x800;
-        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-            cp = b0 & 0x07, extra = 3, minimum = 0x10000;
-        } else {
-            return {};
         }
-        if (n - i <= extra)
+        uint32_t cp = 0;
+        size_t const nBytes = DecodeMultiByte(p + i, n - i, cp);
+        if (nBytes == 0)
             return {};
-        for (size_t k = 1; k <= extra; ++k) {
-            uint32_t b = static_cast<unsigned char>(str[i + k]);
-            if ((b & 0xC0) != 0x80)
-                return {};
-            cp = (cp << 6) | (b & 0x3F);
-        }
-        if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return {};
-        out.push_back(static_cast<wchar_t>(cp));
-        i += extra + 1;
+        pOut[nOut++] = static_cast<wchar_t>(cp);
+        i += nBytes;
     }
+    out.resize(nOut);
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,6 +18,33 @@ char const* NullText()
 {
     static char const* volatile s_p = nullptr;
     return s_p;
+}
+
+// UTF-8 to wide one character at a time, appended as decoded: the reference the whole-text conversion is held to.
+WStr WideByCharacter(std::string const& str)
+{
+    WStr out;
+    for (size_t i = 0; i < str.size();) {
+        uint32_t const b0 = static_cast<unsigned char>(str[i]);
+        size_t const extra = b0 < 0x80 ? 0 : b0 >= 0xC2 && b0 <= 0xDF ? 1 : b0 >= 0xE0 && b0 <= 0xEF ? 2 : 3;
+        if (b0 >= 0x80 && (b0 < 0xC2 || b0 > 0xF4))
+            return {};
+        if (str.size() - i <= extra)
+            return {};
+        uint32_t cp = extra == 0 ? b0 : b0 & (0x7F >> (extra + 1));
+        for (size_t k = 1; k <= extra; ++k) {
+            uint32_t const b = static_cast<unsigned char>(str[i + k]);
+            if ((b & 0xC0) != 0x80)
+                return {};
+            cp = (cp << 6) | (b & 0x3F);
+        }
+        uint32_t const minimum = extra == 0 ? 0 : extra == 1 ? 0x80 : extra == 2 ? 0x800 : 0x10000;
+        if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return {};
+        out.push_back(static_cast<wchar_t>(cp));
+        i += extra + 1;
+    }
+    return out;
 }
 
 } // namespace
@@ -234,6 +262,35 @@ TEST(TKtvStringTest, Utf8ToWide)
     for (char const* p : invalid)
         EXPECT_TRUE(KtvString2WideString(p).empty()) << p;
     EXPECT_EQ(KtvString2WideString(std::string("a\0b", 3)), WStr(std::wstring(L"a\0b", 3)));
+}
+
+// The whole-text conversion against the one-character-at-a-time reference: a table of texts (ASCII, every
+// sequence length, the edges of each range, invalid bytes at the start, middle and end) and seeded random texts
+// of UTF-8 pieces and stray bytes.
+TEST(TKtvStringTest, Utf8ToWideMatchesTheConversionByCharacter)
+{
+    std::vector<std::string> texts = {
+        "", "a", "(UTC+05:30) Zone number 123", std::string("a\0b", 3), "\x7f", "\xc2\x80", "\xdf\xbf",
+        "\xe0\xa0\x80", "\xed\x9f\xbf", "\xee\x80\x80", "\xef\xbf\xbf", "\xf0\x90\x80\x80",
+        "\xf4\x8f\xbf\xbf", "Stra\xc3\x9f" "e \xe2\x82\xac \xf0\x9f\x82\xa1 end", "\xc1\xbf", "\xe0\x9f\xbf",
+        "\xed\xa0\x80", "\xed\xbf\xbf", "\xf0\x8f\xbf\xbf", "\xf4\x90\x80\x80", "\xf5\x80\x80\x80", "\xff",
+        "\x80" "abc", "abc\x80", "ab\xc3", "ab\xe2\x82", "ab\xf0\x9f\x82", "a\xc3(b", "a\xe2\x28\xa1", "\xc3\xa9\xc3",
+    };
+    const char* const pieces[] = {"a", "Z", " ", "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x82\xa1", "\xed\x9f\xbf",
+                                  "\x80", "\xc3", "\xe2\x82", "\xff", "\xc0\xaf", "\xed\xa0\x80"};
+    std::mt19937 random(1234567);
+    for (int n = 0; n < 2000; ++n) {
+        std::string text;
+        const size_t nPieces = random() % 12;
+        for (size_t i = 0; i < nPieces; ++i) {
+            // Mostly valid pieces, so that many random texts convert.
+            const size_t nPiece = random() % 8 != 0 ? random() % 7 : 7 + random() % 6;
+            text += pieces[nPiece];
+        }
+        texts.push_back(text);
+    }
+    for (std::string const& text : texts)
+        EXPECT_EQ(KtvString2WideString(text), WideByCharacter(text)) << testing::PrintToString(text);
 }
 
 TEST(TKtvStringTest, WideToUtf8)

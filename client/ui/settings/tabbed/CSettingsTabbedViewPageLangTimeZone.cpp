@@ -182,7 +182,7 @@ void Page::Attach(libzarn::CListView* pList, Provider* pProvider, const std::sha
 
 void Page::PrepareList(libzarn::CListView* pList, Provider* pProvider, const std::shared_ptr<Provider>& spProvider,
                        const Entries& vecEntries, const CKtvVariant& byJurisdiction, const char* pszKey,
-                       TKtvString<char>& strCurrent, std::vector<Row>& vecRows, bool bRebuild, bool bTimeZones)
+                       TKtvString<char>& strCurrent, Rows& spRows, bool bRebuild, bool bTimeZones)
 {
     if (!pList || !pProvider || vecEntries.empty())
         return;
@@ -193,10 +193,10 @@ void Page::PrepareList(libzarn::CListView* pList, Provider* pProvider, const std
         return;
     }
     strCurrent = UserString(pszKey);
-    pProvider->LockData();
-    const int nSelected = BuildRows(vecEntries, byJurisdiction, m_strJurisdiction, strCurrent, bTimeZones, vecRows);
-    pProvider->UnlockData();
-    pProvider->SetDataVector(&vecRows);
+    auto spBuilt = std::make_shared<std::vector<Row>>();
+    const int nSelected = BuildRows(vecEntries, byJurisdiction, m_strJurisdiction, strCurrent, bTimeZones, *spBuilt);
+    spRows = std::move(spBuilt);
+    pProvider->SetDataVector(spRows);
     Attach(pList, pProvider, spProvider);
     pProvider->SetSelectedItem(nSelected);
     if (nSelected >= 0)
@@ -214,9 +214,9 @@ void Page::PrepareUIBeforeBecomingVisible()
     m_strJurisdiction = strJurisdiction;
     m_bBuilt = true;
     PrepareList(pSet->pLanguageList, m_spLanguageProvider.get(), m_spLanguageProvider, m_vecLanguages,
-                m_varLanguagesByJurisdiction, LANGUAGE_KEY, m_strCurrentLanguage, m_vecLanguageRows, bRebuild, false);
+                m_varLanguagesByJurisdiction, LANGUAGE_KEY, m_strCurrentLanguage, m_spLanguageRows, bRebuild, false);
     PrepareList(pSet->pTimeZoneList, m_spTimeZoneProvider.get(), m_spTimeZoneProvider, m_vecTimeZones,
-                m_varTimeZonesByJurisdiction, TIME_ZONE_KEY, m_strCurrentTimeZone, m_vecTimeZoneRows, bRebuild, true);
+                m_varTimeZonesByJurisdiction, TIME_ZONE_KEY, m_strCurrentTimeZone, m_spTimeZoneRows, bRebuild, true);
 }
 
 void Page::SyncList(libzarn::CListView* pList, Provider* pProvider, const Entries& vecEntries,
@@ -248,9 +248,9 @@ void Page::SyncObjectsWithSettings()
     Set* pSet = LangTimeZoneSet();
     if (!pSet)
         return;
-    SyncList(pSet->pLanguageList, m_spLanguageProvider.get(), m_vecLanguages, m_vecLanguageRows, LANGUAGE_KEY,
+    SyncList(pSet->pLanguageList, m_spLanguageProvider.get(), m_vecLanguages, *m_spLanguageRows, LANGUAGE_KEY,
              m_strCurrentLanguage);
-    SyncList(pSet->pTimeZoneList, m_spTimeZoneProvider.get(), m_vecTimeZones, m_vecTimeZoneRows, TIME_ZONE_KEY,
+    SyncList(pSet->pTimeZoneList, m_spTimeZoneProvider.get(), m_vecTimeZones, *m_spTimeZoneRows, TIME_ZONE_KEY,
              m_strCurrentTimeZone);
 }
 
@@ -309,7 +309,7 @@ int Page::OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtv
 int Page::OnListClick(bool bLanguages, const CKtvVariant& payload)
 {
     Provider* pProvider = bLanguages ? m_spLanguageProvider.get() : m_spTimeZoneProvider.get();
-    const std::vector<Row>& vecRows = bLanguages ? m_vecLanguageRows : m_vecTimeZoneRows;
+    const std::vector<Row>& vecRows = bLanguages ? *m_spLanguageRows : *m_spTimeZoneRows;
     const Entries& vecEntries = bLanguages ? m_vecLanguages : m_vecTimeZones;
     const CKtvVariant* pSelection = dbread::Find(payload, "selection");
     if (!pProvider || !dbread::IsNumber(pSelection))

@@ -15,6 +15,7 @@ class CListView;
 class CSettingsTabbedViewPageLangTimeZone : public CSettingsTabbedViewPageBase {
 public:
     using Row = CSettingsTabbedViewPageLangTimeZoneDataProvider::Row;
+    using Rows = std::shared_ptr<const std::vector<Row>>;
     using Entries = std::vector<CKtvVariant::VariantPtr>;
 
     class __SLangTimeZonePageDisplayObjectsSet__ : public __SDisplayObjectsSet__ {
@@ -39,8 +40,8 @@ public:
     void SyncObjectsWithSettings() override;
     void PrepareUIBeforeBecomingVisible() override;
 
-    const std::vector<Row>& GetLanguageRows() const { return m_vecLanguageRows; }
-    const std::vector<Row>& GetTimeZoneRows() const { return m_vecTimeZoneRows; }
+    const std::vector<Row>& GetLanguageRows() const { return *m_spLanguageRows; }
+    const std::vector<Row>& GetTimeZoneRows() const { return *m_spTimeZoneRows; }
     CSettingsTabbedViewPageLangTimeZoneDataProvider* GetLanguageProvider() const { return m_spLanguageProvider.get(); }
     CSettingsTabbedViewPageLangTimeZoneDataProvider* GetTimeZoneProvider() const { return m_spTimeZoneProvider.get(); }
     __SLangTimeZonePageDisplayObjectsSet__* LangTimeZoneSet() const;
@@ -65,7 +66,7 @@ private:
     void PrepareList(libzarn::CListView* pList, CSettingsTabbedViewPageLangTimeZoneDataProvider* pProvider,
                      const std::shared_ptr<CSettingsTabbedViewPageLangTimeZoneDataProvider>& spProvider,
                      const Entries& vecEntries, const CKtvVariant& byJurisdiction, const char* pszKey,
-                     TKtvString<char>& strCurrent, std::vector<Row>& vecRows, bool bRebuild, bool bTimeZones);
+                     TKtvString<char>& strCurrent, Rows& spRows, bool bRebuild, bool bTimeZones);
     void SyncList(libzarn::CListView* pList, CSettingsTabbedViewPageLangTimeZoneDataProvider* pProvider,
                   const Entries& vecEntries, const std::vector<Row>& vecRows, const char* pszKey,
                   TKtvString<char>& strCurrent);
@@ -78,7 +79,8 @@ private:
     std::shared_ptr<CSettingsTabbedViewPageLangTimeZoneDataProvider> m_spLanguageProvider;
     std::shared_ptr<CSettingsTabbedViewPageLangTimeZoneDataProvider> m_spTimeZoneProvider;
     Entries m_vecLanguages;
-    std::vector<Row> m_vecLanguageRows;
+    // Each rebuild makes new rows and hands them to the provider whole; rows once handed over never change.
+    Rows m_spLanguageRows = std::make_shared<const std::vector<Row>>();
     TKtvString<char> m_strCurrentLanguage;
     TKtvString<char> m_strJurisdiction;
     // The lists are built at the first showing whatever the jurisdiction, then when it changes.
@@ -86,6 +88,6 @@ private:
     CKtvVariant m_varLanguagesByJurisdiction;
     CKtvVariant m_varTimeZonesByJurisdiction;
     Entries m_vecTimeZones;
-    std::vector<Row> m_vecTimeZoneRows;
+    Rows m_spTimeZoneRows = std::make_shared<const std::vector<Row>>();
     TKtvString<char> m_strCurrentTimeZone;
 };

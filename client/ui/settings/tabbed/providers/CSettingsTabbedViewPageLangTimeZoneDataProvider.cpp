@@ -1,5 +1,7 @@
 #include "client/ui/settings/tabbed/providers/CSettingsTabbedViewPageLangTimeZoneDataProvider.h"
 
+#include <utility>
+
 #include "framework/app/CDevice.h"
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/displayobj/CDisplayObject.h"
@@ -11,7 +13,7 @@
 
 namespace dbread = ktvpokerlib::dbread;
 using Provider = CSettingsTabbedViewPageLangTimeZoneDataProvider;
-using Lock = std::lock_guard<std::recursive_mutex>;
+using Lock = std::lock_guard<std::mutex>;
 
 namespace {
 
@@ -41,115 +43,119 @@ Provider::CSettingsTabbedViewPageLangTimeZoneDataProvider() = default;
 
 Provider::~CSettingsTabbedViewPageLangTimeZoneDataProvider() = default;
 
+template <typename Change>
+bool Provider::Publish(Change&& change)
+{
+    Lock lock(m_mutex);
+    if (!change(m_state))
+        return false;
+    m_uGeneration.store(m_uGeneration.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+    return true;
+}
+
 bool Provider::Initialize(const CKtvObject* pDefinitions, const TKtvString<char>& strPrefix)
 {
     if (!pDefinitions || pDefinitions->GetParameters().empty())
         return false;
-    Lock lock(m_mutex);
-    const bool bRead = m_rows.Read(*pDefinitions, strPrefix + "ItemObjLandscape", strPrefix + "ItemObjPortrait",
-                                   strPrefix + "EmptyBottomItemLandscape", strPrefix + "EmptyBottomItemPortrait");
-    m_arrHasFiller[0] = m_rows.HasFiller(false);
-    m_arrHasFiller[1] = m_rows.HasFiller(true);
+    bool bRead = false;
+    Publish([&](SState& state) {
+        bRead = m_rows.Read(*pDefinitions, strPrefix + "ItemObjLandscape", strPrefix + "ItemObjPortrait",
+                            strPrefix + "EmptyBottomItemLandscape", strPrefix + "EmptyBottomItemPortrait");
+        state.arrHasFiller[0] = m_rows.HasFiller(false);
+        state.arrHasFiller[1] = m_rows.HasFiller(true);
+        return true;
+    });
     return bRead;
 }
 
-int Provider::RowsCountLocked() const
+const Provider::SState& Provider::FillState()
 {
-    if (!m_pRows)
+    // Only a change bumps the generation, under the lock: an unchanged one needs neither the lock nor a copy.
+    if (m_uGeneration.load(std::memory_order_acquire) != m_uFillGeneration) {
+        Lock lock(m_mutex);
+        m_fillState = m_state;
+        m_uFillGeneration = m_uGeneration.load(std::memory_order_relaxed);
+    }
+    return m_fillState;
+}
+
+int Provider::SState::RowsCount() const
+{
+    if (!spRows)
         return 0;
-    return m_pRows->size() >= static_cast<size_t>(INT32_MAX) ? INT32_MAX - 1 : static_cast<int>(m_pRows->size());
+    return spRows->size() >= static_cast<size_t>(INT32_MAX) ? INT32_MAX - 1 : static_cast<int>(spRows->size());
 }
 
-int Provider::CountLocked() const
+int Provider::SState::ViewTypeOf(int nPosition, int nCount) const
 {
-    return RowsCountLocked() + (HasFillerLocked() ? 1 : 0);
-}
-
-int Provider::ViewTypeOf(int nPosition, int nCount) const
-{
-    return HasFillerLocked() && nPosition >= 0 && nPosition + 1 == nCount ? VIEW_TYPE_FILLER : VIEW_TYPE_ROW;
-}
-
-int Provider::ViewTypeLocked(int nPosition) const
-{
-    return ViewTypeOf(nPosition, CountLocked());
+    return HasFiller() && nPosition >= 0 && nPosition + 1 == nCount ? VIEW_TYPE_FILLER : VIEW_TYPE_ROW;
 }
 
 int Provider::GetRowsCount() const
 {
     Lock lock(m_mutex);
-    return RowsCountLocked();
+    return m_state.RowsCount();
 }
 
 int Provider::GetCount()
 {
     Lock lock(m_mutex);
-    return CountLocked();
+    return m_state.Count();
 }
 
 int Provider::GetViewTypeCount()
 {
     Lock lock(m_mutex);
-    return HasFillerLocked() ? 2 : 1;
+    return m_state.HasFiller() ? 2 : 1;
 }
 
 int Provider::GetItemViewType(int nPosition)
 {
     Lock lock(m_mutex);
-    return ViewTypeLocked(nPosition);
+    return m_state.ViewTypeOf(nPosition, m_state.Count());
 }
 
-void Provider::SetDataVector(const std::vector<Row>* pRows)
+void Provider::SetDataVector(std::shared_ptr<const std::vector<Row>> spRows)
 {
-    {
-        Lock lock(m_mutex);
-        m_pRows = pRows;
-    }
+    Publish([&](SState& state) {
+        state.spRows = std::move(spRows);
+        return true;
+    });
     NotifyObserversOnChanged();
 }
 
 int Provider::GetSelectedItem() const
 {
     Lock lock(m_mutex);
-    return m_nSelected;
+    return m_state.nSelected;
 }
 
 void Provider::SetSelectedItem(int nPosition)
 {
-    {
-        Lock lock(m_mutex);
-        if (m_nSelected == nPosition)
-            return;
-        m_nSelected = nPosition;
-    }
-    NotifyObserversOnChanged();
+    if (Publish([&](SState& state) { return std::exchange(state.nSelected, nPosition) != nPosition; }))
+        NotifyObserversOnChanged();
 }
 
 void Provider::NotifyOrientationChanged(libzarn::IDevice::eDeviceOrientation eOrientation)
 {
-    {
-        Lock lock(m_mutex);
-        if (m_eOrientation == eOrientation)
-            return;
-        m_eOrientation = eOrientation;
-    }
-    NotifyObserversOnChanged();
+    if (Publish([&](SState& state) { return std::exchange(state.eOrientation, eOrientation) != eOrientation; }))
+        NotifyObserversOnChanged();
 }
 
 std::shared_ptr<libzarn::IDisplayObject> Provider::GetDisplayObject(int nPosition,
                                                                     const std::shared_ptr<libzarn::IDisplayObject>& spRecycled)
 {
-    Lock lock(m_mutex);
+    const SState& state = FillState();
     libzarn::CDisplayObjectsCreator* pCreator = GetDisplayObjectsCreator();
-    const int nCount = CountLocked();
+    const int nCount = state.Count();
     if (nPosition < 0 || nPosition >= nCount || !pCreator)
         return nullptr;
-    const int nType = ViewTypeOf(nPosition, nCount);
+    const int nType = state.ViewTypeOf(nPosition, nCount);
     std::shared_ptr<libzarn::IDisplayObject> spRow = spRecycled;
-    if (!spRow && !(spRow = m_rows.Create(pCreator, IsLandscape(), nType == VIEW_TYPE_FILLER)))
+    if (!spRow && !(spRow = m_rows.Create(pCreator, state.IsLandscape(), nType == VIEW_TYPE_FILLER)))
         return nullptr;
     if (nType == VIEW_TYPE_ROW)
-        FillRow(spRow, nPosition);
+        FillRow(state, spRow, nPosition);
     return spRow;
 }
 
@@ -186,20 +192,20 @@ void Provider::WalkParts(SRowParts& parts, const std::shared_ptr<libzarn::IDispl
                                       : nullptr;
 }
 
-void Provider::FillRow(const std::shared_ptr<libzarn::IDisplayObject>& spRow, int nPosition)
+void Provider::FillRow(const SState& state, const std::shared_ptr<libzarn::IDisplayObject>& spRow, int nPosition)
 {
     if (!m_bPathsCached) {
         m_vecCheckPath = PathOf(spRow->GetTag(), "patternCheck");
         m_vecLabelPath = PathOf(spRow->GetTag(), "patternLabel");
         m_bPathsCached = true;
     }
-    const bool bSelected = nPosition == m_nSelected;
+    const bool bSelected = nPosition == state.nSelected;
     const SRowParts& parts = PartsOf(spRow);
     // A recycled row changes only what differs.
     if (parts.pCheck && parts.pCheck->GetVisible() != bSelected)
         parts.pCheck->SetVisible(bSelected);
     libzarn::ITextField* pLabel = parts.pLabel;
-    if (!pLabel || !m_pRows || static_cast<size_t>(nPosition) >= m_pRows->size())
+    if (!pLabel || !state.spRows || static_cast<size_t>(nPosition) >= state.spRows->size())
         return;
     if (!m_bStylesCached)
         CacheStyles(parts.pLabelObject->GetTag());
@@ -208,7 +214,7 @@ void Provider::FillRow(const std::shared_ptr<libzarn::IDisplayObject>& spRow, in
         pLabel->SetFont(style.strFont);
     if (style.bHasColor && pLabel->GetFontColor().m_uARGB != style.uColor)
         pLabel->SetFontColor(libzarn::SColor(style.uColor));
-    pLabel->SetText((*m_pRows)[static_cast<size_t>(nPosition)].first);
+    pLabel->SetText((*state.spRows)[static_cast<size_t>(nPosition)].first);
 }
 
 // The label's font and colour for each state, from its own tag.

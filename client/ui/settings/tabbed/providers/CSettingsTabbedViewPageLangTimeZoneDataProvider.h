@@ -1,7 +1,8 @@
 #pragma once
-// The rows of the language list or of the time-zone list: one text a row from the page's rows (read under the
-// provider's lock), the selected row marked and drawn in its own font and colour, and an optional filler row.
+// The language or time-zone list's rows from the page's snapshot, the selected one marked in its own font and colour,
+// and an optional filler row; one thread fills at a time (the list's), rows, mark and orientation change from any.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -42,35 +43,43 @@ public:
 
     // Needs prefix + "ItemObjLandscape" (and "ItemObjPortrait" on a device that is not a desktop).
     virtual bool Initialize(const CKtvObject* pDefinitions, const TKtvString<char>& strPrefix);
-    // The page's rows, read through the pointer; they must outlive the provider's use.
-    virtual void SetDataVector(const std::vector<Row>* pRows);
+    // The page's rows, swapped in whole: a fill in progress keeps showing the snapshot it took.
+    virtual void SetDataVector(std::shared_ptr<const std::vector<Row>> spRows);
     virtual int GetSelectedItem() const;
     virtual void SetSelectedItem(int nPosition);
-    virtual void LockData() { m_mutex.lock(); }
-    virtual void UnlockData() { m_mutex.unlock(); }
     virtual void NotifyOrientationChanged(libzarn::IDevice::eDeviceOrientation eOrientation);
     // The number of text rows (the filler row not counted).
     int GetRowsCount() const;
 
 private:
-    bool IsLandscape() const { return m_eOrientation == libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE; }
-    void FillRow(const std::shared_ptr<libzarn::IDisplayObject>& spRow, int nPosition);
+    // What the fills show, changed under the lock, each change with a new generation.
+    struct SState {
+        std::shared_ptr<const std::vector<Row>> spRows;
+        int32_t nSelected = -1;
+        libzarn::IDevice::eDeviceOrientation eOrientation = libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE;
+        // Whether each orientation (0 portrait, 1 landscape) ends in a filler row.
+        bool arrHasFiller[2] = {false, false};
+        bool IsLandscape() const { return eOrientation == libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE; }
+        bool HasFiller() const { return arrHasFiller[IsLandscape() ? 1 : 0]; }
+        int RowsCount() const;
+        int Count() const { return RowsCount() + (HasFiller() ? 1 : 0); }
+        int ViewTypeOf(int nPosition, int nCount) const;
+    };
+    // Changes the state under the lock and publishes it; false (nothing published) when the change answers false.
+    template <typename Change>
+    bool Publish(Change&& change);
+    // The filling thread's copy of the state, taken again only after a change was published.
+    const SState& FillState();
+    void FillRow(const SState& state, const std::shared_ptr<libzarn::IDisplayObject>& spRow, int nPosition);
     void CacheStyles(const CKtvVariant& tag);
-    // Under the provider's lock already.
-    int RowsCountLocked() const;
-    int CountLocked() const;
-    int ViewTypeLocked(int nPosition) const;
-    int ViewTypeOf(int nPosition, int nCount) const;
-    bool HasFillerLocked() const { return m_arrHasFiller[IsLandscape() ? 1 : 0]; }
 
-    mutable std::recursive_mutex m_mutex;
+    mutable std::mutex m_mutex;
     CSettingsListRowDefinitions m_rows;
-    // Whether each orientation (0 portrait, 1 landscape) ends in a filler row, read once from the definitions
-    // instead of looking into them for each row.
-    bool m_arrHasFiller[2] = {false, false};
-    int32_t m_nSelected = -1;
-    const std::vector<Row>* m_pRows = nullptr;
-    libzarn::IDevice::eDeviceOrientation m_eOrientation = libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE;
+    SState m_state;
+    std::atomic<uint64_t> m_uGeneration{1};
+    // The filling thread's own: its copy of the state and that copy's generation.
+    SState m_fillState;
+    uint64_t m_uFillGeneration = 0;
     // Read from the first row and its label: every row is made from the same definition.
     struct SLabelStyle {
         bool bHasFont = false;

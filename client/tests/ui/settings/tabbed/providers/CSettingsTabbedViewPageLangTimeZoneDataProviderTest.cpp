@@ -1,10 +1,14 @@
 // The time-zone list's provider filling rows on a view harness of the headless framework: a recycled row shows
-// what a fresh row of the same position shows, in every order a scroll binds in.
+// what a fresh row of the same position shows, in every order a scroll binds in, and what a fresh provider shows
+// after the rows, the mark or the orientation changed, also when they change on another thread during the fills.
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "client/tests/ui/settings/tabbed/support/CSettingsPagesDefinitions.h"
@@ -45,7 +49,7 @@ protected:
             m_vecRows.emplace_back(TKtvString<char>(("(UTC+0" + std::to_string(i) + ":00) Zone " +
                                                      std::to_string(i)).c_str()),
                                    static_cast<uint32_t>(i));
-        m_spProvider->SetDataVector(&m_vecRows);
+        m_spProvider->SetDataVector(std::make_shared<const std::vector<Provider::Row>>(m_vecRows));
         m_spProvider->SetSelectedItem(2);
     }
     void TearDown() override
@@ -154,6 +158,105 @@ TEST_F(SettingsTimeZoneProviderTest, TheFillerRowFollowsTheOrientationsDefinitio
         }
         ExpectRefilledAsFresh(Fill(0, nullptr), nRows - 1);
     }
+}
+
+using Rows = std::shared_ptr<const std::vector<Provider::Row>>;
+
+Rows RowsOf(int nGeneration, int nCount)
+{
+    auto spRows = std::make_shared<std::vector<Provider::Row>>();
+    for (int i = 0; i < nCount; ++i)
+        spRows->emplace_back(TKtvString<char>((std::to_string(nGeneration) + "/" + std::to_string(i)).c_str()),
+                             static_cast<uint32_t>(i));
+    return spRows;
+}
+
+// Seeded changes of the rows, the mark and the orientation interleaved with fills of kept rows: every fill shows
+// what a provider made afresh with the same rows, mark and orientation shows in a fresh row.
+TEST_F(SettingsTimeZoneProviderTest, FillsAfterChangesShowWhatAFreshProviderShows)
+{
+    const auto ePortrait = libzarn::IDevice::eDeviceOrientation(1);
+    std::mt19937 random(20270104);
+    Rows spRows = RowsOf(0, 5);
+    int nSelected = 2;
+    auto eOrientation = libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE;
+    m_spProvider->SetDataVector(spRows);
+    std::vector<std::shared_ptr<libzarn::IDisplayObject>> vecKept;
+    for (int nStep = 0; nStep < 400; ++nStep) {
+        SCOPED_TRACE(nStep);
+        const unsigned uAction = random() % 8;
+        if (uAction == 0) {
+            spRows = RowsOf(nStep, static_cast<int>(random() % 9));
+            m_spProvider->SetDataVector(spRows);
+        } else if (uAction == 1) {
+            nSelected = static_cast<int>(random() % 10) - 1;
+            m_spProvider->SetSelectedItem(nSelected);
+        } else if (uAction == 2) {
+            eOrientation = eOrientation == ePortrait ? libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE : ePortrait;
+            m_spProvider->NotifyOrientationChanged(eOrientation);
+            // A list turning makes its rows anew.
+            vecKept.clear();
+        } else {
+            Provider fresh;
+            ASSERT_TRUE(fresh.Initialize(&m_definitions, "settingsPopupTimeZoneList"));
+            fresh.SetDataVector(spRows);
+            fresh.SetSelectedItem(nSelected);
+            fresh.NotifyOrientationChanged(eOrientation);
+            const int nPosition = static_cast<int>(random() % 11) - 1;
+            libzarn::CStage* pStage = m_upHarness->Stage();
+            pStage->Lock();
+            const auto spExpected = fresh.GetDisplayObject(nPosition, nullptr);
+            pStage->Unlock();
+            // A kept row is handed back for item rows only, as a list recycles by view type.
+            const bool bItemRow = spExpected && fresh.GetItemViewType(nPosition) == Provider::VIEW_TYPE_ROW;
+            std::shared_ptr<libzarn::IDisplayObject> spKept;
+            if (bItemRow && !vecKept.empty() && random() % 4 != 0)
+                spKept = vecKept[random() % vecKept.size()];
+            const auto spFilled = Fill(nPosition, spKept);
+            ASSERT_EQ(spFilled != nullptr, spExpected != nullptr);
+            if (!spFilled)
+                continue;
+            EXPECT_EQ(Shown(spFilled), Shown(spExpected));
+            if (bItemRow && !spKept && vecKept.size() < 4)
+                vecKept.push_back(spFilled);
+        }
+    }
+}
+
+// Rows and marks changing on another thread all through the fills: a fill shows one whole set of rows, never an
+// older set than the fill before it showed, and the rows handed over stay whole while a fill reads them.
+TEST_F(SettingsTimeZoneProviderTest, RowsChangedOnAnotherThreadDuringFillsShowOneWholeSetEach)
+{
+    m_spProvider->NotifyOrientationChanged(libzarn::IDevice::eDeviceOrientation(1));
+    constexpr int GENERATIONS = 300;
+    m_spProvider->SetDataVector(RowsOf(0, 4));
+    std::atomic<bool> bDone{false};
+    std::thread changer([&] {
+        for (int n = 1; n <= GENERATIONS; ++n) {
+            m_spProvider->SetDataVector(RowsOf(n, 4 + n % 5));
+            m_spProvider->SetSelectedItem(n % 6);
+        }
+        bDone = true;
+    });
+    const auto spRow = Fill(0, nullptr);
+    ASSERT_TRUE(spRow);
+    int nLastGeneration = 0;
+    int nFills = 0;
+    for (int nPosition = 0; !bDone || nFills < 50; nPosition = (nPosition + 1) % 8, ++nFills) {
+        const auto spFilled = Fill(nPosition, spRow);
+        if (!spFilled)
+            continue;
+        ASSERT_EQ(spFilled, spRow);
+        const std::string strText = Shown(spRow).strText;
+        const size_t nSlash = strText.find('/');
+        ASSERT_NE(nSlash, std::string::npos) << strText;
+        const int nGeneration = std::stoi(strText.substr(0, nSlash));
+        EXPECT_EQ(strText.substr(nSlash + 1), std::to_string(nPosition));
+        EXPECT_GE(nGeneration, nLastGeneration);
+        nLastGeneration = nGeneration;
+    }
+    changer.join();
+    EXPECT_EQ(Shown(Fill(3, spRow)).strText, std::to_string(GENERATIONS) + "/3");
 }
 
 } // namespace
