@@ -22,6 +22,7 @@
 #include "framework/assets/IBitmap.h"
 #include "framework/assets/IBitmapLoader.h"
 #include "framework/assets/CGroupKeys.h"
+#include "framework/assets/CKeptThread.h"
 #include "framework/assets/CQueuedKeys.h"
 #include "framework/events/CEventDispatcher.h"
 #include "shared/files/CKtvBlob.h"
@@ -374,8 +375,7 @@ protected:
 
     void ThreadFnNotitications();
     void ThreadFnLoadTextureFiles();
-    void ThreadFnUploadTexturesToGPU();
-    // The upload thread's loop, run on the kept upload thread.
+    // The upload thread's loop.
     void UploadQueuedTextures();
     void ThreadFnLoadSoundFiles();
     void ThreadFnLoadBitmapFiles();
@@ -392,11 +392,11 @@ protected:
     void StartNotificationThread();
     // Starts the thread of a single-stage kind (its flag) again, in threaded mode.
     void RestartLoader(std::atomic<bool>& bLoading);
-    std::pair<std::thread*, void (CAssetsManager::*)()> LoaderOf(std::atomic<bool>& bLoading);
+    std::pair<CKeptThread::CJob*, void (CAssetsManager::*)()> LoaderOf(std::atomic<bool>& bLoading);
     void JoinLoaderThreads();
     // The loader thread objects moved out, to be joined without the operation lock.
-    std::vector<std::thread> TakeLoaderThreads();
-    static void JoinThread(std::thread& thread);
+    std::vector<CKeptThread::CJob> TakeLoaderThreads();
+    static void JoinThread(CKeptThread::CJob& thread);
     // A load is running, or the open transaction's load has started and not yet been announced.
     bool IsLoadStarted();
     void StopNotificationThread();
@@ -492,13 +492,13 @@ protected:
     std::atomic<int32_t> m_nTextureLoaderFinished{0};
     // Signalled with each decoded record, the decoder's end, an abort and a pause.
     std::condition_variable m_condTexturesUpload;
-    std::thread m_pThreadLoadTextures;
-    std::thread m_pThreadUploadTextures;
-    std::thread m_pThreadLoadSounds;
-    std::thread m_pThreadLoadBitmaps;
-    std::thread m_pThreadLoadTTFonts;
-    std::thread m_pThreadLoadMemoryFiles;
-    std::thread m_pThreadNotifications;
+    CKeptThread::CJob m_pThreadLoadTextures;
+    CKeptThread::CJob m_pThreadUploadTextures;
+    CKeptThread::CJob m_pThreadLoadSounds;
+    CKeptThread::CJob m_pThreadLoadBitmaps;
+    CKeptThread::CJob m_pThreadLoadTTFonts;
+    CKeptThread::CJob m_pThreadLoadMemoryFiles;
+    CKeptThread::CJob m_pThreadNotifications;
     // Each word with the transaction it was posted for.
     std::deque<std::pair<TKtvString<char>, int64_t>> m_queueNotifications;
     bool m_bNotificationsQuit = false;

@@ -12,18 +12,10 @@
 
 namespace libzarn {
 
-void CAssetsManager::JoinThread(std::thread& thread)
+void CAssetsManager::JoinThread(CKeptThread::CJob& thread)
 {
-    // A join that fails (the thread is the caller, or already gone) is ignored.
-    if (!thread.joinable())
-        return;
-    try {
-        if (thread.get_id() == std::this_thread::get_id())
-            thread.detach();
-        else
-            thread.join();
-    } catch (const std::system_error&) {
-    }
+    // A job joined from inside itself (a listener ending its manager) goes on alone.
+    thread.Join();
 }
 
 bool CAssetsManager::IsAborting() const
@@ -194,13 +186,6 @@ void CAssetsManager::ThreadFnLoadTextureFiles()
     m_condTexturesUpload.notify_all();
 }
 
-void CAssetsManager::ThreadFnUploadTexturesToGPU()
-{
-    // The uploads run on a thread kept from load to load, so that the driver's copies land in pages its heap
-    // already holds, rather than in fresh ones of a thread new to the allocator each load.
-    CKeptThread::ForUploads().Run([this] { UploadQueuedTextures(); });
-}
-
 void CAssetsManager::UploadQueuedTextures()
 {
     for (;;) {
@@ -236,17 +221,17 @@ void CAssetsManager::UploadQueuedTextures()
 
 void CAssetsManager::JoinLoaderThreads()
 {
-    for (std::thread* pThread : {&m_pThreadLoadTextures, &m_pThreadUploadTextures, &m_pThreadLoadSounds,
+    for (CKeptThread::CJob* pThread : {&m_pThreadLoadTextures, &m_pThreadUploadTextures, &m_pThreadLoadSounds,
                                  &m_pThreadLoadBitmaps, &m_pThreadLoadTTFonts, &m_pThreadLoadMemoryFiles})
         JoinThread(*pThread);
 }
 
-std::vector<std::thread> CAssetsManager::TakeLoaderThreads()
+std::vector<CKeptThread::CJob> CAssetsManager::TakeLoaderThreads()
 {
-    std::vector<std::thread> vecThreads;
-    for (std::thread* pThread : {&m_pThreadLoadTextures, &m_pThreadUploadTextures, &m_pThreadLoadSounds,
+    std::vector<CKeptThread::CJob> vecThreads;
+    for (CKeptThread::CJob* pThread : {&m_pThreadLoadTextures, &m_pThreadUploadTextures, &m_pThreadLoadSounds,
                                  &m_pThreadLoadBitmaps, &m_pThreadLoadTTFonts, &m_pThreadLoadMemoryFiles}) {
-        if (pThread->joinable())
+        if (pThread->Joinable())
             vecThreads.push_back(std::move(*pThread));
     }
     return vecThreads;
@@ -263,10 +248,10 @@ void CAssetsManager::StartNotificationThread()
         m_bNotificationThreadRunning = true;
     }
     JoinThread(m_pThreadNotifications);
-    m_pThreadNotifications = std::thread(&CAssetsManager::ThreadFnNotitications, this);
+    m_pThreadNotifications = CKeptThread::ForNotifications().Start([this] { ThreadFnNotitications(); });
 }
 
-std::pair<std::thread*, void (CAssetsManager::*)()> CAssetsManager::LoaderOf(std::atomic<bool>& bLoading)
+std::pair<CKeptThread::CJob*, void (CAssetsManager::*)()> CAssetsManager::LoaderOf(std::atomic<bool>& bLoading)
 {
     if (&bLoading == &m_bSoundsLoading)
         return {&m_pThreadLoadSounds, &CAssetsManager::ThreadFnLoadSoundFiles};
@@ -285,20 +270,22 @@ void CAssetsManager::StartLoaderThreads(bool bIdleKindsOnly)
         JoinThread(m_pThreadLoadTextures);
         JoinThread(m_pThreadUploadTextures);
     }
-    if (m_bTexturesLoading && !m_pThreadLoadTextures.joinable() && !m_pThreadUploadTextures.joinable()) {
+    if (m_bTexturesLoading && !m_pThreadLoadTextures.Joinable() && !m_pThreadUploadTextures.Joinable()) {
         m_nTextureLoaderFinished = 0;
-        m_pThreadLoadTextures = std::thread(&CAssetsManager::ThreadFnLoadTextureFiles, this);
-        m_pThreadUploadTextures = std::thread(&CAssetsManager::ThreadFnUploadTexturesToGPU, this);
+        // Kept from load to load, so that a load pays no thread starts and its decodes and the driver's copies
+        // land in pages their threads' heaps already hold.
+        m_pThreadLoadTextures = CKeptThread::ForDecodes().Start([this] { ThreadFnLoadTextureFiles(); });
+        m_pThreadUploadTextures = CKeptThread::ForUploads().Start([this] { UploadQueuedTextures(); });
     }
     for (std::atomic<bool>* pLoading : {&m_bSoundsLoading, &m_bBitmapsLoading, &m_bTTFontsLoading,
                                         &m_bMemoryFilesLoading}) {
         if (!*pLoading)
             continue;
         const auto [pThread, fnThread] = LoaderOf(*pLoading);
-        if (bIdleKindsOnly && pThread->joinable())
+        if (bIdleKindsOnly && pThread->Joinable())
             continue;
         JoinThread(*pThread);
-        *pThread = std::thread(fnThread, this);
+        *pThread = CKeptThread::ForLoads().Start([this, fnThread = fnThread] { (this->*fnThread)(); });
     }
 }
 
@@ -309,7 +296,7 @@ void CAssetsManager::RestartLoader(std::atomic<bool>& bLoading)
     // The kind's last thread cleared its flag on its empty queue: all it still does is post its word.
     const auto [pThread, fnThread] = LoaderOf(bLoading);
     JoinThread(*pThread);
-    *pThread = std::thread(fnThread, this);
+    *pThread = CKeptThread::ForLoads().Start([this, fnThread = fnThread] { (this->*fnThread)(); });
 }
 
 bool CAssetsManager::SetNonThreadedMode(bool bNonThreaded)
@@ -351,14 +338,14 @@ void CAssetsManager::ResumeActivities()
         return;
     // The old threads are joined without the operation lock: the loaders' progress callbacks and the listeners on
     // the notification thread queue records, load and cancel, which take it.
-    std::vector<std::thread> vecLoaders;
+    std::vector<CKeptThread::CJob> vecLoaders;
     {
         std::lock_guard<std::recursive_mutex> operation(m_mutexOperation);
         vecLoaders = TakeLoaderThreads();
     }
-    for (std::thread& thread : vecLoaders)
+    for (CKeptThread::CJob& thread : vecLoaders)
         JoinThread(thread);
-    std::thread notifications;
+    CKeptThread::CJob notifications;
     {
         std::lock_guard<std::recursive_mutex> operation(m_mutexOperation);
         // Threads started meanwhile met the pause before their first record.
