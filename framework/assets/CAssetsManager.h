@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -364,7 +365,8 @@ protected:
     virtual void WriteToExternalLog(const char* pszText);
 
     // The steps run on one record each, by the loader threads or the per-frame step.
-    void LoadBitmapFromFileForTexture(STextureQueueData* pRecord);
+    // Decodes the record taken in turn llTurn and hands it to the uploads in turn order.
+    void LoadBitmapFromFileForTexture(STextureQueueData* pRecord, uint64_t llTurn);
     void UploadBitmapToGPU(STextureQueueData* pRecord);
     void LoadBitmapFileForBitmap(SBitmapQueueData* pRecord);
     void LoadSoundFile(SSoundQueueData* pRecord);
@@ -375,6 +377,10 @@ protected:
 
     void ThreadFnNotitications();
     void ThreadFnLoadTextureFiles();
+    // Takes the next record to decode and its turn; false when the queue is empty.
+    bool TakeTextureToDecode(STextureQueueData& record, uint64_t& llTurn);
+    // Queues the record decoded in turn llTurn (none: its decode failed) for upload once every earlier turn is.
+    void QueueDecodedTexture(uint64_t llTurn, STextureQueueData* pRecord);
     // The upload thread's loop.
     void UploadQueuedTextures();
     void ThreadFnLoadSoundFiles();
@@ -493,6 +499,14 @@ protected:
     // Signalled with each decoded record, the decoder's end, an abort and a pause.
     std::condition_variable m_condTexturesUpload;
     CKeptThread::CJob m_pThreadLoadTextures;
+    CKeptThread::CJob m_pThreadLoadTexturesSecond;
+    // The decoders of the running load; the uploads end once every one has finished.
+    int m_nTextureDecoders = 1;
+    // Under m_mutexQueueTexturesLoad: the turns handed to the decoders so far. Under m_mutexQueueTexturesUpload:
+    // the next turn to queue for upload, and the records decoded ahead of it (empty ones failed).
+    uint64_t m_llTextureTurnsTaken = 0;
+    uint64_t m_llTextureTurnNext = 0;
+    std::map<uint64_t, std::optional<STextureQueueData>> m_mapTexturesDecodedAhead;
     CKeptThread::CJob m_pThreadUploadTextures;
     CKeptThread::CJob m_pThreadLoadSounds;
     CKeptThread::CJob m_pThreadLoadBitmaps;

@@ -171,15 +171,10 @@ void CAssetsManager::ThreadFnLoadTextureFiles()
 {
     while (!IsAborting() && !IsPausing()) {
         STextureQueueData record;
-        {
-            std::lock_guard<std::mutex> lock(m_mutexQueueTexturesLoad);
-            if (m_queueTexturesLoad.empty())
-                break;
-            record = std::move(m_queueTexturesLoad.front());
-            m_queueTexturesLoad.pop_front();
-            m_keysTexturesLoad.Remove(CQueuedKeys::KeyOf(record));
-        }
-        LoadBitmapFromFileForTexture(&record);
+        uint64_t llTurn = 0;
+        if (!TakeTextureToDecode(record, llTurn))
+            break;
+        LoadBitmapFromFileForTexture(&record, llTurn);
     }
     std::lock_guard<std::mutex> lock(m_mutexQueueTexturesUpload);
     ++m_nTextureLoaderFinished;
@@ -194,7 +189,7 @@ void CAssetsManager::UploadQueuedTextures()
             std::unique_lock<std::mutex> lock(m_mutexQueueTexturesUpload);
             // Waits for the decoder rather than spinning on the queue.
             m_condTexturesUpload.wait(lock, [this] {
-                return !m_queueTexturesUpload.empty() || m_nTextureLoaderFinished != 0 || IsAborting() ||
+                return !m_queueTexturesUpload.empty() || m_nTextureLoaderFinished >= m_nTextureDecoders || IsAborting() ||
                        IsPausing();
             });
             if (IsAborting()) {
@@ -221,7 +216,7 @@ void CAssetsManager::UploadQueuedTextures()
 
 void CAssetsManager::JoinLoaderThreads()
 {
-    for (CKeptThread::CJob* pThread : {&m_pThreadLoadTextures, &m_pThreadUploadTextures, &m_pThreadLoadSounds,
+    for (CKeptThread::CJob* pThread : {&m_pThreadLoadTextures, &m_pThreadLoadTexturesSecond, &m_pThreadUploadTextures, &m_pThreadLoadSounds,
                                  &m_pThreadLoadBitmaps, &m_pThreadLoadTTFonts, &m_pThreadLoadMemoryFiles})
         JoinThread(*pThread);
 }
@@ -229,7 +224,7 @@ void CAssetsManager::JoinLoaderThreads()
 std::vector<CKeptThread::CJob> CAssetsManager::TakeLoaderThreads()
 {
     std::vector<CKeptThread::CJob> vecThreads;
-    for (CKeptThread::CJob* pThread : {&m_pThreadLoadTextures, &m_pThreadUploadTextures, &m_pThreadLoadSounds,
+    for (CKeptThread::CJob* pThread : {&m_pThreadLoadTextures, &m_pThreadLoadTexturesSecond, &m_pThreadUploadTextures, &m_pThreadLoadSounds,
                                  &m_pThreadLoadBitmaps, &m_pThreadLoadTTFonts, &m_pThreadLoadMemoryFiles}) {
         if (pThread->Joinable())
             vecThreads.push_back(std::move(*pThread));
@@ -268,13 +263,19 @@ void CAssetsManager::StartLoaderThreads(bool bIdleKindsOnly)
     // bIdleKindsOnly: a kind whose thread is there was started since the pause ended and is running; it is left.
     if (!bIdleKindsOnly) {
         JoinThread(m_pThreadLoadTextures);
+        JoinThread(m_pThreadLoadTexturesSecond);
         JoinThread(m_pThreadUploadTextures);
     }
-    if (m_bTexturesLoading && !m_pThreadLoadTextures.Joinable() && !m_pThreadUploadTextures.Joinable()) {
+    if (m_bTexturesLoading && !m_pThreadLoadTextures.Joinable() && !m_pThreadLoadTexturesSecond.Joinable() &&
+        !m_pThreadUploadTextures.Joinable()) {
         m_nTextureLoaderFinished = 0;
-        // Kept from load to load, so that a load pays no thread starts and its decodes and the driver's copies
-        // land in pages their threads' heaps already hold.
-        m_pThreadLoadTextures = CKeptThread::ForDecodes().Start([this] { ThreadFnLoadTextureFiles(); });
+        // Two decoders where there are two cores, their records queued for upload in queue order. Kept from load
+        // to load, so that a load pays no thread starts and its decodes and the driver's copies land in pages
+        // their threads' heaps already hold.
+        m_nTextureDecoders = std::thread::hardware_concurrency() > 1 ? 2 : 1;
+        m_pThreadLoadTextures = CKeptThread::ForDecodes(0).Start([this] { ThreadFnLoadTextureFiles(); });
+        if (m_nTextureDecoders > 1)
+            m_pThreadLoadTexturesSecond = CKeptThread::ForDecodes(1).Start([this] { ThreadFnLoadTextureFiles(); });
         m_pThreadUploadTextures = CKeptThread::ForUploads().Start([this] { UploadQueuedTextures(); });
     }
     for (std::atomic<bool>* pLoading : {&m_bSoundsLoading, &m_bBitmapsLoading, &m_bTTFontsLoading,
@@ -382,8 +383,9 @@ bool CAssetsManager::StepOneRecord()
     };
     if (m_bTexturesLoading) {
         STextureQueueData record;
-        if (takeOne(m_mutexQueueTexturesLoad, m_queueTexturesLoad, &m_keysTexturesLoad, record)) {
-            LoadBitmapFromFileForTexture(&record);
+        uint64_t llTurn = 0;
+        if (TakeTextureToDecode(record, llTurn)) {
+            LoadBitmapFromFileForTexture(&record, llTurn);
             return true;
         }
         if (takeOne(m_mutexQueueTexturesUpload, m_queueTexturesUpload, nullptr, record)) {

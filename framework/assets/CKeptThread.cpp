@@ -141,10 +141,11 @@ CKeptThread& NeverEnded()
 
 } // namespace
 
-CKeptThread& CKeptThread::ForDecodes()
+CKeptThread& CKeptThread::ForDecodes(size_t nDecoder)
 {
-    static CKeptThread& thread = NeverEnded();
-    return thread;
+    static CKeptThread& first = NeverEnded();
+    static CKeptThread& second = NeverEnded();
+    return nDecoder == 0 ? first : second;
 }
 
 CKeptThread& CKeptThread::ForUploads()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -44,10 +45,10 @@ public:
     // Starts fnJob on the kept thread when it is idle, else on a new thread of its own, and returns at once.
     CJob Start(std::function<void()> fnJob);
 
-    // The ones kept for the assets manager's loads: the texture decodes, the texture uploads, the notifications,
-    // the other kinds' loads. Never destroyed: nothing is stopped or joined at the process's end, so a manager
+    // The ones kept for the assets manager's loads: the texture decodes (two, nDecoder 0 or 1), the texture
+    // uploads, the notifications, the other kinds' loads. Never destroyed: nothing is stopped or joined at the process's end, so a manager
     // living in a static may still end its load then.
-    static CKeptThread& ForDecodes();
+    static CKeptThread& ForDecodes(size_t nDecoder);
     static CKeptThread& ForUploads();
     static CKeptThread& ForNotifications();
     static CKeptThread& ForLoads();

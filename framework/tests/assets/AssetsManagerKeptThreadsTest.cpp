@@ -1,7 +1,8 @@
 // The assets manager's loads on threads kept from load to load: the decodes of one load after another, and of a
-// load after an abort, run on one thread and load every file; a manager ending while its decode is held waits for
-// it, and the next manager decodes on the same thread; two managers loading at once never wait for each other; a
-// manager living in a static that still loads at the process's end lets the process end.
+// load after an abort, run on the kept decoders and load every file; a manager ending while its decode is held
+// waits for it, and the next manager decodes on the same threads; the uploads follow the queue whichever decoder
+// ends first; two managers loading at once never wait for each other; a manager living in a static that still
+// loads at the process's end lets the process end.
 
 #include <gtest/gtest.h>
 
@@ -45,8 +46,9 @@ using libzarn::test::CTempFolder;
 using libzarn::test::CTestVideoDriver;
 using String = TKtvString<char>;
 
-// Decodes files named *.rec into 4x4 bitmaps and notes the kernel id of each decode's thread (never reused while
-// the process runs, unlike a thread object's id); one named held.rec waits for its gate first.
+// Decodes files named *.rec into bitmaps as wide as the number after the name's "_" (4 without one) and notes the
+// kernel id of each decode's thread (never reused while the process runs, unlike a thread object's id); a file whose
+// name starts with "held" waits for its gate first, one starting with "bad" fails.
 class CRecordingLoader : public libzarn::IBitmapLoader {
 public:
     explicit CRecordingLoader(CGate& gate) : m_gate(gate) {}
@@ -63,11 +65,16 @@ public:
             std::lock_guard<std::mutex> lock(m_mutex);
             m_vecThreads.push_back(::gettid());
         }
-        if (strPath.size() >= 8 && strPath.substr(strPath.size() - 8) == "held.rec") {
+        const std::string strName = std::filesystem::path(strPath.c_str()).stem().string();
+        if (strName.rfind("held", 0) == 0) {
             m_entered.Open();
             m_gate.Wait();
         }
-        return new CBitmap(libzarn::ECF_A8R8G8B8, TSize<int>(4, 4));
+        if (strName.rfind("bad", 0) == 0)
+            return nullptr;
+        const size_t nMark = strName.rfind('_');
+        const int nWidth = nMark == std::string::npos ? 4 : std::stoi(strName.substr(nMark + 1));
+        return new CBitmap(libzarn::ECF_A8R8G8B8, TSize<int>(nWidth, 4));
     }
     IBitmap* LoadImage(CKtvFile*) const override { return nullptr; }
     IBitmap* LoadImage(const CKtvBlob&) const override { return nullptr; }
@@ -76,6 +83,11 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return std::exchange(m_vecThreads, {});
     }
+    size_t Decodes() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_vecThreads.size();
+    }
     mutable CGate m_entered;
 
 private:
@@ -83,6 +95,40 @@ private:
     mutable std::mutex m_mutex;
     mutable std::vector<pid_t> m_vecThreads;
 };
+
+// The test driver, noting the width of each upload in turn.
+class CWidthsDriver : public CTestVideoDriver {
+public:
+    CWidthsDriver() : CTestVideoDriver(TEST_DRIVER_TYPE, 64) {}
+    std::shared_ptr<libzarn::ITexture> CreateDeviceDependentTexture(const std::shared_ptr<IBitmap>& spBitmap,
+                                                                    bool bSmoothing, bool bRepeat, bool bMipmaps,
+                                                                    bool bFlag) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_vecWidths.push_back(spBitmap->GetDimension().width);
+        }
+        return CTestVideoDriver::CreateDeviceDependentTexture(spBitmap, bSmoothing, bRepeat, bMipmaps, bFlag);
+    }
+    std::vector<int> TakeWidths()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_vecWidths, {});
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<int> m_vecWidths;
+};
+
+// The kernel ids of the threads that decoded, over every load.
+using ThreadSet = std::set<pid_t>;
+void Note(ThreadSet& threads, const std::vector<pid_t>& vecThreads)
+{
+    threads.insert(vecThreads.begin(), vecThreads.end());
+}
+// No load decodes on more threads than the manager keeps for its decodes.
+constexpr size_t kKeptDecoders = 2;
 
 // A manager on the test driver with the recording loader first, that tells each load's end.
 class CKeptPeer : public CAssetsManager {
@@ -134,7 +180,7 @@ public:
     }
     bool Aborting() const { return IsAborting(); }
 
-    CTestVideoDriver m_driver{CTestVideoDriver::TEST_DRIVER_TYPE, 64};
+    CWidthsDriver m_driver;
     CRecordingLoader* m_pLoader = nullptr;
 
 private:
@@ -172,20 +218,21 @@ protected:
     CGate m_gate;
 };
 
-TEST_F(AssetsManagerKeptThreadsTest, LoadsOneAfterAnotherAndAfterAnAbortDecodeOnOneThreadAndLoadEveryFile)
+TEST_F(AssetsManagerKeptThreadsTest, LoadsOneAfterAnotherAndAfterAnAbortDecodeOnTheKeptThreadsAndLoadEveryFile)
 {
     CKeptPeer manager(m_gate);
     const std::vector<String> vecFirst = Files("a", 3), vecSecond = Files("b", 3), vecThird = Files("c", 3);
+    ThreadSet threads;
     manager.Load(vecFirst);
     ASSERT_EQ(manager.WaitForEnd(), CEvent::EVENT_COMPLETE);
-    const std::vector<pid_t> vecFirstThreads = manager.m_pLoader->TakeThreads();
-    ASSERT_EQ(vecFirstThreads.size(), 3u);
-    EXPECT_NE(vecFirstThreads.front(), ::gettid());
+    Note(threads, manager.m_pLoader->TakeThreads());
+    EXPECT_EQ(threads.count(::gettid()), 0u);
     manager.Load(vecSecond);
     ASSERT_EQ(manager.WaitForEnd(), CEvent::EVENT_COMPLETE);
+    Note(threads, manager.m_pLoader->TakeThreads());
 
-    // Aborted while its decode is held.
-    manager.Load({File("held.rec"), File("after_held.rec")});
+    // Aborted while its first decode is held.
+    manager.Load({File("held.rec"), File("afterheld.rec")});
     ASSERT_TRUE(manager.m_pLoader->m_entered.Wait());
     std::thread aborter([&] { manager.Abort(); });
     while (!manager.Aborting())
@@ -193,26 +240,26 @@ TEST_F(AssetsManagerKeptThreadsTest, LoadsOneAfterAnotherAndAfterAnAbortDecodeOn
     m_gate.Open();
     aborter.join();
     ASSERT_EQ(manager.WaitForEnd(), CEvent::EVENT_CANCELED);
-    EXPECT_EQ(manager.GetTexture(File("after_held.rec")), nullptr) << "a record of the aborted load was loaded";
+    EXPECT_EQ(manager.GetTexture(File("afterheld.rec")), nullptr) << "a record of the aborted load was uploaded";
+    Note(threads, manager.m_pLoader->TakeThreads());
 
     manager.Load(vecThird);
     ASSERT_EQ(manager.WaitForEnd(), CEvent::EVENT_COMPLETE);
-    std::vector<pid_t> vecThreads = manager.m_pLoader->TakeThreads();
-    EXPECT_EQ(std::set<pid_t>(vecThreads.begin(), vecThreads.end()), std::set<pid_t>{vecFirstThreads.front()})
-        << "the loads did not decode on the thread kept from the first";
+    Note(threads, manager.m_pLoader->TakeThreads());
+    EXPECT_LE(threads.size(), kKeptDecoders) << "the loads did not decode on the threads kept from the first";
     ExpectAllLoaded(manager, vecFirst);
     ExpectAllLoaded(manager, vecSecond);
     ExpectAllLoaded(manager, vecThird);
     EXPECT_EQ(manager.EndsSeen(), 0u) << "a load ended more than once";
 }
 
-TEST_F(AssetsManagerKeptThreadsTest, TheEndOfAManagerWhileItsDecodeIsHeldWaitsForItAndTheNextDecodesOnTheSameThread)
+TEST_F(AssetsManagerKeptThreadsTest, TheEndOfAManagerWhileItsDecodeIsHeldWaitsForItAndTheNextDecodesOnTheSameThreads)
 {
     auto upManager = std::make_unique<CKeptPeer>(m_gate);
-    upManager->Load({File("held.rec"), File("next.rec")});
+    upManager->Load({File("held.rec")});
     ASSERT_TRUE(upManager->m_pLoader->m_entered.Wait());
-    const std::vector<pid_t> vecHeldOn = upManager->m_pLoader->TakeThreads();
-    ASSERT_EQ(vecHeldOn.size(), 1u);
+    ThreadSet threads;
+    Note(threads, upManager->m_pLoader->TakeThreads());
     std::atomic<bool> bEnded{false};
     std::thread ender([&] {
         upManager.reset();
@@ -225,12 +272,41 @@ TEST_F(AssetsManagerKeptThreadsTest, TheEndOfAManagerWhileItsDecodeIsHeldWaitsFo
     ender.join();
 
     CKeptPeer next(m_gate);
-    const std::vector<String> vecPaths = Files("n", 4);
-    next.Load(vecPaths);
-    ASSERT_EQ(next.WaitForEnd(), CEvent::EVENT_COMPLETE);
-    ExpectAllLoaded(next, vecPaths);
-    const std::vector<pid_t> vecThreads = next.m_pLoader->TakeThreads();
-    EXPECT_EQ(std::set<pid_t>(vecThreads.begin(), vecThreads.end()), std::set<pid_t>{vecHeldOn.front()});
+    for (const char* pszPrefix : {"n", "m"}) {
+        const std::vector<String> vecPaths = Files(pszPrefix, 4);
+        next.Load(vecPaths);
+        ASSERT_EQ(next.WaitForEnd(), CEvent::EVENT_COMPLETE);
+        ExpectAllLoaded(next, vecPaths);
+        Note(threads, next.m_pLoader->TakeThreads());
+    }
+    EXPECT_LE(threads.size(), kKeptDecoders) << "the next manager's loads did not decode on the kept threads";
+}
+
+// The first record's decode held while the other decoder decodes the rest, a failed one among them: nothing is
+// uploaded before the first, then every decoded one in queue order.
+TEST_F(AssetsManagerKeptThreadsTest, UploadsFollowTheQueueWhicheverDecoderEndsFirst)
+{
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "one decoder on one core";
+    CKeptPeer manager(m_gate);
+    std::vector<String> vecPaths = {File("held_1.rec")};
+    std::vector<int> vecExpected = {1};
+    for (int i = 2; i <= 12; ++i) {
+        vecPaths.push_back(File((i % 5 == 0 ? "bad_" : "w_") + std::to_string(i) + ".rec"));
+        if (i % 5 != 0)
+            vecExpected.push_back(i);
+    }
+    manager.m_driver.TakeWidths();
+    manager.Load(vecPaths);
+    ASSERT_TRUE(manager.m_pLoader->m_entered.Wait());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (manager.m_pLoader->Decodes() < vecPaths.size() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(manager.m_pLoader->Decodes(), vecPaths.size()) << "the second decoder did not go on alone";
+    EXPECT_TRUE(manager.m_driver.TakeWidths().empty()) << "an upload went before the first record's";
+    m_gate.Open();
+    ASSERT_EQ(manager.WaitForEnd(), CEvent::EVENT_COMPLETE);
+    EXPECT_EQ(manager.m_driver.TakeWidths(), vecExpected);
 }
 
 TEST_F(AssetsManagerKeptThreadsTest, TwoManagersLoadingAtOnceNeverWaitForEachOther)
@@ -246,7 +322,8 @@ TEST_F(AssetsManagerKeptThreadsTest, TwoManagersLoadingAtOnceNeverWaitForEachOth
     const std::vector<pid_t> vecHeld = held.m_pLoader->TakeThreads(), vecOther = other.m_pLoader->TakeThreads();
     ASSERT_EQ(vecHeld.size(), 1u);
     ASSERT_EQ(vecOther.size(), 3u);
-    EXPECT_NE(vecOther.front(), vecHeld.front());
+    for (const pid_t tid : vecOther)
+        EXPECT_NE(tid, vecHeld.front()) << "the other load decoded on the thread held by the first";
     m_gate.Open();
     ASSERT_EQ(held.WaitForEnd(), CEvent::EVENT_COMPLETE);
 }
