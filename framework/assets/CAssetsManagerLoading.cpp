@@ -8,8 +8,6 @@
 #include "framework/events/CEvent.h"
 #include "framework/render/IVideoDriver.h"
 
-#include <system_error>
-
 namespace libzarn {
 
 void CAssetsManager::JoinThread(CKeptThread::CJob& thread)
@@ -187,10 +185,10 @@ void CAssetsManager::UploadQueuedTextures()
         STextureQueueData record;
         {
             std::unique_lock<std::mutex> lock(m_mutexQueueTexturesUpload);
-            // Waits for the decoder rather than spinning on the queue.
+            // Waits for the decoders rather than spinning on the queue.
             m_condTexturesUpload.wait(lock, [this] {
-                return !m_queueTexturesUpload.empty() || m_nTextureLoaderFinished >= m_nTextureDecoders || IsAborting() ||
-                       IsPausing();
+                return !m_queueTexturesUpload.empty() || m_nTextureLoaderFinished >= m_nTextureDecoders ||
+                       IsAborting() || IsPausing();
             });
             if (IsAborting()) {
                 lock.unlock();
@@ -216,16 +214,18 @@ void CAssetsManager::UploadQueuedTextures()
 
 void CAssetsManager::JoinLoaderThreads()
 {
-    for (CKeptThread::CJob* pThread : {&m_pThreadLoadTextures, &m_pThreadLoadTexturesSecond, &m_pThreadUploadTextures, &m_pThreadLoadSounds,
-                                 &m_pThreadLoadBitmaps, &m_pThreadLoadTTFonts, &m_pThreadLoadMemoryFiles})
+    for (CKeptThread::CJob* pThread : {&m_pThreadLoadTextures, &m_pThreadLoadTexturesSecond, &m_pThreadUploadTextures,
+                                       &m_pThreadLoadSounds, &m_pThreadLoadBitmaps, &m_pThreadLoadTTFonts,
+                                       &m_pThreadLoadMemoryFiles})
         JoinThread(*pThread);
 }
 
 std::vector<CKeptThread::CJob> CAssetsManager::TakeLoaderThreads()
 {
     std::vector<CKeptThread::CJob> vecThreads;
-    for (CKeptThread::CJob* pThread : {&m_pThreadLoadTextures, &m_pThreadLoadTexturesSecond, &m_pThreadUploadTextures, &m_pThreadLoadSounds,
-                                 &m_pThreadLoadBitmaps, &m_pThreadLoadTTFonts, &m_pThreadLoadMemoryFiles}) {
+    for (CKeptThread::CJob* pThread : {&m_pThreadLoadTextures, &m_pThreadLoadTexturesSecond, &m_pThreadUploadTextures,
+                                       &m_pThreadLoadSounds, &m_pThreadLoadBitmaps, &m_pThreadLoadTTFonts,
+                                       &m_pThreadLoadMemoryFiles}) {
         if (pThread->Joinable())
             vecThreads.push_back(std::move(*pThread));
     }

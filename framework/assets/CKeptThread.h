@@ -46,8 +46,8 @@ public:
     CJob Start(std::function<void()> fnJob);
 
     // The ones kept for the assets manager's loads: the texture decodes (two, nDecoder 0 or 1), the texture
-    // uploads, the notifications, the other kinds' loads. Never destroyed: nothing is stopped or joined at the process's end, so a manager
-    // living in a static may still end its load then.
+    // uploads, the notifications, the other kinds' loads. Never destroyed: nothing is stopped or joined at the
+    // process's end, so a manager living in a static may still end its load then.
     static CKeptThread& ForDecodes(size_t nDecoder);
     static CKeptThread& ForUploads();
     static CKeptThread& ForNotifications();

@@ -365,8 +365,10 @@ struct SOpener {
 
 TEST(AssetsManagerKeptThreadsExitTest, AManagerInAStaticStillLoadingAtTheProcesssEndLetsItEnd)
 {
+    const std::string strStyle = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(ExitWhileAStaticManagerDecodes(), ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, strStyle);
 }
 
 } // namespace
