@@ -12,15 +12,16 @@
 // process-wide lock (two decoders only took turns under it), the uploads on a kept thread: 1.09-1.12x unpinned, the
 // decode on one thread the floor (about 0.94x with every upload hidden), thread starts and the manager's end 0.5-1.4
 // ms, the decoder's fresh heap about 1.5 ms of its excess.
-// Figures now (median of three, before -> after, in turns): unpinned over 11 cores at load 21-22 1.12x -> 0.76x
-// (0.75-0.87x), at load 31-33 1.42x -> 0.63x (0.60-0.74x); process CPU 1.07-1.12x -> 1.04-1.18x at load 21, 1.23-
-// 1.26x at load 32 (above its 1.2x there). Pinned to one core nothing can overlap: 0.99-1.00x -> 1.00-1.03x, the two
-// decoders taking turns. Profile unpinned (perf -g, load 32; five threads in the whole run, each the same from the
-// first load to the last): the two decoders 17-18 % of the samples each, their inflate, adler32 and libpng row
-// filters together 29.0 % against the serial side's 28.3 % for the same decodes (the decode itself, split in two);
-// the uploader 4.4 % (the driver's copies, the atlases' XML); the decoders' kernel time (page faults) 4.3 %; the
-// notification thread 0.1 %. What the CPU ratio carries beyond the decode is the uploader's and the decoders'
-// kernel time, work beside the serial side's that it does on one thread in pages it already holds.
+// Figures now (median of three, before -> after, in turns): unpinned over 11 cores at load 14-15 1.11x -> 0.61x
+// (0.58-0.61x), at load 21-22 1.12x -> 0.76x (0.75-0.87x), at load 31-33 1.42x -> 0.63x (0.60-0.74x); process CPU
+// 1.23-1.26x -> 1.21-1.25x at load 14-15 and 1.07-1.12x -> 1.04-1.18x at load 21 (above its 1.2x before and after,
+// at the quieter load). Pinned to one core nothing can overlap: 0.99-1.00x -> 1.00-1.03x, the two decoders taking
+// turns. Profile unpinned (perf -g, load 32; five threads in the whole run, each the same from the first load to the
+// last): the two decoders 17-18 % of the samples each, their inflate, adler32 and libpng row filters together 29.0 %
+// against the serial side's 28.3 % for the same decodes (the decode itself, split in two); the uploader 4.4 % (the
+// driver's copies, the atlases' XML); the decoders' kernel time (page faults) 4.3 %; the notification thread 0.1 %.
+// What the CPU ratio carries beyond the decode is the uploader's and the decoders' kernel time, work beside the
+// serial side's, which does it on one thread in pages it already holds.
 
 #include <benchmark/benchmark.h>
 
