@@ -3,43 +3,25 @@
 // one thread (goals: wall time 0.9x, process CPU time 1.2x, the "cpu_x_bare" counter); queueing 2,000 and 8,000
 // texture records against a deque with a set of keys (reported: the cost should grow linearly); GetTexture
 // of a region name in the last of 32 atlases against std::map::find (reported).
-// The lobby load has one decoder thread and one uploader, and every PNG decode in the process holds the PNG
-// loader's class-wide lock, so the decode is not spread over cores: the threaded load can only hide the upload
-// behind it. Timed by phase pinned to four cores (load 6-20), the serial baseline spends about 15 ms of a load
-// decoding the 64 textures (png_read_row, inflate and adler32; its thread's CPU clock says the same) and 1-2 ms
-// uploading them (the test driver's copy of the pixels), so the floor of the threaded load is about 0.9x. Its
-// decoder spends 18-19 ms of its own CPU clock on the same decodes, while the uploader beside it (busy 4-5 ms)
-// copies the pixels and faults in the test driver's buffers on the shared cache; it is not the bitmap memory being
-// new to the decoder (the baseline holding every bitmap to the end, so that it too decodes into fresh memory, moved
-// its decode by under 5 %). Starting and ending the manager and its threads costs 0.6-1.4 ms. Figures: 1.08-1.14x
-// on four cores, 1.14-1.15x on one. Two decoders feeding the uploader in queue order were tried: under the decode
-// lock they only took turns (1.04-1.20x).
-// Timed again by phase (four cores, load 15-30; 1.10-1.19x): the serial side decodes its 64 textures in 14.9-17.9 ms
-// and uploads them in 0.6-1.0 ms of a 17.2-21.4 ms load; the decoder thread takes 18.8-23.4 ms of wall and the same
-// of its own CPU clock (it is never preempted) for the 68 images, and 17.2-17.9 ms with the uploader held back until
-// it was done, against about 15.9 ms for the same 68 on the serial side: about 1.5 ms of the decoder's excess is its
-// own, the rest the uploader working beside it. The uploader's page faults (about 4,600 a load, its thread new to the
-// allocator each load) are not it: an allocator that never returns memory cut them by four and left the ratio where
-// it was. Thread start, the end's notification and the manager's end take 0.5-1.2 ms, the last uploads after the
-// decode 0.2-1.2 ms. The goal lies below what one decoder can do: with the decode running at the serial side's speed
-// and every upload hidden, the threaded load would still be about 0.94x of the serial one.
-// Measured again (1.09x in this session's quiet unpinned run; load 16: 1.14x unpinned over 11 cores, 1.16x on four,
-// 1.12x on one) and profiled on one core with dwarf call graphs: the decoder thread's decode takes the same samples
-// as the serial side's (603 against 582), so the excess is not the decode; the upload is. The serial side's uploads
-// took 6 samples, the upload thread's 185 (the driver's pixel copies into pages faulted in for the first time, the
-// copy itself about a quarter of them) and 83 more in its allocator's returning those pages (madvise) and the
-// thread's start and end: the upload thread is new each load, so its allocator's heap is new too, while the serial
-// side's thread reuses the pages it freed the load before. On more cores that work runs beside the decoder and slows
-// it on the shared cache. Nothing serialises the two threads beyond the hand-over of each decoded record: the
-// class-wide PNG lock is taken by the one decoder only.
-// The uploads now run on a thread kept from load to load (the per-load thread hands its loop over and waits), so
-// the copies land in pages the kept thread's heap already holds. Before -> after, in turns (load 6-12): on one core
-// 1.08-1.16x -> 1.06-1.09x, on four 1.10-1.14x -> 1.04-1.10x (process CPU 1.34-1.45x -> 1.18-1.25x); unpinned over
-// 11 cores the CPU ratio falls from 1.38-1.49x to 1.22-1.29x, but the wall ratio only from a median of 1.12x
-// (1.04-1.16x) to 1.10x (1.06-1.16x): unpinned, the upload ran beside the decoder and was mostly hidden already,
-// so its faults were not what held the wall time. The kept thread takes about 7 % of the run's samples (the
-// copies, the atlases' XML and the hand-overs); what is left of the miss is the one decoder's pace and the load's
-// start and end, as measured above.
+// The lobby load decodes on two threads and uploads on a third, each kept from load to load (CKeptThread), and
+// announces its end on a kept notification thread: a load makes no thread and its threads' allocator heaps are warm.
+// The PNG decoder takes no lock of its own (libpng keeps a decode's state in its own structures), so the two
+// decoders run side by side; each record carries its turn in the queue and a record decoded ahead of an earlier one
+// waits beside the upload queue, so uploads and announcements keep the queue's order.
+// What it was before: one decoder and one notification thread made and joined by each load, every PNG decode under a
+// process-wide lock (two decoders only took turns under it), the uploads on a kept thread: 1.09-1.12x unpinned, the
+// decode on one thread the floor (about 0.94x with every upload hidden), thread starts and the manager's end 0.5-1.4
+// ms, the decoder's fresh heap about 1.5 ms of its excess.
+// Figures now (median of three, before -> after, in turns): unpinned over 11 cores at load 14-15 1.11x -> 0.61x
+// (0.58-0.61x), at load 21-22 1.12x -> 0.76x (0.75-0.87x), at load 31-33 1.42x -> 0.63x (0.60-0.74x); process CPU
+// 1.23-1.26x -> 1.21-1.25x at load 14-15 and 1.07-1.12x -> 1.04-1.18x at load 21 (above its 1.2x before and after,
+// at the quieter load). Pinned to one core nothing can overlap: 0.99-1.00x -> 1.00-1.03x, the two decoders taking
+// turns. Profile unpinned (perf -g, load 32; five threads in the whole run, each the same from the first load to the
+// last): the two decoders 17-18 % of the samples each, their inflate, adler32 and libpng row filters together 29.0 %
+// against the serial side's 28.3 % for the same decodes (the decode itself, split in two); the uploader 4.4 % (the
+// driver's copies, the atlases' XML); the decoders' kernel time (page faults) 4.3 %; the notification thread 0.1 %.
+// What the CPU ratio carries beyond the decode is the uploader's and the decoders' kernel time, work beside the
+// serial side's, which does it on one thread in pages it already holds.
 
 #include <benchmark/benchmark.h>
 

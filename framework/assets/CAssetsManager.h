@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -22,6 +23,7 @@
 #include "framework/assets/IBitmap.h"
 #include "framework/assets/IBitmapLoader.h"
 #include "framework/assets/CGroupKeys.h"
+#include "framework/assets/CKeptThread.h"
 #include "framework/assets/CQueuedKeys.h"
 #include "framework/events/CEventDispatcher.h"
 #include "shared/files/CKtvBlob.h"
@@ -363,7 +365,8 @@ protected:
     virtual void WriteToExternalLog(const char* pszText);
 
     // The steps run on one record each, by the loader threads or the per-frame step.
-    void LoadBitmapFromFileForTexture(STextureQueueData* pRecord);
+    // Decodes the record taken in turn llTurn and hands it to the uploads in turn order.
+    void LoadBitmapFromFileForTexture(STextureQueueData* pRecord, uint64_t llTurn);
     void UploadBitmapToGPU(STextureQueueData* pRecord);
     void LoadBitmapFileForBitmap(SBitmapQueueData* pRecord);
     void LoadSoundFile(SSoundQueueData* pRecord);
@@ -374,8 +377,11 @@ protected:
 
     void ThreadFnNotitications();
     void ThreadFnLoadTextureFiles();
-    void ThreadFnUploadTexturesToGPU();
-    // The upload thread's loop, run on the kept upload thread.
+    // Takes the next record to decode and its turn; false when the queue is empty.
+    bool TakeTextureToDecode(STextureQueueData& record, uint64_t& llTurn);
+    // Queues the record decoded in turn llTurn (none: its decode failed) for upload once every earlier turn is.
+    void QueueDecodedTexture(uint64_t llTurn, STextureQueueData* pRecord);
+    // The upload thread's loop.
     void UploadQueuedTextures();
     void ThreadFnLoadSoundFiles();
     void ThreadFnLoadBitmapFiles();
@@ -392,11 +398,11 @@ protected:
     void StartNotificationThread();
     // Starts the thread of a single-stage kind (its flag) again, in threaded mode.
     void RestartLoader(std::atomic<bool>& bLoading);
-    std::pair<std::thread*, void (CAssetsManager::*)()> LoaderOf(std::atomic<bool>& bLoading);
+    std::pair<CKeptThread::CJob*, void (CAssetsManager::*)()> LoaderOf(std::atomic<bool>& bLoading);
     void JoinLoaderThreads();
     // The loader thread objects moved out, to be joined without the operation lock.
-    std::vector<std::thread> TakeLoaderThreads();
-    static void JoinThread(std::thread& thread);
+    std::vector<CKeptThread::CJob> TakeLoaderThreads();
+    static void JoinThread(CKeptThread::CJob& thread);
     // A load is running, or the open transaction's load has started and not yet been announced.
     bool IsLoadStarted();
     void StopNotificationThread();
@@ -492,13 +498,21 @@ protected:
     std::atomic<int32_t> m_nTextureLoaderFinished{0};
     // Signalled with each decoded record, the decoder's end, an abort and a pause.
     std::condition_variable m_condTexturesUpload;
-    std::thread m_pThreadLoadTextures;
-    std::thread m_pThreadUploadTextures;
-    std::thread m_pThreadLoadSounds;
-    std::thread m_pThreadLoadBitmaps;
-    std::thread m_pThreadLoadTTFonts;
-    std::thread m_pThreadLoadMemoryFiles;
-    std::thread m_pThreadNotifications;
+    CKeptThread::CJob m_pThreadLoadTextures;
+    CKeptThread::CJob m_pThreadLoadTexturesSecond;
+    // The decoders of the running load; the uploads end once every one has finished.
+    int m_nTextureDecoders = 1;
+    // Under m_mutexQueueTexturesLoad: the turns handed to the decoders so far. Under m_mutexQueueTexturesUpload:
+    // the next turn to queue for upload, and the records decoded ahead of it (empty ones failed).
+    uint64_t m_llTextureTurnsTaken = 0;
+    uint64_t m_llTextureTurnNext = 0;
+    std::map<uint64_t, std::optional<STextureQueueData>> m_mapTexturesDecodedAhead;
+    CKeptThread::CJob m_pThreadUploadTextures;
+    CKeptThread::CJob m_pThreadLoadSounds;
+    CKeptThread::CJob m_pThreadLoadBitmaps;
+    CKeptThread::CJob m_pThreadLoadTTFonts;
+    CKeptThread::CJob m_pThreadLoadMemoryFiles;
+    CKeptThread::CJob m_pThreadNotifications;
     // Each word with the transaction it was posted for.
     std::deque<std::pair<TKtvString<char>, int64_t>> m_queueNotifications;
     bool m_bNotificationsQuit = false;

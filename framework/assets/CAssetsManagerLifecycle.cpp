@@ -122,7 +122,7 @@ void CAssetsManager::Abort()
     std::atomic<bool>* const flags[] = {&m_bTexturesLoading, &m_bSoundsLoading, &m_bBitmapsLoading,
                                         &m_bTTFontsLoading, &m_bMemoryFilesLoading};
     bool bWasLoading[std::size(flags)] = {};
-    std::vector<std::thread> vecLoaders;
+    std::vector<CKeptThread::CJob> vecLoaders;
     {
         // The per-frame step of non-threaded mode holds the same lock while it works on a record.
         std::lock_guard<std::recursive_mutex> operation(m_mutexOperation);
@@ -138,7 +138,7 @@ void CAssetsManager::Abort()
         vecLoaders = TakeLoaderThreads();
     }
     // Joined without the operation lock: a loader's progress callback may queue records or cancel, which take it.
-    for (std::thread& thread : vecLoaders)
+    for (CKeptThread::CJob& thread : vecLoaders)
         JoinThread(thread);
     int64_t llTransaction = 0;
     {

@@ -8,22 +8,12 @@
 #include "framework/events/CEvent.h"
 #include "framework/render/IVideoDriver.h"
 
-#include <system_error>
-
 namespace libzarn {
 
-void CAssetsManager::JoinThread(std::thread& thread)
+void CAssetsManager::JoinThread(CKeptThread::CJob& thread)
 {
-    // A join that fails (the thread is the caller, or already gone) is ignored.
-    if (!thread.joinable())
-        return;
-    try {
-        if (thread.get_id() == std::this_thread::get_id())
-            thread.detach();
-        else
-            thread.join();
-    } catch (const std::system_error&) {
-    }
+    // A job joined from inside itself (a listener ending its manager) goes on alone.
+    thread.Join();
 }
 
 bool CAssetsManager::IsAborting() const
@@ -179,26 +169,14 @@ void CAssetsManager::ThreadFnLoadTextureFiles()
 {
     while (!IsAborting() && !IsPausing()) {
         STextureQueueData record;
-        {
-            std::lock_guard<std::mutex> lock(m_mutexQueueTexturesLoad);
-            if (m_queueTexturesLoad.empty())
-                break;
-            record = std::move(m_queueTexturesLoad.front());
-            m_queueTexturesLoad.pop_front();
-            m_keysTexturesLoad.Remove(CQueuedKeys::KeyOf(record));
-        }
-        LoadBitmapFromFileForTexture(&record);
+        uint64_t llTurn = 0;
+        if (!TakeTextureToDecode(record, llTurn))
+            break;
+        LoadBitmapFromFileForTexture(&record, llTurn);
     }
     std::lock_guard<std::mutex> lock(m_mutexQueueTexturesUpload);
     ++m_nTextureLoaderFinished;
     m_condTexturesUpload.notify_all();
-}
-
-void CAssetsManager::ThreadFnUploadTexturesToGPU()
-{
-    // The uploads run on a thread kept from load to load, so that the driver's copies land in pages its heap
-    // already holds, rather than in fresh ones of a thread new to the allocator each load.
-    CKeptThread::ForUploads().Run([this] { UploadQueuedTextures(); });
 }
 
 void CAssetsManager::UploadQueuedTextures()
@@ -207,10 +185,10 @@ void CAssetsManager::UploadQueuedTextures()
         STextureQueueData record;
         {
             std::unique_lock<std::mutex> lock(m_mutexQueueTexturesUpload);
-            // Waits for the decoder rather than spinning on the queue.
+            // Waits for the decoders rather than spinning on the queue.
             m_condTexturesUpload.wait(lock, [this] {
-                return !m_queueTexturesUpload.empty() || m_nTextureLoaderFinished != 0 || IsAborting() ||
-                       IsPausing();
+                return !m_queueTexturesUpload.empty() || m_nTextureLoaderFinished >= m_nTextureDecoders ||
+                       IsAborting() || IsPausing();
             });
             if (IsAborting()) {
                 lock.unlock();
@@ -236,17 +214,19 @@ void CAssetsManager::UploadQueuedTextures()
 
 void CAssetsManager::JoinLoaderThreads()
 {
-    for (std::thread* pThread : {&m_pThreadLoadTextures, &m_pThreadUploadTextures, &m_pThreadLoadSounds,
-                                 &m_pThreadLoadBitmaps, &m_pThreadLoadTTFonts, &m_pThreadLoadMemoryFiles})
+    for (CKeptThread::CJob* pThread : {&m_pThreadLoadTextures, &m_pThreadLoadTexturesSecond, &m_pThreadUploadTextures,
+                                       &m_pThreadLoadSounds, &m_pThreadLoadBitmaps, &m_pThreadLoadTTFonts,
+                                       &m_pThreadLoadMemoryFiles})
         JoinThread(*pThread);
 }
 
-std::vector<std::thread> CAssetsManager::TakeLoaderThreads()
+std::vector<CKeptThread::CJob> CAssetsManager::TakeLoaderThreads()
 {
-    std::vector<std::thread> vecThreads;
-    for (std::thread* pThread : {&m_pThreadLoadTextures, &m_pThreadUploadTextures, &m_pThreadLoadSounds,
-                                 &m_pThreadLoadBitmaps, &m_pThreadLoadTTFonts, &m_pThreadLoadMemoryFiles}) {
-        if (pThread->joinable())
+    std::vector<CKeptThread::CJob> vecThreads;
+    for (CKeptThread::CJob* pThread : {&m_pThreadLoadTextures, &m_pThreadLoadTexturesSecond, &m_pThreadUploadTextures,
+                                       &m_pThreadLoadSounds, &m_pThreadLoadBitmaps, &m_pThreadLoadTTFonts,
+                                       &m_pThreadLoadMemoryFiles}) {
+        if (pThread->Joinable())
             vecThreads.push_back(std::move(*pThread));
     }
     return vecThreads;
@@ -263,10 +243,10 @@ void CAssetsManager::StartNotificationThread()
         m_bNotificationThreadRunning = true;
     }
     JoinThread(m_pThreadNotifications);
-    m_pThreadNotifications = std::thread(&CAssetsManager::ThreadFnNotitications, this);
+    m_pThreadNotifications = CKeptThread::ForNotifications().Start([this] { ThreadFnNotitications(); });
 }
 
-std::pair<std::thread*, void (CAssetsManager::*)()> CAssetsManager::LoaderOf(std::atomic<bool>& bLoading)
+std::pair<CKeptThread::CJob*, void (CAssetsManager::*)()> CAssetsManager::LoaderOf(std::atomic<bool>& bLoading)
 {
     if (&bLoading == &m_bSoundsLoading)
         return {&m_pThreadLoadSounds, &CAssetsManager::ThreadFnLoadSoundFiles};
@@ -283,22 +263,30 @@ void CAssetsManager::StartLoaderThreads(bool bIdleKindsOnly)
     // bIdleKindsOnly: a kind whose thread is there was started since the pause ended and is running; it is left.
     if (!bIdleKindsOnly) {
         JoinThread(m_pThreadLoadTextures);
+        JoinThread(m_pThreadLoadTexturesSecond);
         JoinThread(m_pThreadUploadTextures);
     }
-    if (m_bTexturesLoading && !m_pThreadLoadTextures.joinable() && !m_pThreadUploadTextures.joinable()) {
+    if (m_bTexturesLoading && !m_pThreadLoadTextures.Joinable() && !m_pThreadLoadTexturesSecond.Joinable() &&
+        !m_pThreadUploadTextures.Joinable()) {
         m_nTextureLoaderFinished = 0;
-        m_pThreadLoadTextures = std::thread(&CAssetsManager::ThreadFnLoadTextureFiles, this);
-        m_pThreadUploadTextures = std::thread(&CAssetsManager::ThreadFnUploadTexturesToGPU, this);
+        // Two decoders where there are two cores, their records queued for upload in queue order. Kept from load
+        // to load, so that a load pays no thread starts and its decodes and the driver's copies land in pages
+        // their threads' heaps already hold.
+        m_nTextureDecoders = std::thread::hardware_concurrency() > 1 ? 2 : 1;
+        m_pThreadLoadTextures = CKeptThread::ForDecodes(0).Start([this] { ThreadFnLoadTextureFiles(); });
+        if (m_nTextureDecoders > 1)
+            m_pThreadLoadTexturesSecond = CKeptThread::ForDecodes(1).Start([this] { ThreadFnLoadTextureFiles(); });
+        m_pThreadUploadTextures = CKeptThread::ForUploads().Start([this] { UploadQueuedTextures(); });
     }
     for (std::atomic<bool>* pLoading : {&m_bSoundsLoading, &m_bBitmapsLoading, &m_bTTFontsLoading,
                                         &m_bMemoryFilesLoading}) {
         if (!*pLoading)
             continue;
         const auto [pThread, fnThread] = LoaderOf(*pLoading);
-        if (bIdleKindsOnly && pThread->joinable())
+        if (bIdleKindsOnly && pThread->Joinable())
             continue;
         JoinThread(*pThread);
-        *pThread = std::thread(fnThread, this);
+        *pThread = CKeptThread::ForLoads().Start([this, fnThread = fnThread] { (this->*fnThread)(); });
     }
 }
 
@@ -309,7 +297,7 @@ void CAssetsManager::RestartLoader(std::atomic<bool>& bLoading)
     // The kind's last thread cleared its flag on its empty queue: all it still does is post its word.
     const auto [pThread, fnThread] = LoaderOf(bLoading);
     JoinThread(*pThread);
-    *pThread = std::thread(fnThread, this);
+    *pThread = CKeptThread::ForLoads().Start([this, fnThread = fnThread] { (this->*fnThread)(); });
 }
 
 bool CAssetsManager::SetNonThreadedMode(bool bNonThreaded)
@@ -351,14 +339,14 @@ void CAssetsManager::ResumeActivities()
         return;
     // The old threads are joined without the operation lock: the loaders' progress callbacks and the listeners on
     // the notification thread queue records, load and cancel, which take it.
-    std::vector<std::thread> vecLoaders;
+    std::vector<CKeptThread::CJob> vecLoaders;
     {
         std::lock_guard<std::recursive_mutex> operation(m_mutexOperation);
         vecLoaders = TakeLoaderThreads();
     }
-    for (std::thread& thread : vecLoaders)
+    for (CKeptThread::CJob& thread : vecLoaders)
         JoinThread(thread);
-    std::thread notifications;
+    CKeptThread::CJob notifications;
     {
         std::lock_guard<std::recursive_mutex> operation(m_mutexOperation);
         // Threads started meanwhile met the pause before their first record.
@@ -395,8 +383,9 @@ bool CAssetsManager::StepOneRecord()
     };
     if (m_bTexturesLoading) {
         STextureQueueData record;
-        if (takeOne(m_mutexQueueTexturesLoad, m_queueTexturesLoad, &m_keysTexturesLoad, record)) {
-            LoadBitmapFromFileForTexture(&record);
+        uint64_t llTurn = 0;
+        if (TakeTextureToDecode(record, llTurn)) {
+            LoadBitmapFromFileForTexture(&record, llTurn);
             return true;
         }
         if (takeOne(m_mutexQueueTexturesUpload, m_queueTexturesUpload, nullptr, record)) {

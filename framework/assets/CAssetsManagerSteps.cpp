@@ -73,7 +73,7 @@ void CAssetsManager::WriteToExternalLog(const char* pszText)
         pBoss->WriteToExternalLog(pszText);
 }
 
-void CAssetsManager::LoadBitmapFromFileForTexture(STextureQueueData* pRecord)
+void CAssetsManager::LoadBitmapFromFileForTexture(STextureQueueData* pRecord, uint64_t llTurn)
 {
     std::shared_ptr<IBitmap> spImage;
     std::shared_ptr<CMipmapSet> spSet;
@@ -100,19 +100,48 @@ void CAssetsManager::LoadBitmapFromFileForTexture(STextureQueueData* pRecord)
     if (!spImage) {
         ++m_llItemsDone;
         ++m_llTexturesDone;
-        std::lock_guard<std::recursive_mutex> lock(m_mutexProgressCallback);
+        QueueDecodedTexture(llTurn, nullptr);
         return;
     }
-    {
-        std::lock_guard<std::mutex> lock(m_mutexQueueTexturesUpload);
-        pRecord->m_spBitmap = spImage;
-        const size_t nLevels = spSet ? static_cast<size_t>(std::distance(spSet->begin(), spSet->end())) : 0;
-        // A set of one level is a plain texture.
-        pRecord->m_ptrMipmapSet = nLevels > 1 ? spSet : nullptr;
-        m_queueTexturesUpload.push_back(*pRecord);
-        m_condTexturesUpload.notify_all();
-    }
+    pRecord->m_spBitmap = spImage;
+    const size_t nLevels = spSet ? static_cast<size_t>(std::distance(spSet->begin(), spSet->end())) : 0;
+    // A set of one level is a plain texture.
+    pRecord->m_ptrMipmapSet = nLevels > 1 ? spSet : nullptr;
+    QueueDecodedTexture(llTurn, pRecord);
     ++m_llTexturesDone;
+}
+
+bool CAssetsManager::TakeTextureToDecode(STextureQueueData& record, uint64_t& llTurn)
+{
+    std::lock_guard<std::mutex> lock(m_mutexQueueTexturesLoad);
+    if (m_queueTexturesLoad.empty())
+        return false;
+    record = std::move(m_queueTexturesLoad.front());
+    m_queueTexturesLoad.pop_front();
+    m_keysTexturesLoad.Remove(CQueuedKeys::KeyOf(record));
+    llTurn = m_llTextureTurnsTaken++;
+    return true;
+}
+
+void CAssetsManager::QueueDecodedTexture(uint64_t llTurn, STextureQueueData* pRecord)
+{
+    // Every turn taken is handed over here, so the uploads see the records in queue order whichever decoder
+    // finished first.
+    std::lock_guard<std::mutex> lock(m_mutexQueueTexturesUpload);
+    if (llTurn != m_llTextureTurnNext) {
+        m_mapTexturesDecodedAhead.emplace(llTurn, pRecord ? std::optional(*pRecord) : std::nullopt);
+        return;
+    }
+    if (pRecord)
+        m_queueTexturesUpload.push_back(*pRecord);
+    ++m_llTextureTurnNext;
+    for (auto it = m_mapTexturesDecodedAhead.begin();
+         it != m_mapTexturesDecodedAhead.end() && it->first == m_llTextureTurnNext;
+         it = m_mapTexturesDecodedAhead.erase(it), ++m_llTextureTurnNext) {
+        if (it->second)
+            m_queueTexturesUpload.push_back(std::move(*it->second));
+    }
+    m_condTexturesUpload.notify_all();
 }
 
 void CAssetsManager::UploadBitmapToGPU(STextureQueueData* pRecord)

@@ -10,8 +10,6 @@
 
 namespace libzarn {
 
-std::mutex CBitmapLoaderPNG::s_mutexDecode;
-
 namespace {
 
 constexpr size_t kSignatureBytes = 8;
@@ -174,7 +172,6 @@ IBitmap* CBitmapLoaderPNG::LoadImage(const CKtvBlob& data) const
 {
     if (data.GetSize() < kSignatureBytes)
         return nullptr;
-    std::lock_guard<std::mutex> lock(s_mutexDecode);
     if (png_sig_cmp(data.GetData(), 0, kSignatureBytes) != 0 || !ChunksFitTheData(data.GetData(), data.GetSize()))
         return nullptr;
     return Decode(data.GetData(), data.GetSize());

@@ -1,9 +1,9 @@
 #pragma once
 // The PNG decoder over libpng: images with alpha (a transparency chunk too) become RGBA-byte A8R8G8B8, others
-// R8G8B8, every depth, palette and interlacing expanded; one decode at a time; bad or oversized input answers null.
+// R8G8B8, every depth, palette and interlacing expanded; any thread, decodes side by side (each has libpng state of
+// its own); bad or oversized input answers null.
 
 #include <memory>
-#include <mutex>
 
 #include "framework/assets/loaders/CBitmapLoaderBase.h"
 
@@ -20,10 +20,6 @@ public:
     bool IsALoadableDataFormat(const CKtvBlob& data) const override;
     IBitmap* LoadImage(const CKtvBlob& data) const override;
     using CBitmapLoaderBase::LoadImage;
-
-private:
-    // Held for the whole of each decode.
-    static std::mutex s_mutexDecode;
 };
 
 std::unique_ptr<IBitmapLoader> CreateBitmapLoaderPNG();

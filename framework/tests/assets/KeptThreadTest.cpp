@@ -1,5 +1,7 @@
 // The kept thread runs each job handed to it once, one after another, on one thread of its own; a job handed over
-// while another runs runs on its caller; its end lets a job under way finish and stops only then.
+// while another runs runs on its caller; its end lets a job under way finish and stops only then. A job started
+// runs on the kept thread when idle and else on a thread of its own, neither waiting for the other; a job that
+// joins itself goes on.
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,63 @@ TEST(KeptThreadTest, ItsEndWaitsForTheJobUnderWay)
     caller.join();
     EXPECT_TRUE(bJobEnded);
     EXPECT_EQ(nRan, 1);
+}
+
+TEST(KeptThreadTest, AStartedJobRunsOnTheKeptThreadWhenIdleAndElseOnAThreadOfItsOwnWithoutWaiting)
+{
+    CKeptThread kept;
+    CGate entered, release;
+    std::thread::id keptId, busyId, againId;
+    CKeptThread::CJob first = kept.Start([&] {
+        keptId = std::this_thread::get_id();
+        entered.Open();
+        release.Wait();
+    });
+    ASSERT_TRUE(entered.Wait());
+    std::atomic<bool> bRan{false};
+    CKeptThread::CJob second = kept.Start([&] {
+        busyId = std::this_thread::get_id();
+        bRan = true;
+    });
+    // Joined while the kept thread is still held by the first job.
+    second.Join();
+    EXPECT_TRUE(bRan);
+    EXPECT_FALSE(second.Joinable());
+    EXPECT_TRUE(first.Joinable());
+    release.Open();
+    first.Join();
+    EXPECT_NE(busyId, keptId);
+    EXPECT_NE(keptId, std::this_thread::get_id());
+    CKeptThread::CJob third = kept.Start([&] { againId = std::this_thread::get_id(); });
+    third.Join();
+    EXPECT_EQ(againId, keptId) << "the kept thread was not taken again once idle";
+}
+
+TEST(KeptThreadTest, AJobThatJoinsItselfGoesOnAndIsJoinedFromOutside)
+{
+    for (const bool bKeptBusy : {false, true}) {
+        CKeptThread kept;
+        CGate holdEntered, holdRelease;
+        CKeptThread::CJob hold;
+        if (bKeptBusy) {
+            hold = kept.Start([&] {
+                holdEntered.Open();
+                holdRelease.Wait();
+            });
+            ASSERT_TRUE(holdEntered.Wait());
+        }
+        CGate assigned, joined;
+        CKeptThread::CJob job;
+        job = kept.Start([&] {
+            assigned.Wait();
+            job.Join();
+            joined.Open();
+        });
+        assigned.Open();
+        EXPECT_TRUE(joined.Wait()) << "a job joining itself waited for itself; kept thread busy: " << bKeptBusy;
+        job.Join();
+        holdRelease.Open();
+    }
 }
 
 } // namespace
