@@ -260,6 +260,9 @@ bool CJuggler::AdvanceTime(long long ms)
 
     // Entries emptied by Remove during the pass, and objects whose last owner let go.
     std::erase_if(m_vecEntries, [](const Entry& entry) { return entry.first.expired(); });
+    // Entries gone with their owners are copied out of the members too, so that none keeps its memory.
+    if (m_vecEntries.size() != n)
+        m_bPassMembersStale = true;
     return bAdvanced;
 }
 
