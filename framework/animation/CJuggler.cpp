@@ -34,11 +34,15 @@ bool IsTweenOf(IAnimateable* pAnimateable, IDisplayObject* pDisplayObject)
 // Takes the whole queue out under its lock, then hands every object still alive to fn in order. The queue's lock is
 // let go before fn runs, so it is never held while fn takes the entries lock (a callback inside a pass nests the two
 // the other way round when it adds or removes).
-// An empty queue (nearly every pass) costs no allocation: the taken entries go into a vector made only when there
-// are any.
-template <typename Fn>
-void DrainQueue(std::deque<std::weak_ptr<IAnimateable>>& queue, std::recursive_mutex& mutex, Fn fn)
+// An empty queue (nearly every pass) costs neither the lock nor an allocation: its count, changed under the lock,
+// says so, and the taken entries go into a vector made only when there are any. fnCleared runs under the lock once
+// the queue is emptied.
+template <typename Fn, typename Cleared>
+void DrainQueue(std::deque<std::weak_ptr<IAnimateable>>& queue, std::recursive_mutex& mutex,
+                const std::atomic<size_t>& count, Cleared fnCleared, Fn fn)
 {
+    if (count.load() == 0)
+        return;
     std::vector<std::weak_ptr<IAnimateable>> taken;
     {
         std::lock_guard<std::recursive_mutex> lock(mutex);
@@ -46,6 +50,7 @@ void DrainQueue(std::deque<std::weak_ptr<IAnimateable>>& queue, std::recursive_m
             return;
         taken.assign(std::make_move_iterator(queue.begin()), std::make_move_iterator(queue.end()));
         queue.clear();
+        fnCleared();
     }
     for (const std::weak_ptr<IAnimateable>& wpAnimateable : taken) {
         if (std::shared_ptr<IAnimateable> spAnimateable = wpAnimateable.lock())
@@ -63,8 +68,10 @@ void CJuggler::Add(const std::shared_ptr<IAnimateable>& spAnimateable)
     // The pass takes a queued object in once, so one among the latest queued is not queued again: a few tweens
     // restarted over and over while no pass runs (a table whose frames stand still) would otherwise grow the queue
     // without end.
-    if (!IsRecentlyQueued(spAnimateable))
+    if (!IsRecentlyQueued(spAnimateable)) {
         m_dequeAdd.emplace_back(spAnimateable);
+        m_nQueuedAdditions = m_dequeAdd.size();
+    }
 }
 
 bool CJuggler::IsRecentlyQueued(const std::shared_ptr<IAnimateable>& spAnimateable) const
@@ -143,6 +150,7 @@ void CJuggler::RemoveTweensByObject(IDisplayObject* pDisplayObject)
     }
     std::lock_guard<std::recursive_mutex> queueLock(m_mtxRemoveQueue);
     m_vecRemoveTargets.push_back(pDisplayObject);
+    CountQueuedRemovals();
     DropSteppingIfRemoved();
 }
 
@@ -151,14 +159,17 @@ void CJuggler::Purge()
     {
         std::lock_guard<std::recursive_mutex> lock(m_mtxAddQueue);
         m_dequeAdd.clear();
+        m_nQueuedAdditions = 0;
     }
     {
         std::lock_guard<std::recursive_mutex> lock(m_mtxRemoveQueue);
         m_dequeRemove.clear();
         m_vecRemoveTargets.clear();
+        CountQueuedRemovals();
         m_vecPassMembers.clear();
     }
     std::lock_guard<std::recursive_mutex> lock(m_mtxEntries);
+    m_bPassMembersStale = true;
     for (auto it = m_vecEntries.rbegin(); it != m_vecEntries.rend(); ++it) {
         std::shared_ptr<IAnimateable> spAnimateable = it->first.lock();
         if (spAnimateable)
@@ -205,12 +216,14 @@ bool CJuggler::AdvanceTime(long long ms)
     ProcessRemoveQueue();
 
     std::lock_guard<std::recursive_mutex> lock(m_mtxEntries);
-    m_llElapsedTime += ms;
-    {
+    // The pass is the clock's only writer: a plain store, no read-modify-write.
+    m_llElapsedTime.store(m_llElapsedTime.load(std::memory_order_relaxed) + ms, std::memory_order_release);
+    if (m_bPassMembersStale) {
         std::lock_guard<std::recursive_mutex> queueLock(m_mtxRemoveQueue);
         m_vecPassMembers.clear();
         for (const Entry& entry : m_vecEntries)
             m_vecPassMembers.push_back(entry.first);
+        m_bPassMembersStale = false;
     }
 
     const size_t n = m_vecEntries.size();
@@ -247,6 +260,9 @@ bool CJuggler::AdvanceTime(long long ms)
 
     // Entries emptied by Remove during the pass, and objects whose last owner let go.
     std::erase_if(m_vecEntries, [](const Entry& entry) { return entry.first.expired(); });
+    // Entries gone with their owners are copied out of the members too, so that none keeps its memory.
+    if (m_vecEntries.size() != n)
+        m_bPassMembersStale = true;
     return bAdvanced;
 }
 
@@ -271,6 +287,7 @@ void CJuggler::AddInternal(const std::shared_ptr<IAnimateable>& spAnimateable)
         pDispatcher->AddEventListener(spListener);
     }
     m_vecEntries.emplace_back(spAnimateable, spListener);
+    m_bPassMembersStale = true;
 }
 
 void CJuggler::RemoveInternal(const std::shared_ptr<IAnimateable>& spAnimateable)
@@ -293,39 +310,57 @@ void CJuggler::ClearEntry(Entry& entry, const std::shared_ptr<IAnimateable>& spA
             pDispatcher->RemoveEventListener(entry.second);
     }
     entry = Entry();
+    m_bPassMembersStale = true;
 }
 
 void CJuggler::AddToRemoveQueue(const std::shared_ptr<IAnimateable>& spAnimateable)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mtxRemoveQueue);
     m_dequeRemove.emplace_back(spAnimateable);
+    CountQueuedRemovals();
     DropSteppingIfRemoved();
+}
+
+void CJuggler::CountQueuedRemovals()
+{
+    m_nQueuedRemovals = m_dequeRemove.size() + m_vecRemoveTargets.size();
 }
 
 void CJuggler::ProcessAddQueue()
 {
-    DrainQueue(m_dequeAdd, m_mtxAddQueue, [this](const std::shared_ptr<IAnimateable>& sp) { AddInternal(sp); });
+    DrainQueue(
+        m_dequeAdd, m_mtxAddQueue, m_nQueuedAdditions, [this] { m_nQueuedAdditions = 0; },
+        [this](const std::shared_ptr<IAnimateable>& sp) { AddInternal(sp); });
 }
 
 void CJuggler::ProcessRemoveQueue()
 {
-    DrainQueue(m_dequeRemove, m_mtxRemoveQueue,
-               [this](const std::shared_ptr<IAnimateable>& sp) { RemoveInternal(sp); });
+    DrainQueue(
+        m_dequeRemove, m_mtxRemoveQueue, m_nQueuedRemovals, [this] { CountQueuedRemovals(); },
+        [this](const std::shared_ptr<IAnimateable>& sp) { RemoveInternal(sp); });
 }
 
 bool CJuggler::BeginStep(const std::shared_ptr<IAnimateable>& spAnimateable)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mtxRemoveQueue);
-    if (IsQueuedForRemoval(spAnimateable.get()))
-        return false;
+    // Set first: a removal queued from now on sees the object and drops it; one queued before is counted.
     m_pStepping = spAnimateable.get();
-    return true;
+    if (m_nQueuedRemovals.load() == 0)
+        return true;
+    std::lock_guard<std::recursive_mutex> lock(m_mtxRemoveQueue);
+    if (!IsQueuedForRemoval(spAnimateable.get()))
+        return true;
+    m_pStepping = nullptr;
+    return false;
 }
 
 void CJuggler::EndStep()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mtxRemoveQueue);
     m_pStepping = nullptr;
+    // A removal queued meanwhile may still be looking at the object under the queue's lock: the pass, which lets
+    // go of the object next, waits for it. A removal queued later reads no object.
+    if (m_nQueuedRemovals.load() != 0) {
+        std::lock_guard<std::recursive_mutex> lock(m_mtxRemoveQueue);
+    }
 }
 
 bool CJuggler::IsQueuedForRemoval(IAnimateable* pAnimateable) const
@@ -343,19 +378,23 @@ bool CJuggler::IsQueuedForRemoval(IAnimateable* pAnimateable) const
 
 void CJuggler::DropSteppingIfRemoved()
 {
-    if (!m_pStepping || !IsQueuedForRemoval(m_pStepping))
+    IAnimateable* pStepping = m_pStepping.load();
+    if (!pStepping || !IsQueuedForRemoval(pStepping))
         return;
-    if (CTween* pTween = dynamic_cast<CTween*>(m_pStepping))
+    if (CTween* pTween = dynamic_cast<CTween*>(pStepping))
         pTween->SetDropped(true);
 }
 
 void CJuggler::ApplyQueuedTargetRemovals()
 {
+    if (m_nQueuedRemovals.load() == 0)
+        return;
     std::lock_guard<std::recursive_mutex> lock(m_mtxEntries);
     std::vector<IDisplayObject*> vecTargets;
     {
         std::lock_guard<std::recursive_mutex> queueLock(m_mtxRemoveQueue);
         vecTargets.swap(m_vecRemoveTargets);
+        CountQueuedRemovals();
     }
     for (IDisplayObject* pTarget : vecTargets) {
         for (Entry& entry : m_vecEntries) {

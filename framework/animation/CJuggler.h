@@ -65,10 +65,12 @@ private:
     bool IsQueuedForRemoval(IAnimateable* pAnimateable) const;
     // Drops the stepping tween when a queued removal now covers it; the removal queue's lock is held.
     void DropSteppingIfRemoved();
+    // Counts the removals queued once a queue changed; the removal queue's lock is held.
+    void CountQueuedRemovals();
     // Empties the entries of the tweens of the objects queued by RemoveTweensByObject.
     void ApplyQueuedTargetRemovals();
     // Detaches the entry's removal listener and empties both members; the hole stays until the next pass.
-    static void ClearEntry(Entry& entry, const std::shared_ptr<IAnimateable>& spAnimateable);
+    void ClearEntry(Entry& entry, const std::shared_ptr<IAnimateable>& spAnimateable);
 
     std::vector<Entry> m_vecEntries;
     std::atomic<long long> m_llElapsedTime{0};
@@ -77,7 +79,16 @@ private:
     // Objects whose tweens are to go, compared by address only, and the object the pass is advancing; both under
     // m_mtxRemoveQueue. The stepping object is kept alive by the pass while it is set.
     std::vector<IDisplayObject*> m_vecRemoveTargets;
-    IAnimateable* m_pStepping = nullptr;
+    // Written by the pass alone; read under m_mtxRemoveQueue by a removal, which then makes the stepping tween
+    // drop. A pass sets it before it reads m_nQueuedRemovals and a removal counts itself before it reads it, so
+    // one of the two always sees the other; the pass waits for the queue's lock only when a removal is queued.
+    std::atomic<IAnimateable*> m_pStepping{nullptr};
+    // The sizes of m_dequeAdd, and of m_dequeRemove and m_vecRemoveTargets together, changed under their queue's
+    // lock: a pass over empty queues (nearly every pass) takes neither lock.
+    std::atomic<size_t> m_nQueuedAdditions{0};
+    std::atomic<size_t> m_nQueuedRemovals{0};
+    // Whether the entries changed since m_vecPassMembers was copied from them; under m_mtxEntries.
+    bool m_bPassMembersStale = true;
     // The entries the last pass began with, for Contains during a pass; under m_mtxRemoveQueue.
     std::vector<std::weak_ptr<IAnimateable>> m_vecPassMembers;
     std::recursive_mutex m_mtxAddQueue;

@@ -1,7 +1,13 @@
 // The balance popup's slide: frames of a stage whose popup slides in and out (300 ms each, one 16 ms frame at a
-// time: the juggler advanced, the layout and the stage drawn), against the frames of the same stage and popup
-// standing still, in the same run (goal 1.2x). The popup's rows are filled once a showing, never a frame: the
-// requests that start a slide are made between the timed turns.
+// time: the juggler advanced, the layout and the stage drawn), against the same frames made with no tween and no
+// juggler: the popup's margin set each frame to the share the slide's step sets then and the popup hidden at the
+// end of a slide out, the stage laid out and drawn the same way, in the same run (goal 1.2x; CheckSameFrames makes
+// sure both give the same frames). The popup's rows are filled once a showing, never a frame: the requests that
+// start a slide are made between the timed turns.
+// The baseline was once the same stage with its popup standing still, printed beside with no goal
+// (balance_popup_slide_frame_against_still). Its frames lay nothing out again (nothing asks: the root frame is
+// neither measured nor placed, the popup never moved) while every sliding frame must measure the root frame and
+// move the popup in it, so it did less than any slide must to give the moved frames.
 // Measured 1.43-1.60x at load 17-45 (1.69-1.75x in the same runs before a step read its owner, update callback
 // and cycle end under the tween's one lock instead of five lock pairs). The margin's set finds its name by a
 // binary search (1.62x against 1.64x in alternate runs at load 18-21, while it compared the name with each known
@@ -21,13 +27,25 @@
 // With the lobby's margin every sliding frame measured and laid out the whole popup again (7.2-7.4x pinned and
 // unpinned at load 9, the 19 sliding frames 15.0 us against 2.06 us standing): the margin set asked for a layout
 // of the popup itself. A margin moves an object only in its parent, so inside a plain frame the set now asks the
-// frame alone, and the popup, whose room is unchanged, is only moved (2.51-2.59x at load 9, 5.27 us). What is
-// left (profiled pinned, all samples): the locks of the tween's step, the juggler's pass and the stage (pthread
-// lock and unlock 17.8 %, both sides pay part), the stage's layout pass over the frame that moved (PerformLayout
-// 8.8 %, measure and layout of the root frame 4.4 %), the tween's step itself (update, owner, property set 5 %),
-// the juggler's pass 5.4 % and its queues' locks when empty 1.8 % (both sides).
+// frame alone, and the popup, whose room is unchanged, is only moved (2.51-2.59x at load 9, 5.27 us).
+// The juggler's pass then locked its empty queues every frame and its removal queue twice around each step: each
+// queue now keeps an atomic count, the stepping mark is an atomic the pass sets before it reads the removal count,
+// and the clock is stored by its only writer (the sliding frames 5.5-5.9 us -> 4.8-5.2 us; against the still
+// stage 2.89-2.94x, as the still stage's empty pass lost its locks too). Against the placed frames: 1.58-1.61x
+// pinned, 1.58-1.60x unpinned (median of three, load 30-35).
+// What is left (profiled pinned, all samples; sliding side about 50 %, placed 31.6 %): the juggler's pass 24.6 %,
+// of which the margin set the placed frames pay too 5.2 %, the step's write besides it 4.6 % (the stage's write
+// lock and the tween's, the eased value, the start value read once a slide), the clock and owner read 2.1 % (the
+// owner's weak reference 1.4 %), the pass's own 4.7 % (the entry's reference, the two fenced stores of the
+// stepping mark), the completion once a slide 3.7 % (the removal event 1.7 %, the popup's completion under the
+// stage lock 1.5 %) and the intake once a slide 1.8 % (the removal listener made and subscribed); and the sliding
+// stage's layout pass 3.9 points dearer than the placed one's for the same work (the root frame's measure 7.6 %
+// against 5.6 %: the step's work between passes leaves it colder). Removable and not removed: the completion and
+// intake's event machinery (a listener per entry, an event per completion) and the tween's lock taken twice a step.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -138,7 +156,66 @@ struct SPopupStage {
         for (int n = 0; n < 19; ++n)
             Frame();
     }
+    std::shared_ptr<libzarn::IDisplayObject> Root() { return stage->GetDisplayObjectPtr(std::string("bp")); }
 };
+
+// The same slide with no tween and no juggler: every frame the popup's margin is set to the share the slide's
+// linear step sets at that time, under the stage lock as the step writes it, and a slide out hides the popup at
+// its end as the slide's completion does; the stage is laid out and drawn as the sliding stage is.
+struct SPlacedStage : SPopupStage {
+    static constexpr long long SLIDE_TIME = 300;
+    bool bOut = false;
+    std::shared_ptr<libzarn::IDisplayObject> spRoot = Root();
+
+    // The popup shown before a slide in (untimed, as the slide's start).
+    void StartSlide()
+    {
+        bOut = !bOut;
+        if (!bOut)
+            spRoot->SetVisible(true);
+    }
+    // The nth frame of the slide, from 1.
+    void Frame(long long n)
+    {
+        const double start = bOut ? 0.0 : -1.0;
+        const double end = bOut ? -1.0 : 0.0;
+        const long long time = std::min(n * 16, SLIDE_TIME);
+        const double t = static_cast<float>(time) / static_cast<float>(SLIDE_TIME);
+        stage->Lock();
+        spRoot->SetPropertyValue("layout_marginTop", CKtvVariant(t * (end - start) + start));
+        if (bOut && time == SLIDE_TIME)
+            spRoot->SetVisible(false);
+        stage->RequestLayout();
+        stage->Render(nullptr, 1.0f);
+        stage->Unlock();
+    }
+    void Frames()
+    {
+        for (long long n = 1; n <= 19; ++n)
+            Frame(n);
+    }
+};
+
+// Aborts unless the placed stage gives the sliding stage's frames (where the popup stands and whether it shows
+// after each frame) over a slide out and a slide in: else the comparison is void. Both end shown, as they began.
+void CheckSameFrames(SPopupStage& sliding, SPlacedStage& placed)
+{
+    for (int nSlide = 0; nSlide < 2; ++nSlide) {
+        sliding.StartSlide();
+        placed.StartSlide();
+        for (long long n = 1; n <= 19; ++n) {
+            sliding.Frame();
+            placed.Frame(n);
+            const auto a = sliding.Root();
+            const auto b = placed.Root();
+            if (a->GetPosY() != b->GetPosY() || a->GetPosX() != b->GetPosX() || a->GetVisible() != b->GetVisible()) {
+                std::fprintf(stderr, "placed popup differs at frame %lld: y %d against %d\n", n, b->GetPosY(),
+                             a->GetPosY());
+                std::abort();
+            }
+        }
+    }
+}
 
 struct SSetUp {
     std::shared_ptr<CBalanceDatabase> spDatabase = std::make_shared<CBalanceDatabase>();
@@ -160,15 +237,28 @@ void balance_popup_slide_frame(benchmark::State& state)
 {
     SSetUp setUp;
     SPopupStage sliding;
+    SPlacedStage placed;
+    CheckSameFrames(sliding, placed);
+    ktvbench::RunPaired(
+        state, [&] { sliding.Frames(); }, [&] { placed.Frames(); }, [] {},
+        [&](bool bSubject) { bSubject ? sliding.StartSlide() : placed.StartSlide(); });
+}
+BENCHMARK(balance_popup_slide_frame)->UseManualTime();
+
+// The comparison this case first made: against a stage whose popup stands still, which lays nothing out again.
+void balance_popup_slide_frame_against_still(benchmark::State& state)
+{
+    SSetUp setUp;
+    SPopupStage sliding;
     SPopupStage still;
     sliding.StartSlide();
     ktvbench::RunPaired(state, [&] { sliding.Frames(); }, [&] { still.Frames(); }, [&] { sliding.StartSlide(); });
 }
-BENCHMARK(balance_popup_slide_frame)->UseManualTime();
+BENCHMARK(balance_popup_slide_frame_against_still)->UseManualTime();
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return ktvbench::RunAndReport(argc, argv, {{"balance_popup_slide_frame", 1.2}});
+    return ktvbench::RunAndReport(argc, argv, {{"balance_popup_slide_frame", 1.2}, {"balance_popup_slide_frame_against_still", 0}});
 }

@@ -509,6 +509,31 @@ TEST_F(JugglerTest, RemoveTweensByObject)
     EXPECT_FALSE(m_juggler.Contains(spThird));
 }
 
+// Asked from another thread while a pass runs, the juggler answers from the entries that pass began with: those
+// taken in or removed between two passes count at the second, though the passes in between changed nothing.
+TEST_F(JugglerTest, ContainsDuringAPassSeesTheEntriesChangedSinceTheLastPass)
+{
+    auto spStepper = std::make_shared<CCountingAnimateable>();
+    auto spAdded = std::make_shared<CCountingAnimateable>();
+    auto spRemoved = std::make_shared<CCountingAnimateable>();
+    std::vector<std::pair<bool, bool>> vecAnswers; // (added held, removed held) as seen during each pass
+    spStepper->m_fnHook = [&] {
+        vecAnswers.push_back(std::async(std::launch::async, [&] {
+                                 return std::make_pair(m_juggler.Contains(spAdded), m_juggler.Contains(spRemoved));
+                             }).get());
+    };
+    m_juggler.Add(spStepper);
+    m_juggler.Add(spRemoved);
+    m_juggler.AdvanceTime(10);
+    m_juggler.AdvanceTime(10);
+    m_juggler.Remove(spRemoved);
+    m_juggler.Add(spAdded);
+    m_juggler.AdvanceTime(10);
+    m_juggler.AdvanceTime(10);
+    const std::vector<std::pair<bool, bool>> vecExpected = {{false, true}, {false, true}, {true, false}, {true, false}};
+    EXPECT_EQ(vecAnswers, vecExpected);
+}
+
 TEST_F(JugglerTest, OtherThreadsAddAndRemoveDuringPasses)
 {
     constexpr int kCalls = 200;
