@@ -333,3 +333,25 @@ TEST(KtvUtf8PrefixTest, APrefixOfCodePointsNeverSplitsACharacter)
         EXPECT_EQ(KtvUtf8PrefixBytes(c.text, c.nCodePoints), c.nBytes) << c.text << " " << c.nCodePoints;
 }
 
+// Against a scan of every byte, for texts of mixed sequence lengths and stray continuation bytes, with counts
+// below, at and above the text's code points and bytes.
+TEST(KtvUtf8PrefixTest, APrefixMatchesAScanOfEveryByte)
+{
+    const char* const pieces[] = {"a", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x82\xA1", "\x80", "\xBF"};
+    std::mt19937 random(7654321);
+    for (int n = 0; n < 1000; ++n) {
+        std::string text;
+        for (size_t i = random() % 10; i > 0; --i)
+            text += pieces[random() % 6];
+        for (size_t nCodePoints = 0; nCodePoints <= text.size() + 1; ++nCodePoints) {
+            size_t nExpected = text.size();
+            size_t nSeen = 0;
+            for (size_t i = 0; i < text.size(); ++i)
+                if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && nSeen++ == nCodePoints) {
+                    nExpected = i;
+                    break;
+                }
+            EXPECT_EQ(KtvUtf8PrefixBytes(text, nCodePoints), nExpected) << testing::PrintToString(text);
+        }
+    }
+}
