@@ -28,6 +28,8 @@ public:
     // Appends ");"; false without a list of more than 3 elements or with nothing written.
     bool FinishResponseScript();
     const std::string& GetScript() const { return m_strScript; }
+    // The script, moved out: the builder is left empty.
+    std::string TakeScript() { return std::move(m_strScript); }
 
     // Call argument nIndex (list element nIndex + offset), or false, zero, the empty text when out of range.
     void GetArgumentInternal(int nIndex, bool& bOut) const;

@@ -1,7 +1,8 @@
 #pragma once
 // The framework client of one off-screen browser: every framework callback for its own browser becomes a call on
 // the one listener (never after Destroy or the browser's close), and the owner drives the browser through
-// IKetraCEFBrowserClient. Page calls from the main frame reach the handlers bound by name; replies run as scripts.
+// IKetraCEFBrowserClient. Page calls from the main frame reach the handlers bound by name; replies run as scripts,
+// those made while held (one pump of the engine) together as one script, each apart, before any other script.
 
 #include <deque>
 #include <map>
@@ -125,6 +126,15 @@ public:
     bool HasValidBrowser() const;
     bool HasDestroyedBrowser() const;
 
+    // Replies made from now on wait, in the order made, until RunHeldReplies or any other script or operation
+    // on the page runs them first; a close or a new page in the main frame drops them.
+    void HoldReplies();
+    // Runs the waiting replies as one script (a lone one as itself) and stops holding. Each reply runs apart: one
+    // that throws is rethrown on its own, from a timer, and the replies after it still run.
+    void RunHeldReplies();
+    // The script that runs the replies in order, each apart (one that throws is rethrown from a timer).
+    static std::string JoinReplies(const std::vector<std::string>& vecReplies);
+
     // The most cookie names the response cache keeps; past it the oldest name goes.
     static constexpr size_t kMaxCachedCookies = 256;
     // A cookie text ("name=value; Path=/; Secure; HttpOnly; SameSite=Lax") as the framework's cookie: attribute
@@ -145,10 +155,12 @@ private:
     // The same, for the framework's IO thread, where the browser reference may be changing.
     bool IsOwnBrowserFromAnyThread(const CefRefPtr<CefBrowser>& spBrowser) const;
     void OnBindingsReady(CefRefPtr<CefBrowser> spBrowser, const CefListValue& args);
-    void OnPageCall(CefRefPtr<CefFrame> spFrame, CefRefPtr<CefListValue> spArgs);
+    void OnPageCall(const CefRefPtr<CefFrame>& spFrame, CefListValue& args);
     void DispatchPageCall(ICallbackHandler& handler, CefListValue& args);
     // Runs a script of printable ASCII (a reply the builder wrote) in the main frame.
     void ExecuteAsciiScript(const std::string& strScript);
+    // Runs the waiting replies before another script or operation reaches the page; holding goes on.
+    void FlushHeldReplies();
     void InvalidateElement(PaintElementType eType);
     // The modifier flags of a mouse event; the optional button keys replace the remembered states first.
     uint32_t MouseModifiers(const CKtvVariant& varParams);
@@ -183,6 +195,9 @@ private:
     // both under m_mtxCallbacks.
     int m_nDispatchDepth = 0;
     std::vector<CallbackMap> m_vecRetiredCallbacks;
+    // Whether replies wait for RunHeldReplies, and the waiting ones in the order made.
+    bool m_bHoldReplies = false;
+    std::vector<std::string> m_vecHeldReplies;
     // Sub-frames whose page calls were refused (each logged once).
     std::set<std::string> m_setRefusedFrames;
 
