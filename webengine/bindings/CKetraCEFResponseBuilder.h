@@ -17,6 +17,8 @@ public:
     CKetraCEFResponseBuilder();
     // For a reply over a page call's argument list (not owned; it outlives the builder).
     explicit CKetraCEFResponseBuilder(CefListValue* pArgs);
+    // The same, writing into the storage of strBuffer (its text is dropped).
+    CKetraCEFResponseBuilder(CefListValue* pArgs, std::string strBuffer);
     virtual ~CKetraCEFResponseBuilder();
     CKetraCEFResponseBuilder(const CKetraCEFResponseBuilder&) = delete;
     CKetraCEFResponseBuilder& operator=(const CKetraCEFResponseBuilder&) = delete;

@@ -86,7 +86,7 @@ void CKetraCEFBrowserClientImpl::OnLoadStart(CefRefPtr<CefBrowser> spBrowser, Ce
     if (!IsOwnBrowser(spBrowser) || !spFrame || !spFrame->IsMain())
         return;
     // Replies to the page that went are not run in the new one.
-    m_vecHeldReplies.clear();
+    DropHeldReplies();
     if (m_pListener)
         m_pListener->OnBrowserClientNavigateTo(spFrame->GetURL().ToWString().c_str());
 }

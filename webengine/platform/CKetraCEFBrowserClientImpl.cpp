@@ -62,7 +62,7 @@ void CKetraCEFBrowserClientImpl::OnBeforeClose(CefRefPtr<CefBrowser> spBrowser)
     CefRefPtr<CKetraCEFBrowserClientImpl> spSelf(this);
     m_spBrowser = nullptr;
     m_nBrowserId.store(-1, std::memory_order_release);
-    m_vecHeldReplies.clear();
+    DropHeldReplies();
     {
         // A handler may be closing its own browser: it and its neighbours live until the dispatch returns.
         std::lock_guard lock(m_mtxCallbacks);
@@ -246,19 +246,18 @@ void CKetraCEFBrowserClientImpl::OnPageCall(const CefRefPtr<CefFrame>& spFrame, 
 
 void CKetraCEFBrowserClientImpl::DispatchPageCall(ICallbackHandler& handler, CefListValue& args)
 {
-    CKetraCEFResponseBuilder builder(&args);
-    if (!builder.StartResponseScript())
-        return;
-    handler.Invoke(&builder);
-    if (!builder.FinishResponseScript())
-        return;
-    if (!m_bHoldReplies) {
-        ExecuteAsciiScript(builder.GetScript());
-        return;
+    // The reply is written into the storage the last one left behind.
+    CKetraCEFResponseBuilder builder(&args, std::move(m_strReplyBuffer));
+    if (builder.StartResponseScript()) {
+        handler.Invoke(&builder);
+        if (builder.FinishResponseScript()) {
+            if (!m_bHoldReplies)
+                ExecuteAsciiScript(builder.GetScript());
+            else if (m_spBrowser && !m_bCloseRequested) // a closing browser's reply is dropped now, as it would be
+                HoldReply(builder.GetScript());
+        }
     }
-    // A reply of a closing browser is dropped now, as it would be when run.
-    if (m_spBrowser && !m_bCloseRequested)
-        m_vecHeldReplies.push_back(builder.TakeScript());
+    m_strReplyBuffer = builder.TakeScript();
 }
 
 void CKetraCEFBrowserClientImpl::HoldReplies()
@@ -272,43 +271,67 @@ void CKetraCEFBrowserClientImpl::RunHeldReplies()
     m_bHoldReplies = false;
 }
 
+void CKetraCEFBrowserClientImpl::HoldReply(std::string_view strReply)
+{
+    // The first waits as itself, which it runs as while alone; from the second on they are joined.
+    if (m_nHeldReplies == 0) {
+        m_strFirstHeldReply.assign(strReply);
+    } else {
+        if (m_nHeldReplies == 1) {
+            m_strHeldReplies.assign(kJoinedHead);
+            AppendJoinedReply(m_strHeldReplies, m_strFirstHeldReply);
+        }
+        AppendJoinedReply(m_strHeldReplies, strReply);
+    }
+    ++m_nHeldReplies;
+}
+
+void CKetraCEFBrowserClientImpl::DropHeldReplies()
+{
+    m_nHeldReplies = 0;
+    m_strFirstHeldReply.clear();
+    m_strHeldReplies.clear();
+}
+
 void CKetraCEFBrowserClientImpl::FlushHeldReplies()
 {
-    if (m_vecHeldReplies.empty())
+    if (m_nHeldReplies == 0)
         return;
-    std::vector<std::string> vecReplies = std::move(m_vecHeldReplies);
-    m_vecHeldReplies.clear();
-    ExecuteAsciiScript(vecReplies.size() == 1 ? vecReplies.front() : JoinReplies(vecReplies));
+    std::string strScript;
+    if (m_nHeldReplies == 1) {
+        strScript = std::move(m_strFirstHeldReply);
+    } else {
+        strScript = std::move(m_strHeldReplies);
+        strScript += kJoinedTail;
+    }
+    DropHeldReplies();
+    ExecuteAsciiScript(strScript);
+}
+
+void CKetraCEFBrowserClientImpl::AppendJoinedReply(std::string& strScript, std::string_view strReply)
+{
+    // A reply as the builder writes it (one call, its texts escaped) goes as the list of its arguments, which the
+    // loop hands to engine._trigger as the reply itself would; any other script goes as a function of its own.
+    static constexpr std::string_view kReplyOpen = "engine._trigger(";
+    static constexpr std::string_view kResultOpen = "engine._trigger(\"_Result\",";
+    static constexpr std::string_view kReplyClose = ");";
+    if (strReply.starts_with(kResultOpen) && strReply.ends_with(kReplyClose)) {
+        strScript += '[';
+        strScript += strReply.substr(kReplyOpen.size(), strReply.size() - kReplyOpen.size() - kReplyClose.size());
+        strScript += "],";
+        return;
+    }
+    strScript += "function(){";
+    strScript += strReply;
+    strScript += "\n},";
 }
 
 std::string CKetraCEFBrowserClientImpl::JoinReplies(const std::vector<std::string>& vecReplies)
 {
-    // A reply as the builder writes it (one call, its texts escaped) goes as the list of its arguments, which the
-    // loop hands to engine._trigger as the reply itself would; any other script goes as a function of its own.
-    // What one throws leaves the loop through a timer, where the page reports it as the uncaught error a lone
-    // reply's throw is.
-    static constexpr std::string_view kHead =
-        "(function(r){for(var i=0;i<r.length;++i)try{var a=r[i];if(typeof a==='function')a();"
-        "else engine._trigger.apply(engine,a)}catch(e){setTimeout(function(){throw e})}})([";
-    static constexpr std::string_view kReplyOpen = "engine._trigger(";
-    static constexpr std::string_view kReplyClose = ");";
-    static constexpr std::string_view kResultOpen = "engine._trigger(\"_Result\",";
-    std::string strScript(kHead);
-    for (const std::string& strReply : vecReplies) {
-        const std::string_view strView(strReply);
-        if (strView.starts_with(kResultOpen) && strView.ends_with(kReplyClose)) {
-            strScript += '[';
-            strScript += strView.substr(kReplyOpen.size(), strView.size() - kReplyOpen.size() - kReplyClose.size());
-            strScript += "],";
-        } else {
-            strScript += "function(){";
-            strScript += strView;
-            strScript += "\n},";
-        }
-    }
-    strScript.back() = ']';
-    strScript += ");";
-    return strScript;
+    std::string strScript(kJoinedHead);
+    for (const std::string& strReply : vecReplies)
+        AppendJoinedReply(strScript, strReply);
+    return strScript += kJoinedTail;
 }
 
 void CKetraCEFBrowserClientImpl::ExecuteAsciiScript(const std::string& strScript)

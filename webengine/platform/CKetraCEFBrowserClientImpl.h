@@ -132,7 +132,8 @@ public:
     // Runs the waiting replies as one script (a lone one as itself) and stops holding. Each reply runs apart: one
     // that throws is rethrown on its own, from a timer, and the replies after it still run.
     void RunHeldReplies();
-    // The script that runs the replies in order, each apart (one that throws is rethrown from a timer).
+    // The script that runs the replies in order, each apart (one that throws is rethrown from a timer), as the
+    // held ones run when there are several.
     static std::string JoinReplies(const std::vector<std::string>& vecReplies);
 
     // The most cookie names the response cache keeps; past it the oldest name goes.
@@ -161,6 +162,15 @@ private:
     void ExecuteAsciiScript(const std::string& strScript);
     // Runs the waiting replies before another script or operation reaches the page; holding goes on.
     void FlushHeldReplies();
+    void HoldReply(std::string_view strReply);
+    void DropHeldReplies();
+    // The joined script's parts: the loop that runs each reply apart (what one throws leaves through a timer,
+    // where the page reports it as the uncaught error a lone reply's throw is), one reply, the end.
+    static constexpr std::string_view kJoinedHead =
+        "(function(r){for(var i=0;i<r.length;++i)try{var a=r[i];if(typeof a==='function')a();"
+        "else engine._trigger.apply(engine,a)}catch(e){setTimeout(function(){throw e})}})([";
+    static void AppendJoinedReply(std::string& strScript, std::string_view strReply);
+    static constexpr std::string_view kJoinedTail = "]);";
     void InvalidateElement(PaintElementType eType);
     // The modifier flags of a mouse event; the optional button keys replace the remembered states first.
     uint32_t MouseModifiers(const CKtvVariant& varParams);
@@ -195,9 +205,13 @@ private:
     // both under m_mtxCallbacks.
     int m_nDispatchDepth = 0;
     std::vector<CallbackMap> m_vecRetiredCallbacks;
-    // Whether replies wait for RunHeldReplies, and the waiting ones in the order made.
+    // Whether replies wait for RunHeldReplies; how many wait, the first as itself and, from the second on, all
+    // of them joined (without the end); the storage the last reply was written into.
     bool m_bHoldReplies = false;
-    std::vector<std::string> m_vecHeldReplies;
+    size_t m_nHeldReplies = 0;
+    std::string m_strFirstHeldReply;
+    std::string m_strHeldReplies;
+    std::string m_strReplyBuffer;
     // Sub-frames whose page calls were refused (each logged once).
     std::set<std::string> m_setRefusedFrames;
 
