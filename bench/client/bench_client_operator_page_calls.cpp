@@ -6,15 +6,20 @@
 // The bridge no longer converts a call's message name and function name to UTF-8 to find the bound function (the
 // names are kept in the framework's UTF-16 form), moves the call's text into the handler rather than copying it, and
 // runs the reply without copying or decoding its text: 0.59 -> 0.53 ms a frame, 3.34x -> 3.04x pinned, 3.35x ->
-// 2.94x unpinned (load 20; 3.25x in the quiet run before). The profile of the frame after it (pinned, dwarf call
-// graphs, shares of all samples; the frame is 36 %, the bare side 11 %): the handler's own parse and post 14.7 (the
-// bare side's work), the reply 7.5 (its text 1.9, the browser's run of it 3.2, handing it over 2.4), the browser's
-// delivery of the process messages and its message loop 2.5 plus the references it hands over 1.6, the client's
-// checks of the message (its name, its browser) 3.1, finding the function under the callbacks' lock 1.4, the call's
-// arguments read 1.5 and the guard's page check 0.4. What is beyond the bare side is the bridge's work per call, the
-// reply and the browser's delivery every page call needs; no copy or conversion per call is left that one made once
-// could replace. Not done: running the replies of one pump as one script would save most of the browser's run per
-// reply, but one reply's failing page handler would then stop the replies after it.
+// 2.94x unpinned (load 20; 3.25x in the quiet run before).
+// The replies of one pump now run as one script at its end (each reply's arguments handed to engine._trigger
+// inside a try of its own, a throw rethrown from a timer), written straight into that script from the storage the
+// previous reply left; the browser check compares the framework's object before asking IsSame, and a call's frame
+// and arguments go by reference: 3.17x -> 2.52x pinned (0.62 -> 0.47 ms, load 33 -> 23), 3.22x -> 2.45x unpinned
+// (load 31 -> 23). The profile of the frame after it (pinned, dwarf call graphs, shares of all samples; the frame
+// is 38 %, the bare side 15 %): the handler's own parse and post 20.5 (the bare side's work: parse 15.9, post 3.5),
+// the browser's delivery of the process messages (its queue, frame look-up, references and the messages' release)
+// 6.7, the reply's text 3.3, finding the function and the frame check 2.4, the guard's page check 1.9, the checks
+// of the message's name and browser 1.4, the dispatch 1.0, the joined reply's run 0.5 and the call's arguments
+// 0.4. The goal is still missed. The name and the function name arrive as copies the framework's interface makes;
+// the handler's parse and post take 5.6 points more than the bare side's same work, of which the post through the
+// view's framework message is part and the rest not yet explained (not looked into: the delivery interleaved with
+// each parse may cost it its caches); the reply's text is still written per call before it is joined.
 
 #include <cstring>
 #include <memory>
