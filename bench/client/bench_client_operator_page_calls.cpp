@@ -11,15 +11,22 @@
 // inside a try of its own, a throw rethrown from a timer), written straight into that script from the storage the
 // previous reply left; the browser check compares the framework's object before asking IsSame, and a call's frame
 // and arguments go by reference: 3.17x -> 2.52x pinned (0.62 -> 0.47 ms, load 33 -> 23), 3.22x -> 2.45x unpinned
-// (load 31 -> 23). The profile of the frame after it (pinned, dwarf call graphs, shares of all samples; the frame
-// is 38 %, the bare side 15 %): the handler's own parse and post 20.5 (the bare side's work: parse 15.9, post 3.5),
-// the browser's delivery of the process messages (its queue, frame look-up, references and the messages' release)
-// 6.7, the reply's text 3.3, finding the function and the frame check 2.4, the guard's page check 1.9, the checks
-// of the message's name and browser 1.4, the dispatch 1.0, the joined reply's run 0.5 and the call's arguments
-// 0.4. The goal is still missed. The name and the function name arrive as copies the framework's interface makes;
-// the handler's parse and post take 5.6 points more than the bare side's same work, of which the post through the
-// view's framework message is part and the rest not yet explained (not looked into: the delivery interleaved with
-// each parse may cost it its caches); the reply's text is still written per call before it is joined.
+// (load 31 -> 23).
+// The page check keeps its answer per generation of the page's and the view's addresses (one integer compare a
+// call instead of two address compares under the view's lock), and the scripted browser's queued message keeps
+// the frame that sent it rather than looking it up by id at delivery: 2.39x -> 2.22x unpinned, 2.43x -> 2.20x
+// pinned (load 6; the check alone 2.36x and 2.34x). The profile of the frame after it (pinned, dwarf call graphs,
+// shares of all samples; the frame is 36.1 %, the bare side 16.4 %): the handler 19.1 (its parse 15.1 against the
+// bare side's 13.8 for the same text, the post 3.0, finding the message's flags 0.4), the guard and the call's
+// arguments 3.2, the browser's delivery 5.7 (the client's callback with its by-value references 3.0, releasing the
+// delivered message, its list and browser 2.7), the client's check and look-up of the message 2.9 plus its
+// process-message entry 1.6, the reply's text 1.2, running the joined replies 1.4, the dispatch 0.8 and the page
+// check 0.1 (was 1.9). The goal is still missed. The handler's parse and post take 1.7 points more than the bare
+// side's: the parse's allocations cost more between deliveries (its allocator calls 3.2 against 2.7) and the post
+// takes a reference to the object for the window's queue; taking that reference without copying the weak one
+// first, and releasing each delivered message at once rather than after the pump, measured no change and were
+// left out. Not yet looked into: the reply's text per call, the name and function name the framework's interface
+// copies, and the call's argument text converted from the framework's string into the handler's.
 
 #include <cstring>
 #include <memory>
