@@ -6,15 +6,27 @@
 // The bridge no longer converts a call's message name and function name to UTF-8 to find the bound function (the
 // names are kept in the framework's UTF-16 form), moves the call's text into the handler rather than copying it, and
 // runs the reply without copying or decoding its text: 0.59 -> 0.53 ms a frame, 3.34x -> 3.04x pinned, 3.35x ->
-// 2.94x unpinned (load 20; 3.25x in the quiet run before). The profile of the frame after it (pinned, dwarf call
-// graphs, shares of all samples; the frame is 36 %, the bare side 11 %): the handler's own parse and post 14.7 (the
-// bare side's work), the reply 7.5 (its text 1.9, the browser's run of it 3.2, handing it over 2.4), the browser's
-// delivery of the process messages and its message loop 2.5 plus the references it hands over 1.6, the client's
-// checks of the message (its name, its browser) 3.1, finding the function under the callbacks' lock 1.4, the call's
-// arguments read 1.5 and the guard's page check 0.4. What is beyond the bare side is the bridge's work per call, the
-// reply and the browser's delivery every page call needs; no copy or conversion per call is left that one made once
-// could replace. Not done: running the replies of one pump as one script would save most of the browser's run per
-// reply, but one reply's failing page handler would then stop the replies after it.
+// 2.94x unpinned (load 20; 3.25x in the quiet run before).
+// The replies of one pump now run as one script at its end (each reply's arguments handed to engine._trigger
+// inside a try of its own, a throw rethrown from a timer), written straight into that script from the storage the
+// previous reply left; the browser check compares the framework's object before asking IsSame, and a call's frame
+// and arguments go by reference: 3.17x -> 2.52x pinned (0.62 -> 0.47 ms, load 33 -> 23), 3.22x -> 2.45x unpinned
+// (load 31 -> 23).
+// The page check keeps its answer per generation of the page's and the view's addresses (one integer compare a
+// call instead of two address compares under the view's lock), and the scripted browser's queued message keeps
+// the frame that sent it rather than looking it up by id at delivery: 2.39x -> 2.22x unpinned, 2.43x -> 2.20x
+// pinned (load 6; the check alone 2.36x and 2.34x). The profile of the frame after it (pinned, dwarf call graphs,
+// shares of all samples; the frame is 36.1 %, the bare side 16.4 %): the handler 19.1 (its parse 15.1 against the
+// bare side's 13.8 for the same text, the post 3.0, finding the message's flags 0.4), the guard and the call's
+// arguments 3.2, the browser's delivery 5.7 (the client's callback with its by-value references 3.0, releasing the
+// delivered message, its list and browser 2.7), the client's check and look-up of the message 2.9 plus its
+// process-message entry 1.6, the reply's text 1.2, running the joined replies 1.4, the dispatch 0.8 and the page
+// check 0.1 (was 1.9). The goal is still missed. The handler's parse and post take 1.7 points more than the bare
+// side's: the parse's allocations cost more between deliveries (its allocator calls 3.2 against 2.7) and the post
+// takes a reference to the object for the window's queue; taking that reference without copying the weak one
+// first, and releasing each delivered message at once rather than after the pump, measured no change and were
+// left out. Not yet looked into: the reply's text per call, the name and function name the framework's interface
+// copies, and the call's argument text converted from the framework's string into the handler's.
 
 #include <cstring>
 #include <memory>

@@ -69,6 +69,12 @@ CKetraCEFResponseBuilder::CKetraCEFResponseBuilder(CefListValue* pArgs) : CKetra
     m_pArgs = pArgs;
 }
 
+CKetraCEFResponseBuilder::CKetraCEFResponseBuilder(CefListValue* pArgs, std::string strBuffer)
+    : m_strScript(std::move(strBuffer)), m_pArgs(pArgs)
+{
+    m_strScript.clear();
+}
+
 CKetraCEFResponseBuilder::~CKetraCEFResponseBuilder() = default;
 
 bool CKetraCEFResponseBuilder::BuildTriggerEventScript(const char* pszEventName, const char* pszData)

@@ -17,6 +17,8 @@ public:
     CKetraCEFResponseBuilder();
     // For a reply over a page call's argument list (not owned; it outlives the builder).
     explicit CKetraCEFResponseBuilder(CefListValue* pArgs);
+    // The same, writing into the storage of strBuffer (its text is dropped).
+    CKetraCEFResponseBuilder(CefListValue* pArgs, std::string strBuffer);
     virtual ~CKetraCEFResponseBuilder();
     CKetraCEFResponseBuilder(const CKetraCEFResponseBuilder&) = delete;
     CKetraCEFResponseBuilder& operator=(const CKetraCEFResponseBuilder&) = delete;
@@ -28,6 +30,8 @@ public:
     // Appends ");"; false without a list of more than 3 elements or with nothing written.
     bool FinishResponseScript();
     const std::string& GetScript() const { return m_strScript; }
+    // The script, moved out: the builder is left empty.
+    std::string TakeScript() { return std::move(m_strScript); }
 
     // Call argument nIndex (list element nIndex + offset), or false, zero, the empty text when out of range.
     void GetArgumentInternal(int nIndex, bool& bOut) const;

@@ -83,7 +83,11 @@ void CKetraCEFBrowserClientImpl::OnLoadingStateChange(CefRefPtr<CefBrowser> spBr
 void CKetraCEFBrowserClientImpl::OnLoadStart(CefRefPtr<CefBrowser> spBrowser, CefRefPtr<CefFrame> spFrame,
                                              TransitionType)
 {
-    if (IsOwnBrowser(spBrowser) && m_pListener && spFrame && spFrame->IsMain())
+    if (!IsOwnBrowser(spBrowser) || !spFrame || !spFrame->IsMain())
+        return;
+    // Replies to the page that went are not run in the new one.
+    DropHeldReplies();
+    if (m_pListener)
         m_pListener->OnBrowserClientNavigateTo(spFrame->GetURL().ToWString().c_str());
 }
 

@@ -19,7 +19,8 @@ CKetraCEFBrowserClientImpl::~CKetraCEFBrowserClientImpl() = default;
 
 bool CKetraCEFBrowserClientImpl::IsOwnBrowser(const CefRefPtr<CefBrowser>& spBrowser) const
 {
-    return m_spBrowser && spBrowser && m_spBrowser->IsSame(spBrowser);
+    // The same object needs no question to the framework (which takes a reference of its own for it).
+    return m_spBrowser && spBrowser && (m_spBrowser.get() == spBrowser.get() || m_spBrowser->IsSame(spBrowser));
 }
 
 bool CKetraCEFBrowserClientImpl::IsOwnBrowserFromAnyThread(const CefRefPtr<CefBrowser>& spBrowser) const
@@ -61,6 +62,7 @@ void CKetraCEFBrowserClientImpl::OnBeforeClose(CefRefPtr<CefBrowser> spBrowser)
     CefRefPtr<CKetraCEFBrowserClientImpl> spSelf(this);
     m_spBrowser = nullptr;
     m_nBrowserId.store(-1, std::memory_order_release);
+    DropHeldReplies();
     {
         // A handler may be closing its own browser: it and its neighbours live until the dispatch returns.
         std::lock_guard lock(m_mtxCallbacks);
@@ -78,6 +80,7 @@ void CKetraCEFBrowserClientImpl::Destroy()
     m_pListener = nullptr;
     if (!m_spBrowser)
         return;
+    FlushHeldReplies();
     m_bCloseRequested = true;
     if (CefRefPtr<CefCookieManager> spCookies = CefCookieManager::GetGlobalManager(nullptr))
         spCookies->FlushStore(nullptr);
@@ -110,6 +113,7 @@ void CKetraCEFBrowserClientImpl::Load(const char* pszUrl)
 {
     if (!pszUrl || !*pszUrl || !m_spBrowser)
         return;
+    FlushHeldReplies();
     m_spBrowser->GetMainFrame()->LoadURL(pszUrl);
 }
 
@@ -117,6 +121,7 @@ void CKetraCEFBrowserClientImpl::Reload(bool bIgnoreCache)
 {
     if (!m_spBrowser)
         return;
+    FlushHeldReplies();
     if (bIgnoreCache)
         m_spBrowser->ReloadIgnoreCache();
     else
@@ -152,6 +157,7 @@ void CKetraCEFBrowserClientImpl::ExecuteJavaScript(const char* pszScript)
 {
     if (!m_spBrowser || m_bCloseRequested)
         return;
+    FlushHeldReplies();
     if (CefRefPtr<CefFrame> spMain = m_spBrowser->GetMainFrame())
         spMain->ExecuteJavaScript(pszScript ? pszScript : "", CefString(), 0);
 }
@@ -197,7 +203,7 @@ bool CKetraCEFBrowserClientImpl::OnProcessMessageReceived(CefRefPtr<CefBrowser> 
     }
     if (strName == s_strSendMessage) {
         if (spArgs)
-            OnPageCall(spFrame, spArgs);
+            OnPageCall(spFrame, *spArgs);
         return true;
     }
     return false;
@@ -214,9 +220,9 @@ void CKetraCEFBrowserClientImpl::OnBindingsReady(CefRefPtr<CefBrowser> spBrowser
     m_pListener->OnReadyForBindings(strId.ToString(), spFrame->GetURL().ToWString().c_str(), spFrame->IsMain());
 }
 
-void CKetraCEFBrowserClientImpl::OnPageCall(CefRefPtr<CefFrame> spFrame, CefRefPtr<CefListValue> spArgs)
+void CKetraCEFBrowserClientImpl::OnPageCall(const CefRefPtr<CefFrame>& spFrame, CefListValue& args)
 {
-    if (spArgs->GetSize() < 4 || spArgs->GetType(2) != VTYPE_STRING)
+    if (args.GetSize() < 4 || args.GetType(2) != VTYPE_STRING)
         return;
     // Bound functions belong to the page the program shows, not to the frames it embeds.
     if (!spFrame || !spFrame->IsMain()) {
@@ -226,13 +232,13 @@ void CKetraCEFBrowserClientImpl::OnPageCall(CefRefPtr<CefFrame> spFrame, CefRefP
         return;
     }
     CefRefPtr<CKetraCEFBrowserClientImpl> spSelf(this);
-    const CefString strFunction = spArgs->GetString(2);
+    const CefString strFunction = args.GetString(2);
     std::lock_guard lock(m_mtxCallbacks);
     const auto it = m_mapCallbacks.find(strFunction.ToString16());
     if (it == m_mapCallbacks.end())
         return;
     ++m_nDispatchDepth;
-    DispatchPageCall(*it->second, *spArgs);
+    DispatchPageCall(*it->second, args);
     // Still under the callbacks' lock: callbacks retired by the call go once no dispatch runs.
     if (--m_nDispatchDepth == 0)
         m_vecRetiredCallbacks.clear();
@@ -240,12 +246,92 @@ void CKetraCEFBrowserClientImpl::OnPageCall(CefRefPtr<CefFrame> spFrame, CefRefP
 
 void CKetraCEFBrowserClientImpl::DispatchPageCall(ICallbackHandler& handler, CefListValue& args)
 {
-    CKetraCEFResponseBuilder builder(&args);
-    if (!builder.StartResponseScript())
+    // The reply is written into the storage the last one left behind.
+    CKetraCEFResponseBuilder builder(&args, std::move(m_strReplyBuffer));
+    if (builder.StartResponseScript()) {
+        handler.Invoke(&builder);
+        if (builder.FinishResponseScript()) {
+            if (!m_bHoldReplies)
+                ExecuteAsciiScript(builder.GetScript());
+            else if (m_spBrowser && !m_bCloseRequested) // a closing browser's reply is dropped now, as it would be
+                HoldReply(builder.GetScript());
+        }
+    }
+    m_strReplyBuffer = builder.TakeScript();
+}
+
+void CKetraCEFBrowserClientImpl::HoldReplies()
+{
+    m_bHoldReplies = true;
+}
+
+void CKetraCEFBrowserClientImpl::RunHeldReplies()
+{
+    FlushHeldReplies();
+    m_bHoldReplies = false;
+}
+
+void CKetraCEFBrowserClientImpl::HoldReply(std::string_view strReply)
+{
+    // The first waits as itself, which it runs as while alone; from the second on they are joined.
+    if (m_nHeldReplies == 0) {
+        m_strFirstHeldReply.assign(strReply);
+    } else {
+        if (m_nHeldReplies == 1) {
+            m_strHeldReplies.assign(kJoinedHead);
+            AppendJoinedReply(m_strHeldReplies, m_strFirstHeldReply);
+        }
+        AppendJoinedReply(m_strHeldReplies, strReply);
+    }
+    ++m_nHeldReplies;
+}
+
+void CKetraCEFBrowserClientImpl::DropHeldReplies()
+{
+    m_nHeldReplies = 0;
+    m_strFirstHeldReply.clear();
+    m_strHeldReplies.clear();
+}
+
+void CKetraCEFBrowserClientImpl::FlushHeldReplies()
+{
+    if (m_nHeldReplies == 0)
         return;
-    handler.Invoke(&builder);
-    if (builder.FinishResponseScript())
-        ExecuteAsciiScript(builder.GetScript());
+    std::string strScript;
+    if (m_nHeldReplies == 1) {
+        strScript = std::move(m_strFirstHeldReply);
+    } else {
+        strScript = std::move(m_strHeldReplies);
+        strScript += kJoinedTail;
+    }
+    DropHeldReplies();
+    ExecuteAsciiScript(strScript);
+}
+
+void CKetraCEFBrowserClientImpl::AppendJoinedReply(std::string& strScript, std::string_view strReply)
+{
+    // A reply as the builder writes it (one call, its texts escaped) goes as the list of its arguments, which the
+    // loop hands to engine._trigger as the reply itself would; any other script goes as a function of its own.
+    static constexpr std::string_view kReplyOpen = "engine._trigger(";
+    static constexpr std::string_view kResultOpen = "engine._trigger(\"_Result\",";
+    static constexpr std::string_view kReplyClose = ");";
+    if (strReply.starts_with(kResultOpen) && strReply.ends_with(kReplyClose)) {
+        strScript += '[';
+        strScript += strReply.substr(kReplyOpen.size(), strReply.size() - kReplyOpen.size() - kReplyClose.size());
+        strScript += "],";
+        return;
+    }
+    strScript += "function(){";
+    strScript += strReply;
+    strScript += "\n},";
+}
+
+std::string CKetraCEFBrowserClientImpl::JoinReplies(const std::vector<std::string>& vecReplies)
+{
+    std::string strScript(kJoinedHead);
+    for (const std::string& strReply : vecReplies)
+        AppendJoinedReply(strScript, strReply);
+    return strScript += kJoinedTail;
 }
 
 void CKetraCEFBrowserClientImpl::ExecuteAsciiScript(const std::string& strScript)

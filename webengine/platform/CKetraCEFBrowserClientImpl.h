@@ -1,7 +1,8 @@
 #pragma once
 // The framework client of one off-screen browser: every framework callback for its own browser becomes a call on
 // the one listener (never after Destroy or the browser's close), and the owner drives the browser through
-// IKetraCEFBrowserClient. Page calls from the main frame reach the handlers bound by name; replies run as scripts.
+// IKetraCEFBrowserClient. Page calls from the main frame reach the handlers bound by name; replies run as scripts,
+// those made while held (one pump of the engine) together as one script, each apart, before any other script.
 
 #include <deque>
 #include <map>
@@ -125,6 +126,16 @@ public:
     bool HasValidBrowser() const;
     bool HasDestroyedBrowser() const;
 
+    // Replies made from now on wait, in the order made, until RunHeldReplies or any other script or operation
+    // on the page runs them first; a close or a new page in the main frame drops them.
+    void HoldReplies();
+    // Runs the waiting replies as one script (a lone one as itself) and stops holding. Each reply runs apart: one
+    // that throws is rethrown on its own, from a timer, and the replies after it still run.
+    void RunHeldReplies();
+    // The script that runs the replies in order, each apart (one that throws is rethrown from a timer), as the
+    // held ones run when there are several.
+    static std::string JoinReplies(const std::vector<std::string>& vecReplies);
+
     // The most cookie names the response cache keeps; past it the oldest name goes.
     static constexpr size_t kMaxCachedCookies = 256;
     // A cookie text ("name=value; Path=/; Secure; HttpOnly; SameSite=Lax") as the framework's cookie: attribute
@@ -145,10 +156,21 @@ private:
     // The same, for the framework's IO thread, where the browser reference may be changing.
     bool IsOwnBrowserFromAnyThread(const CefRefPtr<CefBrowser>& spBrowser) const;
     void OnBindingsReady(CefRefPtr<CefBrowser> spBrowser, const CefListValue& args);
-    void OnPageCall(CefRefPtr<CefFrame> spFrame, CefRefPtr<CefListValue> spArgs);
+    void OnPageCall(const CefRefPtr<CefFrame>& spFrame, CefListValue& args);
     void DispatchPageCall(ICallbackHandler& handler, CefListValue& args);
     // Runs a script of printable ASCII (a reply the builder wrote) in the main frame.
     void ExecuteAsciiScript(const std::string& strScript);
+    // Runs the waiting replies before another script or operation reaches the page; holding goes on.
+    void FlushHeldReplies();
+    void HoldReply(std::string_view strReply);
+    void DropHeldReplies();
+    // The joined script's parts: the loop that runs each reply apart (what one throws leaves through a timer,
+    // where the page reports it as the uncaught error a lone reply's throw is), one reply, the end.
+    static constexpr std::string_view kJoinedHead =
+        "(function(r){for(var i=0;i<r.length;++i)try{var a=r[i];if(typeof a==='function')a();"
+        "else engine._trigger.apply(engine,a)}catch(e){setTimeout(function(){throw e})}})([";
+    static void AppendJoinedReply(std::string& strScript, std::string_view strReply);
+    static constexpr std::string_view kJoinedTail = "]);";
     void InvalidateElement(PaintElementType eType);
     // The modifier flags of a mouse event; the optional button keys replace the remembered states first.
     uint32_t MouseModifiers(const CKtvVariant& varParams);
@@ -183,6 +205,13 @@ private:
     // both under m_mtxCallbacks.
     int m_nDispatchDepth = 0;
     std::vector<CallbackMap> m_vecRetiredCallbacks;
+    // Whether replies wait for RunHeldReplies; how many wait, the first as itself and, from the second on, all
+    // of them joined (without the end); the storage the last reply was written into.
+    bool m_bHoldReplies = false;
+    size_t m_nHeldReplies = 0;
+    std::string m_strFirstHeldReply;
+    std::string m_strHeldReplies;
+    std::string m_strReplyBuffer;
     // Sub-frames whose page calls were refused (each logged once).
     std::set<std::string> m_setRefusedFrames;
 

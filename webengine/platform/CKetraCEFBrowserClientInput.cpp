@@ -197,6 +197,8 @@ bool CKetraCEFBrowserClientImpl::OnPreKeyEvent(CefRefPtr<CefBrowser> spBrowser, 
     CefRefPtr<CefFrame> spFrame = spBrowser->GetFocusedFrame();
     if (!spFrame)
         return false;
+    // Edit commands reach the page after the replies made before them.
+    FlushHeldReplies();
     switch (event.windows_key_code) {
     case 'A': spFrame->SelectAll(); return true;
     case 'C': spFrame->Copy(); return true;

@@ -16,7 +16,13 @@ CKetraCEFEngineImpl::~CKetraCEFEngineImpl() = default;
 
 void CKetraCEFEngineImpl::Update()
 {
+    // The replies of one pump run at its end, one script per browser; a client made during it holds none.
+    const std::vector<CefRefPtr<CEFBrowser::CKetraCEFBrowserClientImpl>> vecClients = m_vecBrowserClients;
+    for (const auto& spClient : vecClients)
+        spClient->HoldReplies();
     CefDoMessageLoopWork();
+    for (const auto& spClient : vecClients)
+        spClient->RunHeldReplies();
     DropDestroyedClients();
 }
 

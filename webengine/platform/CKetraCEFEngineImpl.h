@@ -1,7 +1,8 @@
 #pragma once
-// The one browser engine over the framework's externally pumped, windowless browser process: Update pumps once
-// and drops clients whose browser closed; Destroy pumps until none is left, at most a bounded time, then ends the
-// browser process. Counted the framework's way; the owner holds a plain pointer and ends it with Destroy.
+// The one browser engine over the framework's externally pumped, windowless browser process: Update pumps once,
+// runs the replies made in it (one script per browser) and drops clients whose browser closed; Destroy pumps until
+// none is left, at most a bounded time, then ends the browser process. Counted the framework's way; the owner
+// holds a plain pointer and ends it with Destroy.
 
 #include <chrono>
 #include <vector>

@@ -96,7 +96,10 @@ Str CPokerWebView::GetMainFrameUrl() const
 void CPokerWebView::SetMainFrameUrl(const Str& url)
 {
     std::lock_guard lock(m_mtxView);
+    if (url == m_strMainFrameUrl)
+        return;
     m_strMainFrameUrl = url;
+    m_anUrlGeneration.fetch_add(1, std::memory_order_release);
 }
 
 void CPokerWebView::PushBrowserCommand(std::function<void(CPokerWebView&, IKetraCEFBrowserClient&)> fnCommand)
@@ -117,8 +120,10 @@ void CPokerWebView::SetUrl(const Str& url)
     bool bLoad = false;
     {
         std::lock_guard lock(m_mtxView);
-        if (strResolved != m_strUrl)
+        if (strResolved != m_strUrl) {
             m_strUrl = strResolved;
+            m_anUrlGeneration.fetch_add(1, std::memory_order_release);
+        }
         if (m_pBrowserClient)
             bLoad = true;
         else if (m_bCreatingView)

@@ -146,11 +146,11 @@ protected:
     // Guards m_pBrowserClient, m_bCreatingView, m_bUrlPending, m_strMainFrameUrl and the writes of m_strUrl.
     mutable std::mutex m_mtxView;
     TKtvString<char> m_strMainFrameUrl;
-    // The page and view addresses of the last allowed page call (under m_mtxView): a page's later calls are let
-    // through without working out the origins again until one of the two addresses changes.
-    mutable TKtvString<char> m_strAllowedPage;
-    mutable TKtvString<char> m_strAllowedGiven;
-    mutable bool m_bAllowedKnown = false;
+    // Bumped (under m_mtxView) whenever the main frame's address or the view's own address changes.
+    std::atomic<uint64_t> m_anUrlGeneration{1};
+    // The answer of the last bridge-origin check, as its generation times two plus one when allowed: a page's later
+    // calls get the same answer by one compare until either address changes.
+    mutable std::atomic<uint64_t> m_anBridgeAnswer{0};
 
 private:
     void CreateView(bool bStartEngine);

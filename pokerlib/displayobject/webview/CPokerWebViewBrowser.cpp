@@ -202,25 +202,25 @@ void CPokerWebView::OnBrowserTitleChanged(const char* pszTitle)
 
 bool CPokerWebView::IsBridgeCallAllowed(const char* pszName) const
 {
-    Str strPage;
-    Str strGiven;
-    {
-        std::lock_guard lock(m_mtxView);
-        if (m_bAllowedKnown && m_strAllowedPage == m_strMainFrameUrl && m_strAllowedGiven == m_strUrl)
-            return true;
-        strPage = m_strMainFrameUrl;
-        strGiven = m_strUrl;
+    const uint64_t nAnswer = m_anBridgeAnswer.load(std::memory_order_acquire);
+    bool bAllowed = (nAnswer & 1) != 0;
+    if ((nAnswer >> 1) != m_anUrlGeneration.load(std::memory_order_acquire)) {
+        Str strPage;
+        Str strGiven;
+        uint64_t nGeneration = 0;
+        {
+            std::lock_guard lock(m_mtxView);
+            nGeneration = m_anUrlGeneration.load(std::memory_order_relaxed);
+            strPage = m_strMainFrameUrl;
+            strGiven = m_strUrl;
+        }
+        bAllowed = IsBridgeOriginAllowed(strPage, strGiven);
+        m_anBridgeAnswer.store(nGeneration << 1 | (bAllowed ? 1 : 0), std::memory_order_release);
     }
-    if (IsBridgeOriginAllowed(strPage, strGiven)) {
-        std::lock_guard lock(m_mtxView);
-        m_strAllowedPage = strPage;
-        m_strAllowedGiven = strGiven;
-        m_bAllowedKnown = true;
-        return true;
-    }
-    KtvLogDebug("web view %s: the page shown (%s) may not call %s", GetID(), webview::OriginOf(strPage).c_str(),
-                pszName);
-    return false;
+    if (!bAllowed)
+        KtvLogDebug("web view %s: the page shown (%s) may not call %s", GetID(),
+                    webview::OriginOf(GetMainFrameUrl()).c_str(), pszName);
+    return bAllowed;
 }
 
 void CPokerWebView::OnReadyForBindings(const std::string& /*strFrameId*/, const wchar_t* pszFrameUrl, bool bMainFrame)

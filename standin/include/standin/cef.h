@@ -767,6 +767,9 @@ public:
     // A process message from the frame's render process, delivered now; the client's answer.
     bool DeliverFromRenderer(const std::string& strFrame, CefRefPtr<CefProcessMessage> spMessage,
                              CefProcessId eSource = PID_RENDERER);
+    // The same for a frame already found (one of this browser's own).
+    bool DeliverFromRenderer(CScriptedFrame& frame, const CefRefPtr<CefProcessMessage>& spMessage,
+                             CefProcessId eSource = PID_RENDERER);
     // The render process died: the browser closes.
     void Crash();
 
@@ -821,6 +824,10 @@ public:
     void SetURL(const std::string& strUrl) { m_strUrl = strUrl; }
     void Invalidate() { m_bValid = false; }
     const std::string& Id() const { return m_strId; }
+    // The frame the browser finds by this frame's id: the first one added with it (frames stay in the browser's
+    // list while it lives, so the answer never changes).
+    CScriptedFrame& Named() const { return *m_pNamed; }
+    void SetNamed(CScriptedFrame& first) { m_pNamed = &first; }
 
 private:
     CScriptedBrowser& m_browser;
@@ -828,6 +835,7 @@ private:
     std::string m_strUrl;
     bool m_bMain;
     bool m_bValid = true;
+    CScriptedFrame* m_pNamed = this;
     STANDIN_CEF_REFCOUNTING(CScriptedFrame)
 };
 

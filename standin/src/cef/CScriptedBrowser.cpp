@@ -107,7 +107,10 @@ void CScriptedBrowser::ReloadIgnoreCache()
 
 void CScriptedBrowser::AddFrame(const std::string& strId, const std::string& strUrl)
 {
+    CefRefPtr<CScriptedFrame> spFirst = Frame(strId);
     m_vecFrames.push_back(new CScriptedFrame(*this, strId, strUrl, false));
+    if (spFirst)
+        m_vecFrames.back()->SetNamed(*spFirst);
 }
 
 void CScriptedBrowser::RemoveFrame(const std::string& strId)
@@ -325,9 +328,13 @@ bool CScriptedBrowser::DeliverFromRenderer(const std::string& strFrame, CefRefPt
                                            CefProcessId eSource)
 {
     CefRefPtr<CScriptedFrame> spFrame = Frame(strFrame);
-    if (!m_spClient || !spFrame)
-        return false;
-    return m_spClient->OnProcessMessageReceived(this, spFrame, eSource, spMessage);
+    return spFrame && DeliverFromRenderer(*spFrame, spMessage, eSource);
+}
+
+bool CScriptedBrowser::DeliverFromRenderer(CScriptedFrame& frame, const CefRefPtr<CefProcessMessage>& spMessage,
+                                           CefProcessId eSource)
+{
+    return m_spClient && m_spClient->OnProcessMessageReceived(this, &frame, eSource, spMessage);
 }
 
 CefRefPtr<CefBrowser> CScriptedFrame::GetBrowser()
@@ -350,9 +357,9 @@ void CScriptedFrame::SendProcessMessage(CefProcessId eTarget, CefRefPtr<CefProce
 {
     if (eTarget != PID_BROWSER || !spMessage)
         return;
-    CefRefPtr<CScriptedBrowser> spBrowser(&m_browser);
-    const std::string strFrame = m_strId;
-    m_browser.Backend().Queue([spBrowser, strFrame, spMessage] { spBrowser->DeliverFromRenderer(strFrame, spMessage); });
+    // The browser held by the message keeps its frames, so the frame this one's id names outlives the wait.
+    m_browser.Backend().Queue([spBrowser = CefRefPtr<CScriptedBrowser>(&m_browser), pFrame = m_pNamed,
+                               spMessage = std::move(spMessage)] { spBrowser->DeliverFromRenderer(*pFrame, spMessage); });
 }
 
 } // namespace standin::cef::scripted

@@ -85,6 +85,79 @@ TEST(CefScriptedBackend, MessagesFromPagesArriveAtThePumpInOrder)
     EXPECT_FALSE(CefV8Context::GetCurrentContext()) << "no context outside a native call";
 }
 
+// A client that notes the frame each process message arrived with: its id, whether it is the browser's frame
+// of that id or another object, and whether it was still valid.
+class CFrameClient : public CefClient {
+public:
+    std::vector<std::string> vecLog;
+    CScriptedBrowser* pBrowser = nullptr;
+    bool OnProcessMessageReceived(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> spFrame, CefProcessId,
+                                  CefRefPtr<CefProcessMessage> spMessage) override
+    {
+        const std::string strId = spFrame->GetIdentifier().ToString();
+        const bool bNamed = pBrowser && pBrowser->Frame(strId).get() == spFrame.get();
+        vecLog.push_back(spMessage->GetName().ToString() + " " + strId + (bNamed ? "" : " other") +
+                         (spFrame->IsValid() ? "" : " gone"));
+        return true;
+    }
+    STANDIN_CEF_REFCOUNTING(CFrameClient)
+};
+
+TEST(CefScriptedBackend, AQueuedMessageArrivesWithTheFrameADeliveryByItsIdFinds)
+{
+    // Each row sets frames up, has the listed frames send through the queue, changes the frames while the messages
+    // wait, then pumps; the same messages delivered at once by frame id after the same changes must reach the
+    // client alike (frame object, its validity, order).
+    const struct {
+        const char* pszName;
+        std::vector<std::string> vecAdd;
+        std::vector<std::string> vecSenders;
+        std::vector<std::string> vecRemoveWhileQueued;
+        bool bCloseWhileQueued;
+        bool bDropClientWhileQueued;
+    } rows[] = {
+        {"main only", {}, {"main", "main"}, {}, false, false},
+        {"sub-frames", {"a", "b"}, {"b", "main", "a", "b"}, {}, false, false},
+        {"a sub-frame removed while its message waits", {"a"}, {"a", "main"}, {"a"}, false, false},
+        {"an id added twice", {"a", "a"}, {"a", "main"}, {}, false, false},
+        {"the browser closed while messages wait", {"a"}, {"main", "a"}, {}, true, false},
+        {"the client let go while messages wait", {}, {"main"}, {}, false, true},
+    };
+    for (const auto& row : rows) {
+        std::vector<std::string> vecLogs[2];
+        for (const bool bQueued : {true, false}) {
+            CBackend backend;
+            CefRefPtr<CFrameClient> spClient = new CFrameClient();
+            CefRefPtr<CScriptedBrowser> spBrowser = backend.CreateBrowser(spClient, "https://a.test/");
+            spClient->pBrowser = spBrowser.get();
+            for (const std::string& strId : row.vecAdd)
+                spBrowser->AddFrame(strId, "https://b.test/");
+            std::vector<std::pair<std::string, CefRefPtr<CefProcessMessage>>> vecMessages;
+            for (const std::string& strId : row.vecSenders) {
+                vecMessages.emplace_back(strId, CefProcessMessage::Create("m" + std::to_string(vecMessages.size())));
+                if (bQueued)
+                    spBrowser->Frame(strId)->SendProcessMessage(PID_BROWSER, vecMessages.back().second);
+            }
+            for (const std::string& strId : row.vecRemoveWhileQueued)
+                spBrowser->RemoveFrame(strId);
+            if (row.bCloseWhileQueued)
+                spBrowser->GetHost()->CloseBrowser(true);
+            if (row.bDropClientWhileQueued)
+                spBrowser->ReleaseClient();
+            if (bQueued)
+                backend.Pump();
+            else
+                for (const auto& message : vecMessages)
+                    spBrowser->DeliverFromRenderer(message.first, message.second);
+            vecLogs[bQueued ? 0 : 1] = spClient->vecLog;
+        }
+        EXPECT_EQ(vecLogs[0], vecLogs[1]) << row.pszName;
+        for (const std::string& strLine : vecLogs[0])
+            EXPECT_EQ(strLine.find("other"), std::string::npos) << row.pszName << ": " << strLine;
+        EXPECT_EQ(vecLogs[0].size(), row.bDropClientWhileQueued ? 0u : row.vecSenders.size()) << row.pszName;
+    }
+}
+
 TEST(CefScriptedBackend, AForcedCloseIsImmediateAndOtherClosesWaitForThePump)
 {
     CBackend backend;

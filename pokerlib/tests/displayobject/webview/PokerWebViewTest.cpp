@@ -250,6 +250,41 @@ TEST_F(PokerWebViewTest, PageFunctionsAreDefinedInOrderAndAnswerOnlyPagesOfAllow
     EXPECT_EQ(nLinks, 0);
 }
 
+TEST_F(PokerWebViewTest, AnAddressChangeBetweenTwoPageCallsDecidesTheNextCall)
+{
+    auto spView = LiveView(R"({"url": "https://page.example/start",
+                               "allowedBridgeOrigins": ["https://partner.example/"]})");
+    Browser spBrowser = LastBrowser();
+    // Each step changes the page shown or the view's own address, then asks twice: the first call must see the
+    // change and the second must give the same answer.
+    const struct {
+        const char* pszPage;
+        const char* pszGiven;
+        bool bAllowed;
+    } rows[] = {
+        {"https://page.example/start", nullptr, true},
+        {"https://evil.example/", nullptr, false},
+        {"https://page.example/back", nullptr, true},
+        {nullptr, "https://other.example/", false},
+        {"https://other.example/a", nullptr, true},
+        {"https://partner.example/x", nullptr, true},
+        {nullptr, "https://partner.example/y", true},
+        {"https://page.example/back", nullptr, false},
+        {nullptr, "https://page.example/start", true},
+        {"about:blank", nullptr, false},
+    };
+    for (const auto& row : rows) {
+        const std::string strStep = std::string(row.pszPage ? row.pszPage : "") + " | " +
+                                    (row.pszGiven ? row.pszGiven : "");
+        if (row.pszPage)
+            spBrowser->Navigate("main", row.pszPage);
+        if (row.pszGiven)
+            spView->SetUrl(row.pszGiven);
+        EXPECT_EQ(spView->IsBridgeCallAllowed("openLink"), row.bAllowed) << strStep;
+        EXPECT_EQ(spView->IsBridgeCallAllowed("openLink"), row.bAllowed) << strStep;
+    }
+}
+
 TEST_F(PokerWebViewTest, LoadingAndTitleEventsCarryTheirAddresses)
 {
     auto spView = LiveView(R"({"url": "https://page.example/"})");

@@ -2,25 +2,29 @@
 // through a bound recorder. Attached to the engine: request ids 1 and 2, replies resolving their deferreds, a reply
 // for no pending id, errors with id 0, a throwing "then", and the bindings made ready by the script. Detached (a
 // page outside the program): the mocks, "_Register" forwarding a trigger once, and "Ready" once window and
-// bindings are both there.
+// bindings are both there. Replies joined into one script against one script per reply, page handlers throwing.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "pokerlib/displayobject/webview/CPokerWebView.h"
 #include "sandbox/support/CSandboxState.h"
 #include "webengine/KetraCEFEngine.h"
 #include "webengine/bindings/CCallbackHandler.h"
+#include "webengine/platform/CKetraCEFBrowserClientImpl.h"
 #include "webengine/platform/CKetraCEFEngineImpl.h"
 #include "webengine/tests/support/BrowserInfo.h"
 #include "webengine/tests/support/CRecordingBrowserListener.h"
@@ -206,6 +210,104 @@ TEST_F(CoherentScriptChromiumTest, OutsideTheProgramTheMocksAnswerAndARegistered
     EXPECT_EQ(m_page.All("mock"), std::vector<std::string>{"mocked:x"});
     EXPECT_EQ(m_page.All("fake"), std::vector<std::string>{"5"}) << "forwarded by the registration, once";
     EXPECT_EQ(m_page.All("ready"), std::vector<std::string>{"once"}) << "at most once per run of the script";
+}
+
+// The text as a single-quoted script literal (replies are printable ASCII).
+std::string Quoted(const std::string& str)
+{
+    std::string strOut = "'";
+    for (char c : str) {
+        if (c == '\\' || c == '\'')
+            strOut += '\\';
+        strOut += c;
+    }
+    return strOut + "'";
+}
+
+// The received values in order, and the errors the page heard.
+std::pair<std::vector<std::string>, std::vector<std::string>> SplitLog(const std::string& strLog)
+{
+    std::pair<std::vector<std::string>, std::vector<std::string>> split;
+    size_t nStart = 0;
+    while (nStart < strLog.size()) {
+        const size_t nEnd = std::min(strLog.find('|', nStart), strLog.size());
+        const std::string strEntry = strLog.substr(nStart, nEnd - nStart);
+        (strEntry.rfind("error ", 0) == 0 ? split.second : split.first).push_back(strEntry);
+        nStart = nEnd + 1;
+    }
+    return split;
+}
+
+struct SThrowCase {
+    const char* pszName;
+    std::set<int> setThrowing; // the replies (0..4) whose page handler throws
+};
+
+TEST_F(CoherentScriptChromiumTest, RepliesJoinedIntoOneScriptReachThePageAsOneScriptPerReplyDoes)
+{
+    // Each round asks five requests nobody answers; their handlers log the value and throw when told; what the
+    // page's error handler hears is logged too. The log goes back once the page's timers ran.
+    Run("", R"js(
+        window.pageLog = [];
+        window.addEventListener('error', function (e) { pageLog.push('error ' + e.message); });
+        window.round = function (throwing) {
+            pageLog = [];
+            for (var i = 0; i < 5; ++i) {
+                (function (n) {
+                    engine.call('unanswered').success(function (value) {
+                        pageLog.push('got ' + value);
+                        if (throwing.indexOf(n) >= 0) { throw new Error('handler ' + n); }
+                    });
+                })(i);
+            }
+        };
+        window.sendLog = function () {
+            setTimeout(function () { engine.SendMessage('report', 0, 'log', pageLog.join('|')); }, 20);
+        };
+        engine.SendMessage('report', 0, 'ready', '1');
+    )js",
+        [&] { return m_page.mapReports.count("ready") > 0; });
+    const SThrowCase cases[] = {
+        {"none throws", {}}, {"the first throws", {0}}, {"a middle one throws", {2}},
+        {"the last throws", {4}}, {"several throw", {0, 1, 3}},
+    };
+    auto* pClient = m_listener.pClient;
+    ASSERT_NE(pClient, nullptr);
+    int nRequest = 0;
+    // One round: the replies run as one script each (a script of the page, whose uncaught error the page hears,
+    // as it hears a lone reply's) or joined; the page's log.
+    const auto round = [&](const SThrowCase& c, bool bJoined) {
+        std::string strThrowing = "round([";
+        for (int n : c.setThrowing)
+            strThrowing += std::to_string(n) + ",";
+        pClient->ExecuteJavaScript((strThrowing + "]);").c_str());
+        std::vector<std::string> vecReplies;
+        for (int i = 0; i < 5; ++i)
+            vecReplies.push_back("engine._trigger(\"_Result\"," + std::to_string(++nRequest) + ",\"v" +
+                                 std::to_string(i) + "\");");
+        if (bJoined) {
+            pClient->ExecuteJavaScript(
+                KetraGaming::CEFBrowser::CKetraCEFBrowserClientImpl::JoinReplies(vecReplies).c_str());
+        } else {
+            for (const std::string& strReply : vecReplies)
+                pClient->ExecuteJavaScript(("var s = document.createElement('script'); s.text = " +
+                                            Quoted(strReply) + "; document.head.appendChild(s); s.remove();")
+                                               .c_str());
+        }
+        const size_t nLogs = m_page.All("log").size();
+        pClient->ExecuteJavaScript("sendLog();");
+        EXPECT_TRUE(PumpUntil([&] { return m_page.All("log").size() > nLogs; }));
+        return m_page.All("log").empty() ? std::string() : m_page.All("log").back();
+    };
+    for (const SThrowCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        const auto plain = SplitLog(round(c, false));
+        const auto joined = SplitLog(round(c, true));
+        EXPECT_EQ(plain.first, (std::vector<std::string>{"got v0", "got v1", "got v2", "got v3", "got v4"}));
+        EXPECT_EQ(plain.second.size(), c.setThrowing.size()) << ::testing::PrintToString(plain.second);
+        EXPECT_EQ(joined.first, plain.first) << "a throwing handler stops no reply after it";
+        EXPECT_EQ(joined.second, plain.second) << "each failure is heard as the lone script's is";
+    }
 }
 
 } // namespace
