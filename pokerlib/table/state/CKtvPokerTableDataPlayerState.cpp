@@ -426,4 +426,12 @@ TKtvString<char> CKtvPokerTableDataPlayerState::FirstTextForSeat(const Vec& vecE
     return Str();
 }
 
+std::shared_ptr<const CKtvPokerTableDataPlayerState> CKtvPokerTableDataPlayerState::CopyValues() const
+{
+    auto spCopy = std::make_shared<CKtvPokerTableDataPlayerState>(m_nClientSeat);
+    Lock lock(m_mutex);
+    static_cast<SKtvPokerSeatValues&>(*spCopy) = static_cast<const SKtvPokerSeatValues&>(*this);
+    return spCopy;
+}
+
 } // namespace ktvpokerlib

@@ -19,7 +19,42 @@
 
 namespace ktvpokerlib {
 
-class CKtvPokerTableDataPlayerState : public libzarn::CEventDispatcher {
+// The values of one seat's record, all but its place, its lock and the pages set aside for release: what a copy of
+// the record carries.
+struct SKtvPokerSeatValues {
+    using Str = TKtvString<char>;
+    using TagPtr = std::shared_ptr<CKtvPokerTableTagData>;
+    using ActionPages = std::vector<std::vector<TagPtr>>;
+    using EquityEntry = std::pair<float, int32_t>;
+
+    int32_t m_nServerSeat = 0;
+    int32_t m_nActiveGameType = POKER_GAME_TYPE_UNKNOWN;
+    Str m_strScreenName;
+    int32_t m_nStatus = POKER_TABLE_PLAYER_STATUS_NO_PLAYER;
+    int64_t m_nBalance = 0;
+    int64_t m_nMot = 0;
+    std::vector<Str> m_vecReceivedCards;
+    std::vector<Str> m_vecHandCards;
+    std::vector<Str> m_vecPreviousHandCards;
+    std::vector<int64_t> m_vecPotContributions;
+    std::vector<int64_t> m_vecPotWinnings;
+    Str m_strLastMessageKind;
+    Str m_strHandStrength;
+    std::map<int32_t, Str> m_mapHandStrength;
+    Str m_strShowdownHandStrength;
+    Str m_strWinningHandCards;
+    int32_t m_nAvatarId = 0;
+    bool m_bDealer = false;
+    bool m_bChanged = false;
+    bool m_bHero = false;
+    bool m_bTournamentSeat = false;
+    std::map<int32_t, EquityEntry> m_mapEquity;
+    TagPtr m_spCurrentRecord;
+    ActionPages m_vecCurrentPages;
+    ActionPages m_vecPreviousPages;
+};
+
+class CKtvPokerTableDataPlayerState : public libzarn::CEventDispatcher, private SKtvPokerSeatValues {
 public:
     using Str = TKtvString<char>;
     using TagPtr = std::shared_ptr<CKtvPokerTableTagData>;
@@ -98,6 +133,9 @@ public:
     // UpdateCards, ClearHandStrength on a new hand and an emptied current hand-strength text would; answers the mot.
     int64_t UpdateFromTable(const Str& strKind, const CKtvPokerTableCommonData& data, int32_t nServerSeat,
                             const Str& strName, bool bNewHand, bool bLocal, const std::vector<Str>& vecCards);
+    // A record of the same seat holding a copy of this one's values, taken in one hold of its lock; it has no
+    // listeners, and this record's later updates leave it as it was.
+    std::shared_ptr<const CKtvPokerTableDataPlayerState> CopyValues() const;
 
 private:
     using Lock = std::lock_guard<std::recursive_mutex>;
@@ -120,31 +158,6 @@ private:
 
     mutable std::recursive_mutex m_mutex;
     const int32_t m_nClientSeat;
-    int32_t m_nServerSeat = 0;
-    int32_t m_nActiveGameType = POKER_GAME_TYPE_UNKNOWN;
-    Str m_strScreenName;
-    int32_t m_nStatus = POKER_TABLE_PLAYER_STATUS_NO_PLAYER;
-    int64_t m_nBalance = 0;
-    int64_t m_nMot = 0;
-    std::vector<Str> m_vecReceivedCards;
-    std::vector<Str> m_vecHandCards;
-    std::vector<Str> m_vecPreviousHandCards;
-    std::vector<int64_t> m_vecPotContributions;
-    std::vector<int64_t> m_vecPotWinnings;
-    Str m_strLastMessageKind;
-    Str m_strHandStrength;
-    std::map<int32_t, Str> m_mapHandStrength;
-    Str m_strShowdownHandStrength;
-    Str m_strWinningHandCards;
-    int32_t m_nAvatarId = 0;
-    bool m_bDealer = false;
-    bool m_bChanged = false;
-    bool m_bHero = false;
-    bool m_bTournamentSeat = false;
-    std::map<int32_t, EquityEntry> m_mapEquity;
-    TagPtr m_spCurrentRecord;
-    ActionPages m_vecCurrentPages;
-    ActionPages m_vecPreviousPages;
     ActionPages m_vecRetiredPages;
 };
 
