@@ -19,12 +19,11 @@
 
 namespace ktvpokerlib {
 
-// The values of one seat's record, all but its place, its lock and the pages set aside for release: what a copy of
-// the record carries.
+// The values of one seat's record but its place, its lock and its action pages: what a copy of the record carries
+// whole.
 struct SKtvPokerSeatValues {
     using Str = TKtvString<char>;
     using TagPtr = std::shared_ptr<CKtvPokerTableTagData>;
-    using ActionPages = std::vector<std::vector<TagPtr>>;
     using EquityEntry = std::pair<float, int32_t>;
 
     int32_t m_nServerSeat = 0;
@@ -50,8 +49,6 @@ struct SKtvPokerSeatValues {
     bool m_bTournamentSeat = false;
     std::map<int32_t, EquityEntry> m_mapEquity;
     TagPtr m_spCurrentRecord;
-    ActionPages m_vecCurrentPages;
-    ActionPages m_vecPreviousPages;
 };
 
 class CKtvPokerTableDataPlayerState : public libzarn::CEventDispatcher, private SKtvPokerSeatValues {
@@ -134,7 +131,8 @@ public:
     int64_t UpdateFromTable(const Str& strKind, const CKtvPokerTableCommonData& data, int32_t nServerSeat,
                             const Str& strName, bool bNewHand, bool bLocal, const std::vector<Str>& vecCards);
     // A record of the same seat holding a copy of this one's values, taken in one hold of its lock; it has no
-    // listeners, and this record's later updates leave it as it was.
+    // listeners, and this record's later updates leave it as it was. Of the action pages it keeps their count and
+    // each one's last record, all its reads but the pages' own getters need: a long hand costs it no more.
     std::shared_ptr<const CKtvPokerTableDataPlayerState> CopyValues() const;
 
 private:
@@ -156,8 +154,13 @@ private:
     CKtvPokerTableTagPturn* CurrentTurn() const;
     static int32_t LastActionOf(const ActionPages& pages);
 
+    // The pages with each one's last record only.
+    static ActionPages LastOfEachPage(const ActionPages& pages);
+
     mutable std::recursive_mutex m_mutex;
     const int32_t m_nClientSeat;
+    ActionPages m_vecCurrentPages;
+    ActionPages m_vecPreviousPages;
     ActionPages m_vecRetiredPages;
 };
 
