@@ -8,15 +8,16 @@
 // unlock, as a server message and the stage update take it; the wait behind a frame's hold is the frame's) against
 // the idle tables' median frame time (goal 0.25x). The GPU stand-in runs a frame's passes only when its pixels are
 // read, so the times are those of the CPU's side of a frame.
-// The lock hold's goal is missed: the idle frame is 4 us pinned and 14-18 us unpinned under load (2.5-5 us quiet),
-// so a hold may last 1-4.5 us. A message is read and checked before the lock and applied in place under it (an
-// apply to a copy of the whole state cost a loading table's flood 0.1 s -> 2-6 s); each seat is refreshed under a
-// hold of its own from a copy of its record's values alone, taken before the lock with its texts; the balance and
-// action texts are set only when they change; a new hand's dropped action records are freed after its hold.
-// Figures (median of three runs of five, load 25-30 with other work on the machine; before is the plain refresh):
-// unpinned over eleven cores 1.49x -> 1.80x (longest hold 18.6 -> 25.7 us), pinned to one core 3.74x -> 5.37x
-// (14.9 -> 22.2 us): the spread between runs of either is wider than any change. Timed per hold (each outermost
-// hold tagged by its caller, a scratch build not kept; two busy phases of 160 messages and 600-700 seat holds):
+// The lock hold's goal is missed: the idle frame is 4-9 us (14-18 us unpinned under load), so a hold may last
+// 1-2.3 us. A message is read and checked before the lock and applied in place under it (an apply to a copy of
+// the whole state cost a loading table's flood 0.1 s -> 2-6 s); each seat is refreshed under a hold of its own
+// from a copy of its record's values alone, taken before the lock with its texts; the balance and action texts
+// are set only when they change; a new hand's dropped action records are freed after its hold. Figures (median of
+// three runs of five, before being the refresh from the live record under the lock): unpinned over eleven cores,
+// load 1.5-5.6, 4.01x -> 2.77x (longest hold 21.7 -> 18.2 us); pinned to one core, load 7-13, 3.49x -> 3.52x
+// (16.8 -> 15.6 us); under load 25-30, 1.49x -> 1.80x unpinned and 3.74x -> 5.37x pinned, where the spread
+// between runs is wider than any change. Timed per hold (each outermost hold tagged by its caller, a scratch build
+// not kept; load 28, two busy phases of 160 messages and 600-700 seat holds):
 // - the message's own apply: 1.2-1.7 us median, 15-16 us at the 99th percentile, 17.4 us at most, the first message
 //   of a burst (by an earlier timing), whose apply meets caches left cold by 500 ms asleep; it sets the figure;
 // - the seats' refreshes: 0.2 us median, 1.1-1.5 us at the 99th percentile (the hero's alone 8.3 us there while it
