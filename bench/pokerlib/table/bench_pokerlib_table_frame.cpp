@@ -8,20 +8,26 @@
 // unlock, as a server message and the stage update take it; the wait behind a frame's hold is the frame's) against
 // the idle tables' median frame time (goal 0.25x). The GPU stand-in runs a frame's passes only when its pixels are
 // read, so the times are those of the CPU's side of a frame.
-// The lock hold's goal is missed: the idle frame is 2.5 to 5 us, so a hold may last 0.6 to 1.2 us. A message is
-// read and checked before the lock, each seat is refreshed under a hold of its own, and the action records a new
-// hand drops are freed after its hold (its apply 7.5-8.2 us median before, 2.6-3.6 us after). Timed per hold
-// (scoped timers with thread CPU time and page faults, not kept; some 5,500 holds a run), the longest are:
-// - the first message of each burst, whose apply meets caches and code left cold by 500 ms asleep: 6 us median,
-//   18 us at the 90th and 19-35 us at the 99th percentile, where the same message kinds later in a burst take
-//   1.3-2 us median and mostly under 4 us at the 99th; spreading the threads over four cores does not help;
-// - the hero seat's refresh, first of a stage update's seat holds: 0.3 us median, 10 us at the 99th percentile
-//   (its balance and action texts, the turn's timer and alert, a seat state's fades), 11-25 us at most;
-// - the other seats' refreshes: 0.25 us median, 1 us at the 99th percentile, some single holds of 30-120 us.
-// A long hold shows the same wall and thread CPU time (no preemption); about one in seven over 5 us took page
-// faults of fresh allocator pages (up to 68 in one). A state applied beside the live one and swapped in under the
-// lock would take the first message's cold apply out of the hold, but not the seats' refreshes, which write the
-// display objects the frame draws and run as cold after a sleep: the goal lies below one cold pass over a seat.
+// The lock hold's goal is missed: the idle frame is 4-9 us (14-18 us unpinned under load), so a hold may last
+// 1-2.3 us. A message is read and checked before the lock and applied in place under it (an apply to a copy of
+// the whole state cost a loading table's flood 0.1 s -> 2-6 s); each seat is refreshed under a hold of its own
+// from a copy of its record's values alone, taken before the lock with its texts; the balance and action texts
+// are set only when they change; a new hand's dropped action records are freed after its hold. Figures (median of
+// three runs of five, before being the refresh from the live record under the lock): unpinned over eleven cores,
+// load 1.5-5.6, 4.01x -> 2.77x (longest hold 21.7 -> 18.2 us); pinned to one core, load 7-13, 3.49x -> 3.52x
+// (16.8 -> 15.6 us); under load 25-30, 1.49x -> 1.80x unpinned and 3.74x -> 5.37x pinned, where the spread
+// between runs is wider than any change. Timed per hold (each outermost hold tagged by its caller, a scratch build
+// not kept; load 28, two busy phases of 160 messages and 600-700 seat holds):
+// - the message's own apply: 1.2-1.7 us median, 15-16 us at the 99th percentile, 17.4 us at most, the first message
+//   of a burst (by an earlier timing), whose apply meets caches left cold by 500 ms asleep; it sets the figure;
+// - the seats' refreshes: 0.2 us median, 1.1-1.5 us at the 99th percentile (the hero's alone 8.3 us there while it
+//   read the live record), 8.6 us at most, with one hold of 44 us in one phase of one run;
+// - the stage update's holds before and after the seats: 0.05-0.23 us median, under 3.3 us at most.
+// Left, and removable: the dealer's seat starts a new 500 ms glide of the button on every refresh, even where the
+// button already stands (skipping it needs the table's one glide shared by its seats, or another seat's glide in
+// flight could win); the first message's cold apply would leave the hold only if the apply ran on a copy of what
+// the message changes, not of the whole state. One hold of the copied record's lock for a whole refresh instead of
+// a hold per getter was tried: 560-640 ns a warm refresh either way, so it was not kept.
 
 #include <gtest/gtest.h>
 

@@ -210,8 +210,11 @@ void CKtvPokerTableBase::UpdatePlayerContainersByCurrentState()
 void CKtvPokerTableBase::NotifySeatInItsOwnHold(CKtvPokerTablePlayerContainer& seat, CKtvPokerDataTableState& state,
                                                 int32_t nClientSeat)
 {
+    // The record is read, and the seat's texts made, before the lock: under it only the display objects are written.
+    const CKtvPokerTablePlayerContainer::PlayerPtr spRecord = state.GetPlayerData(nClientSeat);
+    const CKtvPokerTablePlayerContainer::SSeatReading reading = CKtvPokerTablePlayerContainer::ReadSeat(spRecord);
     LockGameStage();
-    seat.OnPlayerDataChangedNotify(state.GetPlayerData(nClientSeat));
+    seat.RefreshFromReading(spRecord, reading);
     UnlockGameStage();
 }
 

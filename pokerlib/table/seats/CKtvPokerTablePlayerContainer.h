@@ -132,6 +132,20 @@ public:
     }
     // The table state's record of the seat changed; a null record changes nothing but the alias.
     virtual void OnPlayerDataChangedNotify(const PlayerPtr& spPlayer);
+    // What a refresh reads of the record, taken before the stage's lock in one hold of the record's lock: a copy of
+    // its values (no listeners) and the seat's texts and lists made from it. Null values stand for a null record.
+    struct SSeatReading {
+        std::shared_ptr<const CKtvPokerTableDataPlayerState> m_spValues;
+        TKtvString<char> m_strAlias;
+        TKtvString<char> m_strWinningCards;
+        TKtvString<char> m_strShowdownStrength;
+        std::vector<int64_t> m_vecPotContributions;
+        std::vector<int64_t> m_vecPotWinnings;
+    };
+    static SSeatReading ReadSeat(const PlayerPtr& spPlayer);
+    // The refresh OnPlayerDataChangedNotify makes, from a reading of the record: under the stage's lock only the
+    // display objects are written. The record itself goes only to the equity box, which keeps it.
+    void RefreshFromReading(const PlayerPtr& spPlayer, const SSeatReading& reading);
     virtual TKtvString<char> GetPlayerAlias() const { return m_strAlias; }
     virtual bool IsConfigured() const { return m_bConfigured; }
     // The deal-from position of the configuration; (0, 0) before the first Configure.
@@ -261,8 +275,11 @@ protected:
     void ApplySeatCountOverrides(int32_t nSeatsCount);
     void UpdateEquityBox(const CKtvPokerTableDataPlayerState& player, const PlayerPtr& spPlayer);
     void UpdateActionText(const CKtvPokerTableDataPlayerState& player);
-    void UpdateHandStrength(const CKtvPokerTableDataPlayerState& player);
+    void UpdateHandStrength(const SSeatReading& reading);
     bool HandCardsCountMatches(const CKtvPokerTableDataPlayerState& player);
+    // The texts and lists of a reading, made from the record (or its copy).
+    static void ReadTexts(const CKtvPokerTableDataPlayerState& player, SSeatReading& reading);
+    void Refresh(const PlayerPtr& spPlayer, const CKtvPokerTableDataPlayerState& player, const SSeatReading& reading);
     void PostToStage(int nId, const CKtvVariant& payload);
     // The hero's pending cash buy-in shown beside the balance; false for other messages.
     bool OnPendingBuyInMessage(int nId, const CKtvVariant& value);

@@ -74,13 +74,49 @@ bool CKtvPokerTablePlayerContainer::HandCardsCountMatches(const CKtvPokerTableDa
     return false;
 }
 
+void CKtvPokerTablePlayerContainer::ReadTexts(const CKtvPokerTableDataPlayerState& player, SSeatReading& reading)
+{
+    reading.m_strAlias = CapCodePoints(player.GetScreenName(), MAX_ALIAS_CODE_POINTS);
+    reading.m_strWinningCards = player.GetWinningHandCards();
+    reading.m_strShowdownStrength = player.GetShowdownHandStrength();
+    reading.m_vecPotContributions = player.GetPotContributions();
+    reading.m_vecPotWinnings = player.GetPotWinnings();
+}
+
+CKtvPokerTablePlayerContainer::SSeatReading CKtvPokerTablePlayerContainer::ReadSeat(const PlayerPtr& spPlayer)
+{
+    SSeatReading reading;
+    if (!spPlayer)
+        return reading;
+    auto spValues = spPlayer->CopyValues();
+    ReadTexts(*spValues, reading);
+    reading.m_spValues = std::move(spValues);
+    return reading;
+}
+
 void CKtvPokerTablePlayerContainer::OnPlayerDataChangedNotify(const PlayerPtr& spPlayer)
 {
     if (!spPlayer) {
         m_strAlias.clear();
         return;
     }
-    const CKtvPokerTableDataPlayerState& player = *spPlayer;
+    SSeatReading reading;
+    ReadTexts(*spPlayer, reading);
+    Refresh(spPlayer, *spPlayer, reading);
+}
+
+void CKtvPokerTablePlayerContainer::RefreshFromReading(const PlayerPtr& spPlayer, const SSeatReading& reading)
+{
+    if (!spPlayer || !reading.m_spValues) {
+        m_strAlias.clear();
+        return;
+    }
+    Refresh(spPlayer, *reading.m_spValues, reading);
+}
+
+void CKtvPokerTablePlayerContainer::Refresh(const PlayerPtr& spPlayer, const CKtvPokerTableDataPlayerState& player,
+                                            const SSeatReading& reading)
+{
     const int32_t nStatus = player.GetStatus();
     if (player.GetClientSideSeatPosition() != m_nLocalIndex)
         return;
@@ -105,7 +141,7 @@ void CKtvPokerTablePlayerContainer::OnPlayerDataChangedNotify(const PlayerPtr& s
     }
     m_nServerSeat = player.GetServerSideSeatPosition();
     UpdateAvatarIdByPlayerStateValue(player.GetAvatarId());
-    const TKtvString<char> strAlias = CapCodePoints(player.GetScreenName(), MAX_ALIAS_CODE_POINTS);
+    const TKtvString<char>& strAlias = reading.m_strAlias;
     m_strAlias = strAlias;
     if (m_pObjects->m_spAliasText && m_pObjects->m_spAliasText->GetText() != strAlias) {
         m_pObjects->m_spAliasText->SetText(strAlias);
@@ -121,7 +157,7 @@ void CKtvPokerTablePlayerContainer::OnPlayerDataChangedNotify(const PlayerPtr& s
     UpdateActionText(player);
     SetRebuyAddonIndicatorVisiblity();
     if (m_pPotStack) {
-        const int64_t nMoved = m_pPotStack->MoveChipsToPots(player.GetPotContributions(), player.GetPotWinnings());
+        const int64_t nMoved = m_pPotStack->MoveChipsToPots(reading.m_vecPotContributions, reading.m_vecPotWinnings);
         const int64_t nPrevious = m_pPotStack->GetValue();
         m_pPotStack->SetAction(m_eLastAction);
         m_pPotStack->SetValue(player.GetMot());
@@ -135,9 +171,9 @@ void CKtvPokerTablePlayerContainer::OnPlayerDataChangedNotify(const PlayerPtr& s
         m_pTimers->OnPlayerData(player, m_bLocalPlayer, IsAvatarAlignedLeft());
     MoveDealerButton(player);
     const CKtvPokerTableSettingsCache* pSettings = m_pTable ? m_pTable->GetCachedSettings() : nullptr;
-    HighlightWinningCards(pSettings && pSettings->GetShowWinningHands() ? player.GetWinningHandCards()
+    HighlightWinningCards(pSettings && pSettings->GetShowWinningHands() ? reading.m_strWinningCards
                                                                          : TKtvString<char>());
-    UpdateHandStrength(player);
+    UpdateHandStrength(reading);
     // The hero is told once when the hero's seat starts sitting out.
     if (m_bLocalPlayer && nStatus == POKER_TABLE_PLAYER_STATUS_SITTING_OUT && m_pCurrentState != &m_stateSittingOut)
         PostToStage(ZRM_KTVPOKERLIB_TABLE_ATTENTION_REQUIRED,
@@ -193,14 +229,14 @@ void CKtvPokerTablePlayerContainer::UpdateActionText(const CKtvPokerTableDataPla
     }
 }
 
-void CKtvPokerTablePlayerContainer::UpdateHandStrength(const CKtvPokerTableDataPlayerState& player)
+void CKtvPokerTablePlayerContainer::UpdateHandStrength(const SSeatReading& reading)
 {
     if (m_bLocalPlayer || !m_pObjects->m_spHandStrengthText || !m_pTable)
         return;
     const CKtvPokerTableSettingsCache* pSettings = m_pTable->GetCachedSettings();
     if (!pSettings || !pSettings->GetShowShowdownHandStrength())
         return;
-    const TKtvString<char> strStrength = player.GetShowdownHandStrength();
+    const TKtvString<char>& strStrength = reading.m_strShowdownStrength;
     libzarn::CTextField& text = *m_pObjects->m_spHandStrengthText;
     if (strStrength == text.GetText())
         return;
@@ -213,7 +249,7 @@ void CKtvPokerTablePlayerContainer::UpdateHandStrength(const CKtvPokerTableDataP
     SetPlayerPlateHeightToExtended(true);
     text.SetText(strStrength);
     int64_t nWinnings = 0;
-    for (int64_t nPot : player.GetPotWinnings())
+    for (int64_t nPot : reading.m_vecPotWinnings)
         nWinnings = nPot > 0 && nWinnings > INT64_MAX - nPot ? INT64_MAX : nWinnings + nPot;
     text.SetFontColor(libzarn::SColor(nWinnings >= 1 ? m_clrWin : m_clrNormal));
     text.SetVisible(true);

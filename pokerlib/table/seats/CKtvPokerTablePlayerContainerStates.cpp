@@ -205,7 +205,9 @@ void CKtvPokerTablePlayerContainer::RefreshActionText()
             uColor |= 0xFF000000u;
         m_pObjects->m_spActionText->SetFontColor(libzarn::SColor(uColor));
     }
-    m_pObjects->m_spActionText->SetText(strText);
+    // A field given the text it holds lays it out again before the next frame draws the same: only a change is set.
+    if (m_pObjects->m_spActionText->GetText() != strText)
+        m_pObjects->m_spActionText->SetText(strText);
     SetPlayerPlateHeightToExtended(!strText.empty());
 }
 
@@ -242,7 +244,9 @@ void CKtvPokerTablePlayerContainer::SetBalanceText(const TKtvString<char>& strTe
         return;
     if (m_pStage)
         m_pStage->Lock();
-    m_pObjects->m_spBalanceText->SetText(strText);
+    // The same text set again would be laid out again for a frame that draws what it shows now.
+    if (m_pObjects->m_spBalanceText->GetText() != strText)
+        m_pObjects->m_spBalanceText->SetText(strText);
     if (m_pStage)
         m_pStage->Unlock();
 }

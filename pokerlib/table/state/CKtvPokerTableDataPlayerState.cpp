@@ -426,4 +426,23 @@ TKtvString<char> CKtvPokerTableDataPlayerState::FirstTextForSeat(const Vec& vecE
     return Str();
 }
 
+std::shared_ptr<const CKtvPokerTableDataPlayerState> CKtvPokerTableDataPlayerState::CopyValues() const
+{
+    auto spCopy = std::make_shared<CKtvPokerTableDataPlayerState>(m_nClientSeat);
+    Lock lock(m_mutex);
+    static_cast<SKtvPokerSeatValues&>(*spCopy) = static_cast<const SKtvPokerSeatValues&>(*this);
+    spCopy->m_vecCurrentPages = LastOfEachPage(m_vecCurrentPages);
+    spCopy->m_vecPreviousPages = LastOfEachPage(m_vecPreviousPages);
+    return spCopy;
+}
+
+CKtvPokerTableDataPlayerState::ActionPages CKtvPokerTableDataPlayerState::LastOfEachPage(const ActionPages& pages)
+{
+    ActionPages cut(pages.size());
+    for (size_t i = 0; i < pages.size(); ++i)
+        if (!pages[i].empty())
+            cut[i].push_back(pages[i].back());
+    return cut;
+}
+
 } // namespace ktvpokerlib

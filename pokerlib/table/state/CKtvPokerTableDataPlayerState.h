@@ -19,7 +19,39 @@
 
 namespace ktvpokerlib {
 
-class CKtvPokerTableDataPlayerState : public libzarn::CEventDispatcher {
+// The values of one seat's record but its place, its lock and its action pages: what a copy of the record carries
+// whole.
+struct SKtvPokerSeatValues {
+    using Str = TKtvString<char>;
+    using TagPtr = std::shared_ptr<CKtvPokerTableTagData>;
+    using EquityEntry = std::pair<float, int32_t>;
+
+    int32_t m_nServerSeat = 0;
+    int32_t m_nActiveGameType = POKER_GAME_TYPE_UNKNOWN;
+    Str m_strScreenName;
+    int32_t m_nStatus = POKER_TABLE_PLAYER_STATUS_NO_PLAYER;
+    int64_t m_nBalance = 0;
+    int64_t m_nMot = 0;
+    std::vector<Str> m_vecReceivedCards;
+    std::vector<Str> m_vecHandCards;
+    std::vector<Str> m_vecPreviousHandCards;
+    std::vector<int64_t> m_vecPotContributions;
+    std::vector<int64_t> m_vecPotWinnings;
+    Str m_strLastMessageKind;
+    Str m_strHandStrength;
+    std::map<int32_t, Str> m_mapHandStrength;
+    Str m_strShowdownHandStrength;
+    Str m_strWinningHandCards;
+    int32_t m_nAvatarId = 0;
+    bool m_bDealer = false;
+    bool m_bChanged = false;
+    bool m_bHero = false;
+    bool m_bTournamentSeat = false;
+    std::map<int32_t, EquityEntry> m_mapEquity;
+    TagPtr m_spCurrentRecord;
+};
+
+class CKtvPokerTableDataPlayerState : public libzarn::CEventDispatcher, private SKtvPokerSeatValues {
 public:
     using Str = TKtvString<char>;
     using TagPtr = std::shared_ptr<CKtvPokerTableTagData>;
@@ -98,6 +130,10 @@ public:
     // UpdateCards, ClearHandStrength on a new hand and an emptied current hand-strength text would; answers the mot.
     int64_t UpdateFromTable(const Str& strKind, const CKtvPokerTableCommonData& data, int32_t nServerSeat,
                             const Str& strName, bool bNewHand, bool bLocal, const std::vector<Str>& vecCards);
+    // A record of the same seat holding a copy of this one's values, taken in one hold of its lock; it has no
+    // listeners, and this record's later updates leave it as it was. Of the action pages it keeps their count and
+    // each one's last record, all its reads but the pages' own getters need: a long hand costs it no more.
+    std::shared_ptr<const CKtvPokerTableDataPlayerState> CopyValues() const;
 
 private:
     using Lock = std::lock_guard<std::recursive_mutex>;
@@ -118,31 +154,11 @@ private:
     CKtvPokerTableTagPturn* CurrentTurn() const;
     static int32_t LastActionOf(const ActionPages& pages);
 
+    // The pages with each one's last record only.
+    static ActionPages LastOfEachPage(const ActionPages& pages);
+
     mutable std::recursive_mutex m_mutex;
     const int32_t m_nClientSeat;
-    int32_t m_nServerSeat = 0;
-    int32_t m_nActiveGameType = POKER_GAME_TYPE_UNKNOWN;
-    Str m_strScreenName;
-    int32_t m_nStatus = POKER_TABLE_PLAYER_STATUS_NO_PLAYER;
-    int64_t m_nBalance = 0;
-    int64_t m_nMot = 0;
-    std::vector<Str> m_vecReceivedCards;
-    std::vector<Str> m_vecHandCards;
-    std::vector<Str> m_vecPreviousHandCards;
-    std::vector<int64_t> m_vecPotContributions;
-    std::vector<int64_t> m_vecPotWinnings;
-    Str m_strLastMessageKind;
-    Str m_strHandStrength;
-    std::map<int32_t, Str> m_mapHandStrength;
-    Str m_strShowdownHandStrength;
-    Str m_strWinningHandCards;
-    int32_t m_nAvatarId = 0;
-    bool m_bDealer = false;
-    bool m_bChanged = false;
-    bool m_bHero = false;
-    bool m_bTournamentSeat = false;
-    std::map<int32_t, EquityEntry> m_mapEquity;
-    TagPtr m_spCurrentRecord;
     ActionPages m_vecCurrentPages;
     ActionPages m_vecPreviousPages;
     ActionPages m_vecRetiredPages;

@@ -202,6 +202,73 @@ TEST_F(TablePlayerStateTest, HandCardsReadUnknownOnlyForSeatsThatHoldThemAfterTh
     EXPECT_EQ(m_seat.GetHandCardAt(0), "Qs");
 }
 
+// What the copy is read for, from the record and from its copy alike.
+std::string Reads(const CKtvPokerTableDataPlayerState& seat)
+{
+    std::string str = std::to_string(seat.GetMostRecentAction()) + " status " + std::to_string(seat.GetStatus()) +
+                      " balance " + std::to_string(seat.GetBalance()) + " mot " + std::to_string(seat.GetMot()) +
+                      " turn " + std::to_string(seat.GetTimeToAct()) + "/" + std::to_string(seat.GetTurnMode()) +
+                      " cards " + std::to_string(seat.GetHandCardsCount()) + " pages " +
+                      std::to_string(seat.GetCurrentHandActions().size()) + "/" +
+                      std::to_string(seat.GetPreviousHandActions().size()) + " in play " +
+                      std::to_string(seat.IsInPlay()) + " dealer " + std::to_string(seat.IsDealer());
+    for (size_t i = 0; i < 4; ++i)
+        str += std::string(" ") + seat.GetHandCardAt(i).c_str();
+    for (int64_t n : seat.GetPotContributions())
+        str += " in " + std::to_string(n);
+    for (int64_t n : seat.GetPotWinnings())
+        str += " won " + std::to_string(n);
+    return str + " '" + seat.GetScreenName().c_str() + "' '" + seat.GetShowdownHandStrength().c_str() + "'";
+}
+
+TEST_F(TablePlayerStateTest, ACopyReadsAsTheRecordAfterEveryUpdateAndKeepsItsValuesAfterLaterOnes)
+{
+    struct SStep {
+        const char* pszKind;
+        const char* pszStatuses;
+        const char* pszMots;
+        int nStreet;
+        const char* pszData;
+        bool bNewHand;
+        int nTableType;
+    };
+    // Many actions on one street, a street's page with none yet, a new hand read from the last one's pages, and a
+    // tournament seat sitting out on the deal's single page.
+    std::vector<SStep> vecSteps = {{"init", "[1,1,1]", "[0,0,0]", 0, nullptr, true, 0},
+                                   {"blinds", "[1,1,1]", "[0,10,20]", 0, "[[[0,10,20]],1,2]", false, 0},
+                                   {"deal", "[1,1,1]", "[0,10,20]", 0, nullptr, false, 0}};
+    for (int i = 0; i < 40; ++i) {
+        vecSteps.push_back({"pturn", "[1,1,1]", "[0,10,20]", 0, "[1,15,2]", false, 0});
+        vecSteps.push_back({"act", "[1,1,1]", "[0,30,20]", 0, i % 2 ? "[1,3,20]" : "[1,1,0]", false, 0});
+        vecSteps.push_back({"act", "[1,1,1]", "[0,30,20]", 0, "[2,2,10]", false, 0});
+    }
+    vecSteps.push_back({"flop", "[1,1,1]", "[0,0,0]", 1, "[[[0,30,20]],-1,1000]", false, 0});
+    vecSteps.push_back({"act", "[1,3,1]", "[0,5,0]", 1, "[1,0,0]", false, 0});
+    vecSteps.push_back({"init", "[1,1,1]", "[0,0,0]", 0, nullptr, true, 0});
+    vecSteps.push_back({"init", "[1,4,1]", "[0,0,0]", 0, nullptr, true, 1});
+    vecSteps.push_back({"deal", "[1,4,1]", "[0,0,0]", 0, nullptr, false, 1});
+    std::shared_ptr<const CKtvPokerTableDataPlayerState> spEarlier;
+    std::string strEarlier;
+    for (size_t i = 0; i < vecSteps.size(); ++i) {
+        const SStep& step = vecSteps[i];
+        if (step.bNewHand)
+            m_seat.StartNewHand();
+        Apply(step.pszKind, SeatCommonData(step.pszStatuses, "[100,70,80]", step.pszMots, step.nStreet,
+                                           step.nTableType),
+              step.pszData, step.bNewHand);
+        if (i == 4)
+            m_seat.UpdateCards({"Ah", "Kh"});
+        const auto spCopy = m_seat.CopyValues();
+        EXPECT_EQ(Reads(*spCopy), Reads(m_seat)) << "step " << i << " (" << step.pszKind << ")";
+        EXPECT_EQ(spCopy->GetClientSideSeatPosition(), m_seat.GetClientSideSeatPosition());
+        if (spEarlier) {
+            EXPECT_EQ(Reads(*spEarlier), strEarlier) << "step " << i << ": the earlier copy moved with the record";
+        }
+        spEarlier = spCopy;
+        strEarlier = Reads(*spCopy);
+    }
+}
+
 TEST_F(TablePlayerStateTest, ANewPlayerAtTheSeatEmptiesItsCardsAndHistoryMidHand)
 {
     Apply("init", SeatCommonData("[1,1,1]", "[1,1,1]", "[0,0,0]", 0), nullptr, true);
