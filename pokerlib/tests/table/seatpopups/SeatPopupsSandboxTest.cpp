@@ -228,18 +228,21 @@ TEST_F(SeatPopupsSandboxTest, AClickOnASeatsPlateOpensTheHandTheEnginePlayedForT
         ptPlate = DrawnPlateCentre();
     ASSERT_GE(ptPlate.x, 0) << "the plate is not drawn";
     ktvpokertest::CHeadlessWindows::UserClick(ktvpokertest::CHeadlessFramework::RootWindow(), ptPlate);
+    // The texts are the language keys (no language is loaded); the call's amount is the table's money format, which
+    // a table without a currency formatter leaves empty. Elke's call before the flop and her checks after it.
+    const std::string strExpected = "{d}table.player.actions.streets.preflop: {c2}table.player.actions.call \n"
+                                    "{d}table.player.actions.streets.flop: {c2}table.player.actions.check\n"
+                                    "{d}table.player.actions.streets.turn: {c2}table.player.actions.check\n"
+                                    "{d}table.player.actions.streets.river: {c2}table.player.actions.check";
+    // The server paused at the hand's end may be ahead of the table, which can still be applying the hand's last
+    // messages on a busy machine: the open popup follows the seat's record, so its text is waited for.
     std::string strText;
     const auto tpEnd = std::chrono::steady_clock::now() + 30s;
-    while ((strText = ShownHistory()).empty() && std::chrono::steady_clock::now() < tpEnd) {
+    while ((strText = ShownHistory()) != strExpected && std::chrono::steady_clock::now() < tpEnd) {
         ktvpokertest::PresentRootWindow();
         std::this_thread::sleep_for(10ms);
     }
-    // The texts are the language keys (no language is loaded); the call's amount is the table's money format, which
-    // a table without a currency formatter leaves empty. Elke's call before the flop and her checks after it.
-    EXPECT_EQ(strText, "{d}table.player.actions.streets.preflop: {c2}table.player.actions.call \n"
-                       "{d}table.player.actions.streets.flop: {c2}table.player.actions.check\n"
-                       "{d}table.player.actions.streets.turn: {c2}table.player.actions.check\n"
-                       "{d}table.player.actions.streets.river: {c2}table.player.actions.check");
+    EXPECT_EQ(strText, strExpected);
 
     // The popup sits by the plate: its top left corner where the plate's is, as a share of each stage's size.
     struct SShare {
