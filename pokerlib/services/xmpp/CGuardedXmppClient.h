@@ -6,6 +6,7 @@
 #include <gloox/client.h>
 #include <gloox/connectionlistener.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -44,7 +45,7 @@ private:
     CXmppStreamGuard m_guard;
     CloseHandler m_fnOnClose;
     bool m_bClosed = false;
-    bool m_bDisconnected = false;
+    std::atomic<bool> m_bDisconnected{false}; // set by the library on whichever thread ends the connection
 };
 
 } // namespace ktvpokerlib
