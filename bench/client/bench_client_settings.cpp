@@ -13,7 +13,9 @@
 // the same text, font and colour on a bare text field (goal 1.3x). A fill takes no lock: it reads the page's rows
 // from a snapshot the page swaps in whole, and copies rows, mark and orientation again only after one of them
 // changed. Unpinned 1.11x at load 30, 1.19x at load 14; pinned 1.21x at load 15-36 (medians of three; 1.27-1.29x
-// with a lock for each row).
+// with a lock for each row). The label's SetText then stopped scanning a text shorter than its code-point limit for
+// the limit's byte offset, which both sides pay: their rows fell by about a third and the ratio rose to 1.25-1.28x
+// unpinned at load 14 (three runs), the same cost beyond the bare side over a smaller whole.
 // Beyond the bare side a fill counts the rows, finds the row's parts by its address, compares mark and colour
 // before changing them and hands the row back as an owning pointer (a count up and down a row); both sides spend
 // most of their time in the label's SetText (UTF-8 to wide, the colour parts, the bitmap's lock).
