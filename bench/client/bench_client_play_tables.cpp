@@ -15,28 +15,24 @@
 // and ended at 97.1, and the first frame the window presented after it showed all four rows; counting only a frame
 // whose start found the rows took the next one, a frame period (the headless window draws at 30 frames a second)
 // later, at 121 ms.
-// Where the start to the lists goes, unpinned (cores 4-14, load 17 when last traced: 1.85x, about 93 ms to the
-// end of the frame that drew the rows, the stages at about 51 ms): the lobby hands its ticket to the login service
-// before it reads its definition (on the root window's message thread, so the token's HTTPS request runs beside
-// the definition's parse, 5-9 ms, instead of after it), each XMPP connection's making of the library's client (its
+// Where the start to the lists goes, unpinned (cores 4-14, load 17, median of three runs 1.85x, about 93 ms to the
+// end of the frame that drew the rows, the stages at about 51 ms): the lobby hands its ticket to the login as soon
+// as its definition is read, the token's HTTPS request, each XMPP connection's making of the library's client (its
 // TLS set-up reads the trusted authorities, on the connection's own thread), and the master's stream, TLS and SASL
 // login (11-12 ms of it the SCRAM salting in the XMPP library's own SHA-1) bring the cash games request to the
-// sandbox, and its answer is in the cash games table a few ms later (5 ms in the last timed trace). Then the rows
-// wait for the next frame (up to one frame period, 33 ms) and that frame's layout pass and drawing (about 2 and
-// 4 ms). What is left is the login's own round trips and crypto and the window's frame pacing; the list cannot
-// draw sooner than the first frame after the answer, which is the one that draws it now. A lobby whose definition
-// cannot be read ends the login its ticket started (the token dropped, or a connection logged out). The library's
-// client is made from the token's answer (its server, port and credentials). Figures with the early ticket, on a
-// loaded machine (load 25-34; medians of three, each of three starts): unpinned 1.75x (1.54-1.86x; before it, in
-// the same hour at load 30-32, 1.59x, 1.56-1.62x), pinned to one core 1.46x (1.38-1.47x; before, 1.59x): the
-// whole start's time moved from 95 to 260 ms between runs, far more than the parse the change overlaps, so these
-// runs do not tell its few ms apart from the load. The sandbox's start script, and so its services, run on the
-// allowed cores other than the benchmark's own, for case and baseline alike (their work is the server's).
-// Profiled with `perf record -g` over one pinned run of the case (core 7, the whole program, the sandbox's start and
-// stop included): the sandbox's services (its web, game and XMPP servers, their start and stop) about 52 %; in the
-// client (48 %) the XMPP library's SHA-1 5.8 %, the client's own code 5.4 %, the allocator 4.6 %, the dynamic
-// loader 2.6 %, the certificate parsing of the trust stores 1.8 %, zlib 1.4 %, the rest spread thin (the kernel's page
-// allocation about 3 % among it).
+// sandbox at about 64 ms, 13 ms after the stages, and its answer is in the cash games table a few ms later (5 ms in
+// the last timed trace). Then the rows wait for the next frame (up to one frame period, 33 ms) and that frame's
+// layout pass and drawing (about 2 and 4 ms). What is left is the login's own round trips and crypto and the
+// window's frame pacing; the list cannot draw sooner than the first frame after the answer, which is the one that
+// draws it now. The ticket cannot go before the definition's parse (a lobby whose definition cannot be read would
+// leave a login under way that nothing ends), and the library's client is made from the token's answer (its server,
+// port and credentials). Pinned to one core (load 17) the ratio is 1.87-1.95x (about 136 ms to the frame, the stages at about
+// 71): the login's work shares the core with the lobby's loading. The sandbox's start script, and so its services,
+// run on the allowed cores other than the benchmark's own, for case and baseline alike (their work is the server's).
+// Profiled with `perf record -g` over three pinned starts (the whole program, the sandbox's start and stop
+// included): the sandbox's services (its web, game and XMPP servers) about 40 %; in the client the kernel 12 % (page
+// faults), the XMPP library's SHA-1 5.7 %, libcrypto 5.8 % (TLS), the allocator 5.8 %, the trust stores' certificate
+// parsing 2 %, the CPU rasteriser's drawing about 3 %.
 
 #include <benchmark/benchmark.h>
 #include <pthread.h>

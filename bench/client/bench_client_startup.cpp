@@ -8,28 +8,27 @@
 // ticket T1 until "Lobby shown", against the start-up alone in the same run: until the hand-over line the lobby
 // writes as it begins, "Lobby taking over from the start-up" (goal at most 1.5x). Starts and stops a sandbox of
 // its own.
-// Where a logged-in start's time goes, unpinned (cores 4-14, load 9-10 when last traced: 1.64x, about 103 ms to
+// Where a logged-in start's time goes, unpinned (cores 4-14, load 9-10, median of three runs 1.64x, about 103 ms to
 // "Lobby shown" against about 63 ms to the hand-over): the start-up's requests, the content validation's digest of
 // the bundle's 454 files and the trust store's read of the system CAs come before the hand-over; the browser starts
-// once the lobby is shown (or a web view needs it), after the timed part. The lobby hands its ticket to the login
-// service before it reads its definition, on the root window's message thread, so the token's HTTPS request (about
-// 4 ms) runs beside the definition's parse (5-9 ms) and the login goes on while the lobby's textures load and its
-// layouts are made; a lobby whose definition cannot be read ends that login (the token dropped, or a connection
-// logged out). What follows the hand-over is the login's chain (its parts as timed in the last traced run): each
-// XMPP connection's making of the library's client with its TLS set-up (about 5 ms, on the connection's own
-// thread, the master's and the monitor's side by side; it needs the token's server, port and credentials), the
-// master's stream, TLS and SASL login (about 15 ms, 11 of them the SCRAM salting in the XMPP library's own SHA-1),
-// then the hops to the lobby: the login's round trips and crypto, the salting inside the library. Figures with the
-// early ticket, on a loaded machine (load 25-34; medians of three runs): unpinned 1.56x (1.52-1.60x; before it, in
-// the same hour at load 30-32, 1.59x, 1.54-1.61x), pinned to one core (core 9) 1.80x (1.78-1.85x; before, 1.81x):
-// the few ms the change overlaps are within the load's noise (a run's median start moved from 97 to 337 ms). Pinned,
-// the login's CPU (the salting twice, two TLS handshakes) shares the core with the lobby's loading. The sandbox's
-// start script, and so its services, run on the allowed cores other than the benchmark's own, for case and baseline
-// alike: their work is the server's. Profiled with `perf record -g` over a pinned run of the case (core 7, the
-// whole program: warm-up starts and the browser's start after the timed part included): the client's process 49 %
-// (its own code 5.3 %, the allocator 4.9 %, the XMPP library's SHA-1 2.6 %, zlib 1.5 %, the trust stores'
-// certificate parsing 1 %, the rest not given to a library in that recording, the kernel's page faults and file
-// reads the most of it in the last one that did), the browser's start about 30 %, the sandbox's services about 11 %.
+// once the lobby is shown (or a web view needs it), after the timed part. The lobby hands its ticket to the login as
+// soon as its definition is read, so the login runs while the lobby's textures load and its layouts are made, and
+// what follows the hand-over (about 40 ms) is the login's chain (its parts as timed in the last traced run): the
+// definition's parse (5-9 ms) before the ticket, the token's HTTPS request (about 4 ms), each XMPP connection's
+// making of the library's client with its TLS set-up (about 5 ms, on the connection's own thread, the master's and
+// the monitor's side by side; it needs the token's server, port and credentials), the master's stream, TLS and SASL
+// login (about 15 ms, 11 of them the SCRAM salting in the XMPP library's own SHA-1), then the hops to the lobby. The
+// one wait in it the client governs is the parse before the ticket: the ticket cannot simply go first, since a lobby
+// whose definition cannot be read would then leave a login under way that nothing ends, and the login path has no
+// way yet to end a ticket's login whose token is still on its way; the rest is the login's round trips and crypto,
+// the salting inside the library. The sandbox's start script, and so its services, run on the allowed cores other
+// than the benchmark's own, for case and baseline alike: their work is the server's. Pinned to one core (core 11,
+// load 6-10, median of three) the ratio is 1.78x: there the login's CPU (the salting twice, two TLS handshakes)
+// shares the core with the lobby's loading. Profiled with `perf record -g` over a pinned run of the case (the whole
+// program: warm-up starts and the browser's start after the timed part included): in the client the kernel 16 %
+// (page faults, file reads), libcrypto 9 % (the content validation's digest, TLS), the allocator 5 %, the client's
+// own code 5 %, the XMPP library (its SHA-1) 2.9 %, zlib 1.6 %; the browser's start about 27 %, the sandbox's
+// services about 7 %.
 
 #include <unistd.h>
 
