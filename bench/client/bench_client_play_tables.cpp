@@ -20,8 +20,8 @@
 // as its definition is read, the token's HTTPS request (its connection and TLS session shared with the client's
 // other requests), each XMPP connection's making of the library's client (its TLS on the process's trust, read once
 // when the poker manager is given its CA path: it was read again per connection, 6-10 ms, on the connection's own
-// thread; at load 18-34 that gave 1.79x -> 1.69x unpinned, 1.67x -> 1.52x pinned), and the master's stream, TLS and SASL
-// login (11-12 ms of it the SCRAM salting in the XMPP library's own SHA-1) bring the cash games request to the
+// thread; at load 18-34 that gave 1.79x -> 1.69x unpinned, 1.67x -> 1.52x pinned), and the master's stream, TLS and
+// SASL login (11-12 ms of it the SCRAM salting in the XMPP library's own SHA-1) bring the cash games request to the
 // sandbox at about 64 ms, 13 ms after the stages, and its answer is in the cash games table a few ms later (5 ms in
 // the last timed trace). Then the rows wait for the next frame (up to one frame period, 33 ms) and that frame's
 // layout pass and drawing (about 2 and 4 ms). What is left is the login's own round trips and crypto and the
