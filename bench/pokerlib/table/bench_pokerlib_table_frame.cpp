@@ -23,10 +23,9 @@
 // - the seats' refreshes: 0.2 us median, 1.1-1.5 us at the 99th percentile (the hero's alone 8.3 us there while it
 //   read the live record), 8.6 us at most, with one hold of 44 us in one phase of one run;
 // - the stage update's holds before and after the seats: 0.05-0.23 us median, under 3.3 us at most.
-// Left, and removable: the dealer's seat starts a new 500 ms glide of the button on every refresh, even where the
-// button already stands (skipping it needs the table's one glide shared by its seats, or another seat's glide in
-// flight could win); the first message's cold apply would leave the hold only if the apply ran on a copy of what
-// the message changes, not of the whole state. One hold of the copied record's lock for a whole refresh instead of
+// The dealer button's glide is the table's one, shared by its seats: a refresh starts it only when the dealer's
+// place changes. Left, and removable: the first message's cold apply would leave the hold only if the apply ran on
+// a copy of what the message changes, not of the whole state. One hold of the copied record's lock for a whole refresh instead of
 // a hold per getter was tried: 560-640 ns a warm refresh either way, so it was not kept.
 
 #include <gtest/gtest.h>

@@ -175,6 +175,9 @@ void CKtvPokerTableBase::CreateSeats(libzarn::CStage* pStage,
 {
     m_vecPlayerContainers.clear();
     CKtvPokerDataTableState* pState = GetCurrentTableState();
+    // The seats share one glide of the button, so a seat's move always replaces another's still in flight.
+    const auto spGlide = std::make_shared<CKtvDealerButtonGlide>(spDealerButton,
+                                                                 CKtvPokerTablePlayerContainer::DEALER_BUTTON_MOVE_MS);
     for (int i = 0; i < kMaxIndexedObjects; ++i) {
         std::shared_ptr<CKtvPokerTablePlayerContainer> spSeat = CreatePlayerContainer(i, pStage);
         if (!spSeat) {
@@ -187,6 +190,7 @@ void CKtvPokerTableBase::CreateSeats(libzarn::CStage* pStage,
         const auto spPlayer = pState ? pState->GetPlayerData(i) : nullptr;
         spSeat->SetLocalIndex(spPlayer ? spPlayer->GetClientSideSeatPosition() : i);
         spSeat->AttachDealerButton(spDealerButton);
+        spSeat->ShareDealerButtonGlide(spGlide);
         if (!m_spPotPositions->empty()) {
             spSeat->SetPotCoordinates(m_spPotPositions->front());
             // The seat's bet flies into every pot: its stack takes the whole list, pot i at index i.

@@ -449,24 +449,25 @@ void CKtvPokerTablePlayerContainer::AttachDealerButton(const std::shared_ptr<lib
 {
     m_spDealerButton = spButton;
     m_strDealerButtonId = spButton && spButton->GetID() ? spButton->GetID() : "";
+    m_spDealerButtonGlide = std::make_shared<CKtvDealerButtonGlide>(spButton, DEALER_BUTTON_MOVE_MS);
+}
+
+void CKtvPokerTablePlayerContainer::ShareDealerButtonGlide(const std::shared_ptr<CKtvDealerButtonGlide>& spGlide)
+{
+    if (spGlide && spGlide->Button() == m_spDealerButton)
+        m_spDealerButtonGlide = spGlide;
 }
 
 void CKtvPokerTablePlayerContainer::MoveDealerButton(const CKtvPokerTableDataPlayerState& player)
 {
-    if (!m_spDealerButton || !player.IsDealer())
+    if (!m_spDealerButton || !m_spDealerButtonGlide || !player.IsDealer())
         return;
     m_spDealerButton->SetVisible(true);
     const libzarn::TPoint<int> ptButton = m_spConfig ? m_spConfig->m_ptDealerButton : libzarn::TPoint<int>();
-    if (m_bDataRestoring) {
-        m_spDealerButton->SetPos(ptButton.x, ptButton.y);
-        return;
-    }
-    m_spDealerButtonTween = std::make_shared<libzarn::CTween>(m_spDealerButton, DEALER_BUTTON_MOVE_MS,
-                                                              libzarn::CTweenTransitions::EASE_IN_OUT.c_str());
-    m_spDealerButtonTween->MoveTo(ptButton.x, ptButton.y);
-    m_spDealerButtonTween->SetWriteLock(m_pStage);
-    if (libzarn::IJuggler* pJuggler = Juggler())
-        pJuggler->Add(m_spDealerButtonTween);
+    if (m_bDataRestoring)
+        m_spDealerButtonGlide->JumpTo(ptButton, Juggler());
+    else
+        m_spDealerButtonGlide->GlideTo(ptButton, Juggler(), m_pStage);
 }
 
 void CKtvPokerTablePlayerContainer::OnStageScaleChange(float fScale)

@@ -12,6 +12,7 @@
 #include "framework/base/TPoint.h"
 #include "framework/base/TRect.h"
 #include "framework/window/IWindowMessageCallback.h"
+#include "pokerlib/table/seats/CKtvDealerButtonGlide.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerStateAllIn.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerStateDealOut.h"
 #include "pokerlib/table/seats/CKtvPokerTablePlayerStateFolded.h"
@@ -125,6 +126,8 @@ public:
     virtual int32_t GetServerSeatIndex() const { return m_nServerSeat; }
     // The dealer button glides to this seat when its player becomes the dealer; none forgets it.
     virtual void AttachDealerButton(const std::shared_ptr<libzarn::IDisplayObject>& spButton);
+    // Takes the table's one glide of the attached button, shared with the other seats.
+    void ShareDealerButtonGlide(const std::shared_ptr<CKtvDealerButtonGlide>& spGlide);
     virtual void SetPotCoordinates(const libzarn::TPoint<int>& ptPot) { m_ptPot = ptPot; }
     virtual void SetPotCoordinatesForOrientation(int32_t /*nOrientation*/, const libzarn::TPoint<int>& ptPot)
     {
@@ -320,7 +323,7 @@ protected:
     std::shared_ptr<libzarn::CTween> m_spAvatarTween;
     std::shared_ptr<libzarn::IDisplayObject> m_spDealerButton;
     TKtvString<char> m_strDealerButtonId;
-    std::shared_ptr<libzarn::CTween> m_spDealerButtonTween;
+    std::shared_ptr<CKtvDealerButtonGlide> m_spDealerButtonGlide;
     // Counts the root fades that carry end properties, so that a finish posted before a newer fade is dropped.
     uint64_t m_uRootFadeSerial = 0;
 

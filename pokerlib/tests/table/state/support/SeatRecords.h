@@ -11,9 +11,10 @@
 
 namespace ktvpokertest {
 
-// Gives the record of client seat n (server seat n) the status, balance and mot, in a one-seat common block.
+// Gives the record of client seat n (server seat n) the status, balance and mot, in a one-seat common block whose
+// dealer is server seat `dealer`.
 inline void UpdateSeatRecord(ktvpokerlib::CKtvPokerTableDataPlayerState& player, int status, const char* name = "ann",
-                         int64_t balance = 5000, int64_t mot = 0, bool hero = false)
+                         int64_t balance = 5000, int64_t mot = 0, bool hero = false, int dealer = 0)
 {
     std::string names, statuses = "[", balances = "[", mots = "[", avatars = "[";
     for (int i = 0; i <= player.GetClientSideSeatPosition(); ++i) {
@@ -26,7 +27,8 @@ inline void UpdateSeatRecord(ktvpokerlib::CKtvPokerTableDataPlayerState& player,
     }
     ktvpokerlib::CKtvPokerTableCommonData data;
     data.AssignFromArray(ParseTableJson("[\"" + names + "\"," + statuses + "]," + balances + "]," + mots +
-                                        "],[],\"\",\"\",\"\",0,1,0,0,0,0," + avatars + "],20,0,10,0]")
+                                        "],[],\"\",\"\",\"\"," + std::to_string(dealer) + ",1,0,0,0,0," +
+                                        avatars + "],20,0,10,0]")
                              .AsVector());
     player.SetLocalPlayer(hero);
     player.UpdateCommonData("tupdate", data, player.GetClientSideSeatPosition(), name, false);
