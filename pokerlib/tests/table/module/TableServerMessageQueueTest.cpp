@@ -157,6 +157,10 @@ TEST(TableServerMessageQueueTest, PushesFromAnotherThreadToATableThatDrainsOnlyW
     std::atomic<bool> bDone{false};
     std::thread pusher([&] {
         for (int n = 0; n < PUSHES; ++n) {
+            // Kept under the queue's bound, which refuses a flood by design: a drainer held off its core on a busy
+            // machine would otherwise lose messages this test does not mean to flood.
+            while (queue.Size() >= CKtvPokerTableServerMessageQueue::MAX_MESSAGES / 2)
+                std::this_thread::yield();
             queue.Push(Numbered(n));
             if (n == PUSHES / 10)
                 queue.SetPreloading(false);
