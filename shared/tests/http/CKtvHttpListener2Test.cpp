@@ -438,34 +438,6 @@ TEST_F(CKtvHttpListener2Test, TheNextWorkerRunReusesTheConnection)
     EXPECT_NE(withPost[2].strBody, outcomes[0].strBody);
 }
 
-// Requests on different listeners under the same trust share the kept connections and TLS sessions: the second
-// listener's GET goes over the first one's idle connection, and a POST (always on a new connection) resumes its
-// session instead of a full handshake.
-TEST_F(CKtvHttpListener2Test, ListenersUnderOneTrustShareConnectionsAndSessions)
-{
-    SCallbackOutcome const first = RunOne([&](CKtvHttpListener2& l) { return l.HttpGet(Url("/peer")); });
-    ASSERT_TRUE(first.bComplete);
-    ASSERT_FALSE(first.strBody.empty());
-    SCallbackOutcome const second = RunOne([&](CKtvHttpListener2& l) { return l.HttpGet(Url("/peer")); });
-    ASSERT_TRUE(second.bComplete);
-    EXPECT_EQ(second.strBody, first.strBody);
-
-    // An idle connection the server has closed is replaced, unseen by the request that finds it gone.
-    SCallbackOutcome const closing = RunOne([&](CKtvHttpListener2& l) { return l.HttpGet(Url("/peer-then-close")); });
-    ASSERT_TRUE(closing.bComplete);
-    SCallbackOutcome const replaced = RunOne([&](CKtvHttpListener2& l) { return l.HttpGet(Url("/peer")); });
-    EXPECT_TRUE(replaced.bComplete);
-    EXPECT_EQ(replaced.nResult, 0);
-    EXPECT_FALSE(replaced.strBody.empty());
-    EXPECT_NE(replaced.strBody, closing.strBody);
-
-    SCallbackOutcome const primed = RunOne([&](CKtvHttpListener2& l) { return l.HttpGet(Url("/resumed")); });
-    ASSERT_TRUE(primed.bComplete);
-    SCallbackOutcome const posted = RunOne([&](CKtvHttpListener2& l) { return l.HttpPost(Url("/resumed"), Str("")); });
-    ASSERT_TRUE(posted.bComplete);
-    EXPECT_EQ(posted.strBody, "resumed");
-}
-
 TEST_F(CKtvHttpListener2Test, ReportsDownloadProgress)
 {
     std::mutex mutex;

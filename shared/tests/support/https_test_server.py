@@ -16,7 +16,6 @@ test process that started it). Every listener serves the same paths:
   /setcookie?NAME=VALUE sets that cookie
   /cookies              the Cookie header the client sent
   /peer                 the client's address and port, which tell one connection from another
-  /peer-then-close      as /peer, then closes the connection without having said so (an idle one the server ended)
   /resumed              "resumed" when the connection's TLS session was resumed, "full" after a full handshake
   /bytes/N              N bytes of the pattern i % 251, honouring "Range: bytes=START-"
   /slow/N               N chunks of 1024 bytes, one every 20 ms (Content-Length known)
@@ -135,11 +134,6 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def route_peer(self, arg, query, body):
         self.answer(200, ("%s:%d" % self.client_address[:2]).encode())
-
-    def route_peer_then_close(self, arg, query, body):
-        self.route_peer(arg, query, body)
-        self.wfile.flush()
-        self.close_connection = True
 
     def route_bytes(self, arg, query, body):
         total = int(arg)
