@@ -17,10 +17,9 @@
 // later, at 121 ms.
 // Where the start to the lists goes, unpinned (cores 4-14, load 17, median of three runs 1.85x, about 93 ms to the
 // end of the frame that drew the rows, the stages at about 51 ms): the lobby hands its ticket to the login as soon
-// as its definition is read, the token's HTTPS request (its connection and TLS session shared with the client's
-// other requests), each XMPP connection's making of the library's client (its TLS on the process's trust, read once
-// when the poker manager is given its CA path: it was read again per connection, 6-10 ms, on the connection's own
-// thread; at load 18-34 that gave 1.79x -> 1.69x unpinned, 1.67x -> 1.52x pinned), and the master's stream, TLS and
+// as its definition is read, the token's HTTPS request, each XMPP connection's making of the library's client (its
+// TLS on the process's trust, read once when the poker manager is given its CA path: it was read again per
+// connection, 6-10 ms, on the connection's own thread; at load 18-34 that gave 1.79x -> 1.69x unpinned, 1.67x -> 1.52x pinned), and the master's stream, TLS and
 // SASL login (11-12 ms of it the SCRAM salting in the XMPP library's own SHA-1) bring the cash games request to the
 // sandbox at about 64 ms, 13 ms after the stages, and its answer is in the cash games table a few ms later (5 ms in
 // the last timed trace). Then the rows wait for the next frame (up to one frame period, 33 ms) and that frame's

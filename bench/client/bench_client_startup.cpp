@@ -17,8 +17,7 @@
 // definition's parse (5-9 ms) before the ticket, the token's HTTPS request (about 4 ms), each XMPP connection's
 // making of the library's client (it needs the token's server, port and credentials; its TLS now takes the
 // process's trust, read once when the poker manager is given its CA path, where it read the authorities again on
-// each connection's thread: 1.57x -> 1.54x unpinned, 1.77x -> 1.67x pinned at load 18-34; the HTTPS requests share
-// their connections and TLS sessions: 1.46-1.49x -> 1.42-1.45x unpinned at load 33-56), the master's stream, TLS and
+// each connection's thread: 1.57x -> 1.54x unpinned, 1.77x -> 1.67x pinned at load 18-34), the master's stream, TLS and
 // SASL login (about 15 ms, 11 of them the SCRAM salting in the XMPP library's own SHA-1), then the hops to the lobby.
 // The one wait in it the client governs is the parse before the ticket: the ticket cannot simply go first, since a lobby
 // whose definition cannot be read would then leave a login under way that nothing ends, and the login path has no
