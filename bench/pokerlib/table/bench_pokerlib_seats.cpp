@@ -2,8 +2,12 @@
 // messages, against copying the same record fields into a plain struct and the same SetText/SetVisible calls on
 // bare text fields (goal 3x). BM_SeatsStateFrame: a frame drawn (juggler, stage update and the headless drivers'
 // draw of the seats' plates) while the seats switch between folded and in play, against the same frame drawn with
-// the seats standing still (goal 1.3x); both rasterise every frame (the stand-in GPU's reuse of a pass whose result
-// its target already holds is off, which would otherwise make a standing frame cost no drawing at all).
+// the seats standing still, folded (goal 1.3x); both rasterise every frame (the stand-in GPU's reuse of a pass whose
+// result its target already holds is off, which would otherwise make a standing frame cost no drawing at all). Every
+// frame of a switch draws the seats' group mid-fade, translucent, as a folded seat stands; a seat standing in play is
+// opaque and drawn at half the cost, so a still side left in play by the switches' parity printed 2.1x, and 1.04x
+// when left folded, by the order of the repetitions. The player data runs on a scene of its own, so its messages
+// never change what the frames draw.
 // BM_SeatsStateUpdate: the same without the draw (no goal: the seats' own share of a frame). BM_SeatsTimersFrame:
 // a frame (juggler and stage update, not drawn) of nine seats whose time-bank countdowns tick, one of them with a
 // running turn timer, against the same frame of nine seats whose timers stand still, their time-bank texts' frame
@@ -602,6 +606,7 @@ struct SSitOutScene {
 };
 
 std::unique_ptr<SScene> g_upScene;
+std::unique_ptr<SScene> g_upDataScene;
 std::unique_ptr<SSitOutScene> g_upSlidingPanel;
 std::unique_ptr<SSitOutScene> g_upStillPanel;
 std::vector<std::unique_ptr<CWindowThread>> g_vecWindows;
@@ -615,9 +620,18 @@ SScene& Scene()
     return *g_upScene;
 }
 
+// The records' messages leave the seats in whatever state the last one set, and the repetitions of every benchmark
+// are interleaved: on a scene of its own they never change what the frames' two sides draw.
+SScene& DataScene()
+{
+    if (!g_upDataScene)
+        g_upDataScene = std::make_unique<SScene>();
+    return *g_upDataScene;
+}
+
 void BM_SeatsPlayerData(benchmark::State& state)
 {
-    SScene& s = Scene();
+    SScene& s = DataScene();
     ktvbench::RunPaired(state, [&] { s.PlayerData(); }, [&] { s.BarePlayerData(); });
 }
 BENCHMARK(BM_SeatsPlayerData)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
@@ -639,7 +653,18 @@ void BM_SeatsStateFrame(benchmark::State& state)
     }
     s.Dress(drawing);
     const SDrawing::SEveryFrameDrawn everyFrame;
-    ktvbench::RunPaired(state, [&] { s.Frame(true, &drawing); }, [&] { s.Frame(false, &drawing); });
+    // The still side stands folded: each of the twelve frames after a switch draws the seats' group in the midst of
+    // its 200 ms fade, translucent either way, and a folded seat stands at the fade's translucent end, where a seat in
+    // play stands opaque, which the rasteriser draws on its opaque path at half the cost. Left to the switches'
+    // parity, the still side stood in one state or the other by the order of the repetitions (1.04x or 2.1x).
+    const auto fnStandFolded = [&](bool bSubjectNext) {
+        if (bSubjectNext || s.bFolded)
+            return;
+        s.Frame(true);
+        s.Frame(false);
+    };
+    ktvbench::RunPaired(state, [&] { s.Frame(true, &drawing); }, [&] { s.Frame(false, &drawing); }, [] {},
+                        fnStandFolded);
 }
 BENCHMARK(BM_SeatsStateFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -751,6 +776,7 @@ int main(int argc, char** argv)
         argc, argv, {{"BM_SeatsPlayerData", 3.0}, {"BM_SeatsStateFrame", 1.3}, {"BM_SeatsTimersFrame", 1.2},
                          {"BM_SeatsStateUpdate", 0.0}, {"BM_SeatsFourWindows", 1.15}, {"BM_SitOutSlideFrame", 1.3}});
     g_upScene.reset();
+    g_upDataScene.reset();
     g_upRunningTimers.reset();
     g_upStillTimers.reset();
     g_vecWindows.clear();
