@@ -19,14 +19,17 @@ namespace {
 
 using test::CRecordingBrowserListener;
 
-// The program whose functions the page calls: an echo, and calls that run a script, an event, a load or a close.
+// The program whose functions the page calls: an echo, and calls that run a script, an event, a load or a close,
+// or during which the browser starts a new page in the main frame.
 struct SPumpProgram {
     IKetraCEFBrowserClient* pClient = nullptr;
+    scripted::CScriptedBrowser* pBrowser = nullptr;
     std::string Echo(const std::string& str) { return "echo:" + str; }
     void Run(const std::string& strScript) { pClient->ExecuteJavaScript(strScript.c_str()); }
     void Event(const std::string& strName) { pClient->TriggerEvent(strName.c_str(), "d"); }
     void Load(const std::string& strUrl) { pClient->Load(strUrl.c_str()); }
     void Close() { pClient->Destroy(); }
+    void NewPage() { pBrowser->EmitLoadStart("main"); }
 };
 
 // One thing happening in the pump: a page call (function, text) or, with fnBrowser, something the browser does.
@@ -50,11 +53,13 @@ public:
     {
         m_program.pClient = m_spClient.get();
         m_spBrowser = m_backend.CreateBrowser(m_spClient, "https://page.test/");
+        m_program.pBrowser = m_spBrowser.get();
         m_spClient->BindCall("echo", new CCallbackHandler<decltype(&SPumpProgram::Echo)>(&m_program, &SPumpProgram::Echo));
         m_spClient->BindCall("run", new CCallbackHandler<decltype(&SPumpProgram::Run)>(&m_program, &SPumpProgram::Run));
         m_spClient->BindCall("event", new CCallbackHandler<decltype(&SPumpProgram::Event)>(&m_program, &SPumpProgram::Event));
         m_spClient->BindCall("load", new CCallbackHandler<decltype(&SPumpProgram::Load)>(&m_program, &SPumpProgram::Load));
         m_spClient->BindCall("close", new CCallbackHandler<decltype(&SPumpProgram::Close)>(&m_program, &SPumpProgram::Close));
+        m_spClient->BindCall("newPage", new CCallbackHandler<decltype(&SPumpProgram::NewPage)>(&m_program, &SPumpProgram::NewPage));
         m_backend.ClearCalls();
     }
 
@@ -128,6 +133,12 @@ TEST(HeldRepliesTest, APumpSendsWhatThePlainPathSendsWithItsRepliesJoined)
         {"the browser closes by itself", {PageCall("echo", "a"), PageCall("echo", "b"), crash, PageCall("echo", "c")}, {}},
         {"a new page in the main frame", {PageCall("echo", "a"), newPage, PageCall("echo", "b"), PageCall("echo", "c")},
          {{1, 2}}},
+        {"a new page in the main frame during a call",
+         {PageCall("echo", "a"), PageCall("echo", "b"), PageCall("newPage"), PageCall("echo", "c")}, {{2, 3}}},
+        {"a script during the second call", {PageCall("echo", "a"), PageCall("run", "x();"), PageCall("echo", "b")},
+         {{0}, {1}, {2, 3}}},
+        {"texts that need escapes", {PageCall("echo", "\"</\\\n"), PageCall("echo", "caf\xc3\xa9 \xf0\x9f\x82\xa1")},
+         {{0, 1}}},
         {"a sub-frame's load", {PageCall("echo", "a"), subFrameLoad, PageCall("echo", "b")}, {{0, 1}}},
     };
     for (const SPumpCase& c : vecCases) {
