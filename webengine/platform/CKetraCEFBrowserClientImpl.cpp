@@ -299,7 +299,8 @@ void CKetraCEFBrowserClientImpl::DispatchIntoHeldReplies(ICallbackHandler& handl
     static constexpr std::string_view kListOpen = "[";
     static constexpr std::string_view kListClose = "],";
     std::string strScript = "engine._trigger(";
-    strScript += std::string_view(strReply).substr(kListOpen.size(), strReply.size() - kListOpen.size() - kListClose.size());
+    const size_t nInner = strReply.size() - kListOpen.size() - kListClose.size();
+    strScript += std::string_view(strReply).substr(kListOpen.size(), nInner);
     strScript += ");";
     if (m_bHoldReplies)
         HoldReply(strScript);

@@ -59,7 +59,8 @@ public:
         m_spClient->BindCall("event", new CCallbackHandler<decltype(&SPumpProgram::Event)>(&m_program, &SPumpProgram::Event));
         m_spClient->BindCall("load", new CCallbackHandler<decltype(&SPumpProgram::Load)>(&m_program, &SPumpProgram::Load));
         m_spClient->BindCall("close", new CCallbackHandler<decltype(&SPumpProgram::Close)>(&m_program, &SPumpProgram::Close));
-        m_spClient->BindCall("newPage", new CCallbackHandler<decltype(&SPumpProgram::NewPage)>(&m_program, &SPumpProgram::NewPage));
+        m_spClient->BindCall("newPage",
+                             new CCallbackHandler<decltype(&SPumpProgram::NewPage)>(&m_program, &SPumpProgram::NewPage));
         m_backend.ClearCalls();
     }
 
