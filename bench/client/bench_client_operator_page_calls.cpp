@@ -31,8 +31,9 @@
 // without a temporary text, keeping the joined replies' storage from pump to pump, and handing the delivered
 // message on by move (each message then goes during the delivery instead of at the pump's end: 2.15x -> 2.5x).
 // The post copies the payload into the window's queue as the bare side's post does (the window this benchmark
-// records into takes a payload by reference only). Not yet tried: the parse runs 2.7 points slower between
-// deliveries than in the bare side's loop over the same texts.
+// records into takes a payload by reference only). The parse runs 2.7 points slower between deliveries than in
+// the bare side's loop over the same texts, spread over the same functions (its allocator calls 1.2 against 0.6,
+// ScanToken 1.5 against 1.1, the parser's making 4.0 against 3.1): no copy or extra step was found in it.
 
 #include <cstring>
 #include <memory>
