@@ -274,6 +274,18 @@ void CKetraCEFBrowserClientImpl::DispatchIntoHeldReplies(ICallbackHandler& handl
     }
     m_nJoiningFrom = m_strHeldReplies.size();
     m_bJoiningReply = true;
+    // A handler that throws loses its own reply, as on the plain path, and leaves the others as they were.
+    struct SUnwind {
+        CKetraCEFBrowserClientImpl& client;
+        bool bDone = false;
+        ~SUnwind()
+        {
+            if (bDone)
+                return;
+            client.m_strHeldReplies.resize(client.m_nJoiningFrom);
+            client.m_bJoiningReply = false;
+        }
+    } unwind{*this};
     bool bWritten = false;
     {
         CKetraCEFResponseBuilder builder(&args, &m_strHeldReplies);
@@ -282,6 +294,7 @@ void CKetraCEFBrowserClientImpl::DispatchIntoHeldReplies(ICallbackHandler& handl
             bWritten = builder.FinishResponseScript();
         }
     }
+    unwind.bDone = true;
     m_bJoiningReply = false;
     const bool bKeep = bWritten && m_spBrowser && !m_bCloseRequested;
     if (m_nJoiningFrom > 0) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ struct SPumpProgram {
     void Load(const std::string& strUrl) { pClient->Load(strUrl.c_str()); }
     void Close() { pClient->Destroy(); }
     void NewPage() { pBrowser->EmitLoadStart("main"); }
+    void Throw() { throw std::runtime_error("handler failed"); }
 };
 
 // One thing happening in the pump: a page call (function, text) or, with fnBrowser, something the browser does.
@@ -59,6 +61,8 @@ public:
         m_spClient->BindCall("event", new CCallbackHandler<decltype(&SPumpProgram::Event)>(&m_program, &SPumpProgram::Event));
         m_spClient->BindCall("load", new CCallbackHandler<decltype(&SPumpProgram::Load)>(&m_program, &SPumpProgram::Load));
         m_spClient->BindCall("close", new CCallbackHandler<decltype(&SPumpProgram::Close)>(&m_program, &SPumpProgram::Close));
+        m_spClient->BindCall("throw",
+                             new CCallbackHandler<decltype(&SPumpProgram::Throw)>(&m_program, &SPumpProgram::Throw));
         m_spClient->BindCall("newPage",
                              new CCallbackHandler<decltype(&SPumpProgram::NewPage)>(&m_program, &SPumpProgram::NewPage));
         m_backend.ClearCalls();
@@ -84,6 +88,13 @@ public:
         m_backend.Pump();
         if (bHeld)
             m_spClient->RunHeldReplies();
+        return m_backend.Calls();
+    }
+
+    // Runs the held replies of a pump that ended early; the host calls since it started.
+    std::vector<scripted::SHostCall> RunHeld()
+    {
+        m_spClient->RunHeldReplies();
         return m_backend.Calls();
     }
 
@@ -166,6 +177,23 @@ TEST(HeldRepliesTest, APumpSendsWhatThePlainPathSendsWithItsRepliesJoined)
             vecHeld.push_back(DescribeCall(call));
         EXPECT_EQ(vecHeld, vecExpected);
     }
+}
+
+TEST(HeldRepliesTest, AHandlerThatThrowsLeavesTheRepliesHeldBeforeItAsTheyWere)
+{
+    CPumpWorld world;
+    const std::vector<SPumpStep> vecThrowing = {PageCall("echo", "a"), PageCall("echo", "b"), PageCall("throw")};
+    EXPECT_THROW(world.Pump(vecThrowing, true), std::runtime_error);
+    const std::vector<scripted::SHostCall> vecHeld = world.RunHeld();
+    ASSERT_EQ(vecHeld.size(), 1u);
+    EXPECT_EQ(vecHeld[0].strText,
+              CKetraCEFBrowserClientImpl::JoinReplies(
+                  {R"(engine._trigger("_Result",1,"echo:a");)", R"(engine._trigger("_Result",2,"echo:b");)"}));
+    const std::vector<scripted::SHostCall> vecCalls = world.Pump({PageCall("echo", "c"), PageCall("echo", "d")}, true);
+    ASSERT_EQ(vecCalls.size(), 1u);
+    EXPECT_EQ(vecCalls[0].strText,
+              CKetraCEFBrowserClientImpl::JoinReplies(
+                  {R"(engine._trigger("_Result",1,"echo:c");)", R"(engine._trigger("_Result",2,"echo:d");)"}));
 }
 
 TEST(HeldRepliesTest, RepliesRunAtOnceAgainOnceTheHeldOnesRan)
