@@ -237,11 +237,18 @@ void CKetraCEFBrowserClientImpl::OnPageCall(const CefRefPtr<CefFrame>& spFrame, 
     const auto it = m_mapCallbacks.find(strFunction.ToString16());
     if (it == m_mapCallbacks.end())
         return;
-    ++m_nDispatchDepth;
+    // Still under the callbacks' lock: callbacks retired by the call go once no dispatch runs, also when the
+    // handler throws.
+    struct SDispatchDepth {
+        CKetraCEFBrowserClientImpl& client;
+        explicit SDispatchDepth(CKetraCEFBrowserClientImpl& c) : client(c) { ++client.m_nDispatchDepth; }
+        ~SDispatchDepth()
+        {
+            if (--client.m_nDispatchDepth == 0)
+                client.m_vecRetiredCallbacks.clear();
+        }
+    } depth(*this);
     DispatchPageCall(*it->second, args);
-    // Still under the callbacks' lock: callbacks retired by the call go once no dispatch runs.
-    if (--m_nDispatchDepth == 0)
-        m_vecRetiredCallbacks.clear();
 }
 
 void CKetraCEFBrowserClientImpl::DispatchPageCall(ICallbackHandler& handler, CefListValue& args)

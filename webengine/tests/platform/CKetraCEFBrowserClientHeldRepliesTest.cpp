@@ -91,6 +91,8 @@ public:
         return m_backend.Calls();
     }
 
+    CKetraCEFBrowserClientImpl& Client() { return *m_spClient; }
+
     // Runs the held replies of a pump that ended early; the host calls since it started.
     std::vector<scripted::SHostCall> RunHeld()
     {
@@ -194,6 +196,32 @@ TEST(HeldRepliesTest, AHandlerThatThrowsLeavesTheRepliesHeldBeforeItAsTheyWere)
     EXPECT_EQ(vecCalls[0].strText,
               CKetraCEFBrowserClientImpl::JoinReplies(
                   {R"(engine._trigger("_Result",1,"echo:c");)", R"(engine._trigger("_Result",2,"echo:d");)"}));
+}
+
+// A handler whose end is seen.
+class CWatchedHandler : public ICallbackHandler {
+public:
+    explicit CWatchedHandler(bool& bGone) : m_bGone(bGone) {}
+    ~CWatchedHandler() override { m_bGone = true; }
+    void Invoke(CKetraCEFResponseBuilder*) override {}
+    void* GetTarget() const override { return nullptr; }
+
+private:
+    bool& m_bGone;
+};
+
+TEST(HeldRepliesTest, AHandlerThatThrowsEndsItsDispatchSoAClosedBrowsersHandlersGoAtTheClose)
+{
+    for (const bool bHeld : {false, true}) {
+        SCOPED_TRACE(bHeld ? "held" : "plain");
+        CPumpWorld world;
+        bool bGone = false;
+        world.Client().BindCall("watched", new CWatchedHandler(bGone));
+        EXPECT_THROW(world.Pump({PageCall("throw")}, bHeld), std::runtime_error);
+        world.Client().RunHeldReplies();
+        world.Pump({PageCall("close")}, bHeld);
+        EXPECT_TRUE(bGone);
+    }
 }
 
 TEST(HeldRepliesTest, RepliesRunAtOnceAgainOnceTheHeldOnesRan)
