@@ -15,18 +15,25 @@
 // The page check keeps its answer per generation of the page's and the view's addresses (one integer compare a
 // call instead of two address compares under the view's lock), and the scripted browser's queued message keeps
 // the frame that sent it rather than looking it up by id at delivery: 2.39x -> 2.22x unpinned, 2.43x -> 2.20x
-// pinned (load 6; the check alone 2.36x and 2.34x). The profile of the frame after it (pinned, dwarf call graphs,
-// shares of all samples; the frame is 36.1 %, the bare side 16.4 %): the handler 19.1 (its parse 15.1 against the
-// bare side's 13.8 for the same text, the post 3.0, finding the message's flags 0.4), the guard and the call's
-// arguments 3.2, the browser's delivery 5.7 (the client's callback with its by-value references 3.0, releasing the
-// delivered message, its list and browser 2.7), the client's check and look-up of the message 2.9 plus its
-// process-message entry 1.6, the reply's text 1.2, running the joined replies 1.4, the dispatch 0.8 and the page
-// check 0.1 (was 1.9). The goal is still missed. The handler's parse and post take 1.7 points more than the bare
-// side's: the parse's allocations cost more between deliveries (its allocator calls 3.2 against 2.7) and the post
-// takes a reference to the object for the window's queue; taking that reference without copying the weak one
-// first, and releasing each delivered message at once rather than after the pump, measured no change and were
-// left out. Not yet looked into: the reply's text per call, the name and function name the framework's interface
-// copies, and the call's argument text converted from the framework's string into the handler's.
+// pinned (load 6).
+// A reply made while others wait is written straight into the joined script as engine._trigger's argument list
+// (before, it was written on its own and then copied in), and the browser's message name, the function name and
+// the call's text are read in place rather than as copies (the text is converted once, straight from the
+// message's own storage, into the handler's string): 2.60x -> 2.17x unpinned, 2.57x -> 2.08x pinned (medians of
+// three, load 25). The goal is still missed. The profile of the frame after it (pinned, dwarf call graphs, shares
+// of all samples; the frame is 34.1 %, the bare side 15.0 %): the handler 18.8 (its parse with the parser's
+// making and unmaking 15.2 against the bare side's 12.5 for the same text, the post 2.9 against 2.2), the
+// call's argument read and the handler's frame 1.5, the guard 0.5, writing the reply 2.7, finding the function
+// with the frame check and the client's reference to itself 2.5, the message's name check and its list 1.4, the
+// browser's delivery with the references the framework's interface passes by value 2.8, releasing the delivered
+// messages at the pump's end 2.6, running the joined replies 0.7. Tried and left out, as measured without gain
+// or with a loss: skipping the client's reference to itself while the pump holds one, writing the request id
+// without a temporary text, keeping the joined replies' storage from pump to pump, and handing the delivered
+// message on by move (each message then goes during the delivery instead of at the pump's end: 2.15x -> 2.5x).
+// The post copies the payload into the window's queue as the bare side's post does (the window this benchmark
+// records into takes a payload by reference only). The parse runs 2.7 points slower between deliveries than in
+// the bare side's loop over the same texts, spread over the same functions (its allocator calls 1.2 against 0.6,
+// ScanToken 1.5 against 1.1, the parser's making 4.0 against 3.1): no copy or extra step was found in it.
 
 #include <cstring>
 #include <memory>

@@ -75,19 +75,25 @@ CKetraCEFResponseBuilder::CKetraCEFResponseBuilder(CefListValue* pArgs, std::str
     m_strScript.clear();
 }
 
+CKetraCEFResponseBuilder::CKetraCEFResponseBuilder(CefListValue* pArgs, std::string* pJoined)
+    : m_pScript(pJoined), m_bArgumentList(true), m_pArgs(pArgs)
+{
+}
+
 CKetraCEFResponseBuilder::~CKetraCEFResponseBuilder() = default;
 
 bool CKetraCEFResponseBuilder::BuildTriggerEventScript(const char* pszEventName, const char* pszData)
 {
     if (!pszEventName || !*pszEventName)
         return false;
-    m_strScript += "engine._trigger(";
+    m_bWritten = true;
+    *m_pScript += "engine._trigger(";
     AppendQuoted(pszEventName, std::strlen(pszEventName));
     if (pszData) {
-        m_strScript += ',';
+        *m_pScript += ',';
         AppendQuoted(pszData, std::strlen(pszData));
     }
-    m_strScript += ");";
+    *m_pScript += ");";
     return true;
 }
 
@@ -97,17 +103,18 @@ bool CKetraCEFResponseBuilder::StartResponseScript()
         return false;
     m_nArgOffset = 4;
     // Room for the call, the id and a short result, so that a reply is written into one allocation.
-    m_strScript.reserve(m_strScript.size() + 64);
-    m_strScript += "engine._trigger(\"_Result\",";
-    m_strScript += std::to_string(m_pArgs->GetInt(3));
+    m_pScript->reserve(m_pScript->size() + 64);
+    *m_pScript += m_bArgumentList ? "[\"_Result\"," : "engine._trigger(\"_Result\",";
+    m_bWritten = true;
+    *m_pScript += std::to_string(m_pArgs->GetInt(3));
     return true;
 }
 
 bool CKetraCEFResponseBuilder::FinishResponseScript()
 {
-    if (!m_pArgs || m_pArgs->GetSize() <= 3 || m_strScript.empty())
+    if (!m_pArgs || m_pArgs->GetSize() <= 3 || !m_bWritten)
         return false;
-    m_strScript += ");";
+    *m_pScript += m_bArgumentList ? "]," : ");";
     return true;
 }
 
@@ -181,19 +188,19 @@ void CKetraCEFResponseBuilder::SetResultVoid() {}
 
 void CKetraCEFResponseBuilder::SetResultInternal(bool bResult)
 {
-    m_strScript += bResult ? ",true" : ",false";
+    *m_pScript += bResult ? ",true" : ",false";
 }
 
 void CKetraCEFResponseBuilder::SetResultInternal(int nResult)
 {
-    m_strScript += ',';
-    m_strScript += std::to_string(nResult);
+    *m_pScript += ',';
+    *m_pScript += std::to_string(nResult);
 }
 
 void CKetraCEFResponseBuilder::SetResultInternal(unsigned int nResult)
 {
-    m_strScript += ',';
-    m_strScript += std::to_string(nResult);
+    *m_pScript += ',';
+    *m_pScript += std::to_string(nResult);
 }
 
 void CKetraCEFResponseBuilder::SetResultInternal(float fResult)
@@ -204,31 +211,31 @@ void CKetraCEFResponseBuilder::SetResultInternal(float fResult)
 void CKetraCEFResponseBuilder::SetResultInternal(double dResult)
 {
     // The stream would write "nan" and "inf", which a script reads as unknown names: the reply would throw.
-    m_strScript += ',';
+    *m_pScript += ',';
     if (std::isnan(dResult)) {
-        m_strScript += "NaN";
+        *m_pScript += "NaN";
     } else if (std::isinf(dResult)) {
-        m_strScript += dResult < 0 ? "-Infinity" : "Infinity";
+        *m_pScript += dResult < 0 ? "-Infinity" : "Infinity";
     } else {
         // The stream's shortest form, whatever the process's locale.
         std::ostringstream ss;
         ss.imbue(std::locale::classic());
         ss << dResult;
-        m_strScript += ss.str();
+        *m_pScript += ss.str();
     }
 }
 
 void CKetraCEFResponseBuilder::SetResultInternal(const std::string& strResult)
 {
-    m_strScript += ',';
+    *m_pScript += ',';
     AppendQuoted(strResult.data(), strResult.size());
 }
 
 void CKetraCEFResponseBuilder::AppendQuoted(const char* pBytes, size_t nLength)
 {
-    m_strScript += '"';
-    AppendEscaped(m_strScript, pBytes, nLength);
-    m_strScript += '"';
+    *m_pScript += '"';
+    AppendEscaped(*m_pScript, pBytes, nLength);
+    *m_pScript += '"';
 }
 
 void CKetraCEFResponseBuilder::ConvertStringBufferToJSONNoQuotes(std::ostream& os, const char* pBytes, size_t nLength)

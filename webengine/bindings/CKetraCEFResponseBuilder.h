@@ -19,19 +19,22 @@ public:
     explicit CKetraCEFResponseBuilder(CefListValue* pArgs);
     // The same, writing into the storage of strBuffer (its text is dropped).
     CKetraCEFResponseBuilder(CefListValue* pArgs, std::string strBuffer);
+    // A reply appended to *pJoined (not owned; it outlives the builder, its text stays) as the argument list
+    // engine._trigger takes, ["_Result",<id>[,<result>]], as a script of several replies runs them.
+    CKetraCEFResponseBuilder(CefListValue* pArgs, std::string* pJoined);
     virtual ~CKetraCEFResponseBuilder();
     CKetraCEFResponseBuilder(const CKetraCEFResponseBuilder&) = delete;
     CKetraCEFResponseBuilder& operator=(const CKetraCEFResponseBuilder&) = delete;
 
     // engine._trigger("name"[,"data"]); false, writing nothing, for a null or empty name.
     bool BuildTriggerEventScript(const char* pszEventName, const char* pszData);
-    // engine._trigger("_Result",<id>; false without a list of at least 4 elements.
+    // engine._trigger("_Result",<id> (or ["_Result",<id>); false without a list of at least 4 elements.
     bool StartResponseScript();
-    // Appends ");"; false without a list of more than 3 elements or with nothing written.
+    // Appends ");" (or "],"); false without a list of more than 3 elements or with nothing written.
     bool FinishResponseScript();
-    const std::string& GetScript() const { return m_strScript; }
+    const std::string& GetScript() const { return *m_pScript; }
     // The script, moved out: the builder is left empty.
-    std::string TakeScript() { return std::move(m_strScript); }
+    std::string TakeScript() { return std::move(*m_pScript); }
 
     // Call argument nIndex (list element nIndex + offset), or false, zero, the empty text when out of range.
     void GetArgumentInternal(int nIndex, bool& bOut) const;
@@ -68,6 +71,10 @@ private:
     void AppendQuoted(const char* pBytes, size_t nLength);
 
     std::string m_strScript;
+    // Where the script is written: m_strScript, or the text a reply is appended to as an argument list.
+    std::string* m_pScript = &m_strScript;
+    bool m_bArgumentList = false;
+    bool m_bWritten = false;
     CefListValue* m_pArgs = nullptr;
     int m_nArgOffset = 0;
 };

@@ -194,7 +194,7 @@ bool CKetraCEFBrowserClientImpl::OnProcessMessageReceived(CefRefPtr<CefBrowser> 
     // The protocol's names in the framework's text form, made once: a message's name is compared as it comes.
     static const CefString s_strBindingsReady(CEFEngine::kKetraCEFBindingsReady);
     static const CefString s_strSendMessage(CEFEngine::kKetraCEFSendMessage);
-    const CefString strName = spMessage->GetName();
+    const CefString& strName = spMessage->GetName();
     CefRefPtr<CefListValue> spArgs = spMessage->GetArgumentList();
     if (strName == s_strBindingsReady) {
         if (spArgs)
@@ -232,20 +232,31 @@ void CKetraCEFBrowserClientImpl::OnPageCall(const CefRefPtr<CefFrame>& spFrame, 
         return;
     }
     CefRefPtr<CKetraCEFBrowserClientImpl> spSelf(this);
-    const CefString strFunction = args.GetString(2);
+    const CefString& strFunction = args.GetString(2);
     std::lock_guard lock(m_mtxCallbacks);
     const auto it = m_mapCallbacks.find(strFunction.ToString16());
     if (it == m_mapCallbacks.end())
         return;
-    ++m_nDispatchDepth;
+    // Still under the callbacks' lock: callbacks retired by the call go once no dispatch runs, also when the
+    // handler throws.
+    struct SDispatchDepth {
+        CKetraCEFBrowserClientImpl& client;
+        explicit SDispatchDepth(CKetraCEFBrowserClientImpl& c) : client(c) { ++client.m_nDispatchDepth; }
+        ~SDispatchDepth()
+        {
+            if (--client.m_nDispatchDepth == 0)
+                client.m_vecRetiredCallbacks.clear();
+        }
+    } depth(*this);
     DispatchPageCall(*it->second, args);
-    // Still under the callbacks' lock: callbacks retired by the call go once no dispatch runs.
-    if (--m_nDispatchDepth == 0)
-        m_vecRetiredCallbacks.clear();
 }
 
 void CKetraCEFBrowserClientImpl::DispatchPageCall(ICallbackHandler& handler, CefListValue& args)
 {
+    if (m_bHoldReplies && m_nHeldReplies > 0 && !m_bJoiningReply && m_spBrowser && !m_bCloseRequested) {
+        DispatchIntoHeldReplies(handler, args);
+        return;
+    }
     // The reply is written into the storage the last one left behind.
     CKetraCEFResponseBuilder builder(&args, std::move(m_strReplyBuffer));
     if (builder.StartResponseScript()) {
@@ -258,6 +269,63 @@ void CKetraCEFBrowserClientImpl::DispatchPageCall(ICallbackHandler& handler, Cef
         }
     }
     m_strReplyBuffer = builder.TakeScript();
+}
+
+void CKetraCEFBrowserClientImpl::DispatchIntoHeldReplies(ICallbackHandler& handler, CefListValue& args)
+{
+    // The reply is written at the end of the joined ones. Whatever runs or drops them during the call takes only
+    // those before it (m_nJoiningFrom), so the reply is left alone at the start.
+    if (m_nHeldReplies == 1) {
+        m_strHeldReplies.assign(kJoinedHead);
+        AppendJoinedReply(m_strHeldReplies, m_strFirstHeldReply);
+    }
+    m_nJoiningFrom = m_strHeldReplies.size();
+    m_bJoiningReply = true;
+    // A handler that throws loses its own reply, as on the plain path, and leaves the others as they were.
+    struct SUnwind {
+        CKetraCEFBrowserClientImpl& client;
+        bool bDone = false;
+        ~SUnwind()
+        {
+            if (bDone)
+                return;
+            client.m_strHeldReplies.resize(client.m_nJoiningFrom);
+            client.m_bJoiningReply = false;
+        }
+    } unwind{*this};
+    bool bWritten = false;
+    {
+        CKetraCEFResponseBuilder builder(&args, &m_strHeldReplies);
+        if (builder.StartResponseScript()) {
+            handler.Invoke(&builder);
+            bWritten = builder.FinishResponseScript();
+        }
+    }
+    unwind.bDone = true;
+    m_bJoiningReply = false;
+    const bool bKeep = bWritten && m_spBrowser && !m_bCloseRequested;
+    if (m_nJoiningFrom > 0) {
+        if (bKeep)
+            ++m_nHeldReplies;
+        else
+            m_strHeldReplies.resize(m_nJoiningFrom);
+        return;
+    }
+    // Those before it went during the call: the reply goes on alone, as the plain path writes it.
+    std::string strReply = std::move(m_strHeldReplies);
+    m_strHeldReplies.clear();
+    if (!bKeep)
+        return;
+    static constexpr std::string_view kListOpen = "[";
+    static constexpr std::string_view kListClose = "],";
+    std::string strScript = "engine._trigger(";
+    const size_t nInner = strReply.size() - kListOpen.size() - kListClose.size();
+    strScript += std::string_view(strReply).substr(kListOpen.size(), nInner);
+    strScript += ");";
+    if (m_bHoldReplies)
+        HoldReply(strScript);
+    else
+        ExecuteAsciiScript(strScript);
 }
 
 void CKetraCEFBrowserClientImpl::HoldReplies()
@@ -273,6 +341,12 @@ void CKetraCEFBrowserClientImpl::RunHeldReplies()
 
 void CKetraCEFBrowserClientImpl::HoldReply(std::string_view strReply)
 {
+    // A reply of a call made while another is written into the joined ones runs before it, at once.
+    if (m_bJoiningReply) {
+        FlushHeldReplies();
+        ExecuteAsciiScript(std::string(strReply));
+        return;
+    }
     // The first waits as itself, which it runs as while alone; from the second on they are joined.
     if (m_nHeldReplies == 0) {
         m_strFirstHeldReply.assign(strReply);
@@ -290,7 +364,21 @@ void CKetraCEFBrowserClientImpl::DropHeldReplies()
 {
     m_nHeldReplies = 0;
     m_strFirstHeldReply.clear();
-    m_strHeldReplies.clear();
+    if (m_bJoiningReply)
+        TakeJoinedReplies();
+    else
+        m_strHeldReplies.clear();
+}
+
+std::string CKetraCEFBrowserClientImpl::TakeJoinedReplies()
+{
+    if (!m_bJoiningReply)
+        return std::move(m_strHeldReplies);
+    // The reply being written stays, alone.
+    std::string strJoined = m_strHeldReplies.substr(0, m_nJoiningFrom);
+    m_strHeldReplies.erase(0, m_nJoiningFrom);
+    m_nJoiningFrom = 0;
+    return strJoined;
 }
 
 void CKetraCEFBrowserClientImpl::FlushHeldReplies()
@@ -301,7 +389,7 @@ void CKetraCEFBrowserClientImpl::FlushHeldReplies()
     if (m_nHeldReplies == 1) {
         strScript = std::move(m_strFirstHeldReply);
     } else {
-        strScript = std::move(m_strHeldReplies);
+        strScript = TakeJoinedReplies();
         strScript += kJoinedTail;
     }
     DropHeldReplies();

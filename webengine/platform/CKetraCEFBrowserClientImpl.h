@@ -158,12 +158,16 @@ private:
     void OnBindingsReady(CefRefPtr<CefBrowser> spBrowser, const CefListValue& args);
     void OnPageCall(const CefRefPtr<CefFrame>& spFrame, CefListValue& args);
     void DispatchPageCall(ICallbackHandler& handler, CefListValue& args);
+    // A reply while others are held, written straight into the joined ones.
+    void DispatchIntoHeldReplies(ICallbackHandler& handler, CefListValue& args);
     // Runs a script of printable ASCII (a reply the builder wrote) in the main frame.
     void ExecuteAsciiScript(const std::string& strScript);
     // Runs the waiting replies before another script or operation reaches the page; holding goes on.
     void FlushHeldReplies();
     void HoldReply(std::string_view strReply);
     void DropHeldReplies();
+    // The joined replies' text (without the end), but for a reply being written into it, which stays.
+    std::string TakeJoinedReplies();
     // The joined script's parts: the loop that runs each reply apart (what one throws leaves through a timer,
     // where the page reports it as the uncaught error a lone reply's throw is), one reply, the end.
     static constexpr std::string_view kJoinedHead =
@@ -212,6 +216,9 @@ private:
     std::string m_strFirstHeldReply;
     std::string m_strHeldReplies;
     std::string m_strReplyBuffer;
+    // A reply is being written into m_strHeldReplies from m_nJoiningFrom on (0 once those before it went).
+    bool m_bJoiningReply = false;
+    size_t m_nJoiningFrom = 0;
     // Sub-frames whose page calls were refused (each logged once).
     std::set<std::string> m_setRefusedFrames;
 

@@ -177,11 +177,11 @@ public:
     bool Clear();
     cef_value_type_t GetType(size_t nIndex) const;
     // Typed reads: a value of another kind (or an index past the end) reads as false, 0, 0.0 or the empty text,
-    // except that an int reads as a double too.
+    // except that an int reads as a double too. A text is read in place: it holds while the list lives unchanged.
     bool GetBool(size_t nIndex) const;
     int GetInt(size_t nIndex) const;
     double GetDouble(size_t nIndex) const;
-    CefString GetString(size_t nIndex) const;
+    const CefString& GetString(size_t nIndex) const;
     // Writes grow the list as needed.
     bool SetNull(size_t nIndex);
     bool SetBool(size_t nIndex, bool bValue);
@@ -209,7 +209,8 @@ class CefProcessMessage : public virtual CefBaseRefCounted {
 public:
     static CefRefPtr<CefProcessMessage> Create(const CefString& strName);
     bool IsValid() const { return true; }
-    CefString GetName() const { return m_strName; }
+    // Read in place: it holds while the message lives.
+    const CefString& GetName() const { return m_strName; }
     CefRefPtr<CefListValue> GetArgumentList() const { return m_spArgs; }
 
 private:

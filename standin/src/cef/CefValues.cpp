@@ -49,9 +49,10 @@ double CefListValue::GetDouble(size_t nIndex) const
     }
 }
 
-CefString CefListValue::GetString(size_t nIndex) const
+const CefString& CefListValue::GetString(size_t nIndex) const
 {
-    return GetType(nIndex) == VTYPE_STRING ? m_vecValues[nIndex].str : CefString();
+    static const CefString s_strEmpty;
+    return GetType(nIndex) == VTYPE_STRING ? m_vecValues[nIndex].str : s_strEmpty;
 }
 
 CefListValue::SValue& CefListValue::At(size_t nIndex)

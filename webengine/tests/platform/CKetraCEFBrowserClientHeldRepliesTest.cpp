@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,14 +20,18 @@ namespace {
 
 using test::CRecordingBrowserListener;
 
-// The program whose functions the page calls: an echo, and calls that run a script, an event, a load or a close.
+// The program whose functions the page calls: an echo, and calls that run a script, an event, a load or a close,
+// or during which the browser starts a new page in the main frame.
 struct SPumpProgram {
     IKetraCEFBrowserClient* pClient = nullptr;
+    scripted::CScriptedBrowser* pBrowser = nullptr;
     std::string Echo(const std::string& str) { return "echo:" + str; }
     void Run(const std::string& strScript) { pClient->ExecuteJavaScript(strScript.c_str()); }
     void Event(const std::string& strName) { pClient->TriggerEvent(strName.c_str(), "d"); }
     void Load(const std::string& strUrl) { pClient->Load(strUrl.c_str()); }
     void Close() { pClient->Destroy(); }
+    void NewPage() { pBrowser->EmitLoadStart("main"); }
+    void Throw() { throw std::runtime_error("handler failed"); }
 };
 
 // One thing happening in the pump: a page call (function, text) or, with fnBrowser, something the browser does.
@@ -50,11 +55,16 @@ public:
     {
         m_program.pClient = m_spClient.get();
         m_spBrowser = m_backend.CreateBrowser(m_spClient, "https://page.test/");
+        m_program.pBrowser = m_spBrowser.get();
         m_spClient->BindCall("echo", new CCallbackHandler<decltype(&SPumpProgram::Echo)>(&m_program, &SPumpProgram::Echo));
         m_spClient->BindCall("run", new CCallbackHandler<decltype(&SPumpProgram::Run)>(&m_program, &SPumpProgram::Run));
         m_spClient->BindCall("event", new CCallbackHandler<decltype(&SPumpProgram::Event)>(&m_program, &SPumpProgram::Event));
         m_spClient->BindCall("load", new CCallbackHandler<decltype(&SPumpProgram::Load)>(&m_program, &SPumpProgram::Load));
         m_spClient->BindCall("close", new CCallbackHandler<decltype(&SPumpProgram::Close)>(&m_program, &SPumpProgram::Close));
+        m_spClient->BindCall("throw",
+                             new CCallbackHandler<decltype(&SPumpProgram::Throw)>(&m_program, &SPumpProgram::Throw));
+        m_spClient->BindCall("newPage",
+                             new CCallbackHandler<decltype(&SPumpProgram::NewPage)>(&m_program, &SPumpProgram::NewPage));
         m_backend.ClearCalls();
     }
 
@@ -78,6 +88,15 @@ public:
         m_backend.Pump();
         if (bHeld)
             m_spClient->RunHeldReplies();
+        return m_backend.Calls();
+    }
+
+    CKetraCEFBrowserClientImpl& Client() { return *m_spClient; }
+
+    // Runs the held replies of a pump that ended early; the host calls since it started.
+    std::vector<scripted::SHostCall> RunHeld()
+    {
+        m_spClient->RunHeldReplies();
         return m_backend.Calls();
     }
 
@@ -128,6 +147,12 @@ TEST(HeldRepliesTest, APumpSendsWhatThePlainPathSendsWithItsRepliesJoined)
         {"the browser closes by itself", {PageCall("echo", "a"), PageCall("echo", "b"), crash, PageCall("echo", "c")}, {}},
         {"a new page in the main frame", {PageCall("echo", "a"), newPage, PageCall("echo", "b"), PageCall("echo", "c")},
          {{1, 2}}},
+        {"a new page in the main frame during a call",
+         {PageCall("echo", "a"), PageCall("echo", "b"), PageCall("newPage"), PageCall("echo", "c")}, {{2, 3}}},
+        {"a script during the second call", {PageCall("echo", "a"), PageCall("run", "x();"), PageCall("echo", "b")},
+         {{0}, {1}, {2, 3}}},
+        {"texts that need escapes", {PageCall("echo", "\"</\\\n"), PageCall("echo", "caf\xc3\xa9 \xf0\x9f\x82\xa1")},
+         {{0, 1}}},
         {"a sub-frame's load", {PageCall("echo", "a"), subFrameLoad, PageCall("echo", "b")}, {{0, 1}}},
     };
     for (const SPumpCase& c : vecCases) {
@@ -153,6 +178,49 @@ TEST(HeldRepliesTest, APumpSendsWhatThePlainPathSendsWithItsRepliesJoined)
         for (const scripted::SHostCall& call : CPumpWorld().Pump(c.vecSteps, true))
             vecHeld.push_back(DescribeCall(call));
         EXPECT_EQ(vecHeld, vecExpected);
+    }
+}
+
+TEST(HeldRepliesTest, AHandlerThatThrowsLeavesTheRepliesHeldBeforeItAsTheyWere)
+{
+    CPumpWorld world;
+    const std::vector<SPumpStep> vecThrowing = {PageCall("echo", "a"), PageCall("echo", "b"), PageCall("throw")};
+    EXPECT_THROW(world.Pump(vecThrowing, true), std::runtime_error);
+    const std::vector<scripted::SHostCall> vecHeld = world.RunHeld();
+    ASSERT_EQ(vecHeld.size(), 1u);
+    EXPECT_EQ(vecHeld[0].strText,
+              CKetraCEFBrowserClientImpl::JoinReplies(
+                  {R"(engine._trigger("_Result",1,"echo:a");)", R"(engine._trigger("_Result",2,"echo:b");)"}));
+    const std::vector<scripted::SHostCall> vecCalls = world.Pump({PageCall("echo", "c"), PageCall("echo", "d")}, true);
+    ASSERT_EQ(vecCalls.size(), 1u);
+    EXPECT_EQ(vecCalls[0].strText,
+              CKetraCEFBrowserClientImpl::JoinReplies(
+                  {R"(engine._trigger("_Result",1,"echo:c");)", R"(engine._trigger("_Result",2,"echo:d");)"}));
+}
+
+// A handler whose end is seen.
+class CWatchedHandler : public ICallbackHandler {
+public:
+    explicit CWatchedHandler(bool& bGone) : m_bGone(bGone) {}
+    ~CWatchedHandler() override { m_bGone = true; }
+    void Invoke(CKetraCEFResponseBuilder*) override {}
+    void* GetTarget() const override { return nullptr; }
+
+private:
+    bool& m_bGone;
+};
+
+TEST(HeldRepliesTest, AHandlerThatThrowsEndsItsDispatchSoAClosedBrowsersHandlersGoAtTheClose)
+{
+    for (const bool bHeld : {false, true}) {
+        SCOPED_TRACE(bHeld ? "held" : "plain");
+        CPumpWorld world;
+        bool bGone = false;
+        world.Client().BindCall("watched", new CWatchedHandler(bGone));
+        EXPECT_THROW(world.Pump({PageCall("throw")}, bHeld), std::runtime_error);
+        world.Client().RunHeldReplies();
+        world.Pump({PageCall("close")}, bHeld);
+        EXPECT_TRUE(bGone);
     }
 }
 
