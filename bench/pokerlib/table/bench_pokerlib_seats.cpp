@@ -1,13 +1,18 @@
 // The seats of a nine-seat table. BM_SeatsPlayerData: every seat handed its record for each of a cycle of fixture
 // messages, against copying the same record fields into a plain struct and the same SetText/SetVisible calls on
-// bare text fields (goal 3x). BM_SeatsStateFrame: a frame drawn (juggler, stage update and the headless drivers'
-// draw of the seats' plates) while the seats switch between folded and in play, against the same frame drawn with
-// the seats standing still, folded (goal 1.3x); both rasterise every frame (the stand-in GPU's reuse of a pass whose
+// bare text fields (goal 3x): the whole program unpinned (cores 4-14, load 14-25) 2.65x, 2.82-2.83x while the refresh
+// still read every text and copied both pot lists whether it showed them or not; the case alone pinned to one core
+// 3.06-3.15x (one run of ten 3.45x), 3.37-3.45x before. Left of the case (one core): the status changes' fades 36 %
+// (the tweens' restarts and their easing looked up by name 11 %, the juggler's check of its queued additions 4 %), the
+// balance text 16 % (its SetText 9 %), the action text 8 %, the message's apply 19 % (both sides pay it), the timers,
+// cards, avatar and the record's reads 21 %. The player data runs on a scene of its own, so its messages never change
+// what the frames below draw. BM_SeatsStateFrame: a frame drawn (juggler, stage update and the headless drivers' draw
+// of the seats' plates) while the seats switch between folded and in play, against the same frame drawn with the
+// seats standing still, folded (goal 1.3x); both rasterise every frame (the stand-in GPU's reuse of a pass whose
 // result its target already holds is off, which would otherwise make a standing frame cost no drawing at all). Every
 // frame of a switch draws the seats' group mid-fade, translucent, as a folded seat stands; a seat standing in play is
 // opaque and drawn at half the cost, so a still side left in play by the switches' parity printed 2.1x, and 1.04x
-// when left folded, by the order of the repetitions. The player data runs on a scene of its own, so its messages
-// never change what the frames draw.
+// when left folded, by the order of the repetitions.
 // BM_SeatsStateUpdate: the same without the draw (no goal: the seats' own share of a frame). BM_SeatsTimersFrame:
 // a frame (juggler and stage update, not drawn) of nine seats whose time-bank countdowns tick, one of them with a
 // running turn timer, against the same frame of nine seats whose timers stand still, their time-bank texts' frame

@@ -278,11 +278,13 @@ protected:
     void ApplySeatCountOverrides(int32_t nSeatsCount);
     void UpdateEquityBox(const CKtvPokerTableDataPlayerState& player, const PlayerPtr& spPlayer);
     void UpdateActionText(const CKtvPokerTableDataPlayerState& player);
-    void UpdateHandStrength(const SSeatReading& reading);
+    void UpdateHandStrength(const CKtvPokerTableDataPlayerState& player, const SSeatReading* pReading);
     bool HandCardsCountMatches(const CKtvPokerTableDataPlayerState& player);
-    // The texts and lists of a reading, made from the record (or its copy).
+    // The texts and lists of a reading, made from the record's copy.
     static void ReadTexts(const CKtvPokerTableDataPlayerState& player, SSeatReading& reading);
-    void Refresh(const PlayerPtr& spPlayer, const CKtvPokerTableDataPlayerState& player, const SSeatReading& reading);
+    // Reads the texts and lists from the reading when there is one, else from the record only where a part shows
+    // them (the pot stack, the winning hands and showdown strength settings, another player's strength).
+    void Refresh(const PlayerPtr& spPlayer, const CKtvPokerTableDataPlayerState& player, const SSeatReading* pReading);
     void PostToStage(int nId, const CKtvVariant& payload);
     // The hero's pending cash buy-in shown beside the balance; false for other messages.
     bool OnPendingBuyInMessage(int nId, const CKtvVariant& value);

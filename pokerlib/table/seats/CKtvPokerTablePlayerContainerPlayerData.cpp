@@ -100,9 +100,7 @@ void CKtvPokerTablePlayerContainer::OnPlayerDataChangedNotify(const PlayerPtr& s
         m_strAlias.clear();
         return;
     }
-    SSeatReading reading;
-    ReadTexts(*spPlayer, reading);
-    Refresh(spPlayer, *spPlayer, reading);
+    Refresh(spPlayer, *spPlayer, nullptr);
 }
 
 void CKtvPokerTablePlayerContainer::RefreshFromReading(const PlayerPtr& spPlayer, const SSeatReading& reading)
@@ -111,11 +109,11 @@ void CKtvPokerTablePlayerContainer::RefreshFromReading(const PlayerPtr& spPlayer
         m_strAlias.clear();
         return;
     }
-    Refresh(spPlayer, *reading.m_spValues, reading);
+    Refresh(spPlayer, *reading.m_spValues, &reading);
 }
 
 void CKtvPokerTablePlayerContainer::Refresh(const PlayerPtr& spPlayer, const CKtvPokerTableDataPlayerState& player,
-                                            const SSeatReading& reading)
+                                            const SSeatReading* pReading)
 {
     const int32_t nStatus = player.GetStatus();
     if (player.GetClientSideSeatPosition() != m_nLocalIndex)
@@ -141,7 +139,10 @@ void CKtvPokerTablePlayerContainer::Refresh(const PlayerPtr& spPlayer, const CKt
     }
     m_nServerSeat = player.GetServerSideSeatPosition();
     UpdateAvatarIdByPlayerStateValue(player.GetAvatarId());
-    const TKtvString<char>& strAlias = reading.m_strAlias;
+    TKtvString<char> strRecordAlias;
+    const TKtvString<char>& strAlias =
+        pReading ? pReading->m_strAlias
+                 : (strRecordAlias = CapCodePoints(player.GetScreenName(), MAX_ALIAS_CODE_POINTS));
     m_strAlias = strAlias;
     if (m_pObjects->m_spAliasText && m_pObjects->m_spAliasText->GetText() != strAlias) {
         m_pObjects->m_spAliasText->SetText(strAlias);
@@ -157,7 +158,9 @@ void CKtvPokerTablePlayerContainer::Refresh(const PlayerPtr& spPlayer, const CKt
     UpdateActionText(player);
     SetRebuyAddonIndicatorVisiblity();
     if (m_pPotStack) {
-        const int64_t nMoved = m_pPotStack->MoveChipsToPots(reading.m_vecPotContributions, reading.m_vecPotWinnings);
+        const int64_t nMoved =
+            pReading ? m_pPotStack->MoveChipsToPots(pReading->m_vecPotContributions, pReading->m_vecPotWinnings)
+                     : m_pPotStack->MoveChipsToPots(player.GetPotContributions(), player.GetPotWinnings());
         const int64_t nPrevious = m_pPotStack->GetValue();
         m_pPotStack->SetAction(m_eLastAction);
         m_pPotStack->SetValue(player.GetMot());
@@ -171,9 +174,13 @@ void CKtvPokerTablePlayerContainer::Refresh(const PlayerPtr& spPlayer, const CKt
         m_pTimers->OnPlayerData(player, m_bLocalPlayer, IsAvatarAlignedLeft());
     MoveDealerButton(player);
     const CKtvPokerTableSettingsCache* pSettings = m_pTable ? m_pTable->GetCachedSettings() : nullptr;
-    HighlightWinningCards(pSettings && pSettings->GetShowWinningHands() ? reading.m_strWinningCards
-                                                                         : TKtvString<char>());
-    UpdateHandStrength(reading);
+    if (!pSettings || !pSettings->GetShowWinningHands())
+        HighlightWinningCards(TKtvString<char>());
+    else if (pReading)
+        HighlightWinningCards(pReading->m_strWinningCards);
+    else
+        HighlightWinningCards(player.GetWinningHandCards());
+    UpdateHandStrength(player, pReading);
     // The hero is told once when the hero's seat starts sitting out.
     if (m_bLocalPlayer && nStatus == POKER_TABLE_PLAYER_STATUS_SITTING_OUT && m_pCurrentState != &m_stateSittingOut)
         PostToStage(ZRM_KTVPOKERLIB_TABLE_ATTENTION_REQUIRED,
@@ -229,14 +236,17 @@ void CKtvPokerTablePlayerContainer::UpdateActionText(const CKtvPokerTableDataPla
     }
 }
 
-void CKtvPokerTablePlayerContainer::UpdateHandStrength(const SSeatReading& reading)
+void CKtvPokerTablePlayerContainer::UpdateHandStrength(const CKtvPokerTableDataPlayerState& player,
+                                                       const SSeatReading* pReading)
 {
     if (m_bLocalPlayer || !m_pObjects->m_spHandStrengthText || !m_pTable)
         return;
     const CKtvPokerTableSettingsCache* pSettings = m_pTable->GetCachedSettings();
     if (!pSettings || !pSettings->GetShowShowdownHandStrength())
         return;
-    const TKtvString<char>& strStrength = reading.m_strShowdownStrength;
+    TKtvString<char> strRecordStrength;
+    const TKtvString<char>& strStrength =
+        pReading ? pReading->m_strShowdownStrength : (strRecordStrength = player.GetShowdownHandStrength());
     libzarn::CTextField& text = *m_pObjects->m_spHandStrengthText;
     if (strStrength == text.GetText())
         return;
@@ -249,7 +259,7 @@ void CKtvPokerTablePlayerContainer::UpdateHandStrength(const SSeatReading& readi
     SetPlayerPlateHeightToExtended(true);
     text.SetText(strStrength);
     int64_t nWinnings = 0;
-    for (int64_t nPot : reading.m_vecPotWinnings)
+    for (int64_t nPot : pReading ? pReading->m_vecPotWinnings : player.GetPotWinnings())
         nWinnings = nPot > 0 && nWinnings > INT64_MAX - nPot ? INT64_MAX : nWinnings + nPot;
     text.SetFontColor(libzarn::SColor(nWinnings >= 1 ? m_clrWin : m_clrNormal));
     text.SetVisible(true);

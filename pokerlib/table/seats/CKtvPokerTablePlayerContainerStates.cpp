@@ -22,19 +22,23 @@ namespace ktvpokerlib {
 
 namespace {
 
-const char* ActionName(ePokerTableActionType eAction)
+// The language key of an action's text, made once: a refresh looks it up without building it.
+const TKtvString<char>& ActionTextKey(ePokerTableActionType eAction)
 {
-    static const char* const s_names[] = {"fold", "check", "call", "bet", "allin", "raise"};
+    static const TKtvString<char> s_keys[] = {
+        "table.player.actions.fold", "table.player.actions.check", "table.player.actions.call",
+        "table.player.actions.bet",  "table.player.actions.allin", "table.player.actions.raise",
+        "table.player.actions."};
     const int nAction = static_cast<int>(eAction);
-    return nAction >= 0 && nAction <= 5 ? s_names[nAction] : "";
+    return s_keys[nAction >= 0 && nAction <= 5 ? nAction : 6];
 }
 
-TKtvString<char> LanguageText(const std::string& strKey)
+TKtvString<char> LanguageText(const TKtvString<char>& strKey)
 {
     libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
     libzarn::CLangLocalizer* pLocalizer =
         pBoss ? pBoss->GetLangLocalizer(libzarn::CBoss::DEFAULT_LANGUAGE_LOCALIZER_ID) : nullptr;
-    return pLocalizer ? pLocalizer->GetText(strKey.c_str(), false) : TKtvString<char>();
+    return pLocalizer ? pLocalizer->GetText(strKey, false) : TKtvString<char>();
 }
 
 } // namespace
@@ -195,7 +199,7 @@ void CKtvPokerTablePlayerContainer::RefreshActionText()
         strText = m_strActionStatusText;
         strColorKey = "default";
     } else {
-        strText = LanguageText(std::string("table.player.actions.") + ActionName(m_eLastAction));
+        strText = LanguageText(ActionTextKey(m_eLastAction));
         if (m_eLastAction != POKER_TABLE_ACTION_NONE)
             strColorKey = std::to_string(static_cast<int>(m_eLastAction));
     }
