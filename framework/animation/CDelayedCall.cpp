@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "framework/events/CEvent.h"
 
 namespace libzarn {
 
@@ -35,7 +34,7 @@ void CDelayedCall::AdvanceTime(long long ms)
         const CKtvVariant varArgs = m_varArgs;
         m_bCalledInLastStep = true;
         if (IsLastCall()) {
-            DispatchEventWith(CEvent::EVENT_REMOVE_FROM_JUGGLER, false, nullptr);
+            m_jugglerLink.Leave(*this);
             if (fnCall)
                 fnCall(varArgs);
             return;

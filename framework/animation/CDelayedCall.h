@@ -3,6 +3,7 @@
 // and RepeatCall. It has no lock: its creator sets it up before handing it over, the render thread steps it after.
 
 #include "framework/events/CEventDispatcher.h"
+#include "framework/animation/CJugglerLink.h"
 #include "framework/animation/IAnimateable.h"
 #include "shared/variant/CKtvVariant.h"
 
@@ -15,6 +16,7 @@ public:
 
     // Fires the call once per whole interval the step covers; the rest carries into the next interval.
     void AdvanceTime(long long ms) override;
+    CJugglerLink* GetJugglerLink() override { return &m_jugglerLink; }
     // Only a step that made a call (or asked to be removed) may have changed the scene.
     bool LastStepMayHaveChangedScene() const override;
     // Interval (at least 1 ms), function and argument; one call, nothing elapsed.
@@ -30,6 +32,7 @@ public:
     virtual AnimationCallback GetDelayCallFunc() const;
 
 private:
+    CJugglerLink m_jugglerLink;
     bool IsLastCall() const { return m_nRepeatCount == 1 || m_nRepeatCount < 0; }
 
     long long m_llTotalTime = 1;

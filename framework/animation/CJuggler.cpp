@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/animation/CDelayedCall.h"
+#include "framework/animation/CJugglerLink.h"
 #include "framework/events/CEvent.h"
 #include "framework/events/CEventDispatcher.h"
 #include "framework/animation/CTween.h"
@@ -59,6 +60,16 @@ void DrainQueue(std::deque<std::weak_ptr<IAnimateable>>& queue, std::recursive_m
 }
 
 } // namespace
+
+CJuggler::~CJuggler()
+{
+    for (const Entry& entry : m_vecEntries) {
+        if (std::shared_ptr<IAnimateable> spAnimateable = entry.first.lock()) {
+            if (CJugglerLink* pLink = spAnimateable->GetJugglerLink())
+                pLink->Detach(this);
+        }
+    }
+}
 
 void CJuggler::Add(const std::shared_ptr<IAnimateable>& spAnimateable)
 {
@@ -277,7 +288,10 @@ void CJuggler::AddInternal(const std::shared_ptr<IAnimateable>& spAnimateable)
         pTween->SetDropped(false); // taken in again after a removal during one of its steps
 
     std::shared_ptr<CEventListener> spListener;
-    if (IEventDispatcher* pDispatcher = AsDispatcher(spAnimateable.get())) {
+    CJugglerLink* pLink = ms_bLeaveListeners.load(std::memory_order_relaxed) ? nullptr : spAnimateable->GetJugglerLink();
+    if (pLink && pLink->Attach(this, spAnimateable)) {
+        // Told of the leave through the link: no listener to make, subscribe and detach.
+    } else if (IEventDispatcher* pDispatcher = AsDispatcher(spAnimateable.get())) {
         std::weak_ptr<IAnimateable> wpAnimateable = spAnimateable;
         spListener = CEventListener::Create(CEvent::EVENT_REMOVE_FROM_JUGGLER, [this, wpAnimateable](IEvent*) {
             if (std::shared_ptr<IAnimateable> spSelf = wpAnimateable.lock())
@@ -308,6 +322,8 @@ void CJuggler::ClearEntry(Entry& entry, const std::shared_ptr<IAnimateable>& spA
     if (entry.second) {
         if (IEventDispatcher* pDispatcher = AsDispatcher(spAnimateable.get()))
             pDispatcher->RemoveEventListener(entry.second);
+    } else if (CJugglerLink* pLink = spAnimateable->GetJugglerLink()) {
+        pLink->Detach(this);
     }
     entry = Entry();
     m_bPassMembersStale = true;

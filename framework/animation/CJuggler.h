@@ -18,8 +18,9 @@ namespace libzarn {
 class CJuggler : public IJuggler {
 public:
     CJuggler() = default;
-    // Releases entries and queues without detaching listeners (the owner calls Purge first).
-    ~CJuggler() override = default;
+    // Releases entries and queues without detaching listeners (the owner calls Purge first); the links the entries'
+    // animateables keep to this juggler are unbound.
+    ~CJuggler() override;
 
     CJuggler(const CJuggler&) = delete;
     CJuggler& operator=(const CJuggler&) = delete;
@@ -47,7 +48,12 @@ public:
     // owning window's render thread.
     bool AdvanceTime(long long ms);
 
+    // Tests: every entry listens for its animateable's leave event, as for an animateable without a link, the
+    // path the links are checked against.
+    static void UseLeaveListeners(bool bListeners) { ms_bLeaveListeners = bListeners; }
+
 private:
+    // The animateable, and the listener for its leave when it has no link bound to this juggler.
     using Entry = std::pair<std::weak_ptr<IAnimateable>, std::shared_ptr<CEventListener>>;
 
     void AddInternal(const std::shared_ptr<IAnimateable>& spAnimateable);
@@ -94,6 +100,7 @@ private:
     std::recursive_mutex m_mtxAddQueue;
     std::recursive_mutex m_mtxRemoveQueue;
     std::recursive_mutex m_mtxEntries;
+    static inline std::atomic<bool> ms_bLeaveListeners{false};
 };
 
 } // namespace libzarn

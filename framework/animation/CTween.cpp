@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/events/CEvent.h"
 #include "framework/displayobj/CDisplayObject.h"
 #include "framework/displayobj/IDisplayObject.h"
 #include "framework/stage/IStage.h"
@@ -204,11 +203,11 @@ void CTween::AdvanceTime(long long ms)
             return; // removed while this step waited for the write lock: nothing more of it
         if (update == EUpdate::LOCK_OWNER_GONE) {
             // The tree it moved went with its owner: it leaves the juggler without a callback.
-            DispatchEventWith(CEvent::EVENT_REMOVE_FROM_JUGGLER, false, nullptr);
+            m_jugglerLink.Leave(*this);
             return;
         }
         if (update == EUpdate::TARGET_GONE) {
-            DispatchEventWith(CEvent::EVENT_REMOVE_FROM_JUGGLER, false, nullptr);
+            m_jugglerLink.Leave(*this);
             std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
             ReadStepEnd(step);
         }
@@ -401,7 +400,7 @@ void CTween::CompleteTween()
         fnComplete = m_fnComplete;
         varArgs = m_varCompleteArgs;
     }
-    DispatchEventWith(CEvent::EVENT_REMOVE_FROM_JUGGLER, false, nullptr);
+    m_jugglerLink.Leave(*this);
     if (fnComplete)
         fnComplete(varArgs);
 }

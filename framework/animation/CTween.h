@@ -10,6 +10,7 @@
 
 #include "framework/events/CEventDispatcher.h"
 #include "framework/animation/CTweenTransitions.h"
+#include "framework/animation/CJugglerLink.h"
 #include "framework/animation/IAnimateable.h"
 #include "shared/variant/CKtvVariant.h"
 #include "shared/text/TKtvString.h"
@@ -26,6 +27,7 @@ public:
 
     // One step of ms milliseconds; ends a cycle, repeats or completes as the time runs out.
     void AdvanceTime(long long ms) override;
+    CJugglerLink* GetJugglerLink() override { return &m_jugglerLink; }
     // Makes the tween new: target, time (at least 1 ms) and easing; properties, callbacks and counters cleared.
     virtual void Reset(const std::shared_ptr<IDisplayObject>& spTarget, long long totalTime,
                        const std::string& transition = CTweenTransitions::LINEAR);
@@ -67,6 +69,7 @@ public:
     bool IsDropped() const;
 
 private:
+    CJugglerLink m_jugglerLink;
     // Whether the running cycle is the last one (a negative count counts as 1); under the tween's lock.
     bool IsLastCycle() const { return m_nRepeatCount == 1 || m_nRepeatCount < 0; }
     // The write lock's owner; when shared pointers hold it, a weak reference to it as well.

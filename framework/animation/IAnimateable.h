@@ -8,6 +8,8 @@ class CKtvVariant;
 
 namespace libzarn {
 
+class CJugglerLink;
+
 // The callbacks of tweens and delayed calls: they receive the argument registered with them.
 using AnimationCallback = std::function<void(const CKtvVariant&)>;
 
@@ -18,6 +20,9 @@ public:
     virtual void AdvanceTime(long long ms) = 0;
     // Whether the last AdvanceTime may have changed what a frame draws: a timer that only counted down did not.
     virtual bool LastStepMayHaveChangedScene() const { return true; }
+    // The link a juggler binds to be told of the animateable's leave directly; null: the juggler listens for the
+    // leave event of a dispatcher instead.
+    virtual CJugglerLink* GetJugglerLink() { return nullptr; }
 };
 
 } // namespace libzarn

@@ -33,15 +33,19 @@
 // and the clock is stored by its only writer (the sliding frames 5.5-5.9 us -> 4.8-5.2 us; against the still
 // stage 2.89-2.94x, as the still stage's empty pass lost its locks too). Against the placed frames: 1.58-1.61x
 // pinned, 1.58-1.60x unpinned (median of three, load 30-35).
-// What is left (profiled pinned, all samples; sliding side about 50 %, placed 31.6 %): the juggler's pass 24.6 %,
-// of which the margin set the placed frames pay too 5.2 %, the step's write besides it 4.6 % (the stage's write
-// lock and the tween's, the eased value, the start value read once a slide), the clock and owner read 2.1 % (the
-// owner's weak reference 1.4 %), the pass's own 4.7 % (the entry's reference, the two fenced stores of the
-// stepping mark), the completion once a slide 3.7 % (the removal event 1.7 %, the popup's completion under the
-// stage lock 1.5 %) and the intake once a slide 1.8 % (the removal listener made and subscribed); and the sliding
-// stage's layout pass 3.9 points dearer than the placed one's for the same work (the root frame's measure 7.6 %
-// against 5.6 %: the step's work between passes leaves it colder). Removable and not removed: the completion and
-// intake's event machinery (a listener per entry, an event per completion) and the tween's lock taken twice a step.
+// The slide's intake made, subscribed and detached a leave listener and its completion dispatched an event to
+// it: tweens and delayed calls now tell their juggler through a link it binds at intake (1.63-1.65x -> 1.43-1.45x
+// unpinned, 1.63-1.65x -> 1.44-1.48x pinned, median of three, load 17-25).
+// What is left (profiled pinned, all samples; the sliding side about 52 %, placed 34.1 %, the untimed starts
+// 11.7 %): the juggler's pass 21.3 %, of which the margin set the placed frames pay too about 4.9 %, the step's
+// write besides it (the stage's write lock and the tween's, the target's weak reference, the eased value) 4.8 %,
+// the clock and owner read 2.1 % (the owner's weak reference 1.35 %, which keeps a stage that may go alive while
+// its lock is taken), the pass's own 4.8 % (the entry's reference, the two fenced stores of the stepping mark that
+// the cross-thread removal needs), the completion once a slide 1.85 % (the popup's completion under the stage lock
+// 1.05 %, its opened or hidden message 0.79 %, the leave 0.26 %) and the intake 0.7 %. Tried and withdrawn, each
+// measured slower in alternate runs: one fenced store a pass instead of two a step (1.45x -> 1.50x: the pass's
+// fence then costs more than the step's two), and the step's write done under the clock's hold of the tween lock
+// with the stage's lock tried (1.44x -> 1.50x: the recursive try-lock is dearer than the lock pair it spares).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
