@@ -165,7 +165,10 @@ private:
     std::shared_ptr<CKtvHttpListener2> m_spListListener;
     TKtvString<char> m_strReceivedText;
     std::shared_ptr<libzarn::IAnimateable> m_spRetryCall;
+    // The last list's updates: the first m_nPendingLeft are still to apply, the rest were applied and wait for
+    // the parse thread, which made them, to let them go.
     CKtvVariant::VariantVector m_vecPendingUpdates;
+    size_t m_nPendingLeft = 0;
     int32_t m_nMode = MODE_CACHED_LIST;
     TKtvString<char> m_strPulledListUrl;
     int32_t m_nListInterval = 60;
