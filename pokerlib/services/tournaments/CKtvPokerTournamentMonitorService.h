@@ -91,7 +91,8 @@ public:
     virtual void ResubscribeForExistedSubscriptions();
     virtual void HandleCachedJsonDownloadError(int64_t llRequestId, int nTransferCode, int nHttpCode);
     virtual void SubscribeToMTTByCachedTime();
-    // One pass over the received text: the pending updates, or the list dropped.
+    // One pass over the received text: the pending updates, or the list dropped. The last list's updates, once all
+    // are applied, are let go first (on the thread that parsed them).
     virtual void ParseReceivedCachedJson();
     // Waits for every parse asked for so far and ends the parse thread; the next list starts it again.
     virtual void DestroyParseThread();
