@@ -12,13 +12,13 @@
 // Time-zone scroll: the time-zone list's provider filling a recycled row for each of 400 zone rows against setting
 // the same text, font and colour on a bare text field (goal 1.3x). A fill takes no lock: it reads the page's rows
 // from a snapshot the page swaps in whole, and copies rows, mark and orientation again only after one of them
-// changed. Unpinned 1.11x at load 30, 1.19x at load 14; pinned 1.21x at load 15-36 (medians of three; 1.27-1.29x
-// with a lock for each row). The label's SetText then stopped scanning a text shorter than its code-point limit for
-// the limit's byte offset, which both sides pay: their rows fell by about a third and the ratio rose to 1.25-1.28x
-// unpinned at load 14 (three runs), the same cost beyond the bare side over a smaller whole.
-// Beyond the bare side a fill counts the rows, finds the row's parts by its address, compares mark and colour
-// before changing them and hands the row back as an owning pointer (a count up and down a row); both sides spend
-// most of their time in the label's SetText (UTF-8 to wide, the colour parts, the bitmap's lock).
+// changed. The label's SetText no longer scans a text shorter than its code-point limit for the limit's byte
+// offset, which both sides pay. Medians of three at load 28-29: 1.28x unpinned (1.28-1.29x), 1.28x pinned. Profiled
+// pinned (both sides in one run): the label's SetText is most of both sides (the UTF-8 to wide conversion 17 %, the
+// mutexes' lock and unlock 22 % (the bitmap's lock among them), the colour parts 6 %, their blocks' new and delete
+// 8 %). Beyond the bare side the fill's own samples are 7 % in GetDisplayObject, 61 % of them the count up of the
+// row handed back (the interface returns an owning pointer; its count down falls in the caller), FillRow 1.9 %
+// and PartsOf 1.3 %; these are what the interface asks of every fill.
 // Time-zone rows: building the 400 rows (filter, offset at now, "(UTC+hh:mm) Name") against a bare loop of the
 // zone lookup and the same formatting (goal 1.5x).
 // Background rows: the backgrounds provider filling a recycled row of five thumbnails already loaded against the

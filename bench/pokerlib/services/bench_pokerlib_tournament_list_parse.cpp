@@ -6,11 +6,15 @@
 // due against a bare walk of the same records (goal 2x).
 // The parse thread is kept from the first list on: a new thread per list read 1.16-1.31x unpinned at load 7-19
 // (0.93-0.99x against the bare parse on a new thread) and 1.08-1.10x pinned, a fifth of its samples unpinned the
-// page faults of the fresh thread's allocations; kept, 1.13-1.29x unpinned (median 1.15x of six runs) and
-// 0.98-1.00x pinned, the kernel's share about 1.5 %. What is left unpinned is the list's memory crossing cores: the
-// body is written on the caller's core and read on the parse thread's, and the updates the parse thread allocates
-// are let go on the applying thread, so the parse thread's allocator takes their blocks back from another core (on
-// the parse thread the allocator had 10.5 % of all samples, the parser 9.4 %).
+// page faults of the fresh thread's allocations. The applied updates were then let go one by one on the applying
+// thread, so the parse thread's allocator took their blocks back from another thread when the next list was parsed
+// (its collection of those blocks 17-21 % of the parse thread's samples, the frees on the applying thread 4 % of
+// all): 1.20-1.32x unpinned quiet. The applied updates now stay in the pending list and the parse thread lets them
+// go before it parses the next list, as the bare parse lets its own list go; the allocator's cross-thread work fell
+// to 0.3 % of all samples. Alternated at load 23-25, median of three: unpinned 1.07x -> 1.01x against the bare
+// parse and 1.03x -> 0.79x against the bare parse on a new thread; pinned 0.99x -> 0.99x and 1.00x -> 1.00x. What
+// is left is the same parse on both sides (the JSON library's parse and the tree built from it, the allocator's
+// own steps) and the hand-over's wake of the parse thread.
 
 #include <benchmark/benchmark.h>
 

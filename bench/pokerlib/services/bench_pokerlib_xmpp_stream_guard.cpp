@@ -15,14 +15,15 @@
 // library then copied whole before parsing, both reading back bytes that had left the caches at 10 MiB; the library
 // now copies one 16 KiB piece at a time right before its parser reads it. The bare baseline joined the pieces as the
 // guard did; it now hands its copies of the reads on in turn, the least work that gives the parser the same bytes.
-// Growth from 1 to 10 MiB at load 16-35, median of three each: pinned 10.77x (10.59-12.66x), unpinned 10.62x
-// (10.56-10.91x); in two earlier sets, before the first piece a read opens was given room for the read, pinned
-// 10.69x and 10.34x, unpinned 10.76x and 10.56x (9.69-18.28x in all), in runs alternating with the guard before the
-// change: 17.15x and 12.42x pinned, 12.75x and 13.42x unpinned (11.90-19.86x in all). The guard runs at 1.03-1.05x
-// its bare baseline at 10 MiB. Profiled pinned at 10 MiB (both sides in one run): the copy of each read into its
-// piece (memmove) 45 % of all samples, the '<' scan of each warm read 35 %, the guard's own steps 4 %. The scan and
-// the one copy are the work holding the stanza needs; what is left above 10x is the copy's cost per byte once the
-// held 10 MiB no longer fit in the core's 1 MiB cache, which holds the 1 MiB stanza.
+// Growth from 1 to 10 MiB, median of three: at load 19-23 unpinned 10.61x (10.19-10.99x; 10.88x in a fourth run),
+// pinned 10.89x (10.68-11.07x); at load 16-35 when the pieces were first handed on, pinned 10.77x, unpinned 10.62x;
+// in runs alternating with the guard before that, 12.42-17.15x pinned, 12.75-13.42x unpinned. The guard runs at
+// 1.03-1.05x its bare baseline at 10 MiB. Profiled pinned at 10 and 100 MiB (both sides in one run): the copy of each read
+// into its piece (memmove) 44 % of all samples, the '<' scan of each warm read (memchr) 38 %, the guard's own steps
+// 3 %. The scan and the one copy are the work holding the stanza needs; what is left above 10x is the copy's cost
+// per byte once the held 10 MiB no longer fit in the core's 1 MiB cache, which holds the 1 MiB stanza. A cheaper
+// scan would not lower the growth: it costs the same per byte at every size, so it would leave the copy's rising
+// cost a larger share of the 10 MiB turn.
 
 #include <benchmark/benchmark.h>
 

@@ -62,7 +62,12 @@
 // hand-overs in the span, where their wakes, paid alike by both sides, thin the ratio; 1.36x at load 25): the three
 // window threads and the render threads they wake compete with the click's two threads for the loaded cores; the
 // lock waits a sched_switch trace shows there are few (the window queue's mutex, a stage lock, the panel's shared
-// set-up mutex, the headless attention request's context lock).
+// set-up mutex, the headless attention request's context lock). Over cores 4-14 at load 21-29 (median of three):
+// unpinned 1.32x (1.24-1.36x), pinned 1.17x (1.17-1.18x). A sampled profile unpinned (all threads): the kernel's
+// task switches and wake-ups are about half of all samples (the benchmark's own waits yield, paid by both sides),
+// the allocator's taking back of blocks freed on other threads 5 %, all of it on the benchmark's thread in the
+// untimed preparation of the next turns; the table windows' own handlers are under 1 % each. What the loaded figure
+// adds is off-core time (threads waiting to run), which a sampled profile does not show; not yet traced again.
 
 #include <benchmark/benchmark.h>
 #include <gtest/gtest.h>

@@ -362,10 +362,16 @@ void CKtvPokerTournamentMonitorService::SetReceivedListText(TKtvString<char>&& s
 void CKtvPokerTournamentMonitorService::ParseReceivedCachedJson()
 {
     Str strText;
+    // The updates of the last list, once all are applied, are let go here, on the thread that made them, before
+    // the next list is parsed: the allocator takes its blocks back where it handed them out.
+    CKtvVariant::VariantVector vecApplied;
     {
         Lock lock(m_mutex);
         strText.swap(m_strReceivedText);
+        if (m_nPendingLeft == 0)
+            vecApplied.swap(m_vecPendingUpdates);
     }
+    vecApplied.clear();
     if (strText.empty())
         return;
     if (strText.size() > MAX_LIST_BYTES) {
@@ -385,7 +391,8 @@ void CKtvPokerTournamentMonitorService::ParseReceivedCachedJson()
         Lock lock(m_mutex);
         if (dTime == m_dUpdateTime) {
             // The same list again: nothing to apply.
-            m_vecPendingUpdates.clear();
+            vecApplied.swap(m_vecPendingUpdates);
+            m_nPendingLeft = 0;
             PostToRootWindow(ZRM_KTVPOKERLIB_TOURNAMENT_MONITOR_UPDATED, CKtvVariant());
             return;
         }
@@ -403,7 +410,10 @@ void CKtvPokerTournamentMonitorService::ParseReceivedCachedJson()
     bool bEmpty = false;
     {
         Lock lock(m_mutex);
+        // Updates of the last list not yet applied are dropped, as the new list replaces them.
+        vecApplied.swap(m_vecPendingUpdates);
         m_vecPendingUpdates = std::move(updates.AsVector());
+        m_nPendingLeft = m_vecPendingUpdates.size();
         bEmpty = m_vecPendingUpdates.empty();
         if (m_nState == STATE_STOPPED)
             return;
@@ -424,15 +434,15 @@ void CKtvPokerTournamentMonitorService::ApplyOnePendingUpdate()
         Lock lock(m_mutex);
         if (m_nState == STATE_STOPPED)
             return;
-        if (m_vecPendingUpdates.empty()) {
+        if (m_nPendingLeft == 0) {
             PostToRootWindow(ZRM_KTVPOKERLIB_TOURNAMENT_MONITOR_UPDATED, CKtvVariant());
             return;
         }
-        // The last element goes first: the list is applied from its end to its start.
-        spUpdate = std::move(m_vecPendingUpdates.back());
-        m_vecPendingUpdates.pop_back();
+        // The last element goes first: the list is applied from its end to its start. The list keeps the
+        // applied update, for the parse thread to let go.
+        spUpdate = m_vecPendingUpdates[--m_nPendingLeft];
         dUpdateTime = m_dUpdateTime;
-        bLast = m_vecPendingUpdates.empty();
+        bLast = m_nPendingLeft == 0;
         if (bLast && (m_nMode == MODE_CACHED_LIST || !m_bFirstApplyDone)) {
             m_bFirstApplyDone = true;
             bSubscribe = true;
@@ -587,7 +597,7 @@ CKtvPokerTournamentMonitorService::PullRecords CKtvPokerTournamentMonitorService
 size_t CKtvPokerTournamentMonitorService::GetPendingUpdatesCount()
 {
     Lock lock(m_mutex);
-    return m_vecPendingUpdates.size();
+    return m_nPendingLeft;
 }
 
 uint64_t CKtvPokerTournamentMonitorService::Now()

@@ -91,7 +91,8 @@ public:
     virtual void ResubscribeForExistedSubscriptions();
     virtual void HandleCachedJsonDownloadError(int64_t llRequestId, int nTransferCode, int nHttpCode);
     virtual void SubscribeToMTTByCachedTime();
-    // One pass over the received text: the pending updates, or the list dropped.
+    // One pass over the received text: the pending updates, or the list dropped. The last list's updates, once all
+    // are applied, are let go first (on the thread that parsed them).
     virtual void ParseReceivedCachedJson();
     // Waits for every parse asked for so far and ends the parse thread; the next list starts it again.
     virtual void DestroyParseThread();
@@ -165,7 +166,10 @@ private:
     std::shared_ptr<CKtvHttpListener2> m_spListListener;
     TKtvString<char> m_strReceivedText;
     std::shared_ptr<libzarn::IAnimateable> m_spRetryCall;
+    // The last list's updates: the first m_nPendingLeft are still to apply, the rest were applied and wait for
+    // the parse thread, which made them, to let them go.
     CKtvVariant::VariantVector m_vecPendingUpdates;
+    size_t m_nPendingLeft = 0;
     int32_t m_nMode = MODE_CACHED_LIST;
     TKtvString<char> m_strPulledListUrl;
     int32_t m_nListInterval = 60;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -341,6 +342,42 @@ TEST_F(TournamentMonitorServiceTest, UnusableListsApplyNothingAndBadTextIsLogged
         EXPECT_EQ(0u, monitor.GetPendingUpdatesCount());
     }
     EXPECT_TRUE(database->m_recording.Updates().empty());
+}
+
+// Seeded runs of new lists, the same list again and single applies, each step checked against a model of the
+// pending list: a new list replaces what is left of the last one, the same list again leaves nothing pending, and
+// each apply takes the last update not yet applied.
+TEST_F(TournamentMonitorServiceTest, ListsAndAppliesInAnyOrderApplyWhatAModelOfThePendingListApplies)
+{
+    Monitor& monitor = Started();
+    std::mt19937 random(20270104);
+    Strings vecPending;
+    Strings vecApplied;
+    int nTime = 0;
+    for (int nStep = 0; nStep < 400; ++nStep) {
+        const unsigned nKind = random() % 6;
+        if (nKind == 0 || (nKind == 1 && nTime == 0)) {
+            Strings vecNames;
+            for (unsigned i = random() % 5; i > 0; --i)
+                vecNames.push_back("n" + std::to_string(nStep) + "_" + std::to_string(i));
+            nTime += 10;
+            monitor.SetReceivedListText(List(nTime, vecNames));
+            monitor.ParseReceivedCachedJson();
+            vecPending = vecNames;
+        } else if (nKind == 1) {
+            monitor.SetReceivedListText(List(nTime, {"same" + std::to_string(nStep)}));
+            monitor.ParseReceivedCachedJson();
+            vecPending.clear();
+        } else {
+            monitor.OnMessage(nullptr, Monitor::ZRM_KTVPOKERLIB_TOURNAMENT_MONITOR_PARSE_DONE, CKtvVariant());
+            if (!vecPending.empty()) {
+                vecApplied.push_back(vecPending.back() + "/s");
+                vecPending.pop_back();
+            }
+        }
+        ASSERT_EQ(vecPending.size(), monitor.GetPendingUpdatesCount()) << "step " << nStep;
+        ASSERT_EQ(vecApplied, AppliedNames()) << "step " << nStep;
+    }
 }
 
 TEST_F(TournamentMonitorServiceTest, LobbyConfirmationsCountOnlyFromTheMonitorAtLevelTwo)
