@@ -143,6 +143,11 @@ int CSportsPredictorPromoPredictionsView::HandleItemMessage(int nId, const CKtvV
         UpdateLegData(m_nSelectedLeg);
         break;
     case Item::ZRM_KTVPOKERLIB_SPORTS_PREDICTOR_PROMO_UPDATED:
+        // The campaign's legs may have come only now: the view opened before them asked for no leg.
+        if (ReadLegsCount()) {
+            UpdateLegsSelectorVisibility();
+            SelectLeg(m_nSelectedLeg, true, true);
+        }
         if (m_nWaitingLeg >= 0 || IsShown(m_pSet->spWaiting)) {
             SetWaiting(-1);
             UpdateLegData(m_nSelectedLeg);

@@ -443,6 +443,31 @@ TEST_F(SportsPredictorPromoPredictionsViewTest, ShowingRequestsTheLegAndPostsIts
     EXPECT_EQ(m_upHarness->Posted(CSportsPredictorPromoPredictionsView::ZRM_KTVPOKERLIB_SPORTS_PREDICTOR_PROMO_PREDICTIONS_VIEW_HIDDEN).size(), 1u);
 }
 
+// The header offers the view before the campaign's answer has brought its legs: the view opened then asks for
+// the first leg and draws it once the campaign's update brings the legs.
+TEST_F(SportsPredictorPromoPredictionsViewTest, LegsArrivingAfterTheViewOpenedAreAskedForAndDrawn)
+{
+    m_item.vecLegs.clear();
+    Start();
+    EXPECT_TRUE(m_item.vecLegRequests.empty()) << "no leg to ask for yet";
+    m_item.vecLegs.resize(2);
+    m_item.vecLegs[0].events = {Event(-1, -1, false, FUTURE), Event(-1, -1, false, FUTURE)};
+    Notice(CFakeSportsPredictorItem::Face::ZRM_KTVPOKERLIB_SPORTS_PREDICTOR_PROMO_UPDATED);
+    EXPECT_EQ(m_item.vecLegRequests, std::vector<int32_t>{0});
+    EXPECT_TRUE(Shown(SlotAt(0).spRoot));
+    EXPECT_TRUE(Shown(SlotAt(1).spRoot));
+    const auto& set = *m_spView->GetCurrentSet();
+    EXPECT_TRUE(Shown(set.spLegSelector));
+    EXPECT_TRUE(Shown(set.vecLegContainers[1]));
+    EXPECT_FALSE(Shown(set.vecLegContainers[2]));
+    Pick(1, 2);
+    EXPECT_EQ(m_spView->GetPicks()[0], (std::vector<int32_t>{-1, 2}));
+    // A later update with the same legs asks for nothing more and keeps the pick.
+    Notice(CFakeSportsPredictorItem::Face::ZRM_KTVPOKERLIB_SPORTS_PREDICTOR_PROMO_UPDATED);
+    EXPECT_EQ(m_item.vecLegRequests, std::vector<int32_t>{0});
+    EXPECT_EQ(m_spView->GetPicks()[0], (std::vector<int32_t>{-1, 2}));
+}
+
 TEST_F(SportsPredictorPromoPredictionsViewTest, UnloadDelayIsHeldToAnHour)
 {
     struct SCase {
