@@ -145,6 +145,8 @@ int CSportsPredictorPromoPredictionsView::HandleItemMessage(int nId, const CKtvV
     case Item::ZRM_KTVPOKERLIB_SPORTS_PREDICTOR_PROMO_UPDATED:
         // The campaign's legs may have come only now: the view opened before them asked for no leg.
         if (ReadLegsCount()) {
+            // A selected leg that is gone left its button selected.
+            UnselectLegsButtons();
             UpdateLegsSelectorVisibility();
             SelectLeg(m_nSelectedLeg, true, true);
         }
