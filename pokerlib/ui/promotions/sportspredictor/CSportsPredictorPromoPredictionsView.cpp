@@ -204,8 +204,23 @@ void CSportsPredictorPromoPredictionsView::FindNamedObjects(libzarn::IStage* pSt
 
 void CSportsPredictorPromoPredictionsView::UpdateLegsSelectorVisibility()
 {
-    if (m_pSet)
-        SetShown(m_pSet->spLegSelector, m_pItem && m_pItem->GetLegsCount() >= 2);
+    if (!m_pSet)
+        return;
+    SetShown(m_pSet->spLegSelector, m_pItem && m_pItem->GetLegsCount() >= 2);
+    for (size_t n = 0; n < m_pSet->vecLegContainers.size(); ++n)
+        SetShown(m_pSet->vecLegContainers[n], static_cast<int32_t>(n) < m_nLegsCount);
+}
+
+bool CSportsPredictorPromoPredictionsView::ReadLegsCount()
+{
+    const int32_t nLegs = m_pItem ? std::max<int32_t>(0, m_pItem->GetLegsCount()) : 0;
+    if (nLegs == m_nLegsCount)
+        return false;
+    m_nLegsCount = nLegs;
+    m_vecPicks.resize(static_cast<size_t>(nLegs));
+    if (m_nSelectedLeg >= nLegs)
+        m_nSelectedLeg = 0;
+    return true;
 }
 
 void CSportsPredictorPromoPredictionsView::SelectLeg(int32_t nLeg, bool bRequest, bool bUpdate)
@@ -265,6 +280,7 @@ bool CSportsPredictorPromoPredictionsView::Show(bool bShow)
             else
                 LoadTextures();
             ++m_llGeneration;
+            ReadLegsCount();
             AssignObjects(m_pStage, DeviceOrientation());
             UpdateLegsSelectorVisibility();
             SelectLeg(m_nSelectedLeg, true, true);

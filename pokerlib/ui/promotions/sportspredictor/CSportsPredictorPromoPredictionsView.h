@@ -130,6 +130,9 @@ protected:
     virtual void RemoveAssetsGroup();
 
 private:
+    // Takes the item's number of legs anew (the campaign's legs may arrive after the view was made); true when it
+    // changed. Picks of the legs kept stay; a selected leg no longer there goes back to the first.
+    bool ReadLegsCount();
     int HandleTargetedMessage(libzarn::IDisplayObject* pTarget, int nId, const CKtvVariant& payload);
     int HandleItemMessage(int nId, const CKtvVariant& payload);
     const CKtvVariant* CategoryLayout() const;

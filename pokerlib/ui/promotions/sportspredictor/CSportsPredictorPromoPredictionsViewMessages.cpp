@@ -143,6 +143,13 @@ int CSportsPredictorPromoPredictionsView::HandleItemMessage(int nId, const CKtvV
         UpdateLegData(m_nSelectedLeg);
         break;
     case Item::ZRM_KTVPOKERLIB_SPORTS_PREDICTOR_PROMO_UPDATED:
+        // The campaign's legs may have come only now: the view opened before them asked for no leg.
+        if (ReadLegsCount()) {
+            // A selected leg that is gone left its button selected.
+            UnselectLegsButtons();
+            UpdateLegsSelectorVisibility();
+            SelectLeg(m_nSelectedLeg, true, true);
+        }
         if (m_nWaitingLeg >= 0 || IsShown(m_pSet->spWaiting)) {
             SetWaiting(-1);
             UpdateLegData(m_nSelectedLeg);

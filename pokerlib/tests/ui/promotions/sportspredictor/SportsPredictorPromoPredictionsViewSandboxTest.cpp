@@ -94,13 +94,22 @@ protected:
     // The campaign is announced, its legs asked for and the view shown on leg 0 with its events drawn.
     void OpenView()
     {
+        AnnounceCampaign();
+        ASSERT_TRUE(m_provider.SendCampaignRequest());
+        ASSERT_TRUE(WaitFor([this] { return m_provider.GetLegsCount() == 2; }));
+        ShowView();
+        ASSERT_TRUE(PumpUntil([this] { return EventsDrawn(); }));
+    }
+    void AnnounceCampaign()
+    {
         m_session.m_control.PushMessage(m_session.MasterJid(), "promogame",
                                         R"({"tags":["promoInfo"],"payLoad":{"sportspredictor":{"campaigns":[
             {"campaignId":"c1","theme":"football","visibleStartingTime":1000,"visibleEndingTime":4100000000,
              "startingTime":1000,"endingTime":4100000000}]}}})");
         ASSERT_TRUE(WaitFor([this] { return m_provider.GetCampaignIdSafe() == "c1"; }));
-        ASSERT_TRUE(m_provider.SendCampaignRequest());
-        ASSERT_TRUE(WaitFor([this] { return m_provider.GetLegsCount() == 2; }));
+    }
+    void ShowView()
+    {
         m_upHarness = std::make_unique<CViewHarnessModule>();
         ASSERT_TRUE(m_upHarness->IsUp());
         ASSERT_TRUE(m_upHarness->Build(spdef::Host()));
@@ -108,8 +117,11 @@ protected:
         m_spView = std::make_shared<CSportsPredictorPromoPredictionsView>(&m_provider);
         ASSERT_TRUE(m_upHarness->Bind(m_spView, spdef::VIEW_ID, &m_definitions));
         ASSERT_TRUE(m_spView->Show(true));
-        ASSERT_TRUE(PumpUntil([this] { return m_spView->GetCurrentSet()->vecEventItems.size() >= 2 &&
-                                              m_spView->GetCurrentSet()->vecEventItems[0].spRoot->GetVisible(); }));
+    }
+    bool EventsDrawn() const
+    {
+        const auto& vecItems = m_spView->GetCurrentSet()->vecEventItems;
+        return vecItems.size() >= 2 && vecItems[0].spRoot->GetVisible() && vecItems[1].spRoot->GetVisible();
     }
     template <typename Predicate>
     static bool WaitFor(Predicate fnDone)
@@ -208,6 +220,24 @@ TEST_F(SportsPredictorPromoPredictionsViewSandboxTest, LegSwitchWhileWaitingKeep
     EXPECT_EQ(m_spView->GetPicks()[0], (std::vector<int32_t>{-1, -1}));
     EXPECT_EQ(m_spView->GetPicks()[1], (std::vector<int32_t>{2, -1}));
     EXPECT_EQ(SetLegRequests(), 1u);
+}
+
+// The page offers the view as soon as the campaign is announced, before the answer that brings its legs: the view
+// shown then asks for the first leg once the legs arrive, and draws its events.
+TEST_F(SportsPredictorPromoPredictionsViewSandboxTest, ViewShownBeforeTheCampaignsLegsArriveDrawsTheFirstLeg)
+{
+    Rules(R"({"gameId":"sportspredictor","campaignId":"c1","leg":0,"predictions":[[11,2]]})", 0);
+    const auto legRequests = [this] {
+        return m_session.m_control.GameRequests({{"from", m_session.MasterJid()}, {"action", "getLeg"}}).size();
+    };
+    const size_t nEarlier = legRequests();
+    AnnounceCampaign();
+    ASSERT_EQ(m_provider.GetLegsCount(), 0);
+    ShowView();
+    ASSERT_TRUE(m_provider.SendCampaignRequest());
+    ASSERT_TRUE(PumpUntil([this] { return EventsDrawn(); }))
+        << "legs known: " << m_provider.GetLegsCount() << ", legs asked for: " << legRequests() - nEarlier;
+    EXPECT_EQ(legRequests(), nEarlier + 1) << "the first leg asked for once";
 }
 
 } // namespace

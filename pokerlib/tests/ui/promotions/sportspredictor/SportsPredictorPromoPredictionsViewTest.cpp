@@ -443,6 +443,53 @@ TEST_F(SportsPredictorPromoPredictionsViewTest, ShowingRequestsTheLegAndPostsIts
     EXPECT_EQ(m_upHarness->Posted(CSportsPredictorPromoPredictionsView::ZRM_KTVPOKERLIB_SPORTS_PREDICTOR_PROMO_PREDICTIONS_VIEW_HIDDEN).size(), 1u);
 }
 
+// The header offers the view before the campaign's answer has brought its legs: the view opened then asks for
+// the first leg and draws it once the campaign's update brings the legs.
+TEST_F(SportsPredictorPromoPredictionsViewTest, LegsArrivingAfterTheViewOpenedAreAskedForAndDrawn)
+{
+    m_item.vecLegs.clear();
+    Start();
+    EXPECT_TRUE(m_item.vecLegRequests.empty()) << "no leg to ask for yet";
+    m_item.vecLegs.resize(2);
+    m_item.vecLegs[0].events = {Event(-1, -1, false, FUTURE), Event(-1, -1, false, FUTURE)};
+    Notice(CFakeSportsPredictorItem::Face::ZRM_KTVPOKERLIB_SPORTS_PREDICTOR_PROMO_UPDATED);
+    EXPECT_EQ(m_item.vecLegRequests, std::vector<int32_t>{0});
+    EXPECT_TRUE(Shown(SlotAt(0).spRoot));
+    EXPECT_TRUE(Shown(SlotAt(1).spRoot));
+    const auto& set = *m_spView->GetCurrentSet();
+    EXPECT_TRUE(Shown(set.spLegSelector));
+    EXPECT_TRUE(Shown(set.vecLegContainers[1]));
+    EXPECT_FALSE(Shown(set.vecLegContainers[2]));
+    Pick(1, 2);
+    EXPECT_EQ(m_spView->GetPicks()[0], (std::vector<int32_t>{-1, 2}));
+    // A later update with the same legs asks for nothing more and keeps the pick.
+    Notice(CFakeSportsPredictorItem::Face::ZRM_KTVPOKERLIB_SPORTS_PREDICTOR_PROMO_UPDATED);
+    EXPECT_EQ(m_item.vecLegRequests, std::vector<int32_t>{0});
+    EXPECT_EQ(m_spView->GetPicks()[0], (std::vector<int32_t>{-1, 2}));
+}
+
+// An update with fewer legs than the selected one goes back to the first leg and asks for it.
+TEST_F(SportsPredictorPromoPredictionsViewTest, FewerLegsAfterAnUpdateGoBackToTheFirstLeg)
+{
+    m_item.vecLegs[0].events = {Event(-1, -1, false, FUTURE)};
+    m_item.vecLegs[2].events = {Event(-1, -1, false, FUTURE)};
+    Start();
+    const auto& set = *m_spView->GetCurrentSet();
+    Click(set.vecLegButtons[2]);
+    ASSERT_EQ(m_spView->GetSelectedLeg(), 2);
+    m_item.vecLegs.resize(1);
+    m_item.vecLegRequests.clear();
+    Notice(CFakeSportsPredictorItem::Face::ZRM_KTVPOKERLIB_SPORTS_PREDICTOR_PROMO_UPDATED);
+    EXPECT_EQ(m_spView->GetSelectedLeg(), 0);
+    EXPECT_EQ(m_item.vecLegRequests, std::vector<int32_t>{0});
+    EXPECT_EQ(m_spView->GetPicks().size(), 1u);
+    EXPECT_TRUE(set.vecLegButtons[0]->GetSelectedState());
+    EXPECT_FALSE(set.vecLegButtons[2]->GetSelectedState());
+    EXPECT_FALSE(Shown(set.vecLegContainers[2]));
+    EXPECT_FALSE(Shown(set.spLegSelector));
+    EXPECT_TRUE(Shown(SlotAt(0).spRoot));
+}
+
 TEST_F(SportsPredictorPromoPredictionsViewTest, UnloadDelayIsHeldToAnHour)
 {
     struct SCase {
