@@ -52,7 +52,13 @@ void CTween::Reset(const std::shared_ptr<IDisplayObject>& spTarget, long long to
     m_bReverse = false;
     m_nRepeatCount = 1;
     m_nCurrentCycle = -1;
-    m_fnTransition = CTweenTransitions::GetTransition(transition);
+    // A restart with the easing it had keeps the function it looked up, unless the registry changed since.
+    const uint64_t uTable = CTweenTransitions::TableChanges();
+    if (uTable != m_uTransitionTable || transition != m_strTransitionName) {
+        m_fnTransition = CTweenTransitions::GetTransition(transition);
+        m_strTransitionName = transition;
+        m_uTransitionTable = uTable;
+    }
     m_vecProperties.clear();
     m_vecStartValues.clear();
     m_vecEndValues.clear();

@@ -127,6 +127,8 @@ private:
     bool m_bReverse = false;
     int m_nCurrentCycle = -1;
     CTweenTransitions::TransitionFunc m_fnTransition;
+    std::string m_strTransitionName;  // the name m_fnTransition was looked up under
+    uint64_t m_uTransitionTable = 0;  // the registry's count then; 0 before any look-up
     std::vector<TKtvString<char>> m_vecProperties;
     std::vector<CKtvVariant> m_vecStartValues;
     std::vector<CKtvVariant> m_vecEndValues;

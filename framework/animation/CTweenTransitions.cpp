@@ -125,6 +125,11 @@ CTweenTransitions::TransitionFunc CTweenTransitions::GetTransition(const TKtvStr
     return found != t_table.mapTransitions.end() ? found->second : TransitionFunc();
 }
 
+uint64_t CTweenTransitions::TableChanges()
+{
+    return g_uTableChanges.load(std::memory_order_acquire);
+}
+
 void CTweenTransitions::Register(const TKtvString<char>& name, const TransitionFunc& func)
 {
     std::lock_guard<std::recursive_mutex> lock(ms_mutex);

@@ -3,6 +3,7 @@
 // way from start to end, 0 at 0 and 1 at 1. The 24 defaults are registered at the first look-up; access is locked.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -45,6 +46,9 @@ public:
     // The function registered under the exact name. An unknown name answers an empty function and adds nothing
     // to the registry; callers fall back to linear easing.
     static TransitionFunc GetTransition(const TKtvString<char>& name);
+    // A count that changes whenever the registry does: a function looked up under a name stays the answer for that
+    // name while the count is the same.
+    static uint64_t TableChanges();
     // Puts the function under the name, replacing any earlier one.
     static void Register(const TKtvString<char>& name, const TransitionFunc& func);
     // Empties the registry and registers the 24 defaults again (dropping every later registration).

@@ -5,13 +5,17 @@
 
 #include <cmath>
 #include <condition_variable>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "framework/animation/CTween.h"
 #include "framework/animation/CTweenTransitions.h"
+#include "framework/tests/support/CFakeDisplayObject.h"
 
 using libzarn::CTweenTransitions;
 
@@ -163,6 +167,46 @@ TEST_F(TweenTransitionsTest, AThreadThatLookedANameUpSeesLaterChangesMadeOnAnoth
     EXPECT_EQ(seen[0], 0.5);
     EXPECT_EQ(seen[1], 0.75) << "the replacement reaches a thread that had looked the name up";
     EXPECT_EQ(seen[2], 0.5) << "and so does the restore";
+}
+
+// A tween restarted keeps the easing it looked up only while its name and the registry stay the same: each restart
+// must ease as a fresh tween made with that name would.
+TEST_F(TweenTransitionsTest, ARestartedTweenEasesAsAFreshTweenWithTheSameName)
+{
+    struct SRestart {
+        std::function<void()> fnChange;
+        const char* pszName;
+    };
+    const std::vector<SRestart> vecRestarts = {
+        {[] {}, "linear"},
+        {[] {}, "linear"},
+        {[] {}, "easeIn"},
+        {[] {}, "easeIn"},
+        {[] { CTweenTransitions::Register("easeIn", [](double) { return 0.25; }); }, "easeIn"},
+        {[] {}, "linear"},
+        {[] { CTweenTransitions::Register("linear", [](double x) { return x * x; }); }, "linear"},
+        {[] {}, "unknown"},
+        {[] {}, "linear"},
+        {[] { CTweenTransitions::RegisterDefaults(); }, "linear"},
+        {[] {}, "easeIn"},
+    };
+    auto spKept = std::make_shared<CFakeDisplayObject>();
+    spKept->Define("x", 0.0);
+    auto spTween = std::make_shared<CTween>(spKept, 100, "linear");
+    for (size_t i = 0; i < vecRestarts.size(); ++i) {
+        SCOPED_TRACE(i);
+        vecRestarts[i].fnChange();
+        spKept->Define("x", 0.0);
+        spTween->Reset(spKept, 100, vecRestarts[i].pszName);
+        spTween->Animate("x", CKtvVariant(100.0));
+        spTween->AdvanceTime(40);
+        auto spFresh = std::make_shared<CFakeDisplayObject>();
+        spFresh->Define("x", 0.0);
+        auto spFreshTween = std::make_shared<CTween>(spFresh, 100, vecRestarts[i].pszName);
+        spFreshTween->Animate("x", CKtvVariant(100.0));
+        spFreshTween->AdvanceTime(40);
+        EXPECT_EQ(spKept->Get("x"), spFresh->Get("x")) << vecRestarts[i].pszName;
+    }
 }
 
 TEST_F(TweenTransitionsTest, ConcurrentLookUpsAndRegistrations)
