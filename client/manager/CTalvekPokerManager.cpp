@@ -787,6 +787,9 @@ bool CTalvekPokerManager::IsLinkRequestToThePrimaryStage(libzarn::IDisplayObject
 
 bool CTalvekPokerManager::HandleOwnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data)
 {
+    // A login page's controls send their ticket or credentials themselves.
+    if (IsLoginStart(nId))
+        m_bLoginEnded = false;
     if (pSender && !IsLinkRequestToThePrimaryStage(pSender, nId)) {
         if (nId == STARTUP_LOAD_MAIN_LANGUAGE_FILE)
             CreatePromotionServices();
@@ -820,6 +823,10 @@ bool CTalvekPokerManager::HandleOwnMessage(libzarn::IDisplayObject* pSender, int
             SwitchLanguage(*pLanguage);
         break;
     case PLATFORM_TOKEN_RECEIVED:
+        if (m_bLoginEnded) {
+            CClientLog::GetInstance().Write("The token of an ended login connects nothing");
+            return true;
+        }
         OnPlatformTokenReceived();
         break;
     case ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED:
