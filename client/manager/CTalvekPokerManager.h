@@ -206,8 +206,10 @@ private:
     SServiceObject LoginServiceRow();
     void OnUserLoggedIn();
     void OnUserDisconnected();
-    // 210343 {"url", "title"}: the page in the in-app browser, on a desktop and when that service exists.
+    // 210343 {"url", "title"}: the page in the in-app browser, on a desktop; held until that service exists.
     void ShowInAppWebView(const CKtvVariant& data);
+    // The page held for the in-app browser, once it exists (it comes with the lobby).
+    void ShowHeldInAppPage();
     // Whether the start-up messages service exists and runs the messages shown after a login.
     bool IsUserStartupActivated();
     // Adds (or removes) the manager's listener of the deep-link service's answers.
@@ -246,6 +248,8 @@ private:
 
     std::recursive_mutex m_mtxServices;
     std::array<SServiceObject, SERVICE_COUNT> m_services;
+    // The newest page asked for before the in-app browser existed; dropped at a logout.
+    CKtvVariant m_varHeldInAppPage;
     std::vector<ktvpokerlib::IKtvPokerLibService*> m_registered;
     // A copy of m_registered that a fan-out reads without a lock, written under m_mtxServices as a sequence lock:
     // the generation is odd while the copy changes; the count is FAST_NONE while the registry does not fit.
