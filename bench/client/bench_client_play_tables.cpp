@@ -27,11 +27,12 @@
 // is the login's own round trips and crypto and the window's frame pacing; the list cannot draw sooner than the first
 // frame after the answer, which is the one that draws it now. The ticket going before the parse measured 2.17x -> 1.72x
 // unpinned and 1.77x -> 1.49x pinned (core 9), medians of three at load 13-18, before and after alternated; this case's
-// spread between runs (1.56-2.20x) is as wide as the gain. The library's client is made from the token's answer (its
-// server, port and credentials). Pinned to one core (load 17) the ratio is 1.87-1.95x (about 136 ms to the frame, the
-// stages at about 71): the login's work shares the core with the lobby's loading. The sandbox's start script, and so
-// its services, run on the allowed cores other than the benchmark's own, for case and baseline alike (their work is the
-// server's).
+// spread between runs (1.56-2.20x) is as wide as the gain. With the monitor connection's login also moved after the
+// master's (it ran beside it), against the same earlier build: 1.85x -> 1.69x unpinned, 1.70x -> 1.53x pinned (load
+// 21-25). The library's client is made from the token's answer (its server, port and credentials). Pinned to one core
+// (load 17) the ratio is 1.87-1.95x (about 136 ms to the frame, the stages at about 71): the login's work shares the
+// core with the lobby's loading. The sandbox's start script, and so its services, run on the allowed cores other than
+// the benchmark's own, for case and baseline alike (their work is the server's).
 // Profiled with `perf record -g` over three pinned starts (the whole program, the sandbox's start and stop
 // included): the sandbox's services (its web, game and XMPP servers) about 40 %; in the client the kernel 12 % (page
 // faults), the XMPP library's SHA-1 5.7 %, libcrypto 5.8 % (TLS), the allocator 5.8 %, the trust stores' certificate

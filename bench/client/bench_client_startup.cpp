@@ -22,9 +22,12 @@
 // the XMPP library's own SHA-1), then the hops to the lobby. The ticket going before the parse (a lobby whose
 // definition cannot be read ends that login) measured 1.47x -> 1.47x unpinned and 1.64x -> 1.66x pinned (core 9),
 // medians of three at load 13-18, before and after alternated: the parse it overlaps is within the noise of this case.
-// What is left is the login's round trips and crypto, the salting inside the library. The sandbox's start script, and
-// so its services, run on the allowed cores other than the benchmark's own, for case and baseline alike: their work is
-// the server's. Pinned to one core (core 11, load 6-10, median of three) the ratio is 1.78x: there the login's CPU (the
+// The monitor connection now opens its stream once the master has logged in, where its TLS and SCRAM login ran beside
+// the master's from the moment the master's stream was up: alternated with the monitor started the old way, 1.49x ->
+// 1.45x unpinned (medians of four, load 17-20), 1.67x -> 1.66x pinned (core 9, medians of three, load 20-28). What is
+// left is the master's login round trips and crypto, the salting inside the library. The sandbox's start script, and so
+// its services, run on the allowed cores other than the benchmark's own, for case and baseline alike: their work is the
+// server's. Pinned to one core (core 11, load 6-10, median of three) the ratio is 1.78x: there the login's CPU (the
 // salting twice, two TLS handshakes) shares the core with the lobby's loading. Profiled with `perf record -g` over a
 // pinned run of the case (the whole program: warm-up starts and the browser's start after the timed part included): in
 // the client the kernel 16 % (page faults, file reads), libcrypto 9 % (the content validation's digest, TLS), the
