@@ -26,21 +26,26 @@
 // and ended at 97.1, and the first frame the window presented after it showed all four rows; counting only a frame
 // whose start found the rows took the next one, a frame period (the headless window draws at 30 frames a second)
 // later, at 121 ms.
-// Where the start to the lists goes, unpinned (cores 4-14, load 17, x_stages median of three runs 1.85x, about 93 ms to the
-// end of the frame that drew the rows, the stages at about 51 ms): the lobby hands its ticket to the login as soon
-// as its definition is read, the token's HTTPS request, each XMPP connection's making of the library's client (its
-// TLS on the process's trust, read once when the poker manager is given its CA path: it was read again per
-// connection, 6-10 ms, on the connection's own thread; at load 18-34 that gave 1.79x -> 1.69x unpinned, 1.67x -> 1.52x pinned), and the master's stream, TLS and
-// SASL login (11-12 ms of it the SCRAM salting in the XMPP library's own SHA-1) bring the cash games request to the
-// sandbox at about 64 ms, 13 ms after the stages, and its answer is in the cash games table a few ms later (5 ms in
-// the last timed trace). Then the rows wait for the next frame (up to one frame period, 33 ms) and that frame's
-// layout pass and drawing (about 2 and 4 ms). What is left is the login's own round trips and crypto and the
-// window's frame pacing; the list cannot draw sooner than the first frame after the answer, which is the one that
-// draws it now. The ticket cannot go before the definition's parse (a lobby whose definition cannot be read would
-// leave a login under way that nothing ends), and the library's client is made from the token's answer (its server,
-// port and credentials). Pinned to one core (load 17) x_stages is 1.87-1.95x (about 136 ms to the frame, the stages at about
-// 71): the login's work shares the core with the lobby's loading. The sandbox's start script, and so its services,
-// run on the allowed cores other than the benchmark's own, for case and baseline alike (their work is the server's).
+// Where the start to the lists goes, against the stages (x_stages), unpinned (cores 4-14, load 17, median of three
+// runs 1.85x, about 93 ms to the end of the frame that drew the rows, the stages at about 51 ms): the lobby hands its ticket to the login before it reads
+// its definition (so the parse, 5-9 ms, runs beside the login), the token's HTTPS request, each XMPP connection's
+// making of the library's client (its TLS on the process's trust, read once when the poker manager is given its CA
+// path: it was read again per connection, 6-10 ms, on the connection's own thread; at load 18-34 that gave 1.79x ->
+// 1.69x unpinned, 1.67x -> 1.52x pinned), and the master's stream, TLS and SASL login (11-12 ms of it the SCRAM salting
+// in the XMPP library's own SHA-1) bring the cash games request to the sandbox at about 64 ms, 13 ms after the stages,
+// and its answer is in the cash games table a few ms later (5 ms in the last timed trace). Then the rows wait for the
+// next frame (up to one frame period, 33 ms) and that frame's layout pass and drawing (about 2 and 4 ms). What is left
+// is the login's own round trips and crypto and the window's frame pacing; the list cannot draw sooner than the first
+// frame after the answer, which is the one that draws it now. The ticket going before the parse measured x_stages
+// 2.17x -> 1.72x unpinned and 1.77x -> 1.49x pinned (core 9), medians of three at load 13-18, before and after alternated; this case's
+// spread between runs (1.56-2.20x) is as wide as the gain. With the monitor connection's login also moved after the
+// master's (it ran beside it), against the same earlier build: 1.85x -> 1.69x unpinned, 1.70x -> 1.53x pinned (load
+// 21-25). The HTTPS listeners' TLS sessions shared per trust, alternated with a build without: 2.00x -> 1.97x unpinned
+// (medians of seven, load 10-24), 1.67x -> 1.60x pinned (medians of three), within this case's spread. The library's
+// client is made from the token's answer (its server, port and credentials). Pinned to one core (load 17) x_stages is
+// 1.87-1.95x (about 136 ms to the frame, the stages at about 71): the login's work shares the core with the lobby's
+// loading. The sandbox's start script, and so its services, run on the allowed cores other than the benchmark's own,
+// for case and baseline alike (their work is the server's).
 // Profiled with `perf record -g` over three pinned starts (the whole program, the sandbox's start and stop
 // included): the sandbox's services (its web, game and XMPP servers) about 40 %; in the client the kernel 12 % (page
 // faults), the XMPP library's SHA-1 5.7 %, libcrypto 5.8 % (TLS), the allocator 5.8 %, the trust stores' certificate
@@ -192,8 +197,8 @@ bool PollUntil(const std::function<bool()>& fnDone)
 }
 
 // Watches the frames of the stage's window, as long as it lives: the first frame begun after the watch (the lobby
-// shown, with or without its rows) and the first frame that draws the cash games list's rows, and when each ended. A frame draws them when they are on the stage as its drawing begins, or when the
-// stage's own layout pass in that frame makes them: the list makes its rows in a layout pass, which the stage runs
+// shown, with or without its rows) and the first frame that draws the cash games list's rows, and when each ended.
+// A frame draws them when they are on the stage as its drawing begins, or when the stage's own layout pass in that frame makes them: the list makes its rows in a layout pass, which the stage runs
 // at the start of its drawing, under the same hold of its lock as the drawing that follows. A frame whose drawing
 // began without the rows and that made none left them to the next one.
 class CListFrameWatch {

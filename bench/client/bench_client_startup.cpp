@@ -9,27 +9,33 @@
 // writes as it begins, "Lobby taking over from the start-up" (goal at most 1.5x). Starts and stops a sandbox of
 // its own.
 // Where a logged-in start's time goes, unpinned (cores 4-14, load 9-10, median of three runs 1.64x, about 103 ms to
-// "Lobby shown" against about 63 ms to the hand-over): the start-up's requests, the content validation's digest of
-// the bundle's 454 files and the trust store's read of the system CAs come before the hand-over; the browser starts
-// once the lobby is shown (or a web view needs it), after the timed part. The lobby hands its ticket to the login as
-// soon as its definition is read, so the login runs while the lobby's textures load and its layouts are made, and
-// what follows the hand-over (about 40 ms) is the login's chain (its parts as timed in the last traced run): the
-// definition's parse (5-9 ms) before the ticket, the token's HTTPS request (about 4 ms), each XMPP connection's
-// making of the library's client (it needs the token's server, port and credentials; its TLS now takes the
-// process's trust, read once when the poker manager is given its CA path, where it read the authorities again on
-// each connection's thread: 1.57x -> 1.54x unpinned, 1.77x -> 1.67x pinned at load 18-34), the master's stream, TLS and
-// SASL login (about 15 ms, 11 of them the SCRAM salting in the XMPP library's own SHA-1), then the hops to the lobby.
-// The one wait in it the client governs is the parse before the ticket: the ticket cannot simply go first, since a lobby
-// whose definition cannot be read would then leave a login under way that nothing ends, and the login path has no
-// way yet to end a ticket's login whose token is still on its way; the rest is the login's round trips and crypto,
-// the salting inside the library. The sandbox's start script, and so its services, run on the allowed cores other
-// than the benchmark's own, for case and baseline alike: their work is the server's. Pinned to one core (core 11,
-// load 6-10, median of three) the ratio is 1.78x: there the login's CPU (the salting twice, two TLS handshakes)
-// shares the core with the lobby's loading. Profiled with `perf record -g` over a pinned run of the case (the whole
-// program: warm-up starts and the browser's start after the timed part included): in the client the kernel 16 %
-// (page faults, file reads), libcrypto 9 % (the content validation's digest, TLS), the allocator 5 %, the client's
-// own code 5 %, the XMPP library (its SHA-1) 2.9 %, zlib 1.6 %; the browser's start about 27 %, the sandbox's
-// services about 7 %.
+// "Lobby shown" against about 63 ms to the hand-over): the start-up's requests, the content validation's digest of the
+// bundle's 454 files and the trust store's read of the system CAs come before the hand-over; the browser starts once
+// the lobby is shown (or a web view needs it), after the timed part. The lobby hands its ticket to the login before it
+// reads its definition, so the login runs while the definition is parsed (5-9 ms), the lobby's textures load and its
+// layouts are made (a page the login's answers ask for before the lobby has loaded, a start-up link's, waits for the
+// lobby's browser), and what follows the hand-over (about 40 ms) is the login's chain (its parts as timed in the last
+// traced run): the token's HTTPS request (about 4 ms), each XMPP connection's making of the library's client (it needs
+// the token's server, port and credentials; its TLS now takes the process's trust, read once when the poker manager is
+// given its CA path, where it read the authorities again on each connection's thread: 1.57x -> 1.54x unpinned, 1.77x ->
+// 1.67x pinned at load 18-34), the master's stream, TLS and SASL login (about 15 ms, 11 of them the SCRAM salting in
+// the XMPP library's own SHA-1), then the hops to the lobby. The ticket going before the parse (a lobby whose
+// definition cannot be read ends that login) measured 1.47x -> 1.47x unpinned and 1.64x -> 1.66x pinned (core 9),
+// medians of three at load 13-18, before and after alternated: the parse it overlaps is within the noise of this case.
+// The monitor connection now opens its stream once the master has logged in, where its TLS and SCRAM login ran beside
+// the master's from the moment the master's stream was up: alternated with the monitor started the old way, 1.49x ->
+// 1.45x unpinned (medians of four, load 17-20), 1.67x -> 1.66x pinned (core 9, medians of three, load 20-28). The HTTPS
+// listeners now share their TLS sessions per trust (a POST's new connection resumes one): alternated with a build
+// without the share, 1.49x -> 1.48x unpinned (medians of seven, load 10-24), 1.62x -> 1.65x pinned (medians of three,
+// load 22-24), within the noise: a few loopback handshakes of a ~100 ms start. What is left is the master's login round
+// trips and crypto, the salting inside the library. The sandbox's start script, and so its services, run on the allowed
+// cores other than the benchmark's own, for case and baseline alike: their work is the server's. Pinned to one core
+// (core 11, load 6-10, median of three) the ratio is 1.78x: there the login's CPU (the salting twice, two TLS
+// handshakes) shares the core with the lobby's loading. Profiled with `perf record -g` over a pinned run of the case
+// (the whole program: warm-up starts and the browser's start after the timed part included): in the client the kernel
+// 16 % (page faults, file reads), libcrypto 9 % (the content validation's digest, TLS), the allocator 5 %, the client's
+// own code 5 %, the XMPP library (its SHA-1) 2.9 %, zlib 1.6 %; the browser's start about 27 %, the sandbox's services
+// about 7 %.
 
 #include <unistd.h>
 

@@ -336,15 +336,19 @@ bool CTalvekLobby::Initialize(libzarn::CStage* pStage, void* pData)
     m_wpMainStage = m_pMainStage->shared_from_this();
     if (m_pSecondaryStage)
         m_wpSecondaryStage = m_pSecondaryStage->shared_from_this();
+    // The login's token request and the definition's parse run side by side.
+    const bool bTicket = PostStartupTicket();
     try {
         m_objModuleDef.Deserialize(GetRdfFilePath().c_str());
     } catch (...) {
     }
     if (m_objModuleDef.GetParameters().empty()) {
         CClientLog::GetInstance().Write("The lobby definition cannot be read");
+        if (bTicket)
+            EndStartupLogin();
+        m_bStartFailed = true;
         return false;
     }
-    PostStartupTicket();
     for (libzarn::CStage* p : {m_pMainStage, m_pSecondaryStage}) {
         if (p)
             SetStageVisible(p, false);
@@ -636,7 +640,7 @@ void CTalvekLobby::CreateLayouts()
         m_pResizeStage->AddEventListener(m_spResizeListener);
     }
     OnStageResize(nullptr);
-    // With a ticket the login is under way since the definition was read; its answers are handled from here on.
+    // With a ticket the login is under way since Initialize began; its answers are handled from here on.
     if (!m_bTicketPosted && !PostStartupTicket()) {
         ShowLoginView(true);
         ReportGameModuleReadyToUse();
@@ -653,10 +657,26 @@ bool CTalvekLobby::PostStartupTicket()
     if (!pTicket || pTicket->GetType() != CKtvVariant::Type::STRING || pTicket->AsString().empty() || !pBoss)
         return false;
     m_bTicketPosted = true;
-    // Held from before the post: an answer can come back before this function returns.
+    // Held from before the hand-over: an answer can come back before this function returns.
     m_bHolding = !m_bLayoutsCreated;
-    pBoss->PostMessageRootWindow(nullptr, ZRM_KTVPOKERLIB_LOGIN_TICKET, CKtvVariant(pTicket->AsString()));
+    // Handed to the login service on this (the root window's message) thread, so the token's request starts now
+    // rather than once Initialize has returned; without the manager's login service, posted as a message.
+    CTalvekPokerManager* pManager = CTalvekPokerManager::TryGetInstance();
+    if (!pManager || !pManager->HandTicketToLogin(pTicket->AsString()))
+        pBoss->PostMessageRootWindow(nullptr, ZRM_KTVPOKERLIB_LOGIN_TICKET, CKtvVariant(pTicket->AsString()));
     return true;
+}
+
+void CTalvekLobby::EndStartupLogin()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutexHeld);
+        m_bHolding = false;
+        m_bLoginAnswered = false;
+        m_vecHeld.clear();
+    }
+    if (CTalvekPokerManager* pManager = CTalvekPokerManager::TryGetInstance())
+        pManager->EndLogin();
 }
 
 void CTalvekLobby::AssignObjectsLayoutStage(libzarn::CStage* pStage)

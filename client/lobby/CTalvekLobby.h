@@ -173,9 +173,11 @@ protected:
 
     // Everything OnMessage does once a message is not held.
     int HandleMessage(libzarn::IDisplayObject* pSender, int nMessageId, const CKtvVariant& payload);
-    // The start-up's ticket, handed to the login as soon as the definition is read, so that the login runs while
-    // the assets load and the layouts are made; false when the start-up gave none.
+    // The start-up's ticket, handed to the login before the definition is read, so that the login runs while the
+    // definition is parsed, the assets load and the layouts are made; false when the start-up gave none.
     bool PostStartupTicket();
+    // A start that failed after the ticket went: its login is ended wherever it is and nothing is held any more.
+    void EndStartupLogin();
     // From the first answer of that login until the layouts exist, the answer and every message without a sender
     // after it (but the loading's own) are held, in their order: true when this one was.
     bool HoldUntilLaidOut(int nMessageId, const CKtvVariant& payload);
@@ -302,6 +304,8 @@ protected:
     bool m_bDirectAssets = false;
     bool m_bLayoutsCreated = false;
     bool m_bTicketPosted = false;
+    // Initialize failed: the module handles no message (it has no views), its window may still offer them.
+    std::atomic<bool> m_bStartFailed{false};
     // Set when the ticket is posted early, cleared once the held messages are handled; the hold under its mutex.
     std::atomic<bool> m_bHolding{false};
     std::mutex m_mutexHeld;

@@ -97,6 +97,8 @@ int CTalvekLobby::OnMessage(libzarn::IDisplayObject* pSender, int nMessageId, co
 {
     if (m_bClosing)
         return 0;
+    if (m_bStartFailed)
+        return -1;
     if (IsRequestToThePrimaryStage(pSender, nMessageId))
         pSender = nullptr;
     if (!IsValidStageInFrameworkMessageForHandling(pSender))

@@ -103,6 +103,11 @@ std::unique_ptr<ktvpokerlib::IOperatorLoginProvider> CTalvekLoginManager::Create
     return std::make_unique<CPellorOperatorLoginProvider>();
 }
 
+bool CTalvekLoginManager::AbandonTokenRequest()
+{
+    return m_upPlatform && m_upPlatform->AbandonToken();
+}
+
 bool CTalvekLoginManager::HasRememberedCredentials() const
 {
     std::lock_guard lock(m_mutex);

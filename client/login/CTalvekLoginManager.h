@@ -30,6 +30,7 @@ public:
     bool StopService() override { return true; }
     std::unique_ptr<ktvpokerlib::IOperatorLoginProvider> CreateOperatorLoginProvider() override;
     std::unique_ptr<ktvpokerlib::IKtvPokerPlatformLogin> CreatePlatformLoginProvider() override;
+    bool AbandonTokenRequest() override;
 
     // Whether a credential login is in progress (a user name is remembered).
     bool HasRememberedCredentials() const;

@@ -787,6 +787,9 @@ bool CTalvekPokerManager::IsLinkRequestToThePrimaryStage(libzarn::IDisplayObject
 
 bool CTalvekPokerManager::HandleOwnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data)
 {
+    // A login page's controls send their ticket or credentials themselves.
+    if (IsLoginStart(nId))
+        m_bLoginEnded = false;
     if (pSender && !IsLinkRequestToThePrimaryStage(pSender, nId)) {
         if (nId == STARTUP_LOAD_MAIN_LANGUAGE_FILE)
             CreatePromotionServices();
@@ -805,6 +808,7 @@ bool CTalvekPokerManager::HandleOwnMessage(libzarn::IDisplayObject* pSender, int
     case LOBBY_ASSETS_LOADED:
         m_bLobbyLoaded = true;
         TryInitializeAppOneWindowModeTiling();
+        ShowHeldInAppPage();
         break;
     case PROMOTION_GAMES_MANAGER_INITIALIZED:
         RegisterPromotionGames();
@@ -820,6 +824,10 @@ bool CTalvekPokerManager::HandleOwnMessage(libzarn::IDisplayObject* pSender, int
             SwitchLanguage(*pLanguage);
         break;
     case PLATFORM_TOKEN_RECEIVED:
+        if (m_bLoginEnded) {
+            CClientLog::GetInstance().Write("The token of an ended login connects nothing");
+            return true;
+        }
         OnPlatformTokenReceived();
         break;
     case ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_USER_DISCONNECTED:
@@ -1013,12 +1021,31 @@ void CTalvekPokerManager::ShowInAppWebView(const CKtvVariant& data)
     {
         std::lock_guard<std::recursive_mutex> lock(m_mtxServices);
         spService = m_services[SERVICE_IN_APP_BROWSER].spService;
+        // The browser comes with the lobby; a page asked for before it (a start-up link the server answered while
+        // the lobby was still loading) waits for it, the newest alone.
+        if (!spService) {
+            m_varHeldInAppPage = data;
+            return;
+        }
     }
     auto* pBrowser = dynamic_cast<IInAppWebBrowserService*>(spService.get());
     if (!pBrowser)
         return;
     const Str* pTitle = TextEntry(&data, "title");
     pBrowser->ShowWebView(*pUrl, pTitle ? *pTitle : Str());
+}
+
+void CTalvekPokerManager::ShowHeldInAppPage()
+{
+    CKtvVariant page;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mtxServices);
+        if (!m_services[SERVICE_IN_APP_BROWSER].spService)
+            return;
+        std::swap(page, m_varHeldInAppPage);
+    }
+    if (page.GetType() != CKtvVariant::Type::NONE)
+        ShowInAppWebView(page);
 }
 
 bool CTalvekPokerManager::IsUserStartupActivated()
@@ -1045,6 +1072,10 @@ void CTalvekPokerManager::OnUserDisconnected()
     {
         std::lock_guard<std::recursive_mutex> lock(m_mtxDeepLinks);
         m_pendingDeepLinks.clear();
+    }
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mtxServices);
+        m_varHeldInAppPage = CKtvVariant();
     }
     EnableInactivityTimer(false);
     if (m_nBalancePollingInterval.load() != 0)

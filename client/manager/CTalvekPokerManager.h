@@ -133,6 +133,12 @@ public:
     std::shared_ptr<ktvpokerlib::IKtvDeeplinkService> DeeplinkService();
     size_t GetPendingDeeplinkRequestCount();
     void InitiateUserLogout(const CKtvObject* pParams = nullptr);
+    // A ticket handed straight to the login service (on the root window's message thread, as its messages are);
+    // false when there is no login service.
+    bool HandTicketToLogin(const TKtvString<char>& strTicket);
+    // Ends the login under way wherever it is: a token still on its way is dropped, a token already answered
+    // connects nothing (its arrival is swallowed), a connection made is logged out. A new login clears the end.
+    void EndLogin();
 
     // Idle logout, measured on the monotonic clock.
     void ResetInactivityTimeout();
@@ -194,10 +200,16 @@ private:
     // Offers the message to the registered services from position nFrom on, reading the registry at every step.
     void HandOnFrom(size_t nFrom, libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data);
     void OnPlatformTokenReceived();
+    // Whether the message begins a login (a ticket, credentials, an operator token, a re-login).
+    static bool IsLoginStart(int nId);
+    // The login service's row, kept alive by the caller; null parts when it is absent.
+    SServiceObject LoginServiceRow();
     void OnUserLoggedIn();
     void OnUserDisconnected();
-    // 210343 {"url", "title"}: the page in the in-app browser, on a desktop and when that service exists.
+    // 210343 {"url", "title"}: the page in the in-app browser, on a desktop; held until that service exists.
     void ShowInAppWebView(const CKtvVariant& data);
+    // The page held for the in-app browser, once it exists (it comes with the lobby).
+    void ShowHeldInAppPage();
     // Whether the start-up messages service exists and runs the messages shown after a login.
     bool IsUserStartupActivated();
     // Adds (or removes) the manager's listener of the deep-link service's answers.
@@ -236,6 +248,8 @@ private:
 
     std::recursive_mutex m_mtxServices;
     std::array<SServiceObject, SERVICE_COUNT> m_services;
+    // The newest page asked for before the in-app browser existed; dropped at a logout.
+    CKtvVariant m_varHeldInAppPage;
     std::vector<ktvpokerlib::IKtvPokerLibService*> m_registered;
     // A copy of m_registered that a fan-out reads without a lock, written under m_mtxServices as a sequence lock:
     // the generation is odd while the copy changes; the count is FAST_NONE while the registry does not fit.
@@ -248,6 +262,8 @@ private:
 
     std::atomic<bool> m_bLobbyLoaded{false};
     std::atomic<bool> m_bLoggedIn{false};
+    // Set by EndLogin until a login begins: a platform token arriving meanwhile is swallowed.
+    std::atomic<bool> m_bLoginEnded{false};
     std::atomic<bool> m_bLanguagePending{false};
     // The callback of the pending language request (the service holds it weakly).
     std::mutex m_mtxLanguage;

@@ -3,6 +3,7 @@
 // orientation, routing of framework messages to weakly registered elements, common views told of orientation
 // changes, the one-touch close layer, the queue of modal message boxes, the designed viewport and asset lists.
 
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -143,7 +144,8 @@ protected:
     CKtvObject m_objModuleDef;
     CKtvVariant m_varModuleData;
     int32_t m_eDeviceType = 0;
-    eDeviceOrientation m_eDeviceOrientation = libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE;
+    // Written on the module's message thread, read from others (a window's stage asked for from outside).
+    std::atomic<eDeviceOrientation> m_eDeviceOrientation{libzarn::IDevice::DEVICE_ORIENTATION_LANDSCAPE};
     libzarn::IDisplayObject* m_pTimerObject = nullptr;
     bool m_bStagesShown = true;
     libzarn::IWindow* m_pRootWindow = nullptr;

@@ -68,6 +68,11 @@ public:
         m_journal.calls.push_back("gettoken " + strTicket +
                                   (registration.GetType() == CKtvVariant::Type::MAP ? " with registration" : ""));
     }
+    bool AbandonToken() override
+    {
+        m_journal.calls.push_back("abandon");
+        return true;
+    }
     void SetPartnerId(int32_t) override {}
     void SetPartner(const TKtvString<char>&) override {}
     void SetChannel(const TKtvString<char>&) override {}

@@ -1,6 +1,7 @@
 // The poker manager logged in against the sandbox: a token from the sandbox's token service starts the XMPP login
 // of master and monitor, the logged-in broadcast starts the services and timers, a link that came before is posted
-// after it, the balance is polled on a manual juggler, the idle logout logs out and a new token logs in again.
+// after it, the balance is polled on a manual juggler, the idle logout logs out and a new token logs in again; a
+// login ended is logged out and a token after its end connects nothing until a new login.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -202,6 +203,32 @@ TEST_F(PokerManagerLoginSandboxTest, TokenErrorsStartNoLogin)
     EXPECT_EQ("INVALID_TOKEN", std::string(pCode->AsString().c_str()));
     EXPECT_TRUE(m_spRecorder->WaitFor(108993, 1, 2s).empty());
     EXPECT_NE(STATE_LOGGED_IN, Xmpp()->GetConnectionState(false));
+}
+
+// The end of a login wherever it is: connected, it logs out; a token that arrives after the end (answered before
+// it) connects nothing; a new login clears the end.
+TEST_F(PokerManagerLoginSandboxTest, AnEndedLoginLogsOutAndALaterTokenConnectsNothingUntilANewLogin)
+{
+    Configure(R"({"getBalancePollingTimeInterval":0})");
+    const std::string strJid = m_state.users.at(115).jid + "/" + std::to_string(m_spLogin->SessionId());
+    GiveToken(Token("T116"));
+    ASSERT_FALSE(m_spRecorder->WaitFor(108993, 1, 30s).empty()) << "logged in";
+
+    m_pManager->EndLogin();
+    EXPECT_EQ(nullptr, Xmpp()->GetConnection(false));
+    EXPECT_EQ(nullptr, Xmpp()->GetConnection(true));
+    EXPECT_EQ(1u, m_control.GameRequests({{"from", strJid}, {"action", "logout"}}, 1, 15s).size());
+
+    m_spRecorder->Clear();
+    GiveToken(Token("T116"));
+    EXPECT_FALSE(WaitUntil([&] { return Xmpp()->GetConnection(false) != nullptr; }, 3s)) << "the ended login connected";
+    EXPECT_TRUE(m_spRecorder->WaitFor(108993, 1, 500ms).empty());
+
+    // The ticket's token request fails here (no token service configured); the token given after it logs in.
+    EXPECT_TRUE(m_pManager->HandTicketToLogin("T116"));
+    GiveToken(Token("T116"));
+    ASSERT_FALSE(m_spRecorder->WaitFor(108993, 1, 30s).empty()) << "logged in again";
+    EXPECT_EQ(STATE_LOGGED_IN, Xmpp()->GetConnectionState(false));
 }
 
 // The file cache in remote-assets mode, as the bundle configures it, with the configuration's base URL of remote

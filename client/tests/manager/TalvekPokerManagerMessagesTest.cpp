@@ -488,7 +488,9 @@ TEST_F(TalvekPokerManagerMessagesTest, AnInAppPageIsShownByTheBrowserOnADesktop)
     Open(R"({"url": "https://a.example/before"})");
     pManager->OnWindowMessageCallback(nullptr, 108199, CKtvVariant());
     ASSERT_TRUE(spBrowser) << "the browser comes with the lobby";
-    EXPECT_TRUE(spBrowser->m_vecShown.empty()) << "no browser yet";
+    EXPECT_EQ(spBrowser->m_vecShown, (std::vector<std::string>{"https://a.example/before|"}))
+        << "the page asked for before the browser, once it is there";
+    spBrowser->m_vecShown.clear();
 
     Open(R"({"url": "https://a.example/page", "title": "Cashier"})");
     Open(R"({"url": "https://a.example/untitled"})");
@@ -499,6 +501,49 @@ TEST_F(TalvekPokerManagerMessagesTest, AnInAppPageIsShownByTheBrowserOnADesktop)
     libzarn::CDevice::SetDeviceTypeForTesting(0);
     EXPECT_EQ(spBrowser->m_vecShown,
               (std::vector<std::string>{"https://a.example/page|Cashier", "https://a.example/untitled|"}));
+    Manager::Destroy();
+    Manager::SetServiceFactory(Manager::SERVICE_IN_APP_BROWSER, nullptr);
+}
+
+// The login can be through, and a start-up link's page answered, before the lobby has loaded: the page waits for
+// the browser that comes with the lobby (the newest alone, shown once); a logout before drops it.
+TEST_F(TalvekPokerManagerMessagesTest, APageAskedForBeforeTheLobbyLoadedIsShownOnceItsBrowserIsThere)
+{
+    struct SCase {
+        const char* pszName;
+        std::vector<std::pair<int, const char*>> vecSteps; // message, its payload (JSON, or none)
+        std::vector<std::string> vecShown;
+    };
+    constexpr int LOGGED_IN = 108993, LOGGED_OUT = 108992, LOBBY_LOADED = 108199, PAGE = 210343;
+    const char* const pszA = R"({"url": "https://a.example/a", "title": "Cashier"})";
+    const char* const pszB = R"({"url": "https://a.example/b"})";
+    const std::vector<SCase> vecCases = {
+        {"the lobby loads first", {{LOGGED_IN, nullptr}, {LOBBY_LOADED, nullptr}, {PAGE, pszA}},
+         {"https://a.example/a|Cashier"}},
+        {"logged in and answered before the lobby", {{LOGGED_IN, nullptr}, {PAGE, pszA}, {LOBBY_LOADED, nullptr}},
+         {"https://a.example/a|Cashier"}},
+        {"two pages before the lobby", {{PAGE, pszA}, {PAGE, pszB}, {LOBBY_LOADED, nullptr}},
+         {"https://a.example/b|"}},
+        {"one held, one after", {{PAGE, pszA}, {LOBBY_LOADED, nullptr}, {PAGE, pszB}},
+         {"https://a.example/a|Cashier", "https://a.example/b|"}},
+        {"a logout before the lobby", {{LOGGED_IN, nullptr}, {PAGE, pszA}, {LOGGED_OUT, nullptr}, {LOBBY_LOADED, nullptr}},
+         {}},
+    };
+    auto spJournal = m_spJournal;
+    for (const SCase& c : vecCases) {
+        std::shared_ptr<CBrowserRow> spBrowser;
+        Manager::Destroy();
+        Manager::SetServiceFactory(Manager::SERVICE_IN_APP_BROWSER, [spJournal, &spBrowser](bool) {
+            spBrowser = std::make_shared<CBrowserRow>(spJournal);
+            return Manager::SServiceObject{spBrowser, static_cast<IInAppWebBrowserService*>(spBrowser.get())};
+        });
+        ASSERT_TRUE(Manager::GetInstance()->Initialize(CKtvObject()));
+        Manager* pManager = Manager::GetInstance();
+        for (const auto& [nId, pszPayload] : c.vecSteps)
+            pManager->OnWindowMessageCallback(nullptr, nId, pszPayload ? ktvpokertest::Json(pszPayload) : CKtvVariant());
+        ASSERT_TRUE(spBrowser) << c.pszName;
+        EXPECT_EQ(spBrowser->m_vecShown, c.vecShown) << c.pszName;
+    }
     Manager::Destroy();
     Manager::SetServiceFactory(Manager::SERVICE_IN_APP_BROWSER, nullptr);
 }

@@ -168,6 +168,22 @@ void CKtvPokerKetraPlatformLogin::GetToken(const TKtvString<char>& strTicket, co
         FailToStart(ullRequest);
 }
 
+bool CKtvPokerKetraPlatformLogin::AbandonToken()
+{
+    std::shared_ptr<CKtvHttpListener2> spListener;
+    bool bWaiting = false;
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_ullRequest;  // the request's callbacks find it superseded from here on
+        bWaiting = m_bOutcomePending;
+        m_bOutcomePending = false;
+        spListener = std::move(m_spListener);
+    }
+    if (spListener)
+        spListener->AbortOperation();
+    return bWaiting;
+}
+
 void CKtvPokerKetraPlatformLogin::FailToStart(uint64_t ullRequest)
 {
     std::shared_ptr<CKtvHttpListener2> spListener;

@@ -28,6 +28,7 @@ public:
     ~CKtvPokerKetraPlatformLogin() override;
 
     void GetToken(const TKtvString<char>& strTicket, const CKtvVariant& registration) override;
+    bool AbandonToken() override;
     int OnMessage(libzarn::IDisplayObject* pSender, int nId, const CKtvVariant& data) override;
     void SetPartnerId(int32_t nPartnerId) override;
     void SetPartner(const TKtvString<char>& strPartner) override;

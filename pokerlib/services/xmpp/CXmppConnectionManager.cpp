@@ -186,6 +186,8 @@ void CXmppConnectionManager::Login()
         spMonitor->SetCACert(m_strCAPath);
         spMonitor->AddAutoPresence(monitorParams.strDomain);
         spMonitor->AddAutoPresence(spToken->GetJID(pokerapi::JID::MONITOR));
+        // Its login after the master's: the master's is the one the lobby waits for.
+        spMonitor->SetAwaitMastersLogin(true);
         {
             std::lock_guard<std::mutex> lock(m_mtxConnections);
             m_spMonitor = spMonitor;

@@ -164,7 +164,7 @@ bool CXmppGlooxConnection::WaitForMaster()
         if (!spMaster)
             return true;
         const connection::eState eState = spMaster->GetState();
-        if (eState == connection::STATE_LOGGED_IN || eState == connection::STATE_CONNECTED)
+        if (eState == connection::STATE_LOGGED_IN || (eState == connection::STATE_CONNECTED && !m_bAwaitMastersLogin))
             return true;
         spMaster.reset();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -68,6 +68,9 @@ public:
     void Pong() override;
     void OnPingTimedOut(const CKtvVariant& payload) override;
 
+    // A monitor so set opens its stream only once its master has logged in (its TLS and SASL login then do not run
+    // beside the master's); by default once the master's stream is up.
+    void SetAwaitMastersLogin(bool bAwait) { m_bAwaitMastersLogin = bAwait; }
     // Schedules the next attempt after the policy's delay; false when the parameters are invalid or destroyed.
     bool InitiateReconnection(uint32_t nDelayMs);
     // Derives the state from the stream and broadcasts a change of state or reason.
@@ -114,6 +117,7 @@ private:
     void Log(const char* pszFormat, ...) const __attribute__((format(printf, 2, 3)));
 
     std::atomic<bool> m_bResumed{false};
+    std::atomic<bool> m_bAwaitMastersLogin{false};
     std::atomic<bool> m_bCheckCertificate{true};
     std::atomic<bool> m_bReconnectionPending{false};
     std::atomic<bool> m_bCloseRequested{false};

@@ -97,7 +97,7 @@ struct SEarlyAnswer {
 
 class LobbyEarlyLoginTest : public LobbyModuleTest, public ::testing::WithParamInterface<SEarlyAnswer> {};
 
-// The login's answers reach the lobby before its assets are in (the ticket goes out as soon as the definition is
+// The login's answers reach the lobby before its assets are in (the ticket goes out before the definition is
 // read): the lobby takes them once its layouts are made, as a later answer.
 TEST_P(LobbyEarlyLoginTest, ALoginAnsweredBeforeTheLayoutsIsTakenOnceTheyAreMade)
 {

@@ -1,5 +1,6 @@
 // The token login against the sandbox's HTTPS service: the post it sends, every kind of outcome through a real
-// connection (answers, a closed connection, a short body), refusals before any request, and a superseded request.
+// connection (answers, a closed connection, a short body), refusals before any request, a superseded request and
+// an abandoned one.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -174,6 +175,22 @@ TEST_F(PlatformLoginSandboxTest, DoubleRequestGivesOneOutcomeOfTheSecond)
     const auto vecOutcomes = login.WaitFor(1, std::chrono::milliseconds(800));
     ASSERT_EQ(vecOutcomes.size(), 1u);
     EXPECT_EQ(vecOutcomes[0].nId, ZRM_KTVPOKERLIB_PLATFORM_LOGIN_SUCCEEDED);
+}
+
+TEST_F(PlatformLoginSandboxTest, AnAbandonedRequestAnnouncesNothingAndALaterOneItsOutcome)
+{
+    Route("\"delayMs\":300,\"json\":{\"status\":\"ok\",\"tokendata\":{}}");
+    ktvpokertest::CRecordingPlatformLogin login;
+    EXPECT_FALSE(login.AbandonToken()) << "nothing to abandon";
+    login.GetToken("T1", CKtvVariant());
+    ASSERT_NE(Requests(1).find("\"path\""), std::string::npos) << "the request reached the service";
+    EXPECT_TRUE(login.AbandonToken()) << "its answer was still to come";
+    EXPECT_TRUE(login.WaitFor(1, std::chrono::milliseconds(800)).empty()) << "the abandoned answer was announced";
+    login.GetToken("T1", CKtvVariant());
+    const auto vecOutcomes = login.WaitFor(1, std::chrono::milliseconds(3000));
+    ASSERT_EQ(vecOutcomes.size(), 1u);
+    EXPECT_EQ(vecOutcomes[0].nId, ZRM_KTVPOKERLIB_PLATFORM_LOGIN_SUCCEEDED);
+    EXPECT_FALSE(login.AbandonToken()) << "its outcome was announced";
 }
 
 TEST_F(PlatformLoginSandboxTest, DestroyedWhileTheRequestRuns)

@@ -375,6 +375,24 @@ TEST(XmppReconnectionSandboxTest, TheMonitorWaitsForItsMasterAndLogsInOnceTheMas
     EXPECT_EQ(vecPresences[0].to, session.m_state.jids.at("monitorjid"));
 }
 
+// The manager's monitor: its TLS and SASL login wait for the master's login, so they never run beside it.
+TEST(XmppReconnectionSandboxTest, AMonitorSetToAwaitItsMastersLoginOpensNoStreamWhileTheMasterIsOnlyConnected)
+{
+    CSandboxSession session;
+    auto spMaster = std::make_shared<CMasterStandIn>();
+    spMaster->m_eState = connection::STATE_CONNECTED;
+    SMonitorRun run{MakeMonitor(session, spMaster)};
+    CXmppGlooxConnection& monitor = *run.spMonitor;
+    monitor.SetAwaitMastersLogin(true);
+    ASSERT_TRUE(monitor.Connect());
+    EXPECT_TRUE(session.m_control.GameRequests({{"from", session.MonitorJid()}}, 1, 300ms).empty());
+    EXPECT_EQ(monitor.GetState(), connection::STATE_DISCONNECTED);
+    spMaster->m_eState = connection::STATE_LOGGED_IN;
+    EXPECT_TRUE(PollUntil([&] { return monitor.GetState() == connection::STATE_LOGGED_IN; }));
+    EXPECT_EQ(session.m_control.GameRequests({{"from", session.MonitorJid()}, {"kind", "presence"}}, 1, 10s).size(),
+              1u);
+}
+
 TEST(XmppReconnectionSandboxTest, ADisconnectEndsTheMonitorsWaitForItsMaster)
 {
     CSandboxSession session;
