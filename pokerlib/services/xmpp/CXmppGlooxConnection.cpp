@@ -466,16 +466,11 @@ void CXmppGlooxConnection::Ping(const CKtvVariant& payload)
         std::lock_guard<std::mutex> lock(m_mtxQueue);
         if (!m_bSendReady)
             return;
+        m_bPingRequested = true;
     }
-    // The last cycle's calls go before the send thread can see the request: a send thread already awake (draining
-    // messages, or at its own time-out) sends the ping at once, and the time-out it arms and the next ping its answer
-    // arms must not be dropped here afterwards, or no ping would ever be due again.
     CXmppConnectionBase::Ping(payload);
     {
         std::lock_guard<std::mutex> lock(m_mtxQueue);
-        if (!m_bSendReady)
-            return;
-        m_bPingRequested = true;
         m_bWake = true;
     }
     m_cvQueue.notify_one();
