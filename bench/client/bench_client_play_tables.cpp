@@ -40,8 +40,8 @@
 // 2.17x -> 1.72x unpinned and 1.77x -> 1.49x pinned (core 9), medians of three at load 13-18, before and after alternated; this case's
 // spread between runs (1.56-2.20x) is as wide as the gain. With the monitor connection's login also moved after the
 // master's (it ran beside it), against the same earlier build: 1.85x -> 1.69x unpinned, 1.70x -> 1.53x pinned (load
-// 21-25). The HTTPS listeners' TLS sessions shared per trust, alternated with a build without: 2.00x -> 1.97x unpinned
-// (medians of seven, load 10-24), 1.67x -> 1.60x pinned (medians of three), within this case's spread. The library's
+// 21-25). TLS sessions shared between the HTTPS listeners gave 2.00x -> 1.97x unpinned and 1.67x -> 1.60x pinned,
+// within this case's spread, and are not used: each listener keeps its own. The library's
 // client is made from the token's answer (its server, port and credentials). Pinned to one core (load 17) x_stages is
 // 1.87-1.95x (about 136 ms to the frame, the stages at about 71): the login's work shares the core with the lobby's
 // loading. The sandbox's start script, and so its services, run on the allowed cores other than the benchmark's own,

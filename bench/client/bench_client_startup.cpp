@@ -24,18 +24,15 @@
 // medians of three at load 13-18, before and after alternated: the parse it overlaps is within the noise of this case.
 // The monitor connection now opens its stream once the master has logged in, where its TLS and SCRAM login ran beside
 // the master's from the moment the master's stream was up: alternated with the monitor started the old way, 1.49x ->
-// 1.45x unpinned (medians of four, load 17-20), 1.67x -> 1.66x pinned (core 9, medians of three, load 20-28). The HTTPS
-// listeners now share their TLS sessions per trust (a POST's new connection resumes one): alternated with a build
-// without the share, 1.49x -> 1.48x unpinned (medians of seven, load 10-24), 1.62x -> 1.65x pinned (medians of three,
-// load 22-24), within the noise: a few loopback handshakes of a ~100 ms start. What is left is the master's login round
-// trips and crypto, the salting inside the library. The sandbox's start script, and so its services, run on the allowed
-// cores other than the benchmark's own, for case and baseline alike: their work is the server's. Pinned to one core
-// (core 11, load 6-10, median of three) the ratio is 1.78x: there the login's CPU (the salting twice, two TLS
-// handshakes) shares the core with the lobby's loading. Profiled with `perf record -g` over a pinned run of the case
-// (the whole program: warm-up starts and the browser's start after the timed part included): in the client the kernel
-// 16 % (page faults, file reads), libcrypto 9 % (the content validation's digest, TLS), the allocator 5 %, the client's
-// own code 5 %, the XMPP library (its SHA-1) 2.9 %, zlib 1.6 %; the browser's start about 27 %, the sandbox's services
-// about 7 %.
+// 1.45x unpinned (medians of four, load 17-20), 1.67x -> 1.66x pinned (core 9, medians of three, load 20-28). What is
+// left is the master's login round trips and crypto, the salting inside the library. The sandbox's start script, and so
+// its services, run on the allowed cores other than the benchmark's own, for case and baseline alike: their work is the
+// server's. Pinned to one core (core 11, load 6-10, median of three) the ratio is 1.78x: there the login's CPU (the
+// salting twice, two TLS handshakes) shares the core with the lobby's loading. Profiled with `perf record -g` over a
+// pinned run of the case (the whole program: warm-up starts and the browser's start after the timed part included): in
+// the client the kernel 16 % (page faults, file reads), libcrypto 9 % (the content validation's digest, TLS), the
+// allocator 5 %, the client's own code 5 %, the XMPP library (its SHA-1) 2.9 %, zlib 1.6 %; the browser's start about
+// 27 %, the sandbox's services about 7 %.
 
 #include <unistd.h>
 

@@ -5,12 +5,10 @@
 #include <openssl/x509.h>
 
 #include <algorithm>
-#include <string>
 
 #include "shared/files/CKtvAtomicFileWriter.h"
 #include "shared/files/CKtvFile.h"
 #include "shared/files/KtvPathFunctions.h"
-#include "shared/http/CKtvSharedTlsSessions.h"
 #include "shared/http/CKtvTrustStoreCache.h"
 
 namespace
@@ -135,12 +133,6 @@ void CKtvHttpListener2::PrepareTransfer()
     curl_easy_reset(m_pCurl);
 
     CURL* const c = m_pCurl;
-    // TLS sessions are kept per trust across all listeners, so a new connection (every POST's) resumes one; a
-    // rewritten bundle starts a share of its own even when its bytes are the same again.
-    std::string const strShareKey =
-        m_strHandleTrustKey + "; file " + CKtvTrustStoreCache::FileStamp(std::string(m_strTransferCABundle));
-    if (CURLSH* const pShare = CKtvSharedTlsSessions::ForTrust(strShareKey))
-        SetOption(c, CURLOPT_SHARE, pShare);
     SetOption(c, CURLOPT_CONNECTTIMEOUT, m_lTimeout);
     // A server that goes quiet, or sends next to nothing, must not hold this request and the queue behind it.
     SetOption(c, CURLOPT_LOW_SPEED_LIMIT, 1L);

@@ -438,10 +438,9 @@ TEST_F(CKtvHttpListener2Test, TheNextWorkerRunReusesTheConnection)
     EXPECT_NE(withPost[2].strBody, outcomes[0].strBody);
 }
 
-// Listeners under the same trust share TLS sessions and nothing else: a POST (always on a new connection) on a fresh
-// listener resumes the session an earlier listener's GET made, while each listener still opens a connection of its
-// own (one connection cache used by several threads at once is not safe in libcurl).
-TEST_F(CKtvHttpListener2Test, ListenersUnderOneTrustShareTlsSessionsButNotConnections)
+// Each listener opens connections of its own: one connection cache used by several threads at once is not safe in
+// libcurl, so a second listener never takes the first one's idle connection.
+TEST_F(CKtvHttpListener2Test, ListenersUnderOneTrustDoNotShareConnections)
 {
     SCallbackOutcome const first = RunOne([&](CKtvHttpListener2& l) { return l.HttpGet(Url("/peer")); });
     ASSERT_TRUE(first.bComplete);
@@ -449,12 +448,6 @@ TEST_F(CKtvHttpListener2Test, ListenersUnderOneTrustShareTlsSessionsButNotConnec
     SCallbackOutcome const second = RunOne([&](CKtvHttpListener2& l) { return l.HttpGet(Url("/peer")); });
     ASSERT_TRUE(second.bComplete);
     EXPECT_NE(second.strBody, first.strBody) << "another listener's idle connection was taken";
-
-    SCallbackOutcome const primed = RunOne([&](CKtvHttpListener2& l) { return l.HttpGet(Url("/resumed")); });
-    ASSERT_TRUE(primed.bComplete);
-    SCallbackOutcome const posted = RunOne([&](CKtvHttpListener2& l) { return l.HttpPost(Url("/resumed"), Str("")); });
-    ASSERT_TRUE(posted.bComplete);
-    EXPECT_EQ(posted.strBody, "resumed");
 }
 
 TEST_F(CKtvHttpListener2Test, ReportsDownloadProgress)
