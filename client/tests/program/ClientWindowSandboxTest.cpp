@@ -112,9 +112,11 @@ std::string CheckReference(const std::string& strName, int nWidth, int nHeight, 
                                             std::to_string(nFirstY);
 }
 
+// An xdotool call that ends within 20 s: a --sync wait for an event the window manager never sends fails the step
+// instead of holding the whole test.
 std::string Xdotool(const std::string& strDisplay, const std::string& strArguments)
 {
-    return "DISPLAY=" + strDisplay + " xdotool " + strArguments + " >/dev/null 2>&1";
+    return "DISPLAY=" + strDisplay + " timeout 20 xdotool " + strArguments + " >/dev/null 2>&1";
 }
 
 class ClientWindowSandbox : public ::testing::Test {
@@ -131,6 +133,16 @@ protected:
             GTEST_SKIP() << "no window manager here: " << strError;
     }
     void TearDown() override { fs::remove_all(m_root); }
+
+    // Ends the step begun at the last mark and prints its time at once, so that the output of a run stopped by its
+    // time-out tells a loaded machine's slow step from a lost event.
+    void Mark(const std::string& strStep)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        std::printf("step %-28s %6.1f s\n", strStep.c_str(), std::chrono::duration<double>(now - m_tpStep).count());
+        std::fflush(stdout);
+        m_tpStep = now;
+    }
 
     // The window's client area once it has kept the same place and size for half a second, and has the expected
     // size when one is given (a busy window manager may keep the old size a while before it applies a change); a
@@ -172,7 +184,9 @@ protected:
     // The window drawn whole: its top rows the top bar's colour, its bottom rows the bottom bar's, no dark row.
     void ExpectDrawnWhole(const char* pszState, unsigned long window, Rgb topBar, Rgb bottomBar)
     {
+        Mark(std::string("to ") + pszState);
         const auto g = Settled(window, ReferenceSize(pszState));
+        Mark(std::string(pszState) + " settled");
         ASSERT_TRUE(g) << pszState << ": the window never settled";
         // A few frames at the new size; a loaded machine may take longer to draw the window whole at its new size,
         // so the screen is read until it is (or for 30 s) and the last reading is checked.
@@ -184,6 +198,7 @@ protected:
             ASSERT_TRUE(m_display.Capture(&shot, &strError)) << strError;
         } while (!(shot.At(g->x + 4, g->y + g->height - 4) == bottomBar && DarkRows(shot, *g) == 0) &&
                  std::chrono::steady_clock::now() < deadline);
+        Mark(std::string(pszState) + " drawn");
         EXPECT_EQ(CheckReference(std::string("client-window-") + pszState, g->width, g->height,
                                  WindowPixels(shot, *g)),
                   "")
@@ -204,6 +219,7 @@ protected:
     }
 
     fs::path m_root;
+    std::chrono::steady_clock::time_point m_tpStep = std::chrono::steady_clock::now();
     XvfbDisplay m_display;
     X11WindowManager m_manager;
 };
@@ -219,9 +235,12 @@ TEST_F(ClientWindowSandbox, EveryStateOfTheWindowIsDrawnToItsRealSize)
                              {{"KTV_OPERATOR_FILE", profile.string()}, {"STANDIN_BACKEND", "sdl2"},
                               {"DISPLAY", m_display.Name()}, {"SDL_VIDEODRIVER", "x11"}}));
     ASSERT_TRUE(client.WaitForLog("Lobby shown")) << client.Log();
+    Mark("lobby shown");
     const std::string strEnv = "DISPLAY=" + m_display.Name() + " ";
-    const std::optional<std::string> optId = Output(strEnv + "xdotool search --sync --onlyvisible --name '^ketrapoker'");
-    ASSERT_TRUE(optId && !optId->empty());
+    const std::optional<std::string> optId =
+        Output(strEnv + "timeout 20 xdotool search --sync --onlyvisible --name '^ketrapoker'");
+    ASSERT_TRUE(optId && !optId->empty()) << "the client's window was not found";
+    Mark("window found");
     const std::string strId = optId->substr(0, optId->find('\n'));
     const unsigned long window = std::stoul(strId);
 
@@ -242,14 +261,18 @@ TEST_F(ClientWindowSandbox, EveryStateOfTheWindowIsDrawnToItsRealSize)
     ASSERT_TRUE(m_manager.SetState(window, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", false));
     ExpectDrawnWhole("restored", window, topBar, bottomBar);
 
-    ASSERT_EQ(std::system((strEnv + "xdotool windowminimize --sync " + strId).c_str()), 0);
+    ASSERT_EQ(std::system(Xdotool(m_display.Name(), "windowminimize --sync " + strId).c_str()), 0)
+        << "the window was not minimised";
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    ASSERT_EQ(std::system(Xdotool(m_display.Name(), "windowactivate --sync " + strId).c_str()), 0);
+    ASSERT_EQ(std::system(Xdotool(m_display.Name(), "windowactivate --sync " + strId).c_str()), 0)
+        << "the minimised window was not activated";
     ExpectDrawnWhole("minimised-and-restored", window, topBar, bottomBar);
 
     // The desktop's tiling shortcut puts the window in the screen's left half; the shortcut acts on the window
     // that has the focus, which the window manager may give it a little after the activation.
-    ASSERT_EQ(std::system(Xdotool(m_display.Name(), "windowactivate --sync " + strId).c_str()), 0);
+    ASSERT_EQ(std::system(Xdotool(m_display.Name(), "windowactivate --sync " + strId).c_str()), 0)
+        << "the window was not activated for the tiling shortcut";
+    Mark("activated");
     bool bActive = false;
     for (int i = 0; i < 100 && !bActive; ++i) {
         const std::optional<std::string> optActive = Output(strEnv + "xdotool getactivewindow 2>/dev/null");
@@ -258,6 +281,7 @@ TEST_F(ClientWindowSandbox, EveryStateOfTheWindowIsDrawnToItsRealSize)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     ASSERT_TRUE(bActive) << "the window never got the focus";
+    Mark("focused");
     // A window manager busy with other work may drop the key press itself: it is pressed again, as a player
     // would, while the window keeps its size.
     const auto restored = m_manager.ClientGeometry(window);
@@ -301,6 +325,7 @@ TEST_F(ClientWindowSandbox, EveryStateOfTheWindowIsDrawnToItsRealSize)
     EXPECT_GT(dragged->width, tiled->width) << "the drag did not resize the window";
 
     EXPECT_EQ(0, client.Stop());
+    Mark("stopped");
 }
 
 } // namespace

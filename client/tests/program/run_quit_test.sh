@@ -108,20 +108,29 @@ patch = b''.join(data[start + y * line + max(cx - 30, 0) * step:start + y * line
 print(hashlib.sha1(patch).hexdigest())
 PY
 }
+# Gives the client's window the focus. xdotool's wait for the activation reads the window that has the focus meanwhile,
+# and ends on an X error when that window goes away under it (a box just closed): it is asked again, within 20 s.
+activate() {
+  local deadline=$(($(date +%s) + 20))
+  until timeout 20 xdotool windowactivate --sync "$window" 2>/dev/null; do
+    kill -0 "$client" 2>/dev/null || return 0
+    [ "$(date +%s)" -lt "$deadline" ] || fail "the client's window $window could not be given the focus"
+    sleep 0.2
+  done
+  wait_for '[ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]' 20
+}
 # The window system's close of the client's window, as the player's alt+F4, once the window has the focus.
 close() {
   # A client that already quit (a close pressed again above) has no window to close: its end is checked next.
   kill -0 "$client" 2>/dev/null || return 0
   unboxed=$(ok_patch)
-  xdotool windowactivate --sync "$window"
-  wait_for '[ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]' 20
+  activate
   xdotool key --clearmodifiers alt+F4
 }
 # The application menu's Quit, by its key.
 menu_quit() {
   unboxed=$(ok_patch)
-  xdotool windowactivate --sync "$window"
-  wait_for '[ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]' 20
+  activate
   xdotool key --clearmodifiers ctrl+q
 }
 # Whether the pixels around the OK differ from the window's before the quit and stayed the same in the last three
