@@ -46,6 +46,8 @@ public:
     CefRefPtr<CefRequestHandler> GetRequestHandler() override { return this; }
     bool OnProcessMessageReceived(CefRefPtr<CefBrowser> spBrowser, CefRefPtr<CefFrame> spFrame,
                                   CefProcessId eSource, CefRefPtr<CefProcessMessage> spMessage) override;
+    bool OnProcessMessageReceived(CefBrowser& browser, CefFrame& frame, CefProcessId eSource,
+                                  CefProcessMessage& message) override;
 
     // Render handler.
     void GetViewRect(CefRefPtr<CefBrowser> spBrowser, CefRect& rect) override;
@@ -152,11 +154,14 @@ private:
     using CallbackMap = std::map<std::u16string, std::unique_ptr<ICallbackHandler>, std::less<>>;
 
     // The framework's browser is the client's own, open one.
-    bool IsOwnBrowser(const CefRefPtr<CefBrowser>& spBrowser) const;
+    bool IsOwnBrowser(const CefRefPtr<CefBrowser>& spBrowser) const { return IsOwnBrowser(spBrowser.get()); }
+    bool IsOwnBrowser(CefBrowser* pBrowser) const;
     // The same, for the framework's IO thread, where the browser reference may be changing.
     bool IsOwnBrowserFromAnyThread(const CefRefPtr<CefBrowser>& spBrowser) const;
-    void OnBindingsReady(CefRefPtr<CefBrowser> spBrowser, const CefListValue& args);
-    void OnPageCall(const CefRefPtr<CefFrame>& spFrame, CefListValue& args);
+    // A message from the render process (any of the objects may be absent); true when it was the client's.
+    bool ReceiveMessage(CefBrowser* pBrowser, CefFrame* pFrame, CefProcessId eSource, CefProcessMessage* pMessage);
+    void OnBindingsReady(CefBrowser& browser, const CefListValue& args);
+    void OnPageCall(CefFrame* pFrame, CefListValue& args);
     void DispatchPageCall(ICallbackHandler& handler, CefListValue& args);
     // A reply while others are held, written straight into the joined ones.
     void DispatchIntoHeldReplies(ICallbackHandler& handler, CefListValue& args);

@@ -488,6 +488,14 @@ public:
     virtual CefRefPtr<CefRequestHandler> GetRequestHandler() { return nullptr; }
     virtual bool OnProcessMessageReceived(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, CefProcessId,
                                           CefRefPtr<CefProcessMessage>) { return false; }
+    // The same message with the sender's objects lent for the call (the sender keeps all three alive until it
+    // returns), so that no count changes hands per message; by default it is handed to the form above.
+    virtual bool OnProcessMessageReceived(CefBrowser& browser, CefFrame& frame, CefProcessId eSource,
+                                          CefProcessMessage& message)
+    {
+        return OnProcessMessageReceived(CefRefPtr<CefBrowser>(&browser), CefRefPtr<CefFrame>(&frame), eSource,
+                                        CefRefPtr<CefProcessMessage>(&message));
+    }
 };
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -897,7 +905,13 @@ public:
     void ClearCalls() { m_vecCalls.clear(); }
 
     void Record(SHostCall call) { m_vecCalls.push_back(std::move(call)); }
-    void Queue(std::function<void()> fnWork) { m_vecQueue.push_back(std::move(fnWork)); }
+    void Queue(std::function<void()> fnWork) { m_vecQueue.push_back({std::move(fnWork), nullptr, nullptr, nullptr}); }
+    // A process message to one of the browser's frames, delivered by Pump in its place in the queue.
+    void QueueDelivery(CefRefPtr<CScriptedBrowser> spBrowser, CScriptedFrame& frame,
+                       CefRefPtr<CefProcessMessage> spMessage)
+    {
+        m_vecQueue.push_back({nullptr, std::move(spBrowser), &frame, std::move(spMessage)});
+    }
     static CBackend* Current();
     const std::vector<CefRefPtr<CScriptedBrowser>>& Browsers() const { return m_vecBrowsers; }
 
@@ -960,7 +974,14 @@ private:
     std::vector<SPreference> m_vecPreferences;
     std::vector<SCookieCall> m_vecCookieCalls;
     std::vector<SHostCall> m_vecCalls;
-    std::vector<std::function<void()>> m_vecQueue;
+    // Queued work: a function, or (without one) a process message held with its browser for a frame of it.
+    struct SQueued {
+        std::function<void()> fnWork;
+        CefRefPtr<CScriptedBrowser> spBrowser;
+        CScriptedFrame* pFrame;
+        CefRefPtr<CefProcessMessage> spMessage;
+    };
+    std::vector<SQueued> m_vecQueue;
     CefRefPtr<CefCookieManager> m_spCookies;
     int m_nNextId = 1;
     friend class ::standin::cef::CefCookieManager;
