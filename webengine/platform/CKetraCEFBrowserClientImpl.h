@@ -4,6 +4,7 @@
 // IKetraCEFBrowserClient. Page calls from the main frame reach the handlers bound by name; replies run as scripts,
 // those made while held (one pump of the engine) together as one script, each apart, before any other script.
 
+#include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
@@ -151,7 +152,16 @@ public:
 private:
     // Keyed by the name in the framework's own UTF-16 form, converted once when bound, so that a page call's name
     // is looked up as the message carries it.
-    using CallbackMap = std::map<std::u16string, std::unique_ptr<ICallbackHandler>, std::less<>>;
+    // Ordered by length, then by the units' bytes: most names differ in length, and the rest compare as one block.
+    struct SNameOrder {
+        bool operator()(const std::u16string& strA, const std::u16string& strB) const
+        {
+            if (strA.size() != strB.size())
+                return strA.size() < strB.size();
+            return std::memcmp(strA.data(), strB.data(), strA.size() * sizeof(char16_t)) < 0;
+        }
+    };
+    using CallbackMap = std::map<std::u16string, std::unique_ptr<ICallbackHandler>, SNameOrder>;
 
     // The framework's browser is the client's own, open one.
     bool IsOwnBrowser(const CefRefPtr<CefBrowser>& spBrowser) const { return IsOwnBrowser(spBrowser.get()); }

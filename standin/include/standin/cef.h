@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -85,7 +86,11 @@ public:
     const std::u16string& ToString16() const { return m_str; }
     bool empty() const { return m_str.empty(); }
     size_t length() const { return m_str.size(); }
-    bool operator==(const CefString& other) const = default;
+    bool operator==(const CefString& other) const
+    {
+        return m_str.size() == other.m_str.size() &&
+               std::memcmp(m_str.data(), other.m_str.data(), m_str.size() * sizeof(char16_t)) == 0;
+    }
     bool operator<(const CefString& other) const { return m_str < other.m_str; }
 
 private:
@@ -730,7 +735,6 @@ class CScriptedFrame;
 // that tests see the client ignore them.
 class CScriptedBrowser : public CefBrowser {
 public:
-    CScriptedBrowser(CBackend& backend, CefRefPtr<CefClient> spClient, int nId, const std::string& strUrl);
     ~CScriptedBrowser() override;
 
     bool IsValid() override { return !m_bClosed; }
@@ -798,6 +802,10 @@ public:
     void ReleaseClient() { m_spClient = nullptr; }
 
 private:
+    // Made only by the backend (CreateBrowser), which keeps every browser it made until it goes.
+    CScriptedBrowser(CBackend& backend, CefRefPtr<CefClient> spClient, int nId, const std::string& strUrl);
+    friend class CBackend;
+
     CBackend& m_backend;
     CefRefPtr<CefClient> m_spClient;
     CefRefPtr<CefBrowserHost> m_spHost;
@@ -907,10 +915,9 @@ public:
     void Record(SHostCall call) { m_vecCalls.push_back(std::move(call)); }
     void Queue(std::function<void()> fnWork) { m_vecQueue.push_back({std::move(fnWork), nullptr, nullptr, nullptr}); }
     // A process message to one of the browser's frames, delivered by Pump in its place in the queue.
-    void QueueDelivery(CefRefPtr<CScriptedBrowser> spBrowser, CScriptedFrame& frame,
-                       CefRefPtr<CefProcessMessage> spMessage)
+    void QueueDelivery(CScriptedBrowser& browser, CScriptedFrame& frame, CefRefPtr<CefProcessMessage> spMessage)
     {
-        m_vecQueue.push_back({nullptr, std::move(spBrowser), &frame, std::move(spMessage)});
+        m_vecQueue.push_back({nullptr, &browser, &frame, std::move(spMessage)});
     }
     static CBackend* Current();
     const std::vector<CefRefPtr<CScriptedBrowser>>& Browsers() const { return m_vecBrowsers; }
@@ -974,10 +981,11 @@ private:
     std::vector<SPreference> m_vecPreferences;
     std::vector<SCookieCall> m_vecCookieCalls;
     std::vector<SHostCall> m_vecCalls;
-    // Queued work: a function, or (without one) a process message held with its browser for a frame of it.
+    // Queued work: a function, or (without one) a process message for a frame of one of the backend's browsers
+    // (it keeps every browser it made until it goes, and a browser every frame it had).
     struct SQueued {
         std::function<void()> fnWork;
-        CefRefPtr<CScriptedBrowser> spBrowser;
+        CScriptedBrowser* pBrowser;
         CScriptedFrame* pFrame;
         CefRefPtr<CefProcessMessage> spMessage;
     };

@@ -148,7 +148,7 @@ void CBackend::Pump()
             if (work.fnWork)
                 work.fnWork();
             else
-                work.spBrowser->DeliverFromRenderer(*work.pFrame, work.spMessage);
+                work.pBrowser->DeliverFromRenderer(*work.pFrame, work.spMessage);
         }
         // What was delivered goes together at the end; the queue keeps the storage for the next round.
         vecWork.clear();

@@ -361,8 +361,8 @@ void CScriptedFrame::SendProcessMessage(CefProcessId eTarget, CefRefPtr<CefProce
 {
     if (eTarget != PID_BROWSER || !spMessage)
         return;
-    // The browser held by the message keeps its frames, so the frame this one's id names outlives the wait.
-    m_browser.Backend().QueueDelivery(&m_browser, *m_pNamed, std::move(spMessage));
+    // The backend keeps the browser, and the browser its frames, so the frame this one's id names outlives the wait.
+    m_browser.Backend().QueueDelivery(m_browser, *m_pNamed, std::move(spMessage));
 }
 
 } // namespace standin::cef::scripted
