@@ -20,20 +20,23 @@
 // (before, it was written on its own and then copied in), and the browser's message name, the function name and
 // the call's text are read in place rather than as copies (the text is converted once, straight from the
 // message's own storage, into the handler's string): 2.60x -> 2.17x unpinned, 2.57x -> 2.08x pinned (medians of
-// three, load 25). The goal is still missed. The profile of the frame after it (pinned, dwarf call graphs, shares
-// of all samples; the frame is 34.1 %, the bare side 15.0 %): the handler 18.8 (its parse with the parser's
-// making and unmaking 15.2 against the bare side's 12.5 for the same text, the post 2.9 against 2.2), the
-// call's argument read and the handler's frame 1.5, the guard 0.5, writing the reply 2.7, finding the function
-// with the frame check and the client's reference to itself 2.5, the message's name check and its list 1.4, the
-// browser's delivery with the references the framework's interface passes by value 2.8, releasing the delivered
-// messages at the pump's end 2.6, running the joined replies 0.7. Tried and left out, as measured without gain
-// or with a loss: skipping the client's reference to itself while the pump holds one, writing the request id
-// without a temporary text, keeping the joined replies' storage from pump to pump, and handing the delivered
-// message on by move (each message then goes during the delivery instead of at the pump's end: 2.15x -> 2.5x).
-// The post copies the payload into the window's queue as the bare side's post does (the window this benchmark
-// records into takes a payload by reference only). The parse runs 2.7 points slower between deliveries than in
-// the bare side's loop over the same texts, spread over the same functions (its allocator calls 1.2 against 0.6,
-// ScanToken 1.5 against 1.1, the parser's making 4.0 against 3.1): no copy or extra step was found in it.
+// three, load 25).
+// The scripted browser queues a process message as itself with its frame and browser (no function object per
+// message, no reference counted per message for the browser it keeps anyway) and lends the three to the client's
+// handler for the call instead of handing over counted references; the bound functions are ordered by the name's
+// length, then by its bytes, and the framework's texts compare as one block rather than unit by unit: 2.25x ->
+// 1.75x unpinned, 2.26x -> 1.82x pinned (medians of three, load 25). The goal is met. What the frame still costs
+// (pinned, dwarf call graphs, shares of all samples; the frame is 29.4 %, the bare side 16.0 %): the handler 18.2
+// (its parse with the parser's making and unmaking 14.7 against the bare side's 12.9 for the same text, the post
+// with the payload's end 3.2 against 2.3), the call's argument read 1.4, the guard and the handler's frame 1.2,
+// writing the reply 1.1, finding the function with the frame check and the client's reference to itself 1.9, the
+// message's name check and its list 1.8, releasing the delivered messages at the pump's end 2.0, running the
+// joined replies 0.9. Tried and left out before, as measured without gain or with a loss: skipping the client's
+// reference to itself while the pump holds one, writing the request id without a temporary text, keeping the
+// joined replies' storage from pump to pump, and releasing each message during its delivery instead of at the
+// pump's end (2.15x -> 2.5x). The post copies the payload into the window's queue as the bare side's post does
+// (the window this benchmark records into takes a payload by reference only). The parse still runs slower between
+// deliveries than in the bare side's loop over the same texts, spread over the same functions.
 
 #include <cstring>
 #include <memory>

@@ -17,10 +17,10 @@ CKetraCEFBrowserClientImpl::CKetraCEFBrowserClientImpl(IKetraCEFBrowserListener*
 
 CKetraCEFBrowserClientImpl::~CKetraCEFBrowserClientImpl() = default;
 
-bool CKetraCEFBrowserClientImpl::IsOwnBrowser(const CefRefPtr<CefBrowser>& spBrowser) const
+bool CKetraCEFBrowserClientImpl::IsOwnBrowser(CefBrowser* pBrowser) const
 {
     // The same object needs no question to the framework (which takes a reference of its own for it).
-    return m_spBrowser && spBrowser && (m_spBrowser.get() == spBrowser.get() || m_spBrowser->IsSame(spBrowser));
+    return m_spBrowser && pBrowser && (m_spBrowser.get() == pBrowser || m_spBrowser->IsSame(pBrowser));
 }
 
 bool CKetraCEFBrowserClientImpl::IsOwnBrowserFromAnyThread(const CefRefPtr<CefBrowser>& spBrowser) const
@@ -189,44 +189,56 @@ void CKetraCEFBrowserClientImpl::BindCall(const char* pszName, ICallbackHandler*
 bool CKetraCEFBrowserClientImpl::OnProcessMessageReceived(CefRefPtr<CefBrowser> spBrowser, CefRefPtr<CefFrame> spFrame,
                                                           CefProcessId eSource, CefRefPtr<CefProcessMessage> spMessage)
 {
-    if (eSource != PID_RENDERER || !spMessage || !IsOwnBrowser(spBrowser))
+    return ReceiveMessage(spBrowser.get(), spFrame.get(), eSource, spMessage.get());
+}
+
+bool CKetraCEFBrowserClientImpl::OnProcessMessageReceived(CefBrowser& browser, CefFrame& frame, CefProcessId eSource,
+                                                          CefProcessMessage& message)
+{
+    return ReceiveMessage(&browser, &frame, eSource, &message);
+}
+
+bool CKetraCEFBrowserClientImpl::ReceiveMessage(CefBrowser* pBrowser, CefFrame* pFrame, CefProcessId eSource,
+                                                CefProcessMessage* pMessage)
+{
+    if (eSource != PID_RENDERER || !pMessage || !IsOwnBrowser(pBrowser))
         return false;
     // The protocol's names in the framework's text form, made once: a message's name is compared as it comes.
     static const CefString s_strBindingsReady(CEFEngine::kKetraCEFBindingsReady);
     static const CefString s_strSendMessage(CEFEngine::kKetraCEFSendMessage);
-    const CefString& strName = spMessage->GetName();
-    CefRefPtr<CefListValue> spArgs = spMessage->GetArgumentList();
+    const CefString& strName = pMessage->GetName();
+    CefRefPtr<CefListValue> spArgs = pMessage->GetArgumentList();
     if (strName == s_strBindingsReady) {
         if (spArgs)
-            OnBindingsReady(spBrowser, *spArgs);
+            OnBindingsReady(*pBrowser, *spArgs);
         return true;
     }
     if (strName == s_strSendMessage) {
         if (spArgs)
-            OnPageCall(spFrame, *spArgs);
+            OnPageCall(pFrame, *spArgs);
         return true;
     }
     return false;
 }
 
-void CKetraCEFBrowserClientImpl::OnBindingsReady(CefRefPtr<CefBrowser> spBrowser, const CefListValue& args)
+void CKetraCEFBrowserClientImpl::OnBindingsReady(CefBrowser& browser, const CefListValue& args)
 {
     if (!m_pListener || args.GetType(0) != VTYPE_STRING)
         return;
     const CefString strId = args.GetString(0);
-    CefRefPtr<CefFrame> spFrame = spBrowser->GetFrameByIdentifier(strId);
+    CefRefPtr<CefFrame> spFrame = browser.GetFrameByIdentifier(strId);
     if (!spFrame)
         return;
     m_pListener->OnReadyForBindings(strId.ToString(), spFrame->GetURL().ToWString().c_str(), spFrame->IsMain());
 }
 
-void CKetraCEFBrowserClientImpl::OnPageCall(const CefRefPtr<CefFrame>& spFrame, CefListValue& args)
+void CKetraCEFBrowserClientImpl::OnPageCall(CefFrame* pFrame, CefListValue& args)
 {
     if (args.GetSize() < 4 || args.GetType(2) != VTYPE_STRING)
         return;
     // Bound functions belong to the page the program shows, not to the frames it embeds.
-    if (!spFrame || !spFrame->IsMain()) {
-        const std::string strFrame = spFrame ? spFrame->GetIdentifier().ToString() : std::string();
+    if (!pFrame || !pFrame->IsMain()) {
+        const std::string strFrame = pFrame ? pFrame->GetIdentifier().ToString() : std::string();
         if (m_setRefusedFrames.insert(strFrame).second)
             KtvLogDebug("browser: page calls from sub-frame '%s' are refused", strFrame.c_str());
         return;

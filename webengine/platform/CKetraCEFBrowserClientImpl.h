@@ -4,6 +4,7 @@
 // IKetraCEFBrowserClient. Page calls from the main frame reach the handlers bound by name; replies run as scripts,
 // those made while held (one pump of the engine) together as one script, each apart, before any other script.
 
+#include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
@@ -46,6 +47,8 @@ public:
     CefRefPtr<CefRequestHandler> GetRequestHandler() override { return this; }
     bool OnProcessMessageReceived(CefRefPtr<CefBrowser> spBrowser, CefRefPtr<CefFrame> spFrame,
                                   CefProcessId eSource, CefRefPtr<CefProcessMessage> spMessage) override;
+    bool OnProcessMessageReceived(CefBrowser& browser, CefFrame& frame, CefProcessId eSource,
+                                  CefProcessMessage& message) override;
 
     // Render handler.
     void GetViewRect(CefRefPtr<CefBrowser> spBrowser, CefRect& rect) override;
@@ -149,14 +152,26 @@ public:
 private:
     // Keyed by the name in the framework's own UTF-16 form, converted once when bound, so that a page call's name
     // is looked up as the message carries it.
-    using CallbackMap = std::map<std::u16string, std::unique_ptr<ICallbackHandler>, std::less<>>;
+    // Ordered by length, then by the units' bytes: most names differ in length, and the rest compare as one block.
+    struct SNameOrder {
+        bool operator()(const std::u16string& strA, const std::u16string& strB) const
+        {
+            if (strA.size() != strB.size())
+                return strA.size() < strB.size();
+            return std::memcmp(strA.data(), strB.data(), strA.size() * sizeof(char16_t)) < 0;
+        }
+    };
+    using CallbackMap = std::map<std::u16string, std::unique_ptr<ICallbackHandler>, SNameOrder>;
 
     // The framework's browser is the client's own, open one.
-    bool IsOwnBrowser(const CefRefPtr<CefBrowser>& spBrowser) const;
+    bool IsOwnBrowser(const CefRefPtr<CefBrowser>& spBrowser) const { return IsOwnBrowser(spBrowser.get()); }
+    bool IsOwnBrowser(CefBrowser* pBrowser) const;
     // The same, for the framework's IO thread, where the browser reference may be changing.
     bool IsOwnBrowserFromAnyThread(const CefRefPtr<CefBrowser>& spBrowser) const;
-    void OnBindingsReady(CefRefPtr<CefBrowser> spBrowser, const CefListValue& args);
-    void OnPageCall(const CefRefPtr<CefFrame>& spFrame, CefListValue& args);
+    // A message from the render process (any of the objects may be absent); true when it was the client's.
+    bool ReceiveMessage(CefBrowser* pBrowser, CefFrame* pFrame, CefProcessId eSource, CefProcessMessage* pMessage);
+    void OnBindingsReady(CefBrowser& browser, const CefListValue& args);
+    void OnPageCall(CefFrame* pFrame, CefListValue& args);
     void DispatchPageCall(ICallbackHandler& handler, CefListValue& args);
     // A reply while others are held, written straight into the joined ones.
     void DispatchIntoHeldReplies(ICallbackHandler& handler, CefListValue& args);

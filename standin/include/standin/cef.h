@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -85,7 +86,11 @@ public:
     const std::u16string& ToString16() const { return m_str; }
     bool empty() const { return m_str.empty(); }
     size_t length() const { return m_str.size(); }
-    bool operator==(const CefString& other) const = default;
+    bool operator==(const CefString& other) const
+    {
+        return m_str.size() == other.m_str.size() &&
+               std::memcmp(m_str.data(), other.m_str.data(), m_str.size() * sizeof(char16_t)) == 0;
+    }
     bool operator<(const CefString& other) const { return m_str < other.m_str; }
 
 private:
@@ -488,6 +493,14 @@ public:
     virtual CefRefPtr<CefRequestHandler> GetRequestHandler() { return nullptr; }
     virtual bool OnProcessMessageReceived(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, CefProcessId,
                                           CefRefPtr<CefProcessMessage>) { return false; }
+    // The same message with the sender's objects lent for the call (the sender keeps all three alive until it
+    // returns), so that no count changes hands per message; by default it is handed to the form above.
+    virtual bool OnProcessMessageReceived(CefBrowser& browser, CefFrame& frame, CefProcessId eSource,
+                                          CefProcessMessage& message)
+    {
+        return OnProcessMessageReceived(CefRefPtr<CefBrowser>(&browser), CefRefPtr<CefFrame>(&frame), eSource,
+                                        CefRefPtr<CefProcessMessage>(&message));
+    }
 };
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -722,7 +735,6 @@ class CScriptedFrame;
 // that tests see the client ignore them.
 class CScriptedBrowser : public CefBrowser {
 public:
-    CScriptedBrowser(CBackend& backend, CefRefPtr<CefClient> spClient, int nId, const std::string& strUrl);
     ~CScriptedBrowser() override;
 
     bool IsValid() override { return !m_bClosed; }
@@ -790,6 +802,10 @@ public:
     void ReleaseClient() { m_spClient = nullptr; }
 
 private:
+    // Made only by the backend (CreateBrowser), which keeps every browser it made until it goes.
+    CScriptedBrowser(CBackend& backend, CefRefPtr<CefClient> spClient, int nId, const std::string& strUrl);
+    friend class CBackend;
+
     CBackend& m_backend;
     CefRefPtr<CefClient> m_spClient;
     CefRefPtr<CefBrowserHost> m_spHost;
@@ -897,7 +913,12 @@ public:
     void ClearCalls() { m_vecCalls.clear(); }
 
     void Record(SHostCall call) { m_vecCalls.push_back(std::move(call)); }
-    void Queue(std::function<void()> fnWork) { m_vecQueue.push_back(std::move(fnWork)); }
+    void Queue(std::function<void()> fnWork) { m_vecQueue.push_back({std::move(fnWork), nullptr, nullptr, nullptr}); }
+    // A process message to one of the browser's frames, delivered by Pump in its place in the queue.
+    void QueueDelivery(CScriptedBrowser& browser, CScriptedFrame& frame, CefRefPtr<CefProcessMessage> spMessage)
+    {
+        m_vecQueue.push_back({nullptr, &browser, &frame, std::move(spMessage)});
+    }
     static CBackend* Current();
     const std::vector<CefRefPtr<CScriptedBrowser>>& Browsers() const { return m_vecBrowsers; }
 
@@ -960,7 +981,15 @@ private:
     std::vector<SPreference> m_vecPreferences;
     std::vector<SCookieCall> m_vecCookieCalls;
     std::vector<SHostCall> m_vecCalls;
-    std::vector<std::function<void()>> m_vecQueue;
+    // Queued work: a function, or (without one) a process message for a frame of one of the backend's browsers
+    // (it keeps every browser it made until it goes, and a browser every frame it had).
+    struct SQueued {
+        std::function<void()> fnWork;
+        CScriptedBrowser* pBrowser;
+        CScriptedFrame* pFrame;
+        CefRefPtr<CefProcessMessage> spMessage;
+    };
+    std::vector<SQueued> m_vecQueue;
     CefRefPtr<CefCookieManager> m_spCookies;
     int m_nNextId = 1;
     friend class ::standin::cef::CefCookieManager;

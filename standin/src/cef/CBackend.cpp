@@ -142,10 +142,18 @@ CefRefPtr<CScriptedBrowser> CBackend::CreateBrowser(CefRefPtr<CefClient> spClien
 void CBackend::Pump()
 {
     while (!m_vecQueue.empty()) {
-        std::vector<std::function<void()>> vecWork;
+        std::vector<SQueued> vecWork;
         vecWork.swap(m_vecQueue);
-        for (auto& fnWork : vecWork)
-            fnWork();
+        for (SQueued& work : vecWork) {
+            if (work.fnWork)
+                work.fnWork();
+            else
+                work.pBrowser->DeliverFromRenderer(*work.pFrame, work.spMessage);
+        }
+        // What was delivered goes together at the end; the queue keeps the storage for the next round.
+        vecWork.clear();
+        if (m_vecQueue.empty())
+            m_vecQueue.swap(vecWork);
     }
 }
 

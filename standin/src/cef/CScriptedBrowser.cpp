@@ -334,7 +334,11 @@ bool CScriptedBrowser::DeliverFromRenderer(const std::string& strFrame, CefRefPt
 bool CScriptedBrowser::DeliverFromRenderer(CScriptedFrame& frame, const CefRefPtr<CefProcessMessage>& spMessage,
                                            CefProcessId eSource)
 {
-    return m_spClient && m_spClient->OnProcessMessageReceived(this, &frame, eSource, spMessage);
+    if (!m_spClient)
+        return false;
+    // Lent for the call: the backend keeps its browsers, a browser every frame it had, the caller the message.
+    return spMessage ? m_spClient->OnProcessMessageReceived(*this, frame, eSource, *spMessage)
+                     : m_spClient->OnProcessMessageReceived(this, &frame, eSource, spMessage);
 }
 
 CefRefPtr<CefBrowser> CScriptedFrame::GetBrowser()
@@ -357,9 +361,8 @@ void CScriptedFrame::SendProcessMessage(CefProcessId eTarget, CefRefPtr<CefProce
 {
     if (eTarget != PID_BROWSER || !spMessage)
         return;
-    // The browser held by the message keeps its frames, so the frame this one's id names outlives the wait.
-    m_browser.Backend().Queue([spBrowser = CefRefPtr<CScriptedBrowser>(&m_browser), pFrame = m_pNamed,
-                               spMessage = std::move(spMessage)] { spBrowser->DeliverFromRenderer(*pFrame, spMessage); });
+    // The backend keeps the browser, and the browser its frames, so the frame this one's id names outlives the wait.
+    m_browser.Backend().QueueDelivery(m_browser, *m_pNamed, std::move(spMessage));
 }
 
 } // namespace standin::cef::scripted

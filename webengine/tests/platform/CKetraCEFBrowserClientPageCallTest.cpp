@@ -215,7 +215,7 @@ TEST_F(PageCallTest, ACallFindsTheHandlerWhoseNameHasTheSameTextAndRepliesInPlai
     const std::vector<std::string> vecPage = {
         "\xC3\xA9" "cho", "e\xCC\x81" "cho", "\xC3\x89" "cho", "\xC3\xA9" "ch", "\xC3\xA9" "cho ", "call\xE2\x80\xA8",
         "call\xE2\x80\xA9", "call", "\xF0\x9F\x83\x8F" "deal", "\xF0\x9F\x83\x8E" "deal", "deal",
-        "\xEF\xBF\xBD" "deal"};
+        "\xEF\xBF\xBD" "deal", "ecko", "ohce", "ech", "echo!", "sun", "mus", "summ", "ECHO"};
     int nRequest = 100;
     for (const std::string& strPage : vecPage) {
         ++nRequest;
@@ -239,6 +239,63 @@ TEST_F(PageCallTest, ACallFindsTheHandlerWhoseNameHasTheSameTextAndRepliesInPlai
         EXPECT_EQ(vecReplies, std::vector<std::string>{strReply}) << strPage;
     }
     EXPECT_TRUE(program.vecCalls.empty()) << "the fixture's names are never reached";
+}
+
+struct SLentCase {
+    std::string strName;
+    std::string strFrame;
+    std::vector<std::string> vecTexts; // the page's call: function name, then texts (the request id is added)
+    CefProcessId eSource;
+};
+
+TEST_F(PageCallTest, AMessageLentForTheCallIsHandledAsTheSameMessageHandedOverByReference)
+{
+    CefRefPtr<scripted::CScriptedBrowser> spOther = backend.CreateBrowser(spClient, "https://other.test/");
+    const std::vector<SLentCase> vecCases = {
+        {"__sendMessage", "main", {"echo", "hi"}, PID_RENDERER},
+        {"__sendMessage", "main", {"sum"}, PID_RENDERER},
+        {"__sendMessage", "main", {"unbound", "x"}, PID_RENDERER},
+        {"__sendMessage", "main", {"echo"}, PID_BROWSER},
+        {"__sendMessage", "ad", {"echo", "steal"}, PID_RENDERER},
+        {"__bindingsReady", "main", {}, PID_RENDERER},
+        {"__bindingsReady", "ad", {}, PID_RENDERER},
+        {"__other", "main", {"echo", "x"}, PID_RENDERER},
+        {"__sendMessage", "other", {"echo", "foreign"}, PID_RENDERER},
+    };
+    int nRequest = 0;
+    for (const SLentCase& c : vecCases) {
+        const bool bOther = c.strFrame == "other";
+        scripted::CScriptedBrowser& browser = bOther ? *spOther : *spBrowser;
+        CefRefPtr<scripted::CScriptedFrame> spFrame = browser.Frame(bOther ? "main" : c.strFrame);
+        CefRefPtr<CefProcessMessage> spMessage = CefProcessMessage::Create(c.strName);
+        CefRefPtr<CefListValue> spList = spMessage->GetArgumentList();
+        spList->SetString(0, spFrame->GetIdentifier());
+        if (!c.vecTexts.empty()) {
+            spList->SetInt(1, 0);
+            spList->SetString(2, c.vecTexts[0]);
+            spList->SetInt(3, ++nRequest);
+            for (size_t i = 1; i < c.vecTexts.size(); ++i)
+                spList->SetString(3 + i, c.vecTexts[i]);
+        }
+        struct SOutcome {
+            bool bHandled;
+            std::vector<std::string> vecCalls, vecScripts, vecEvents;
+            bool operator==(const SOutcome&) const = default;
+        };
+        const auto outcome = [&](bool bHandled) {
+            SOutcome result{bHandled, program.vecCalls, Scripts(), listener.vecEvents};
+            program.vecCalls.clear();
+            listener.vecEvents.clear();
+            return result;
+        };
+        const SOutcome byReference =
+            outcome(spClient->OnProcessMessageReceived(&browser, spFrame, c.eSource, spMessage));
+        const SOutcome lent = outcome(spClient->OnProcessMessageReceived(static_cast<CefBrowser&>(browser),
+                                                                          *spFrame, c.eSource, *spMessage));
+        EXPECT_TRUE(lent == byReference) << c.strName << " from " << c.strFrame << " calling "
+                                         << (c.vecTexts.empty() ? "" : c.vecTexts[0]);
+        EXPECT_EQ(lent.bHandled, c.eSource == PID_RENDERER && !bOther && c.strName != "__other") << c.strName;
+    }
 }
 
 TEST_F(PageCallTest, AHandlerThatClosesItsOwnBrowserOutlivesItsDispatch)
