@@ -1028,3 +1028,78 @@ TEST(TweenWriteLock, TheLastOwnerSetIsTheOneAStepLocksWhateverWasSetBefore)
         juggler.Purge();
     }
 }
+
+// A removal queued from another thread during a pass stops the tweens that pass holds and no other: one the pass has
+// not reached writes nothing, one it stepped already writes no more, and one this juggler let go earlier in the pass
+// runs on in the other juggler that holds it. A tween stopped so and taken in again runs to its end.
+TEST(TweenWriteLock, ARemovalQueuedDuringAPassStopsOnlyWhatThatPassHolds)
+{
+    enum class EWhere { NOT_REACHED, STEPPED, LET_GO_AND_HELD_ELSEWHERE };
+    struct SCase {
+        const char* pszName;
+        EWhere eWhere;
+        bool bByObject;
+        double dAfterPass; // the target's x once the pass with the removal ran
+        double dAfterNext; // after a further 50 ms of both jugglers
+    };
+    const SCase cases[] = {
+        {"not reached, removed itself", EWhere::NOT_REACHED, false, 0.0, 0.0},
+        {"not reached, removed by its target", EWhere::NOT_REACHED, true, 0.0, 0.0},
+        {"stepped, removed itself", EWhere::STEPPED, false, 25.0, 25.0},
+        {"stepped, removed by its target", EWhere::STEPPED, true, 25.0, 25.0},
+        {"let go, removed itself", EWhere::LET_GO_AND_HELD_ELSEWHERE, false, 0.0, 50.0},
+        {"let go, removed by its target", EWhere::LET_GO_AND_HELD_ELSEWHERE, true, 0.0, 50.0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CJuggler juggler;
+        CJuggler other;
+        auto spTarget = MakeUnlockedTarget();
+        auto spTween = std::make_shared<CTween>(spTarget, 100);
+        spTween->Animate("x", CKtvVariant(100.0));
+        int nCompletions = 0;
+        spTween->RegisterCompleteCallback([&](const CKtvVariant&) { ++nCompletions; }, CKtvVariant());
+        auto spHook = std::make_shared<CCountingAnimateable>();
+        const auto removeFromAnotherThread = [&] {
+            RunOnAnotherThreadOrFail([&] {
+                if (c.bByObject)
+                    juggler.RemoveTweensByObject(spTarget.get());
+                else
+                    juggler.Remove(spTween);
+            });
+        };
+        spHook->m_fnHook = [&] {
+            if (spHook->m_nSteps != 2)
+                return;
+            if (c.eWhere == EWhere::LET_GO_AND_HELD_ELSEWHERE)
+                juggler.Remove(spTween); // on the pass's own thread: at once
+            removeFromAnotherThread();
+        };
+        // The entries' order decides whether the tween steps before or after the hook within a pass.
+        if (c.eWhere == EWhere::STEPPED)
+            juggler.Add(spTween);
+        juggler.Add(spHook);
+        if (c.eWhere != EWhere::STEPPED)
+            juggler.Add(spTween);
+        juggler.AdvanceTime(0);
+        if (c.eWhere == EWhere::LET_GO_AND_HELD_ELSEWHERE) {
+            other.Add(spTween);
+            other.AdvanceTime(0);
+        }
+        juggler.AdvanceTime(c.eWhere == EWhere::STEPPED ? 25 : 0);
+        EXPECT_EQ(spTarget->Get("x"), c.dAfterPass);
+        juggler.AdvanceTime(50);
+        other.AdvanceTime(50);
+        EXPECT_EQ(spTarget->Get("x"), c.dAfterNext);
+        EXPECT_FALSE(juggler.Contains(spTween));
+        EXPECT_EQ(nCompletions, 0);
+
+        juggler.Remove(spHook);
+        other.Purge();
+        juggler.Add(spTween);
+        juggler.AdvanceTime(0);
+        juggler.AdvanceTime(100);
+        EXPECT_EQ(spTarget->Get("x"), 100.0) << "taken in again, it runs on";
+        EXPECT_EQ(nCompletions, 1);
+    }
+}
