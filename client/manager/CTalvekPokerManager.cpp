@@ -10,6 +10,7 @@
 #include "client/db/CTalvekDB.h"
 #include "client/log/CClientLog.h"
 #include "client/platform/COperatorProfile.h"
+#include "client/services/dashboard/DashboardMessageIds.h"
 #include "client/startup/CTalvekStartupAnswers.h"
 #include "client/tables/CTalvekAppOneWindowModeManager.h"
 #include "client/tables/CTalvekOneWindowModeSlot.h"
@@ -837,9 +838,14 @@ bool CTalvekPokerManager::HandleOwnMessage(libzarn::IDisplayObject* pSender, int
         OnUserLoggedIn();
         break;
     case START_DASHBOARD_AFTER_LOGIN:
-        // A logout in between has stopped the login's rows: nothing to start for it.
-        if (m_bLoggedIn)
+        // A logout in between has stopped the login's rows: nothing to start for it. A dashboard view the lobby
+        // showed before the start looks at its tile areas again, as it would have when shown after it.
+        if (m_bLoggedIn) {
             StartRows({SERVICE_DASHBOARD_VIEW});
+            if (m_pBoss)
+                m_pBoss->PostMessageRootWindow(nullptr, dashboard::ZRM_TALVEK_DASHBOARD_WIDGETS_CHANGED,
+                                               CKtvVariant());
+        }
         break;
     case ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED:
         return HandleXMPPMessage(data) == 0;

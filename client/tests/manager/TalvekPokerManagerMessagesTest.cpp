@@ -254,10 +254,11 @@ TEST_F(TalvekPokerManagerMessagesTest, TheDashboardStartsOnceTheLobbyHasHandledT
     private:
         std::function<int()> m_fnStarts;
     };
+    constexpr int WIDGETS_CHANGED = 209192, MARKER = 4242420;
     struct SCase {
         const char* pszName;
         std::vector<int> vecPosted;
-        int nStarts;
+        int nStarts; // and as many times the dashboard's view is asked to look at its tile areas again
     } const cases[] = {
         {"a login", {LOGGED_IN}, 1},
         {"a logout before the dashboard's turn", {LOGGED_IN, LOGGED_OUT}, 0},
@@ -268,6 +269,8 @@ TEST_F(TalvekPokerManagerMessagesTest, TheDashboardStartsOnceTheLobbyHasHandledT
     for (const SCase& c : cases) {
         const int nBefore = Count(m_spJournal->started, Manager::SERVICE_DASHBOARD_VIEW);
         const size_t nTurnsBefore = m_spRecorder->WaitFor(Manager::START_DASHBOARD_AFTER_LOGIN, 0, 0s).size();
+        const size_t nViewsAskedBefore = m_spRecorder->WaitFor(WIDGETS_CHANGED, 0, 0s).size();
+        const size_t nMarkersBefore = m_spRecorder->WaitFor(MARKER, 0, 0s).size();
         auto spLobby = std::make_shared<CLobbyStandIn>(
             [this, nBefore] { return Count(m_spJournal->started, Manager::SERVICE_DASHBOARD_VIEW) - nBefore; });
         ktvpokertest::CHeadlessFramework::RootWindow()->RegisterWindowMessageCallback(spLobby);
@@ -282,6 +285,11 @@ TEST_F(TalvekPokerManagerMessagesTest, TheDashboardStartsOnceTheLobbyHasHandledT
         ktvpokertest::CHeadlessFramework::RootWindow()->UnregisterWindowMessageCallback(spLobby);
         EXPECT_EQ(spLobby->m_nStartsAtLogin.load(), 0) << c.pszName << ": the lobby handled the login first";
         EXPECT_EQ(Count(m_spJournal->started, Manager::SERVICE_DASHBOARD_VIEW) - nBefore, c.nStarts) << c.pszName;
+        // Whatever the dashboard's turn posted comes before the marker.
+        pBoss->PostMessageRootWindow(nullptr, MARKER, CKtvVariant());
+        m_spRecorder->WaitFor(MARKER, nMarkersBefore + 1, 5s);
+        const size_t nViewsAsked = m_spRecorder->WaitFor(WIDGETS_CHANGED, 0, 0s).size() - nViewsAskedBefore;
+        EXPECT_EQ(nViewsAsked, static_cast<size_t>(c.nStarts)) << c.pszName << ": the view looks again";
         m_pManager->OnWindowMessageCallback(nullptr, LOGGED_OUT, CKtvVariant());
     }
 }
