@@ -8,8 +8,9 @@
 // ticket T1 until "Lobby shown", against the start-up alone in the same run: until the hand-over line the lobby
 // writes as it begins, "Lobby taking over from the start-up" (goal at most 1.5x). Starts and stops a sandbox of
 // its own.
-// Where a logged-in start's time goes, unpinned (cores 4-14, load 19-21, median of three runs 1.45x, about 150 ms to
-// "Lobby shown" against about 105 ms to the hand-over at that load; quiet, about 103 ms against 63 ms): the start-up's
+// Where a logged-in start's time goes, unpinned (cores 4-14, load 20-23, median of three runs 1.41x; at load 20 three
+// more runs 1.36-1.39x, 154-170 ms to "Lobby shown" against 112-125 ms to the hand-over; quiet before this change,
+// about 103 ms against 63 ms): the start-up's
 // requests, the content validation's digest of the bundle's 454 files and the trust store's read of the system CAs
 // come before the hand-over; the browser starts once the lobby is shown (or a web view needs it), after the timed
 // part. The lobby hands its ticket to the login before it reads its definition, so the login runs while the
@@ -25,8 +26,9 @@
 // before the login was through in every traced start. The dashboard's start, one of the rows the manager starts at
 // the login, counted the login and saved the count to disk at once (a synced file write, 3-13 ms) on the message
 // thread between the manager's handling of the login and the lobby's; it now runs once the lobby has handled the
-// login: alternated with the build before, 1.50x -> 1.45x unpinned, 1.67x -> 1.63x on one core (core 9), medians
-// of three at load 19-21. Earlier changes (figures of their stops): the process's trust read once, 1.57x -> 1.54x;
+// login: alternated with the build before, 1.46x -> 1.41x unpinned (1.45-1.49x -> 1.38-1.42x), 1.69x -> 1.62x on
+// one core (core 7), medians of three at load 20-23; an earlier round 1.50x -> 1.45x unpinned, 1.67x -> 1.63x on
+// core 9 (load 19-21). Earlier changes (figures of their stops): the process's trust read once, 1.57x -> 1.54x;
 // the ticket before the parse, within the noise; the monitor's stream opened once the master has logged in, 1.49x ->
 // 1.45x; TLS sessions shared per trust, within the noise. Left on the chain and seen removable, not yet removed: the
 // token's answer waiting for the definition's parse on the root window's thread. The sandbox's start script, and so
