@@ -10,8 +10,8 @@
 // its own.
 // Where a logged-in start's time goes, unpinned (cores 4-14, load 20-23, median of three runs 1.41x; at load 20 three
 // more runs 1.36-1.39x, 154-170 ms to "Lobby shown" against 112-125 ms to the hand-over; quiet before this change,
-// about 103 ms against 63 ms): the start-up's
-// requests, the content validation's digest of the bundle's 454 files and the trust store's read of the system CAs
+// about 103 ms against 63 ms): the start-up's requests,
+// the content validation's digest of the bundle's 454 files and the trust store's read of the system CAs
 // come before the hand-over; the browser starts once the lobby is shown (or a web view needs it), after the timed
 // part. The lobby hands its ticket to the login before it reads its definition, so the login runs while the
 // definition is parsed, the lobby's textures load and its layouts are made (a page the login's answers ask for before
