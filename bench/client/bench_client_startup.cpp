@@ -8,31 +8,37 @@
 // ticket T1 until "Lobby shown", against the start-up alone in the same run: until the hand-over line the lobby
 // writes as it begins, "Lobby taking over from the start-up" (goal at most 1.5x). Starts and stops a sandbox of
 // its own.
-// Where a logged-in start's time goes, unpinned (cores 4-14, load 9-10, median of three runs 1.64x, about 103 ms to
-// "Lobby shown" against about 63 ms to the hand-over): the start-up's requests, the content validation's digest of the
-// bundle's 454 files and the trust store's read of the system CAs come before the hand-over; the browser starts once
-// the lobby is shown (or a web view needs it), after the timed part. The lobby hands its ticket to the login before it
-// reads its definition, so the login runs while the definition is parsed (5-9 ms), the lobby's textures load and its
-// layouts are made (a page the login's answers ask for before the lobby has loaded, a start-up link's, waits for the
-// lobby's browser), and what follows the hand-over (about 40 ms) is the login's chain (its parts as timed in the last
-// traced run): the token's HTTPS request (about 4 ms), each XMPP connection's making of the library's client (it needs
-// the token's server, port and credentials; its TLS now takes the process's trust, read once when the poker manager is
-// given its CA path, where it read the authorities again on each connection's thread: 1.57x -> 1.54x unpinned, 1.77x ->
-// 1.67x pinned at load 18-34), the master's stream, TLS and SASL login (about 15 ms, 11 of them the SCRAM salting in
-// the XMPP library's own SHA-1), then the hops to the lobby. The ticket going before the parse (a lobby whose
-// definition cannot be read ends that login) measured 1.47x -> 1.47x unpinned and 1.64x -> 1.66x pinned (core 9),
-// medians of three at load 13-18, before and after alternated: the parse it overlaps is within the noise of this case.
-// The monitor connection now opens its stream once the master has logged in, where its TLS and SCRAM login ran beside
-// the master's from the moment the master's stream was up: alternated with the monitor started the old way, 1.49x ->
-// 1.45x unpinned (medians of four, load 17-20), 1.67x -> 1.66x pinned (core 9, medians of three, load 20-28). What is
-// left is the master's login round trips and crypto, the salting inside the library. The sandbox's start script, and so
-// its services, run on the allowed cores other than the benchmark's own, for case and baseline alike: their work is the
-// server's. Pinned to one core (core 11, load 6-10, median of three) the ratio is 1.78x: there the login's CPU (the
-// salting twice, two TLS handshakes) shares the core with the lobby's loading. Profiled with `perf record -g` over a
-// pinned run of the case (the whole program: warm-up starts and the browser's start after the timed part included): in
-// the client the kernel 16 % (page faults, file reads), libcrypto 9 % (the content validation's digest, TLS), the
-// allocator 5 %, the client's own code 5 %, the XMPP library (its SHA-1) 2.9 %, zlib 1.6 %; the browser's start about
-// 27 %, the sandbox's services about 7 %.
+// Where a logged-in start's time goes, unpinned (cores 4-14, load 20-23, median of three runs 1.41x; at load 20 three
+// more runs 1.36-1.39x, 154-170 ms to "Lobby shown" against 112-125 ms to the hand-over; quiet before this change,
+// about 103 ms against 63 ms): the start-up's requests,
+// the content validation's digest of the bundle's 454 files and the trust store's read of the system CAs
+// come before the hand-over; the browser starts once the lobby is shown (or a web view needs it), after the timed
+// part. The lobby hands its ticket to the login before it reads its definition, so the login runs while the
+// definition is parsed, the lobby's textures load and its layouts are made (a page the login's answers ask for before
+// the lobby has loaded, a start-up link's, waits for the lobby's browser). What follows the hand-over is the login's
+// chain, as timed step by step in a traced build (load 20-58, five starts): the token's HTTPS request (6-11 ms); the
+// wait of its answer for the root window's message thread, still parsing the definition (0-9 ms); the connection
+// manager's making of the master (under 0.1 ms) and of the library's client on its connect thread (0.5-3.5 ms); the
+// stream, STARTTLS and the TLS handshake (4-8 ms, the server's answers most of it); the SASL login (16-22 ms, 11-17 of
+// them the SCRAM salting in the XMPP library's own SHA-1, between the server's challenge and the client's response,
+// which needs the challenge's salt and cannot start earlier); bind and session (under 1 ms); then the hops to the
+// lobby (the state's message, the manager's and the lobby's handling of the login). The lobby's layouts were made
+// before the login was through in every traced start. The dashboard's start, one of the rows the manager starts at
+// the login, counted the login and saved the count to disk at once (a synced file write, 3-13 ms) on the message
+// thread between the manager's handling of the login and the lobby's; it now runs once the lobby has handled the
+// login: alternated with the build before, 1.46x -> 1.41x unpinned (1.45-1.49x -> 1.38-1.42x), 1.69x -> 1.62x on
+// one core (core 7), medians of three at load 20-23; an earlier round 1.50x -> 1.45x unpinned, 1.67x -> 1.63x on
+// core 9 (load 19-21). Earlier changes (figures of their stops): the process's trust read once, 1.57x -> 1.54x;
+// the ticket before the parse, within the noise; the monitor's stream opened once the master has logged in, 1.49x ->
+// 1.45x; TLS sessions shared between the listeners, within the noise and withdrawn. Left on the chain and seen removable, not yet removed: the
+// token's answer waiting for the definition's parse on the root window's thread. The sandbox's start script, and so
+// its services, run on the allowed cores other than the benchmark's own, for case and baseline alike: their work is
+// the server's. Pinned to one core the login's CPU (the salting twice, two TLS handshakes) shares the core with the
+// lobby's loading. Profiled with `perf record -g` over a run of the case on core 9 (the whole program: warm-up starts
+// and the browser's start after the timed part included): in the client the kernel 16.5 % (page faults, file
+// reads), libcrypto 8.4 % (the content validation's digest, TLS), the client's own code 5.5 %, the allocator 5.4 %,
+// libc 4.3 %, the XMPP library (its SHA-1) 2.6 %, zlib 1.4 %; the browser's start about 25 %, the sandbox's
+// services about 7 %.
 
 #include <unistd.h>
 

@@ -10,6 +10,7 @@
 #include "client/db/CTalvekDB.h"
 #include "client/log/CClientLog.h"
 #include "client/platform/COperatorProfile.h"
+#include "client/services/dashboard/DashboardMessageIds.h"
 #include "client/startup/CTalvekStartupAnswers.h"
 #include "client/tables/CTalvekAppOneWindowModeManager.h"
 #include "client/tables/CTalvekOneWindowModeSlot.h"
@@ -836,6 +837,16 @@ bool CTalvekPokerManager::HandleOwnMessage(libzarn::IDisplayObject* pSender, int
     case ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_USER_LOGGED_IN:
         OnUserLoggedIn();
         break;
+    case START_DASHBOARD_AFTER_LOGIN:
+        // A logout in between has stopped the login's rows: nothing to start for it. A dashboard view the lobby
+        // showed before the start looks at its tile areas again, as it would have when shown after it.
+        if (m_bLoggedIn) {
+            StartRows({SERVICE_DASHBOARD_VIEW});
+            if (m_pBoss)
+                m_pBoss->PostMessageRootWindow(nullptr, dashboard::ZRM_TALVEK_DASHBOARD_WIDGETS_CHANGED,
+                                               CKtvVariant());
+        }
+        break;
     case ktvpokerlib::ZRM_KTVPOKERLIB_XMPP_MESSAGE_RECEIVED:
         return HandleXMPPMessage(data) == 0;
     case BIOMETRIC_AUTH_SETTING_CHANGED:
@@ -1001,9 +1012,15 @@ void CTalvekPokerManager::OnUserLoggedIn()
             m_nInactivityTimeout = nTimeout;
         }
     }
-    StartRows({SERVICE_NEW_TICKET_AWARD, SERVICE_PROMOTIONS, SERVICE_PROMO_PACKAGE, SERVICE_DASHBOARD_VIEW,
-               SERVICE_PROMO_BANNERS, SERVICE_ACHIEVEMENTS, SERVICE_CIP, SERVICE_JURISDICTION, SERVICE_DEEPLINK,
-               SERVICE_APP_RATING, SERVICE_HUD, SERVICE_TABLE_CHAT});
+    StartRows({SERVICE_NEW_TICKET_AWARD, SERVICE_PROMOTIONS, SERVICE_PROMO_PACKAGE, SERVICE_PROMO_BANNERS,
+               SERVICE_ACHIEVEMENTS, SERVICE_CIP, SERVICE_JURISDICTION, SERVICE_DEEPLINK, SERVICE_APP_RATING,
+               SERVICE_HUD, SERVICE_TABLE_CHAT});
+    // The dashboard's start counts the login and saves that count to disk at once: it waits until the lobby has
+    // handled this login (the lobby's handler follows this one), so the lobby is not shown a save later.
+    if (m_pBoss)
+        m_pBoss->PostMessageRootWindow(nullptr, START_DASHBOARD_AFTER_LOGIN, CKtvVariant());
+    else
+        StartRows({SERVICE_DASHBOARD_VIEW});
     EnableInactivityTimer(true);
     if (m_nBalancePollingInterval.load() != 0)
         EnableGetBalancePollingTimer(true);

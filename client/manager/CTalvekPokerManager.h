@@ -152,6 +152,8 @@ public:
     bool RegisterPromotionGames();
     uint32_t GetBalancePollingInterval() const { return m_nBalancePollingInterval.load(); }
     bool IsLoggedIn() const { return m_bLoggedIn.load(); }
+    // Posted to the root window by a login: the dashboard's start, once the login's other handlers have run.
+    static constexpr int START_DASHBOARD_AFTER_LOGIN = 209196;
 
     // Seams: the juggler of the timers (default: the root window's), the monotonic clock in seconds, and the
     // system's URL opener (default: the application's). Each receives only https URLs.

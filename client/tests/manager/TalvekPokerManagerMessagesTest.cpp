@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -22,6 +23,7 @@
 #include "client/tables/CTalvekAppOneWindowModeManager.h"
 #include "client/tables/CTalvekOneWindowModeSlot.h"
 #include "framework/animation/CJuggler.h"
+#include "framework/app/CBoss.h"
 #include "framework/app/CDevice.h"
 #include "framework/app/FrameworkMessageIds.h"
 #include "framework/displayobj/CDisplayObject.h"
@@ -229,6 +231,67 @@ TEST_F(TalvekPokerManagerMessagesTest, LoginStartsTheRowsAndTimersAndLogoutStops
     // Logged in again: the rows start a second time.
     m_pManager->OnWindowMessageCallback(nullptr, 108993, CKtvVariant());
     EXPECT_EQ(2, Count(m_spJournal->started, Manager::SERVICE_DEEPLINK));
+}
+
+// The lobby's handler of the login comes after the manager's on the root window. The dashboard's start (which saves
+// its count of logins to disk at once) waits until the lobby has handled the login, and a logout before its turn
+// leaves it unstarted.
+TEST_F(TalvekPokerManagerMessagesTest, TheDashboardStartsOnceTheLobbyHasHandledTheLoginAndNotAfterALogout)
+{
+    constexpr int LOGGED_IN = 108993, LOGGED_OUT = 108992;
+    // Stands for the lobby: registered after the manager, it sees each message once the manager has handled it.
+    class CLobbyStandIn : public libzarn::IWindowMessageCallback {
+    public:
+        explicit CLobbyStandIn(std::function<int()> fnStarts) : m_fnStarts(std::move(fnStarts)) {}
+        int OnMessage(libzarn::IDisplayObject*, int nId, const CKtvVariant&) override
+        {
+            if (nId == LOGGED_IN)
+                m_nStartsAtLogin = m_fnStarts();
+            return -1;
+        }
+        std::atomic<int> m_nStartsAtLogin{-1};
+
+    private:
+        std::function<int()> m_fnStarts;
+    };
+    constexpr int WIDGETS_CHANGED = 209192, MARKER = 4242420;
+    struct SCase {
+        const char* pszName;
+        std::vector<int> vecPosted;
+        int nStarts; // and as many times the dashboard's view is asked to look at its tile areas again
+    } const cases[] = {
+        {"a login", {LOGGED_IN}, 1},
+        {"a logout before the dashboard's turn", {LOGGED_IN, LOGGED_OUT}, 0},
+    };
+    m_pManager->CreatePromotionServices(); // the dashboard's row among them
+    libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
+    ASSERT_NE(pBoss, nullptr);
+    for (const SCase& c : cases) {
+        const int nBefore = Count(m_spJournal->started, Manager::SERVICE_DASHBOARD_VIEW);
+        const size_t nTurnsBefore = m_spRecorder->WaitFor(Manager::START_DASHBOARD_AFTER_LOGIN, 0, 0s).size();
+        const size_t nViewsAskedBefore = m_spRecorder->WaitFor(WIDGETS_CHANGED, 0, 0s).size();
+        const size_t nMarkersBefore = m_spRecorder->WaitFor(MARKER, 0, 0s).size();
+        auto spLobby = std::make_shared<CLobbyStandIn>(
+            [this, nBefore] { return Count(m_spJournal->started, Manager::SERVICE_DASHBOARD_VIEW) - nBefore; });
+        ktvpokertest::CHeadlessFramework::RootWindow()->RegisterWindowMessageCallback(spLobby);
+        // Queued together: the logout is there before the login's handler posts the dashboard's turn.
+        std::vector<std::pair<int, CKtvVariant>> vecBatch;
+        for (int nId : c.vecPosted)
+            vecBatch.emplace_back(nId, CKtvVariant());
+        pBoss->BroadcastFrameworkMessages(vecBatch);
+        EXPECT_EQ(m_spRecorder->WaitFor(Manager::START_DASHBOARD_AFTER_LOGIN, nTurnsBefore + 1, 5s).size(),
+                  nTurnsBefore + 1)
+            << c.pszName << ": the dashboard's turn comes";
+        ktvpokertest::CHeadlessFramework::RootWindow()->UnregisterWindowMessageCallback(spLobby);
+        EXPECT_EQ(spLobby->m_nStartsAtLogin.load(), 0) << c.pszName << ": the lobby handled the login first";
+        EXPECT_EQ(Count(m_spJournal->started, Manager::SERVICE_DASHBOARD_VIEW) - nBefore, c.nStarts) << c.pszName;
+        // Whatever the dashboard's turn posted comes before the marker.
+        pBoss->PostMessageRootWindow(nullptr, MARKER, CKtvVariant());
+        m_spRecorder->WaitFor(MARKER, nMarkersBefore + 1, 5s);
+        const size_t nViewsAsked = m_spRecorder->WaitFor(WIDGETS_CHANGED, 0, 0s).size() - nViewsAskedBefore;
+        EXPECT_EQ(nViewsAsked, static_cast<size_t>(c.nStarts)) << c.pszName << ": the view looks again";
+        m_pManager->OnWindowMessageCallback(nullptr, LOGGED_OUT, CKtvVariant());
+    }
 }
 
 TEST_F(TalvekPokerManagerMessagesTest, IdleLogoutComesOnlyAfterMoreThanTheTimeOutOnTheMonotonicClock)
