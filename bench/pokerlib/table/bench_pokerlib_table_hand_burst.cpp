@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -40,6 +41,8 @@ const char* const NAME = "table_hand_burst/parse_alone";
 const char* const OWNER = "bench-hand-burst";
 const char* const INSTANCE = "cg9401";
 constexpr int SEATS = 6;
+const char* const FIRST_HID = "9401001";
+const char* const NEXT_HID = "9401002";
 
 struct SBody {
     std::string strBody;
@@ -52,7 +55,7 @@ std::string Script(const CSandboxState& sandbox)
     return R"({"owner":")" + std::string(OWNER) + R"(","script":{"hero":)" +
            CSandboxControl::Quote(sandbox.users.at(0).jid) + R"(,"kind":"cash","instance":null,"seed":3,)"
            R"("join":{"cashGameId":9401,"autoSeat":true},"table":{"tableId":9401,"jid":"t9401@game.localhost/1",)"
-           R"("handJid":"h{hid}@game.localhost/9401","firstHid":9401001,"heroSeat":5,"actSec":15,"blinds":[50,100],)"
+           R"("handJid":"h{hid}@game.localhost/9401","firstHid":)" + std::string(FIRST_HID) + R"(,"heroSeat":5,"actSec":15,"blinds":[50,100],)"
            R"("name":"Burst"},"players":[{"seat":0,"name":"Alva","stack":10000},{"seat":1,"name":"Bruno","stack":10000},)"
            R"({"seat":2,"name":"Cilla","stack":10000},{"seat":3,"name":"Dagny","stack":10000},)"
            R"({"seat":4,"name":"Edvin","stack":10000},{"seat":5,"hero":true,"stack":10000}],)"
@@ -135,7 +138,7 @@ public:
     void DrainAndUpdate()
     {
         HandleServerMessages();
-        OnHandlerMessageTableStateChanged(CKtvVariant());
+        OnHandlerMessageTableStateChanged(CKtvVariant(GetTableInstance()));
     }
     size_t Queued() const { return m_serverMessages.Size(); }
 };
@@ -152,14 +155,33 @@ void PushThroughTable(CBurstTable& table, const std::vector<SBody>& vecHand)
     table.DrainAndUpdate();
 }
 
+// The same hand under the next hand number: a table fed one hand over and over would keep every pass's actions as
+// those of one hand that never ends, and grow with the run.
+std::vector<SBody> NextHand(const std::vector<SBody>& vecHand)
+{
+    const auto fnRenumber = [](std::string str) {
+        for (size_t nAt = str.find(FIRST_HID); nAt != std::string::npos; nAt = str.find(FIRST_HID, nAt))
+            str.replace(nAt, std::strlen(FIRST_HID), NEXT_HID);
+        return str;
+    };
+    std::vector<SBody> vecNext;
+    for (const SBody& body : vecHand)
+        vecNext.push_back({fnRenumber(body.strBody), fnRenumber(body.strFrom)});
+    return vecNext;
+}
+
 void HandBurst(benchmark::State& state, const std::vector<SBody>& vecHand)
 {
+    // Passes alternate the two hand numbers, so each is a new hand for the table, as at a table that plays on.
+    const std::vector<SBody> vecHands[2] = {vecHand, NextHand(vecHand)};
     CBurstTable table;
     size_t nParsed = 0;
+    size_t nPass = 0;
+    size_t nBarePass = 0;
     ktvbench::RunPaired(
-        state, [&] { PushThroughTable(table, vecHand); },
+        state, [&] { PushThroughTable(table, vecHands[nPass++ % 2]); },
         [&] {
-            for (const SBody& body : vecHand) {
+            for (const SBody& body : vecHands[nBarePass++ % 2]) {
                 CKtvVariant data = ParseBody(body.strBody);
                 nParsed += data.GetType() == CKtvVariant::Type::MAP;
                 benchmark::DoNotOptimize(data);
