@@ -3,7 +3,14 @@
 // hand message its client received. Through the table: each body parsed as the connection parses it, made the
 // message the tables manager hands a table, pushed into a table module's queue, drained as its 109212 handler
 // drains and followed by the stage update its drain asks for; against parsing the same bodies alone (goal at most
-// 1.5x). Starts and stops a sandbox of its own.
+// 1.5x). Passes alternate two hand numbers, so the table sees each pass as a new hand, as a table that plays on
+// does: fed one hand over and over it kept every pass's actions as those of one hand (its memory and the figure
+// grew with the run's length). Starts and stops a sandbox of its own.
+// Figures (medians of three, load 16-17): 1.42x pinned, 1.41-1.42x across cores 4-14. Profile (one core): the
+// table side 49.7 % of samples against the bare side's 37.1 % (parse 31.0, the parsed bodies' end 6.0); of the
+// table side, the same parse 31.5, the drain 16.8 (the messages' apply 10.0: the state's update 5.9 of which the
+// seats' 2.7, the reading and checking before the stage lock 2.3; the drained messages' end 6.6, which the bare
+// side pays for its own), the message made for the table 1.3 (the two AddToMap, the object's copy of the top map).
 
 #include <benchmark/benchmark.h>
 
