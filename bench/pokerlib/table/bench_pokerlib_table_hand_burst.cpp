@@ -3,12 +3,20 @@
 // hand message its client received. Through the table: each body parsed as the connection parses it, made the
 // message the tables manager hands a table, pushed into a table module's queue, drained as its 109212 handler
 // drains and followed by the stage update its drain asks for; against parsing the same bodies alone (goal at most
-// 1.5x). Starts and stops a sandbox of its own.
+// 1.5x). Passes alternate two hand numbers, so the table sees each pass as a new hand, as a table that plays on
+// does: fed one hand over and over it kept every pass's actions as those of one hand (its memory and the figure
+// grew with the run's length). Starts and stops a sandbox of its own.
+// Figures (medians of three, load 16-17): 1.42x pinned, 1.41-1.42x across cores 4-14. Profile (one core): the
+// table side 49.7 % of samples against the bare side's 37.1 % (parse 31.0, the parsed bodies' end 6.0); of the
+// table side, the same parse 31.5, the drain 16.8 (the messages' apply 10.0: the state's update 5.9 of which the
+// seats' 2.7, the reading and checking before the stage lock 2.3; the drained messages' end 6.6, which the bare
+// side pays for its own), the message made for the table 1.3 (the two AddToMap, the object's copy of the top map).
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -40,6 +48,8 @@ const char* const NAME = "table_hand_burst/parse_alone";
 const char* const OWNER = "bench-hand-burst";
 const char* const INSTANCE = "cg9401";
 constexpr int SEATS = 6;
+const char* const FIRST_HID = "9401001";
+const char* const NEXT_HID = "9401002";
 
 struct SBody {
     std::string strBody;
@@ -52,7 +62,7 @@ std::string Script(const CSandboxState& sandbox)
     return R"({"owner":")" + std::string(OWNER) + R"(","script":{"hero":)" +
            CSandboxControl::Quote(sandbox.users.at(0).jid) + R"(,"kind":"cash","instance":null,"seed":3,)"
            R"("join":{"cashGameId":9401,"autoSeat":true},"table":{"tableId":9401,"jid":"t9401@game.localhost/1",)"
-           R"("handJid":"h{hid}@game.localhost/9401","firstHid":9401001,"heroSeat":5,"actSec":15,"blinds":[50,100],)"
+           R"("handJid":"h{hid}@game.localhost/9401","firstHid":)" + std::string(FIRST_HID) + R"(,"heroSeat":5,"actSec":15,"blinds":[50,100],)"
            R"("name":"Burst"},"players":[{"seat":0,"name":"Alva","stack":10000},{"seat":1,"name":"Bruno","stack":10000},)"
            R"({"seat":2,"name":"Cilla","stack":10000},{"seat":3,"name":"Dagny","stack":10000},)"
            R"({"seat":4,"name":"Edvin","stack":10000},{"seat":5,"hero":true,"stack":10000}],)"
@@ -135,7 +145,7 @@ public:
     void DrainAndUpdate()
     {
         HandleServerMessages();
-        OnHandlerMessageTableStateChanged(CKtvVariant());
+        OnHandlerMessageTableStateChanged(CKtvVariant(GetTableInstance()));
     }
     size_t Queued() const { return m_serverMessages.Size(); }
 };
@@ -152,14 +162,33 @@ void PushThroughTable(CBurstTable& table, const std::vector<SBody>& vecHand)
     table.DrainAndUpdate();
 }
 
+// The same hand under the next hand number: a table fed one hand over and over would keep every pass's actions as
+// those of one hand that never ends, and grow with the run.
+std::vector<SBody> NextHand(const std::vector<SBody>& vecHand)
+{
+    const auto fnRenumber = [](std::string str) {
+        for (size_t nAt = str.find(FIRST_HID); nAt != std::string::npos; nAt = str.find(FIRST_HID, nAt))
+            str.replace(nAt, std::strlen(FIRST_HID), NEXT_HID);
+        return str;
+    };
+    std::vector<SBody> vecNext;
+    for (const SBody& body : vecHand)
+        vecNext.push_back({fnRenumber(body.strBody), fnRenumber(body.strFrom)});
+    return vecNext;
+}
+
 void HandBurst(benchmark::State& state, const std::vector<SBody>& vecHand)
 {
+    // Passes alternate the two hand numbers, so each is a new hand for the table, as at a table that plays on.
+    const std::vector<SBody> vecHands[2] = {vecHand, NextHand(vecHand)};
     CBurstTable table;
     size_t nParsed = 0;
+    size_t nPass = 0;
+    size_t nBarePass = 0;
     ktvbench::RunPaired(
-        state, [&] { PushThroughTable(table, vecHand); },
+        state, [&] { PushThroughTable(table, vecHands[nPass++ % 2]); },
         [&] {
-            for (const SBody& body : vecHand) {
+            for (const SBody& body : vecHands[nBarePass++ % 2]) {
                 CKtvVariant data = ParseBody(body.strBody);
                 nParsed += data.GetType() == CKtvVariant::Type::MAP;
                 benchmark::DoNotOptimize(data);

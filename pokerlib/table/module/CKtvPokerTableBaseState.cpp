@@ -212,6 +212,15 @@ void CKtvPokerTableBase::NotifySeatInItsOwnHold(CKtvPokerTablePlayerContainer& s
 {
     // The record is read, and the seat's texts made, before the lock: under it only the display objects are written.
     const CKtvPokerTablePlayerContainer::PlayerPtr spRecord = state.GetPlayerData(nClientSeat);
+    // A seat with no display objects shows nothing of a record: no copy of it is made. The objects are bound under
+    // the lock, so they are looked for once more under it before the seat is passed over.
+    if (spRecord && !seat.GetCurrentObjectsSet()) {
+        LockGameStage();
+        const bool bShown = seat.GetCurrentObjectsSet() != nullptr;
+        UnlockGameStage();
+        if (!bShown)
+            return;
+    }
     const CKtvPokerTablePlayerContainer::SSeatReading reading = CKtvPokerTablePlayerContainer::ReadSeat(spRecord);
     LockGameStage();
     seat.RefreshFromReading(spRecord, reading);

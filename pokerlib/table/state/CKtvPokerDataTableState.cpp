@@ -218,9 +218,12 @@ bool CKtvPokerDataTableState::ApplyPrepared(const CPrepared& prepared, const Str
         spSeat->UpdateMessageSpecificData(m_spTagData);
     static const Str s_strPlayerTurn(EVENT_PLAYER_TURN);
     static const Str s_strHandChanged(EVENT_HAND_CHANGED);
-    DispatchEventWith(s_strPlayerTurn, false, nullptr);
-    if (m_bNewHand)
-        DispatchEventWith(s_strHandChanged, false, nullptr);
+    // A state nobody ever listened to builds no events.
+    if (MayHaveListeners()) {
+        DispatchEventWith(s_strPlayerTurn, false, nullptr);
+        if (m_bNewHand)
+            DispatchEventWith(s_strHandChanged, false, nullptr);
+    }
     m_nSeats = update.nSeats;
     return true;
 }
@@ -379,12 +382,15 @@ void CKtvPokerDataTableState::DispatchChanges()
 {
     static const Str s_strCardsChanged(EVENT_TABLE_CARDS_CHANGED);
     static const Str s_strBackgroundChanged(EVENT_TABLE_BACKGROUND_CHANGED);
+    const bool bListened = MayHaveListeners();
     if (m_bCardsChanged || m_bNewHand) {
-        DispatchEventWith(s_strCardsChanged, false, nullptr);
+        if (bListened)
+            DispatchEventWith(s_strCardsChanged, false, nullptr);
         m_bCardsChanged = false;
     }
     if (m_bBackgroundChanged) {
-        DispatchEventWith(s_strBackgroundChanged, false, nullptr);
+        if (bListened)
+            DispatchEventWith(s_strBackgroundChanged, false, nullptr);
         m_bBackgroundChanged = false;
     }
 }

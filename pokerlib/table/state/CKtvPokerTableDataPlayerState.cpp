@@ -218,8 +218,10 @@ void CKtvPokerTableDataPlayerState::UpdateCards(const std::vector<Str>& vecCards
 void CKtvPokerTableDataPlayerState::ApplyCards(const std::vector<Str>& vecCards)
 {
     m_bChanged = true;
-    m_vecReceivedCards = vecCards;
-    if (!vecCards.empty())
+    // The same cards again (every message of a street carries them) are not copied over themselves.
+    if (m_vecReceivedCards != vecCards)
+        m_vecReceivedCards = vecCards;
+    if (!vecCards.empty() && m_vecHandCards != vecCards)
         m_vecHandCards = vecCards;
 }
 
@@ -303,13 +305,15 @@ int64_t CKtvPokerTableDataPlayerState::UpdateFromTable(const Str& strKind, const
                                                        int32_t nServerSeat, const Str& strName, bool bNewHand,
                                                        bool bLocal, const std::vector<Str>& vecCards)
 {
-    {
-        Lock lock(m_mutex);
-        m_bHero = bLocal;
-        ApplyCommonData(strKind, data, nServerSeat, strName, bNewHand, true);
+    std::unique_lock<std::recursive_mutex> lock(m_mutex);
+    m_bHero = bLocal;
+    ApplyCommonData(strKind, data, nServerSeat, strName, bNewHand, true);
+    // Listeners are told between the two parts, outside the lock; a seat nobody listens to keeps its one hold.
+    if (MayHaveListeners()) {
+        lock.unlock();
+        DispatchChanged();
+        lock.lock();
     }
-    DispatchChanged();
-    Lock lock(m_mutex);
     ApplyCards(vecCards);
     if (bNewHand) {
         m_mapHandStrength.clear();

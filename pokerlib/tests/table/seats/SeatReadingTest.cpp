@@ -14,9 +14,11 @@
 #include "framework/displayobj/images/CImage.h"
 #include "framework/displayobj/text/CTextField.h"
 #include "framework/stage/CStage.h"
+#include "pokerlib/table/module/CKtvPokerTableBase.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
 #include "pokerlib/tests/table/seats/support/CSeatsStageFixture.h"
 #include "pokerlib/tests/table/state/support/CanonicalHand.h"
+#include "pokerlib/tests/table/state/support/TableMessages.h"
 
 namespace seatreading {
 namespace {
@@ -50,6 +52,40 @@ std::string Shows(const libzarn::IDisplayObject& stage, const CKtvPokerTablePlay
         << "' state=" << (seat.GetCurrentState() ? typeid(*seat.GetCurrentState()).name() : "none") << " visible=" << seat.GetVisible() << '\n';
     return out.str();
 }
+
+// What a seat shows of its own tree (none before it has one) and of its values.
+std::string ShowsSeat(const CKtvPokerTablePlayerContainer& seat)
+{
+    std::ostringstream out;
+    if (const auto spRoot = seat.GetDisplayGroup())
+        Describe(*spRoot, "seat", out);
+    out << "alias=" << seat.GetPlayerAlias().c_str() << " server=" << seat.GetServerSeatIndex()
+        << " balance=" << seat.GetBalanceValue() << " action=" << seat.GetLastAction()
+        << " state=" << (seat.GetCurrentState() ? typeid(*seat.GetCurrentState()).name() : "none") << '\n';
+    return out.str();
+}
+
+// A table module without a window whose seats are the test's: each message is queued as the connection hands it
+// over, drained, and followed by the stage update the drain asks for, which refreshes the seats.
+class CSeatedTable : public CKtvPokerTableBase {
+public:
+    explicit CSeatedTable(std::vector<std::shared_ptr<CKtvPokerTablePlayerContainer>> vecSeats)
+    {
+        Parameters params;
+        params.m_strInstance = "sg000001";
+        m_spParameters.Reset(std::move(params));
+        CreateCurrentTableState();
+        m_vecPlayerContainers = std::move(vecSeats);
+        m_serverMessages.SetPreloading(false);
+    }
+    bool Load(const ProgressFunction&, void*) override { return true; }
+    void Feed(const CKtvObject& message)
+    {
+        PushServerMessage(message);
+        HandleServerMessages();
+        OnHandlerMessageTableStateChanged(CKtvVariant(GetTableInstance()));
+    }
+};
 
 struct SMessage {
     std::string strKind;
@@ -228,6 +264,69 @@ TEST_F(SeatReadingTest, ARefreshThatKeepsUnchangedTextsShowsWhatFreshWritesShow)
     m_table.Set("showdownHandStrength", true);
     FeedTwiceAgainstFreshWrites(Hand(700001, "Alva"));
     FeedTwiceAgainstFreshWrites(Hand(700002, "Alva", 2));
+}
+
+// The module's stage update refreshes each seat as the seat's own refresh from the record shows it, after every
+// message of two hands: seats with their objects from the start, one that has none (it shows nothing and keeps
+// its values) and is given its objects in the middle of the first or the second hand, or never.
+TEST_F(SeatReadingTest, TheTablesStageUpdateRefreshesEverySeatAsItsRecordShowsSeatsWithoutObjectsIncluded)
+{
+    struct SCase {
+        const char* pszName;
+        size_t nBoundAt; // the message after which the seat without objects gets them
+    };
+    const std::vector<SMessage> vecHands = [] {
+        std::vector<SMessage> vec = Hand(700001, "Alva");
+        for (const SMessage& message : Hand(700002, "Bo", 2))
+            vec.push_back(message);
+        return vec;
+    }();
+    constexpr int BARE = 1;
+    for (const SCase& c : {SCase{"bound in the first hand", 3}, SCase{"bound in the second hand", vecHands.size() - 4},
+                           SCase{"never bound", vecHands.size()}}) {
+        SCOPED_TRACE(c.pszName);
+        TearDown();
+        SetUp();
+        m_table.Set("showdownHandStrength", true);
+        auto spTableStage = std::make_shared<libzarn::CStage>(&m_window);
+        spTableStage->SetSize(1000, 600);
+        auto spBareStage = std::make_shared<libzarn::CStage>(&m_window);
+        spBareStage->SetSize(1000, 600);
+        std::vector<std::shared_ptr<Seat>> vecSeats;
+        for (int n = 0; n < SEATS; ++n) {
+            auto spSeat = std::make_shared<Seat>(&m_table);
+            spSeat->SetCommonConfig(Json(COMMON_CONFIG));
+            if (n != BARE) {
+                EXPECT_TRUE(spSeat->Create(AddSeatTreeTo(*spTableStage, n), &m_definitions));
+            }
+            spSeat->SetLocalIndex(n);
+            vecSeats.push_back(spSeat);
+        }
+        // The plain counterpart of the seat without objects, given them at the same message.
+        Seat bare(&m_table);
+        bare.SetCommonConfig(Json(COMMON_CONFIG));
+        bare.SetLocalIndex(BARE);
+        CSeatedTable table(vecSeats);
+        for (size_t m = 0; m < vecHands.size(); ++m) {
+            const SMessage& message = vecHands[m];
+            table.Feed(ktvpokertest::TableMessage(message.strKind, message.strPayload));
+            CKtvPokerDataTableState& state = *table.GetCurrentTableState();
+            m_spStage->Lock();
+            for (int n = 0; n < SEATS; ++n)
+                (n == BARE ? bare : *m_plain[static_cast<size_t>(n)]).OnPlayerDataChangedNotify(state.GetPlayerData(n));
+            m_spStage->Unlock();
+            Step(100);
+            for (int n = 0; n < SEATS; ++n) {
+                const Seat& plain = n == BARE ? bare : *m_plain[static_cast<size_t>(n)];
+                ASSERT_EQ(ShowsSeat(plain), ShowsSeat(*vecSeats[static_cast<size_t>(n)]))
+                    << "message " << m << " (" << message.strKind << "), seat " << n;
+            }
+            if (m == c.nBoundAt) {
+                EXPECT_TRUE(vecSeats[BARE]->Create(AddSeatTreeTo(*spTableStage, BARE), &m_definitions));
+                EXPECT_TRUE(bare.Create(AddSeatTreeTo(*spBareStage, BARE), &m_definitions));
+            }
+        }
+    }
 }
 
 } // namespace

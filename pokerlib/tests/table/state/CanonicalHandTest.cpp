@@ -7,12 +7,14 @@
 
 #include <array>
 #include <map>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/events/CEventListener.h"
 #include "pokerlib/table/state/CKtvPokerDataTableState.h"
+#include "pokerlib/table/state/CKtvPokerTableDataPlayerState.h"
 #include "pokerlib/tests/table/state/support/CanonicalHand.h"
 #include "pokerlib/tests/table/state/support/TableMessages.h"
 
@@ -160,6 +162,78 @@ TEST_F(CanonicalHandTest, TheShowdownAndTheWinningsGoToTheirSeats)
     EXPECT_FALSE(spTag->GetFinishedWinnerData()->IsRabbiHuntDataAvailable());
     // Five street pages: pre-flop, flop, turn, river and showdown.
     EXPECT_EQ(spHero->GetCurrentHandActions().size(), 5u);
+}
+
+// Everything a reader sees of the state and its three seats.
+std::string Describe(CKtvPokerDataTableState& state)
+{
+    std::ostringstream out;
+    out << "aid=" << state.GetAId() << " street=" << state.GetStreet() << " hid=" << state.GetHandID()
+        << " new=" << state.IsNewHand() << " dealer=" << state.GetLocalDealerPosition()
+        << " board=" << state.GetAssignedServerCards().c_str() << " mot=" << state.GetTotalMot() << '\n';
+    for (int n = 0; n < 3; ++n) {
+        const auto spSeat = state.GetPlayerData(n);
+        const auto fnPages = [&](const CKtvPokerTableDataPlayerState::ActionPages& pages) {
+            for (const auto& page : pages)
+                out << page.size() << ';';
+        };
+        out << "seat " << n << " server=" << spSeat->GetServerSideSeatPosition() << " status=" << spSeat->GetStatus()
+            << " name=" << spSeat->GetScreenName().c_str() << " balance=" << spSeat->GetBalance()
+            << " mot=" << spSeat->GetMot() << " hero=" << spSeat->IsLocalPlayer() << " dealer=" << spSeat->IsDealer()
+            << " cards=" << spSeat->GetHandCardAt(0).c_str() << spSeat->GetHandCardAt(1).c_str() << " held=";
+        for (const auto& strCard : spSeat->GetHandCards())
+            out << strCard.c_str();
+        out << " before=";
+        for (const auto& strCard : spSeat->GetPreviousHandCards())
+            out << strCard.c_str();
+        out << " strength=" << spSeat->GetHandStrength(POKER_TABLE_STREET_NONE).c_str()
+            << " showdown=" << spSeat->GetShowdownHandStrength().c_str()
+            << " winning=" << spSeat->GetWinningHandCards().c_str() << " action=" << spSeat->GetMostRecentAction()
+            << " pots=" << spSeat->GetPotContributions().size() << " won=" << spSeat->GetPotWinnings().size()
+            << " pages=";
+        fnPages(spSeat->GetCurrentHandActions());
+        out << " previous=";
+        fnPages(spSeat->GetPreviousHandActions());
+        out << '\n';
+    }
+    return out.str();
+}
+
+// A state and seats nobody listens to (which skip their events and update a seat in one hold) end every message of
+// two hands as those with listeners do, and the listened ones are still told of every change.
+TEST_F(CanonicalHandTest, UnlistenedStateAndSeatsEndEveryMessageAsListenedOnesDo)
+{
+    CKtvPokerDataTableState unlistened;
+    std::map<int, int> mapSeatEvents;
+    std::vector<std::shared_ptr<libzarn::CEventListener>> vecSeatListeners;
+    int nApplied = 0;
+    for (const char* pszHand : {"700001", "700002"}) {
+        const std::vector<SHandRow>& rows = Hand();
+        for (size_t nRow = 0; nRow < rows.size(); ++nRow) {
+            const SHandRow& row = rows[nRow];
+            SCOPED_TRACE(std::string("hand ") + pszHand + ", message " + std::to_string(nRow + 1) + " " + row.pszKind);
+            std::string strPayload = Payload(row, static_cast<int>(nRow) + 1);
+            strPayload.replace(strPayload.find("700001"), 6, pszHand);
+            for (CKtvPokerDataTableState* pState : {&m_state, &unlistened}) {
+                ASSERT_TRUE(pState->UpdateFromMessageData(ktvpokertest::TableMessage(row.pszKind, strPayload), row.pszKind));
+                pState->DispatchChanges();
+            }
+            ++nApplied;
+            ASSERT_EQ(Describe(m_state), Describe(unlistened));
+            // The listened state's seats get their listeners once they exist.
+            for (int n = 0; n < 3 && vecSeatListeners.size() < 3; ++n) {
+                vecSeatListeners.push_back(libzarn::CEventListener::Create(
+                    CKtvPokerTableDataPlayerState::EVENT_PLAYER_CHANGED,
+                    [&mapSeatEvents, n](libzarn::IEvent*) { ++mapSeatEvents[n]; }));
+                m_state.GetPlayerData(n)->AddEventListener(vecSeatListeners.back());
+            }
+        }
+    }
+    EXPECT_EQ(Events(CKtvPokerDataTableState::EVENT_PLAYER_TURN), nApplied);
+    EXPECT_EQ(Events(CKtvPokerDataTableState::EVENT_HAND_CHANGED), 2);
+    // Every message after the first reached every seat's listener.
+    for (int n = 0; n < 3; ++n)
+        EXPECT_EQ(mapSeatEvents[n], nApplied - 1) << "seat " << n;
 }
 
 } // namespace
