@@ -457,27 +457,30 @@ void CXmppGlooxConnection::SetCACert(const TKtvString<char>& strPath)
     m_strCAPath = strPath;
 }
 
-void CXmppGlooxConnection::Ping(const CKtvVariant& payload)
+void CXmppGlooxConnection::Ping(const CKtvVariant&)
 {
     std::shared_ptr<gloox::Client> spClient = GetClient();
     if (!spClient || StreamState(*spClient) == gloox::StateDisconnected)
         return;
+    // Only the request and the wake: the last cycle's calls are dropped by the send thread as it sends. A send
+    // thread already awake (draining messages, or at its own time-out) sends at once, and what it and the answer
+    // arm for this ping must never be dropped by the requesting thread afterwards, or no ping would be due again.
     {
         std::lock_guard<std::mutex> lock(m_mtxQueue);
         if (!m_bSendReady)
             return;
         m_bPingRequested = true;
-    }
-    CXmppConnectionBase::Ping(payload);
-    {
-        std::lock_guard<std::mutex> lock(m_mtxQueue);
         m_bWake = true;
     }
     m_cvQueue.notify_one();
+    OnPingRequested();
 }
 
 void CXmppGlooxConnection::SendXmppPing(gloox::Client& client)
 {
+    // The last cycle's next ping and time-out go, and this ping's time is taken, on this thread before it arms
+    // this ping's time-out: nothing of this cycle can be dropped by them.
+    CXmppConnectionBase::Ping(CKtvVariant::ms_varEmpty);
     m_tpPingSent = Clock::now();
     // The time-out is due before the ping leaves, so that an answer can never come before it and be missed.
     Schedule(CALL_PING_TIMEOUT, &CXmppConnectionBase::OnPingTimedOut, XMPPPING_TMEOUT);

@@ -86,6 +86,10 @@ public:
     // A ping went out (or is about to) and its answer is awaited: the time-out call is due.
     bool IsPingOutstanding() const { return HasPendingCall(CALL_PING_TIMEOUT); }
 
+protected:
+    // Called on the requesting thread once a ping request is visible to the send thread; nothing by default.
+    virtual void OnPingRequested() {}
+
 private:
     // gloox callbacks, all on the connect thread.
     void onConnect() override;

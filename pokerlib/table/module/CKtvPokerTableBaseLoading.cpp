@@ -35,6 +35,14 @@ namespace ktvpokerlib {
 
 namespace {
 
+// True while the master connection is still in the state a notice told (or without a connection manager): the table's
+// message thread reads the notices after the connection made them, and may be a whole login behind.
+bool MasterStillIn(connection::eState eState)
+{
+    std::shared_ptr<CXmppConnectionManager> spConnections = CKtvPokerLibApplicationFactory::GetXmppConnectionManager();
+    return !spConnections || spConnections->GetConnectionState(false) == eState;
+}
+
 long long NowMs()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -502,7 +510,10 @@ void CKtvPokerTableBase::OnMasterConnectionStateChange(connection::eState eState
 {
     CKtvPokerDataTableState* pState = GetCurrentTableState();
     // A replay shows a stored hand: asking its servers about it would answer a live table of the same instance.
-    if (eState != 0 && eState != 4 && pState && pState->GetHandID() != 0 && !IsReplayerTable())
+    // A notice read after the stream moved on asks nothing: the request of a state before the login would go out on
+    // the new stream beside the login's own, and the hand would be told twice.
+    if (eState != 0 && eState != 4 && pState && pState->GetHandID() != 0 && !IsReplayerTable() &&
+        MasterStillIn(eState))
         pokerapi::hand::Status(pState->GetHandID(), GetHandJid());
     // A decision sent on a lost stream, or queued while it was down (the queue is dropped at the next login), may
     // never have reached the server: the turn the server sends again after the reconnection takes a decision again.

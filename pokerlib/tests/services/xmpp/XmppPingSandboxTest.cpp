@@ -1,8 +1,10 @@
 // The ping cycle against the sandbox's ping control: a session whose pings go unanswered is closed and logged in
 // again at once (attempt 1 of 20), a message after the ping keeps it up, and late answers are reported; in real
-// time, and again with the delays on a juggler the test advances.
+// time, and again with the delays on a juggler the test advances; an answer that comes before the juggler's request
+// has returned leaves the next ping due.
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -15,6 +17,8 @@
 
 #include "framework/base/ILibZarneloExternalLog.h"
 #include "pokerlib/app/PokerLibMessageIds.h"
+#include "pokerlib/connection/PokerApiHelpers.h"
+#include "pokerlib/connection/PokerApiJID.h"
 #include "pokerlib/services/xmpp/CXmppGlooxConnection.h"
 #include "pokerlib/tests/services/xmpp/support/CSandboxSession.h"
 #include "pokerlib/tests/services/xmpp/support/CTestJuggler.h"
@@ -56,6 +60,19 @@ private:
     std::mutex m_mutex;
     std::vector<std::string> m_vecLines;
 };
+
+// Polls for up to 30 s. Generous: the sanitizer builds run beside each other; the juggler, not this wait, times
+// the pings.
+bool PollFor(const std::function<bool()>& fnDone)
+{
+    const auto tpEnd = std::chrono::steady_clock::now() + 30s;
+    while (!fnDone()) {
+        if (std::chrono::steady_clock::now() >= tpEnd)
+            return false;
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
 
 void SetPings(CSandboxSession& session, const char* pszMode, int nDelayMs)
 {
@@ -137,18 +154,7 @@ protected:
         }));
     }
     void TearDown() override { SetPings(m_session, "normal", 0); }
-    static bool WaitUntil(const std::function<bool()>& fnDone)
-    {
-        // Generous: the sanitizer builds run beside each other; the juggler, not this wait, times the pings.
-        const auto tpEnd = std::chrono::steady_clock::now() + 30s;
-        for (;;) {
-            if (fnDone())
-                return true;
-            if (std::chrono::steady_clock::now() >= tpEnd)
-                return false;
-            std::this_thread::sleep_for(2ms);
-        }
-    }
+    static bool WaitUntil(const std::function<bool()>& fnDone) { return PollFor(fnDone); }
     // Five seconds after the last answer the next ping leaves (the send thread sends it), not a moment before.
     void NextPing()
     {
@@ -262,4 +268,70 @@ TEST_F(XmppDrivenPingSandboxTest, AStreamDroppedDuringAPingLeavesNoTimeOutBehind
     EXPECT_EQ(m_spMaster->GetState(), connection::STATE_DISCONNECTED);
     EXPECT_FALSE(m_spMaster->IsReconnectionPending());
     EXPECT_EQ(Attempts(), 1u);
+}
+
+namespace {
+
+// A master connection of its own whose ping request, once the send thread can see it, is held until the ping went
+// out and its answer came: the order of a send thread that was awake already and a quick server.
+class CHeldPingRequestConnection : public CXmppGlooxConnection {
+public:
+    using CXmppGlooxConnection::CXmppGlooxConnection;
+    using CXmppConnectionBase::CALL_NEXT_PING;
+    using CXmppConnectionBase::HasPendingCall;
+
+    // The next request is held until the round trips number nAnswers.
+    void HoldNextRequestUntil(size_t nAnswers, const std::string& strStatusJid)
+    {
+        m_strStatusJid = strStatusJid;
+        m_nHoldUntil = nAnswers;
+    }
+    bool HeldUntilAnswered() const { return m_bAnsweredWhileHeld; }
+
+protected:
+    void OnPingRequested() override
+    {
+        const size_t nAnswers = m_nHoldUntil.exchange(0);
+        if (nAnswers == 0)
+            return;
+        // A queued message wakes the send thread, as any message sent meanwhile does.
+        Send(pokerapi::helpers::CreateAction("heartbeat", CKtvObject()), m_strStatusJid.c_str());
+        m_bAnsweredWhileHeld =
+            PollFor([&] { return GetRoundTrips().size() >= nAnswers; }) && HasPendingCall(CALL_NEXT_PING);
+    }
+
+private:
+    std::string m_strStatusJid;
+    std::atomic<size_t> m_nHoldUntil{0};
+    std::atomic<bool> m_bAnsweredWhileHeld{false};
+};
+
+} // namespace
+
+// The next ping that the answer armed while the juggler's request was still on its way out stays due: the cycle
+// goes on with a ping five seconds later.
+TEST(XmppPingCycleSandboxTest, AnAnswerArrivingBeforeItsRequestReturnsLeavesTheNextPingDue)
+{
+    CSandboxSession session;
+    CTestJuggler juggler;
+    auto spMaster = std::make_shared<CHeldPingRequestConnection>(session.m_db->m_tokenData.GetConnectionParams(false),
+                                                                 "master", nullptr);
+    spMaster->SetCACert(session.m_state.caFile.c_str());
+    struct SDestroy {
+        std::shared_ptr<CHeldPingRequestConnection> sp;
+        ~SDestroy() { sp->Destroy(); }
+    } destroy{spMaster};
+    ASSERT_TRUE(spMaster->Connect());
+    ASSERT_TRUE(PollFor([&] {
+        return spMaster->GetState() == connection::STATE_LOGGED_IN && spMaster->GetRoundTrips().size() == 1 &&
+               !spMaster->IsPingOutstanding();
+    })) << "the login's ping answered";
+
+    spMaster->HoldNextRequestUntil(2, session.m_state.jids.at(pokerapi::JID::STATUS));
+    juggler.Advance(CXmppConnectionBase::PING_INTERVAL);
+    ASSERT_TRUE(spMaster->HeldUntilAnswered()) << "the held request's ping answered, the next one armed";
+    EXPECT_TRUE(spMaster->HasPendingCall(CHeldPingRequestConnection::CALL_NEXT_PING)) << "the next ping dropped";
+    EXPECT_FALSE(spMaster->IsPingOutstanding());
+    juggler.Advance(CXmppConnectionBase::PING_INTERVAL);
+    EXPECT_TRUE(PollFor([&] { return spMaster->GetRoundTrips().size() == 3; })) << "no ping went out again";
 }

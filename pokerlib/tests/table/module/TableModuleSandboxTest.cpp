@@ -1,10 +1,12 @@
 // A table module logged in to the sandbox: what the game service receives from it. A new cash table joins once, a
 // resumed one asks for its hand's status and says it is back without joining, the running hand is pinged at the
-// hand's address (and at the new one when the hand moves), and a reconnection asks once for the hand's status.
+// hand's address (and at the new one when the hand moves), and a reconnection asks once for the hand's status, also
+// when the table reads the reconnection's notices only after the new login.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <initializer_list>
 #include <string>
 
 #include "pokerlib/tests/services/xmpp/support/CSandboxSession.h"
@@ -42,6 +44,24 @@ protected:
         params.m_nCashGameId = 11;
         params.m_strInstance = "cg000001";
         return params;
+    }
+    // The cash table open, its first hand (700001) shown.
+    void OpenWithHand()
+    {
+        ASSERT_EQ(m_harness.Open(CashTable()), 0);
+        ASSERT_TRUE(m_harness.WaitLoaded());
+        m_harness.Push(HandMessage({.strKind = "init", .nAid = 1}));
+        auto spTable = m_harness.Table();
+        ASSERT_TRUE(spTable->WaitUntil([](const auto& r) { return r.nStageUpdates >= 1; }));
+    }
+    // The master connection's notices of these states, as the connection broadcasts them.
+    void TellStates(std::initializer_list<int> states)
+    {
+        for (int nState : states) {
+            CKtvVariant::VariantMap map;
+            map["state"] = std::make_shared<CKtvVariant>(nState);
+            m_harness.Broadcast(ZRM_KTVPOKERLIB_XMPP_MASTER_CONNECTION_STATE, CKtvVariant(std::move(map)));
+        }
     }
 
     CSandboxSession m_session;
@@ -120,18 +140,9 @@ TEST_F(TableModuleSandboxTest, TheRunningHandIsPingedAtItsAddressAndAtTheNewOneW
 
 TEST_F(TableModuleSandboxTest, AReconnectionDuringAHandAsksOnceForItsStatus)
 {
-    ASSERT_EQ(m_harness.Open(CashTable()), 0);
-    ASSERT_TRUE(m_harness.WaitLoaded());
-    m_harness.Push(HandMessage({.strKind = "init", .nAid = 1}));
-    auto spTable = m_harness.Table();
-    ASSERT_TRUE(spTable->WaitUntil([](const auto& r) { return r.nStageUpdates >= 1; }));
-    spTable.reset();
+    ASSERT_NO_FATAL_FAILURE(OpenWithHand());
     // Disconnected and reconnecting: nothing to ask yet.
-    for (int nState : {0, 4}) {
-        CKtvVariant::VariantMap map;
-        map["state"] = std::make_shared<CKtvVariant>(nState);
-        m_harness.Broadcast(ZRM_KTVPOKERLIB_XMPP_MASTER_CONNECTION_STATE, CKtvVariant(std::move(map)));
-    }
+    TellStates({0, 4});
     EXPECT_TRUE(Sent("status", 1, 2s).empty());
     m_session.m_control.DropStream(m_session.MasterJid(), "");
     const auto vecStatus = Sent("status", 1, 30s);
@@ -139,6 +150,18 @@ TEST_F(TableModuleSandboxTest, AReconnectionDuringAHandAsksOnceForItsStatus)
     EXPECT_EQ(vecStatus[0].body, R"({"action":"status","params":{"hid":700001}})");
     EXPECT_EQ(vecStatus[0].to, MODULE_HAND_JID);
     EXPECT_EQ(Sent("status", 2, 2s).size(), 1u);
+}
+
+// The connecting and connected notices of a reconnection read only once the stream has logged in again (the
+// table's message thread a login behind the connection) ask nothing; the login's own notice asks once.
+TEST_F(TableModuleSandboxTest, NoticesReadAfterTheStreamLoggedInAgainAskOnceForTheHand)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenWithHand());
+    TellStates({connection::STATE_CONNECTING, connection::STATE_CONNECTED, connection::STATE_LOGGED_IN});
+    const auto vecStatus = Sent("status", 1, 30s);
+    ASSERT_EQ(vecStatus.size(), 1u);
+    EXPECT_EQ(vecStatus[0].body, R"({"action":"status","params":{"hid":700001}})");
+    EXPECT_EQ(Sent("status", 2, 2s).size(), 1u) << "the hand asked for once";
 }
 
 TEST_F(TableModuleSandboxTest, AReplayNeverJoinsPingsOrAsksForItsHand)
