@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/lobby/mtt/detached/CMttSpecificLobbyGameModule.h"
+#include "client/log/CClientLog.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CGameModulesManager.h"
 #include "framework/assets/CLangLocalizer.h"
@@ -261,6 +262,8 @@ bool Service::CreateAndLoad(uint64_t nTournamentId)
     CMttSpecificLobbyGameModule::SCreationData creation{static_cast<int64_t>(llGameId), nTournamentId};
     if (pModules->CreateGameModule(llGameId, CMttSpecificLobbyGameModule::GetGameModuleName(), &creation, nullptr) !=
         0) {
+        CClientLog::GetInstance().Write(
+            ("The tournament lobby of " + std::to_string(nTournamentId) + " could not be made in a window of its own").c_str());
         pModules->DestroyGameModule(llGameId, true, true);
         return false;
     }
@@ -270,6 +273,9 @@ bool Service::CreateAndLoad(uint64_t nTournamentId)
         m_mapPending[static_cast<int64_t>(llGameId)] = nTournamentId;
     }
     if (pModules->LoadGameModule(llGameId, libzarn::IGameModule::ProgressFunction(), nullptr) != 0) {
+        CClientLog::GetInstance().Write(
+            ("The tournament lobby of " + std::to_string(nTournamentId) + " could not be loaded in a window of its own")
+                .c_str());
         {
             Lock lock(m_mutex);
             m_mapPending.erase(static_cast<int64_t>(llGameId));

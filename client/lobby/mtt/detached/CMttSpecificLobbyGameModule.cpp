@@ -8,6 +8,7 @@
 
 #include "client/lobby/mtt/CLobbyMttSpecificLegendView.h"
 #include "client/lobby/mtt/CTalvekLobbyMttSpecific.h"
+#include "client/log/CClientLog.h"
 #include "framework/app/CBoss.h"
 #include "framework/app/CDevice.h"
 #include "framework/app/CDisplayObjectsCreator.h"
@@ -197,12 +198,16 @@ bool Module::Load(const ProgressFunction&, void*)
 {
     libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
     libzarn::CDisplayObjectsCreator* pCreator = pBoss ? pBoss->GetDisplayObjectsCreator() : nullptr;
-    if (!pCreator || !m_pStage)
+    if (!pCreator || !m_pStage) {
+        CClientLog::GetInstance().Write("The tournament lobby's window has no stage to load into");
         return false;
+    }
     ReadDesignedVariablesFromDef(m_definitions);
     const CKtvVariant* pLayout = Parameter(m_definitions, "layout");
-    if (!pLayout || pLayout->GetType() != CKtvVariant::Type::VECTOR || pLayout->GetSize() == 0)
+    if (!pLayout || pLayout->GetType() != CKtvVariant::Type::VECTOR || pLayout->GetSize() == 0) {
+        CClientLog::GetInstance().Write(("The tournament lobby's definition " + m_strDefinitionPath + " has no layout").c_str());
         return false;
+    }
     if (!m_spResizeListener) {
         m_spResizeListener = libzarn::CEventListener::Create(libzarn::CEvent::EVENT_RESIZE,
                                                              [this](libzarn::IEvent* pEvent) { OnStageResize(pEvent); });

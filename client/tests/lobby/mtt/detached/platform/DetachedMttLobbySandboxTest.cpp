@@ -19,6 +19,8 @@
 #include "client/lobby/CTalvekLobby.h"
 #include "client/lobby/mtt/detached/CDetachedSpecificMttLobbyService.h"
 #include "client/lobby/mtt/detached/CMttSpecificLobbyGameModule.h"
+#include "client/lobby/mtt/detached/IDetachedSpecificMttLobbyService.h"
+#include "client/manager/CTalvekPokerManager.h"
 #include "client/tests/support/platform/CSandboxClientViewsRun.h"
 #include "client/tests/support/platform/CSandboxScreenShot.h"
 #include "client/tests/support/platform/StageObjectReads.h"
@@ -155,14 +157,23 @@ TEST(DetachedMttLobbySandbox, TheNewWindowOpensTheTournamentWithItsRegistrationA
     const int nResult = run.Run({}, [&](const ClientRun::SClient& client) {
         ASSERT_TRUE(ClientRun::WaitUntil([&] { return client.spLobby->IsLoggedIn(); }, 90s)) << "logged in";
         // The view's new-window button broadcasts this; asked again until the world's tournament is in the table.
+        // The module and its window are read only once the service counts the window as open (its module loaded
+        // and ready): a module made but not loaded may still be destroyed, and its window with it.
+        void* pInterface = nullptr;
+        ASSERT_TRUE(CTalvekPokerManager::GetInstance()->QueryService(IDetachedSpecificMttLobbyService::IID, &pInterface));
+        auto* pService = static_cast<IDetachedSpecificMttLobbyService*>(pInterface);
         std::shared_ptr<CMttSpecificLobbyGameModule> spModule;
         ASSERT_TRUE(ClientRun::WaitUntil([&] {
-            libzarn::CBoss::GetInstance()->BroadcastFrameworkMessage(
-                CDetachedSpecificMttLobbyService::GM_KTVPOKER_OPEN_DETACHED_TOURNAMENT_LOBBY,
-                CKtvVariant(static_cast<unsigned long long>(WORLD_TOURNAMENT)));
+            if (!pService->IsTournamentViewOpened(WORLD_TOURNAMENT)) {
+                if (!Detached(WORLD_TOURNAMENT))
+                    libzarn::CBoss::GetInstance()->BroadcastFrameworkMessage(
+                        CDetachedSpecificMttLobbyService::GM_KTVPOKER_OPEN_DETACHED_TOURNAMENT_LOBBY,
+                        CKtvVariant(static_cast<unsigned long long>(WORLD_TOURNAMENT)));
+                return false;
+            }
             spModule = Detached(WORLD_TOURNAMENT);
             return spModule != nullptr;
-        }, 60s)) << "a detached lobby module for the world's tournament";
+        }, 60s)) << "a detached lobby module for the world's tournament, loaded";
         libzarn::IWindow* pWindow = Modules()->GetGameModuleMainWindow(spModule->GetGameId());
         ASSERT_TRUE(pWindow);
         auto* pCWindow = dynamic_cast<libzarn::CWindow*>(pWindow);
