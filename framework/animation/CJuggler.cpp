@@ -1,7 +1,5 @@
 #include "framework/animation/CJuggler.h"
 
-#include <algorithm>
-#include <array>
 #include <iterator>
 #include <new>
 #include <vector>
@@ -38,33 +36,25 @@ bool IsTweenOf(IAnimateable* pAnimateable, IDisplayObject* pDisplayObject)
 // let go before fn runs, so it is never held while fn takes the entries lock (a callback inside a pass nests the two
 // the other way round when it adds or removes).
 // An empty queue (nearly every pass) costs neither the lock nor an allocation: its count, changed under the lock,
-// says so. A few taken objects (a slide's one tween) wait on the stack; only a longer queue is moved to a vector.
-// fnCleared runs under the lock once the queue is emptied.
+// says so, and the taken entries go into a vector made only when there are any. fnCleared runs under the lock once
+// the queue is emptied.
 template <typename Fn, typename Cleared>
 void DrainQueue(std::deque<std::weak_ptr<IAnimateable>>& queue, std::recursive_mutex& mutex,
                 const std::atomic<size_t>& count, Cleared fnCleared, Fn fn)
 {
     if (count.load() == 0)
         return;
-    constexpr size_t FEW = 4;
-    std::array<std::weak_ptr<IAnimateable>, FEW> few;
-    std::vector<std::weak_ptr<IAnimateable>> many;
-    size_t nTaken = 0;
+    std::vector<std::weak_ptr<IAnimateable>> taken;
     {
         std::lock_guard<std::recursive_mutex> lock(mutex);
-        nTaken = queue.size();
-        if (nTaken == 0)
+        if (queue.empty())
             return;
-        if (nTaken <= FEW)
-            std::move(queue.begin(), queue.end(), few.begin());
-        else
-            many.assign(std::make_move_iterator(queue.begin()), std::make_move_iterator(queue.end()));
+        taken.assign(std::make_move_iterator(queue.begin()), std::make_move_iterator(queue.end()));
         queue.clear();
         fnCleared();
     }
-    const std::weak_ptr<IAnimateable>* pTaken = nTaken <= FEW ? few.data() : many.data();
-    for (size_t i = 0; i < nTaken; ++i) {
-        if (std::shared_ptr<IAnimateable> spAnimateable = pTaken[i].lock())
+    for (const std::weak_ptr<IAnimateable>& wpAnimateable : taken) {
+        if (std::shared_ptr<IAnimateable> spAnimateable = wpAnimateable.lock())
             fn(spAnimateable);
     }
 }
@@ -172,7 +162,7 @@ void CJuggler::RemoveTweensByObject(IDisplayObject* pDisplayObject)
     std::lock_guard<std::recursive_mutex> queueLock(m_mtxRemoveQueue);
     m_vecRemoveTargets.push_back(pDisplayObject);
     CountQueuedRemovals();
-    DropMembersRemoved();
+    DropSteppingIfRemoved();
 }
 
 void CJuggler::Purge()
@@ -262,6 +252,7 @@ bool CJuggler::AdvanceTime(long long ms)
         }
         if (BeginStep(spAnimateable)) {
             spAnimateable->AdvanceTime(ms);
+            EndStep();
             bAdvanced = spAnimateable->LastStepMayHaveChangedScene() || bAdvanced;
         }
         ++w;
@@ -336,11 +327,6 @@ void CJuggler::ClearEntry(Entry& entry, const std::shared_ptr<IAnimateable>& spA
     }
     entry = Entry();
     m_bPassMembersStale = true;
-    // Gone from the members at once: a removal queued from another thread later must not drop it elsewhere.
-    std::lock_guard<std::recursive_mutex> queueLock(m_mtxRemoveQueue);
-    std::erase_if(m_vecPassMembers, [&spAnimateable](const std::weak_ptr<IAnimateable>& wpMember) {
-        return !wpMember.owner_before(spAnimateable) && !spAnimateable.owner_before(wpMember);
-    });
 }
 
 void CJuggler::AddToRemoveQueue(const std::shared_ptr<IAnimateable>& spAnimateable)
@@ -348,7 +334,7 @@ void CJuggler::AddToRemoveQueue(const std::shared_ptr<IAnimateable>& spAnimateab
     std::lock_guard<std::recursive_mutex> lock(m_mtxRemoveQueue);
     m_dequeRemove.emplace_back(spAnimateable);
     CountQueuedRemovals();
-    DropMembersRemoved();
+    DropSteppingIfRemoved();
 }
 
 void CJuggler::CountQueuedRemovals()
@@ -372,12 +358,25 @@ void CJuggler::ProcessRemoveQueue()
 
 bool CJuggler::BeginStep(const std::shared_ptr<IAnimateable>& spAnimateable)
 {
-    // A removal queued before the pass took its members in is counted by now (the members' copy took the queue's
-    // lock after it); one queued later finds the object among the members and drops it itself.
-    if (m_nQueuedRemovals.load(std::memory_order_acquire) == 0)
+    // Set first: a removal queued from now on sees the object and drops it; one queued before is counted.
+    m_pStepping = spAnimateable.get();
+    if (m_nQueuedRemovals.load() == 0)
         return true;
     std::lock_guard<std::recursive_mutex> lock(m_mtxRemoveQueue);
-    return !IsQueuedForRemoval(spAnimateable.get());
+    if (!IsQueuedForRemoval(spAnimateable.get()))
+        return true;
+    m_pStepping = nullptr;
+    return false;
+}
+
+void CJuggler::EndStep()
+{
+    m_pStepping = nullptr;
+    // A removal queued meanwhile may still be looking at the object under the queue's lock: the pass, which lets
+    // go of the object next, waits for it. A removal queued later reads no object.
+    if (m_nQueuedRemovals.load() != 0) {
+        std::lock_guard<std::recursive_mutex> lock(m_mtxRemoveQueue);
+    }
 }
 
 bool CJuggler::IsQueuedForRemoval(IAnimateable* pAnimateable) const
@@ -393,16 +392,13 @@ bool CJuggler::IsQueuedForRemoval(IAnimateable* pAnimateable) const
     return false;
 }
 
-void CJuggler::DropMembersRemoved()
+void CJuggler::DropSteppingIfRemoved()
 {
-    // Each member is held while it is looked at, so none goes meanwhile; the pass may be stepping any of them.
-    for (const std::weak_ptr<IAnimateable>& wpMember : m_vecPassMembers) {
-        const std::shared_ptr<IAnimateable> spMember = wpMember.lock();
-        if (!spMember || !IsQueuedForRemoval(spMember.get()))
-            continue;
-        if (CTween* pTween = dynamic_cast<CTween*>(spMember.get()))
-            pTween->SetDropped(true);
-    }
+    IAnimateable* pStepping = m_pStepping.load();
+    if (!pStepping || !IsQueuedForRemoval(pStepping))
+        return;
+    if (CTween* pTween = dynamic_cast<CTween*>(pStepping))
+        pTween->SetDropped(true);
 }
 
 void CJuggler::ApplyQueuedTargetRemovals()

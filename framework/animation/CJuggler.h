@@ -30,7 +30,7 @@ public:
     bool Contains(const std::shared_ptr<IAnimateable>& spAnimateable) override;
     bool Holds(const std::shared_ptr<IAnimateable>& spAnimateable) override;
     // At once when the entries are free (or held by the calling thread, as inside a pass); otherwise queued for
-    // the next pass, and the running pass no longer advances the object. A tween the running pass holds is
+    // the next pass, and the running pass no longer advances the object. A tween whose step is running then is
     // dropped: a step still waiting for the tween's write lock, held by the caller, writes nothing.
     void Remove(const std::shared_ptr<IAnimateable>& spAnimateable) override;
     // The same for every tween of the object: queued while a pass runs on another thread, so a caller holding a
@@ -64,13 +64,13 @@ private:
     // Takes in the animateables queued by Add, in order.
     void ProcessAddQueue();
     void ProcessRemoveQueue();
-    // Whether the pass may step the object: false when a queued removal covers it.
+    // Under the removal queue's lock: marks the object as stepping, unless a queued removal covers it (false).
     bool BeginStep(const std::shared_ptr<IAnimateable>& spAnimateable);
+    void EndStep();
     // Whether a queued removal covers the object; the removal queue's lock is held.
     bool IsQueuedForRemoval(IAnimateable* pAnimateable) const;
-    // Drops the member tweens a queued removal now covers: a pass may be stepping them. The removal queue's lock
-    // is held.
-    void DropMembersRemoved();
+    // Drops the stepping tween when a queued removal now covers it; the removal queue's lock is held.
+    void DropSteppingIfRemoved();
     // Counts the removals queued once a queue changed; the removal queue's lock is held.
     void CountQueuedRemovals();
     // Empties the entries of the tweens of the objects queued by RemoveTweensByObject.
@@ -82,16 +82,20 @@ private:
     std::atomic<long long> m_llElapsedTime{0};
     std::deque<std::weak_ptr<IAnimateable>> m_dequeAdd;
     std::deque<std::weak_ptr<IAnimateable>> m_dequeRemove;
-    // Objects whose tweens are to go, compared by address only; under m_mtxRemoveQueue.
+    // Objects whose tweens are to go, compared by address only, and the object the pass is advancing; both under
+    // m_mtxRemoveQueue. The stepping object is kept alive by the pass while it is set.
     std::vector<IDisplayObject*> m_vecRemoveTargets;
+    // Written by the pass alone; read under m_mtxRemoveQueue by a removal, which then makes the stepping tween
+    // drop. A pass sets it before it reads m_nQueuedRemovals and a removal counts itself before it reads it, so
+    // one of the two always sees the other; the pass waits for the queue's lock only when a removal is queued.
+    std::atomic<IAnimateable*> m_pStepping{nullptr};
     // The sizes of m_dequeAdd, and of m_dequeRemove and m_vecRemoveTargets together, changed under their queue's
     // lock: a pass over empty queues (nearly every pass) takes neither lock.
     std::atomic<size_t> m_nQueuedAdditions{0};
     std::atomic<size_t> m_nQueuedRemovals{0};
     // Whether the entries changed since m_vecPassMembers was copied from them; under m_mtxEntries.
     bool m_bPassMembersStale = true;
-    // The entries the last pass began with, less those cleared since, for Contains and the drop of a tween a
-    // removal from another thread covers during a pass; under m_mtxRemoveQueue.
+    // The entries the last pass began with, for Contains during a pass; under m_mtxRemoveQueue.
     std::vector<std::weak_ptr<IAnimateable>> m_vecPassMembers;
     std::recursive_mutex m_mtxAddQueue;
     std::recursive_mutex m_mtxRemoveQueue;

@@ -198,7 +198,7 @@ void CTween::AdvanceTime(long long ms)
             return;
         if (step.fnStart) {
             step.spOwner.reset(); // no hold across a callback, and none let go under the properties lock below
-            step.fnStart(*step.varStartArgs);
+            step.fnStart(step.varStartArgs);
             std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
             ReadOwner(step); // the callback may have given the tween another lock
         }
@@ -218,7 +218,7 @@ void CTween::AdvanceTime(long long ms)
             ReadStepEnd(step);
         }
         if (step.fnUpdate) {
-            step.fnUpdate(*step.varUpdateArgs);
+            step.fnUpdate(step.varUpdateArgs);
             // The callback may have moved the clock (a reset, a finish by hand): the cycle's end is read anew.
             std::lock_guard<std::recursive_mutex> lock(m_mtxProperties);
             step.bCycleEnded = step.previous < m_llTotalTime && m_llCurrentTime >= m_llTotalTime;
@@ -263,10 +263,8 @@ bool CTween::MoveClock(long long ms, SStep& step)
     ReadOwner(step);
     if (m_nCurrentCycle < 0 && step.previous <= 0) {
         ++m_nCurrentCycle;
-        if (m_fnStart) {
-            step.fnStart = m_fnStart;
-            step.varStartArgs = m_varStartArgs;
-        }
+        step.fnStart = m_fnStart;
+        step.varStartArgs = m_varStartArgs;
     }
     return true;
 }

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,18 +80,17 @@ private:
     };
     // What one step found: the time before it, the time its cycle had left, the start callback to call when the
     // step began the first cycle and the write lock's owner, held when watched (read with the clock); once the
-    // properties are written, the update callback and whether the cycle ended, read under the same lock. An
-    // argument is copied only with its callback: a step of a tween without one builds and frees no variant.
+    // properties are written, the update callback and whether the cycle ended, read under the same lock.
     struct SStep {
         long long previous = 0;
         long long remaining = 0;
         AnimationCallback fnStart;
-        std::optional<CKtvVariant> varStartArgs;
+        CKtvVariant varStartArgs;
         IDisplayObject* pOwner = nullptr;
         std::shared_ptr<const void> spOwner;
         bool bOwnerWatched = false;
         AnimationCallback fnUpdate;
-        std::optional<CKtvVariant> varUpdateArgs;
+        CKtvVariant varUpdateArgs;
         bool bCycleEnded = false;
     };
     // Moves the clock by ms under the tween's lock; false when the tween is finished or still in its delay.

@@ -36,24 +36,16 @@
 // The slide's intake made, subscribed and detached a leave listener and its completion dispatched an event to
 // it: tweens and delayed calls now tell their juggler through a link it binds at intake (1.63-1.65x -> 1.43-1.45x
 // unpinned, 1.63-1.65x -> 1.44-1.48x pinned, median of three, load 17-25).
-// The pass then marked each stepped entry with two fenced stores so that a removal from another thread could drop
-// the tween being stepped; such a removal now drops the covered tweens among the pass's members itself, and the
-// step only reads the removal count. The intake's drain takes a few queued objects on the stack instead of a vector,
-// and a step copies a callback's argument only when the callback is set (1.54-1.55x -> 1.44-1.46x pinned and
-// unpinned, median of three, load 20-25). The placed frames built the margin's name at every set (an allocation:
-// the name is longer than a short string) while the tween keeps its name: they now keep it too (no measurable
-// change, 1.47x both, as the allocator serves it from a cache).
-// What is left (profiled pinned, all samples): the juggler's pass 20.1 %, of which the margin set the placed frames
-// pay too 4.6 %, the step's write besides it (the stage's write lock and the tween's, the target's weak reference,
-// the start value and the eased value) 4.8 %, the clock and owner read 2.0 % (the owner's weak reference 1.3 %,
-// which keeps a stage that may go alive while its lock is taken), the completion once a slide 2.1 % (the popup's
-// completion and its opened or hidden message 1.3 %, the leave 0.4 %), the pass's own 3.1 % (mostly the entry's
-// reference: the juggler holds its entries weakly, so a step holds its object while it runs) and the intake 0.7 %.
-// Each is a lock or reference a step needs while the message thread may reset, remove or free what it moves, or
-// work the slide must do. Tried and withdrawn, each measured slower in alternate runs: one fenced store a pass
-// instead of two a step (1.45x -> 1.50x), and the step's write done under the clock's hold of the tween lock with
-// the stage's lock tried (1.44x -> 1.50x, and again 1.44-1.45x -> 1.58-1.59x: the recursive try-lock is dearer
-// than the lock pair it spares).
+// What is left (profiled pinned, all samples; the sliding side about 52 %, placed 34.1 %, the untimed starts
+// 11.7 %): the juggler's pass 21.3 %, of which the margin set the placed frames pay too about 4.9 %, the step's
+// write besides it (the stage's write lock and the tween's, the target's weak reference, the eased value) 4.8 %,
+// the clock and owner read 2.1 % (the owner's weak reference 1.35 %, which keeps a stage that may go alive while
+// its lock is taken), the pass's own 4.8 % (the entry's reference, the two fenced stores of the stepping mark that
+// the cross-thread removal needs), the completion once a slide 1.85 % (the popup's completion under the stage lock
+// 1.05 %, its opened or hidden message 0.79 %, the leave 0.26 %) and the intake 0.7 %. Tried and withdrawn, each
+// measured slower in alternate runs: one fenced store a pass instead of two a step (1.45x -> 1.50x: the pass's
+// fence then costs more than the step's two), and the step's write done under the clock's hold of the tween lock
+// with the stage's lock tried (1.44x -> 1.50x: the recursive try-lock is dearer than the lock pair it spares).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -178,8 +170,6 @@ struct SPlacedStage : SPopupStage {
     static constexpr long long SLIDE_TIME = 300;
     bool bOut = false;
     std::shared_ptr<libzarn::IDisplayObject> spRoot = Root();
-    // The name made once, as the tween keeps it: made at each set it cost an allocation the slide never pays.
-    const TKtvString<char> strMarginTop = "layout_marginTop";
 
     // The popup shown before a slide in (untimed, as the slide's start).
     void StartSlide()
@@ -196,7 +186,7 @@ struct SPlacedStage : SPopupStage {
         const long long time = std::min(n * 16, SLIDE_TIME);
         const double t = static_cast<float>(time) / static_cast<float>(SLIDE_TIME);
         stage->Lock();
-        spRoot->SetPropertyValue(strMarginTop, CKtvVariant(t * (end - start) + start));
+        spRoot->SetPropertyValue("layout_marginTop", CKtvVariant(t * (end - start) + start));
         if (bOut && time == SLIDE_TIME)
             spRoot->SetVisible(false);
         stage->RequestLayout();
