@@ -2,6 +2,7 @@
 // CDashboardWidgetProviderBase: one dashboard widget's data side made from a "widgetProviders" entry; ready and
 // active exactly while started. Subclasses read their keys, load and watch their data through the hooks.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -55,7 +56,8 @@ protected:
     void PostWithId(int nMessageId) const;
 
     bool m_bInitialized = false;
-    bool m_bActive = false;
+    // Set by the start and the stop on the root window's thread, read by the dashboard's views on theirs.
+    std::atomic<bool> m_bActive{false};
     int32_t m_nProviderId = 0;
     int32_t m_nWidgetType = 0;
     int32_t m_nTileArea = 0;
