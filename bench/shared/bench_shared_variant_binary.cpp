@@ -10,6 +10,11 @@
 // key order; and the write against BM_WalkAndAppend, the walk below plus one append of the encoded bytes to a fresh
 // output vector, as the stream receives them. Neither makes anything the case does not. The program's own operator
 // new counts the allocations of one read, printed per read and per element.
+// Where the rest goes (perf, pinned): the write's samples sit on loading each variant's kind (a cache miss per
+// element, which the walk pays too) and its dispatch, 28 % on the byte copies, 14 % on the map's iteration; the
+// read's beyond its allocations on the ordered map's key comparisons (8.5 %) and rebalancing (8 %); the deep copy's
+// on cloning the map trees. Building the deep copy's maps by hinted inserts instead of cloning the tree, which
+// saves a shared pointer's copy per entry, was 10-20 % slower.
 
 #include <benchmark/benchmark.h>
 
