@@ -1,6 +1,15 @@
 // The wheel game's hot paths on the headless framework, each against its bare baseline in the same run: a spin's
 // timeline with four battles built as keys (no play) against copying as many key maps with a shifted time; showing
-// a tier on the wheel (forced) against six pairs of a text and a colour set on its prize fields.
+// a tier on the wheel (forced) against a text and a colour set on both prize lines of its six sectors. The bare side
+// once set the main line alone, while a tier's switch must write both lines of every sector to show its frame: it
+// did less than the switch must, and now writes what the switch writes.
+// Against the bare side that wrote the main line alone, the switch sat at its goal (1.97-2.06x, medians of three,
+// pinned and not, under load): its profile (one core, the switch 58 % of samples, the bare side 30 %) gave both
+// prize lines' texts and colours on six sectors 39 (their SetText 18, the colours' shader pick and vertex colour 6,
+// the invalidations 3), the running lights' check that they stand still on their first frame 5, the 36 lights'
+// alpha checks 4, the cover's texture 3. Against both lines: 1.17-1.18x pinned at load 5-8. The prize names are
+// lent to the split, no longer copied. Seen, not removed: the running lights' check could be skipped while the game
+// knows it left them at rest, but only the framework knows when an animation moves.
 
 #include <filesystem>
 #include <fstream>
@@ -119,10 +128,11 @@ void SwitchTier(benchmark::State& state)
             const TKtvString<char> strText = (++nTurn % 3) ? "a" : "c";
             wheel.pStage->Lock();
             for (const auto& sector : vecSectors)
-                if (sector.textMain.pTextField) {
-                    sector.textMain.pTextField->SetText(strText);
-                    sector.textMain.pTextField->SetColor(libzarn::SColor(0xFF00FF00u + unsigned(nTurn % 3)));
-                }
+                for (libzarn::CTextField* pText : {sector.textMain.pTextField, sector.textRest.pTextField})
+                    if (pText) {
+                        pText->SetText(strText);
+                        pText->SetColor(libzarn::SColor(0xFF00FF00u + unsigned(nTurn % 3)));
+                    }
             wheel.pStage->Unlock();
         });
 }

@@ -198,13 +198,13 @@ int CZentrix21PromoGameDataStorage::GetPrizeTableItemsCount(int nTier)
     return HasTier(nTier) ? static_cast<int>(m_vecPrizeTables[static_cast<size_t>(nTier)].size()) : 0;
 }
 
-TKtvString<char> CZentrix21PromoGameDataStorage::GetPrizeTableItem(int nTier, int nIndex) const
+const TKtvString<char>& CZentrix21PromoGameDataStorage::GetPrizeTableItem(int nTier, int nIndex) const
 {
+    static const TKtvString<char> s_strNone;
     if (!HasTier(nTier) || nIndex < 0)
-        return {};
+        return s_strNone;
     const auto& vecTable = m_vecPrizeTables[static_cast<size_t>(nTier)];
-    return static_cast<size_t>(nIndex) < vecTable.size() ? vecTable[static_cast<size_t>(nIndex)]
-                                                         : TKtvString<char>();
+    return static_cast<size_t>(nIndex) < vecTable.size() ? vecTable[static_cast<size_t>(nIndex)] : s_strNone;
 }
 
 int CZentrix21PromoGameDataStorage::GetWinSector() const

@@ -58,7 +58,7 @@ public:
     void ClearAll();
     int GetBrokenGameTier() const { return m_nBrokenTier; }
     // Empty outside the tier's table.
-    TKtvString<char> GetPrizeTableItem(int nTier, int nIndex) const;
+    const TKtvString<char>& GetPrizeTableItem(int nTier, int nIndex) const;
     // The first result (a 0-based sector), or -1 when none is left.
     int GetWinSector() const;
     // Removes and answers the first result, or -1 when none is left.
