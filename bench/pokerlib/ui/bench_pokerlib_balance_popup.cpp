@@ -36,16 +36,27 @@
 // The slide's intake made, subscribed and detached a leave listener and its completion dispatched an event to
 // it: tweens and delayed calls now tell their juggler through a link it binds at intake (1.63-1.65x -> 1.43-1.45x
 // unpinned, 1.63-1.65x -> 1.44-1.48x pinned, median of three, load 17-25).
-// What is left (profiled pinned, all samples; the sliding side about 52 %, placed 34.1 %, the untimed starts
-// 11.7 %): the juggler's pass 21.3 %, of which the margin set the placed frames pay too about 4.9 %, the step's
-// write besides it (the stage's write lock and the tween's, the target's weak reference, the eased value) 4.8 %,
-// the clock and owner read 2.1 % (the owner's weak reference 1.35 %, which keeps a stage that may go alive while
-// its lock is taken), the pass's own 4.8 % (the entry's reference, the two fenced stores of the stepping mark that
-// the cross-thread removal needs), the completion once a slide 1.85 % (the popup's completion under the stage lock
-// 1.05 %, its opened or hidden message 0.79 %, the leave 0.26 %) and the intake 0.7 %. Tried and withdrawn, each
-// measured slower in alternate runs: one fenced store a pass instead of two a step (1.45x -> 1.50x: the pass's
-// fence then costs more than the step's two), and the step's write done under the clock's hold of the tween lock
-// with the stage's lock tried (1.44x -> 1.50x: the recursive try-lock is dearer than the lock pair it spares).
+// The placed frames built the margin's name at every set (an allocation: it is longer than a short string) while the
+// tween keeps its name: they now keep it too (1.44-1.48x -> 1.46-1.52x pinned and unpinned, load 4.5-5.6).
+// What is left (profiled pinned with dwarf call graphs, all samples; the placed frames 27.7 %): the juggler's pass
+// 20.3 %, of which the margin set the placed frames pay too 5.2 % (3.8 % on the placed side); the step's write
+// besides it 5.4 % (the stage's write lock, which keeps the message thread's layout off the margin; the tween's
+// lock, which guards its property vectors against a reset on another thread; the target's weak reference, which
+// keeps a target its owner may free; the eased value); the clock and owner read 1.6 % (the tween's lock again and
+// the owner's weak reference, which keeps a stage that may go alive while its lock is taken); the completion once a
+// slide 1.6 % (the popup's completion and message 0.9 %, the leave 0.2 %); the step's mark 1.2 % (the fenced store
+// a removal from another thread needs to see the stepping tween, and the end's fence that keeps the object alive
+// while that removal looks at it); the pass's own 3.1 % (the entry's weak-to-strong reference: the juggler holds
+// its entries weakly); the intake 0.7 %; and 8.6 % of all samples in the mutexes' lock and unlock that the profile
+// cannot give to a caller (the stage's, the tweens' and the entries' locks of both sides). Tried and not kept:
+// the step's mark fenced on the removal's side only (the removal asks the kernel for a barrier on every
+// running thread of the process; the pass keeps its stores in order for the compiler), a tween keeping its start
+// and end values as numbers, and a step copying a callback's argument only with the callback; built and
+// measured together in alternate runs (1.50-1.54x -> 1.52-1.58x, against the still stage 2.70-2.86x -> 2.77-2.97x,
+// pinned and unpinned, load 4.6-6.4), they made the slide no faster, so none is in. The clock's and the write's two
+// holds of the tween lock could become one with an owner read that takes no lock: not tried. Tried and withdrawn
+// before, each slower in alternate runs: one fenced store a pass instead of two a step (1.45x -> 1.50x), and the
+// step's write done under the clock's hold of the tween lock with the stage's lock tried (1.44x -> 1.50x).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -170,6 +181,8 @@ struct SPlacedStage : SPopupStage {
     static constexpr long long SLIDE_TIME = 300;
     bool bOut = false;
     std::shared_ptr<libzarn::IDisplayObject> spRoot = Root();
+    // The name made once, as the tween keeps it: made at each set it cost an allocation the slide never pays.
+    const TKtvString<char> strMarginTop = "layout_marginTop";
 
     // The popup shown before a slide in (untimed, as the slide's start).
     void StartSlide()
@@ -186,7 +199,7 @@ struct SPlacedStage : SPopupStage {
         const long long time = std::min(n * 16, SLIDE_TIME);
         const double t = static_cast<float>(time) / static_cast<float>(SLIDE_TIME);
         stage->Lock();
-        spRoot->SetPropertyValue("layout_marginTop", CKtvVariant(t * (end - start) + start));
+        spRoot->SetPropertyValue(strMarginTop, CKtvVariant(t * (end - start) + start));
         if (bOut && time == SLIDE_TIME)
             spRoot->SetVisible(false);
         stage->RequestLayout();
