@@ -1,6 +1,7 @@
 // The helpers collection's display texts: game types, chip amounts in big blinds, tournament times and level
 // lengths.
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -30,6 +31,17 @@ libzarn::CLangLocalizer* Localizer(libzarn::CLangLocalizer* pGiven)
         return pGiven;
     libzarn::CBoss* pBoss = libzarn::CBoss::GetInstance();
     return pBoss ? pBoss->GetLangLocalizer(nullptr) : nullptr;
+}
+
+// n in decimal appended to str, as "%d" writes it, or as "%02d" where bTwoDigits.
+void AppendDecimal(Str& str, int n, bool bTwoDigits)
+{
+    char sz[16];
+    char* p = sz;
+    if (bTwoDigits && n >= 0 && n < 10)
+        *p++ = '0';
+    p = std::to_chars(p, sz + sizeof(sz), n).ptr;
+    str.append(sz, p);
 }
 
 Str Text(libzarn::CLangLocalizer* pLocalizer, const char* pszKey)
@@ -247,9 +259,21 @@ TKtvString<char> CKtvPokerLibHelpersCollection::FormatTimestampWithMonthAbbrev(u
         strMonth = pMonthNames[0];
     else if (pMonthNames && nMonthNames > static_cast<size_t>(nMonth))
         strMonth = pMonthNames[nMonth];
-    else if (libzarn::CLangLocalizer* pLocalizer = Localizer(pGiven))
-        strMonth = pLocalizer->GetText(KtvFormatString("common.text.monthAbbrev.month%d", nMonth + 1), false);
-    return KtvFormatString("%d %s, %02d:%02d", fields.tm_mday, strMonth.c_str(), fields.tm_hour, fields.tm_min);
+    else if (libzarn::CLangLocalizer* pLocalizer = Localizer(pGiven)) {
+        Str strLabel("common.text.monthAbbrev.month");
+        AppendDecimal(strLabel, nMonth + 1, false);
+        strMonth = pLocalizer->GetText(strLabel, false);
+    }
+    // "%d %s, %02d:%02d", written without a format string: a list shows one per row.
+    Str strOut;
+    AppendDecimal(strOut, fields.tm_mday, false);
+    strOut += ' ';
+    strOut += strMonth.c_str();
+    strOut += ", ";
+    AppendDecimal(strOut, fields.tm_hour, true);
+    strOut += ':';
+    AppendDecimal(strOut, fields.tm_min, true);
+    return strOut;
 }
 
 TKtvString<char> CKtvPokerLibHelpersCollection::GetTourStartingTimeStringWithMonthAbbrev(

@@ -2,7 +2,9 @@
 // and level lengths, server strings, jurisdiction exclusions, the daily-specials join action and definitions by
 // orientation.
 
+#include <cstdio>
 #include <memory>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -201,6 +203,31 @@ TEST_F(HelpersCollectionTextsTest, TimestampsWithMonthAbbreviations)
     EXPECT_EQ(H::FormatTimestampWithMonthAbbrev(nMoment, aTwelve, 12, 0, nullptr), "5 m, 09:07");
     // Names that stop before the month: the localizer's.
     EXPECT_EQ(H::FormatTimestampWithMonthAbbrev(nMoment, aTwelve, 2, 0, nullptr), "5 Mar, 09:07");
+}
+
+// Against the format string it replaces ("%d %s, %02d:%02d" of the day, the month's name, the hour and the
+// minute), over seeded random moments and offsets within a day, with names given and from the localizer.
+TEST_F(HelpersCollectionTextsTest, ATimestampReadsAsItsFormatStringWrites)
+{
+    const Str aNames[] = {"j", "feb", "", "April", "m", "june", "j", "a", "s", "o", "n", "d"};
+    std::mt19937_64 random(20240305);
+    for (int n = 0; n < 2000; ++n) {
+        const uint64_t nMoment = random() % 4102444800ull;
+        const int nOffset = static_cast<int>(random() % (2 * 86399 + 1)) - 86399;
+        const bool bGiven = n % 2 == 0;
+        struct tm fields {};
+        CDateTimeUtil::ConvertTimestampToGMTimeInfo(static_cast<int64_t>(nMoment) + nOffset, fields);
+        char szLabel[64];
+        std::snprintf(szLabel, sizeof(szLabel), "common.text.monthAbbrev.month%d", fields.tm_mon + 1);
+        const Str strMonth = bGiven ? aNames[fields.tm_mon] : m_pLocalizer->GetText(szLabel, false);
+        char szExpected[96];
+        std::snprintf(szExpected, sizeof(szExpected), "%d %s, %02d:%02d", fields.tm_mday, strMonth.c_str(),
+                      fields.tm_hour, fields.tm_min);
+        EXPECT_EQ(H::FormatTimestampWithMonthAbbrev(nMoment, bGiven ? aNames : nullptr, bGiven ? 12 : 0, nOffset,
+                                                    m_pLocalizer),
+                  szExpected)
+            << nMoment << " " << nOffset;
+    }
 }
 
 TEST_F(HelpersCollectionTextsTest, AnOffsetOfADayOrMoreIsReplacedByTheUsersZone)

@@ -1,6 +1,8 @@
 #include "pokerlib/ui/notifications/CKtvPokerNotificationsListPopupListDataProvider.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <string>
 
 #include "framework/app/CBoss.h"
@@ -32,12 +34,16 @@ Object ChildAt(libzarn::IDisplayObject* pItem, const TKtvString<char>& strPatter
     return strPattern.empty() ? nullptr : libzarn::CDisplayObject::GetChildByIndexPattern(pItem, strPattern);
 }
 
-// The tag with the action stored, or without any action (a tag without one is kept as it is).
+// The tag with the action stored, or without any action (a tag that already holds this very action, or none
+// when none is asked, is kept as it is: a recycled row shown again costs no copy of its tag).
 void StoreAction(libzarn::IDisplayObject& item, const CKtvVariant* pAction)
 {
     constexpr const char* pszKey = CKtvPokerNotificationsListPopupListDataProvider::KEY_NOTIFICATION_ACTION;
     const CKtvVariant& tag = item.GetTag();
     if (pAction) {
+        const CKtvVariant* pStored = dbread::Find(tag, pszKey);
+        if (pStored && pStored->GetType() == pAction->GetType() && *pStored == *pAction)
+            return;
         CKtvVariant changed = tag;
         changed.AddToMap(pszKey, *pAction);
         item.SetTag(changed);
@@ -135,9 +141,9 @@ std::shared_ptr<libzarn::IDisplayObject> CKtvPokerNotificationsListPopupListData
     const auto* pPlaceholders = vecPlaceholders.empty() ? nullptr : &vecPlaceholders;
     FillIcon(spItem.get(), spRecord->m_nSubjectId, pPlaceholders);
     FillText(spItem.get(), m_strPatternTextSubject,
-             LocalizedWithTags("srv.notify.subject.%d", spRecord->m_nSubjectId, vecPlaceholders));
+             LocalizedWithTags("srv.notify.subject.", spRecord->m_nSubjectId, vecPlaceholders));
     FillText(spItem.get(), m_strPatternTextBody,
-             LocalizedWithTags("srv.notify.body.%d", spRecord->m_nBodyId, vecPlaceholders));
+             LocalizedWithTags("srv.notify.body.", spRecord->m_nBodyId, vecPlaceholders));
     const int nOffset = CDateTimeUtil::GetCurrentZone().nOffset * 60;
     FillText(spItem.get(), m_strPatternTextDate,
              CKtvPokerLibHelpersCollection::FormatTimestampWithMonthAbbrev(spRecord->m_ullTime, nullptr, 0, nOffset,
@@ -178,14 +184,18 @@ void CKtvPokerNotificationsListPopupListDataProvider::FillText(libzarn::IDisplay
 }
 
 TKtvString<char> CKtvPokerNotificationsListPopupListDataProvider::LocalizedWithTags(
-    const char* pszPattern, int nId, const CKtvVariant::VariantVector& vecPlaceholders) const
+    const char* pszPrefix, int nId, const CKtvVariant::VariantVector& vecPlaceholders) const
 {
-    char szLabel[64];
-    std::snprintf(szLabel, sizeof(szLabel), pszPattern, nId);
     if (!m_pLangLocalizer)
         return {};
+    // The label is the prefix and the id in decimal, written without a format string: a row shown costs two.
+    char szLabel[64];
+    const size_t nPrefix = std::min(std::strlen(pszPrefix), sizeof(szLabel) - 16);
+    std::memcpy(szLabel, pszPrefix, nPrefix);
+    const auto result = std::to_chars(szLabel + nPrefix, szLabel + sizeof(szLabel), nId);
     // A missing label gives the empty text.
-    const TKtvString<char> strText = m_pLangLocalizer->GetText(TKtvString<char>(szLabel), false);
+    const TKtvString<char> strText =
+        m_pLangLocalizer->GetText(TKtvString<char>(szLabel, static_cast<size_t>(result.ptr - szLabel)), false);
     return vecPlaceholders.empty() ? strText : FormatStringWithTags(strText.c_str(), vecPlaceholders);
 }
 

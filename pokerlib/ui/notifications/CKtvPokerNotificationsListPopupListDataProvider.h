@@ -50,7 +50,7 @@ private:
     void ReadPatterns(const CKtvVariant& tag);
     void FillIcon(libzarn::IDisplayObject* pItem, int nSubjectId, const CKtvVariant::VariantVector* pPlaceholders);
     void FillText(libzarn::IDisplayObject* pItem, const TKtvString<char>& strPattern, const TKtvString<char>& strText);
-    TKtvString<char> LocalizedWithTags(const char* pszPattern, int nId,
+    TKtvString<char> LocalizedWithTags(const char* pszPrefix, int nId,
                                        const CKtvVariant::VariantVector& vecPlaceholders) const;
 
     CKtvPokerNotificationsListPopup* m_pPopup;

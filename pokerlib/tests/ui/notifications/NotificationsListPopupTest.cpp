@@ -253,6 +253,29 @@ TEST_F(NotificationsListPopupTest, RowsShowTheNotificationsOfTheTable)
     }
 }
 
+// One row recycled in turn for records with an action, another action of the same kind, the same action again and
+// none: its tag, action included, is each time the tag of a row made anew for that record.
+TEST_F(NotificationsListPopupTest, ARecycledRowCarriesTheActionOfItsRecordOnly)
+{
+    m_spDatabase->m_list.Update(Json(FiveNotifications().c_str()));
+    ASSERT_TRUE(Make());
+    const auto spProvider = m_spPopup->GetDataProvider();
+    ASSERT_NE(spProvider, nullptr);
+    using Provider = ktvpokerlib::CKtvPokerNotificationsListPopupListDataProvider;
+    constexpr const char* pszAction = Provider::KEY_NOTIFICATION_ACTION;
+    ktvpokerlib::CKtvStageLock lock(m_upHarness->Stage());
+    const auto spRow = spProvider->GetDisplayObject(0, nullptr);
+    ASSERT_NE(spRow, nullptr);
+    for (int nPosition : {0, 4, 4, 0, 3, 1, 1, 0, 2, 3, 0}) {
+        ASSERT_EQ(spProvider->GetDisplayObject(nPosition, spRow), spRow);
+        const auto spFresh = spProvider->GetDisplayObject(nPosition, nullptr);
+        ASSERT_NE(spFresh, nullptr);
+        EXPECT_TRUE(spRow->GetTag() == spFresh->GetTag()) << "position " << nPosition;
+        EXPECT_EQ(spRow->GetTag().KeyExists(pszAction), nPosition == 0 || nPosition == 3 || nPosition == 4)
+            << "position " << nPosition;
+    }
+}
+
 TEST_F(NotificationsListPopupTest, ChoosingARowRunsItsCheckedActionAndCloses)
 {
     m_spDatabase->m_list.Update(Json(FiveNotifications().c_str()));
