@@ -175,6 +175,14 @@ void CKtvPokerDataTableState::ReleaseRetiredRecords()
 
 bool CKtvPokerDataTableState::ApplyPrepared(const CPrepared& prepared, const Str& strKind)
 {
+    if (!ApplyPreparedValues(prepared, strKind))
+        return false;
+    DispatchAppliedEvents();
+    return true;
+}
+
+bool CKtvPokerDataTableState::ApplyPreparedValues(const CPrepared& prepared, const Str& strKind)
+{
     if (!prepared.m_upUpdate || !prepared.m_pPayload)
         return false;
     const SUpdate& update = *prepared.m_upUpdate;
@@ -216,6 +224,11 @@ bool CKtvPokerDataTableState::ApplyPrepared(const CPrepared& prepared, const Str
     CompleteTagData(payload);
     for (const SeatPtr& spSeat : m_vecSeats)
         spSeat->UpdateMessageSpecificData(m_spTagData);
+    return true;
+}
+
+void CKtvPokerDataTableState::DispatchAppliedEvents()
+{
     static const Str s_strPlayerTurn(EVENT_PLAYER_TURN);
     static const Str s_strHandChanged(EVENT_HAND_CHANGED);
     // A state nobody ever listened to builds no events.
@@ -224,8 +237,7 @@ bool CKtvPokerDataTableState::ApplyPrepared(const CPrepared& prepared, const Str
         if (m_bNewHand)
             DispatchEventWith(s_strHandChanged, false, nullptr);
     }
-    m_nSeats = update.nSeats;
-    return true;
+    m_nSeats = m_nSeatsInUpdate;
 }
 
 void CKtvPokerDataTableState::ApplyHeroBlock(const SHeroBlock& hero)

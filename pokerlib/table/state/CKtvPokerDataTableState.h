@@ -62,6 +62,12 @@ public:
     // The writing half: UpdateFromMessageData of the message the update was prepared from, with the same kind,
     // except that the action records of the hand before the last, which a new hand drops, are only set aside.
     bool ApplyPrepared(const CPrepared& prepared, const Str& strKind);
+    // ApplyPrepared in two steps, for a caller that holds a lock only while the table's listeners run: the values
+    // and the seats' records (each seat's event raised as its record changes), and then, only after values that
+    // answered true, the update's table events ("event_table_player_turn", "event_table_hand_changed" on a new
+    // hand), after which the seats count is the update's.
+    bool ApplyPreparedValues(const CPrepared& prepared, const Str& strKind);
+    void DispatchAppliedEvents();
     // Frees what ApplyPrepared set aside; called once the state's readers may go on.
     void ReleaseRetiredRecords();
     // The integer under "tabletype" of a map, when present.
