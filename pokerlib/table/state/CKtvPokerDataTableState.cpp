@@ -299,8 +299,10 @@ void CKtvPokerDataTableState::ApplyDealer(const CKtvPokerTableCommonData& data, 
 
 void CKtvPokerDataTableState::ApplyTableKeys(const CKtvPokerTableCommonData& data)
 {
-    m_nTableType = static_cast<int32_t>(std::clamp<int64_t>(data.GetNumber(POKER_TABLE_CBLOCK_TABLE_TYPE, m_nTableType),
-                                                            INT32_MIN, INT32_MAX));
+    m_nTableType.store(static_cast<int32_t>(std::clamp<int64_t>(
+                           data.GetNumber(POKER_TABLE_CBLOCK_TABLE_TYPE, m_nTableType.load(std::memory_order_relaxed)),
+                           INT32_MIN, INT32_MAX)),
+                       std::memory_order_relaxed);
     m_nGameVariant = dbread::IsNumber(data.Get(POKER_TABLE_CBLOCK_GAME_VARIANT))
                          ? dbread::Int(data.Get(POKER_TABLE_CBLOCK_GAME_VARIANT))
                          : m_nGameVariant;
@@ -411,7 +413,7 @@ void CKtvPokerDataTableState::UpdateTableType(const CKtvVariant& value)
 {
     const CKtvVariant* pType = dbread::Find(value, "tabletype");
     if (dbread::IsScalar(pType))
-        m_nTableType = dbread::Int(pType);
+        m_nTableType.store(dbread::Int(pType), std::memory_order_relaxed);
 }
 
 CKtvPokerDataTableState::SeatPtr CKtvPokerDataTableState::GetLocalPlayerData() const
