@@ -8,25 +8,25 @@
 // unlock, as a server message and the stage update take it; the wait behind a frame's hold is the frame's) against
 // the idle tables' median frame time (goal 0.25x). The GPU stand-in runs a frame's passes only when its pixels are
 // read, so the times are those of the CPU's side of a frame.
-// The lock hold's goal is missed: the idle frame is 4-9 us (14-18 us unpinned under load), so a hold may last
-// 1-2.3 us. A message is read and checked before the lock and applied in place under it (an apply to a copy of
-// the whole state cost a loading table's flood 0.1 s -> 2-6 s); each seat is refreshed under a hold of its own
-// from a copy of its record's values alone, taken before the lock with its texts; the balance and action texts
-// are set only when they change; a new hand's dropped action records are freed after its hold. Figures (median of
-// three runs of five, before being the refresh from the live record under the lock): unpinned over eleven cores,
-// load 1.5-5.6, 4.01x -> 2.77x (longest hold 21.7 -> 18.2 us); pinned to one core, load 7-13, 3.49x -> 3.52x
-// (16.8 -> 15.6 us); under load 25-30, 1.49x -> 1.80x unpinned and 3.74x -> 5.37x pinned, where the spread
-// between runs is wider than any change. Timed per hold (each outermost hold tagged by its caller, a scratch build
-// not kept; load 28, two busy phases of 160 messages and 600-700 seat holds):
-// - the message's own apply: 1.2-1.7 us median, 15-16 us at the 99th percentile, 17.4 us at most, the first message
-//   of a burst (by an earlier timing), whose apply meets caches left cold by 500 ms asleep; it sets the figure;
-// - the seats' refreshes: 0.2 us median, 1.1-1.5 us at the 99th percentile (the hero's alone 8.3 us there while it
-//   read the live record), 8.6 us at most, with one hold of 44 us in one phase of one run;
-// - the stage update's holds before and after the seats: 0.05-0.23 us median, under 3.3 us at most.
-// The dealer button's glide is the table's one, shared by its seats: a refresh starts it only when the dealer's
-// place changes. Left, and removable: the first message's cold apply would leave the hold only if the apply ran on
-// a copy of what the message changes, not of the whole state. One hold of the copied record's lock for a whole refresh instead of
-// a hold per getter was tried: 560-640 ns a warm refresh either way, so it was not kept.
+// The lock hold's goal is missed: the idle frame is 4-5 us pinned (12-16 us unpinned under load), so a hold may
+// last 1-4 us. A message is read, checked and its values applied before the lock (no display object shows the
+// state directly and no reader on another thread took the lock for it); under the lock are only the state's events
+// (their listeners write display objects), the message's events, a new hand and the dealer's seat. Each seat is
+// refreshed under a hold of its own from a copy of its record's values alone, taken before the lock with its
+// texts; the balance and action texts are set only when they change. Figures (median of three runs of five,
+// before being the apply under the lock): unpinned over eleven cores, load 9-25, 1.58x -> 0.75x (longest hold 21.4
+// -> 10.7 us); pinned to one core, load 6-12, 3.63x -> 3.84x (15.6 -> 10.7 us; one run of 7.3x, 32 us). Timed per
+// hold (each outermost hold tagged by its caller, with the thread's CPU time, minor faults and context switches
+// around it; a scratch build not kept; two busy phases of 160 messages, about 4,400 seat holds): the message's
+// own hold 50 ns median, under 1 us at the 99th percentile, 2.2 us at most; the stage update's first hold 90 ns
+// median, 3.6 us at the 99th percentile, one of 34 us; the pots' 60 ns, 1.7 us at most; the seats' refreshes 250 ns
+// median, 4.9 us at the 99th percentile, 10-28 us at most. No hold met a page fault or a context switch, and each
+// long one's CPU time equals its length: they are not faults of memory given back nor preemption. They come
+// 40-650 us after the table's first hold following its 500 ms asleep, when the refresh meets caches the other
+// tables and threads left cold; not profiled further, so which part of a seat's refresh they are is open. The
+// dealer button's glide is the table's one, shared by
+// its seats: a refresh starts it only when the dealer's place changes. One hold of the copied record's lock for a
+// whole refresh instead of a hold per getter was tried: 560-640 ns a warm refresh either way, so it was not kept.
 
 #include <gtest/gtest.h>
 

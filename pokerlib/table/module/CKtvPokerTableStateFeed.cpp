@@ -74,12 +74,17 @@ void CKtvPokerTableStateFeed::UpdateGameState(const CKtvObject& message)
         m_strHandJid = itJid->second->AsString();
         m_hooks.OnHandJidChanged(m_strHandJid);
     }
-    // The message is read and checked before the stage is locked: only applying it needs the lock.
-    CKtvPokerDataTableState::CPrepared prepared;
+    // No display object shows the state directly and no reader on another thread takes the stage's lock for it:
+    // the message is read, checked and its values applied before the stage is locked. The lock is held for what
+    // writes display objects: the listeners of the state's events, the message's events, a new hand, the dealer.
+    const int32_t nAidBefore = m_upState->GetAId();
+    const int32_t nStreetBefore = m_upState->GetStreet();
+    bool bApplied = false;
     if (bHasHandJid || strKind == "tupdate")
-        prepared = m_upState->PrepareUpdate(message, strKind);
+        bApplied = m_upState->ApplyPreparedValues(m_upState->PrepareUpdate(message, strKind), strKind);
     m_hooks.LockGameStage();
-    const bool bApplied = ApplyToState(prepared, strKind, bHasHandJid);
+    if (bApplied)
+        CompleteApply(nAidBefore, nStreetBefore);
     if (!bApplied || strKind == "tupdate")
         m_hooks.HandleEvent(message, strKind, strSubKind);
     if (!bApplied && strKind != "tupdate") {
@@ -102,15 +107,9 @@ void CKtvPokerTableStateFeed::UpdateGameState(const CKtvObject& message)
     }
 }
 
-bool CKtvPokerTableStateFeed::ApplyToState(const CKtvPokerDataTableState::CPrepared& prepared, const Str& strKind,
-                                           bool bHasHandJid)
+void CKtvPokerTableStateFeed::CompleteApply(int32_t nAidBefore, int32_t nStreetBefore)
 {
-    const int32_t nAidBefore = m_upState->GetAId();
-    const int32_t nStreetBefore = m_upState->GetStreet();
-    if (!bHasHandJid && strKind != "tupdate")
-        return false;
-    if (!m_upState->ApplyPrepared(prepared, strKind))
-        return false;
+    m_upState->DispatchAppliedEvents();
     const bool bSkipped = m_upState->IsNewHand() || m_upState->GetStreet() - nStreetBefore >= 2 ||
                           m_upState->GetAId() < nAidBefore;
     m_bActionSkipped.store(bSkipped, std::memory_order_relaxed);
@@ -118,7 +117,6 @@ bool CKtvPokerTableStateFeed::ApplyToState(const CKtvPokerDataTableState::CPrepa
         m_uTableId = m_upState->GetTableID();
         m_hooks.OnTableIdKnown(m_uTableId);
     }
-    return true;
 }
 
 bool CKtvPokerTableStateFeed::HoldsChipMoves() const

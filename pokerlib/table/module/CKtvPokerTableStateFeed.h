@@ -69,7 +69,9 @@ public:
     bool IsStageUpdatePosted() const { return m_bStageUpdatePosted; }
 
 private:
-    bool ApplyToState(const CKtvPokerDataTableState::CPrepared& prepared, const Str& strKind, bool bHasHandJid);
+    // What follows values applied, under the game stage's lock: the state's events, the skipped-action flag and a
+    // table id learnt; given the action id and street before the values.
+    void CompleteApply(int32_t nAidBefore, int32_t nStreetBefore);
     // The state's last record moves chips: a street's bets into the pots, or a hand's end (a winner record).
     bool HoldsChipMoves() const;
     // False, logged once per table, for a message whose payload names another table instance.

@@ -175,6 +175,14 @@ void CKtvPokerDataTableState::ReleaseRetiredRecords()
 
 bool CKtvPokerDataTableState::ApplyPrepared(const CPrepared& prepared, const Str& strKind)
 {
+    if (!ApplyPreparedValues(prepared, strKind))
+        return false;
+    DispatchAppliedEvents();
+    return true;
+}
+
+bool CKtvPokerDataTableState::ApplyPreparedValues(const CPrepared& prepared, const Str& strKind)
+{
     if (!prepared.m_upUpdate || !prepared.m_pPayload)
         return false;
     const SUpdate& update = *prepared.m_upUpdate;
@@ -216,6 +224,11 @@ bool CKtvPokerDataTableState::ApplyPrepared(const CPrepared& prepared, const Str
     CompleteTagData(payload);
     for (const SeatPtr& spSeat : m_vecSeats)
         spSeat->UpdateMessageSpecificData(m_spTagData);
+    return true;
+}
+
+void CKtvPokerDataTableState::DispatchAppliedEvents()
+{
     static const Str s_strPlayerTurn(EVENT_PLAYER_TURN);
     static const Str s_strHandChanged(EVENT_HAND_CHANGED);
     // A state nobody ever listened to builds no events.
@@ -224,8 +237,7 @@ bool CKtvPokerDataTableState::ApplyPrepared(const CPrepared& prepared, const Str
         if (m_bNewHand)
             DispatchEventWith(s_strHandChanged, false, nullptr);
     }
-    m_nSeats = update.nSeats;
-    return true;
+    m_nSeats = m_nSeatsInUpdate;
 }
 
 void CKtvPokerDataTableState::ApplyHeroBlock(const SHeroBlock& hero)
@@ -287,8 +299,10 @@ void CKtvPokerDataTableState::ApplyDealer(const CKtvPokerTableCommonData& data, 
 
 void CKtvPokerDataTableState::ApplyTableKeys(const CKtvPokerTableCommonData& data)
 {
-    m_nTableType = static_cast<int32_t>(std::clamp<int64_t>(data.GetNumber(POKER_TABLE_CBLOCK_TABLE_TYPE, m_nTableType),
-                                                            INT32_MIN, INT32_MAX));
+    m_nTableType.store(static_cast<int32_t>(std::clamp<int64_t>(
+                           data.GetNumber(POKER_TABLE_CBLOCK_TABLE_TYPE, m_nTableType.load(std::memory_order_relaxed)),
+                           INT32_MIN, INT32_MAX)),
+                       std::memory_order_relaxed);
     m_nGameVariant = dbread::IsNumber(data.Get(POKER_TABLE_CBLOCK_GAME_VARIANT))
                          ? dbread::Int(data.Get(POKER_TABLE_CBLOCK_GAME_VARIANT))
                          : m_nGameVariant;
@@ -399,7 +413,7 @@ void CKtvPokerDataTableState::UpdateTableType(const CKtvVariant& value)
 {
     const CKtvVariant* pType = dbread::Find(value, "tabletype");
     if (dbread::IsScalar(pType))
-        m_nTableType = dbread::Int(pType);
+        m_nTableType.store(dbread::Int(pType), std::memory_order_relaxed);
 }
 
 CKtvPokerDataTableState::SeatPtr CKtvPokerDataTableState::GetLocalPlayerData() const

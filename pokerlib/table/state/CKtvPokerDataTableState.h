@@ -4,6 +4,7 @@
 // changes by named events. A message that describes an impossible table (more than ten seats, a hero seat outside
 // the table, records shorter than their layout) is refused whole and changes nothing.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -62,11 +63,17 @@ public:
     // The writing half: UpdateFromMessageData of the message the update was prepared from, with the same kind,
     // except that the action records of the hand before the last, which a new hand drops, are only set aside.
     bool ApplyPrepared(const CPrepared& prepared, const Str& strKind);
+    // ApplyPrepared in two steps, for a caller that holds a lock only while the table's listeners run: the values
+    // and the seats' records (each seat's event raised as its record changes), and then, only after values that
+    // answered true, the update's table events ("event_table_player_turn", "event_table_hand_changed" on a new
+    // hand), after which the seats count is the update's.
+    bool ApplyPreparedValues(const CPrepared& prepared, const Str& strKind);
+    void DispatchAppliedEvents();
     // Frees what ApplyPrepared set aside; called once the state's readers may go on.
     void ReleaseRetiredRecords();
     // The integer under "tabletype" of a map, when present.
     virtual void UpdateTableType(const CKtvVariant& value);
-    virtual void UpdateTableType(ePokerTableTypes eType) { m_nTableType = eType; }
+    virtual void UpdateTableType(ePokerTableTypes eType) { m_nTableType.store(eType, std::memory_order_relaxed); }
     // The hero's seat (client position 0) while the hero sits at this table; null otherwise.
     virtual SeatPtr GetLocalPlayerData() const;
     // The seat at a client position, made on first need; null outside the largest table.
@@ -92,13 +99,18 @@ public:
     virtual int32_t GetGameVariant() const { return m_nGameVariant; }
     virtual int32_t GetGameType() const { return m_nGameType; }
     virtual const Str& GetInstance() const { return m_strInstance; }
-    virtual int32_t GetTableType() const { return m_nTableType; }
+    // Any thread: the tables' money formats and the lobby's tabs read the kind beside the message thread's writes.
+    virtual int32_t GetTableType() const { return m_nTableType.load(std::memory_order_relaxed); }
     virtual int32_t GetMTTBackgroundId() const { return m_nBackgroundId; }
     virtual bool IsAllPlayersActionsForHandFinished() const { return m_bAllActionsFinished; }
     virtual bool IsNewHand() const { return m_bNewHand; }
     virtual bool IsPostFlop() const { return !m_vecPots.empty(); }
     virtual bool IsEarlyBird() const { return m_bEarlyBird; }
-    virtual bool IsTournamentTable() const { return m_nTableType >= 1 && m_nTableType <= 3; }
+    virtual bool IsTournamentTable() const
+    {
+        const int32_t nType = m_nTableType.load(std::memory_order_relaxed);
+        return nType >= 1 && nType <= 3;
+    }
     // Back to "no hand" (the user's tournament ended); street, game, table kind, seats, pots and records stay.
     virtual void ResetState();
     // The board text as received.
@@ -140,7 +152,7 @@ private:
     int32_t m_nStreet = POKER_TABLE_STREET_NONE;
     int32_t m_nGameVariant = 0;
     int32_t m_nGameType = POKER_GAME_TYPE_UNKNOWN;
-    int32_t m_nTableType = POKER_TABLE_TYPE_NONE;
+    std::atomic<int32_t> m_nTableType{POKER_TABLE_TYPE_NONE};
     Str m_strInstance;
     uint64_t m_uHandId = 0;
     uint64_t m_uTableId = 0;

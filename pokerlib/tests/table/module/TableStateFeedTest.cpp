@@ -1,8 +1,9 @@
 // How a table applies its server messages to its state: one stage update per batch and "blinds" at once (a
 // request already served does nothing), "manualtb" and "emote" never reach the state, a new hand address, the
 // table id, the cached big blind (in big-blind units at chip-count tables), the skipped-action flag, the dealer
-// seat, messages applied while the table has no seats, the hand history written with the game stage let go, a
-// hand's end staged before the next hand of the same batch, and table updates of another instance dropped.
+// seat, messages applied while the table has no seats, the values and the hand history written with the game stage
+// let go and the state's events raised under it, a hand's end staged before the next hand of the same batch, and
+// table updates of another instance dropped.
 
 #include <functional>
 #include <memory>
@@ -13,6 +14,8 @@
 
 #include "framework/app/CBoss.h"
 #include "framework/base/ILibZarneloExternalLog.h"
+#include "framework/events/CEventListener.h"
+#include "framework/events/IEvent.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/table/module/CKtvPokerTableStateFeed.h"
 #include "pokerlib/table/state/CKtvPokerTableTagData.h"
@@ -230,6 +233,45 @@ TEST_F(TableStateFeedTest, TheHandBeforeTheLastIsFreedWithTheGameStageLetGo)
 
     direct.UpdateFromMessageData(HandMessage({.strKind = "init", .nAid = 1, .uHand = 700003}), "init");
     EXPECT_TRUE(AllGone(vecDirect));
+}
+
+// A message's values are written with the game stage let go, so that drawing never waits for them: a seat's record
+// announces its change then. The state's own events, whose listeners write display objects, follow under the lock,
+// with the values in place and the seats count still the one before until they have run.
+TEST_F(TableStateFeedTest, TheValuesAreWrittenWithTheStageLetGoAndTheStatesEventsFollowUnderIt)
+{
+    Open();
+    CKtvPokerDataTableState& state = *m_feed.GetState();
+    struct SSeen {
+        std::string strEvent;
+        int nLocks;
+        int32_t nAid, nSeats;
+        bool operator==(const SSeen&) const = default;
+    };
+    std::vector<SSeen> vecSeen;
+    std::vector<std::shared_ptr<libzarn::CEventListener>> vecListeners;
+    const auto fnListen = [&](libzarn::CEventDispatcher& dispatcher, const char* pszEvent) {
+        vecListeners.push_back(libzarn::CEventListener::Create(pszEvent, [&, pszEvent](libzarn::IEvent*) {
+            vecSeen.push_back({pszEvent, m_hooks.m_nLocks, state.GetAId(), state.GetSeatsCount()});
+        }));
+        dispatcher.AddEventListener(vecListeners.back());
+    };
+    fnListen(*state.GetPlayerData(2), CKtvPokerTableDataPlayerState::EVENT_PLAYER_CHANGED);
+    fnListen(state, CKtvPokerDataTableState::EVENT_PLAYER_TURN);
+    fnListen(state, CKtvPokerDataTableState::EVENT_HAND_CHANGED);
+    Apply({.strKind = "init", .nAid = 1});
+    Apply({.strKind = "act", .nAid = 2});
+    const std::string strSeat = CKtvPokerTableDataPlayerState::EVENT_PLAYER_CHANGED;
+    const std::string strTurn = CKtvPokerDataTableState::EVENT_PLAYER_TURN;
+    const std::string strHand = CKtvPokerDataTableState::EVENT_HAND_CHANGED;
+    const std::vector<SSeen> vecExpected = {
+        {strSeat, 0, 1, 0}, {strTurn, 1, 1, 0}, {strHand, 1, 1, 0}, {strSeat, 0, 2, 3}, {strTurn, 1, 2, 3}};
+    ASSERT_EQ(vecSeen.size(), vecExpected.size());
+    for (size_t i = 0; i < vecSeen.size(); ++i)
+        EXPECT_EQ(vecSeen[i], vecExpected[i]) << i << ": " << vecSeen[i].strEvent << " locks " << vecSeen[i].nLocks
+                                              << " aid " << vecSeen[i].nAid << " seats " << vecSeen[i].nSeats;
+    EXPECT_EQ(state.GetSeatsCount(), 3);
+    EXPECT_EQ(m_hooks.m_nLocks, 0);
 }
 
 TEST_F(TableStateFeedTest, ANewHandAddressIsTakenForLaterRequests)

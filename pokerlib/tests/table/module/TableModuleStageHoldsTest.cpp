@@ -1,0 +1,186 @@
+// A loaded nine-seat table fed one message after another while its window's render thread draws it and a second
+// thread reads its seats under the game stage's lock, as a frame does: a seat shows its alias with the balance of
+// the same message, never one message's alias beside another's balance.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/displayobj/text/CTextField.h"
+#include "framework/stage/CStage.h"
+#include "pokerlib/app/CKtvPokerLibApplicationFactory.h"
+#include "pokerlib/table/seats/CKtvPokerTablePlayerContainer.h"
+#include "pokerlib/tests/support/CFrameworkSuite.h"
+#include "pokerlib/tests/support/table/CTableTestHarness.h"
+#include "pokerlib/utils/CKtvPokerCurrencyFormatter.h"
+
+using namespace ktvpokerlib;
+using ktvpokertest::CTableTestHarness;
+using ktvpokertest::CTestPokerTable;
+
+namespace {
+
+constexpr int SEATS = 9;
+constexpr int MESSAGES = 120;
+
+// The balance of every seat in message n: a step of a whole unit, which any money format tells apart.
+long long Balance(int n)
+{
+    return 500000 + 100LL * n;
+}
+
+std::string Repeated(const std::string& strValue, const char* pszSeparator)
+{
+    std::string strOut;
+    for (int i = 0; i < SEATS; ++i)
+        strOut += (i ? pszSeparator : "") + strValue;
+    return strOut;
+}
+
+// Message n of one hand: every seat is named "p<n>" and holds Balance(n); the first opens the hand, the others
+// are acts.
+CKtvObject SeatsMessage(int n)
+{
+    const std::string strCommon = "[\"" + Repeated("p" + std::to_string(n), "|") + "\",[" + Repeated("1", ",") +
+                                  "],[" + Repeated(std::to_string(Balance(n)), ",") + "],[" +
+                                  Repeated("0", ",") + "],[],\"\",\"\",\"\",3," + std::to_string(n + 1) +
+                                  ",0,0,0,0,[" + Repeated("4", ",") + "],20000,0,10000,0]";
+    std::string strPayload = R"({"p":["mt1",4,0,"AsAd"],"hid":700001,"tid":1001,"c":)" + strCommon;
+    if (n > 0)
+        strPayload += ",\"d\":[" + std::to_string(n % SEATS) + ",3,200]";
+    return ktvpokertest::TableMessage(n == 0 ? "init" : "act", strPayload + "}");
+}
+
+// Nine seats, each with its alias and balance texts in its data container.
+std::string TableDefinition()
+{
+    std::string strSeats, strConfigs;
+    for (int i = 0; i < SEATS; ++i) {
+        strSeats += R"({"type": "group", "id": "tablePlayerPos)" + std::to_string(i) + R"(", "x": )" +
+                    std::to_string(20 + 200 * (i % 5)) + R"(, "y": )" + std::to_string(40 + 300 * (i / 5)) +
+                    R"(, "children": [{"type": "group", "children": [)"
+                    R"({"type": "text", "width": 120, "height": 20, "text": ""},)"
+                    R"({"type": "text", "y": 24, "width": 120, "height": 20, "text": ""}]}]}, )";
+        strConfigs += std::string(i ? ", " : "") + R"({"dealPos": [10, 20]})";
+    }
+    return R"({"designedViewportVars": {"stageDesignedWidth": 1024, "stageDesignedHeight": 576},
+        "variables": {"playerCommonConfig": {"childrenPatterns": {"playerDataContainer": "0", "aliasText": "0/0",
+                                                                  "balanceText": "0/1"}},
+                      "playerSeatConfig": {"9": [)" +
+           strConfigs + R"(]}},
+        "stageGameLandscape": [{"type": "group", "id": "gameGroup", "children": [)" +
+           strSeats + R"({"type": "group", "id": "pokerTableGameStageMainContainer"}]}]})";
+}
+
+class TableModuleStageHoldsTest : public ktvpokertest::CFrameworkSuite {
+protected:
+    void SetUp() override
+    {
+        CFrameworkSuite::SetUp();
+        CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(m_spFormatter);
+    }
+    void TearDown() override { CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(nullptr); }
+
+    // The factory holds the formatter weakly.
+    const std::shared_ptr<CKtvPokerCurrencyFormatter> m_spFormatter =
+        std::make_shared<CKtvPokerCurrencyFormatter>(CKtvVariant());
+};
+
+// What the seats show in one hold of the game stage's lock, as a frame reads them; empty when every seat shows its
+// alias beside the balance of the same message, else what the first seat that does not shows.
+std::string SeatsMismatch(const std::vector<std::shared_ptr<CKtvPokerTablePlayerContainer>>& vecSeats,
+                          libzarn::CStage& stage, const std::vector<std::string>& vecBalanceTexts,
+                          std::vector<std::string>& vecAliases)
+{
+    std::vector<std::string> vecBalances(vecSeats.size());
+    vecAliases.assign(vecSeats.size(), {});
+    stage.Lock();
+    for (size_t i = 0; i < vecSeats.size(); ++i)
+        if (const auto* pSet = vecSeats[i]->GetCurrentObjectsSet(); pSet && pSet->m_spAliasText && pSet->m_spBalanceText) {
+            vecAliases[i] = pSet->m_spAliasText->GetText().c_str();
+            vecBalances[i] = pSet->m_spBalanceText->GetText().c_str();
+        }
+    stage.Unlock();
+    for (size_t i = 0; i < vecSeats.size(); ++i) {
+        const std::string& strAlias = vecAliases[i];
+        const bool bNamed = strAlias.size() > 1 && strAlias[0] == 'p' &&
+                            strAlias.find_first_not_of("0123456789", 1) == std::string::npos;
+        const size_t n = bNamed ? std::stoul(strAlias.substr(1)) : vecBalanceTexts.size();
+        if (n >= vecBalanceTexts.size() || vecBalances[i] != vecBalanceTexts[n])
+            return "seat " + std::to_string(i) + " shows \"" + strAlias + "\" beside \"" + vecBalances[i] + "\"";
+    }
+    return {};
+}
+
+TEST_F(TableModuleStageHoldsTest, AFrameNeverShowsOneMessagesAliasBesideAnothersBalance)
+{
+    CTableTestHarness harness(CTableTestHarness::DEFAULT_PRELOADER, TableDefinition());
+    IKtvPokerTable::CPokerTableParameters params;
+    params.m_nCashGameId = 11;
+    params.m_strInstance = "cg000001";
+    ASSERT_EQ(harness.Open(params), 0);
+    ASSERT_TRUE(harness.WaitLoaded());
+    const std::shared_ptr<CTestPokerTable> spTable = harness.Table();
+    ASSERT_TRUE(spTable);
+    // Message n applied and staged.
+    const auto fnStage = [&](int n) {
+        const int nUpdates = spTable->Record().nStageUpdates;
+        harness.Push(SeatsMessage(n));
+        const size_t nApplied = static_cast<size_t>(n) + 1;
+        return spTable->WaitUntil([nApplied, nUpdates](const auto& r) {
+            return r.vecApplied.size() == nApplied && r.nStageUpdates > nUpdates;
+        });
+    };
+    ASSERT_TRUE(fnStage(0));
+    libzarn::CStage* pStage = spTable->GetTableGameStage();
+    ASSERT_NE(pStage, nullptr);
+    std::vector<std::shared_ptr<CKtvPokerTablePlayerContainer>> vecSeats(SEATS);
+    for (size_t i = 0; i < vecSeats.size(); ++i)
+        ASSERT_TRUE(spTable->GetPlayerContainer(static_cast<int>(i), vecSeats[i]) && vecSeats[i]);
+    // The balance text of every message, as the table formats it (its rules do not change within the hand).
+    std::vector<std::string> vecBalanceTexts;
+    for (int n = 0; n < MESSAGES; ++n)
+        vecBalanceTexts.push_back(spTable
+                                      ->FormatMoney(Balance(n), MONEY_FORMAT_LONG,
+                                                    IKtvPokerTable::SPECIAL_CHIPS_FORMAT_BB_SPACED)
+                                      .c_str());
+    ASSERT_NE(vecBalanceTexts[0], vecBalanceTexts[1]) << "the balances must tell the messages apart";
+    std::vector<std::string> vecAliases;
+    ASSERT_EQ(SeatsMismatch(vecSeats, *pStage, vecBalanceTexts, vecAliases), "");
+    ASSERT_EQ(vecAliases, std::vector<std::string>(SEATS, "p0"));
+
+    // The reader takes the game stage's lock again and again, as frames do, while the window draws as well.
+    std::atomic<bool> bStop{false};
+    std::atomic<bool> bMismatch{false};
+    std::atomic<int> nReads{0};
+    std::string strMismatch;
+    std::thread reader([&] {
+        std::vector<std::string> vecSeen;
+        while (!bStop.load() && !bMismatch.load()) {
+            strMismatch = SeatsMismatch(vecSeats, *pStage, vecBalanceTexts, vecSeen);
+            bMismatch.store(!strMismatch.empty());
+            ++nReads;
+        }
+    });
+    // One message at a time, each staged and read at least once before the next is pushed.
+    int nStaged = 1;
+    for (; nStaged < MESSAGES && !bMismatch.load() && fnStage(nStaged); ++nStaged) {
+        const int nReadsBefore = nReads.load();
+        const auto tpEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (nReads.load() < nReadsBefore + 2 && !bMismatch.load() && std::chrono::steady_clock::now() < tpEnd)
+            std::this_thread::yield();
+    }
+    bStop.store(true);
+    reader.join();
+    EXPECT_EQ(strMismatch, "");
+    ASSERT_EQ(nStaged, MESSAGES) << "message " << nStaged << " was not staged";
+    EXPECT_EQ(SeatsMismatch(vecSeats, *pStage, vecBalanceTexts, vecAliases), "");
+    EXPECT_EQ(vecAliases, std::vector<std::string>(SEATS, "p" + std::to_string(MESSAGES - 1)));
+}
+
+} // namespace
