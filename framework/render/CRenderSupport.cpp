@@ -72,6 +72,9 @@ CRenderSupport::~CRenderSupport()
         for (std::shared_ptr<IGPUBufferObject>* pBuffer : {&m_spVertexBuffer, &m_spStencilQuadBuffer, &m_spIndexBuffer})
             if (*pBuffer)
                 m_pDriver->GarbageGPUBufferObject(std::move(*pBuffer));
+        for (std::shared_ptr<IGPUBufferObject>& spBuffer : m_vecMoreVertexBuffers)
+            if (spBuffer)
+                m_pDriver->GarbageGPUBufferObject(std::move(spBuffer));
     }
     m_vecBatchTextures.clear();
 }
@@ -118,6 +121,7 @@ void CRenderSupport::StartRender()
 {
     ResetMatrix();
     m_llDrawCount = 0;
+    m_nFrameBatches = 0;
     ReleaseBatch();
 }
 

@@ -32,6 +32,9 @@ public:
     static constexpr int MAX_BATCH_VERTICES = MAX_BATCH_QUADS * 4;
     static constexpr int MAX_BATCH_INDICES = MAX_BATCH_QUADS * 6;
     static constexpr const char* STENCIL_GPU_PROGRAM_NAME = "ShaderStencilRed2D";
+    // The n-th batch of a frame uploads into the buffer the n-th batch of the frame before used, up to this many
+    // buffers; later batches share the last one.
+    static constexpr int MAX_FRAME_VERTEX_BUFFERS = 8;
 
     // Every operation that needs the driver does nothing without one.
     explicit CRenderSupport(IVideoDriver* pDriver);
@@ -128,6 +131,10 @@ private:
     void StoreQuad(const CVertexData2D& quad, int unit);
     void DrawBatch();
     void ReleaseBatch();
+    // The vertex buffer of the frame's next batch (null without a driver or when it cannot be made).
+    const std::shared_ptr<IGPUBufferObject>& NextBatchVertexBuffer();
+    // A dynamic vertex buffer of a full batch's size; needs the driver.
+    std::shared_ptr<IGPUBufferObject> CreateBatchVertexBuffer() const;
 
     IVideoDriver* m_pDriver;
     TRect<int> m_rectViewport;
@@ -162,6 +169,10 @@ private:
     std::vector<SRenderVertexData> m_vecVertices;
     std::vector<uint16_t> m_vecIndices;
     std::shared_ptr<IGPUBufferObject> m_spVertexBuffer;
+    // The buffers of a frame's second and later batches, and how many batches the frame has drawn: a batch whose
+    // vertices equal those of the same batch in the frame before finds them already in its buffer.
+    std::vector<std::shared_ptr<IGPUBufferObject>> m_vecMoreVertexBuffers;
+    int m_nFrameBatches = 0;
     std::shared_ptr<IGPUBufferObject> m_spIndexBuffer;
     std::shared_ptr<IGPUBufferObject> m_spStencilQuadBuffer;
     SRenderVertexData m_stencilQuad[4];

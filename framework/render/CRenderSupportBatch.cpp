@@ -1,5 +1,7 @@
 // The render support's quad batch: when a quad can join the batch, how its vertices are stored, and the one
 // indexed draw that empties it.
+#include <algorithm>
+
 #include <glm/gtc/type_ptr.hpp>
 
 #include "framework/render/CRenderSupport.h"
@@ -166,11 +168,11 @@ void CRenderSupport::DrawBatch()
     if (!m_vecBatchTextures.empty())
         m_pDriver->SetActiveTexture(m_vecBatchTextures[0]->GetDeviceTextureID(), 0);
 
-    InitializeVertexBuffer();
+    const std::shared_ptr<IGPUBufferObject>& spVertexBuffer = NextBatchVertexBuffer();
     InitializeIndexBuffer();
-    if (m_spVertexBuffer && m_spIndexBuffer) {
-        m_spVertexBuffer->Bind();
-        m_spVertexBuffer->SetData(m_vecVertices.data(), m_nBatchQuads * 4 * SRenderVertexData::STRIDE);
+    if (spVertexBuffer && m_spIndexBuffer) {
+        spVertexBuffer->Bind();
+        spVertexBuffer->SetData(m_vecVertices.data(), m_nBatchQuads * 4 * SRenderVertexData::STRIDE);
         m_spIndexBuffer->Bind();
 
         m_pDriver->SetBlending(m_blendCurrent);
@@ -186,7 +188,7 @@ void CRenderSupport::DrawBatch()
         m_pDriver->DrawTriangleElements(static_cast<unsigned long>(m_nBatchQuads) * 6,
                                         static_cast<unsigned short*>(nullptr));
         m_spIndexBuffer->Unbind();
-        m_spVertexBuffer->Unbind();
+        spVertexBuffer->Unbind();
     }
     for (int unit : m_vecBatchUnits)
         if (unit >= 0)
@@ -219,10 +221,30 @@ void CRenderSupport::InitializeVertexBuffer()
 {
     if (m_spVertexBuffer || !m_pDriver)
         return;
-    m_spVertexBuffer = m_pDriver->CreateGPUBufferObject(nullptr, IGPUBufferObject::BUFFER_TYPE_VERTEX,
-                                                        IGPUBufferObject::BUFFER_USAGE_DYNAMIC,
-                                                        MAX_BATCH_VERTICES * SRenderVertexData::STRIDE,
-                                                        SRenderVertexData::STRIDE, 0);
+    m_spVertexBuffer = CreateBatchVertexBuffer();
+}
+
+std::shared_ptr<IGPUBufferObject> CRenderSupport::CreateBatchVertexBuffer() const
+{
+    return m_pDriver->CreateGPUBufferObject(nullptr, IGPUBufferObject::BUFFER_TYPE_VERTEX,
+                                            IGPUBufferObject::BUFFER_USAGE_DYNAMIC,
+                                            MAX_BATCH_VERTICES * SRenderVertexData::STRIDE,
+                                            SRenderVertexData::STRIDE, 0);
+}
+
+const std::shared_ptr<IGPUBufferObject>& CRenderSupport::NextBatchVertexBuffer()
+{
+    const int slot = std::min(m_nFrameBatches++, MAX_FRAME_VERTEX_BUFFERS - 1);
+    if (slot == 0 || !m_pDriver) {
+        InitializeVertexBuffer();
+        return m_spVertexBuffer;
+    }
+    if (m_vecMoreVertexBuffers.size() < size_t(slot))
+        m_vecMoreVertexBuffers.resize(size_t(slot));
+    std::shared_ptr<IGPUBufferObject>& spBuffer = m_vecMoreVertexBuffers[size_t(slot) - 1];
+    if (!spBuffer)
+        spBuffer = CreateBatchVertexBuffer();
+    return spBuffer;
 }
 
 void CRenderSupport::InitializeIndexBuffer()

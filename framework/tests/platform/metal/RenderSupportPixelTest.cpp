@@ -243,6 +243,60 @@ TEST_F(RenderSupportPixelTest, AMaskedObjectsOwnContentFollowsItsMask)
     EXPECT_TRUE(Near(frame.At(15, 8), kClear, 0));
 }
 
+TEST_F(RenderSupportPixelTest, BatchesKeptFromTheFrameBeforeDrawTheSamePixelsAsAFreshRenderSupport)
+{
+    // Seeded frames of 1 to 12 batches (more than the support keeps buffers for), each batch 30 to 40 boxes (more
+    // vertex bytes than the driver sets inline, so that they go through its buffers) ended by a clip change; from frame to frame some batches stay as they were, some change and some come or go. Each
+    // frame through the support that drew the frames before must equal the frame through a fresh support.
+    struct SBox {
+        int x, y, width, height;
+        uint32_t colour;
+    };
+    uint32_t seed = 0x2545F491u;
+    auto next = [&seed](uint32_t range) {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        return int(seed % range);
+    };
+    auto randomBatch = [&] {
+        std::vector<SBox> boxes(size_t(30 + next(3) * 5));
+        for (SBox& b : boxes)
+            b = {next(kWidth), next(kHeight), 1 + next(12), 1 + next(12), 0x40000000u * uint32_t(1 + next(3)) |
+                                                                           uint32_t(next(0x1000000))};
+        return boxes;
+    };
+    auto draw = [&](CRenderSupport& support, const std::vector<std::vector<SBox>>& batches) {
+        for (size_t i = 0; i < batches.size(); ++i) {
+            support.PushClipRect(TRect<int>(0, int(i % 2), kWidth, kHeight), true, true);
+            for (const SBox& b : batches[i])
+                CTestSprite::Draw(support, *Box(b.x, b.y, b.width, b.height, SColor(b.colour)), 1.0f);
+            support.PopCliRect();
+        }
+    };
+    std::vector<std::vector<SBox>> batches;
+    for (int frame = 0; frame < 24; ++frame) {
+        SCOPED_TRACE(frame);
+        batches.resize(size_t(1 + next(12)));
+        for (std::vector<SBox>& batch : batches)
+            if (batch.empty() || next(3) == 0)
+                batch = randomBatch();
+        Begin();
+        draw(Support(), batches);
+        const SFrame kept = End();
+        CRenderSupport fresh(&m_driver);
+        ASSERT_TRUE(m_driver.BeginScene(false, false, false));
+        fresh.StartRender();
+        fresh.UpdateViewPort(TRect<int>(0, 0, kWidth, kHeight), true);
+        fresh.SetOrtho(0, 0, kWidth, kHeight);
+        draw(fresh, batches);
+        fresh.FinishQuadBatch();
+        const SFrame plain = EndFrame();
+        ASSERT_EQ(kept.rgba.size(), size_t(kWidth) * kHeight * 4);
+        EXPECT_TRUE(kept.rgba == plain.rgba);
+    }
+}
+
 } // namespace
 
 } // namespace libzarn::metaltest
