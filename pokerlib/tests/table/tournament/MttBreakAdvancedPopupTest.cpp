@@ -467,10 +467,16 @@ TEST_F(MttBreakAdvancedPopupTest, AnOrientationChangeKeepsThePageAndTheCounter)
     m_spDatabase->m_localSettings.SetValue(Popup::FIRST_BREAK_SETTING, CKtvVariant(true));
     ASSERT_TRUE(m_spPopup->Show(true));
     Post("SelectPageButton1", 514);
+    // The window's render thread draws the stage meanwhile: the change is made under the stage's lock, as the
+    // window makes it.
+    m_upHarness->Stage()->Lock();
     m_spPopup->OnBeforeOrientationChanged(kPortrait);
-    EXPECT_FALSE(Object("")->GetVisible());
+    const bool bHiddenBetween = !Object("")->GetVisible();
     m_spPopup->OnOrientationChanged(kPortrait, m_upHarness->Stage());
-    EXPECT_TRUE(Object("")->GetVisible());
+    const bool bShownAfter = Object("")->GetVisible();
+    m_upHarness->Stage()->Unlock();
+    EXPECT_TRUE(bHiddenBetween);
+    EXPECT_TRUE(bShownAfter);
     EXPECT_EQ(m_spPopup->GetCurrentPageIndex(), 1);
     EXPECT_TRUE(Highlighted(1));
     EXPECT_EQ(Text("TextCounter"), "5:00");

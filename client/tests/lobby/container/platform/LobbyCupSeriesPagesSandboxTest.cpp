@@ -93,7 +93,8 @@ TEST(LobbyCupSeriesPagesSandbox, TheCachedListsCupStagesShowOnItsPageAndTheHeade
         EXPECT_EQ(TextAt(pMain, strFinal, {3}), "") << "the final has no bounty";
         EXPECT_NE(TextAt(pMain, strQuarter, {0}), TextAt(pMain, strFinal, {0})) << "a week apart";
         // The panel above the details, and the details right of the dates, whose hours follow the zone.
-        const libzarn::TRect<int> details = ClientRun::BoundsOf(pMain, ClientRun::ById(strQuarter));
+        // Read once the page has settled over fresh frames: a place read while it still moves cuts the wrong region.
+        const libzarn::TRect<int> details = ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(strQuarter));
         // (the tab strip above the items is the window's, not the page's).
         libzarn::TRect<int> items = PanelAbove(client, ClientRun::ById(strQuarter));
         items.top = ClientRun::BoundsOf(pMain, ClientRun::ById("frenchCupPromoViewItemContainer0")).top;

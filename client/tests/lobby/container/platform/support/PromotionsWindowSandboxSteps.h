@@ -277,7 +277,8 @@ inline bool OpenMultiplierPage(const ClientRun::SClient& client)
 }
 
 // The window's panel down to the top of the object (a date line whose hour follows the player's zone), and above
-// the new-feature balloon where it stands over the panel.
+// the new-feature balloon where it stands over the panel. The balloon places itself again after each layout of the
+// stage (the window's opening is one), so its place is read once it has settled, not while it may still move.
 inline libzarn::TRect<int> PanelAbove(const ClientRun::SClient& client, const ClientRun::FnFind& fnBelow)
 {
     libzarn::IStage* pMain = client.pMainStage;
@@ -286,7 +287,8 @@ inline libzarn::TRect<int> PanelAbove(const ClientRun::SClient& client, const Cl
     if (!ClientRun::IsEmpty(below))
         region.bottom = std::min(below.top, region.bottom);
     if (ViewVisible(*client.spLobby, talveklobby::NEW_FEATURE_BALLOON)) {
-        const libzarn::TRect<int> balloon = ClientRun::BoundsOf(pMain, ClientRun::ById(talveklobby::NEW_FEATURE_BALLOON));
+        const libzarn::TRect<int> balloon =
+            ClientRun::SettledBounds(client.pNative, pMain, ClientRun::ById(talveklobby::NEW_FEATURE_BALLOON));
         if (balloon.top < region.bottom && balloon.bottom > region.top)
             region.bottom = balloon.top;
     }
