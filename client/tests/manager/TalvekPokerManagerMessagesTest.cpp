@@ -41,6 +41,7 @@
 #include "pokerlib/tests/platform/support/CHeadlessFramework.h"
 #include "pokerlib/tests/support/CFrameworkSuite.h"
 #include "pokerlib/tests/support/CMessageRecorder.h"
+#include "pokerlib/tests/support/WindowMessagesDrain.h"
 #include "pokerlib/tests/support/CScopedDefaultLocalizer.h"
 #include "pokerlib/db/tables/settings/IKtvCommonDBUserSettingsTable.h"
 #include "shared/variant/CKtvObject.h"
@@ -159,6 +160,10 @@ protected:
     }
     void TearDown() override
     {
+        // What this test posted, and what its handlers post in turn, is handed out now, to this test's manager, and
+        // never to the next test's recorder.
+        for (int i = 0; i < 2; ++i)
+            EXPECT_TRUE(ktvpokertest::DrainWindowMessages(ktvpokertest::CHeadlessFramework::RootWindow()));
         ktvpokertest::CHeadlessFramework::RootWindow()->UnregisterWindowMessageCallback(m_spRecorder);
         Manager::Destroy();
         for (int i = 0; i < Manager::SERVICE_COUNT; ++i)
