@@ -53,10 +53,20 @@
 // running thread of the process; the pass keeps its stores in order for the compiler), a tween keeping its start
 // and end values as numbers, and a step copying a callback's argument only with the callback; built and
 // measured together in alternate runs (1.50-1.54x -> 1.52-1.58x, against the still stage 2.70-2.86x -> 2.77-2.97x,
-// pinned and unpinned, load 4.6-6.4), they made the slide no faster, so none is in. The clock's and the write's two
-// holds of the tween lock could become one with an owner read that takes no lock: not tried. Tried and withdrawn
+// pinned and unpinned, load 4.6-6.4), they made the slide no faster, so none is in. Tried and withdrawn
 // before, each slower in alternate runs: one fenced store a pass instead of two a step (1.45x -> 1.50x), and the
 // step's write done under the clock's hold of the tween lock with the stage's lock tried (1.44x -> 1.50x).
+// Measured again (pinned, alternate runs, medians, load 4-11): 1.52x. The whole step under one hold of the tween lock
+// (clock, owner, write and cycle end; the stage's lock tried while it is held, the two holds when it is busy or a
+// start callback is due) 1.58x, and 1.54x with the stage's lock taken outright in its place (that order can deadlock:
+// measured only): one hold saves nothing, so neither would an owner read without the lock, which only makes the same
+// one hold possible. Built only to measure, both unsound: the tween with no lock at all 1.41x; the step's marks stored
+// unfenced 1.50x (their samples are the stores before them draining, paid at the next locked instruction anyway).
+// Without the step's stage lock the slide is slower, not faster: the margin set's own stage locks inside it are then
+// taken afresh instead of again by the same thread. So the goal, which leaves the step 34 ns a frame, is below what
+// the step costs even with its tween lock gone (1.41x: about 70 ns): the rest is the stage's lock, the entry's,
+// owner's and target's references, the pass, the intake and the completion, each needed while the step runs on the
+// render thread beside the message thread's layout and set-ups. That is this case's limit; the goal stays.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
