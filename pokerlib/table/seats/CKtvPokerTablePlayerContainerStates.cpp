@@ -195,7 +195,8 @@ void CKtvPokerTablePlayerContainer::RefreshActionText()
         ShowActionLook(ActionLook(m_eLastAction));
 }
 
-CKtvPokerTablePlayerContainer::SActionLook CKtvPokerTablePlayerContainer::ActionLook(ePokerTableActionType eAction) const
+CKtvPokerTablePlayerContainer::SActionLook
+CKtvPokerTablePlayerContainer::ActionLook(ePokerTableActionType eAction) const
 {
     SActionLook look;
     look.m_eAction = eAction;
