@@ -10,6 +10,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -90,11 +91,60 @@ protected:
         CFrameworkSuite::SetUp();
         CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(m_spFormatter);
     }
-    void TearDown() override { CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(nullptr); }
+    void TearDown() override
+    {
+        m_vecSeats.clear();
+        m_spTable.reset();
+        m_upHarness.reset();
+        CKtvPokerLibApplicationFactory::SetPokerCurrencyFormatter(nullptr);
+    }
+
+    // Opens the table, stages its first message and binds its game stage and seats.
+    void OpenTable()
+    {
+        IKtvPokerTable::CPokerTableParameters params;
+        params.m_nCashGameId = 11;
+        params.m_strInstance = "cg000001";
+        m_upHarness = std::make_unique<CTableTestHarness>(CTableTestHarness::DEFAULT_PRELOADER, TableDefinition());
+        ASSERT_EQ(m_upHarness->Open(params), 0);
+        ASSERT_TRUE(m_upHarness->WaitLoaded());
+        m_spTable = m_upHarness->Table();
+        ASSERT_TRUE(m_spTable);
+        ASSERT_TRUE(Stage(0));
+        m_pStage = m_spTable->GetTableGameStage();
+        ASSERT_NE(m_pStage, nullptr);
+        m_vecSeats.assign(SEATS, nullptr);
+        for (size_t i = 0; i < m_vecSeats.size(); ++i)
+            ASSERT_TRUE(m_spTable->GetPlayerContainer(static_cast<int>(i), m_vecSeats[i]) && m_vecSeats[i]);
+    }
+    // Message n applied and staged.
+    bool Stage(int n, int nAction = 3)
+    {
+        const int nUpdates = m_spTable->Record().nStageUpdates;
+        m_upHarness->Push(SeatsMessage(n, nAction));
+        const size_t nApplied = static_cast<size_t>(n) + 1;
+        return m_spTable->WaitUntil([nApplied, nUpdates](const auto& r) {
+            return r.vecApplied.size() == nApplied && r.nStageUpdates > nUpdates;
+        });
+    }
+    // Waits until the reader counting nReads read twice since the last message was staged (at most 10 s).
+    static void AwaitTwoReads(const std::atomic<int>& nReads, const std::atomic<bool>& bGiveUp)
+    {
+        const int nReadsBefore = nReads.load();
+        const auto tpEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (nReads.load() < nReadsBefore + 2 && !bGiveUp.load() && std::chrono::steady_clock::now() < tpEnd)
+            std::this_thread::yield();
+    }
 
     // The factory holds the formatter weakly.
     const std::shared_ptr<CKtvPokerCurrencyFormatter> m_spFormatter =
         std::make_shared<CKtvPokerCurrencyFormatter>(CKtvVariant());
+    // A test's labels outlive its table, whose texts listen to them.
+    std::optional<ktvpokertest::CScopedDefaultLocalizer> m_optLocalizer;
+    std::unique_ptr<CTableTestHarness> m_upHarness;
+    std::shared_ptr<CTestPokerTable> m_spTable;
+    libzarn::CStage* m_pStage = nullptr;
+    std::vector<std::shared_ptr<CKtvPokerTablePlayerContainer>> m_vecSeats;
 };
 
 // What the seats show in one hold of the game stage's lock, as a frame reads them; empty when every seat shows its
@@ -125,29 +175,10 @@ std::string SeatsMismatch(const std::vector<std::shared_ptr<CKtvPokerTablePlayer
 
 TEST_F(TableModuleStageHoldsTest, AFrameNeverShowsOneMessagesAliasBesideAnothersBalance)
 {
-    CTableTestHarness harness(CTableTestHarness::DEFAULT_PRELOADER, TableDefinition());
-    IKtvPokerTable::CPokerTableParameters params;
-    params.m_nCashGameId = 11;
-    params.m_strInstance = "cg000001";
-    ASSERT_EQ(harness.Open(params), 0);
-    ASSERT_TRUE(harness.WaitLoaded());
-    const std::shared_ptr<CTestPokerTable> spTable = harness.Table();
-    ASSERT_TRUE(spTable);
-    // Message n applied and staged.
-    const auto fnStage = [&](int n) {
-        const int nUpdates = spTable->Record().nStageUpdates;
-        harness.Push(SeatsMessage(n));
-        const size_t nApplied = static_cast<size_t>(n) + 1;
-        return spTable->WaitUntil([nApplied, nUpdates](const auto& r) {
-            return r.vecApplied.size() == nApplied && r.nStageUpdates > nUpdates;
-        });
-    };
-    ASSERT_TRUE(fnStage(0));
-    libzarn::CStage* pStage = spTable->GetTableGameStage();
-    ASSERT_NE(pStage, nullptr);
-    std::vector<std::shared_ptr<CKtvPokerTablePlayerContainer>> vecSeats(SEATS);
-    for (size_t i = 0; i < vecSeats.size(); ++i)
-        ASSERT_TRUE(spTable->GetPlayerContainer(static_cast<int>(i), vecSeats[i]) && vecSeats[i]);
+    ASSERT_NO_FATAL_FAILURE(OpenTable());
+    const std::shared_ptr<CTestPokerTable>& spTable = m_spTable;
+    libzarn::CStage* pStage = m_pStage;
+    const std::vector<std::shared_ptr<CKtvPokerTablePlayerContainer>>& vecSeats = m_vecSeats;
     // The balance text of every message, as the table formats it (its rules do not change within the hand).
     std::vector<std::string> vecBalanceTexts;
     for (int n = 0; n < MESSAGES; ++n)
@@ -175,12 +206,8 @@ TEST_F(TableModuleStageHoldsTest, AFrameNeverShowsOneMessagesAliasBesideAnothers
     });
     // One message at a time, each staged and read at least once before the next is pushed.
     int nStaged = 1;
-    for (; nStaged < MESSAGES && !bMismatch.load() && fnStage(nStaged); ++nStaged) {
-        const int nReadsBefore = nReads.load();
-        const auto tpEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (nReads.load() < nReadsBefore + 2 && !bMismatch.load() && std::chrono::steady_clock::now() < tpEnd)
-            std::this_thread::yield();
-    }
+    for (; nStaged < MESSAGES && !bMismatch.load() && Stage(nStaged); ++nStaged)
+        AwaitTwoReads(nReads, bMismatch);
     bStop.store(true);
     reader.join();
     EXPECT_EQ(strMismatch, "");
@@ -210,30 +237,11 @@ std::vector<SeatTexts> ReadSeatTexts(const std::vector<std::shared_ptr<CKtvPoker
 // a call in one round of the seats and a check in the next), while their balances and aliases change with each.
 TEST_F(TableModuleStageHoldsTest, AFrameSeesASeatsBalanceAndActionTextsOfTheMessageItsAliasNames)
 {
-    ktvpokertest::CScopedDefaultLocalizer localizer;
-    localizer.Labels({{"table.player.actions.call", "Call"}, {"table.player.actions.check", "Check"}});
-    CTableTestHarness harness(CTableTestHarness::DEFAULT_PRELOADER, TableDefinition());
-    IKtvPokerTable::CPokerTableParameters params;
-    params.m_nCashGameId = 11;
-    params.m_strInstance = "cg000001";
-    ASSERT_EQ(harness.Open(params), 0);
-    ASSERT_TRUE(harness.WaitLoaded());
-    const std::shared_ptr<CTestPokerTable> spTable = harness.Table();
-    ASSERT_TRUE(spTable);
-    const auto fnStage = [&](int n) {
-        const int nUpdates = spTable->Record().nStageUpdates;
-        harness.Push(SeatsMessage(n, (n / SEATS) % 2 ? 1 : 2));
-        const size_t nApplied = static_cast<size_t>(n) + 1;
-        return spTable->WaitUntil([nApplied, nUpdates](const auto& r) {
-            return r.vecApplied.size() == nApplied && r.nStageUpdates > nUpdates;
-        });
-    };
-    ASSERT_TRUE(fnStage(0));
-    libzarn::CStage* pStage = spTable->GetTableGameStage();
-    ASSERT_NE(pStage, nullptr);
-    std::vector<std::shared_ptr<CKtvPokerTablePlayerContainer>> vecSeats(SEATS);
-    for (size_t i = 0; i < vecSeats.size(); ++i)
-        ASSERT_TRUE(spTable->GetPlayerContainer(static_cast<int>(i), vecSeats[i]) && vecSeats[i]);
+    m_optLocalizer.emplace();
+    m_optLocalizer->Labels({{"table.player.actions.call", "Call"}, {"table.player.actions.check", "Check"}});
+    ASSERT_NO_FATAL_FAILURE(OpenTable());
+    libzarn::CStage* pStage = m_pStage;
+    const std::vector<std::shared_ptr<CKtvPokerTablePlayerContainer>>& vecSeats = m_vecSeats;
 
     // Every distinct (seat, texts) a frame saw while the messages were staged, and what each seat showed once
     // each message was staged.
@@ -250,12 +258,9 @@ TEST_F(TableModuleStageHoldsTest, AFrameSeesASeatsBalanceAndActionTextsOfTheMess
     });
     std::map<std::string, std::vector<SeatTexts>> mapStaged{{"p0", ReadSeatTexts(vecSeats, *pStage)}};
     int nStaged = 1;
-    for (; nStaged < MESSAGES && fnStage(nStaged); ++nStaged) {
+    for (; nStaged < MESSAGES && Stage(nStaged, (nStaged / SEATS) % 2 ? 1 : 2); ++nStaged) {
         mapStaged["p" + std::to_string(nStaged)] = ReadSeatTexts(vecSeats, *pStage);
-        const int nReadsBefore = nReads.load();
-        const auto tpEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (nReads.load() < nReadsBefore + 2 && std::chrono::steady_clock::now() < tpEnd)
-            std::this_thread::yield();
+        AwaitTwoReads(nReads, bStop);
     }
     bStop.store(true);
     reader.join();
