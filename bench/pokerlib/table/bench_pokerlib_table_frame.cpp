@@ -8,25 +8,29 @@
 // unlock, as a server message and the stage update take it; the wait behind a frame's hold is the frame's) against
 // the idle tables' median frame time (goal 0.25x). The GPU stand-in runs a frame's passes only when its pixels are
 // read, so the times are those of the CPU's side of a frame.
-// The lock hold's goal is missed: the idle frame is 4-5 us pinned (12-16 us unpinned under load), so a hold may
+// The lock hold's goal is missed: the idle frame is 4-5 us pinned (10-15 us unpinned under load), so a hold may
 // last 1-4 us. A message is read, checked and its values applied before the lock (no display object shows the
 // state directly and no reader on another thread took the lock for it); under the lock are only the state's events
-// (their listeners write display objects), the message's events, a new hand and the dealer's seat. Each seat is
-// refreshed under a hold of its own from a copy of its record's values alone, taken before the lock with its
-// texts; the balance and action texts are set only when they change. Figures (median of three runs of five,
-// before being the apply under the lock): unpinned over eleven cores, load 9-25, 1.58x -> 0.75x (longest hold 21.4
-// -> 10.7 us); pinned to one core, load 6-12, 3.63x -> 3.84x (15.6 -> 10.7 us; one run of 7.3x, 32 us). Timed per
-// hold (each outermost hold tagged by its caller, with the thread's CPU time, minor faults and context switches
-// around it; a scratch build not kept; two busy phases of 160 messages, about 4,400 seat holds): the message's
-// own hold 50 ns median, under 1 us at the 99th percentile, 2.2 us at most; the stage update's first hold 90 ns
-// median, 3.6 us at the 99th percentile, one of 34 us; the pots' 60 ns, 1.7 us at most; the seats' refreshes 250 ns
-// median, 4.9 us at the 99th percentile, 10-28 us at most. No hold met a page fault or a context switch, and each
-// long one's CPU time equals its length: they are not faults of memory given back nor preemption. They come
-// 40-650 us after the table's first hold following its 500 ms asleep, when the refresh meets caches the other
-// tables and threads left cold; not profiled further, so which part of a seat's refresh they are is open. The
-// dealer button's glide is the table's one, shared by
-// its seats: a refresh starts it only when the dealer's place changes. One hold of the copied record's lock for a
-// whole refresh instead of a hold per getter was tried: 560-640 ns a warm refresh either way, so it was not kept.
+// (their listeners write display objects), the message's events, a new hand and the dealer's seat. The stage
+// update's first hold keeps the state's events, the rabbit hunt's deal and the winning cards' highlight; the
+// sounds' grants come before it, the hand's end (winnings scheduled, pings stopped, broadcasts) and the action's
+// sound after it. Each seat is refreshed under a hold of its own from a copy of its record's values, taken before
+// the lock with its texts: the alias, the balance text (the money formatted) and the action text with its colour;
+// under the lock they are only stored, each only when it changes. Timed by step (a scratch build not kept; each
+// seat hold split into its fourteen steps, two busy phases, about 6,500 seat holds): no step is long on its own; a
+// refresh meeting cold caches after the table's 500 ms asleep spends 0.5-2.5 us in every step that touches a display
+// object (alias, balance, action, rebuy mark, hole cards, timers' icons, winning cards' highlight), 7-12 us in all.
+// Making the balance and action texts before the lock took the seat hold's 99th percentile from 9.6 to 7.6 us (the
+// balance step's from 1.9 to 0.6 us, the action's from 1.2 to 0.7 us) and the stage update's first hold's from 3.1
+// to 2.7 us. What is left is the stores into the display objects themselves. Figures (median of three runs of
+// five, alternated): unpinned over eleven cores, load 8-11, 1.13x -> 0.85x (longest hold 12.4 -> 8.3 us); pinned to
+// one core, load 8-10, 2.11x -> 1.50x (11.5 -> 7.5 us; the old binary had one run of 7.8x, 42 us). Earlier, before
+// the apply moved ahead of the lock: unpinned 1.58x -> 0.75x, pinned 3.63x -> 3.84x. Single holds of 20-140 us
+// still come, one or two a run, inside one step at random (a text's store, a timer's icon); an earlier trace found
+// their CPU time equal to their length, with no page fault or context switch in them. The dealer button's glide is
+// the table's one, shared by its seats: a refresh starts it only when the dealer's place changes. One hold of the
+// copied record's lock for a whole refresh instead of a hold per getter was tried: 560-640 ns a warm refresh
+// either way, so it was not kept.
 
 #include <gtest/gtest.h>
 

@@ -246,6 +246,9 @@ public:
     // The seat's refresh from the state's record of the client seat, under a game stage hold of its own.
     void NotifySeatInItsOwnHold(CKtvPokerTablePlayerContainer& seat, CKtvPokerDataTableState& state,
                                 int32_t nClientSeat);
+    // The hand's end as the stage update learns it: its winnings scheduled, the pings stopped and the hand's end
+    // broadcast. Writes no display object: called outside the game stage's lock.
+    void OnHandFinished(const CKtvPokerDataTableState& state);
     // Pots, winnings, bounties and the equity graph (CKtvPokerTableBasePots.cpp). The pots total (without the
     // seats' current bets) goes out through the pointer when one is given.
     virtual void UpdateTablePotsByCurrentState(int64_t* pPotsTotal);

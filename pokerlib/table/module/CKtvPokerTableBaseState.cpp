@@ -147,35 +147,28 @@ void CKtvPokerTableBase::UpdateStageState()
     CKtvPokerDataTableState* pState = GetCurrentTableState();
     if (!pState)
         return;
+    // The sounds are granted for this update before any of its objects move.
+    const auto spTag = pState->GetTagData();
+    if (spTag) {
+        SetChipsSoundAllowability();
+        SetCardsSoundAllowability();
+    }
+    const CKtvPokerTableTagFinishedWinner* pWinner = spTag ? spTag->GetFinishedWinnerData() : nullptr;
     int32_t nRabbitHuntMode = 0;
     LockGameStage();
     if (pState->GetSeatsCount() != m_nConfiguredSeatCount)
         ReconfigurePlayers(pState->GetSeatsCount());
     pState->DispatchChanges();
-    if (const auto spTag = pState->GetTagData()) {
-        if (const CKtvPokerTableTagFinishedWinner* pWinner = spTag->GetFinishedWinnerData()) {
-            ScheduleWinnings();
-            StopPinging();
-            if (pState->GetTableType() == POKER_TABLE_TYPE_CASH)
-                Broadcast(pState->GetGameType() == 1 ? ZRM_KTVPOKERLIB_CASH_OMAHA_HAND_COMPLETED
-                                                     : ZRM_KTVPOKERLIB_CASH_HAND_COMPLETED,
-                          CKtvVariant());
-            else if (pState->GetTableType() == 3)
-                Broadcast(ZRM_KTVPOKERLIB_TABLE_STAGE_STATE_BROADCAST, CKtvVariant());
-            if (!IsSpectatingTable()) {
-                CKtvVariant::VariantMap map;
-                map["instance"] = std::make_shared<CKtvVariant>(GetTableInstance());
-                map["hid"] = std::make_shared<CKtvVariant>(static_cast<unsigned long long>(pState->GetHandID()));
-                Broadcast(ZRM_KTVPOKERLIB_TABLE_STAGE_STATE_CHANGED, CKtvVariant(std::move(map)));
-                nRabbitHuntMode = DealAutomaticRabbitHunt(*pWinner);
-            }
-        }
+    if (pWinner && !IsSpectatingTable())
+        nRabbitHuntMode = DealAutomaticRabbitHunt(*pWinner);
+    if (spTag)
         HighlightWinningCards(nullptr);
-        SetChipsSoundAllowability();
-        SetCardsSoundAllowability();
-        PlayTableActionSound();
-    }
     UnlockGameStage();
+    // The hand's end and the sounds write no display object: they are not under the lock.
+    if (pWinner)
+        OnHandFinished(*pState);
+    if (spTag)
+        PlayTableActionSound();
     // Each seat, then the pots, is brought up to date under a hold of its own, so a frame waits out one seat's
     // refresh rather than the whole table's; a frame between two holds shows every seat whole.
     UpdatePlayerContainersByCurrentState();
@@ -195,6 +188,24 @@ void CKtvPokerTableBase::UpdateStageState()
         }
     }
     SetupPokerTableChatOpenButtonVisibilityState();
+}
+
+void CKtvPokerTableBase::OnHandFinished(const CKtvPokerDataTableState& state)
+{
+    ScheduleWinnings();
+    StopPinging();
+    if (state.GetTableType() == POKER_TABLE_TYPE_CASH)
+        Broadcast(state.GetGameType() == 1 ? ZRM_KTVPOKERLIB_CASH_OMAHA_HAND_COMPLETED
+                                           : ZRM_KTVPOKERLIB_CASH_HAND_COMPLETED,
+                  CKtvVariant());
+    else if (state.GetTableType() == 3)
+        Broadcast(ZRM_KTVPOKERLIB_TABLE_STAGE_STATE_BROADCAST, CKtvVariant());
+    if (!IsSpectatingTable()) {
+        CKtvVariant::VariantMap map;
+        map["instance"] = std::make_shared<CKtvVariant>(GetTableInstance());
+        map["hid"] = std::make_shared<CKtvVariant>(static_cast<unsigned long long>(state.GetHandID()));
+        Broadcast(ZRM_KTVPOKERLIB_TABLE_STAGE_STATE_CHANGED, CKtvVariant(std::move(map)));
+    }
 }
 
 void CKtvPokerTableBase::UpdatePlayerContainersByCurrentState()
@@ -221,7 +232,8 @@ void CKtvPokerTableBase::NotifySeatInItsOwnHold(CKtvPokerTablePlayerContainer& s
         if (!bShown)
             return;
     }
-    const CKtvPokerTablePlayerContainer::SSeatReading reading = CKtvPokerTablePlayerContainer::ReadSeat(spRecord);
+    CKtvPokerTablePlayerContainer::SSeatReading reading = CKtvPokerTablePlayerContainer::ReadSeat(spRecord);
+    seat.PrepareReading(reading);
     LockGameStage();
     seat.RefreshFromReading(spRecord, reading);
     UnlockGameStage();

@@ -135,8 +135,19 @@ public:
     }
     // The table state's record of the seat changed; a null record changes nothing but the alias.
     virtual void OnPlayerDataChangedNotify(const PlayerPtr& spPlayer);
+    // What the action text field shows: made from the action and the status text it names, which the field shows
+    // instead when there is one.
+    struct SActionLook {
+        ePokerTableActionType m_eAction = POKER_TABLE_ACTION_NONE;
+        TKtvString<char> m_strStatusText;
+        TKtvString<char> m_strText;
+        bool m_bColoured = false;
+        uint32_t m_uColour = 0xFFFFFFFF;
+    };
     // What a refresh reads of the record, taken before the stage's lock in one hold of the record's lock: a copy of
     // its values (no listeners) and the seat's texts and lists made from it. Null values stand for a null record.
+    // PrepareReading adds the balance and action texts the seat would make under the lock, with what they were made
+    // from: a refresh makes them again when the seat's own values changed since.
     struct SSeatReading {
         std::shared_ptr<const CKtvPokerTableDataPlayerState> m_spValues;
         TKtvString<char> m_strAlias;
@@ -144,8 +155,15 @@ public:
         TKtvString<char> m_strShowdownStrength;
         std::vector<int64_t> m_vecPotContributions;
         std::vector<int64_t> m_vecPotWinnings;
+        bool m_bPrepared = false;
+        int64_t m_llBalance = 0;
+        int64_t m_llPendingBuyIn = 0;
+        TKtvString<char> m_strBalanceText;
+        SActionLook m_action;
     };
     static SSeatReading ReadSeat(const PlayerPtr& spPlayer);
+    // Makes the reading's balance and action texts on the seat's thread, before the stage's lock.
+    void PrepareReading(SSeatReading& reading) const;
     // The refresh OnPlayerDataChangedNotify makes, from a reading of the record: under the stage's lock only the
     // display objects are written. The record itself goes only to the equity box, which keeps it.
     void RefreshFromReading(const PlayerPtr& spPlayer, const SSeatReading& reading);
@@ -277,7 +295,13 @@ protected:
     void ReadSeatEntry(const CKtvVariant& seatConfig, int32_t nSeatsCount);
     void ApplySeatCountOverrides(int32_t nSeatsCount);
     void UpdateEquityBox(const CKtvPokerTableDataPlayerState& player, const PlayerPtr& spPlayer);
-    void UpdateActionText(const CKtvPokerTableDataPlayerState& player);
+    void UpdateActionText(const CKtvPokerTableDataPlayerState& player, const SSeatReading* pReading);
+    // The action a refresh from the record shows: none on the seat's turn, else the record's on a replayer table and
+    // the one the previous refresh stored on a live one.
+    ePokerTableActionType ActionShownFor(const CKtvPokerTableDataPlayerState& player) const;
+    SActionLook ActionLook(ePokerTableActionType eAction) const;
+    void ShowActionLook(const SActionLook& look);
+    TKtvString<char> BalanceText(int64_t llBalance, int64_t llPendingBuyIn) const;
     void UpdateHandStrength(const CKtvPokerTableDataPlayerState& player, const SSeatReading* pReading);
     bool HandCardsCountMatches(const CKtvPokerTableDataPlayerState& player);
     // The texts and lists of a reading, made from the record's copy.

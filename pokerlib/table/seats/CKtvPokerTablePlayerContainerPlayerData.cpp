@@ -94,6 +94,17 @@ CKtvPokerTablePlayerContainer::SSeatReading CKtvPokerTablePlayerContainer::ReadS
     return reading;
 }
 
+void CKtvPokerTablePlayerContainer::PrepareReading(SSeatReading& reading) const
+{
+    if (!reading.m_spValues)
+        return;
+    reading.m_llBalance = reading.m_spValues->GetBalance();
+    reading.m_llPendingBuyIn = m_llPendingBuyIn;
+    reading.m_strBalanceText = BalanceText(reading.m_llBalance, reading.m_llPendingBuyIn);
+    reading.m_action = ActionLook(ActionShownFor(*reading.m_spValues));
+    reading.m_bPrepared = true;
+}
+
 void CKtvPokerTablePlayerContainer::OnPlayerDataChangedNotify(const PlayerPtr& spPlayer)
 {
     if (!spPlayer) {
@@ -153,9 +164,15 @@ void CKtvPokerTablePlayerContainer::Refresh(const PlayerPtr& spPlayer, const CKt
             m_pTimers->HideTimeBank();
     }
     m_llBalance = player.GetBalance();
-    RefreshBalanceText();
+    if (pReading && pReading->m_bPrepared && pReading->m_llBalance == m_llBalance &&
+        pReading->m_llPendingBuyIn == m_llPendingBuyIn) {
+        if (m_pTable)
+            SetBalanceText(pReading->m_strBalanceText);
+    } else {
+        RefreshBalanceText();
+    }
     UpdateEquityBox(player, spPlayer);
-    UpdateActionText(player);
+    UpdateActionText(player, pReading);
     SetRebuyAddonIndicatorVisiblity();
     if (m_pPotStack) {
         const int64_t nMoved =
@@ -220,20 +237,29 @@ void CKtvPokerTablePlayerContainer::UpdateEquityBox(const CKtvPokerTableDataPlay
         m_pStage->Unlock();
 }
 
-void CKtvPokerTablePlayerContainer::UpdateActionText(const CKtvPokerTableDataPlayerState& player)
+ePokerTableActionType CKtvPokerTablePlayerContainer::ActionShownFor(const CKtvPokerTableDataPlayerState& player) const
+{
+    if (player.GetTimeToAct() > 0)
+        return POKER_TABLE_ACTION_NONE;
+    if (m_pTable && m_pTable->IsReplayerTable())
+        return static_cast<ePokerTableActionType>(player.GetMostRecentAction());
+    return m_eLastAction;
+}
+
+void CKtvPokerTablePlayerContainer::UpdateActionText(const CKtvPokerTableDataPlayerState& player,
+                                                     const SSeatReading* pReading)
 {
     const auto eRecent = static_cast<ePokerTableActionType>(player.GetMostRecentAction());
-    if (player.GetTimeToAct() > 0) {
-        m_eLastAction = POKER_TABLE_ACTION_NONE;
+    // A live table shows the action the previous notification stored, and stores the record's after.
+    const bool bLive = player.GetTimeToAct() <= 0 && !(m_pTable && m_pTable->IsReplayerTable());
+    m_eLastAction = ActionShownFor(player);
+    if (pReading && pReading->m_bPrepared && pReading->m_action.m_eAction == m_eLastAction &&
+        pReading->m_action.m_strStatusText == m_strActionStatusText)
+        ShowActionLook(pReading->m_action);
+    else
         RefreshActionText();
-    } else if (m_pTable && m_pTable->IsReplayerTable()) {
+    if (bLive)
         m_eLastAction = eRecent;
-        RefreshActionText();
-    } else {
-        // A live table shows the action the previous notification stored.
-        RefreshActionText();
-        m_eLastAction = eRecent;
-    }
 }
 
 void CKtvPokerTablePlayerContainer::UpdateHandStrength(const CKtvPokerTableDataPlayerState& player,

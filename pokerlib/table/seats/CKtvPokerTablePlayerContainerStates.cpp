@@ -191,28 +191,41 @@ void CKtvPokerTablePlayerContainer::SetActionStatusText(const TKtvString<char>& 
 
 void CKtvPokerTablePlayerContainer::RefreshActionText()
 {
-    if (!m_pObjects || !m_pObjects->m_spActionText)
-        return;
-    TKtvString<char> strText;
+    if (m_pObjects && m_pObjects->m_spActionText)
+        ShowActionLook(ActionLook(m_eLastAction));
+}
+
+CKtvPokerTablePlayerContainer::SActionLook
+CKtvPokerTablePlayerContainer::ActionLook(ePokerTableActionType eAction) const
+{
+    SActionLook look;
+    look.m_eAction = eAction;
+    look.m_strStatusText = m_strActionStatusText;
     std::string strColorKey;
     if (!m_strActionStatusText.empty()) {
-        strText = m_strActionStatusText;
+        look.m_strText = m_strActionStatusText;
         strColorKey = "default";
     } else {
-        strText = LanguageText(ActionTextKey(m_eLastAction));
-        if (m_eLastAction != POKER_TABLE_ACTION_NONE)
-            strColorKey = std::to_string(static_cast<int>(m_eLastAction));
+        look.m_strText = LanguageText(ActionTextKey(eAction));
+        if (eAction != POKER_TABLE_ACTION_NONE)
+            strColorKey = std::to_string(static_cast<int>(eAction));
     }
-    if (!strColorKey.empty()) {
-        uint32_t uColor = 0xFFFFFFFF;
-        if (m_spPatterns && m_spPatterns->ActionColor(strColorKey.c_str(), uColor))
-            uColor |= 0xFF000000u;
-        m_pObjects->m_spActionText->SetFontColor(libzarn::SColor(uColor));
-    }
+    look.m_bColoured = !strColorKey.empty();
+    if (look.m_bColoured && m_spPatterns && m_spPatterns->ActionColor(strColorKey.c_str(), look.m_uColour))
+        look.m_uColour |= 0xFF000000u;
+    return look;
+}
+
+void CKtvPokerTablePlayerContainer::ShowActionLook(const SActionLook& look)
+{
+    if (!m_pObjects || !m_pObjects->m_spActionText)
+        return;
+    if (look.m_bColoured)
+        m_pObjects->m_spActionText->SetFontColor(libzarn::SColor(look.m_uColour));
     // A field given the text it holds lays it out again before the next frame draws the same: only a change is set.
-    if (m_pObjects->m_spActionText->GetText() != strText)
-        m_pObjects->m_spActionText->SetText(strText);
-    SetPlayerPlateHeightToExtended(!strText.empty());
+    if (m_pObjects->m_spActionText->GetText() != look.m_strText)
+        m_pObjects->m_spActionText->SetText(look.m_strText);
+    SetPlayerPlateHeightToExtended(!look.m_strText.empty());
 }
 
 void CKtvPokerTablePlayerContainer::SetPlayerPlateHeightToExtended(bool bExtended)
@@ -229,16 +242,22 @@ void CKtvPokerTablePlayerContainer::SetPlayerPlateHeightToExtended(bool bExtende
 
 void CKtvPokerTablePlayerContainer::RefreshBalanceText()
 {
+    if (m_pTable)
+        SetBalanceText(BalanceText(m_llBalance, m_llPendingBuyIn));
+}
+
+TKtvString<char> CKtvPokerTablePlayerContainer::BalanceText(int64_t llBalance, int64_t llPendingBuyIn) const
+{
     if (!m_pTable)
-        return;
+        return TKtvString<char>();
     TKtvString<char> strText =
-        m_pTable->FormatMoney(m_llBalance, MONEY_FORMAT_LONG, IKtvPokerTable::SPECIAL_CHIPS_FORMAT_BB_SPACED);
-    if (m_llPendingBuyIn != 0)
+        m_pTable->FormatMoney(llBalance, MONEY_FORMAT_LONG, IKtvPokerTable::SPECIAL_CHIPS_FORMAT_BB_SPACED);
+    if (llPendingBuyIn != 0)
         strText = TKtvString<char>(std::string(strText.c_str()) + "{c2} + " +
-                                   m_pTable->FormatMoney(m_llPendingBuyIn, MONEY_FORMAT_LONG,
+                                   m_pTable->FormatMoney(llPendingBuyIn, MONEY_FORMAT_LONG,
                                                          IKtvPokerTable::SPECIAL_CHIPS_FORMAT_BB_SPACED)
                                        .c_str());
-    SetBalanceText(strText);
+    return strText;
 }
 
 void CKtvPokerTablePlayerContainer::SetBalanceText(const TKtvString<char>& strText)

@@ -1,6 +1,7 @@
-// A seat refreshed from a reading of its record taken before the stage's lock shows, after every message of a hand,
-// what a seat refreshed from the record itself shows; a seat that leaves an unchanged text as it is shows what one
-// whose texts are written afresh shows: every text, colour, visibility, alpha, image and position.
+// A seat refreshed from a reading of its record taken before the stage's lock (with or without the seat's balance
+// and action texts made from it) shows, after every message of a hand, what a seat refreshed from the record itself
+// shows; a seat that leaves an unchanged text as it is shows what one whose texts are written afresh shows: every
+// text, colour, visibility, alpha, image and position.
 
 #include <gtest/gtest.h>
 
@@ -134,8 +135,11 @@ protected:
         CSeatsStageFixture::TearDown();
     }
 
-    // Feeds each message to the state, refreshes every seat both ways and compares what the two stages show.
-    void FeedAndCompare(const std::vector<SMessage>& vecMessages)
+    // Feeds each message to the state, refreshes every seat both ways and compares what the two stages show. With
+    // pszStatusText, each seat is given it (or none, message by message) after its reading was prepared and before
+    // the refresh, as a seat's own state may change between the two.
+    void FeedAndCompare(const std::vector<SMessage>& vecMessages, bool bPrepare = true,
+                        const char* pszStatusText = nullptr)
     {
         for (size_t m = 0; m < vecMessages.size(); ++m) {
             const SMessage& message = vecMessages[m];
@@ -144,7 +148,12 @@ protected:
                 << m;
             for (int n = 0; n < SEATS; ++n) {
                 const auto spRecord = m_fed->GetPlayerData(n);
-                const Seat::SSeatReading reading = Seat::ReadSeat(spRecord);
+                Seat::SSeatReading reading = Seat::ReadSeat(spRecord);
+                if (bPrepare)
+                    m_read[static_cast<size_t>(n)]->PrepareReading(reading);
+                if (pszStatusText)
+                    for (Seat* pSeat : {m_plain[static_cast<size_t>(n)].get(), m_read[static_cast<size_t>(n)].get()})
+                        pSeat->SetActionStatusText(m % 2 ? pszStatusText : "");
                 m_spStage->Lock();
                 m_plain[static_cast<size_t>(n)]->OnPlayerDataChangedNotify(spRecord);
                 m_spStage->Unlock();
@@ -229,18 +238,27 @@ TEST_F(SeatReadingTest, ASeatRefreshedFromAReadingShowsWhatTheRecordItselfShows)
         const char* pszName;
         bool bSettingsOn;
     };
-    for (const SCase& c : {SCase{"settings off", false}, SCase{"winning hands and strengths shown", true}}) {
-        SCOPED_TRACE(c.pszName);
-        TearDown();
-        SetUp();
-        m_table.Set("highlightWinningHand", c.bSettingsOn);
-        m_table.Set("showdownHandStrength", c.bSettingsOn);
-        m_table.Set("showAllInEquity", c.bSettingsOn);
-        FeedAndCompare(Hand(700001, "Alva"));
-        FeedAndCompare(Hand(700002, strLong));
-        // The winner is not the hero: the shown strength takes the winner's colour.
-        FeedAndCompare(Hand(700003, "Alva", 2));
-    }
+    for (const SCase& c : {SCase{"settings off", false}, SCase{"winning hands and strengths shown", true}})
+        for (const bool bPrepare : {false, true}) {
+            SCOPED_TRACE(std::string(c.pszName) + (bPrepare ? ", texts prepared" : ", record only"));
+            TearDown();
+            SetUp();
+            m_table.Set("highlightWinningHand", c.bSettingsOn);
+            m_table.Set("showdownHandStrength", c.bSettingsOn);
+            m_table.Set("showAllInEquity", c.bSettingsOn);
+            FeedAndCompare(Hand(700001, "Alva"), bPrepare);
+            FeedAndCompare(Hand(700002, strLong), bPrepare);
+            // The winner is not the hero: the shown strength takes the winner's colour.
+            FeedAndCompare(Hand(700003, "Alva", 2), bPrepare);
+        }
+}
+
+// A reading's texts made before the seat's status text changed are not shown: the refresh shows the status text
+// the seat holds when it runs, as a refresh from the record does.
+TEST_F(SeatReadingTest, TextsPreparedBeforeTheSeatsStatusTextChangedAreMadeAgain)
+{
+    FeedAndCompare(Hand(700001, "Alva"), true, "Waiting for BB");
+    FeedAndCompare(Hand(700002, "Alva", 2), true, "Sitting in");
 }
 
 // A missing record empties the alias on both paths, and a reading of no record changes nothing else.
