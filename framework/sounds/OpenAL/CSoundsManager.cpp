@@ -18,7 +18,7 @@ namespace libzarn {
 
 namespace {
 
-// How often the audio thread feeds the streams and applies muting.
+// How often the audio thread feeds the streams and applies muting while a play is listed.
 constexpr uint64_t kUpdatePeriodMs = 50;
 
 } // namespace
@@ -30,11 +30,16 @@ ISoundsManager* CSoundsManager::CreateSoundsManager()
     return new (std::nothrow) CSoundsManager();
 }
 
+CSoundsManager::CSoundsManager() : m_pPlayListedEvent(KtvCreateEvent(true, false))
+{
+}
+
 CSoundsManager::~CSoundsManager()
 {
     // Dispatchers hold their listeners weakly: releasing it ends the per-frame calls.
     m_spNextFrameListener.reset();
     Stop();
+    KtvDestroyEvent(m_pPlayListedEvent);
 }
 
 void CSoundsManager::SetMasterVolume(float fVolume)
@@ -133,14 +138,34 @@ void CSoundsManager::EndAudioThread()
     m_pAudioThreadEvent = nullptr;
 }
 
-// The thread is handed its own event, so it never reads the member that Resume replaces. A failing wait ends the
-// thread rather than spinning without a pause.
+// The thread is handed its own event, so it never reads the member that Resume replaces. With no play listed it
+// sleeps until one is; that play has started already, and is first updated a period later, as any new play is.
+// A failing wait ends the thread rather than spinning without a pause.
 void CSoundsManager::AudioThreadMain(KtvEventT* pStopEvent)
 {
+    KtvEventT* const events[2] = {pStopEvent, m_pPlayListedEvent};
     while (KtvWaitForSingleEvent(pStopEvent, kUpdatePeriodMs) == KTV_WAIT_TIMEOUT) {
+        // Reset before the pass and the look at the list: a play listed after it sets the event again.
+        KtvResetEvent(m_pPlayListedEvent);
         IWindowsHost* pHost = IWindowsHost::Get();
         UpdateSounds(pHost ? pHost->GetSystemForegroundWindow() : nullptr);
+        int nIndex = -1;
+        if (!HasPlayOrPauseOutput() &&
+            (KtvWaitForMultipleEvents(events, 2, false, KTV_WAIT_INFINITE, nIndex) != KTV_WAIT_SIGNALED || nIndex == 0))
+            return;
     }
+}
+
+bool CSoundsManager::HasPlayOrPauseOutput()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutexPlaying);
+    for (const std::shared_ptr<ISound>& spSound : m_vecPlayingSounds) {
+        if (spSound)
+            return true;
+    }
+    // A play stopped since the pass gave its source back: the output need not mix while the thread sleeps.
+    CSoundOutputPause::PauseWhenSilent();
+    return false;
 }
 
 std::shared_ptr<ISound> CSoundsManager::CreateSoundSource()
@@ -192,6 +217,9 @@ long long CSoundsManager::Playsound(const std::shared_ptr<ISound>& spSound, bool
         m_vecPlayingSounds.push_back(spPlay);
     else
         m_vecPlayingSounds[nSlot] = spPlay;
+    // Wakes a sleeping audio thread; a play that failed may have made a source, whose release its next pass turns
+    // into a paused output.
+    KtvSetEvent(m_pPlayListedEvent);
     if (!pPlay->Play(llPlayAfterSoundID)) {
         m_vecPlayingSounds[nSlot].reset();
         return -1;

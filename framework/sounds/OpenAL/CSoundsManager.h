@@ -1,6 +1,6 @@
 #pragma once
 // The framework's sounds manager over OpenAL: owns the device and the context, lists the plays, and runs the audio
-// thread that updates them every 50 ms. The main thread drives its lifecycle and hands the plays' stage visibility
+// thread that updates them every 50 ms while any is listed. The main thread drives its lifecycle and hands the plays' stage visibility
 // over once a frame; the plays work from any thread, all under one recursive lock that also covers every call into
 // a listed sound and the whole update.
 
@@ -29,7 +29,7 @@ public:
     // A new manager with master volume 1.0 and no device yet; the caller owns it and starts it.
     static ISoundsManager* CreateSoundsManager();
 
-    CSoundsManager() = default;
+    CSoundsManager();
     ~CSoundsManager() override;
     CSoundsManager(const CSoundsManager&) = delete;
     CSoundsManager& operator=(const CSoundsManager&) = delete;
@@ -78,6 +78,8 @@ private:
     // Signals the running audio thread (if any), waits for it and frees it together with its event.
     void EndAudioThread();
     void AudioThreadMain(KtvEventT* pStopEvent);
+    // True when a play is listed; otherwise pauses a silent output and answers false.
+    bool HasPlayOrPauseOutput();
     // The listed sound of the play id, or null; under m_mutexPlaying.
     ISoundInternal* FindPlay(int64_t llPlayID, size_t* pSlot = nullptr);
     bool IsListed(const ISound* pSound) const;
@@ -92,6 +94,8 @@ private:
     std::recursive_mutex m_mutexPlaying;
     std::unique_ptr<std::thread> m_pAudioThread;
     KtvEventT* m_pAudioThreadEvent = nullptr;
+    // Set when a play is listed: wakes an audio thread that sleeps while none is. Lives as long as the manager.
+    KtvEventT* m_pPlayListedEvent = nullptr;
     std::shared_ptr<CEventListener> m_spNextFrameListener;
 
     // The last play id given out; ids rise for the life of the process, shared by every manager.

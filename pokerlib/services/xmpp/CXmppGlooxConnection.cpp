@@ -7,6 +7,8 @@
 #include <gloox/presence.h>
 
 #include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -49,15 +51,18 @@ CXmppGlooxConnection::CXmppGlooxConnection(const SXmppConnectionParams& params, 
 {
     // A server that goes away while the send thread writes would otherwise end the whole process.
     std::signal(SIGPIPE, SIG_IGN);
+    m_nWakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 }
 
 CXmppGlooxConnection::~CXmppGlooxConnection()
 {
     Destroy();
-    m_bCloseRequested = true;
+    RequestClose();
     StopSendMessageThread(false);
     JoinConnectThread();
     JoinThread(m_sendThread);
+    if (m_nWakeFd >= 0)
+        close(m_nWakeFd);
 }
 
 void CXmppGlooxConnection::Log(const char* pszFormat, ...) const
@@ -214,11 +219,8 @@ void CXmppGlooxConnection::ConnectThreadFunc(std::shared_ptr<gloox::Client> spCl
             break;
         }
         const int nSocket = pTransport ? pTransport->socket() : -1;
-        if (nSocket >= 0) {
-            pollfd fd{nSocket, POLLIN, 0};
-            if (poll(&fd, 1, RECEIVE_STEP_US / 1000) == 0)
-                continue;
-        }
+        if (nSocket >= 0 && !WaitForData(nSocket, ReceiveWaitMs(tpLoginDeadline)))
+            continue;
         gloox::ConnectionError eError;
         {
             std::lock_guard<std::recursive_mutex> lock(m_mtxGloox);
@@ -233,6 +235,35 @@ void CXmppGlooxConnection::ConnectThreadFunc(std::shared_ptr<gloox::Client> spCl
     // A send thread told to stop from inside the library is joined here, outside the stream lock.
     if (!IsPaused())
         JoinThread(m_sendThread);
+}
+
+int CXmppGlooxConnection::ReceiveWaitMs(Clock::time_point tpLoginDeadline) const
+{
+    // Without a wake-up the wait stays short, so that a close request is still seen promptly.
+    const int nStepMs = m_nWakeFd >= 0 ? RECEIVE_STEP_MS : 50;
+    if (m_bLoggedIn)
+        return nStepMs;
+    const auto leftMs = std::chrono::ceil<std::chrono::milliseconds>(tpLoginDeadline - Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(leftMs, 0, nStepMs));
+}
+
+bool CXmppGlooxConnection::WaitForData(int nSocket, int nTimeoutMs)
+{
+    pollfd fds[2] = {{nSocket, POLLIN, 0}, {m_nWakeFd, POLLIN, 0}};
+    const int nReady = poll(fds, m_nWakeFd >= 0 ? 2 : 1, nTimeoutMs);
+    if (nReady > 0 && (fds[1].revents & POLLIN) != 0) {
+        eventfd_t value = 0;
+        eventfd_read(m_nWakeFd, &value);
+    }
+    // An error or a hang-up on the socket is left to the receive to report.
+    return nReady > 0 && fds[0].revents != 0;
+}
+
+void CXmppGlooxConnection::RequestClose()
+{
+    m_bCloseRequested = true;
+    if (m_nWakeFd >= 0)
+        eventfd_write(m_nWakeFd, 1);
 }
 
 void CXmppGlooxConnection::EndAttemptWithoutLogin(gloox::Client& client, int nTimeoutMs)
@@ -276,7 +307,7 @@ void CXmppGlooxConnection::JoinThread(std::thread& thread)
 
 void CXmppGlooxConnection::DisconnectGloox()
 {
-    m_bCloseRequested = true;
+    RequestClose();
     JoinConnectThread();
 }
 
@@ -523,7 +554,7 @@ void CXmppGlooxConnection::OnPingTimedOut(const CKtvVariant& payload)
         Log("No ping response in 9 seconds with physical connection (UTC: %lld). Reconnecting...", nNow);
         m_bPingTimeoutDisconnect = true;
         // The connect thread closes the stream and reports the close as a user disconnect.
-        m_bCloseRequested = true;
+        RequestClose();
         return;
     }
     Log("No ping response in 9 seconds (UTC: %lld). Reconnecting...", nNow);

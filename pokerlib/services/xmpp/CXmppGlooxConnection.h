@@ -39,8 +39,8 @@ public:
     static constexpr int DRAIN_BEFORE_CLOSE_MS = 500;
     // Most records the send thread sends under one hold of the stream lock (the connect thread waits meanwhile).
     static constexpr size_t SEND_BATCH = 32;
-    // Longest single receive of the connect thread, so that a close request is seen promptly.
-    static constexpr int RECEIVE_STEP_US = 50000;
+    // Longest wait of the connect thread for data once logged in; a close request wakes it at once.
+    static constexpr int RECEIVE_STEP_MS = 5000;
     // How long an attempt may take from the TCP connect to the login before it ends as an I/O error.
     static constexpr int LOGIN_TIMEOUT_MS = 20000;
 
@@ -108,6 +108,12 @@ private:
     void StopSendMessageThread(bool bDrainFirst);
     // Asks the connect thread to close the stream and waits until it has ended.
     void DisconnectGloox();
+    // Asks the connect thread to close the stream and wakes it from its wait for data.
+    void RequestClose();
+    // How long the connect thread may wait for data: up to the login deadline until logged in.
+    int ReceiveWaitMs(std::chrono::steady_clock::time_point tpLoginDeadline) const;
+    // Waits for data on the socket or a wake-up; true when the socket has something to receive.
+    bool WaitForData(int nSocket, int nTimeoutMs);
     void JoinConnectThread();
     void JoinThread(std::thread& thread);
     void HandleDisconnect(gloox::ConnectionError eError, gloox::Client& client);
@@ -125,6 +131,8 @@ private:
     std::atomic<bool> m_bCheckCertificate{true};
     std::atomic<bool> m_bReconnectionPending{false};
     std::atomic<bool> m_bCloseRequested{false};
+    // Written by RequestClose, read by the connect thread's wait for data (-1 when it could not be made).
+    int m_nWakeFd = -1;
     std::atomic<bool> m_bDisconnectReported{false};
     std::atomic<bool> m_bLoggedIn{false}; // the current attempt reached the login
     std::atomic<std::chrono::steady_clock::time_point> m_tpPingSent{};

@@ -9,6 +9,7 @@
 #include <AL/alext.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -232,6 +233,26 @@ TEST_F(SoundsManagerPlaysTest, FinishedPlaysAreDroppedByTheAudioThread)
     ASSERT_GT(m_upManager->Playsound(spSound, false, -1, nullptr, 1.0f, nullptr), 0);
     EXPECT_TRUE(WaitFor([&] { return m_upManager->GetPlayingCount() == 0; }));
     EXPECT_EQ(spSound->GetOpenALSource(), 0u) << "the finished play gave its source back";
+}
+
+// With nothing listed the audio thread sleeps (the output paused is its last step before it does); a play asked
+// for then sounds at once and is still updated by the thread: a play after another starts once the first is gone,
+// and each is dropped when finished. A wake-up that is lost leaves a play listed for ever.
+TEST_F(SoundsManagerPlaysTest, APlayAskedForWhileTheAudioThreadSleepsIsUpdatedByIt)
+{
+    for (int nRound = 0; nRound < 3; ++nRound) {
+        ASSERT_TRUE(WaitFor([&] { return CSoundOutputPause::IsPaused(); })) << "round " << nRound;
+        std::this_thread::sleep_for(std::chrono::milliseconds(120)); // well past the thread's period
+        auto spFirst = MakeSource(ShortOgg(), CSoundSource::FORMAT_OGG);
+        auto spSecond = MakeSource(ShortOgg(), CSoundSource::FORMAT_OGG);
+        const int64_t llFirst = m_upManager->Playsound(spFirst, false, -1, nullptr, 1.0f, nullptr);
+        ASSERT_GT(llFirst, 0);
+        EXPECT_TRUE(IsPlayPlaying(llFirst)) << "round " << nRound;
+        const int64_t llSecond = m_upManager->Playsound(spSecond, false, nRound == 0 ? -1 : llFirst, nullptr, 1.0f,
+                                                        nullptr);
+        ASSERT_GT(llSecond, 0);
+        EXPECT_TRUE(WaitFor([&] { return m_upManager->GetPlayingCount() == 0; }, 20000)) << "round " << nRound;
+    }
 }
 
 // The mixer's clock in nanoseconds: it runs only while the device mixes.

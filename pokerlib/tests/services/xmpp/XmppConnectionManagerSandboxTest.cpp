@@ -210,6 +210,25 @@ TEST(XmppConnectionManagerSandboxTest, ASessionLimitNoticeReplacesTheReasonOfThe
     EXPECT_EQ(session.m_spRecorder->WaitFor(ZRM_KTVPOKERLIB_USER_LOGOUT_REQUEST, 2, 200ms).size(), 1u);
 }
 
+// Once logged in the connect thread waits for data with nothing else to do: each stanza the server pushes then is
+// handled, and a logout then closes the stream.
+TEST(XmppConnectionManagerSandboxTest, StanzasPushedWhileTheStreamIdlesAreHandledAndALogoutClosesIt)
+{
+    CSandboxSession session;
+    session.m_manager.DisableMonitorConnection(true);
+    session.Login();
+    ASSERT_TRUE(session.WaitForState(false, connection::STATE_LOGGED_IN));
+    for (size_t nPushed = 1; nPushed <= 3; ++nPushed) {
+        std::this_thread::sleep_for(300ms);
+        session.m_control.PushMessage(session.MasterJid(), "notify",
+                                      R"({"tags":["notify","nlsessionlimit"],"payLoad":{"logout":true}})");
+        EXPECT_EQ(session.m_spRecorder->WaitFor(ZRM_KTVPOKERLIB_USER_LOGOUT_REQUEST, nPushed).size(), nPushed);
+    }
+    std::this_thread::sleep_for(300ms);
+    session.m_manager.Logout(nullptr, true);
+    EXPECT_EQ(session.m_manager.GetConnectionState(false), connection::STATE_DISCONNECTED);
+}
+
 TEST(XmppConnectionManagerSandboxTest, TheSessionStaysUpOverThreePingCycles)
 {
     CSandboxSession session;
