@@ -12,7 +12,7 @@
 // hands the manager an answer it has just parsed, while 3,000 answers made once for the whole run no longer stay
 // in cache from one turn to the next (the baseline's 21 do). Offered cold, the 3,000 case spent most of its growth
 // on fetching the answers' maps (their key finds 3 % of the samples at 300, 23 % at 3,000) and swung from 2.1 to
-// 5.9 ms between repetitions at load 2-7 (8.7-20x per x10); read just before, its repetitions stay within 2 %.
+// 5.9 ms between repetitions at load 2-7 (7.7-20x per x10); read just before, a run's repetitions stay within 2 %.
 // hello_inits profiled on one core at load 15-25: the open-tables button's visibility, once broadcast per answer
 // (about 40 % of the manager's thread with the window's wake-up it caused, 10.4-11x per x10 from 300 to 3,000), is
 // broadcast only when it changes (8.1x per x10). Of what is left at 3,000 the largest share, about 20 %, is key
