@@ -7,8 +7,12 @@
 // Callers holding the interface still make one virtual call per test. Neither test takes a lock or copies.
 // Per row the case asks both tests of 1,000 game ids, each with one of 64 tag sets, through today's record that
 // the page's updates swap while rows ask; the bare side finds the id in a copy of the record's ids and matches the
-// record's tags against the set byte by byte. Now 0.89x (median of three unpinned runs, 0.89-0.90x at load 32-36):
-// the inlined tests walk no more than the bare loops, so the goal is met with room.
+// record's tags against the set byte by byte. The tests read today's event from a block made once when it is
+// published, which holds up to four short tags' bytes in place: a row no longer walks from the record to its tag
+// strings (the tag test's size compare waited on that walk, a third of the case's samples). The case went from
+// 2.87 to 2.48 us a turn; 0.84x (medians of three runs alternated with the old build, 1.28x there, load 8-13).
+// The ratio also moves with where the compiler places the two loops: the bare side went from 2.26 to 2.92 us with
+// the same source, and an older layout printed 0.89x with the case itself unchanged.
 
 #include <benchmark/benchmark.h>
 

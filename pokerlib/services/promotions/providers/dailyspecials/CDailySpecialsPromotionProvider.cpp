@@ -332,9 +332,12 @@ void CDailySpecialsPromotionProvider::HandleDailySpecialsDataUpdate()
 
 void CDailySpecialsPromotionProvider::PublishTodayRecord()
 {
-    if (m_spTodayRecord && (m_vecTodaySnapshots.empty() || m_vecTodaySnapshots.back() != m_spTodayRecord))
-        m_vecTodaySnapshots.push_back(m_spTodayRecord);
-    m_pTodaySnapshot.store(m_spTodayRecord.get(), std::memory_order_release);
+    if (m_spTodayRecord && m_spTodayRecord != m_spPublishedRecord) {
+        m_spPublishedRecord = m_spTodayRecord;
+        m_vecTodaySnapshots.push_back(std::make_unique<const CDailySpecialsTodayTests>(
+            m_spTodayRecord->nEventTableType, m_spTodayRecord->vecGameIds, m_spTodayRecord->vecTags));
+    }
+    m_pTodaySnapshot.store(m_spTodayRecord ? m_vecTodaySnapshots.back().get() : nullptr, std::memory_order_release);
 }
 
 libzarn::IDisplayObject* CDailySpecialsPromotionProvider::LoaderOwnerStage() const

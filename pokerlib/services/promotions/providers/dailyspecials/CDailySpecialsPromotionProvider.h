@@ -17,7 +17,7 @@
 #include "pokerlib/services/promotions/IDailySpecialsPromotionProviderItem.h"
 #include "pokerlib/services/promotions/TPromotionSingleItemProvider.h"
 #include "pokerlib/services/promotions/providers/CPromoDelayedCall.h"
-#include "pokerlib/services/promotions/providers/dailyspecials/DailySpecialsTags.h"
+#include "pokerlib/services/promotions/providers/dailyspecials/CDailySpecialsTodayTests.h"
 #include "shared/variant/CKtvObject.h"
 
 namespace libzarn {
@@ -214,10 +214,11 @@ private:
     CPromoDelayedCall m_eventStartCall;
     int32_t m_nCurrentEventId = 0;
     std::shared_ptr<EventRecord> m_spTodayRecord;
-    // Today's record as the per-row tests read it; every record published stays alive with the provider (one per
-    // handled schedule), so a reader on another thread never sees a freed one.
-    std::atomic<const EventRecord*> m_pTodaySnapshot{nullptr};
-    std::vector<std::shared_ptr<EventRecord>> m_vecTodaySnapshots;
+    // Today's record as the per-row tests read it, made from m_spPublishedRecord; every one published stays alive
+    // with the provider (one per handled schedule), so a reader on another thread never sees a freed one.
+    std::atomic<const CDailySpecialsTodayTests*> m_pTodaySnapshot{nullptr};
+    std::shared_ptr<EventRecord> m_spPublishedRecord;
+    std::vector<std::unique_ptr<const CDailySpecialsTodayTests>> m_vecTodaySnapshots;
     bool m_bCommonAssetsLoaded = false;
     // A common texture did not arrive with the last load: the next schedule asks for the common textures again.
     bool m_bCommonTexturesMissing = false;
@@ -253,19 +254,17 @@ private:
 
 inline bool CDailySpecialsPromotionProvider::IsActivePromoGameTodayById(int32_t nGameId, int32_t nTableType)
 {
-    const EventRecord* pToday = m_pTodaySnapshot.load(std::memory_order_acquire);
-    if (nGameId <= 0 || !pToday || pToday->nEventTableType != nTableType)
-        return false;
-    return std::find(pToday->vecGameIds.begin(), pToday->vecGameIds.end(), nGameId) != pToday->vecGameIds.end();
+    const CDailySpecialsTodayTests* pToday = m_pTodaySnapshot.load(std::memory_order_acquire);
+    return nGameId > 0 && pToday && pToday->TableType() == nTableType && pToday->HasGame(nGameId);
 }
 
 inline bool CDailySpecialsPromotionProvider::HasActivePromoTodayByGameTags(const std::vector<TKtvString<char>>& vecTags,
                                                                            int32_t nTableType)
 {
-    const EventRecord* pToday = m_pTodaySnapshot.load(std::memory_order_acquire);
-    if (!pToday || (nTableType != -1 && nTableType != pToday->nEventTableType))
+    const CDailySpecialsTodayTests* pToday = m_pTodaySnapshot.load(std::memory_order_acquire);
+    if (!pToday || (nTableType != -1 && nTableType != pToday->TableType()))
         return false;
-    return !pToday->vecTags.empty() && dailyspecials::TagsMatch(pToday->vecTags, vecTags);
+    return pToday->TagsAmong(vecTags);
 }
 
 } // namespace ktvpokerlib
