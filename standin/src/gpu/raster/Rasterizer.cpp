@@ -261,18 +261,21 @@ void Rasterizer::SubTriangle(ProjectedVertex p0, ProjectedVertex p1, ProjectedVe
   const int64_t by1 = std::min<int64_t>(c.clipY1, FloorDiv(std::max({p0.Y, p1.Y, p2.Y}), kSubpixel) + 1);
   if (bx0 >= bx1 || by0 >= by1) return;
   AddRows(by0, by1);
-  FastTriangle f{t, nullptr, {}, static_cast<int>(bx0), static_cast<int>(by0), static_cast<int>(bx1),
-                 static_cast<int>(by1)};
+  // Built in the slot the held-back triangle does not use, so that holding it back copies nothing.
+  const int slot = m_pendingSlot == 0 ? 1 : 0;
+  FastTriangle& f = m_slots[slot];
+  f = FastTriangle{t, nullptr, {}, static_cast<int>(bx0), static_cast<int>(by0), static_cast<int>(bx1),
+                   static_cast<int>(by1)};
   f.fn = FastPaths::Setup(c, p0, p1, p2, static_cast<int>(bx0), static_cast<int>(by0), static_cast<int>(bx1 - bx0),
                           static_cast<int>(by1 - by0), f.ctx);
   if (f.fn) {
-    if (m_pending && pairable && TryRectangle(*m_pending, f)) {
-      m_pending.reset();
+    if (m_pendingSlot >= 0 && pairable && TryRectangle(m_slots[m_pendingSlot], f)) {
+      m_pendingSlot = -1;
       return;
     }
     Flush();
     if (pairable) {
-      m_pending = f;
+      m_pendingSlot = slot;
     } else {
       DrawFast(f);
     }
@@ -303,9 +306,10 @@ void Rasterizer::FinishTargetClear() const {
 }
 
 void Rasterizer::Flush() {
-  if (!m_pending) return;
-  DrawFast(*m_pending);
-  m_pending.reset();
+  if (m_pendingSlot < 0) return;
+  const int slot = m_pendingSlot;
+  m_pendingSlot = -1;
+  DrawFast(m_slots[slot]);
 }
 
 bool Rasterizer::TryRectangle(const FastTriangle& a, const FastTriangle& b) {
