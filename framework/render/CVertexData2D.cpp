@@ -17,6 +17,28 @@ constexpr int TX_COORDINATES_STRIDE = 2;
 // Empty marker of GetBounds for a run without a matrix.
 constexpr int BOUNDS_EMPTY_MARKER = 2147483647;
 
+// A position through the model-view's 2D part (and z scale and offset), then through the projection when there is
+// one; nothing without a model-view. m and p are the matrices' stored floats.
+inline void TransformPosition(const float* m, const float* p, float& x, float& y, float& z)
+{
+    if (!m)
+        return;
+    const float tx = m[0] * x + m[1] * y + m[12];
+    const float ty = m[4] * x + m[5] * y + m[13];
+    const float tz = m[10] * z + m[14];
+    x = tx;
+    y = ty;
+    z = tz;
+    if (p) {
+        const float px = p[0] * x + p[4] * y + p[8] * z + p[12];
+        const float py = p[1] * x + p[5] * y + p[9] * z + p[13];
+        const float pz = p[2] * x + p[6] * y + p[10] * z + p[14];
+        x = px;
+        y = py;
+        z = pz;
+    }
+}
+
 } // namespace
 
 CVertexData2D::CVertexData2D(unsigned int verticesCount, bool bPremultipliedAlpha)
@@ -285,22 +307,7 @@ void CVertexData2D::CopyTransformedTo(CVertexData2D& target, int targetIndex, co
         float x = m_vecPositions[s * POSITION_STRIDE];
         float y = m_vecPositions[s * POSITION_STRIDE + 1];
         float z = m_vecPositions[s * POSITION_STRIDE + 2];
-        if (m) {
-            const float tx = m[0] * x + m[1] * y + m[12];
-            const float ty = m[4] * x + m[5] * y + m[13];
-            const float tz = m[10] * z + m[14];
-            x = tx;
-            y = ty;
-            z = tz;
-            if (p) {
-                const float px = p[0] * x + p[4] * y + p[8] * z + p[12];
-                const float py = p[1] * x + p[5] * y + p[9] * z + p[13];
-                const float pz = p[2] * x + p[6] * y + p[10] * z + p[14];
-                x = px;
-                y = py;
-                z = pz;
-            }
-        }
+        TransformPosition(m, p, x, y, z);
         float* dp = &target.m_vecPositions[t * POSITION_STRIDE];
         dp[0] = x;
         dp[1] = y;
@@ -328,22 +335,7 @@ void CVertexData2D::CopyTransformedToOther(CVertexData2D& target, int targetInde
         float x = pPos[0];
         float y = pPos[1];
         float z = pPos[2];
-        if (m) {
-            const float tx = m[0] * x + m[1] * y + m[12];
-            const float ty = m[4] * x + m[5] * y + m[13];
-            const float tz = m[10] * z + m[14];
-            x = tx;
-            y = ty;
-            z = tz;
-            if (p) {
-                const float px = p[0] * x + p[4] * y + p[8] * z + p[12];
-                const float py = p[1] * x + p[5] * y + p[9] * z + p[13];
-                const float pz = p[2] * x + p[6] * y + p[10] * z + p[14];
-                x = px;
-                y = py;
-                z = pz;
-            }
-        }
+        TransformPosition(m, p, x, y, z);
         pOutPos[0] = x;
         pOutPos[1] = y;
         pOutPos[2] = z;

@@ -17,14 +17,6 @@ namespace {
 // last defence, so that 1/256-pixel fixed point never overflows.
 constexpr double kMaxScreen = 1 << 20;
 
-// std::llround for |x| well below 2^62: x minus its truncation is exact, so halves are told exactly and round away
-// from zero, without the library call.
-int64_t RoundHalfAway(double x) {
-  const auto t = static_cast<int64_t>(x);
-  const double f = x - static_cast<double>(t);
-  return t + (f >= 0.5 ? 1 : 0) - (f <= -0.5 ? 1 : 0);
-}
-
 // A fetched attribute of 1 to 4 components, the rest (0, 0, 1) as for an attribute without them: the components
 // are read one by one into registers, since a short copy into the vector followed by a load of the whole of it
 // stalls.
