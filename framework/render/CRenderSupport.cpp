@@ -25,26 +25,30 @@ namespace {
 // result is bit for bit the same); display trees compose one matrix per object per frame.
 glm::mat4 ComposeModelView(const glm::mat4& outer, const glm::mat4& inner)
 {
-    glm::mat4 r = outer;
+    // Every product is formed in locals and the matrix written once at the end: writing entries one by one and
+    // reading the matrix back whole stalls on each store.
     const float* a = glm::value_ptr(outer);
     const float* b = glm::value_ptr(inner);
-    float* out = glm::value_ptr(r);
-    for (int i = 0; i < 3; ++i) {
+    auto entry = [b](const float* row, int j) {
+        float sum = 0.0f;
+        sum += row[0] * b[j];
+        sum += row[1] * b[4 + j];
+        sum += row[2] * b[8 + j];
+        return sum;
+    };
+    auto translation = [a, b](int i) {
         const float* row = a + 4 * i;
-        for (int j = 0; j < 3; ++j) {
-            float sum = 0.0f;
-            sum += row[0] * b[j];
-            sum += row[1] * b[4 + j];
-            sum += row[2] * b[8 + j];
-            out[4 * i + j] = sum;
-        }
         float t = a[12 + i];
         t += row[0] * b[12];
         t += row[1] * b[13];
         t += row[2] * b[14];
-        out[12 + i] = t;
-    }
-    return r;
+        return t;
+    };
+    const float r00 = entry(a, 0), r01 = entry(a, 1), r02 = entry(a, 2);
+    const float r10 = entry(a + 4, 0), r11 = entry(a + 4, 1), r12 = entry(a + 4, 2);
+    const float r20 = entry(a + 8, 0), r21 = entry(a + 8, 1), r22 = entry(a + 8, 2);
+    const float t0 = translation(0), t1 = translation(1), t2 = translation(2);
+    return glm::mat4(r00, r01, r02, a[3], r10, r11, r12, a[7], r20, r21, r22, a[11], t0, t1, t2, a[15]);
 }
 
 } // namespace

@@ -158,6 +158,10 @@ private:
     std::string m_strBatchProgramName;
     bool m_bBatchProgramProjects = false;
     std::vector<std::shared_ptr<ITexture>> m_vecBatchTextures;
+    // Each batch texture's device texture and root texture, taken when it joined: neither changes while the batch
+    // is open, and quads look them up once per batch texture rather than once per quad.
+    std::vector<void*> m_vecBatchDevices;
+    std::vector<ITexture*> m_vecBatchRoots;
     std::vector<int> m_vecBatchUnits;
     SBlendFunc m_blendCurrent = SBlendFunc::ALPHA_NON_PREMULTIPLIED;
     eColorWriteMask m_eMaskCurrent = COLOR_WRITE_MASK_ALL;

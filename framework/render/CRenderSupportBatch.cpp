@@ -40,10 +40,9 @@ bool CRenderSupport::IsCachedStateChange(const std::shared_ptr<ITexture>& spText
         return true;
     if (!spTexture || m_vecBatchTextures.empty())
         return false;
-    ITexture* pRoot = spTexture->GetRootTexture();
-    for (const std::shared_ptr<ITexture>& spBatchTexture : m_vecBatchTextures)
-        if (spBatchTexture->GetRootTexture() == pRoot)
-            return false;
+    if (std::find(m_vecBatchRoots.begin(), m_vecBatchRoots.end(), spTexture->GetRootTexture()) !=
+        m_vecBatchRoots.end())
+        return false;
     if (!m_pBatchProgram)
         return false;
     return m_pBatchProgram->GetMaxSamplers2DCount() <= int(m_vecBatchTextures.size());
@@ -70,13 +69,12 @@ int CRenderSupport::PrepareBatchFor(const std::shared_ptr<ITexture>& spTexture, 
     int unit = int(CVertexData2D::NO_TEXTURE_UNIT);
     if (spTexture) {
         void* pDevice = spTexture->GetDeviceTextureID();
-        unit = -1;
-        for (size_t i = 0; i < m_vecBatchTextures.size() && unit < 0; ++i)
-            if (m_vecBatchTextures[i]->GetDeviceTextureID() == pDevice)
-                unit = int(i);
-        if (unit < 0) {
+        const auto it = std::find(m_vecBatchDevices.begin(), m_vecBatchDevices.end(), pDevice);
+        unit = int(it - m_vecBatchDevices.begin());
+        if (it == m_vecBatchDevices.end()) {
             m_vecBatchTextures.push_back(spTexture);
-            unit = int(m_vecBatchTextures.size()) - 1;
+            m_vecBatchDevices.push_back(pDevice);
+            m_vecBatchRoots.push_back(spTexture->GetRootTexture());
         }
     }
     m_pBatchProgram = pProgram;
@@ -214,6 +212,8 @@ void CRenderSupport::ReleaseBatch()
     m_nBatchQuads = 0;
     m_pBatchProgram = nullptr;
     m_vecBatchTextures.clear();
+    m_vecBatchDevices.clear();
+    m_vecBatchRoots.clear();
     m_vecBatchUnits.clear();
 }
 

@@ -17,6 +17,28 @@ constexpr int TX_COORDINATES_STRIDE = 2;
 // Empty marker of GetBounds for a run without a matrix.
 constexpr int BOUNDS_EMPTY_MARKER = 2147483647;
 
+// A position through the model-view's 2D part (and z scale and offset), then through the projection when there is
+// one; nothing without a model-view. m and p are the matrices' stored floats.
+inline void TransformPosition(const float* m, const float* p, float& x, float& y, float& z)
+{
+    if (!m)
+        return;
+    const float tx = m[0] * x + m[1] * y + m[12];
+    const float ty = m[4] * x + m[5] * y + m[13];
+    const float tz = m[10] * z + m[14];
+    x = tx;
+    y = ty;
+    z = tz;
+    if (p) {
+        const float px = p[0] * x + p[4] * y + p[8] * z + p[12];
+        const float py = p[1] * x + p[5] * y + p[9] * z + p[13];
+        const float pz = p[2] * x + p[6] * y + p[10] * z + p[14];
+        x = px;
+        y = py;
+        z = pz;
+    }
+}
+
 } // namespace
 
 CVertexData2D::CVertexData2D(unsigned int verticesCount, bool bPremultipliedAlpha)
@@ -270,9 +292,13 @@ void CVertexData2D::CopyTransformedTo(CVertexData2D& target, int targetIndex, co
     const float* m = pModelView ? glm::value_ptr(*pModelView) : nullptr;
     const float* p = pProjection ? glm::value_ptr(*pProjection) : nullptr;
 
+    if (&target != this) {
+        CopyTransformedToOther(target, targetIndex, m, p, first, count, bCopyUnits);
+        return;
+    }
     // Vertex by vertex, each read before it is written, in the direction that never overwrites a source vertex
     // still to be read when the target is this data.
-    const bool bBackward = &target == this && targetIndex > first;
+    const bool bBackward = targetIndex > first;
     for (int n = 0; n < count; ++n) {
         const int k = bBackward ? count - 1 - n : n;
         const size_t s = size_t(first + k);
@@ -281,22 +307,7 @@ void CVertexData2D::CopyTransformedTo(CVertexData2D& target, int targetIndex, co
         float x = m_vecPositions[s * POSITION_STRIDE];
         float y = m_vecPositions[s * POSITION_STRIDE + 1];
         float z = m_vecPositions[s * POSITION_STRIDE + 2];
-        if (m) {
-            const float tx = m[0] * x + m[1] * y + m[12];
-            const float ty = m[4] * x + m[5] * y + m[13];
-            const float tz = m[10] * z + m[14];
-            x = tx;
-            y = ty;
-            z = tz;
-            if (p) {
-                const float px = p[0] * x + p[4] * y + p[8] * z + p[12];
-                const float py = p[1] * x + p[5] * y + p[9] * z + p[13];
-                const float pz = p[2] * x + p[6] * y + p[10] * z + p[14];
-                x = px;
-                y = py;
-                z = pz;
-            }
-        }
+        TransformPosition(m, p, x, y, z);
         float* dp = &target.m_vecPositions[t * POSITION_STRIDE];
         dp[0] = x;
         dp[1] = y;
@@ -308,6 +319,37 @@ void CVertexData2D::CopyTransformedTo(CVertexData2D& target, int targetIndex, co
         if (bCopyUnits)
             target.m_vecTxUnits[t] = m_vecTxUnits[s];
     }
+}
+
+void CVertexData2D::CopyTransformedToOther(CVertexData2D& target, int targetIndex, const float* m, const float* p,
+                                           int first, int count, bool bCopyUnits) const
+{
+    // The same arithmetic as the general loop, through pointers taken once: source and target do not overlap.
+    const float* pPos = m_vecPositions.data() + size_t(first) * POSITION_STRIDE;
+    const float* pCol = m_vecColors.data() + size_t(first) * COLOR_STRIDE;
+    const float* pTex = m_vecTxCoordinates.data() + size_t(first) * TX_COORDINATES_STRIDE;
+    float* pOutPos = target.m_vecPositions.data() + size_t(targetIndex) * POSITION_STRIDE;
+    float* pOutCol = target.m_vecColors.data() + size_t(targetIndex) * COLOR_STRIDE;
+    float* pOutTex = target.m_vecTxCoordinates.data() + size_t(targetIndex) * TX_COORDINATES_STRIDE;
+    for (int n = 0; n < count; ++n) {
+        float x = pPos[0];
+        float y = pPos[1];
+        float z = pPos[2];
+        TransformPosition(m, p, x, y, z);
+        pOutPos[0] = x;
+        pOutPos[1] = y;
+        pOutPos[2] = z;
+        std::copy_n(pCol, COLOR_STRIDE, pOutCol);
+        std::copy_n(pTex, TX_COORDINATES_STRIDE, pOutTex);
+        pPos += POSITION_STRIDE;
+        pCol += COLOR_STRIDE;
+        pTex += TX_COORDINATES_STRIDE;
+        pOutPos += POSITION_STRIDE;
+        pOutCol += COLOR_STRIDE;
+        pOutTex += TX_COORDINATES_STRIDE;
+    }
+    if (bCopyUnits)
+        std::copy_n(m_vecTxUnits.data() + first, count, target.m_vecTxUnits.data() + targetIndex);
 }
 
 void CVertexData2D::GetBounds(TRect<int>& bounds, const glm::mat4* pMatrix, int first, int count) const

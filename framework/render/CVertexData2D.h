@@ -83,6 +83,9 @@ public:
     void RevertTxCoordinatesforRTT(int index);
 
 private:
+    // CopyTransformedTo into other data (m and p: the matrices' floats or null; the run already clipped).
+    void CopyTransformedToOther(CVertexData2D& target, int targetIndex, const float* m, const float* p, int first,
+                                int count, bool bCopyUnits) const;
     // Clips a run to the array; false when nothing is left. A negative count means up to the last vertex.
     bool ClipRun(int first, int& count) const;
     static bool IsIndexIn(const std::vector<float>& array, int index, int stride);

@@ -9,6 +9,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "gpu/raster/SpanWalker.h"
 #include "support/GpuTestSupport.h"
 
 using namespace gputest;
@@ -410,4 +411,25 @@ TEST(GpuRaster, DrawsNeedAPipelineAndAnOpenEncoder) {
   c.pass.commands->Commit();
   EXPECT_TRUE(c.Covered().empty());
   EXPECT_EQ(e.Statistics().draws, 0u);
+}
+
+// Screen positions snap to the subpixel grid with the inline rounding; it must agree with the library's rounding,
+// halves away from zero included, over the whole range positions are clamped to.
+TEST(GpuRaster, SnapRoundingMatchesTheLibraryRounding) {
+  const double halfUlp = std::nextafter(0.5, 0.0);
+  const double values[] = {0.0,          -0.0,         0.5,          -0.5,         1.5,         -1.5,
+                           2.5,          -2.5,         halfUlp,      -halfUlp,     1.0 - 1e-16, 268435455.5,
+                           -268435455.5, 268435456.0,  -268435456.0, 1e-300,      -1e-300,     12345.499999999998,
+                           -12345.500000000002};
+  for (double v : values) EXPECT_EQ(standin::gpu::detail::RoundHalfAway(v), std::llround(v)) << v;
+  uint64_t r = 88172645463325252ull;
+  for (int i = 0; i < 100000; ++i) {
+    r ^= r << 13, r ^= r >> 7, r ^= r << 17;
+    // Random positions in 1/256 pixels of a clamped screen coordinate, and exact halves among them.
+    const double v = (static_cast<double>(r % (uint64_t{1} << 40)) / 2048.0 - 268435456.0) *
+                     (i % 2 ? 1.0 : 1.0 / 256.0);
+    const double half = std::floor(v) + 0.5;
+    ASSERT_EQ(standin::gpu::detail::RoundHalfAway(v), std::llround(v)) << v;
+    ASSERT_EQ(standin::gpu::detail::RoundHalfAway(half), std::llround(half)) << half;
+  }
 }

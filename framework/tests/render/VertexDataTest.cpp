@@ -1,5 +1,7 @@
 #include "framework/render/CVertexData2D.h"
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -248,6 +250,42 @@ TEST(VertexDataTest, CopyTransformedIntoItselfReadsEachVertexBeforeOverwritingIt
         float x = 0, y = 0;
         ASSERT_TRUE(data.GetPosition(i, x, y));
         EXPECT_EQ(x, float(i - 1));
+    }
+}
+
+TEST(VertexDataTest, CopyTransformedIntoOtherDataMatchesTheCopyWithinTheData)
+{
+    // Copies into other data take a loop of their own; copies within the data take the general one. Both must
+    // write the same floats, bit for bit, for every run, matrix and unit choice.
+    CVertexData2D source(8, false);
+    for (int i = 0; i < 8; ++i) {
+        source.SetPosition3D(i, 0.37f * float(i) - 1.1f, 2.9f - 0.61f * float(i), 0.13f * float(i));
+        source.SetVertexColor(i, int(0x80402010u + uint32_t(i) * 0x01030507u));
+        source.SetTxCoordinates(i, 0.1f * float(i), 1.0f - 0.07f * float(i));
+        source.SetTxUnitID(i, i % 3);
+    }
+    const glm::mat4 modelView = FromStored(MODEL_VIEW);
+    const glm::mat4 projection = FromStored(PROJECTION);
+    struct SCase {
+        int first, count, targetIndex;
+        const glm::mat4* pModelView;
+        const glm::mat4* pProjection;
+        bool bUnits;
+    };
+    const SCase cases[] = {{0, 4, 4, &modelView, &projection, true}, {0, 4, 4, &modelView, nullptr, false},
+                           {1, 3, 5, nullptr, &projection, true},    {2, -1, 2, nullptr, nullptr, false},
+                           {0, 2, 6, &modelView, &projection, false}, {3, 100, 4, &modelView, nullptr, true}};
+    for (const SCase& c : cases) {
+        CVertexData2D within(source);
+        within.CopyTransformedTo(within, c.targetIndex, c.pModelView, c.first, c.count, c.bUnits, c.pProjection);
+        CVertexData2D other(source);
+        source.CopyTransformedTo(other, c.targetIndex, c.pModelView, c.first, c.count, c.bUnits, c.pProjection);
+        const size_t n = source.GetVerticesCount();
+        auto same = [](const float* a, const float* b, size_t count) { return std::memcmp(a, b, count * 4) == 0; };
+        EXPECT_TRUE(same(within.GetPositionsArray(), other.GetPositionsArray(), n * 3)) << c.first << " " << c.count;
+        EXPECT_TRUE(same(within.GetColorsArray(), other.GetColorsArray(), n * 4)) << c.first << " " << c.count;
+        EXPECT_TRUE(same(within.GetTxCoordinatesArray(), other.GetTxCoordinatesArray(), n * 2));
+        EXPECT_TRUE(same(within.GetTxUnitIDsArray(), other.GetTxUnitIDsArray(), n));
     }
 }
 

@@ -20,12 +20,16 @@ double Clipper::Distance(int plane, const glm::vec4& p) const {
 }
 
 unsigned Clipper::Outcode(const glm::vec4& p) const {
-  unsigned code = 0;
-  for (int i = 0; i < kPlanes; ++i) {
+  // The position widened once and the planes unrolled, each distance the same sum as Distance gives.
+  const double x = p.x, y = p.y, z = p.z, w = p.w;
+  auto outside = [&](int plane, double margin) {
+    const double* c = m_planes[plane];
+    const double d = c[0] * x + c[1] * y + c[2] * z + c[3] * w - margin;
     // NaN compares false, so a NaN vertex is outside everything.
-    if (!(Distance(i, p) >= 0.0)) code |= 1u << i;
-  }
-  return code;
+    return !(d >= 0.0) ? 1u << plane : 0u;
+  };
+  return outside(0, 0.0) | outside(1, 0.0) | outside(2, kMinW) | outside(3, 0.0) | outside(4, 0.0) |
+         outside(5, 0.0) | outside(6, 0.0);
 }
 
 void Clipper::Lerp(const shader::VertexOut& in, const shader::VertexOut& out, float t, int varyings,

@@ -17,6 +17,26 @@ namespace {
 // last defence, so that 1/256-pixel fixed point never overflows.
 constexpr double kMaxScreen = 1 << 20;
 
+// A fetched attribute of 1 to 4 components, the rest (0, 0, 1) as for an attribute without them: the components
+// are read one by one into registers, since a short copy into the vector followed by a load of the whole of it
+// stalls.
+template <class Vec>
+Vec FetchComponents(const std::byte* from, int components) {
+  using T = typename Vec::value_type;
+  auto at = [from](int k) {
+    T c;
+    std::memcpy(&c, from + 4 * k, 4);
+    return c;
+  };
+  switch (components) {
+    case 1: return Vec{at(0), 0, 0, 1};
+    case 2: return Vec{at(0), at(1), 0, 1};
+    case 3: return Vec{at(0), at(1), at(2), 1};
+    case 4: return Vec{at(0), at(1), at(2), at(3)};
+    default: return Vec{0, 0, 0, 1};
+  }
+}
+
 // One queue per thread, so that its storage is reused from draw to draw.
 FastSpanQueue& ThreadQueue() {
   thread_local FastSpanQueue queue;
@@ -48,17 +68,16 @@ void Rasterizer::Transform(uint32_t id, shader::VertexOut& out) {
     const size_t length = m_ctx.vsb.length[f.bufferIndex];
     const uint64_t at = uint64_t{id} * f.stride + f.offset;
     const size_t bytes = 4u * static_cast<size_t>(f.components);
+    const bool present = base && at + bytes <= length;
     if (f.isInt) {
-      glm::ivec4 v{0, 0, 0, 1};
-      if (base && at + bytes <= length) std::memcpy(&v[0], base + at, bytes);
-      m_in.iattr[f.index] = v;
+      m_in.iattr[f.index] = present ? FetchComponents<glm::ivec4>(base + at, f.components) : glm::ivec4{0, 0, 0, 1};
     } else {
-      glm::vec4 v{0, 0, 0, 1};
-      if (base && at + bytes <= length) std::memcpy(&v[0], base + at, bytes);
-      m_in.attr[f.index] = v;
+      m_in.attr[f.index] = present ? FetchComponents<glm::vec4>(base + at, f.components) : glm::vec4{0, 0, 0, 1};
     }
   }
-  out = shader::VertexOut{};
+  // Field by field: the whole-object form compiles to a string store, slow at this size.
+  out.position = glm::vec4{0, 0, 0, 1};
+  std::memset(out.v, 0, sizeof out.v);
   m_ctx.pipe->vs(m_in, m_ctx.vsb, out);
 }
 
@@ -173,8 +192,8 @@ ProjectedVertex Rasterizer::Project(const shader::VertexOut& v) const {
   const double sx = std::clamp(c.vpX + (v.position.x * q + 1.0) * 0.5 * c.vpW, -kMaxScreen, kMaxScreen);
   const double sy = std::clamp(c.vpY + (1.0 - v.position.y * q) * 0.5 * c.vpH, -kMaxScreen, kMaxScreen);
   ProjectedVertex p;
-  p.X = std::isfinite(sx) ? std::llround(sx * kSubpixel) : 0;
-  p.Y = std::isfinite(sy) ? std::llround(sy * kSubpixel) : 0;
+  p.X = std::isfinite(sx) ? RoundHalfAway(sx * kSubpixel) : 0;
+  p.Y = std::isfinite(sy) ? RoundHalfAway(sy * kSubpixel) : 0;
   p.sx = static_cast<double>(p.X) / kSubpixel;
   p.sy = static_cast<double>(p.Y) / kSubpixel;
   p.z = static_cast<float>(c.zNear + v.position.z * q * (c.zFar - c.zNear));
@@ -234,18 +253,21 @@ void Rasterizer::SubTriangle(ProjectedVertex p0, ProjectedVertex p1, ProjectedVe
   const int64_t by1 = std::min<int64_t>(c.clipY1, FloorDiv(std::max({p0.Y, p1.Y, p2.Y}), kSubpixel) + 1);
   if (bx0 >= bx1 || by0 >= by1) return;
   AddRows(by0, by1);
-  FastTriangle f{t, nullptr, {}, static_cast<int>(bx0), static_cast<int>(by0), static_cast<int>(bx1),
-                 static_cast<int>(by1)};
+  // Built in the slot the held-back triangle does not use, so that holding it back copies nothing.
+  const int slot = m_pendingSlot == 0 ? 1 : 0;
+  FastTriangle& f = m_slots[slot];
+  f = FastTriangle{t, nullptr, {}, static_cast<int>(bx0), static_cast<int>(by0), static_cast<int>(bx1),
+                   static_cast<int>(by1)};
   f.fn = FastPaths::Setup(c, p0, p1, p2, static_cast<int>(bx0), static_cast<int>(by0), static_cast<int>(bx1 - bx0),
                           static_cast<int>(by1 - by0), f.ctx);
   if (f.fn) {
-    if (m_pending && pairable && TryRectangle(*m_pending, f)) {
-      m_pending.reset();
+    if (m_pendingSlot >= 0 && pairable && TryRectangle(m_slots[m_pendingSlot], f)) {
+      m_pendingSlot = -1;
       return;
     }
     Flush();
     if (pairable) {
-      m_pending = f;
+      m_pendingSlot = slot;
     } else {
       DrawFast(f);
     }
@@ -276,9 +298,10 @@ void Rasterizer::FinishTargetClear() const {
 }
 
 void Rasterizer::Flush() {
-  if (!m_pending) return;
-  DrawFast(*m_pending);
-  m_pending.reset();
+  if (m_pendingSlot < 0) return;
+  const int slot = m_pendingSlot;
+  m_pendingSlot = -1;
+  DrawFast(m_slots[slot]);
 }
 
 bool Rasterizer::TryRectangle(const FastTriangle& a, const FastTriangle& b) {

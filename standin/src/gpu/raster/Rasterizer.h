@@ -8,7 +8,6 @@
 // draw ends or a shape of the reference path comes, unless the draw samples its own target, which must see each
 // shape written before the next. Expects the draw's textures to be locked.
 #include <cstdint>
-#include <optional>
 #include <utility>
 
 #include "gpu/raster/Clipper.h"
@@ -82,7 +81,9 @@ class Rasterizer {
   shader::VertexIn m_in{};
   CacheEntry m_cache[kCacheSize];
   bool m_useCache = false;
-  std::optional<FastTriangle> m_pending;
+  // Two triangles' room: the one held back for pairing (m_pendingSlot, -1 for none) and the one being set up.
+  FastTriangle m_slots[2]{};
+  int m_pendingSlot = -1;
   FastSpanQueue& m_queue;
   const bool m_immediate;  // each fast shape drawn as it comes
   int m_rowsY0 = 1 << 30;

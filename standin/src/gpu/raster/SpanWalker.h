@@ -27,6 +27,14 @@ inline int64_t FloorDiv(int64_t n, int64_t d) {  // d > 0
 }
 inline int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }
 
+// std::llround for finite |x| below 2^62, without the library call: x minus its truncation is exact, so halves are
+// told exactly and round away from zero. Snaps screen positions to the subpixel grid.
+inline int64_t RoundHalfAway(double x) {
+  const auto t = static_cast<int64_t>(x);
+  const double f = x - static_cast<double>(t);
+  return t + (f >= 0.5 ? 1 : 0) - (f <= -0.5 ? 1 : 0);
+}
+
 // Calls emit(y, x0, x1) for each row with covered pixels [x0, x1), rows in [clipY0, clipY1), columns in
 // [clipX0, clipX1).
 template <class Emit>
