@@ -22,15 +22,24 @@
 // object (alias, balance, action, rebuy mark, hole cards, timers' icons, winning cards' highlight), 7-12 us in all.
 // Making the balance and action texts before the lock took the seat hold's 99th percentile from 9.6 to 7.6 us (the
 // balance step's from 1.9 to 0.6 us, the action's from 1.2 to 0.7 us) and the stage update's first hold's from 3.1
-// to 2.7 us. What is left is the stores into the display objects themselves. Figures (median of three runs of
-// five, alternated): unpinned over eleven cores, load 8-11, 1.13x -> 0.85x (longest hold 12.4 -> 8.3 us); pinned to
-// one core, load 8-10, 2.11x -> 1.50x (11.5 -> 7.5 us; the old binary had one run of 7.8x, 42 us). Earlier, before
-// the apply moved ahead of the lock: unpinned 1.58x -> 0.75x, pinned 3.63x -> 3.84x. Single holds of 20-140 us
-// still come, one or two a run, inside one step at random (a text's store, a timer's icon); an earlier trace found
-// their CPU time equal to their length, with no page fault or context switch in them. The dealer button's glide is
-// the table's one, shared by its seats: a refresh starts it only when the dealer's place changes. One hold of the
-// copied record's lock for a whole refresh instead of a hold per getter was tried: 560-640 ns a warm refresh
-// either way, so it was not kept.
+// to 2.7 us. What is left under the lock is the stores into the display objects, and only the first seat hold after a
+// table's sleep is long: timing every seat hold (pinned, about 7,500 a run), the first after a gap of 100 ms or more
+// (84 a run) took 0.6-0.9 us at the median, 6.7-7.0 us at the 90th percentile and 19-20 us at most, all the others 0.22
+// us at the median, 0.8-1.0 us at the 99th percentile and under 3 us for every seat but the first: the same refresh,
+// warm. Prefetching the seat, its objects' set and every object the refresh writes (texts, plate, avatar, icons, hole
+// cards, timers, indicators, chip stack) before the lock left the first hold as it was (90th percentile 7.0 -> 6.7 us;
+// the case 0.63x -> 0.81x unpinned, 1.58x -> 1.49x pinned, medians of three alternated runs), so it was not kept: the
+// first hold's time is the refresh's code and its deeper data (the texts' strings, the layout's and the stage's
+// records) met cold after 500 ms of other work, not the stores themselves, which take under 1 us warm. So the rest is
+// not the required work, and this is not the case's limit: a read-only pass over the same path before the lock (each
+// value compared with what is shown) would warm it; not done yet. Texts made before the lock (median of three runs of
+// five, alternated): unpinned over eleven cores, load 8-11, 1.13x -> 0.85x (longest hold 12.4 -> 8.3 us); pinned to one
+// core, load 8-10, 2.11x -> 1.50x (11.5 -> 7.5 us; the old binary had one run of 7.8x, 42 us). Earlier, before the
+// apply moved ahead of the lock: unpinned 1.58x -> 0.75x, pinned 3.63x -> 3.84x. Single holds of 20-140 us still come,
+// one or two a run, inside one step at random (a text's store, a timer's icon); an earlier trace found their CPU time
+// equal to their length, with no page fault or context switch in them. The dealer button's glide is the table's one,
+// shared by its seats: a refresh starts it only when the dealer's place changes. One hold of the copied record's lock
+// for a whole refresh instead of a hold per getter was tried: 560-640 ns a warm refresh either way, so it was not kept.
 
 #include <gtest/gtest.h>
 
