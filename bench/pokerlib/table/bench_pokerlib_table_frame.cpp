@@ -31,8 +31,13 @@
 // the case 0.63x -> 0.81x unpinned, 1.58x -> 1.49x pinned, medians of three alternated runs), so it was not kept: the
 // first hold's time is the refresh's code and its deeper data (the texts' strings, the layout's and the stage's
 // records) met cold after 500 ms of other work, not the stores themselves, which take under 1 us warm. So the rest is
-// not the required work, and this is not the case's limit: a read-only pass over the same path before the lock (each
-// value compared with what is shown) would warm it; not done yet. Texts made before the lock (median of three runs of
+// not the required work, and this is not the case's limit. Reading the four texts' fields before the lock (alias,
+// balance, action, hand strength compared with what the reading gives) left it too (pinned 2.02x -> 1.89x, 8.2 -> 8.0
+// us, medians of three alternated runs), so it was not kept. A scratch build (not kept: it writes display objects
+// without the lock) that ran the whole refresh once before the lock and again under it took the longest hold from 8.4
+// to 2.3 us pinned (2.11x -> 0.51x) and from 12.2 to 2.6 us unpinned (0.78x -> 0.18x): warming the same code is what
+// helps, so a read-only pass must run the refresh's own steps (pot stack, hole cards' deal, timers, icons' layout,
+// dealer button, the seat's state), each comparing instead of storing; not done yet. Texts made before the lock (median of three runs of
 // five, alternated): unpinned over eleven cores, load 8-11, 1.13x -> 0.85x (longest hold 12.4 -> 8.3 us); pinned to one
 // core, load 8-10, 2.11x -> 1.50x (11.5 -> 7.5 us; the old binary had one run of 7.8x, 42 us). Earlier, before the
 // apply moved ahead of the lock: unpinned 1.58x -> 0.75x, pinned 3.63x -> 3.84x. Single holds of 20-140 us still come,
