@@ -3,7 +3,9 @@
 // the same frame drawn with reuse off.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <utility>
 
 #include "support/GpuTestSupport.h"
 
@@ -26,6 +28,8 @@ struct ReuseScene {
   std::shared_ptr<sg::RenderPipelineState> pipeline;
   std::shared_ptr<sg::Texture> texture;
   std::shared_ptr<sg::SamplerState> sampler;
+  // When set, draws the frame's geometry in place of the quad at quadX.
+  std::function<void(sg::RenderCommandEncoder&)> geometry;
 
   ReuseScene() {
     PipelineSetup s;
@@ -46,7 +50,11 @@ struct ReuseScene {
     e.SetVertexBytes(f.matrix.data(), sizeof(Matrix), 1);
     e.SetFragmentTexture(texture, 0);
     e.SetFragmentSamplerState(sampler, 0);
-    DrawQuads(e, {{f.quadX, 2, f.quadX + 12, 13, {1, 0.9f, 0.8f, 0.7f}}}, target->Width(), target->Height());
+    if (geometry) {
+      geometry(e);
+    } else {
+      DrawQuads(e, {{f.quadX, 2, f.quadX + 12, 13, {1, 0.9f, 0.8f, 0.7f}}}, target->Width(), target->Height());
+    }
     e.EndEncoding();
     p.commands->Commit();
     return e.Statistics();
@@ -122,6 +130,73 @@ TEST(GpuFrameReuse, OnlyAnUnchangedFrameOnTheSameDrawableIsReused) {
     }
     const auto size = layer->DrawableSize();
     EXPECT_EQ(d->GetTexture()->CopyPixels(), scene.Full(f, size));
+  }
+}
+
+TEST(GpuFrameReuse, AFrameFromAKeptVertexBufferIsReusedOnlyWhileItsBytesAreUnchanged) {
+  struct Case {
+    const char* what;
+    size_t offset;      // where the vertices start in the buffer
+    bool earlyPointer;  // a writable pointer was taken before the first frame, and is written through later
+    // Changes the buffer after the first frame; answers whether the next frame still equals the first.
+    std::function<bool(std::shared_ptr<sg::Buffer>&, std::byte*, size_t)> change;
+  };
+  const auto bytesOf = [](std::shared_ptr<sg::Buffer>& b, std::byte* early) {
+    return early ? early : static_cast<std::byte*>(b->Contents());
+  };
+  const auto flipLowByte = [&](std::shared_ptr<sg::Buffer>& b, std::byte* early, size_t at) {
+    bytesOf(b, early)[at] ^= std::byte{1};
+    return false;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", 0, false, [](auto&, auto*, size_t) { return true; }},
+      {"nothing, a pointer taken", 0, true, [](auto&, auto*, size_t) { return true; }},
+      {"one byte of a position", 0, false, [&](auto& b, auto* e, size_t off) { return flipLowByte(b, e, off); }},
+      {"one byte, through the early pointer", 0, true,
+       [&](auto& b, auto* e, size_t off) { return flipLowByte(b, e, off); }},
+      {"a colour", 0, false,
+       [&](std::shared_ptr<sg::Buffer>& b, std::byte* e, size_t off) {
+         const float red = 0.25f;
+         std::memcpy(bytesOf(b, e) + off + 3 * sizeof(float), &red, sizeof red);
+         return false;
+       }},
+      {"the same bytes in a new buffer", 0, false,
+       [](std::shared_ptr<sg::Buffer>& b, auto*, size_t) {
+         b = Dev().NewBuffer(std::as_const(*b).Contents(), b->Length(), 0);
+         return true;
+       }},
+      {"one byte past an offset", 40, false, [&](auto& b, auto* e, size_t off) { return flipLowByte(b, e, off); }},
+      {"one byte before the offset, never read", 40, false,
+       [&](auto& b, auto* e, size_t) { return !flipLowByte(b, e, 0); }},
+  };
+  const auto vertices = QuadVertices({4, 2, 16, 13, {1, 0.9f, 0.8f, 0.7f}}, 24, 16);
+  const uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::vector<std::byte> bytes(k.offset + vertices.size() * sizeof(SpriteVertex), std::byte{0x5a});
+    std::memcpy(bytes.data() + k.offset, vertices.data(), vertices.size() * sizeof(SpriteVertex));
+    auto vb = Dev().NewBuffer(bytes.data(), bytes.size(), 0);
+    auto ib = Dev().NewBuffer(indices, sizeof indices, 0);
+    std::byte* early = k.earlyPointer ? static_cast<std::byte*>(vb->Contents()) : nullptr;
+    ReuseScene scene;
+    scene.geometry = [&](sg::RenderCommandEncoder& e) {
+      e.SetVertexBuffer(vb, k.offset, 0);
+      e.DrawIndexedPrimitives(sg::Primitive::Triangle, 6, sg::IndexType::U16, *ib, 0);
+    };
+    auto layer = ReuseScene::NewLayer({24, 16});
+    ReuseFrame f;
+    auto d = layer->NextDrawable();
+    EXPECT_EQ(scene.Draw(d->GetTexture(), f).passesReused, 0u);
+    d.reset();
+    d = layer->NextDrawable();
+    EXPECT_EQ(scene.Draw(d->GetTexture(), f).passesReused, 1u) << "the unchanged buffer repeats the frame";
+    d.reset();
+    const bool same = k.change(vb, early, k.offset);
+    d = layer->NextDrawable();
+    const auto stats = scene.Draw(d->GetTexture(), f);
+    EXPECT_EQ(stats.passesReused, same ? 1u : 0u);
+    EXPECT_EQ(stats.draws, same ? 0u : 1u);
+    EXPECT_EQ(d->GetTexture()->CopyPixels(), scene.Full(f, {24, 16}));
   }
 }
 

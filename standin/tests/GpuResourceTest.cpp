@@ -2,14 +2,18 @@
 // resolved from blobs, function reflection, pipeline validation with its errors, and fixed-function states.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <functional>
 
+#include "gpu/BufferAccess.h"
+#include "gpu/ContentDigest.h"
 #include "support/GpuTestSupport.h"
 
 using namespace gputest;
 namespace sh = standin::shader;
+namespace sgd = standin::gpu::detail;
 
 TEST(GpuDevice, OneSharedCpuDevice) {
   auto all = sg::Device::CopyAllDevices();
@@ -107,6 +111,30 @@ TEST(GpuBuffer, CreationLimitsAndContents) {
   auto z = Dev().NewBuffer(nullptr, 16, 0);
   ASSERT_TRUE(z);
   EXPECT_EQ(static_cast<const uint8_t*>(z->Contents())[15], 0);
+}
+
+TEST(GpuBuffer, KeptHashEqualsAFreshHashBeforeAndAfterWrites) {
+  std::vector<uint8_t> data(48);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 37 + 11);
+  const auto fresh = [](const sg::Buffer& b, size_t off) {
+    const size_t from = std::min(off, b.Length());
+    return sgd::ContentDigest::HashBytes(static_cast<const std::byte*>(b.Contents()) + from, b.Length() - from);
+  };
+  for (const size_t off : {size_t{0}, size_t{5}, size_t{47}, size_t{48}, size_t{64}}) {
+    SCOPED_TRACE(off);
+    auto b = Dev().NewBuffer(data.data(), data.size(), 0);
+    const sg::Buffer& view = *b;
+    for (int round = 0; round < 2; ++round) EXPECT_EQ(sgd::BufferAccess::HashFrom(view, off), fresh(view, off));
+    const uint64_t before = sgd::BufferAccess::HashFrom(view, 0);
+    auto* bytes = static_cast<uint8_t*>(b->Contents());
+    for (const size_t at : {size_t{0}, size_t{20}, size_t{47}}) {
+      bytes[at] ^= 1;
+      EXPECT_EQ(sgd::BufferAccess::HashFrom(view, off), fresh(view, off)) << "after a write at " << at;
+      EXPECT_NE(sgd::BufferAccess::HashFrom(view, 0), before);
+      bytes[at] ^= 1;
+    }
+    EXPECT_EQ(sgd::BufferAccess::HashFrom(view, 0), before);
+  }
 }
 
 TEST(GpuLibrary, BlobsResolveToRegisteredLibraries) {

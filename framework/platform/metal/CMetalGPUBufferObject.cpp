@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include <standin/gpu/Device.h>
 #include <standin/gpu/RenderCommandEncoder.h>
@@ -115,7 +116,7 @@ bool CMetalGPUBufferObject::SetData(const void* pData, int length)
 bool CMetalGPUBufferObject::HoldsData(const void* pData, int length) const
 {
     return m_spMetalBuffer && m_spMetalBuffer->Length() == static_cast<size_t>(length) &&
-           std::memcmp(m_spMetalBuffer->Contents(), pData, static_cast<size_t>(length)) == 0;
+           std::memcmp(std::as_const(*m_spMetalBuffer).Contents(), pData, static_cast<size_t>(length)) == 0;
 }
 
 std::shared_ptr<sg::Buffer> CMetalGPUBufferObject::GetMetalBuffer() const

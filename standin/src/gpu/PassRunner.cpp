@@ -4,7 +4,9 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
+#include "gpu/BufferAccess.h"
 #include "gpu/DebugLog.h"
 #include "gpu/EncoderState.h"
 #include "gpu/PixelFormats.h"
@@ -86,7 +88,7 @@ void FillBindings(const detail::StageResources& r, shader::Bindings& b, detail::
       b.length[i] = bytes ? bytes->data.size() : 0;
     } else if (const auto& buf = r.buffers[i]) {
       const size_t off = std::min(r.offsets[i], buf->Length());
-      b.buffer[i] = static_cast<const std::byte*>(buf->Contents()) + off;
+      b.buffer[i] = static_cast<const std::byte*>(std::as_const(*buf).Contents()) + off;
       b.length[i] = buf->Length() - off;
     }
   }
@@ -191,9 +193,7 @@ void DigestStage(detail::StageResources& r, detail::ContentDigest& d) {
       d.Add(1).Add(i).Add(bytes ? bytes->hash : 0);
     } else if (const auto& buf = r.buffers[i]) {
       if (!r.bufferHashed[i]) {
-        const size_t off = std::min(r.offsets[i], buf->Length());
-        r.bufferHash[i] =
-            detail::ContentDigest::HashBytes(static_cast<const std::byte*>(buf->Contents()) + off, buf->Length() - off);
+        r.bufferHash[i] = detail::BufferAccess::HashFrom(*buf, r.offsets[i]);
         r.bufferHashed[i] = true;
       }
       d.Add(2).Add(i).Add(r.offsets[i]).Add(buf->Length()).Add(r.bufferHash[i]);
