@@ -91,6 +91,11 @@ protected:
                 return true;
             std::this_thread::sleep_for(10ms);
         }
+        std::string strWaiting;
+        for (const auto& entry : m_upProvider->GetWaitingImages())
+            strWaiting += " " + std::string(entry.first.c_str()) + "x" + std::to_string(entry.second);
+        ADD_FAILURE() << pszId << " not shown; transaction " << m_upProvider->GetTransactionId() << ", waiting:"
+                      << strWaiting;
         return false;
     }
     bool WaitRequestEnded(const char* pszId)
@@ -133,7 +138,10 @@ TEST_F(CIPGamesGridIconsSandboxTest, IconsComeFromTheOperatorsFilesOntoTheCellsA
     ServeFile(File("category_new"), m_strPicture, 300);
     Object spRow = m_upProvider->GetDisplayObject(0, nullptr);
     ASSERT_NE(spRow, nullptr);
-    ShowsTheServedIcons(spRow);
+    {
+        SCOPED_TRACE("first showing");
+        ShowsTheServedIcons(spRow);
+    }
     EXPECT_EQ(Gets(File("category_new"), 1).size(), 1u) << "two cells, one download";
     EXPECT_EQ(Gets(File("home_g0"), 1).size(), 1u);
 
@@ -145,7 +153,10 @@ TEST_F(CIPGamesGridIconsSandboxTest, IconsComeFromTheOperatorsFilesOntoTheCellsA
     ASSERT_EQ(m_pAssets->GetTexture("iconCipLobbyCategory-new"), nullptr);
     spRow = m_upProvider->GetDisplayObject(0, nullptr);
     ASSERT_NE(spRow, nullptr);
-    ShowsTheServedIcons(spRow);
+    {
+        SCOPED_TRACE("shown again after the group went");
+        ShowsTheServedIcons(spRow);
+    }
     EXPECT_GE(Gets(File("category_new"), 2).size(), 2u) << "asked of the operator again";
 }
 
