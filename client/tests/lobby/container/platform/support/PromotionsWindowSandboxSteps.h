@@ -361,9 +361,10 @@ inline void ExpectHighHandLeads(libzarn::IStage* pStage)
         << strCard << ": the deck's ace of hearts";
     EXPECT_TRUE(ShownOnStage(pStage, "highHandPromoViewItem0Card4"));
     EXPECT_TRUE(ShownOnStage(pStage, "highHandPromoViewContainerPhaseActive")) << "the period runs";
-    // About three hours to the period's end: 02:59:xx, or 03:00:00 on a quick first tick.
+    // About three hours to the period's end: 02:59:xx, or 03:00:00 on a quick first tick, or 03:00:01 when the
+    // client's server clock, whose offset is kept in whole seconds, runs up to a second behind the test's.
     const std::string strDigits = Digits(pStage, "highHandPromoViewTimeToFinishDigit");
-    EXPECT_TRUE(strDigits.rfind("0259", 0) == 0 || strDigits == "030000") << strDigits;
+    EXPECT_TRUE(strDigits.rfind("0259", 0) == 0 || strDigits == "030000" || strDigits == "030001") << strDigits;
 }
 
 } // namespace ktvclienttest::promotionswindow
