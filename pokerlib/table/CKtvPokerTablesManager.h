@@ -151,7 +151,8 @@ protected:
     // A hook for server messages of other kinds; false, does nothing here.
     virtual bool HandleOtherUnhandledMessage(const TKtvString<char>& strTag, const CKtvVariant& message);
     // Called with m_mutexTables held.
-    void AddMessageIntoMissedTableMessagesMap(const TKtvString<char>& strInstance, const CKtvObject& message);
+    void AddMessageIntoMissedTableMessagesMap(const TKtvString<char>& strInstance,
+                                              const std::shared_ptr<const CKtvObject>& spMessage);
     void CheckAndCleanMissedTableMessagesMap();
 
     // Login, connection and resuming.
@@ -272,7 +273,7 @@ private:
     std::map<TKtvString<char>, __SActiveTableRecord__> m_mapActiveTableRecords;
     // Server messages that came for a table before it was ready, by instance, stamped with the monotonic time of
     // the last one; under m_mutexTables.
-    TKtvRecencyMap<TKtvString<char>, std::vector<CKtvObject>> m_missedTableMessages{MISSED_MESSAGES_MAX_INSTANCES};
+    TKtvRecencyMap<TKtvString<char>, std::vector<std::shared_ptr<const CKtvObject>>> m_missedTableMessages{MISSED_MESSAGES_MAX_INSTANCES};
     std::vector<SLoadingTable> m_vecLoadingTables;
     std::unique_ptr<CPokerTablesPriorityQueue> m_pPriorityQueue;
     std::atomic<bool> m_bPriorityQueueBlocked{false};

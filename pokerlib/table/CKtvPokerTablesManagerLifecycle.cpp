@@ -107,11 +107,11 @@ void CKtvPokerTablesManager::BroadcastTableReady(const TKtvString<char>& strOwnI
 void CKtvPokerTablesManager::DeliverMissedMessages(const TKtvString<char>& strInstance,
                                                    const std::shared_ptr<IKtvPokerTable>& spTable)
 {
-    std::vector<CKtvObject> vecMessages;
+    std::vector<std::shared_ptr<const CKtvObject>> vecMessages;
     if (!m_missedTableMessages.Take(strInstance, vecMessages))
         return;
-    for (const CKtvObject& message : vecMessages)
-        spTable->PushServerMessage(message);
+    for (const std::shared_ptr<const CKtvObject>& spMessage : vecMessages)
+        spTable->PushSharedServerMessage(spMessage);
 }
 
 void CKtvPokerTablesManager::SubscribeTournamentOfTable(const IKtvPokerTable::CPokerTableParameters& params,

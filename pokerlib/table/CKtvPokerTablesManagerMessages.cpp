@@ -200,7 +200,7 @@ void CKtvPokerTablesManager::DeliverToTable(const TKtvString<char>& strInstance,
         return;
     }
     if (!StartsWithRail(strInstance))
-        AddMessageIntoMissedTableMessagesMap(strInstance, *spMessage);
+        AddMessageIntoMissedTableMessagesMap(strInstance, spMessage);
 }
 
 void CKtvPokerTablesManager::HandleHandMessage(const std::shared_ptr<const CKtvObject>& spMessage,
@@ -273,14 +273,15 @@ bool CKtvPokerTablesManager::OpenRailedTableFromEvent(const CKtvObject& message,
 }
 
 void CKtvPokerTablesManager::AddMessageIntoMissedTableMessagesMap(const TKtvString<char>& strInstance,
-                                                                  const CKtvObject& message)
+                                                                  const std::shared_ptr<const CKtvObject>& spMessage)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
-    std::vector<CKtvObject>& vecMessages = m_missedTableMessages.Touch(strInstance, NowNanoseconds());
+    // The message is kept shared as it came: it is never changed after its parse.
+    std::vector<std::shared_ptr<const CKtvObject>>& vecMessages = m_missedTableMessages.Touch(strInstance, NowNanoseconds());
     if (vecMessages.size() >= MISSED_MESSAGES_PER_INSTANCE)
         vecMessages.erase(vecMessages.begin(),
                           vecMessages.end() - static_cast<std::ptrdiff_t>(MISSED_MESSAGES_PER_INSTANCE - 1));
-    vecMessages.push_back(message);
+    vecMessages.push_back(spMessage);
 }
 
 void CKtvPokerTablesManager::CheckAndCleanMissedTableMessagesMap()
@@ -294,7 +295,7 @@ void CKtvPokerTablesManager::CheckAndCleanMissedTableMessagesMap()
 size_t CKtvPokerTablesManager::GetMissedTableMessagesCount(const TKtvString<char>& strInstance)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutexTables);
-    const std::vector<CKtvObject>* pMessages = m_missedTableMessages.Find(strInstance);
+    const auto* pMessages = m_missedTableMessages.Find(strInstance);
     return pMessages ? pMessages->size() : 0;
 }
 
