@@ -217,9 +217,11 @@ BENCHMARK(BM_ImageSceneRecoloured)->UseManualTime()->Unit(benchmark::kMillisecon
 int main(int argc, char** argv)
 {
     // Compared before the recoloured runs change the images' colours.
-    if (Scene().bReady)
-        std::printf("pictures: %zu bytes differ between the images and the plain quads (goal: 0)\n",
-                    Scene().PictureDifference());
+    if (Scene().bReady) {
+        const size_t nDiffering = Scene().PictureDifference();
+        std::printf("pictures: %zu bytes differ between the images and the plain quads (goal: 0, %s)\n", nDiffering,
+                    nDiffering == 0 ? "met" : "MISSED");
+    }
     const int result =
         ktvbench::RunAndReport(argc, argv, {{"BM_ImageSceneStatic", 1.10}, {"BM_ImageSceneRecoloured", 1.25}});
     g_upScene.reset();

@@ -395,8 +395,8 @@ public:
             if (c.goal <= 0)
                 std::printf("ratio %-28s %.2fx bare (reported, no goal)\n", c.name, it->second);
             else
-                std::printf("ratio %-28s %.2fx bare (goal <= %.1fx)%s\n", c.name, it->second, c.goal,
-                            it->second <= c.goal ? "" : "  ABOVE GOAL");
+                std::printf("ratio %-28s %.2fx bare (goal <= %.1fx) %s\n", c.name, it->second, c.goal,
+                            it->second <= c.goal ? "met" : "MISSED");
         }
         // A linear shrink measures once per size from the start down to the size used, plus the first measure.
         if (g_nAutoscaleUsedSize > 0)

@@ -632,8 +632,8 @@ int main(int argc, char** argv)
     if (frame > 0 && bare > 0) {
         std::printf("lobby frame through the render support: %.2f ms, %lld draw calls; bare blend loop: %.2f ms\n",
                     frame, static_cast<long long>(g_llDrawCalls), bare);
-        std::printf("render support / bare loop: %.2fx (goal: within 1.5x); frame budget used: %.0f%% of 33 ms\n",
-                    frame / bare, frame / 33.0 * 100.0);
+        std::printf("render support / bare loop: %.2fx (goal: within 1.5x, %s); frame budget used: %.0f%% of 33 ms\n",
+                    frame / bare, frame / bare <= 1.5 ? "met" : "MISSED", frame / 33.0 * 100.0);
         // Both run on this one thread; past a quarter of the budget the rasteriser would need more than one.
         std::printf("frame on one thread: %.2f ms, %s a quarter of the 33 ms budget (8.25 ms)\n", frame,
                     frame <= 33.0 / 4 ? "within" : "over");

@@ -212,7 +212,8 @@ int main(int argc, char** argv) {
   const double layer = reporter.Time("BM_FullScreenLayer");
   const double copy = reporter.Time("BM_MemcpyFrame");
   if (layer > 0 && copy > 0) {
-    std::printf("full-screen blended layer / memcpy of the frame: %.2fx (goal: within 3x)\n", layer / copy);
+    std::printf("full-screen blended layer / memcpy of the frame: %.2fx (goal: within 3x, %s)\n", layer / copy,
+                layer / copy <= 3.0 ? "met" : "MISSED");
   }
   benchmark::Shutdown();
   return 0;
