@@ -220,10 +220,10 @@ int main(int argc, char** argv)
     if (g_llPasses > 0 && g_dBareSeconds > 0) {
         const double ratio = g_dPassSeconds / g_dBareSeconds;
         const double passMs = g_dPassSeconds / static_cast<double>(g_llPasses) * 1000.0;
-        std::printf("ratio layout pass %.1fx the bare loop (goal 30x): %s\n", ratio, ratio <= 30.0 ? "met" : "NOT met");
-        std::printf("pass %.3f ms (goal under 1 ms): %s\n", passMs, passMs < 1.0 ? "met" : "NOT met");
+        std::printf("ratio layout pass %.1fx the bare loop (goal 30x): %s\n", ratio, ratio <= 30.0 ? "met" : "MISSED");
+        std::printf("pass %.3f ms (goal under 1 ms): %s\n", passMs, passMs < 1.0 ? "met" : "MISSED");
         std::printf("most measures of one node in a pass %d (goal at most 2): %s\n", g_nMostMeasures,
-                    g_nMostMeasures <= 2 ? "met" : "NOT met");
+                    g_nMostMeasures <= 2 ? "met" : "MISSED");
     }
     benchmark::Shutdown();
     return 0;

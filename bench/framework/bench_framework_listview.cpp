@@ -215,15 +215,15 @@ int main(int argc, char** argv)
     if (g_llDrags > 0 && g_dBareSeconds > 0) {
         const double ratio = g_dListSeconds / g_dBareSeconds;
         const double stepUs = g_dListSeconds / static_cast<double>(g_llDrags * 2 * kStepsPerDirection) * 1e6;
-        std::printf("ratio drag step %.1fx the bare loop (goal 20x): %s\n", ratio, ratio <= 20.0 ? "met" : "NOT met");
-        std::printf("drag step %.2f us (goal under 20 us): %s\n", stepUs, stepUs < 20.0 ? "met" : "NOT met");
+        std::printf("ratio drag step %.1fx the bare loop (goal 20x): %s\n", ratio, ratio <= 20.0 ? "met" : "MISSED");
+        std::printf("drag step %.2f us (goal under 20 us): %s\n", stepUs, stepUs < 20.0 ? "met" : "MISSED");
         std::printf("item objects built after warm-up %d (goal 0): %s\n", g_nCreatedAfterWarmUp,
-                    g_nCreatedAfterWarmUp == 0 ? "met" : "NOT met");
+                    g_nCreatedAfterWarmUp == 0 ? "met" : "MISSED");
     }
     if (g_llJumps > 0 && g_dStepSeconds > 0) {
         const double ratio = g_dJumpSeconds / g_dStepSeconds;
         std::printf("ratio far jump of -100000 px %.2fx one 42 px step (goal 3x): %s\n", ratio,
-                    ratio <= 3.0 ? "met" : "NOT met");
+                    ratio <= 3.0 ? "met" : "MISSED");
     }
     benchmark::Shutdown();
     return 0;

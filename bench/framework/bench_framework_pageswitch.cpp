@@ -308,7 +308,7 @@ int main(int argc, char** argv)
     if (g_dBareSeconds > 0) {
         const double ratio = g_dPagesSeconds / g_dBareSeconds;
         std::printf("ratio page-switch drag and animation %.2fx moving the pages directly (goal 2x): %s\n", ratio,
-                    ratio <= 2.0 ? "met" : "NOT met");
+                    ratio <= 2.0 ? "met" : "MISSED");
         // For reading the ratio: the part of a page-switch turn spent on the press (hit test over a page) and the
         // drag start (the incoming page measured and laid out), and the rest of the turn against the bare loop.
         if (g_nTurns > 0 && g_dPagesSeconds > g_dStartSeconds)
@@ -327,12 +327,12 @@ int main(int argc, char** argv)
                         1e9 * g_dFramesSeconds / (static_cast<double>(g_nTurns) * kSteps),
                         g_dFramesSeconds / (static_cast<double>(g_nTurns) * kSteps) / barePair);
         std::printf("measure and layout passes inside the pages while moving %d (goal 0): %s\n", g_nPassesInside,
-                    g_nPassesInside == 0 ? "met" : "NOT met");
+                    g_nPassesInside == 0 ? "met" : "MISSED");
     }
     if (g_dListSeconds > 0) {
         const double ratio = g_dStripSeconds / g_dListSeconds;
         std::printf("ratio pager strip horizontal steps %.2fx the list view's (goal 1.5x): %s\n", ratio,
-                    ratio <= 1.5 ? "met" : "NOT met");
+                    ratio <= 1.5 ? "met" : "MISSED");
     }
     benchmark::Shutdown();
     return 0;

@@ -153,13 +153,13 @@ int main(int argc, char** argv)
         const double unchanged = g_dUnchangedSeconds / g_dBareSeconds;
         const bool exact = g_llMostCalls == kFields && g_llFewestCalls == kFields;
         std::printf("ratio new texts and layout %.2fx the bare loop (goal 2x): %s\n", ratio,
-                    ratio <= 2.0 ? "met" : "NOT met");
+                    ratio <= 2.0 ? "met" : "MISSED");
         std::printf("font calls per pass %lld to %lld (goal exactly %d): %s\n", g_llFewestCalls, g_llMostCalls,
-                    kFields, exact ? "met" : "NOT met");
+                    kFields, exact ? "met" : "MISSED");
         std::printf("ratio unchanged pass %.3fx the bare loop (goal under 0.1x): %s\n", unchanged,
-                    unchanged < 0.1 ? "met" : "NOT met");
+                    unchanged < 0.1 ? "met" : "MISSED");
         std::printf("font calls in unchanged passes %lld (goal 0): %s\n", g_llUnchangedCalls,
-                    g_llUnchangedCalls == 0 ? "met" : "NOT met");
+                    g_llUnchangedCalls == 0 ? "met" : "MISSED");
     }
     benchmark::Shutdown();
     return 0;
