@@ -8,43 +8,36 @@
 // unlock, as a server message and the stage update take it; the wait behind a frame's hold is the frame's) against
 // the idle tables' median frame time (goal 0.25x). The GPU stand-in runs a frame's passes only when its pixels are
 // read, so the times are those of the CPU's side of a frame.
-// The lock hold's goal is missed: the idle frame is 4-5 us pinned (10-15 us unpinned under load), so a hold may
-// last 1-4 us. A message is read, checked and its values applied before the lock (no display object shows the
-// state directly and no reader on another thread took the lock for it); under the lock are only the state's events
-// (their listeners write display objects), the message's events, a new hand and the dealer's seat. The stage
-// update's first hold keeps the state's events, the rabbit hunt's deal and the winning cards' highlight; the
-// sounds' grants come before it, the hand's end (winnings scheduled, pings stopped, broadcasts) and the action's
-// sound after it. Each seat is refreshed under a hold of its own from a copy of its record's values, taken before
-// the lock with its texts: the alias, the balance text (the money formatted) and the action text with its colour;
-// under the lock they are only stored, each only when it changes. Timed by step (a scratch build not kept; each
-// seat hold split into its fourteen steps, two busy phases, about 6,500 seat holds): no step is long on its own; a
-// refresh meeting cold caches after the table's 500 ms asleep spends 0.5-2.5 us in every step that touches a display
-// object (alias, balance, action, rebuy mark, hole cards, timers' icons, winning cards' highlight), 7-12 us in all.
-// Making the balance and action texts before the lock took the seat hold's 99th percentile from 9.6 to 7.6 us (the
-// balance step's from 1.9 to 0.6 us, the action's from 1.2 to 0.7 us) and the stage update's first hold's from 3.1
-// to 2.7 us. What is left under the lock is the stores into the display objects, and only the first seat hold after a
-// table's sleep is long: timing every seat hold (pinned, about 7,500 a run), the first after a gap of 100 ms or more
-// (84 a run) took 0.6-0.9 us at the median, 6.7-7.0 us at the 90th percentile and 19-20 us at most, all the others 0.22
-// us at the median, 0.8-1.0 us at the 99th percentile and under 3 us for every seat but the first: the same refresh,
-// warm. Prefetching the seat, its objects' set and every object the refresh writes (texts, plate, avatar, icons, hole
-// cards, timers, indicators, chip stack) before the lock left the first hold as it was (90th percentile 7.0 -> 6.7 us;
-// the case 0.63x -> 0.81x unpinned, 1.58x -> 1.49x pinned, medians of three alternated runs), so it was not kept: the
-// first hold's time is the refresh's code and its deeper data (the texts' strings, the layout's and the stage's
-// records) met cold after 500 ms of other work, not the stores themselves, which take under 1 us warm. So the rest is
-// not the required work, and this is not the case's limit. Reading the four texts' fields before the lock (alias,
-// balance, action, hand strength compared with what the reading gives) left it too (pinned 2.02x -> 1.89x, 8.2 -> 8.0
-// us, medians of three alternated runs), so it was not kept. A scratch build (not kept: it writes display objects
-// without the lock) that ran the whole refresh once before the lock and again under it took the longest hold from 8.4
-// to 2.3 us pinned (2.11x -> 0.51x) and from 12.2 to 2.6 us unpinned (0.78x -> 0.18x): warming the same code is what
-// helps, so a read-only pass must run the refresh's own steps (pot stack, hole cards' deal, timers, icons' layout,
-// dealer button, the seat's state), each comparing instead of storing; not done yet. Texts made before the lock (median of three runs of
-// five, alternated): unpinned over eleven cores, load 8-11, 1.13x -> 0.85x (longest hold 12.4 -> 8.3 us); pinned to one
-// core, load 8-10, 2.11x -> 1.50x (11.5 -> 7.5 us; the old binary had one run of 7.8x, 42 us). Earlier, before the
-// apply moved ahead of the lock: unpinned 1.58x -> 0.75x, pinned 3.63x -> 3.84x. Single holds of 20-140 us still come,
-// one or two a run, inside one step at random (a text's store, a timer's icon); an earlier trace found their CPU time
-// equal to their length, with no page fault or context switch in them. The dealer button's glide is the table's one,
-// shared by its seats: a refresh starts it only when the dealer's place changes. One hold of the copied record's lock
-// for a whole refresh instead of a hold per getter was tried: 560-640 ns a warm refresh either way, so it was not kept.
+// The lock hold's goal is missed: the idle frame is 3-4 us pinned to one core (12-16 us unpinned), so a hold may last
+// 1-4 us; the longest is about 7 us pinned (2.2x) and 8 us unpinned (0.6x), medians of three runs at load 3-8. A
+// message is read, checked and its values applied before the lock (no display object shows the state directly and no
+// reader on another thread took the lock for it); under the lock are only the state's events (their listeners write
+// display objects), the message's events, a new hand and the dealer's seat. The stage update's first hold keeps the
+// state's events, the rabbit hunt's deal and the winning cards' highlight; the sounds' grants come before it, the
+// hand's end (winnings scheduled, pings stopped, broadcasts) and the action's sound after it. Each seat is refreshed
+// under a hold of its own from a copy of its record's values, taken before the lock with its texts: the alias, the
+// balance text (the money formatted) and the action text with its colour; under the lock they are only stored, each
+// only when it changes. Only the first seat hold after a table's 500 ms asleep is long: timing every seat hold (pinned,
+// about 7,500 a run), the first after a gap of 100 ms or more (84 a run) took 0.6-0.9 us at the median and 6.7-7.0 us
+// at the 90th percentile, all the others 0.22 us at the median and 0.8-1.0 us at the 99th percentile: the same refresh,
+// warm. It is the refresh's code met cold, not its data: prefetching every object the refresh writes, or reading its
+// texts before the lock, left the longest hold as it was, while running the whole refresh once before the lock (a
+// scratch build, not kept: it writes display objects without the lock) took it from 8.4 to 2.3 us pinned and from 12.2
+// to 2.6 us unpinned. Keeping the core awake (a spinner of idle priority on the same core: the idle frame fell to 1-1.7
+// us) or the heap untrimmed left the longest hold at 6.5-7.1 us. Leaving out of the hold what would not change does not
+// help here: every message of these hands changes every seat's balance and bet, so no seat's hold can be skipped (none
+// of 5,000 seat records came unchanged), and a scratch build that left the steps which do not change out of the held
+// refresh (avatar, alias, rebuy mark, hole cards, winning cards' highlight, hand strength) kept the longest hold at
+// 6.65 us against 6.86 us pinned (medians of three alternated runs): the steps that change and stay under the lock
+// (balance, action, bet stack, timers, seat state) meet the same cold code. Timed by step (a scratch build, the
+// refreshes of the 84 first seat holds after a gap in a pinned run), no step is long on its own: 0.1-1.0 us each at the
+// 90th percentile (timers 1.0, avatar 0.9, action 0.7, rebuy mark 0.7, seat state 0.6, highlight 0.6, hole cards 0.5,
+// balance 0.5 us), 8.3 us in all; with steps left out the rest took as long, as if the cost were the framework code the
+// steps share. Single holds of 20-140 us still come, one or two a run, inside one step at random (a text's store, a
+// timer's icon); an earlier trace found their CPU time equal to their length, with no page fault or context switch in
+// them. The dealer button's glide is the table's one, shared by its seats: a refresh starts it only when the dealer's
+// place changes. One hold of the copied record's lock for a whole refresh instead of a hold per getter made no
+// difference (560-640 ns a warm refresh either way).
 
 #include <gtest/gtest.h>
 
