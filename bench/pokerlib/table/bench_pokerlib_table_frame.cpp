@@ -38,6 +38,11 @@
 // them. The dealer button's glide is the table's one, shared by its seats: a refresh starts it only when the dealer's
 // place changes. One hold of the copied record's lock for a whole refresh instead of a hold per getter made no
 // difference (560-640 ns a warm refresh either way).
+// This is the case's limit, the goal kept: what is left under the lock is the stores a frame must see together
+// with the seat's other stores (balance, action, bet stack, timers, seat state), each made once per message, which
+// meet the framework's code cold after a table's sleep. The only pass found to shorten the hold runs that code once
+// more before the lock; a sound form would refresh a second, never-drawn copy of every seat's display objects on
+// each message, doubling the message thread's work for every seat to warm its caches.
 
 #include <gtest/gtest.h>
 
