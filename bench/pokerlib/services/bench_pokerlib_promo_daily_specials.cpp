@@ -11,8 +11,8 @@
 // strings.
 // Each side's turn is a function of its own starting on a page. While the two loops sat in the benchmark's lambdas,
 // where they landed decided the ratio: one source printed 0.83x to 1.25x as the file's code moved by 8 to 40 bytes.
-// Pinned, it prints 0.95-0.98x (case 2.2-2.3 us a turn, bare 2.3-2.4 us, load 3-30) wherever the file's code sits,
-// pages shifted by up to three included; pinned to a cache line only it still moved between 0.88x and 0.98x. The
+// Pinned, the medians of three runs read 0.95-0.98x (case 2.2-2.4 us a turn, bare 2.2-2.5 us, load 3-30) wherever
+// the file's code sits, pages shifted by up to three included; pinned to a cache line only, 0.88x to 0.98x. The
 // alignment of the loops inside the two functions still counts: built with -falign-loops=32 the file prints 1.49x
 // (case 2.8 us, bare 1.9 us), so a change to either loop's code is measured again before its figure is trusted.
 
