@@ -2,17 +2,19 @@
 // 8 days × 20 rows of tournament events with 500 tournaments against a bare loop making the same tournament queries
 // (goal 1.5x); today's promotion tests by game id and by tags, asked once per lobby row, against a bare vector find
 // over the same record (1.2x). The two tests are final and defined in the provider's header, so a caller holding
-// the provider itself (as here) inlines them: 1.07-1.14x at load 20, against 1.23-1.24x while each row made two
-// out-of-line calls (whose entry, the snapshot's load, and return were a quarter of the tag test's samples).
-// Callers holding the interface still make one virtual call per test. Neither test takes a lock or copies.
+// the provider itself (as here) inlines them; callers holding the interface still make one virtual call per test.
+// Neither test takes a lock or copies.
 // Per row the case asks both tests of 1,000 game ids, each with one of 64 tag sets, through today's record that
 // the page's updates swap while rows ask; the bare side finds the id in a copy of the record's ids and matches the
 // record's tags against the set byte by byte. The tests read today's event from a block made once when it is
-// published, which holds up to four short tags' bytes in place: a row no longer walks from the record to its tag
-// strings (the tag test's size compare waited on that walk, a third of the case's samples). The case went from
-// 2.87 to 2.48 us a turn; 0.84x (medians of three runs alternated with the old build, 1.28x there, load 8-13).
-// The ratio also moves with where the compiler places the two loops: the bare side went from 2.26 to 2.92 us with
-// the same source, and an older layout printed 0.89x with the case itself unchanged.
+// published, which holds up to four short tags' bytes in place, so a row does not walk from the record to its tag
+// strings.
+// Each side's turn is a function of its own starting on a page. While the two loops sat in the benchmark's lambdas,
+// where they landed decided the ratio: one source printed 0.83x to 1.25x as the file's code moved by 8 to 40 bytes.
+// Pinned, the medians of three runs read 0.95-0.98x (case 2.2-2.4 us a turn, bare 2.2-2.5 us, load 3-30) wherever
+// the file's code sits, pages shifted by up to three included; pinned to a cache line only, 0.88x to 0.98x. The
+// alignment of the loops inside the two functions still counts: built with -falign-loops=32 the file prints 1.49x
+// (case 2.8 us, bare 1.9 us), so a change to either loop's code is measured again before its figure is trusted.
 
 #include <benchmark/benchmark.h>
 
@@ -175,30 +177,35 @@ bool SameBytes(const TKtvString<char>& a, const TKtvString<char>& b)
     return true;
 }
 
+// Each side's turn is a function of its own starting on a page, so where the rest of the program lands does not
+// move either loop against the processor's fetch and prediction blocks.
+[[gnu::noinline, gnu::aligned(4096)]] void AskTodayTests(SWorld& world)
+{
+    for (int i = 0; i < QUERIES_PER_TURN; ++i) {
+        benchmark::DoNotOptimize(world.upProvider->IsActivePromoGameTodayById(i, 1));
+        benchmark::DoNotOptimize(world.upProvider->HasActivePromoTodayByGameTags(world.vecTagSets[i % 64], 1));
+    }
+}
+
+[[gnu::noinline, gnu::aligned(4096)]] void AskBareRecord(const SWorld& world)
+{
+    const std::vector<TKtvString<char>>& vecEventTags = world.today.vecTags;
+    for (int i = 0; i < QUERIES_PER_TURN; ++i) {
+        const auto& vecGames = world.today.vecGameIds;
+        benchmark::DoNotOptimize(std::find(vecGames.begin(), vecGames.end(), i) != vecGames.end());
+        const auto& vecGiven = world.vecTagSets[i % 64];
+        bool bAll = !vecEventTags.empty();
+        for (const auto& strTag : vecEventTags)
+            bAll = bAll && std::any_of(vecGiven.begin(), vecGiven.end(),
+                                       [&](const TKtvString<char>& strGiven) { return SameBytes(strGiven, strTag); });
+        benchmark::DoNotOptimize(bAll);
+    }
+}
+
 void BM_TodayPromotionTestsPerRow(benchmark::State& state)
 {
     SWorld& world = World();
-    const std::vector<TKtvString<char>>& vecEventTags = world.today.vecTags;
-    ktvbench::RunPaired(
-        state,
-        [&] {
-            for (int i = 0; i < QUERIES_PER_TURN; ++i) {
-                benchmark::DoNotOptimize(world.upProvider->IsActivePromoGameTodayById(i, 1));
-                benchmark::DoNotOptimize(world.upProvider->HasActivePromoTodayByGameTags(world.vecTagSets[i % 64], 1));
-            }
-        },
-        [&] {
-            for (int i = 0; i < QUERIES_PER_TURN; ++i) {
-                const auto& vecGames = world.today.vecGameIds;
-                benchmark::DoNotOptimize(std::find(vecGames.begin(), vecGames.end(), i) != vecGames.end());
-                const auto& vecGiven = world.vecTagSets[i % 64];
-                bool bAll = !vecEventTags.empty();
-                for (const auto& strTag : vecEventTags)
-                    bAll = bAll && std::any_of(vecGiven.begin(), vecGiven.end(),
-                                               [&](const TKtvString<char>& strGiven) { return SameBytes(strGiven, strTag); });
-                benchmark::DoNotOptimize(bAll);
-            }
-        });
+    ktvbench::RunPaired(state, [&] { AskTodayTests(world); }, [&] { AskBareRecord(world); });
 }
 BENCHMARK(BM_TodayPromotionTestsPerRow)->UseManualTime();
 
