@@ -6,13 +6,15 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "framework/animation/CJuggler.h"
 #include "framework/assets/CAssetsManager.h"
 #include "pokerlib/tests/support/AssetsGroupRemoval.h"
-#include "shared/files/CKtvMemoryMappedFile.h"
+#include "framework/tests/render/support/CTestTexture.h"
 
 namespace {
 
@@ -24,15 +26,15 @@ class CSlowRemovalManager : public libzarn::CAssetsManager {
 public:
     ~CSlowRemovalManager() override { StopNotificationThread(); }
 
-    void AddFile(const String& strID, const String& strGroup, int32_t nUses)
+    // A texture of the group that only the manager holds, with its use count.
+    void AddIcon(const String& strID, const String& strGroup, int32_t nUses)
     {
-        std::lock_guard<std::mutex> lock(m_mutexMemoryFiles);
-        const String strKey = strID + ".bin";
-        m_mapMemoryFiles[strKey] = {std::make_shared<CKtvMemoryMappedFile>(), nUses};
-        m_mapMemoryFileIDToFile[strID] = strKey;
-        m_mapMemoryFileFileToID[strKey] = strID;
-        m_mapMemoryFileGroups[strGroup].Add(strKey);
-        m_mapMemoryFileFileToGroup[strKey] = strGroup;
+        AddTexture(strID, std::make_shared<libzarn::test::CTestTexture>(libzarn::TSize<int>(4, 4),
+                                                                        std::vector<std::vector<unsigned char>>{{0}},
+                                                                        false, false, false),
+                   strGroup);
+        std::lock_guard<std::recursive_mutex> lock(m_mutexTextures);
+        m_mapTextures[strID].second = nUses;
     }
     bool IsAssetsGroupExist(const String& strGroup) override
     {
@@ -101,16 +103,16 @@ TEST(AssetsGroupRemovalTest, AGroupBuiltRightAfterStays)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszName);
         CSlowRemovalManager assets;
-        assets.AddFile("icon", "page", c.nUses);
+        assets.AddIcon("icon", "page", c.nUses);
         ASSERT_TRUE(RemoveWhileAdvancing(assets, "page"));
         EXPECT_FALSE(assets.IsAssetsGroupExist("page"));
         EXPECT_FALSE(assets.IsGroupRemovalPending("page")) << "no request of the helper is left waiting";
 
         // The page is shown again: its group must not go to a removal asked for the earlier one.
-        assets.AddFile("icon", "page", 1);
+        assets.AddIcon("icon", "page", 1);
         Advance(assets, 700);
         EXPECT_TRUE(assets.IsAssetsGroupExist("page"));
-        EXPECT_NE(assets.GetMemoryFile("icon"), nullptr);
+        EXPECT_NE(assets.GetTexture("icon"), nullptr);
     }
 }
 
