@@ -282,6 +282,8 @@ public:
     // retried until free, other kinds go at their last use whoever holds them.
     virtual void RemoveGroupResources(const TKtvString<char>& strGroup, bool bFlag);
     virtual bool IsAssetsGroupExist(const TKtvString<char>& strGroup);
+    // Whether a removal of the group waits for its run or was taken by a run that has not yet ended (any thread).
+    bool IsGroupRemovalPending(const TKtvString<char>& strGroup);
     // Outside a load and a transaction, drops every resource and every pending removal, the textures going to the
     // driver's garbage (the driver is made current for it); font substitutions stay. Returns how many were dropped
     // (0 when refused).
@@ -521,6 +523,8 @@ protected:
     bool m_bRemoveItemsRequested = false;
     // Pending removals in request order, and the scheduled call (empty when none); the juggler holds calls weakly.
     std::vector<SItemDelayedRemoveRecord> m_vecDelayedRemoveItems;
+    // The records the running pass took, until it ends (under m_mutexDelayedRemove).
+    std::vector<SItemDelayedRemoveRecord> m_vecDelayedRemoveServing;
     std::recursive_mutex m_mutexDelayedRemove;
     std::shared_ptr<IAnimateable> m_spDelayedRemoveCall;
     // One run of the delayed removals at a time.

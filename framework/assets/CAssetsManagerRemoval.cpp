@@ -238,6 +238,16 @@ bool CAssetsManager::IsAssetsGroupExist(const String& strGroup)
            m_mapBitmapGroups.count(strGroup) || m_mapSoundGroups.count(strGroup) || m_mapTTFontGroups.count(strGroup);
 }
 
+bool CAssetsManager::IsGroupRemovalPending(const String& strGroup)
+{
+    const auto isGroup = [&](const SItemDelayedRemoveRecord& record) {
+        return record.m_nItemType == DELAYED_REMOVE_GROUP && record.m_strItemName == strGroup;
+    };
+    std::lock_guard<std::recursive_mutex> lock(m_mutexDelayedRemove);
+    return std::any_of(m_vecDelayedRemoveItems.begin(), m_vecDelayedRemoveItems.end(), isGroup) ||
+           std::any_of(m_vecDelayedRemoveServing.begin(), m_vecDelayedRemoveServing.end(), isGroup);
+}
+
 void CAssetsManager::AddDelayRemoveItem(int32_t nItemType, const String& strName, bool bFlag)
 {
     {
@@ -300,6 +310,7 @@ void CAssetsManager::ProceedQueueItemRemove()
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutexDelayedRemove);
         vecTaken.swap(m_vecDelayedRemoveItems);
+        m_vecDelayedRemoveServing = vecTaken;
     }
     // One pass: records queued during it (in-use textures of a group) and records whose transaction could not
     // start (a load or a caller's transaction is open) wait for the next run.
@@ -340,6 +351,7 @@ void CAssetsManager::ProceedQueueItemRemove()
             if (!bQueued)
                 m_vecDelayedRemoveItems.push_back(std::move(record));
         }
+        m_vecDelayedRemoveServing.clear();
         bPending = !m_vecDelayedRemoveItems.empty();
     }
     if (bPending)

@@ -1,13 +1,14 @@
 // The assets manager's removals on the in-memory test driver, with the delayed runs timed by a juggler the test
 // advances by hand: the removal table of textures, atlases and memory files, delayed records served 300 ms later
-// and kept when their transaction cannot start, group releases retried until a texture is free, RemoveAll, and
-// removals served by the notification thread once a load has started it.
+// and kept when their transaction cannot start, group releases retried until a texture is free, a group's removal
+// pending until its run ends, RemoveAll, and removals served by the notification thread once a load has started it.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -136,8 +137,17 @@ public:
         return m_bNotificationThreadRunning;
     }
 
+    // Called as a group removal is served, before the group is touched.
+    std::function<void(const String&)> m_fnServingGroup;
+
 protected:
     libzarn::IJuggler* GetRemovalJuggler() override { return m_pJuggler; }
+    void RemoveGroupResourcesInternal(const String& strGroup, bool bFlag) override
+    {
+        if (m_fnServingGroup)
+            m_fnServingGroup(strGroup);
+        CAssetsManager::RemoveGroupResourcesInternal(strGroup, bFlag);
+    }
 };
 
 std::shared_ptr<ITexture> Texture()
@@ -400,6 +410,35 @@ TEST_F(AssetsManagerRemovalTest, AGroupIsReleasedAndItsTextureInUseRetriedUntilF
     m_manager.RemoveGroupResources("screen", false);
     Advance(350);
     EXPECT_FALSE(m_manager.IsAssetsGroupExist("screen"));
+}
+
+// A group's removal stays pending from its request until the run that serves it has ended, also while that run
+// serves it (its request is no longer queued then), and while a transaction keeps it waiting.
+TEST_F(AssetsManagerRemovalTest, AGroupRemovalIsPendingUntilTheRunThatServesItEnds)
+{
+    ASSERT_TRUE(m_manager.AddTexture("t", Texture(), "screen"));
+    EXPECT_FALSE(m_manager.IsGroupRemovalPending("screen"));
+    m_manager.RemoveGroupResources("screen", false);
+    m_manager.RemoveTexture("other", false);
+    EXPECT_TRUE(m_manager.IsGroupRemovalPending("screen"));
+    EXPECT_FALSE(m_manager.IsGroupRemovalPending("other")) << "a texture's removal is no group's";
+    EXPECT_FALSE(m_manager.IsGroupRemovalPending("elsewhere"));
+
+    int64_t llID = 0;
+    ASSERT_EQ(m_manager.StartTransaction(llID), CAssetsManager::AR_OK);
+    Advance(350);
+    EXPECT_TRUE(m_manager.IsGroupRemovalPending("screen")) << "kept waiting by the open transaction";
+    ASSERT_EQ(m_manager.CancelTransaction(llID), CAssetsManager::AR_OK);
+
+    std::vector<bool> vecSeenWhileServed;
+    m_manager.m_fnServingGroup = [&](const String& strGroup) {
+        vecSeenWhileServed.push_back(m_manager.IsGroupRemovalPending(strGroup));
+        EXPECT_EQ(m_manager.Pending(), 0u) << "the run took the request";
+    };
+    Advance(350);
+    EXPECT_EQ(vecSeenWhileServed, std::vector<bool>{true});
+    EXPECT_FALSE(m_manager.IsAssetsGroupExist("screen"));
+    EXPECT_FALSE(m_manager.IsGroupRemovalPending("screen")) << "served by a run that has ended";
 }
 
 TEST_F(AssetsManagerRemovalTest, TheGlobalGroupOpensAndClosesATransactionAndRemovesNothing)
