@@ -8,8 +8,9 @@
 namespace standin::gpu::detail {
 
 namespace {
-// Rows per band: a band of a 1280-pixel target is 160 KiB, which stays in a core's cache with the textures read.
-constexpr int kBandRows = 32;
+// Rows per band: a band of a 1280-pixel target is 320 KiB, which stays in a core's second-level cache with the
+// textures read, and a 64-row sprite reaches two bands at most, not three.
+constexpr int kBandRows = 64;
 }  // namespace
 
 FastSpanQueue::Item& FastSpanQueue::NextItem() {
