@@ -299,7 +299,8 @@ void Rasterizer::SubTriangle(const ProjectedVertex& p0, const ProjectedVertex& b
   f.t = t;
   f.fn = nullptr;
   ResetTrivially(f.ctx);
-  f.x0 = static_cast<int>(bx0), f.y0 = static_cast<int>(by0), f.x1 = static_cast<int>(bx1), f.y1 = static_cast<int>(by1);
+  f.x0 = static_cast<int>(bx0), f.y0 = static_cast<int>(by0);
+  f.x1 = static_cast<int>(bx1), f.y1 = static_cast<int>(by1);
   f.fn = FastPaths::Setup(c, p0, p1, p2, static_cast<int>(bx0), static_cast<int>(by0), static_cast<int>(bx1 - bx0),
                           static_cast<int>(by1 - by0), f.ctx);
   if (f.fn) {
