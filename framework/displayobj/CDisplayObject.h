@@ -479,6 +479,9 @@ protected:
     bool m_bHasMinimumSize = false;
     std::shared_ptr<IFragmentFilter> m_spFilter;
     SBlendFunc m_blendFunc = SBlendFunc::ALPHA_NON_PREMULTIPLIED;
+    // Beside the blend function: a batch reads both of every object it draws, and a flag of its own in another
+    // cache line would cost the batch a miss per object.
+    bool m_bDepthTestEnabled = false;
     bool m_bAcceptKeyboard = false;
     eAppCursor m_eCursorType = APP_CURSOR_ARROW;
     bool m_bObjectFill = false;
@@ -490,7 +493,6 @@ protected:
     TPoint<float> m_ptMaximumSizeFractions;
     TPoint<int> m_ptMinimumSizeModes;
     TPoint<int> m_ptMaximumSizeModes;
-    bool m_bDepthTestEnabled = false;
     bool m_bLayoutRequestsDisabled = false;
     TPoint<int> m_ptSpotTouchStart;
     int m_nTouchSlop = 8;

@@ -140,7 +140,8 @@ private:
     TRect<int> m_rectViewport;
     int m_nDriverType = 0;
     glm::mat4 m_matProjection{1.0f};
-    glm::mat4 m_matModelView{1.0f};
+    // On a 16-byte boundary, so that no row of the matrix every quad reads straddles two cache lines.
+    alignas(16) glm::mat4 m_matModelView{1.0f};
     glm::mat4 m_matCamera{1.0f};
     TReusableStack<glm::mat4> m_stackModelView;
     TReusableStack<glm::mat4> m_stackProjection;

@@ -13,6 +13,7 @@ namespace {
 constexpr int POSITION_STRIDE = 3;
 constexpr int COLOR_STRIDE = 4;
 constexpr int TX_COORDINATES_STRIDE = 2;
+constexpr size_t VERTEX_FLOATS = POSITION_STRIDE + COLOR_STRIDE + TX_COORDINATES_STRIDE + 1;
 
 // Empty marker of GetBounds for a run without a matrix.
 constexpr int BOUNDS_EMPTY_MARKER = 2147483647;
@@ -52,30 +53,35 @@ CVertexData2D& CVertexData2D::operator=(const CVertexData2D& other)
     if (this == &other)
         return *this;
     m_uVerticesCount = other.m_uVerticesCount;
-    m_vecPositions = other.m_vecPositions;
-    m_vecColors = other.m_vecColors;
-    m_vecTxCoordinates = other.m_vecTxCoordinates;
-    m_vecTxUnits = other.m_vecTxUnits;
+    m_vecFloats = other.m_vecFloats;
     return *this;
 }
 
 void CVertexData2D::SetVerticesCount(unsigned int count)
 {
+    if (count == m_uVerticesCount)
+        return;
+    const size_t kept = std::min(count, m_uVerticesCount);
+    const size_t n = count;
+    std::vector<float> floats(n * VERTEX_FLOATS);
+    // Each array keeps its first vertices and fills the rest with its initial value.
+    auto moveArray = [&](const float* pOld, size_t offset, int stride, float initial) {
+        float* pNew = floats.data() + offset;
+        if (kept > 0)
+            std::copy_n(pOld, kept * size_t(stride), pNew);
+        std::fill(pNew + kept * size_t(stride), pNew + n * size_t(stride), initial);
+    };
+    moveArray(GetPositionsArray(), 0, POSITION_STRIDE, 0.0f);
+    moveArray(GetColorsArray(), n * POSITION_STRIDE, COLOR_STRIDE, 1.0f);
+    moveArray(GetTxCoordinatesArray(), n * (POSITION_STRIDE + COLOR_STRIDE), TX_COORDINATES_STRIDE, 0.0f);
+    moveArray(GetTxUnitIDsArray(), n * (POSITION_STRIDE + COLOR_STRIDE + TX_COORDINATES_STRIDE), 1, NO_TEXTURE_UNIT);
+    m_vecFloats.swap(floats);
     m_uVerticesCount = count;
-    m_vecPositions.resize(size_t(count) * POSITION_STRIDE, 0.0f);
-    m_vecColors.resize(size_t(count) * COLOR_STRIDE, 1.0f);
-    m_vecTxCoordinates.resize(size_t(count) * TX_COORDINATES_STRIDE, 0.0f);
-    m_vecTxUnits.resize(count, NO_TEXTURE_UNIT);
-}
-
-bool CVertexData2D::IsIndexIn(const std::vector<float>& array, int index, int stride)
-{
-    return index >= 0 && size_t(index) < array.size() / size_t(stride);
 }
 
 bool CVertexData2D::ClipRun(int first, int& count) const
 {
-    const int verticesCount = int(m_vecTxUnits.size());
+    const int verticesCount = int(m_uVerticesCount);
     if (first < 0 || first >= verticesCount)
         return false;
     const int available = verticesCount - first;
@@ -97,10 +103,10 @@ bool CVertexData2D::GetPosition(int index, int& x, int& y) const
 
 bool CVertexData2D::GetPosition(int index, float& x, float& y) const
 {
-    if (!IsIndexIn(m_vecPositions, index, POSITION_STRIDE))
+    if (!IsIndexIn(index))
         return false;
-    x = m_vecPositions[size_t(index) * POSITION_STRIDE];
-    y = m_vecPositions[size_t(index) * POSITION_STRIDE + 1];
+    x = GetPositionsArray()[size_t(index) * POSITION_STRIDE];
+    y = GetPositionsArray()[size_t(index) * POSITION_STRIDE + 1];
     return true;
 }
 
@@ -111,10 +117,10 @@ void CVertexData2D::SetPosition(int index, int x, int y)
 
 void CVertexData2D::SetPosition(int index, float x, float y)
 {
-    if (!IsIndexIn(m_vecPositions, index, POSITION_STRIDE))
+    if (!IsIndexIn(index))
         return;
-    m_vecPositions[size_t(index) * POSITION_STRIDE] = x;
-    m_vecPositions[size_t(index) * POSITION_STRIDE + 1] = y;
+    GetPositionsArray()[size_t(index) * POSITION_STRIDE] = x;
+    GetPositionsArray()[size_t(index) * POSITION_STRIDE + 1] = y;
 }
 
 bool CVertexData2D::GetPosition3D(int index, int& x, int& y, int& z) const
@@ -132,9 +138,9 @@ bool CVertexData2D::GetPosition3D(int index, int& x, int& y, int& z) const
 
 bool CVertexData2D::GetPosition3D(int index, float& x, float& y, float& z) const
 {
-    if (!IsIndexIn(m_vecPositions, index, POSITION_STRIDE))
+    if (!IsIndexIn(index))
         return false;
-    const float* p = &m_vecPositions[size_t(index) * POSITION_STRIDE];
+    const float* p = &GetPositionsArray()[size_t(index) * POSITION_STRIDE];
     x = p[0];
     y = p[1];
     z = p[2];
@@ -148,9 +154,9 @@ void CVertexData2D::SetPosition3D(int index, int x, int y, int z)
 
 void CVertexData2D::SetPosition3D(int index, float x, float y, float z)
 {
-    if (!IsIndexIn(m_vecPositions, index, POSITION_STRIDE))
+    if (!IsIndexIn(index))
         return;
-    float* p = &m_vecPositions[size_t(index) * POSITION_STRIDE];
+    float* p = &GetPositionsArray()[size_t(index) * POSITION_STRIDE];
     p[0] = x;
     p[1] = y;
     p[2] = z;
@@ -158,44 +164,44 @@ void CVertexData2D::SetPosition3D(int index, float x, float y, float z)
 
 void CVertexData2D::TranslateVertex(int index, int dx, int dy)
 {
-    if (!IsIndexIn(m_vecPositions, index, POSITION_STRIDE))
+    if (!IsIndexIn(index))
         return;
-    m_vecPositions[size_t(index) * POSITION_STRIDE] += float(dx);
-    m_vecPositions[size_t(index) * POSITION_STRIDE + 1] += float(dy);
+    GetPositionsArray()[size_t(index) * POSITION_STRIDE] += float(dx);
+    GetPositionsArray()[size_t(index) * POSITION_STRIDE + 1] += float(dy);
 }
 
 bool CVertexData2D::GetTxCoordinates(int index, float& u, float& v) const
 {
-    if (!IsIndexIn(m_vecTxCoordinates, index, TX_COORDINATES_STRIDE))
+    if (!IsIndexIn(index))
         return false;
-    u = m_vecTxCoordinates[size_t(index) * TX_COORDINATES_STRIDE];
-    v = m_vecTxCoordinates[size_t(index) * TX_COORDINATES_STRIDE + 1];
+    u = GetTxCoordinatesArray()[size_t(index) * TX_COORDINATES_STRIDE];
+    v = GetTxCoordinatesArray()[size_t(index) * TX_COORDINATES_STRIDE + 1];
     return true;
 }
 
 void CVertexData2D::SetTxCoordinates(int index, float u, float v)
 {
-    if (!IsIndexIn(m_vecTxCoordinates, index, TX_COORDINATES_STRIDE))
+    if (!IsIndexIn(index))
         return;
-    m_vecTxCoordinates[size_t(index) * TX_COORDINATES_STRIDE] = u;
-    m_vecTxCoordinates[size_t(index) * TX_COORDINATES_STRIDE + 1] = v;
+    GetTxCoordinatesArray()[size_t(index) * TX_COORDINATES_STRIDE] = u;
+    GetTxCoordinatesArray()[size_t(index) * TX_COORDINATES_STRIDE + 1] = v;
 }
 
 void CVertexData2D::SetTxUnitID(int index, int value)
 {
-    if (!IsIndexIn(m_vecTxUnits, index, 1))
+    if (!IsIndexIn(index))
         return;
-    m_vecTxUnits[size_t(index)] = float(value);
+    GetTxUnitIDsArray()[size_t(index)] = float(value);
 }
 
 void CVertexData2D::SetTxUnitID(int first, int count, int value)
 {
-    if (first < 0 || size_t(first) >= m_vecTxUnits.size())
+    if (first < 0 || unsigned(first) >= m_uVerticesCount)
         return;
-    const int clipped = std::min(count, int(m_vecTxUnits.size()) - first);
+    const int clipped = std::min(count, int(m_uVerticesCount) - first);
     if (clipped <= 0)
         return;
-    std::fill_n(m_vecTxUnits.begin() + first, clipped, float(value));
+    std::fill_n(GetTxUnitIDsArray() + first, clipped, float(value));
 }
 
 void CVertexData2D::SetUniformColor(const SColor& color)
@@ -205,11 +211,12 @@ void CVertexData2D::SetUniformColor(const SColor& color)
 
 void CVertexData2D::SetUniformColor(float r, float g, float b, float a)
 {
-    for (size_t i = 0; i + COLOR_STRIDE <= m_vecColors.size(); i += COLOR_STRIDE) {
-        m_vecColors[i] = r;
-        m_vecColors[i + 1] = g;
-        m_vecColors[i + 2] = b;
-        m_vecColors[i + 3] = a;
+    float* c = GetColorsArray();
+    for (unsigned int i = 0; i < m_uVerticesCount; ++i, c += COLOR_STRIDE) {
+        c[0] = r;
+        c[1] = g;
+        c[2] = b;
+        c[3] = a;
     }
 }
 
@@ -220,9 +227,9 @@ void CVertexData2D::SetUniformColor(const glm::vec4& color)
 
 void CVertexData2D::SetVertexColor(int index, float r, float g, float b, float a)
 {
-    if (!IsIndexIn(m_vecColors, index, COLOR_STRIDE))
+    if (!IsIndexIn(index))
         return;
-    float* c = &m_vecColors[size_t(index) * COLOR_STRIDE];
+    float* c = &GetColorsArray()[size_t(index) * COLOR_STRIDE];
     c[0] = r;
     c[1] = g;
     c[2] = b;
@@ -241,25 +248,25 @@ void CVertexData2D::SetVertexColor(int index, const SColor& color)
 
 bool CVertexData2D::GetVertexColor(int index, int& argb) const
 {
-    if (!IsIndexIn(m_vecColors, index, COLOR_STRIDE))
+    if (!IsIndexIn(index))
         return false;
-    const float* c = &m_vecColors[size_t(index) * COLOR_STRIDE];
+    const float* c = &GetColorsArray()[size_t(index) * COLOR_STRIDE];
     argb = static_cast<int>(SColor::FromFloats(c[0], c[1], c[2], c[3]).m_uARGB);
     return true;
 }
 
 void CVertexData2D::SetVertexAlpha(int index, float alpha)
 {
-    if (!IsIndexIn(m_vecColors, index, COLOR_STRIDE))
+    if (!IsIndexIn(index))
         return;
-    m_vecColors[size_t(index) * COLOR_STRIDE + 3] = alpha;
+    GetColorsArray()[size_t(index) * COLOR_STRIDE + 3] = alpha;
 }
 
 bool CVertexData2D::GetVertexAlpha(int index, float& alpha) const
 {
-    if (!IsIndexIn(m_vecColors, index, COLOR_STRIDE))
+    if (!IsIndexIn(index))
         return false;
-    alpha = m_vecColors[size_t(index) * COLOR_STRIDE + 3];
+    alpha = GetColorsArray()[size_t(index) * COLOR_STRIDE + 3];
     return true;
 }
 
@@ -269,13 +276,14 @@ void CVertexData2D::ScaleAlpha(int first, float factor, int count)
         return;
     const size_t begin = size_t(first) * COLOR_STRIDE;
     const size_t end = begin + size_t(count) * COLOR_STRIDE;
+    float* c = GetColorsArray();
     for (size_t i = begin; i < end; i += COLOR_STRIDE) {
         if (m_bPremultipliedAlpha) {
-            m_vecColors[i] *= factor;
-            m_vecColors[i + 1] *= factor;
-            m_vecColors[i + 2] *= factor;
+            c[i] *= factor;
+            c[i + 1] *= factor;
+            c[i + 2] *= factor;
         }
-        m_vecColors[i + 3] *= factor;
+        c[i + 3] *= factor;
     }
 }
 
@@ -284,7 +292,7 @@ void CVertexData2D::CopyTransformedTo(CVertexData2D& target, int targetIndex, co
 {
     if (!ClipRun(first, count))
         return;
-    const int targetCount = int(target.m_vecTxUnits.size());
+    const int targetCount = int(target.m_uVerticesCount);
     if (targetIndex < 0 || targetIndex >= targetCount)
         return;
     count = std::min(count, targetCount - targetIndex);
@@ -304,20 +312,20 @@ void CVertexData2D::CopyTransformedTo(CVertexData2D& target, int targetIndex, co
         const size_t s = size_t(first + k);
         const size_t t = size_t(targetIndex + k);
 
-        float x = m_vecPositions[s * POSITION_STRIDE];
-        float y = m_vecPositions[s * POSITION_STRIDE + 1];
-        float z = m_vecPositions[s * POSITION_STRIDE + 2];
+        float x = GetPositionsArray()[s * POSITION_STRIDE];
+        float y = GetPositionsArray()[s * POSITION_STRIDE + 1];
+        float z = GetPositionsArray()[s * POSITION_STRIDE + 2];
         TransformPosition(m, p, x, y, z);
-        float* dp = &target.m_vecPositions[t * POSITION_STRIDE];
+        float* dp = &target.GetPositionsArray()[t * POSITION_STRIDE];
         dp[0] = x;
         dp[1] = y;
         dp[2] = z;
 
-        std::copy_n(&m_vecColors[s * COLOR_STRIDE], COLOR_STRIDE, &target.m_vecColors[t * COLOR_STRIDE]);
-        std::copy_n(&m_vecTxCoordinates[s * TX_COORDINATES_STRIDE], TX_COORDINATES_STRIDE,
-                    &target.m_vecTxCoordinates[t * TX_COORDINATES_STRIDE]);
+        std::copy_n(&GetColorsArray()[s * COLOR_STRIDE], COLOR_STRIDE, &target.GetColorsArray()[t * COLOR_STRIDE]);
+        std::copy_n(&GetTxCoordinatesArray()[s * TX_COORDINATES_STRIDE], TX_COORDINATES_STRIDE,
+                    &target.GetTxCoordinatesArray()[t * TX_COORDINATES_STRIDE]);
         if (bCopyUnits)
-            target.m_vecTxUnits[t] = m_vecTxUnits[s];
+            target.GetTxUnitIDsArray()[t] = GetTxUnitIDsArray()[s];
     }
 }
 
@@ -325,12 +333,12 @@ void CVertexData2D::CopyTransformedToOther(CVertexData2D& target, int targetInde
                                            int first, int count, bool bCopyUnits) const
 {
     // The same arithmetic as the general loop, through pointers taken once: source and target do not overlap.
-    const float* pPos = m_vecPositions.data() + size_t(first) * POSITION_STRIDE;
-    const float* pCol = m_vecColors.data() + size_t(first) * COLOR_STRIDE;
-    const float* pTex = m_vecTxCoordinates.data() + size_t(first) * TX_COORDINATES_STRIDE;
-    float* pOutPos = target.m_vecPositions.data() + size_t(targetIndex) * POSITION_STRIDE;
-    float* pOutCol = target.m_vecColors.data() + size_t(targetIndex) * COLOR_STRIDE;
-    float* pOutTex = target.m_vecTxCoordinates.data() + size_t(targetIndex) * TX_COORDINATES_STRIDE;
+    const float* pPos = GetPositionsArray() + size_t(first) * POSITION_STRIDE;
+    const float* pCol = GetColorsArray() + size_t(first) * COLOR_STRIDE;
+    const float* pTex = GetTxCoordinatesArray() + size_t(first) * TX_COORDINATES_STRIDE;
+    float* pOutPos = target.GetPositionsArray() + size_t(targetIndex) * POSITION_STRIDE;
+    float* pOutCol = target.GetColorsArray() + size_t(targetIndex) * COLOR_STRIDE;
+    float* pOutTex = target.GetTxCoordinatesArray() + size_t(targetIndex) * TX_COORDINATES_STRIDE;
     for (int n = 0; n < count; ++n) {
         float x = pPos[0];
         float y = pPos[1];
@@ -349,7 +357,7 @@ void CVertexData2D::CopyTransformedToOther(CVertexData2D& target, int targetInde
         pOutTex += TX_COORDINATES_STRIDE;
     }
     if (bCopyUnits)
-        std::copy_n(m_vecTxUnits.data() + first, count, target.m_vecTxUnits.data() + targetIndex);
+        std::copy_n(GetTxUnitIDsArray() + first, count, target.GetTxUnitIDsArray() + targetIndex);
 }
 
 void CVertexData2D::GetBounds(TRect<int>& bounds, const glm::mat4* pMatrix, int first, int count) const
@@ -364,7 +372,7 @@ void CVertexData2D::GetBounds(TRect<int>& bounds, const glm::mat4* pMatrix, int 
         return;
     }
     for (int i = 0; i < count; ++i) {
-        const float* pos = &m_vecPositions[size_t(first + i) * POSITION_STRIDE];
+        const float* pos = &GetPositionsArray()[size_t(first + i) * POSITION_STRIDE];
         const int x = TruncateFloatToInt(m[0] * pos[0] + m[1] * pos[1] + m[12]);
         const int y = TruncateFloatToInt(m[4] * pos[0] + m[5] * pos[1] + m[13]);
         if (i == 0) {
@@ -380,9 +388,9 @@ void CVertexData2D::GetBounds(TRect<int>& bounds, const glm::mat4* pMatrix, int 
 
 void CVertexData2D::RevertTxCoordinatesforRTT(int index)
 {
-    if (index < 0 || !IsIndexIn(m_vecTxCoordinates, index + 3, TX_COORDINATES_STRIDE))
+    if (index < 0 || !IsIndexIn(index + 3))
         return;
-    float* c = &m_vecTxCoordinates[size_t(index) * TX_COORDINATES_STRIDE];
+    float* c = &GetTxCoordinatesArray()[size_t(index) * TX_COORDINATES_STRIDE];
     // Vertices index, index+1 (the bottom pair) trade coordinates with index+2, index+3 (the top pair).
     std::swap_ranges(c, c + 2 * TX_COORDINATES_STRIDE, c + 2 * TX_COORDINATES_STRIDE);
 }

@@ -29,14 +29,14 @@ public:
     void SetPremultipliedAlpha(bool bPremultiplied) { m_bPremultipliedAlpha = bPremultiplied; }
 
     // The arrays themselves, for uploads and for textures that map coordinates in place.
-    float* GetPositionsArray() { return m_vecPositions.data(); }
-    const float* GetPositionsArray() const { return m_vecPositions.data(); }
-    float* GetColorsArray() { return m_vecColors.data(); }
-    const float* GetColorsArray() const { return m_vecColors.data(); }
-    float* GetTxCoordinatesArray() { return m_vecTxCoordinates.data(); }
-    const float* GetTxCoordinatesArray() const { return m_vecTxCoordinates.data(); }
-    float* GetTxUnitIDsArray() { return m_vecTxUnits.data(); }
-    const float* GetTxUnitIDsArray() const { return m_vecTxUnits.data(); }
+    float* GetPositionsArray() { return m_vecFloats.data(); }
+    const float* GetPositionsArray() const { return m_vecFloats.data(); }
+    float* GetColorsArray() { return m_vecFloats.data() + ColorsOffset(); }
+    const float* GetColorsArray() const { return m_vecFloats.data() + ColorsOffset(); }
+    float* GetTxCoordinatesArray() { return m_vecFloats.data() + TxCoordinatesOffset(); }
+    const float* GetTxCoordinatesArray() const { return m_vecFloats.data() + TxCoordinatesOffset(); }
+    float* GetTxUnitIDsArray() { return m_vecFloats.data() + TxUnitsOffset(); }
+    const float* GetTxUnitIDsArray() const { return m_vecFloats.data() + TxUnitsOffset(); }
 
     // Positions; the int getters truncate toward zero, the 2D setters leave z alone.
     bool GetPosition(int index, int& x, int& y) const;
@@ -88,14 +88,16 @@ private:
                                 int count, bool bCopyUnits) const;
     // Clips a run to the array; false when nothing is left. A negative count means up to the last vertex.
     bool ClipRun(int first, int& count) const;
-    static bool IsIndexIn(const std::vector<float>& array, int index, int stride);
+    bool IsIndexIn(int index) const { return index >= 0 && unsigned(index) < m_uVerticesCount; }
+    // Where each array starts in the one allocation: positions, then colours, coordinates and units.
+    size_t ColorsOffset() const { return size_t(m_uVerticesCount) * 3; }
+    size_t TxCoordinatesOffset() const { return size_t(m_uVerticesCount) * 7; }
+    size_t TxUnitsOffset() const { return size_t(m_uVerticesCount) * 9; }
 
     unsigned int m_uVerticesCount = 0;
     bool m_bPremultipliedAlpha = false;
-    std::vector<float> m_vecPositions;
-    std::vector<float> m_vecColors;
-    std::vector<float> m_vecTxCoordinates;
-    std::vector<float> m_vecTxUnits;
+    // The four arrays in one allocation, so that an object's vertices are one short run of memory.
+    std::vector<float> m_vecFloats;
 };
 
 } // namespace libzarn

@@ -345,7 +345,7 @@ TEST(GpuFastPath, DrawsThatNeedThePixelPathDoNotTakeIt) {
 namespace {
 
 // A target taller than several row bands, so that queued shapes are split between bands and replayed band by band.
-constexpr int kTallW = 45, kTallH = 101;
+constexpr int kTallW = 45, kTallH = 201;
 
 std::vector<SpriteVertex> TallTriangles(const std::vector<Quad>& quads) {
   std::vector<SpriteVertex> out;
@@ -368,8 +368,9 @@ std::vector<SpriteVertex> BandScene() {
     const float y = static_cast<float>((i * 29) % (kTallH - 2)) - 4.0f;
     quads.push_back({x, y, x + kTW, y + kTH, i % 3 == 0 ? white : (i % 3 == 1 ? tint : dim), full});
   }
-  quads.push_back({2.5f, 3.25f, 40.75f, 97.5f, {1, 1, 1, 0.7f}, full});  // magnified across every band
-  quads.push_back({-6, 30, 50, 34, dim, full});                          // thin, across the band edge
+  quads.push_back({2.5f, 3.25f, 40.75f, 197.5f, {1, 1, 1, 0.7f}, full});  // magnified across every band
+  quads.push_back({-6, 30, 50, 34, dim, full});                           // thin, across a 32-row band edge
+  quads.push_back({-6, 62, 50, 66, tint, full});                          // thin, across a 64-row band edge
   auto v = TallTriangles(quads);
   for (const auto& r : {Rotated(22, 50, 14, 40, 0.3f, tint), Rotated(10, 80, 8, 6, -0.8f, white)}) {
     for (auto p : r) {
@@ -531,6 +532,127 @@ TEST(GpuFastPath, IndexedTrianglesMatchTheSameTrianglesUnrolled) {
       }
       EXPECT_EQ(pictures[1], pictures[0]) << (fast ? "fast paths" : "per pixel") << ", primitive "
                                           << static_cast<int>(primitive);
+    }
+  }
+}
+
+// An indexed triangle that completes the rectangle of the triangle before it is decided from its vertices without
+// being built as a triangle of its own; drawing the same triangles one vertex at a time takes the plain way, two
+// triangles set up and then merged. Both must give the same pixels and counts, for quads that merge and for quads
+// that must not: rotated, sheared, degenerate, sub-pixel, clipped, flipped, tinted, with a corner of their own
+// colour or texture coordinates, culled, and pairs that are not the halves of one rectangle.
+TEST(GpuFastPath, QuadsCompletedFromTheirVerticesMatchTheTrianglesSetUpOneByOne) {
+  constexpr int w = 40, h = 30;
+  const std::array<float, 4> white{1, 1, 1, 1}, tint{0.5f, 0.8f, 1.0f, 0.7f};
+  const std::array<float, 4> texels{0, 0, 1, 1};
+  struct Case {
+    const char* what;
+    std::vector<SpriteVertex> vertices;  // quads of four: bottom left, bottom right, top left, top right
+    std::vector<uint16_t> indices;
+    sg::CullMode cull = sg::CullMode::None;
+  };
+  auto quad = [&](float x0, float y0, float x1, float y1, std::array<float, 4> c = {1, 1, 1, 1},
+                  std::array<float, 4> uv = {0, 0, 1, 1}) { return QuadVertices({x0, y0, x1, y1, c, uv}, w, h); };
+  auto at = [&](float x, float y) { return std::array<float, 2>{x / w * 2 - 1, 1 - y / h * 2}; };
+  auto moved = [&](std::vector<SpriteVertex> v, size_t corner, float x, float y) {
+    v[corner].x = at(x, y)[0], v[corner].y = at(x, y)[1];
+    return v;
+  };
+  const std::vector<uint16_t> halves{0, 1, 2, 2, 1, 3};
+  auto join = [](std::initializer_list<std::vector<SpriteVertex>> parts) {
+    std::vector<SpriteVertex> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+  };
+  auto quadsOf = [&](size_t n) {
+    std::vector<uint16_t> out;
+    for (size_t q = 0; q < n; ++q) {
+      for (uint16_t i : halves) out.push_back(static_cast<uint16_t>(q * 4 + i));
+    }
+    return out;
+  };
+  const auto copy = quad(3, 2, 3 + kTW, 2 + kTH, white, texels);
+  auto recoloured = copy;
+  recoloured[3].g = 0.4f;
+  auto remapped = copy;
+  remapped[3].u = 0.8f;
+  std::vector<SpriteVertex> rotated;
+  for (const SpriteVertex& v : Rotated(20, 15, 9, 6, 0.4f, white)) rotated.push_back(v);  // bl, br, tl, tl, br, tr
+  const std::vector<Case> cases = {
+      {"texel copies, axis-aligned", join({copy, quad(21, 12, 21 + kTW, 12 + kTH, white, texels)}), quadsOf(2)},
+      {"texel copies, tinted", join({quad(3, 2, 3 + kTW, 2 + kTH, tint, texels), quad(20, 9, 33, 20, tint, texels)}),
+       quadsOf(2)},
+      {"magnified and minified", join({quad(1.5f, 1.25f, 30.5f, 27, white, texels), quad(30, 3, 36, 8, tint, texels)}),
+       quadsOf(2)},
+      {"half a texel off", quad(3.5f, 2, 3.5f + kTW, 2 + kTH, white, texels), halves},
+      {"flipped texture coordinates", quad(4, 3, 4 + kTW, 3 + kTH, white, {1, 1, 0, 0}), halves},
+      {"flipped corners", quad(4 + kTW, 3 + kTH, 4, 3, white, texels), halves},
+      {"flipped corners, culled", quad(4 + kTW, 3 + kTH, 4, 3, white, texels), halves, sg::CullMode::Back},
+      {"culled the other way", copy, halves, sg::CullMode::Front},
+      {"sub-pixel", join({quad(10.2f, 5.1f, 10.6f, 5.4f), quad(12.5f, 7.5f, 13.5f, 8.5f), quad(14, 9, 14.25f, 30)}),
+       quadsOf(3)},
+      {"degenerate", join({quad(5, 5, 25, 5), quad(6, 6, 6, 20), moved(quad(8, 8, 20, 20), 3, 8, 8)}), quadsOf(3)},
+      {"sheared", moved(moved(copy, 2, 5, 2), 3, 5 + kTW, 2), halves},
+      {"one corner moved off the rectangle", moved(copy, 3, 3 + kTW + 0.5f, 2), halves},
+      {"rotated", {rotated[0], rotated[1], rotated[2], rotated[5]}, halves},
+      {"clipped by the target", join({quad(-5, -4, -5 + kTW, -4 + kTH, white, texels), quad(33, 22, 46, 33)}),
+       quadsOf(2)},
+      {"clipped by the near plane", [&] {
+         auto v = copy;
+         v[3].z = -0.5f;
+         return v;
+       }(),
+       halves},
+      {"a corner of its own colour", recoloured, halves},
+      {"a corner of its own texture coordinates", remapped, halves},
+      {"other diagonal", copy, {0, 1, 3, 0, 3, 2}},
+      {"the same triangle twice", copy, {0, 1, 2, 0, 1, 2}},
+      {"halves sharing a side", copy, {0, 1, 2, 0, 1, 3}},
+      {"a lone triangle, then a quad", copy, {0, 1, 3, 0, 1, 2, 2, 1, 3}},
+      {"vertices sharing cache slots", [&] {
+         std::vector<SpriteVertex> v(36, copy[0]);
+         v[0] = copy[0], v[1] = copy[1], v[32] = copy[2], v[33] = copy[3];
+         return v;
+       }(),
+       {0, 1, 32, 32, 1, 33}},
+  };
+  const auto texture = NewTexture(sg::PixelFormat::BGRA8Unorm, kTW, kTH, TextureImage());
+  for (bool sprite : {true, false}) {
+    PipelineSetup s;
+    s.fs = sprite ? kSpriteFragment : kColourFragment;
+    s.color = ColourAttachment(sg::PixelFormat::RGBA8Unorm, Blend::NonPremultiplied);
+    auto pipe = NewPipeline(s);
+    for (const Case& c : cases) {
+      std::vector<uint8_t> pictures[2];
+      sg::DrawStatistics stats[2];
+      for (bool indexed : {true, false}) {
+        Canvas canvas(w, h);
+        auto& e = canvas.Begin({0.1, 0.2, 0.3, 1});
+        e.SetRenderPipelineState(pipe);
+        e.SetCullMode(c.cull);
+        e.SetFragmentTexture(texture, 0);
+        e.SetFragmentSamplerState(NewSampler(sg::Filter::Linear, sg::Address::ClampToEdge), 0);
+        if (indexed) {
+          auto vb = Dev().NewBuffer(c.vertices.data(), c.vertices.size() * sizeof(SpriteVertex), 0);
+          auto ib = Dev().NewBuffer(c.indices.data(), c.indices.size() * 2, 0);
+          e.SetVertexBuffer(vb, 0, 0);
+          e.DrawIndexedPrimitives(sg::Primitive::Triangle, static_cast<uint32_t>(c.indices.size()),
+                                  sg::IndexType::U16, *ib, 0);
+        } else {
+          std::vector<SpriteVertex> unrolled;
+          for (uint16_t i : c.indices) unrolled.push_back(c.vertices[i]);
+          e.SetVertexBytes(unrolled.data(), unrolled.size() * sizeof(SpriteVertex), 0);
+          e.DrawPrimitives(sg::Primitive::Triangle, 0, static_cast<uint32_t>(unrolled.size()));
+        }
+        canvas.End();
+        stats[indexed ? 1 : 0] = e.Statistics();
+        pictures[indexed ? 1 : 0] = canvas.Pixels();
+      }
+      const std::string where = std::string(c.what) + (sprite ? ", textured" : ", constant colour");
+      EXPECT_EQ(pictures[1], pictures[0]) << where;
+      EXPECT_EQ(stats[1].triangles, stats[0].triangles) << where;
+      EXPECT_EQ(stats[1].fastPathPixels, stats[0].fastPathPixels) << where;
+      EXPECT_EQ(stats[1].referenceFragments, stats[0].referenceFragments) << where;
     }
   }
 }

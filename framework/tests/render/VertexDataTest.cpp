@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -57,6 +58,43 @@ TEST(VertexDataTest, GrowingKeepsOldVerticesAndInitialisesNewOnes)
     EXPECT_EQ(uint32_t(argb), 0xFFFFFFFFu);
     EXPECT_EQ(data.GetTxUnitIDsArray()[0], 3.0f);
     EXPECT_EQ(data.GetTxUnitIDsArray()[2], -2.0f);
+}
+
+TEST(VertexDataTest, ResizingKeepsEveryArrayOfTheVerticesLeft)
+{
+    // Distinct values in all four arrays, then shrinking and growing in turn: the vertices kept keep all of theirs,
+    // the new ones get the initial values.
+    CVertexData2D data(3, false);
+    for (int i = 0; i < 3; ++i) {
+        data.SetPosition3D(i, float(10 + i), float(20 + i), float(30 + i));
+        data.SetVertexColor(i, 0.1f * float(i), 0.2f, 0.3f, 0.4f + 0.1f * float(i));
+        data.SetTxCoordinates(i, 0.5f + float(i), 0.25f * float(i));
+        data.SetTxUnitID(i, i + 1);
+    }
+    unsigned int kept = 3;  // the vertices that still hold their own values
+    for (unsigned int count : {5u, 2u, 4u, 2u, 0u, 3u}) {
+        SCOPED_TRACE(count);
+        kept = std::min(kept, count);
+        data.SetVerticesCount(count);
+        ASSERT_EQ(data.GetVerticesCount(), count);
+        for (int i = 0; i < int(count); ++i) {
+            const bool bKept = i < int(kept);
+            float x = 0, y = 0, z = 0, u = 0, v = 0, a = 0;
+            ASSERT_TRUE(data.GetPosition3D(i, x, y, z));
+            EXPECT_EQ(x, bKept ? float(10 + i) : 0.0f);
+            EXPECT_EQ(y, bKept ? float(20 + i) : 0.0f);
+            EXPECT_EQ(z, bKept ? float(30 + i) : 0.0f);
+            EXPECT_EQ(data.GetColorsArray()[4 * i], bKept ? 0.1f * float(i) : 1.0f);
+            ASSERT_TRUE(data.GetVertexAlpha(i, a));
+            EXPECT_EQ(a, bKept ? 0.4f + 0.1f * float(i) : 1.0f);
+            ASSERT_TRUE(data.GetTxCoordinates(i, u, v));
+            EXPECT_EQ(u, bKept ? 0.5f + float(i) : 0.0f);
+            EXPECT_EQ(v, bKept ? 0.25f * float(i) : 0.0f);
+            EXPECT_EQ(data.GetTxUnitIDsArray()[i], bKept ? float(i + 1) : CVertexData2D::NO_TEXTURE_UNIT);
+        }
+        float x = 0, y = 0;
+        EXPECT_FALSE(data.GetPosition(int(count), x, y));
+    }
 }
 
 TEST(VertexDataTest, IndicesOutsideTheVerticesFailOrDoNothing)

@@ -22,6 +22,13 @@ double Clipper::Distance(int plane, const glm::vec4& p) const {
 unsigned Clipper::Outcode(const glm::vec4& p) const {
   // The position widened once and the planes unrolled, each distance the same sum as Distance gives.
   const double x = p.x, y = p.y, z = p.z, w = p.w;
+  if (std::isfinite(x) && std::isfinite(y) && std::isfinite(z) && std::isfinite(w)) {
+    // With finite coordinates the planes' zero terms add only zeros, so each distance is the sum of its other
+    // terms, exactly: z, w - z, w, then x, -x, y and -y against the guard band.
+    auto bit = [](double d, int plane) { return !(d >= 0.0) ? 1u << plane : 0u; };
+    return bit(z, 0) | bit(-z + w, 1) | bit(w - kMinW, 2) | bit(x + m_planes[3][3] * w, 3) |
+           bit(-x + m_planes[4][3] * w, 4) | bit(y + m_planes[5][3] * w, 5) | bit(-y + m_planes[6][3] * w, 6);
+  }
   auto outside = [&](int plane, double margin) {
     const double* c = m_planes[plane];
     const double d = c[0] * x + c[1] * y + c[2] * z + c[3] * w - margin;

@@ -4,6 +4,7 @@
 
 #include "gpu/LevelOfDetail.h"
 #include "gpu/PixelFormats.h"
+#include "gpu/raster/SpanWalker.h"
 #include "standin/gpu/RenderPipelineState.h"
 #include "standin/gpu/SamplerState.h"
 
@@ -20,6 +21,12 @@ constexpr double kCopyTolerance = 1e-3;
 constexpr double kMaxTexelCoord = 1073741824.0;
 
 const SamplerDescriptor kDefaultSampler{};
+
+// std::round without the library call: below 2^52 through the exact integer rounding, which also rounds halves away
+// from zero; from there on every double is whole already.
+double RoundNearest(double x) {
+  return std::fabs(x) < 0x1p52 ? static_cast<double>(RoundHalfAway(x)) : std::round(x);
+}
 
 }  // namespace
 
@@ -164,9 +171,10 @@ SpanFn FastPaths::SetupSprite(const DrawContext& ctx, const ProjectedVertex& a, 
   if (unitScale) {
     const double kx = out.sA * bboxX + out.sB * bboxY + out.sC - 0.5 - bboxX;
     const double ky = out.tA * bboxX + out.tB * bboxY + out.tC - 0.5 - bboxY;
-    if (std::fabs(kx - std::round(kx)) < kCopyTolerance && std::fabs(ky - std::round(ky)) < kCopyTolerance) {
-      out.offX = static_cast<int>(std::round(kx));
-      out.offY = static_cast<int>(std::round(ky));
+    const double rx = RoundNearest(kx), ry = RoundNearest(ky);
+    if (std::fabs(kx - rx) < kCopyTolerance && std::fabs(ky - ry) < kCopyTolerance) {
+      out.offX = static_cast<int>(rx);
+      out.offY = static_cast<int>(ry);
       // Exact texel centres for spans that leave the texture and fall back to nearest sampling.
       out.sA = 1.0, out.sB = 0.0, out.sC = out.offX + 0.5;
       out.tA = 0.0, out.tB = 1.0, out.tC = out.offY + 0.5;

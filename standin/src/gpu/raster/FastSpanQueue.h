@@ -22,20 +22,25 @@ class FastSpanQueue {
   // the queue; returns the number of pixels written. Each band's rows get any clear still owed to them first.
   uint64_t Run(const Texture* target, int clipX0, int clipY0, int clipX1, int clipY1);
   // Drops whatever an unfinished draw left behind.
-  void Discard() { m_items.clear(); }
+  void Discard() { m_count = 0; }
 
  private:
+  // What a band reads of every item first, then the context the span loops read from its start.
   struct Item {
-    FastSpanCtx ctx;
     SpanFn fn;
-    SnappedTriangle t;
     int x0, y0, x1, y1;  // the rectangle, or the triangle's bounds
     bool rectangle;
+    FastSpanCtx ctx;
+    SnappedTriangle t;  // triangles only
   };
 
+  // The next item's room: items are kept from draw to draw (only m_count of them are queued), so that queueing
+  // one writes its fields and nothing else.
+  Item& NextItem();
   uint64_t RunBand(int band) const;
 
   std::vector<Item> m_items;
+  size_t m_count = 0;
   std::vector<std::vector<uint32_t>> m_bands;  // indices of the items that reach each band, in draw order
   int m_top = 0;
   int m_bottom = 0;

@@ -29,7 +29,9 @@ struct GradientPlanes {
 // Fills [x0, x1) x [y0, y1), exactly as the span loop of the same kind called for each row.
 using RectFn = void (*)(const FastSpanCtx&, int x0, int y0, int x1, int y1);
 
+// The fields a rectangle of texel copies reads come first, in one cache line.
 struct FastSpanCtx {
+  RectFn rect = nullptr;  // the rectangle form of the span loop, where there is one
   uint8_t* dst = nullptr;
   size_t dstStride = 0;
   uint8_t colour[4] = {255, 255, 255, 255};  // constant colour, target byte order
@@ -46,7 +48,6 @@ struct FastSpanCtx {
   double sA = 0, sB = 0, sC = 0;
   double tA = 0, tB = 0, tC = 0;
   bool repeat = false;  // copies falling outside the texture go through the sampled loop with this addressing
-  RectFn rect = nullptr;  // the rectangle form of the span loop, where there is one
   GradientPlanes gradient;
 };
 

@@ -9,6 +9,7 @@
 #include "gpu/raster/LineRasterizer.h"
 #include "gpu/raster/ReferenceShader.h"
 #include "gpu/raster/SpanWalker.h"
+#include "gpu/raster/TrivialCopy.h"
 
 namespace standin::gpu::detail {
 
@@ -35,6 +36,32 @@ Vec FetchComponents(const std::byte* from, int components) {
     case 4: return Vec{at(0), at(1), at(2), at(3)};
     default: return Vec{0, 0, 0, 1};
   }
+}
+
+// Whether triangles a and b have the four corners of one axis-aligned rectangle between them, the two they share
+// diagonally opposite; box is then [x0, x1) x [y0, y1) in subpixels.
+bool RectangleCorners(const SnappedTriangle& a, const SnappedTriangle& b, int64_t (&box)[4]) {
+  const int64_t x0 = std::min(*std::min_element(a.x, a.x + 3), *std::min_element(b.x, b.x + 3));
+  const int64_t x1 = std::max(*std::max_element(a.x, a.x + 3), *std::max_element(b.x, b.x + 3));
+  const int64_t y0 = std::min(*std::min_element(a.y, a.y + 3), *std::min_element(b.y, b.y + 3));
+  const int64_t y1 = std::max(*std::max_element(a.y, a.y + 3), *std::max_element(b.y, b.y + 3));
+  int shared = 0;
+  int64_t sx[2] = {}, sy[2] = {};
+  for (int i = 0; i < 3; ++i) {
+    for (const SnappedTriangle* f : {&a, &b}) {
+      if ((f->x[i] != x0 && f->x[i] != x1) || (f->y[i] != y0 && f->y[i] != y1)) return false;
+    }
+    for (int j = 0; j < 3; ++j) {
+      if (a.x[i] == b.x[j] && a.y[i] == b.y[j]) {
+        if (shared == 2) return false;
+        sx[shared] = a.x[i];
+        sy[shared++] = a.y[i];
+      }
+    }
+  }
+  if (shared != 2 || sx[0] == sx[1] || sy[0] == sy[1]) return false;
+  box[0] = x0, box[1] = x1, box[2] = y0, box[3] = y1;
+  return true;
 }
 
 // One queue per thread, so that its storage is reused from draw to draw.
@@ -77,7 +104,8 @@ void Rasterizer::Transform(uint32_t id, shader::VertexOut& out) {
   }
   // Field by field: the whole-object form compiles to a string store, slow at this size.
   out.position = glm::vec4{0, 0, 0, 1};
-  std::memset(out.v, 0, sizeof out.v);
+  static constexpr float kNoVaryings[kMaxVaryings] = {};
+  std::memcpy(out.v, kNoVaryings, sizeof out.v);  // a fixed copy of constants: stores, not a string instruction
   m_ctx.pipe->vs(m_in, m_ctx.vsb, out);
 }
 
@@ -97,7 +125,7 @@ Rasterizer::CacheEntry& Rasterizer::Entry(uint32_t id) {
 
 const ProjectedVertex& Rasterizer::Projected(CacheEntry& e) {
   if (!e.projected) {
-    e.screen = Project(e.out);
+    ProjectInto(e.out, e.screen);
     e.projected = true;
   }
   return e.screen;
@@ -119,7 +147,7 @@ void Rasterizer::IndexedTriangle(uint32_t ia, uint32_t ib, uint32_t ic) {
     ClippedTriangle(a.out, b.out, c.out);
     return;
   }
-  const ProjectedVertex pv[3] = {Projected(a), Projected(b), Projected(c)};
+  const ProjectedVertex* pv[3] = {&Projected(a), &Projected(b), &Projected(c)};
   Polygon(pv, 3);
 }
 
@@ -135,7 +163,8 @@ void Rasterizer::Assemble(Primitive primitive, uint32_t count, const IndexAt& in
     case Primitive::Triangle:
       for (uint32_t i = 0; i + 2 < count; i += 3) {
         if (m_useCache) {
-          IndexedTriangle(indexAt(i), indexAt(i + 1), indexAt(i + 2));
+          const uint32_t ia = indexAt(i), ib = indexAt(i + 1), ic = indexAt(i + 2);
+          if (m_pendingSlot < 0 || !CompletesPending(ia, ib, ic)) IndexedTriangle(ia, ib, ic);
           continue;
         }
         const shader::VertexOut a = Vertex(indexAt(i));
@@ -186,12 +215,17 @@ void Rasterizer::DrawIndexed(Primitive primitive, uint32_t count, IndexType type
 }
 
 ProjectedVertex Rasterizer::Project(const shader::VertexOut& v) const {
+  ProjectedVertex p;
+  ProjectInto(v, p);
+  return p;
+}
+
+void Rasterizer::ProjectInto(const shader::VertexOut& v, ProjectedVertex& p) const {
   const DrawContext& c = m_ctx;
   const double w = v.position.w;
-  const double q = 1.0 / w;
+  const double q = w == 1.0 ? 1.0 : 1.0 / w;  // the division is the longest step of an orthographic vertex
   const double sx = std::clamp(c.vpX + (v.position.x * q + 1.0) * 0.5 * c.vpW, -kMaxScreen, kMaxScreen);
   const double sy = std::clamp(c.vpY + (1.0 - v.position.y * q) * 0.5 * c.vpH, -kMaxScreen, kMaxScreen);
-  ProjectedVertex p;
   p.X = std::isfinite(sx) ? RoundHalfAway(sx * kSubpixel) : 0;
   p.Y = std::isfinite(sy) ? RoundHalfAway(sy * kSubpixel) : 0;
   p.sx = static_cast<double>(p.X) / kSubpixel;
@@ -199,7 +233,6 @@ ProjectedVertex Rasterizer::Project(const shader::VertexOut& v) const {
   p.z = static_cast<float>(c.zNear + v.position.z * q * (c.zFar - c.zNear));
   p.q = static_cast<float>(q);
   p.v = v.v;
-  return p;
 }
 
 void Rasterizer::Triangle(const shader::VertexOut& a, const shader::VertexOut& b, const shader::VertexOut& c) {
@@ -212,7 +245,8 @@ void Rasterizer::Triangle(const shader::VertexOut& a, const shader::VertexOut& b
     return;
   }
   const ProjectedVertex pv[3] = {Project(a), Project(b), Project(c)};
-  Polygon(pv, 3);
+  const ProjectedVertex* order[3] = {&pv[0], &pv[1], &pv[2]};
+  Polygon(order, 3);
 }
 
 void Rasterizer::ClippedTriangle(const shader::VertexOut& a, const shader::VertexOut& b, const shader::VertexOut& c) {
@@ -221,15 +255,19 @@ void Rasterizer::ClippedTriangle(const shader::VertexOut& a, const shader::Verte
   const int n = m_clipper.ClipPolygon(in, 3, poly, m_ctx.pipe->varyings);
   if (n < 3) return;
   ProjectedVertex pv[Clipper::kMaxPolygon];
-  for (int i = 0; i < n; ++i) pv[i] = Project(poly[i]);
-  Polygon(pv, n);
+  const ProjectedVertex* order[Clipper::kMaxPolygon];
+  for (int i = 0; i < n; ++i) {
+    ProjectInto(poly[i], pv[i]);
+    order[i] = &pv[i];
+  }
+  Polygon(order, n);
 }
 
-void Rasterizer::Polygon(const ProjectedVertex* pv, int n) {
+void Rasterizer::Polygon(const ProjectedVertex* const* pv, int n) {
   int64_t area2 = 0;
   for (int i = 0; i < n; ++i) {
-    const ProjectedVertex& p = pv[i];
-    const ProjectedVertex& r = pv[(i + 1) % n];
+    const ProjectedVertex& p = *pv[i];
+    const ProjectedVertex& r = *pv[(i + 1) % n];
     area2 += p.X * r.Y - r.X * p.Y;
   }
   if (area2 == 0) return;
@@ -237,13 +275,15 @@ void Rasterizer::Polygon(const ProjectedVertex* pv, int n) {
   const bool ccw = area2 < 0;
   const bool front = (m_ctx.winding == Winding::CCW) == ccw;
   if ((m_ctx.cull == CullMode::Front && front) || (m_ctx.cull == CullMode::Back && !front)) return;
-  for (int i = 1; i + 1 < n; ++i) SubTriangle(pv[0], pv[i], pv[i + 1], front, n == 3);
+  for (int i = 1; i + 1 < n; ++i) SubTriangle(*pv[0], *pv[i], *pv[i + 1], front, n == 3);
 }
 
-void Rasterizer::SubTriangle(ProjectedVertex p0, ProjectedVertex p1, ProjectedVertex p2, bool front, bool pairable) {
-  const int64_t s = SignedArea2(p0.X, p0.Y, p1.X, p1.Y, p2.X, p2.Y);
+void Rasterizer::SubTriangle(const ProjectedVertex& p0, const ProjectedVertex& b, const ProjectedVertex& c2,
+                             bool front, bool pairable) {
+  const int64_t s = SignedArea2(p0.X, p0.Y, b.X, b.Y, c2.X, c2.Y);
   if (s == 0) return;
-  if (s > 0) std::swap(p1, p2);
+  const ProjectedVertex& p1 = s > 0 ? c2 : b;
+  const ProjectedVertex& p2 = s > 0 ? b : c2;
   const SnappedTriangle t{{p0.X, p1.X, p2.X}, {p0.Y, p1.Y, p2.Y}};
   const DrawContext& c = m_ctx;
   ++c.stats->triangles;
@@ -256,8 +296,11 @@ void Rasterizer::SubTriangle(ProjectedVertex p0, ProjectedVertex p1, ProjectedVe
   // Built in the slot the held-back triangle does not use, so that holding it back copies nothing.
   const int slot = m_pendingSlot == 0 ? 1 : 0;
   FastTriangle& f = m_slots[slot];
-  f = FastTriangle{t, nullptr, {}, static_cast<int>(bx0), static_cast<int>(by0), static_cast<int>(bx1),
-                   static_cast<int>(by1)};
+  f.t = t;
+  f.fn = nullptr;
+  ResetTrivially(f.ctx);
+  f.x0 = static_cast<int>(bx0), f.y0 = static_cast<int>(by0);
+  f.x1 = static_cast<int>(bx1), f.y1 = static_cast<int>(by1);
   f.fn = FastPaths::Setup(c, p0, p1, p2, static_cast<int>(bx0), static_cast<int>(by0), static_cast<int>(bx1 - bx0),
                           static_cast<int>(by1 - by0), f.ctx);
   if (f.fn) {
@@ -304,46 +347,72 @@ void Rasterizer::Flush() {
   DrawFast(m_slots[slot]);
 }
 
-bool Rasterizer::TryRectangle(const FastTriangle& a, const FastTriangle& b) {
-  if (a.fn != b.fn) return false;
+bool Rasterizer::SameFill(const FastTriangle& a, SpanFn fn, const FastSpanCtx& q) {
+  if (a.fn != fn) return false;
   const FastSpanCtx& p = a.ctx;
-  const FastSpanCtx& q = b.ctx;
   if (std::memcmp(p.colour, q.colour, 4) != 0 || p.src != q.src || p.offX != q.offX || p.offY != q.offY) return false;
   // Each triangle's gradient is worked out from its own first vertex, so only identical planes may share a fill.
   if (!(p.gradient == q.gradient)) return false;
   auto near = [](double u, double v) { return std::fabs(u - v) <= 1e-9 * (1.0 + std::fabs(u)); };
-  if (!near(p.sA, q.sA) || !near(p.sB, q.sB) || !near(p.sC, q.sC) || !near(p.tA, q.tA) || !near(p.tB, q.tB) ||
-      !near(p.tC, q.tC)) {
-    return false;
-  }
-  // The six corners must be the four of one axis-aligned rectangle, the two shared ones diagonally opposite.
-  const int64_t x0 = std::min(*std::min_element(a.t.x, a.t.x + 3), *std::min_element(b.t.x, b.t.x + 3));
-  const int64_t x1 = std::max(*std::max_element(a.t.x, a.t.x + 3), *std::max_element(b.t.x, b.t.x + 3));
-  const int64_t y0 = std::min(*std::min_element(a.t.y, a.t.y + 3), *std::min_element(b.t.y, b.t.y + 3));
-  const int64_t y1 = std::max(*std::max_element(a.t.y, a.t.y + 3), *std::max_element(b.t.y, b.t.y + 3));
-  int shared = 0;
-  int64_t sx[2] = {}, sy[2] = {};
-  for (int i = 0; i < 3; ++i) {
-    for (const FastTriangle* f : {&a, &b}) {
-      if ((f->t.x[i] != x0 && f->t.x[i] != x1) || (f->t.y[i] != y0 && f->t.y[i] != y1)) return false;
-    }
-    for (int j = 0; j < 3; ++j) {
-      if (a.t.x[i] == b.t.x[j] && a.t.y[i] == b.t.y[j]) {
-        if (shared == 2) return false;
-        sx[shared] = a.t.x[i];
-        sy[shared++] = a.t.y[i];
-      }
-    }
-  }
-  if (shared != 2 || sx[0] == sx[1] || sy[0] == sy[1]) return false;
+  return near(p.sA, q.sA) && near(p.sB, q.sB) && near(p.sC, q.sC) && near(p.tA, q.tA) && near(p.tB, q.tB) &&
+         near(p.tC, q.tC);
+}
+
+bool Rasterizer::TryRectangle(const FastTriangle& a, const FastTriangle& b) {
+  int64_t box[4];
+  if (!SameFill(a, b.fn, b.ctx) || !RectangleCorners(a.t, b.t, box)) return false;
+  AddMergedRectangle(a, box);
+  return true;
+}
+
+void Rasterizer::AddMergedRectangle(const FastTriangle& a, const int64_t (&box)[4]) {
   // Pixels whose centres lie in [x0, x1) x [y0, y1).
   const int64_t half = kSubpixel / 2;
-  const int cx0 = static_cast<int>(std::max<int64_t>(m_ctx.clipX0, CeilDiv(x0 - half, kSubpixel)));
-  const int cx1 = static_cast<int>(std::min<int64_t>(m_ctx.clipX1, CeilDiv(x1 - half, kSubpixel)));
-  const int cy0 = static_cast<int>(std::max<int64_t>(m_ctx.clipY0, CeilDiv(y0 - half, kSubpixel)));
-  const int cy1 = static_cast<int>(std::min<int64_t>(m_ctx.clipY1, CeilDiv(y1 - half, kSubpixel)));
+  const int cx0 = static_cast<int>(std::max<int64_t>(m_ctx.clipX0, CeilDiv(box[0] - half, kSubpixel)));
+  const int cx1 = static_cast<int>(std::min<int64_t>(m_ctx.clipX1, CeilDiv(box[1] - half, kSubpixel)));
+  const int cy0 = static_cast<int>(std::max<int64_t>(m_ctx.clipY0, CeilDiv(box[2] - half, kSubpixel)));
+  const int cy1 = static_cast<int>(std::min<int64_t>(m_ctx.clipY1, CeilDiv(box[3] - half, kSubpixel)));
   m_queue.AddRectangle(a.fn, a.ctx, cx0, cy0, cx1, cy1);
   if (m_immediate) RunQueue();
+}
+
+bool Rasterizer::CompletesPending(uint32_t ia, uint32_t ib, uint32_t ic) {
+  // The steps of IndexedTriangle, Polygon and SubTriangle for an unclipped triangle, in the same order; any other
+  // outcome is left to them.
+  const uint32_t sa = ia % kCacheSize, sb = ib % kCacheSize, sc = ic % kCacheSize;
+  if ((sa == sb && ia != ib) || (sa == sc && ia != ic) || (sb == sc && ib != ic)) return false;
+  CacheEntry& ea = Entry(ia);
+  CacheEntry& eb = Entry(ib);
+  CacheEntry& ec = Entry(ic);
+  if ((ea.outcode | eb.outcode | ec.outcode) != 0) return false;
+  const ProjectedVertex& p0 = Projected(ea);
+  const ProjectedVertex* p1 = &Projected(eb);
+  const ProjectedVertex* p2 = &Projected(ec);
+  // Polygon's area sum over three vertices is this same exact integer.
+  const int64_t s = SignedArea2(p0.X, p0.Y, p1->X, p1->Y, p2->X, p2->Y);
+  if (s == 0) return false;
+  const bool front = (m_ctx.winding == Winding::CCW) == (s < 0);
+  if ((m_ctx.cull == CullMode::Front && front) || (m_ctx.cull == CullMode::Back && !front)) return false;
+  if (s > 0) std::swap(p1, p2);
+  const SnappedTriangle t{{p0.X, p1->X, p2->X}, {p0.Y, p1->Y, p2->Y}};
+  const DrawContext& c = m_ctx;
+  const int64_t bx0 = std::max<int64_t>(c.clipX0, FloorDiv(std::min({t.x[0], t.x[1], t.x[2]}), kSubpixel));
+  const int64_t by0 = std::max<int64_t>(c.clipY0, FloorDiv(std::min({t.y[0], t.y[1], t.y[2]}), kSubpixel));
+  const int64_t bx1 = std::min<int64_t>(c.clipX1, FloorDiv(std::max({t.x[0], t.x[1], t.x[2]}), kSubpixel) + 1);
+  const int64_t by1 = std::min<int64_t>(c.clipY1, FloorDiv(std::max({t.y[0], t.y[1], t.y[2]}), kSubpixel) + 1);
+  if (bx0 >= bx1 || by0 >= by1) return false;
+  const FastTriangle& pending = m_slots[m_pendingSlot];
+  int64_t box[4];
+  if (!RectangleCorners(pending.t, t, box)) return false;
+  FastSpanCtx& ctx = m_slots[m_pendingSlot == 0 ? 1 : 0].ctx;  // the room SubTriangle would build it in
+  ResetTrivially(ctx);
+  const SpanFn fn = FastPaths::Setup(c, p0, *p1, *p2, static_cast<int>(bx0), static_cast<int>(by0),
+                                     static_cast<int>(bx1 - bx0), static_cast<int>(by1 - by0), ctx);
+  if (!fn || !SameFill(pending, fn, ctx)) return false;
+  ++c.stats->triangles;
+  AddRows(by0, by1);
+  m_pendingSlot = -1;
+  AddMergedRectangle(pending, box);
   return true;
 }
 

@@ -61,10 +61,19 @@ class Rasterizer {
   void IndexedTriangle(uint32_t ia, uint32_t ib, uint32_t ic);
   void Triangle(const shader::VertexOut& a, const shader::VertexOut& b, const shader::VertexOut& c);
   void ClippedTriangle(const shader::VertexOut& a, const shader::VertexOut& b, const shader::VertexOut& c);
-  void Polygon(const ProjectedVertex* pv, int n);
-  void SubTriangle(ProjectedVertex p0, ProjectedVertex p1, ProjectedVertex p2, bool front, bool pairable);
+  void Polygon(const ProjectedVertex* const* pv, int n);
+  void SubTriangle(const ProjectedVertex& p0, const ProjectedVertex& p1, const ProjectedVertex& p2, bool front,
+                   bool pairable);
+  // The next triangle of an indexed list when it completes a rectangle with the held-back one: decided and queued
+  // as SubTriangle and TryRectangle would, without building it as a held-back triangle first. False, with nothing
+  // changed but the vertex cache, when the plain path has to take it.
+  bool CompletesPending(uint32_t ia, uint32_t ib, uint32_t ic);
   void DrawFast(const FastTriangle& f);
   bool TryRectangle(const FastTriangle& a, const FastTriangle& b);
+  // Whether a triangle with span loop fn and context q may be filled with a's.
+  static bool SameFill(const FastTriangle& a, SpanFn fn, const FastSpanCtx& q);
+  // Queues the rectangle of a, whose corners are [x0, x1) x [y0, y1) in subpixels, as one fill.
+  void AddMergedRectangle(const FastTriangle& a, const int64_t (&box)[4]);
   // Queues the triangle held back for pairing.
   void Flush();
   // Draws everything queued.
@@ -74,6 +83,9 @@ class Rasterizer {
   bool SamplesTarget() const;
   void Segment(shader::VertexOut a, shader::VertexOut b);
   ProjectedVertex Project(const shader::VertexOut& v) const;
+  // The same into p, field by field: a vertex is read back field by field soon after, which a whole-struct copy
+  // of a returned value would stall.
+  void ProjectInto(const shader::VertexOut& v, ProjectedVertex& p) const;
   void AddRows(int64_t y0, int64_t y1);
 
   const DrawContext& m_ctx;
