@@ -77,9 +77,9 @@ public:
             if (it == m_mapRatios.end())
                 continue;
             if (dGoal <= 0)
-                std::printf("ratio %-44s %.2fx bare (no goal)\n", strName.c_str(), it->second);
+                std::printf("ratio %-44s %.3gx bare (no goal)\n", strName.c_str(), it->second);
             else
-                std::printf("ratio %-44s %.2fx bare (goal %.2fx) %s\n", strName.c_str(), it->second, dGoal,
+                std::printf("ratio %-44s %.3gx bare (goal %.2fx) %s\n", strName.c_str(), it->second, dGoal,
                             it->second <= dGoal ? "met" : "MISSED");
         }
     }

@@ -336,7 +336,7 @@ public:
             const auto it = m_ratios.find(comparison.name);
             if (it == m_ratios.end())
                 continue;
-            std::printf("ratio %-30s %.2fx bare (goal %.2fx or less) %s\n", comparison.name, it->second,
+            std::printf("ratio %-30s %.3gx bare (goal %.2fx or less) %s\n", comparison.name, it->second,
                         comparison.goal, it->second <= comparison.goal ? "met" : "MISSED");
         }
     }

@@ -302,7 +302,7 @@ public:
         if (itMeasured == m_mapTimes.end() || itBare == m_mapTimes.end() || itBare->second <= 0)
             return;
         const double dRatio = itMeasured->second / itBare->second;
-        std::printf("ratio %-44s %.2fx bare (goal %.1fx) %s\n", pszWhat, dRatio, dGoal,
+        std::printf("ratio %-44s %.3gx bare (goal %.1fx) %s\n", pszWhat, dRatio, dGoal,
                     dRatio <= dGoal ? "met" : "MISSED");
     }
 

@@ -393,9 +393,9 @@ public:
             if (it == m_ratios.end())
                 continue;
             if (c.goal <= 0)
-                std::printf("ratio %-28s %.2fx bare (reported, no goal)\n", c.name, it->second);
+                std::printf("ratio %-28s %.3gx bare (reported, no goal)\n", c.name, it->second);
             else
-                std::printf("ratio %-28s %.2fx bare (goal <= %.1fx) %s\n", c.name, it->second, c.goal,
+                std::printf("ratio %-28s %.3gx bare (goal <= %.1fx) %s\n", c.name, it->second, c.goal,
                             it->second <= c.goal ? "met" : "MISSED");
         }
         // A linear shrink measures once per size from the start down to the size used, plus the first measure.

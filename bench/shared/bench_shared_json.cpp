@@ -172,7 +172,7 @@ public:
                 auto const itBare = m_mapSeparate.find(std::string("cjson_bare/") + pszDocument);
                 auto const it = m_mapSeparate.find(strName);
                 if (itBare != m_mapSeparate.end() && it != m_mapSeparate.end() && itBare->second > 0)
-                    std::printf(" %.2fx bare cJSON (separate runs)", it->second / itBare->second);
+                    std::printf(" %.3gx bare cJSON (separate runs)", it->second / itBare->second);
                 auto const itTurn = m_mapTurnAbout.find(strName);
                 if (itTurn != m_mapTurnAbout.end())
                     std::printf(" %.2fx (turn about)", itTurn->second);

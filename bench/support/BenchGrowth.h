@@ -41,7 +41,7 @@ public:
             const SPoint* pPrevious = nullptr;
             long long llPrevious = 0;
             for (const auto& [llSize, point] : mapSizes) {
-                std::printf("ratio %-40s size %-8lld %.2fx bare\n", strName.c_str(), llSize, point.dBare);
+                std::printf("ratio %-40s size %-8lld %.3gx bare\n", strName.c_str(), llSize, point.dBare);
                 if (pPrevious && pPrevious->dSeconds > 0 && llSize == 10 * llPrevious) {
                     const double dGrowth = point.dSeconds / pPrevious->dSeconds;
                     const bool bOk = dGrowth <= dGoalPerTenfold;
