@@ -13,7 +13,6 @@ namespace {
 constexpr int POSITION_STRIDE = 3;
 constexpr int COLOR_STRIDE = 4;
 constexpr int TX_COORDINATES_STRIDE = 2;
-constexpr size_t VERTEX_FLOATS = POSITION_STRIDE + COLOR_STRIDE + TX_COORDINATES_STRIDE + 1;
 
 // Empty marker of GetBounds for a run without a matrix.
 constexpr int BOUNDS_EMPTY_MARKER = 2147483647;
@@ -63,7 +62,9 @@ void CVertexData2D::SetVerticesCount(unsigned int count)
         return;
     const size_t kept = std::min(count, m_uVerticesCount);
     const size_t n = count;
-    std::vector<float> floats(n * VERTEX_FLOATS);
+    static_assert(ColorsOffset(1) == POSITION_STRIDE && TxCoordinatesOffset(1) == POSITION_STRIDE + COLOR_STRIDE &&
+                  TxUnitsOffset(1) == TxCoordinatesOffset(1) + TX_COORDINATES_STRIDE && FloatsOf(1) == TxUnitsOffset(1) + 1);
+    std::vector<float> floats(FloatsOf(n));
     // Each array keeps its first vertices and fills the rest with its initial value.
     auto moveArray = [&](const float* pOld, size_t offset, int stride, float initial) {
         float* pNew = floats.data() + offset;
@@ -72,9 +73,9 @@ void CVertexData2D::SetVerticesCount(unsigned int count)
         std::fill(pNew + kept * size_t(stride), pNew + n * size_t(stride), initial);
     };
     moveArray(GetPositionsArray(), 0, POSITION_STRIDE, 0.0f);
-    moveArray(GetColorsArray(), n * POSITION_STRIDE, COLOR_STRIDE, 1.0f);
-    moveArray(GetTxCoordinatesArray(), n * (POSITION_STRIDE + COLOR_STRIDE), TX_COORDINATES_STRIDE, 0.0f);
-    moveArray(GetTxUnitIDsArray(), n * (POSITION_STRIDE + COLOR_STRIDE + TX_COORDINATES_STRIDE), 1, NO_TEXTURE_UNIT);
+    moveArray(GetColorsArray(), ColorsOffset(n), COLOR_STRIDE, 1.0f);
+    moveArray(GetTxCoordinatesArray(), TxCoordinatesOffset(n), TX_COORDINATES_STRIDE, 0.0f);
+    moveArray(GetTxUnitIDsArray(), TxUnitsOffset(n), 1, NO_TEXTURE_UNIT);
     m_vecFloats.swap(floats);
     m_uVerticesCount = count;
 }

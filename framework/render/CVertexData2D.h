@@ -89,10 +89,15 @@ private:
     // Clips a run to the array; false when nothing is left. A negative count means up to the last vertex.
     bool ClipRun(int first, int& count) const;
     bool IsIndexIn(int index) const { return index >= 0 && unsigned(index) < m_uVerticesCount; }
-    // Where each array starts in the one allocation: positions, then colours, coordinates and units.
-    size_t ColorsOffset() const { return size_t(m_uVerticesCount) * 3; }
-    size_t TxCoordinatesOffset() const { return size_t(m_uVerticesCount) * 7; }
-    size_t TxUnitsOffset() const { return size_t(m_uVerticesCount) * 9; }
+    // Where each array starts in the one allocation of a count of vertices: positions (3 floats a vertex), then
+    // colours (4), coordinates (2) and units (1).
+    static constexpr size_t ColorsOffset(size_t count) { return count * 3; }
+    static constexpr size_t TxCoordinatesOffset(size_t count) { return count * 7; }
+    static constexpr size_t TxUnitsOffset(size_t count) { return count * 9; }
+    static constexpr size_t FloatsOf(size_t count) { return count * 10; }
+    size_t ColorsOffset() const { return ColorsOffset(m_uVerticesCount); }
+    size_t TxCoordinatesOffset() const { return TxCoordinatesOffset(m_uVerticesCount); }
+    size_t TxUnitsOffset() const { return TxUnitsOffset(m_uVerticesCount); }
 
     unsigned int m_uVerticesCount = 0;
     bool m_bPremultipliedAlpha = false;
