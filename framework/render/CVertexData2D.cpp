@@ -63,7 +63,8 @@ void CVertexData2D::SetVerticesCount(unsigned int count)
     const size_t kept = std::min(count, m_uVerticesCount);
     const size_t n = count;
     static_assert(ColorsOffset(1) == POSITION_STRIDE && TxCoordinatesOffset(1) == POSITION_STRIDE + COLOR_STRIDE &&
-                  TxUnitsOffset(1) == TxCoordinatesOffset(1) + TX_COORDINATES_STRIDE && FloatsOf(1) == TxUnitsOffset(1) + 1);
+                  TxUnitsOffset(1) == TxCoordinatesOffset(1) + TX_COORDINATES_STRIDE &&
+                  FloatsOf(1) == TxUnitsOffset(1) + 1);
     std::vector<float> floats(FloatsOf(n));
     // Each array keeps its first vertices and fills the rest with its initial value.
     auto moveArray = [&](const float* pOld, size_t offset, int stride, float initial) {
