@@ -118,7 +118,8 @@ CKtvPokerTableEquityGraph::Str CKtvPokerTableEquityGraph::EquityLabel(float fEqu
     if (d < 1.0 && d > 0.001)
         return "<1%";
     char szText[16];
-    std::snprintf(szText, sizeof(szText), "%.0f%%", std::round(d));
+    // Adding zero turns a negative zero (which the clamp lets through) into "0%", not "-0%".
+    std::snprintf(szText, sizeof(szText), "%.0f%%", std::round(d) + 0.0);
     return Str(szText);
 }
 

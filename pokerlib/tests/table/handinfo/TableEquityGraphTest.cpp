@@ -120,7 +120,7 @@ TEST(TableEquityGraphLabels, BoundariesAndRounding)
         const char* pszLabel;
     } rows[] = {{99.5f, ">99%"}, {0.5f, "<1%"},     {99.9995f, "100%"}, {0.0005f, "0%"}, {42.5f, "43%"},
                 {99.0f, "99%"},  {1.0f, "1%"},      {100.0f, "100%"},   {0.0f, "0%"},    {150.0f, "100%"},
-                {-3.0f, "0%"},   {NAN, "0%"},       {INFINITY, "100%"}};
+                {-3.0f, "0%"},   {NAN, "0%"},       {INFINITY, "100%"}, {-0.0f, "0%"}};
     for (const auto& row : rows)
         EXPECT_EQ(std::string(Graph::EquityLabel(row.fEquity).c_str()), row.pszLabel) << row.fEquity;
 }
