@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -78,6 +79,17 @@ protected:
     {
         return m_control.GameRequests({{"from", Jid()}, {"action", strAction}}).size();
     }
+    // The hero's actions as the sandbox received them, in order, each with the start of its body.
+    std::string HeroActionsSent()
+    {
+        static const std::set<std::string> setVerbs = {"fold", "check", "call", "bet", "all-in"};
+        std::string strOut;
+        for (const ktvsandbox::SSandboxRecord& record : m_control.GameRequests({{"from", Jid()}})) {
+            if (setVerbs.count(record.action))
+                strOut += "\n  #" + std::to_string(record.seq) + " " + record.action + " " + record.body.substr(0, 160);
+        }
+        return strOut;
+    }
 
     const CSandboxQuickWorld m_world{"lobby-play"};
     const ktvsandbox::CSandboxState m_state = m_world.State();
@@ -120,7 +132,7 @@ TEST_F(LobbyPlay, ACashGameOpenedFromTheListIsPlayedForTenHandsAndLeft)
     EXPECT_EQ(record.Phase(), "ended") << "the leave ended the table";
     EXPECT_GE(record.Hands(), HANDS);
     EXPECT_GT(nClicks, 0u);
-    EXPECT_EQ(nSentActions, nClicks) << "one action received for each button clicked";
+    EXPECT_EQ(nSentActions, nClicks) << "one action received for each button clicked: " << HeroActionsSent();
     EXPECT_EQ(record.ErrorKinds(), std::vector<std::string>{}) << "no action refused (twice, late, not the turn)";
     const std::vector<long long> vecBuyIns = record.BuyIns();
     ASSERT_EQ(vecBuyIns.size(), 1u);
@@ -390,7 +402,7 @@ TEST_F(LobbyPlay, FourSitAndGosRegisteredAtOnceArePlayedToTheirEnds)
     });
     EXPECT_FALSE(strHandDropped.empty()) << "the table showed its hand number at the drop";
     EXPECT_GT(nArrangedAtEnds, 0u) << "the tables were arranged as a sit-and-go ended";
-    EXPECT_EQ(nSentActions, nClicks) << "one action received for each button clicked";
+    EXPECT_EQ(nSentActions, nClicks) << "one action received for each button clicked: " << HeroActionsSent();
     for (const std::string& strId : vecIds) {
         const CSandboxTableRecord record(m_control.TableState(strId).json);
         EXPECT_FALSE(record.Winner().empty()) << record.Json();

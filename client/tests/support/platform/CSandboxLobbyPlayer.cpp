@@ -436,13 +436,15 @@ bool Player::ArrangeTables(const Table& spTable, int nColumns, int nRows)
     const auto fnPopupShown = [&] { return Shown(pModal, "tablesTilingPopup"); };
     // The menu slides in and its row takes clicks once it stands still.
     if (!ClickUntil(pLayout, ById("tableMainMenuButton"), [&] { return Shown(pModal, fnRow); }, 30s) ||
-        !ClickUntil(pModal, fnRow, fnPopupShown, 30s))
+        !ClickUntil(pModal, fnRow, fnPopupShown, 90s, 40s))
         return false;
     SettledRect(pModal, fnCell);
     if (!AskUntil([&] { return ClickOn(pModal, fnCell); }, 10s))
         return false;
     SettledRect(pModal, fnFit);
-    return ClickUntil(pModal, fnFit, [&] { return !fnPopupShown(); }, 30s);
+    // Fit closes the popup and moves the windows: a second click given while the first waits to be taken would
+    // land on the table under the popup, perhaps on an action button at the hero's turn.
+    return ClickUntil(pModal, fnFit, [&] { return !fnPopupShown(); }, 90s, 40s);
 }
 
 std::optional<libzarn::TRect<int>> Player::WindowFrame(const Table& spTable)

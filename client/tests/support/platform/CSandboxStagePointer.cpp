@@ -252,13 +252,13 @@ void Pointer::ReleaseAt(libzarn::IStage* pStage, const std::pair<int, int>& at)
 }
 
 bool Pointer::ClickUntil(libzarn::IStage* pStage, const FnFind& fnFind, const std::function<bool()>& fnDone,
-                        std::chrono::milliseconds timeout)
+                        std::chrono::milliseconds timeout, std::chrono::milliseconds perClick)
 {
     return ClientRun::WaitUntil([&] {
         if (fnDone())
             return true;
         SettledRect(pStage, fnFind);
-        return ClickOn(pStage, fnFind) && ClientRun::WaitUntil(fnDone, 5s);
+        return ClickOn(pStage, fnFind) && ClientRun::WaitUntil(fnDone, perClick);
     }, timeout);
 }
 

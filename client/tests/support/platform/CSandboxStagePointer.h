@@ -64,9 +64,12 @@ public:
     // The pointer moved to the settled object's middle and pressed there: where, or empty while it is not shown.
     static std::optional<std::pair<int, int>> PressOn(libzarn::IStage* pStage, const FnFind& fnFind);
     static void ReleaseAt(libzarn::IStage* pStage, const std::pair<int, int>& at);
-    // The settled object clicked until fnDone holds; true once it does.
+    // The settled object clicked until fnDone holds, each click given fnDone's answer for a while first; true once
+    // it holds. A click that takes its object away must wait long: given again too soon on a loaded machine, it
+    // lands on whatever lay under the object.
     static bool ClickUntil(libzarn::IStage* pStage, const FnFind& fnFind, const std::function<bool()>& fnDone,
-                           std::chrono::milliseconds timeout = std::chrono::seconds(60));
+                           std::chrono::milliseconds timeout = std::chrono::seconds(60),
+                           std::chrono::milliseconds perClick = std::chrono::seconds(5));
 };
 
 } // namespace ktvclienttest
