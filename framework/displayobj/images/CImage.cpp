@@ -200,12 +200,23 @@ void CImage::StopAwaitingAssets()
     m_spAssetsListener.reset();
 }
 
+void CImage::SetStage(IStage* stage)
+{
+    CLayoutBase::SetStage(stage);
+    m_liveStage.Set(stage);
+    if (stage && m_bAssetsWordPending.exchange(false))
+        TakeLoadedTexture(stage);
+}
+
 void CImage::OnAssetsLoadingCompleted(IEvent*)
 {
-    // The word comes from the assets manager's thread: the image is read and changed only under its stage's lock.
-    IStage* stage = m_pStage;
-    if (stage)
-        stage->Lock();
+    // The word comes from the assets manager's thread: the image is read and changed only under the lock of its
+    // living stage; off every stage (or on one that is going) it is kept until the image joins a stage.
+    m_liveStage.TakeOn(m_bAssetsWordPending, m_pStage, [this](IStage* stage) { TakeLoadedTexture(stage); });
+}
+
+void CImage::TakeLoadedTexture(IStage* stage)
+{
     CAssetsManager* assets = SharedAssetsManager();
     if (!m_bAutoRefresh || m_strTextureName.empty() || !assets) {
         StopAwaitingAssets();
@@ -216,8 +227,6 @@ void CImage::OnAssetsLoadingCompleted(IEvent*)
         AssignTexture(texture, false);
         StopAwaitingAssets();
     }
-    if (stage)
-        stage->Unlock();
 }
 
 void CImage::ClearTexture()

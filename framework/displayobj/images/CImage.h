@@ -3,12 +3,14 @@
 // optionally in grey. A texture given as an object is kept; one found by name is held weakly unless the image is told
 // to keep it. Children are placed by gravity.
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/base/TRect.h"
 #include "framework/base/TSize.h"
+#include "framework/displayobj/CLiveStage.h"
 #include "framework/displayobj/CVideoDriverHandle.h"
 #include "framework/displayobj/images/CImageFitting.h"
 #include "framework/displayobj/layouts/CLayoutBase.h"
@@ -122,6 +124,9 @@ public:
     // now is assigned under the stage's lock and the wait ends; otherwise the wait goes on (or ends without auto
     // refresh or name).
     virtual void OnAssetsLoadingCompleted(IEvent* event);
+    // Also follows the stage for the assets manager's thread, which must not reach a stage that is going; an
+    // image joining a stage takes a texture whose load ended while it was off every stage.
+    void SetStage(IStage* stage) override;
     // Whether the image waits for the assets manager's next "complete".
     bool IsAwaitingAssets() const { return m_spAssetsListener != nullptr; }
 
@@ -154,6 +159,8 @@ private:
     // weakly.
     void AwaitAssets(CAssetsManager& assets);
     void StopAwaitingAssets();
+    // Assigns the awaited texture if the assets manager has it now; under the stage's lock when on one.
+    void TakeLoadedTexture(IStage* stage);
     // While drawing with auto refresh: the named texture looked up again (assigned when found, awaited when not).
     std::shared_ptr<ITexture> RefreshNamedTexture();
     // The draw of a texture only shared, refreshed by name, or cut into parts.
@@ -192,6 +199,8 @@ private:
     std::weak_ptr<ITexture> m_wpTexture;
     std::string m_strTextureName;
     std::shared_ptr<CEventListener> m_spAssetsListener;
+    CLiveStage m_liveStage;
+    std::atomic<bool> m_bAssetsWordPending{false};
     IVideoDriver* VideoDriver() const { return m_spVideoDriver ? m_spVideoDriver->Get() : nullptr; }
     TSize<int> m_sizeNatural;
     TRect<int> m_rcScaleArea;

@@ -10,7 +10,7 @@
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/displayobj/lists/CListViewLayoutParams.h"
 #include "framework/displayobj/lists/listview/CFlinger.h"
-#include "framework/displayobj/lists/listview/CListViewStageLock.h"
+#include "framework/stage/CStageLockScope.h"
 #include "framework/displayobj/lists/listview/CRecycleBin.h"
 #include "framework/events/CEventListener.h"
 #include "framework/events/IEvent.h"
@@ -296,7 +296,7 @@ std::shared_ptr<IDisplayObject> CListView::GetSelectedDisplayObject()
 void CListView::ResetList()
 {
     {
-        CListViewStageLock lock(m_pStage);
+        CStageLockScope lock(m_pStage);
         m_upRecycleBin->FillActiveItems(GetChildrenCount(), m_nFirstPosition);
         for (int i = GetChildrenCount() - 1; i >= 0; --i)
             RemoveChildAt(static_cast<size_t>(i), false);
@@ -549,7 +549,7 @@ bool CListView::CanScrollVerticallyOnTouch(int direction) const
 void CListView::OnDataSetChanged()
 {
     // Providers call from any thread while the render thread lays the list out under the stage lock.
-    CListViewStageLock lock(m_pStage);
+    CStageLockScope lock(m_pStage);
     m_bDataChanged = true;
     m_nItemCount = m_spDataProvider ? std::max(0, m_spDataProvider->GetCount()) : 0;
     RememberSyncState();
@@ -561,7 +561,7 @@ void CListView::OnDataSetChanged()
 
 void CListView::OnDataSetInvalidated()
 {
-    CListViewStageLock lock(m_pStage);
+    CStageLockScope lock(m_pStage);
     m_bDataChanged = true;
     m_nItemCount = 0;
     m_nSelectedPosition = INVALID_POSITION;

@@ -6,7 +6,7 @@
 #include "framework/app/IDevice.h"
 #include "framework/displayobj/lists/CListView.h"
 #include "framework/displayobj/lists/listview/CFlinger.h"
-#include "framework/displayobj/lists/listview/CListViewStageLock.h"
+#include "framework/stage/CStageLockScope.h"
 #include "framework/displayobj/lists/listview/CRecycleBin.h"
 #include "framework/stage/IStage.h"
 
@@ -53,7 +53,7 @@ bool CListView::OnLClick(const CKtvVariant& message)
         return CLayoutBase::OnLClick(message);
     const int x = IntOf(message, "xstage");
     const int y = IntOf(message, "ystage");
-    CListViewStageLock lock(m_pStage);
+    CStageLockScope lock(m_pStage);
     if (GetFocusable())
         SetFocusedState(true);
     if (m_spOwnScrollBar && m_spOwnScrollBar->GetVisible() && m_spOwnScrollBar->GetEnabled()) {
@@ -174,7 +174,7 @@ bool CListView::OnMouseMove(const CKtvVariant& message)
 {
     if (!GetVisible() || !GetTouchable() || !GetEnabled())
         return CLayoutBase::OnMouseMove(message);
-    CListViewStageLock lock(m_pStage);
+    CStageLockScope lock(m_pStage);
     if (m_bScrollBarDrag) {
         if (m_spOwnScrollBar && m_spOwnScrollBar->GetVisible() && m_spOwnScrollBar->GetEnabled()) {
             if (m_vecPendingScrollBarMoves.empty())
@@ -229,7 +229,7 @@ bool CListView::OnLClickEnd(const CKtvVariant& message)
 {
     const int x = IntOf(message, "xstage");
     const int y = IntOf(message, "ystage");
-    CListViewStageLock lock(m_pStage);
+    CStageLockScope lock(m_pStage);
     if (m_bScrollBarDrag) {
         m_bScrollBarDrag = false;
         if (m_spOwnScrollBar && m_spOwnScrollBar->GetVisible() && m_spOwnScrollBar->GetEnabled()) {
@@ -359,7 +359,7 @@ int CListView::PressedItemPosition()
 bool CListView::OnLClickCancel(const CKtvVariant& message)
 {
     {
-        CListViewStageLock lock(m_pStage);
+        CStageLockScope lock(m_pStage);
         if (m_nTouchMode == TOUCH_MODE_OVERFLING) {
             // The over-fling runs on.
         } else if (m_nTouchMode == TOUCH_MODE_OVERSCROLL) {
@@ -432,7 +432,7 @@ bool CListView::OnKeyDown(const CKtvVariant& message)
         return false;
     if (BoolOf(message, "shift") || BoolOf(message, "cmd"))
         return true;
-    CListViewStageLock lock(m_pStage);
+    CStageLockScope lock(m_pStage);
     const int children = GetChildrenCount();
     const int step = ItemStepForKeys();
     switch (IntOf(message, "key") & 0xFF) {

@@ -4,7 +4,7 @@
 #include "framework/displayobj/lists/CListView.h"
 #include "framework/displayobj/lists/CListViewLayoutParams.h"
 #include "framework/displayobj/CMeasureConstraint.h"
-#include "framework/displayobj/lists/listview/CListViewStageLock.h"
+#include "framework/stage/CStageLockScope.h"
 #include "framework/displayobj/lists/listview/CRecycleBin.h"
 #include "framework/render/CRenderSupport.h"
 #include "framework/stage/IStage.h"
@@ -295,7 +295,7 @@ void CListView::LayoutChildrenForMode()
         }
     }
     {
-        CListViewStageLock lock(m_pStage);
+        CStageLockScope lock(m_pStage);
         for (int i = GetChildrenCount() - 1; i >= 0; --i)
             RemoveChildAt(static_cast<size_t>(i), false);
     }
@@ -663,7 +663,7 @@ IDisplayObject* CListView::SetupChild(std::shared_ptr<IDisplayObject> item, int 
         }
     }
     {
-        CListViewStageLock lock(m_pStage);
+        CStageLockScope lock(m_pStage);
         if (flowDown)
             AddChild(item, false);
         else

@@ -4,7 +4,7 @@
 
 #include "framework/displayobj/lists/CListView.h"
 #include "framework/displayobj/lists/CListViewLayoutParams.h"
-#include "framework/displayobj/lists/listview/CListViewStageLock.h"
+#include "framework/stage/CStageLockScope.h"
 #include "framework/displayobj/lists/listview/CRecycleBin.h"
 #include "framework/events/CEventListener.h"
 #include "framework/events/IEvent.h"
@@ -81,7 +81,7 @@ void CListView::FillAfterLastChild()
 
 void CListView::ScrollListViewItemsBy(int delta, bool align, bool update)
 {
-    CListViewStageLock lock(m_pStage);
+    CStageLockScope lock(m_pStage);
     const int children = GetChildrenCount();
     if (children == 0)
         return;
@@ -400,7 +400,7 @@ void CListView::OnScrollBarPositionChanged(IEvent* event)
     if (!event || !event->GetUserData())
         return;
     const long long position = *static_cast<const int*>(event->GetUserData());
-    CListViewStageLock lock(m_pStage);
+    CStageLockScope lock(m_pStage);
     IDisplayObject* first = ChildAt(0);
     if (!first)
         return;

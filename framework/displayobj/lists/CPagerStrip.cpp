@@ -9,7 +9,7 @@
 #include "framework/displayobj/layouts/CGravity.h"
 #include "framework/displayobj/CLayoutParams.h"
 #include "framework/displayobj/CMeasureConstraint.h"
-#include "framework/displayobj/lists/listview/CListViewStageLock.h"
+#include "framework/stage/CStageLockScope.h"
 #include "framework/displayobj/lists/listview/CRecycleBin.h"
 #include "framework/platform/osx/CApp.h"
 
@@ -386,7 +386,7 @@ bool CPagerStrip::OnLClick(const CKtvVariant& message)
 {
     if (!GetEnabled() || !GetTouchable() || !GetVisible())
         return CListView::OnLClick(message);
-    CListViewStageLock lock(m_pStage);
+    CStageLockScope lock(m_pStage);
     TRect<int> bounds;
     GetBounds(nullptr, bounds);
     const int x = static_cast<int>(static_cast<long long>(IntOf(message, "xstage")) - bounds.left);
@@ -401,7 +401,7 @@ bool CPagerStrip::OnLClick(const CKtvVariant& message)
 
 bool CPagerStrip::OnLClickEnd(const CKtvVariant& message)
 {
-    CListViewStageLock lock(m_pStage);
+    CStageLockScope lock(m_pStage);
     if (m_bHeaderNavPressed || m_bFooterNavPressed) {
         m_bHeaderNavPressed = m_bFooterNavPressed = false;
         return true;
@@ -412,7 +412,7 @@ bool CPagerStrip::OnLClickEnd(const CKtvVariant& message)
 
 bool CPagerStrip::OnMouseMove(const CKtvVariant& message)
 {
-    CListViewStageLock lock(m_pStage);
+    CStageLockScope lock(m_pStage);
     if (!GetEnabled() || !GetTouchable() || !GetVisible() || m_bHeaderNavPressed || m_bFooterNavPressed ||
         GetTouchMode() != TOUCH_MODE_REST) {
         lock.Release();

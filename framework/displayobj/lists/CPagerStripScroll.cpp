@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "framework/displayobj/lists/CPagerStrip.h"
-#include "framework/displayobj/lists/listview/CListViewStageLock.h"
+#include "framework/stage/CStageLockScope.h"
 
 namespace libzarn {
 
@@ -163,7 +163,7 @@ IDisplayObject* CPagerStrip::AddDisplayObjectRight(IDisplayObject* neighbour, in
 
 void CPagerStrip::ScrollListViewItemsBy(int delta, bool align, bool update)
 {
-    CListViewStageLock lock(m_pStage);
+    CStageLockScope lock(m_pStage);
     delta = std::clamp(delta, -kMaxStep, kMaxStep);
     const int children = GetChildrenCount();
     IDisplayObject* first = ChildAt(0);

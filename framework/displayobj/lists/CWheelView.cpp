@@ -8,7 +8,7 @@
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/displayobj/CLayoutParams.h"
 #include "framework/displayobj/CMeasureConstraint.h"
-#include "framework/displayobj/lists/listview/CListViewStageLock.h"
+#include "framework/stage/CStageLockScope.h"
 #include "framework/displayobj/lists/listview/CRecycleBin.h"
 #include "framework/tools/IListDataProvider.h"
 
@@ -141,7 +141,7 @@ void CWheelView::UnselectNextSelected()
 
 void CWheelView::ScrollListViewItemsBy(int delta, bool, bool)
 {
-    CListViewStageLock lock(m_pStage);
+    CStageLockScope lock(m_pStage);
     delta = std::clamp(delta, -kMaxStep, kMaxStep);
     const int line = GetCentreLine();
     const int count = GetItemsCount();

@@ -7,7 +7,7 @@
 
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
-#include "framework/displayobj/lists/listview/CListViewStageLock.h"
+#include "framework/stage/CStageLockScope.h"
 #include "framework/stage/IStage.h"
 
 namespace libzarn {
@@ -71,7 +71,7 @@ void CPageIndicator::SetPropertiesAsVariant(const CKtvVariant& definition)
             std::shared_ptr<IDisplayObject> item = creator->CreateDisplayObjectFromDefWithChildren(*v);
             // A selected item already in place gives its slot to the new one (or to nothing).
             if (m_spSelectedItem && m_spSelectedItem->GetParent() == this) {
-                CListViewStageLock lock(m_pStage);
+                CStageLockScope lock(m_pStage);
                 const int index = m_nSelectedPage;
                 RemoveChild(m_spSelectedItem.get(), false);
                 if (item)
@@ -138,7 +138,7 @@ void CPageIndicator::SetPageCount(int count)
     CDisplayObjectsCreator* creator = Creator();
     if (count < 0 || count == m_nPageCount || !m_pStage || !creator || !HasNormalItemDefinition())
         return;
-    CListViewStageLock lock(m_pStage);
+    CStageLockScope lock(m_pStage);
     int reuseFrom = m_nPageCount;
     if (m_spSelectedItem && m_spSelectedItem->GetParent() != this) {
         AddOwnItem(m_spSelectedItem);
@@ -176,7 +176,7 @@ void CPageIndicator::SetSelectedPage(int page)
 {
     if (page < 0 || page >= m_nPageCount || page == m_nSelectedPage || !m_pStage || !Creator())
         return;
-    CListViewStageLock lock(m_pStage);
+    CStageLockScope lock(m_pStage);
     // Without a selected item only the index is kept.
     if (m_spSelectedItem && m_nSelectedPage >= 0)
         SwapItems(m_nSelectedPage, page);
@@ -217,7 +217,7 @@ bool CPageIndicator::OnLClick(const CKtvVariant& message)
         return false;
     bool notify = false;
     {
-        CListViewStageLock lock(m_pStage);
+        CStageLockScope lock(m_pStage);
         const int index = ItemUnderPointer(message);
         if (m_bSwipeSelection) {
             m_bSwiping = true;
@@ -237,7 +237,7 @@ bool CPageIndicator::OnMouseMove(const CKtvVariant& message)
 {
     if (!m_bSwiping || !IsActive())
         return false;
-    CListViewStageLock lock(m_pStage);
+    CStageLockScope lock(m_pStage);
     if (const int index = ItemUnderPointer(message); index >= 0)
         SetSelectedPage(index);
     return true;
@@ -248,7 +248,7 @@ bool CPageIndicator::OnLClickEnd(const CKtvVariant& message)
     if (!m_bSwiping || !IsActive())
         return false;
     {
-        CListViewStageLock lock(m_pStage);
+        CStageLockScope lock(m_pStage);
         m_bSwiping = false;
         if (const int index = ItemUnderPointer(message); index >= 0)
             SetSelectedPage(index);

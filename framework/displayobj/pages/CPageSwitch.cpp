@@ -9,7 +9,7 @@
 
 #include "framework/animation/CTweenTransitions.h"
 #include "framework/displayobj/CLayoutParams.h"
-#include "framework/displayobj/lists/listview/CListViewStageLock.h"
+#include "framework/stage/CStageLockScope.h"
 #include "framework/stage/IStage.h"
 
 namespace libzarn {
@@ -95,7 +95,7 @@ void CPageSwitch::SetPageSwitchAdapter(const std::shared_ptr<IPageSwitchAdapter>
 {
     if (adapter == m_spPageSwitchAdapter)
         return;
-    CListViewStageLock lock(m_pStage);
+    CStageLockScope lock(m_pStage);
     if (m_spPageSwitchAdapter) {
         m_bAnimating = m_bDragging = m_bGestureDecided = m_bPressed = false;
         if (m_spSelectedPage)
@@ -146,7 +146,7 @@ void CPageSwitch::SetSelectedPageIndex(int index)
 {
     if (!m_spPageSwitchAdapter || m_nPagesCount <= 0 || (index == m_nSelectedPageIndex && !m_bAnimating))
         return;
-    CListViewStageLock lock(m_pStage);
+    CStageLockScope lock(m_pStage);
     index = std::clamp(index, 0, m_nPagesCount - 1);
     if (m_bAnimating)
         FinishAnimationNow();

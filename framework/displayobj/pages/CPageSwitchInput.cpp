@@ -4,7 +4,7 @@
 
 #include "framework/displayobj/pages/CPageSwitch.h"
 #include "framework/displayobj/DisplayObjectPointerKeys.h"
-#include "framework/displayobj/lists/listview/CListViewStageLock.h"
+#include "framework/stage/CStageLockScope.h"
 #include "framework/stage/IStage.h"
 
 namespace libzarn {
@@ -41,7 +41,7 @@ bool CPageSwitch::OnLClick(const CKtvVariant& message)
     const int x = Clamp(IntOf(message, XStageKey()));
     const int y = Clamp(IntOf(message, YStageKey()));
     m_bPressed = true;
-    CListViewStageLock lock(m_pStage);
+    CStageLockScope lock(m_pStage);
     if (m_bAnimating) {
         // The press catches the pages where they are; a reverse animation was bringing back its own page.
         m_nNeighbourPageIndex = m_bReverse ? m_nPageIndexToDetach : m_nTargetPageIndex;
@@ -69,7 +69,7 @@ bool CPageSwitch::OnLClick(const CKtvVariant& message)
 
 bool CPageSwitch::StartDrag(const CKtvVariant& message, int x, int y, int dx)
 {
-    CListViewStageLock lock(m_pStage);
+    CStageLockScope lock(m_pStage);
     if (!m_spIncomingPage) {
         m_nNeighbourPageIndex = x < m_nTouchStartX ? m_nSelectedPageIndex + 1 : m_nSelectedPageIndex - 1;
         std::shared_ptr<IDisplayObject> page;
@@ -133,7 +133,7 @@ void CPageSwitch::ReplaceNeighbour(int newX)
 
 void CPageSwitch::DragStep(int dx)
 {
-    CListViewStageLock lock(m_pStage);
+    CStageLockScope lock(m_pStage);
     auto moveIncoming = [this, dx] {
         if (m_spIncomingPage)
             m_spIncomingPage->SetPosX(Clamp(static_cast<long long>(m_spIncomingPage->GetPosX()) + dx));
@@ -170,7 +170,7 @@ void CPageSwitch::DragStep(int dx)
 
 bool CPageSwitch::ForwardMove(const CKtvVariant& message, int dx, int x, int y)
 {
-    CListViewStageLock lock(m_pStage);
+    CStageLockScope lock(m_pStage);
     std::shared_ptr<IDisplayObject> pressed = m_wpPressedObject.lock();
     if (!m_bGestureDecided && pressed)
         if (CDisplayObject* object = AsDisplayObject(pressed.get()))
@@ -237,7 +237,7 @@ bool CPageSwitch::OnMouseMove(const CKtvVariant& message)
 
 void CPageSwitch::Release(int x)
 {
-    CListViewStageLock lock(m_pStage);
+    CStageLockScope lock(m_pStage);
     const long long disp =
         static_cast<long long>(x) + m_spSelectedPage->GetPosX() - m_nLastTouchX - m_nCurrentPageFromX;
     const long long span = std::llabs(static_cast<long long>(m_nCurrentPageToX) - m_nCurrentPageFromX);
@@ -265,7 +265,7 @@ bool CPageSwitch::OnLClickEnd(const CKtvVariant& message)
     m_bPressed = m_bGestureDecided = false;
     if (IsActive() && m_bDragging && m_spSelectedPage)
         Release(Clamp(IntOf(message, XStageKey())));
-    CListViewStageLock lock(m_pStage);
+    CStageLockScope lock(m_pStage);
     std::shared_ptr<IDisplayObject> pressed = m_wpPressedObject.lock();
     if (!m_bAnimating && pressed) {
         m_wpPressedObject.reset();
@@ -282,7 +282,7 @@ bool CPageSwitch::OnLClickEnd(const CKtvVariant& message)
 bool CPageSwitch::OnMouseLeave(const CKtvVariant& message)
 {
     {
-        CListViewStageLock lock(m_pStage);
+        CStageLockScope lock(m_pStage);
         std::shared_ptr<IDisplayObject> target = m_bDragging ? m_wpPressedObject.lock() : m_wpHoveredObject.lock();
         m_wpPressedObject.reset();
         m_wpHoveredObject.reset();

@@ -14,6 +14,7 @@
 #include "framework/render/GPUProgramNames.h"
 #include "framework/render/ITexture.h"
 #include "framework/render/IVideoDriver.h"
+#include "framework/stage/CStageLockScope.h"
 #include "framework/stage/IStage.h"
 #include "framework/window/IWindowsHost.h"
 #include "framework/displayobj/CLayoutParams.h"
@@ -54,26 +55,6 @@ long long DefinitionInt(const CKtvVariant& value)
     }
     return value.AsInt64();
 }
-
-// The stage lock for the scope, when on a stage.
-class CStageLockScope {
-public:
-    explicit CStageLockScope(IStage* stage) : m_pStage(stage)
-    {
-        if (m_pStage)
-            m_pStage->Lock();
-    }
-    ~CStageLockScope()
-    {
-        if (m_pStage)
-            m_pStage->Unlock();
-    }
-    CStageLockScope(const CStageLockScope&) = delete;
-    CStageLockScope& operator=(const CStageLockScope&) = delete;
-
-private:
-    IStage* m_pStage;
-};
 
 } // namespace
 
@@ -699,35 +680,7 @@ void CTextField::SetTextLangId(const TKtvString<char>& id)
 
 void CTextField::OnLangLocalizerLanguageLoaded(IEvent* event)
 {
-    TakeOnLiveStage(m_bLanguageTextsPending, [this, event] { TakeLanguageTexts(event); });
-}
-
-void CTextField::TakeOnLiveStage(std::atomic<bool>& bPending, const std::function<void()>& fnTake)
-{
-    // A field moving between stages meanwhile is followed a few times; after that it waits for its next stage.
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        if (std::shared_ptr<IStage> stage = LiveStage()) {
-            CStageLockScope lock(stage.get());
-            if (m_pStage != stage.get())
-                continue;
-            bPending = false;
-            fnTake();
-            return;
-        }
-        // Off every stage nothing guards the field (its owner may be building it into a tree or letting its
-        // parents go): it takes the change as it joins a stage.
-        bPending = true;
-        // Joined a stage since it was looked at: that stage's lock is taken after all.
-        if (!LiveStage())
-            return;
-    }
-    bPending = true;
-}
-
-std::shared_ptr<IStage> CTextField::LiveStage()
-{
-    std::lock_guard<std::mutex> lock(m_mtxLiveStage);
-    return m_wpLiveStage.lock();
+    m_liveStage.TakeOn(m_bLanguageTextsPending, m_pStage, [this, event](IStage*) { TakeLanguageTexts(event); });
 }
 
 void CTextField::TakeLanguageTexts(IEvent* event)
@@ -773,7 +726,8 @@ void CTextField::OnFontSubstitutionChanged(IEvent* event)
             return;
         font = assets->GetTTFont(m_strFontName, true);
     }
-    TakeOnLiveStage(m_bFontSubstitutionPending, [this, &font] { TakeSubstitutedFont(std::move(font)); });
+    m_liveStage.TakeOn(m_bFontSubstitutionPending, m_pStage,
+                       [this, &font](IStage*) { TakeSubstitutedFont(std::move(font)); });
 }
 
 void CTextField::TakeSubstitutedFont(std::shared_ptr<ITTFont> font)
@@ -931,10 +885,7 @@ void CTextField::SetStage(IStage* stage)
 {
     IStage* old = m_pStage;
     CQuad::SetStage(stage);
-    {
-        std::lock_guard<std::mutex> lock(m_mtxLiveStage);
-        m_wpLiveStage = stage ? stage->GetWeakStage() : std::weak_ptr<IStage>();
-    }
+    m_liveStage.Set(stage);
     if (stage && m_bLanguageTextsPending.exchange(false))
         TakeLanguageTexts(nullptr);
     if (stage && m_bFontSubstitutionPending.exchange(false))

@@ -6,10 +6,10 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "framework/assets/fonts/ITTFont.h"
+#include "framework/displayobj/CLiveStage.h"
 #include "framework/displayobj/CVideoDriverHandle.h"
 #include "framework/displayobj/images/CQuad.h"
 #include "framework/displayobj/text/ITextField.h"
@@ -245,13 +245,9 @@ private:
     // it is on, reached through a weak reference that expires as the stage starts going; a field off every stage
     // keeps them pending until it joins one, as its owner may be building its tree or letting it go meanwhile.
     // A font substitution is taken the same way.
-    std::shared_ptr<IStage> LiveStage();
-    // Runs fnTake under the lock of the stage the field is on and lowers bPending; off every stage raises bPending.
-    void TakeOnLiveStage(std::atomic<bool>& bPending, const std::function<void()>& fnTake);
     void TakeLanguageTexts(IEvent* event);
     void TakeSubstitutedFont(std::shared_ptr<ITTFont> font);
-    std::mutex m_mtxLiveStage;
-    std::weak_ptr<IStage> m_wpLiveStage;
+    CLiveStage m_liveStage;
     std::atomic<bool> m_bLanguageTextsPending{false};
     std::atomic<bool> m_bFontSubstitutionPending{false};
     // Held here only: the assets manager keeps its listeners weakly, so the subscription ends with the field.

@@ -10,7 +10,7 @@
 
 #include "framework/animation/CTweenTransitions.h"
 #include "framework/displayobj/CLayoutParams.h"
-#include "framework/displayobj/lists/listview/CListViewStageLock.h"
+#include "framework/stage/CStageLockScope.h"
 #include "framework/stage/IStage.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/displayobject/accordion/AccordionMath.h"
@@ -224,7 +224,7 @@ void CGameLabSectionPagesAccordion::ClearAdapterState()
 void CGameLabSectionPagesAccordion::SetPagesAdapter(const std::shared_ptr<IGameLabSectionPagesAccordionAdapter>& adapter)
 {
     // The stage's frames step a running change under its lock; the pages and the change go under it too.
-    libzarn::CListViewStageLock lock(m_pStage);
+    libzarn::CStageLockScope lock(m_pStage);
     if (adapter == m_spAdapter)
         return;
     if (m_spAdapter)
@@ -243,7 +243,7 @@ void CGameLabSectionPagesAccordion::SetPagesAdapter(const std::shared_ptr<IGameL
 
 void CGameLabSectionPagesAccordion::BrowseToPage(int index, eAccordionAnimationType type)
 {
-    libzarn::CListViewStageLock lock(m_pStage);
+    libzarn::CStageLockScope lock(m_pStage);
     if (m_bAnimationActive || !m_bEnabled || !m_bVisible || !HasPages() || index < 0 || index >= m_nPagesCount)
         return;
     m_nNextCurrentPageIndex = index;

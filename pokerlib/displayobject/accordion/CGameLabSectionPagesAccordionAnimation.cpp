@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "framework/displayobj/lists/listview/CListViewStageLock.h"
+#include "framework/stage/CStageLockScope.h"
 #include "pokerlib/displayobject/accordion/AccordionMath.h"
 #include "pokerlib/displayobject/accordion/CGameLabSectionPagesAccordion.h"
 
@@ -14,7 +14,7 @@ namespace ktvpokerlib {
 
 namespace {
 
-using libzarn::CListViewStageLock;
+using libzarn::CStageLockScope;
 using libzarn::IDisplayObject;
 namespace am = accordionmath;
 
@@ -27,7 +27,7 @@ void CGameLabSectionPagesAccordion::UpdateFrame(long long elapsedMs)
     CFrameLayout::UpdateFrame(elapsedMs);
     if (!m_bAnimationActive || !m_spAdapter)
         return;
-    CListViewStageLock lock(m_pStage);
+    CStageLockScope lock(m_pStage);
     const long long duration = std::max<long long>(m_bKindBookmarkTouch ? m_nTotalBookmarkTouchDuration : m_nSwipeDuration, 1);
     const long long before = m_llElapsed;
     const float ratio = before >= duration ? 1.0f : static_cast<float>(static_cast<double>(before) / duration);

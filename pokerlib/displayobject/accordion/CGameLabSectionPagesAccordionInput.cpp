@@ -2,7 +2,7 @@
 // hovering and handing input on to the pages' own objects, and the wheel.
 #include <cstdlib>
 
-#include "framework/displayobj/lists/listview/CListViewStageLock.h"
+#include "framework/stage/CStageLockScope.h"
 #include "pokerlib/db/DBValueReaders.h"
 #include "pokerlib/displayobject/accordion/CGameLabSectionPagesAccordion.h"
 
@@ -10,7 +10,7 @@ namespace ktvpokerlib {
 
 namespace {
 
-using libzarn::CListViewStageLock;
+using libzarn::CStageLockScope;
 using libzarn::IDisplayObject;
 
 // A flick changes the page only when released this soon after the press.
@@ -52,7 +52,7 @@ void CGameLabSectionPagesAccordion::RestorePressedBookmark()
 bool CGameLabSectionPagesAccordion::OnLClick(const CKtvVariant& message)
 {
     if (IsActive() && HasPages()) {
-        CListViewStageLock lock(m_pStage);
+        CStageLockScope lock(m_pStage);
         m_bPressInsideCurrentPage = true;
         if (!m_bAnimationActive && !m_bDragging) {
             const int x = StageX(message);
@@ -81,7 +81,7 @@ bool CGameLabSectionPagesAccordion::OnLClick(const CKtvVariant& message)
 bool CGameLabSectionPagesAccordion::MoveWhileDragging(const CKtvVariant& message, int x)
 {
     {
-        CListViewStageLock lock(m_pStage);
+        CStageLockScope lock(m_pStage);
         const bool towardsLower = x < m_nLastX;
         if (x != m_nLastX && towardsLower != m_bMovingTowardsLowerX && std::llabs(static_cast<long long>(x) - m_nLastX) >= m_nTouchSlop)
             m_bFlickAllowed = false;
@@ -99,7 +99,7 @@ void CGameLabSectionPagesAccordion::DetectSwipe(const CKtvVariant& message, int 
     if (!IsStagePointInsideCurrentPageArea(x, y)) {
         m_bSwipeDetectionStopped = true;
     } else if (std::llabs(dx) > m_nTouchSlop && std::llabs(dy) < std::llabs(dx) / 2) {
-        CListViewStageLock lock(m_pStage);
+        CStageLockScope lock(m_pStage);
         m_nLastX = dx > 0 ? m_nPressX + m_nTouchSlop : m_nPressX - m_nTouchSlop;
         m_nPressY = y;
         m_bDragging = true;
@@ -169,7 +169,7 @@ bool CGameLabSectionPagesAccordion::OnMouseMove(const CKtvVariant& message)
     if (m_bDragging)
         return CFrameLayout::OnMouseMove(message);
     {
-        CListViewStageLock lock(m_pStage);
+        CStageLockScope lock(m_pStage);
         const long long dx = static_cast<long long>(x) - m_nLastX;
         std::shared_ptr<IDisplayObject> pressed = m_wpPressedChild.lock();
         libzarn::CDisplayObject* object = AsObject(pressed);
@@ -186,7 +186,7 @@ bool CGameLabSectionPagesAccordion::OnLClickEnd(const CKtvVariant& message)
 {
     m_bPressInsideCurrentPage = false;
     m_bSwipeDetectionStopped = false;
-    CListViewStageLock lock(m_pStage);
+    CStageLockScope lock(m_pStage);
     if (IsActive() && m_bDragging) {
         if (m_bFlickAllowed && GetClockMilliseconds() - m_llPressTimeMs < kFlickMs && !m_bAnimationActive) {
             const int target = m_bMovingTowardsLowerX ? m_nCurrentPageIndex + 1 : m_nCurrentPageIndex - 1;
@@ -230,7 +230,7 @@ bool CGameLabSectionPagesAccordion::OnLClickEnd(const CKtvVariant& message)
 bool CGameLabSectionPagesAccordion::OnMouseLeave(const CKtvVariant& message)
 {
     {
-        CListViewStageLock lock(m_pStage);
+        CStageLockScope lock(m_pStage);
         if (m_bDragging) {
             std::shared_ptr<IDisplayObject> pressed = m_wpPressedChild.lock();
             m_wpPressedChild.reset();
@@ -257,7 +257,7 @@ bool CGameLabSectionPagesAccordion::OnMouseOver(const CKtvVariant& message)
 bool CGameLabSectionPagesAccordion::OnMouseWheel(const CKtvVariant& message)
 {
     if (IsActive() && HasPages() && !m_bAnimationActive) {
-        CListViewStageLock lock(m_pStage);
+        CStageLockScope lock(m_pStage);
         if (std::shared_ptr<IDisplayObject> hovered = m_wpHoveredChild.lock()) {
             libzarn::CDisplayObject* object = AsObject(hovered);
             lock.Release();

@@ -8,7 +8,7 @@
 #include "framework/animation/CTween.h"
 #include "framework/animation/CTweenTransitions.h"
 #include "framework/animation/IJuggler.h"
-#include "framework/displayobj/lists/listview/CListViewStageLock.h"
+#include "framework/stage/CStageLockScope.h"
 #include "framework/render/CRenderSupport.h"
 #include "framework/stage/IStage.h"
 #include "framework/window/IWindow.h"
@@ -238,7 +238,7 @@ bool CToggle::OnLClick(const CKtvVariant& message)
 
 void CToggle::OnTweenThumbCompleted(const CKtvVariant&)
 {
-    libzarn::CListViewStageLock lock(m_pStage);
+    libzarn::CStageLockScope lock(m_pStage);
     SetSelectedState(!m_bSelected);
     bool state = m_bSelected;
     PostFrameworkMessage(ZRM_KTVPOKERLIB_TOGGLE_CHANGED, CKtvVariant(state));

@@ -6,7 +6,7 @@
 
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
-#include "framework/displayobj/lists/listview/CListViewStageLock.h"
+#include "framework/stage/CStageLockScope.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "framework/stage/IStage.h"
 #include "pokerlib/db/DBValueReaders.h"
@@ -16,7 +16,7 @@ namespace ktvpokerlib {
 namespace {
 
 using VariantType = CKtvVariant::Type;
-using libzarn::CListViewStageLock;
+using libzarn::CStageLockScope;
 using libzarn::IDisplayObject;
 
 libzarn::CDisplayObjectsCreator* Creator()
@@ -113,7 +113,7 @@ void CProgressPageIndicator::SetPageCount(int count)
     libzarn::CDisplayObjectsCreator* creator = Creator();
     if (count < 0 || count == m_nPageCount || !m_pStage || !creator || m_varItemDef.GetType() != VariantType::MAP)
         return;
-    CListViewStageLock lock(m_pStage);
+    CStageLockScope lock(m_pStage);
     while (GetChildrenCount() < count) {
         std::shared_ptr<IDisplayObject> item = creator->CreateDisplayObjectFromDefWithChildren(m_varItemDef);
         if (!item)
@@ -137,7 +137,7 @@ void CProgressPageIndicator::SetSelectedPage(int page)
     if (page < 0 || page >= m_nPageCount || page == m_nSelectedPage)
         return;
     m_nSelectedPage = page;
-    CListViewStageLock lock(m_pStage);
+    CStageLockScope lock(m_pStage);
     SetAllItemStates();
 }
 
@@ -147,7 +147,7 @@ void CProgressPageIndicator::SetCompletedProgressValue(int value)
     if (value >= m_nPageCount || stored == m_nCompletedProgressValue)
         return;
     m_nCompletedProgressValue = stored;
-    CListViewStageLock lock(m_pStage);
+    CStageLockScope lock(m_pStage);
     SetAllItemStates();
 }
 
@@ -155,7 +155,7 @@ void CProgressPageIndicator::SetPageAbbreviation(int page, const TKtvString<char
 {
     if (page < 0 || page >= m_nPageCount)
         return;
-    CListViewStageLock lock(m_pStage);
+    CStageLockScope lock(m_pStage);
     std::shared_ptr<IDisplayObject> item = GetChildAt(page);
     std::shared_ptr<IDisplayObject> element = item ? GetChildByIndexPattern(item.get(), m_strAbbrevPattern) : nullptr;
     auto* field = element ? static_cast<libzarn::ITextField*>(
@@ -167,7 +167,7 @@ void CProgressPageIndicator::SetPageAbbreviation(int page, const TKtvString<char
 
 void CProgressPageIndicator::SetPagesAbbreviations(const std::vector<TKtvString<char>>& texts)
 {
-    CListViewStageLock lock(m_pStage);
+    CStageLockScope lock(m_pStage);
     for (size_t i = 0; i < texts.size() && static_cast<long long>(i) < m_nPageCount; ++i)
         SetPageAbbreviation(static_cast<int>(i), texts[i]);
 }
@@ -192,7 +192,7 @@ void CProgressPageIndicator::SetPageItemState(int page)
     std::shared_ptr<IDisplayObject> item = GetChildAt(page);
     if (!item)
         return;
-    CListViewStageLock lock(m_pStage);
+    CStageLockScope lock(m_pStage);
     const bool selected = page == m_nSelectedPage;
     const bool completed = page <= m_nCompletedProgressValue;
     if (!m_strIndicatorPattern.empty())
@@ -235,7 +235,7 @@ bool CProgressPageIndicator::OnLClick(const CKtvVariant& message)
         return false;
     bool notify = false;
     {
-        CListViewStageLock lock(m_pStage);
+        CStageLockScope lock(m_pStage);
         const int index = ItemUnderPointer(message);
         if (m_bSwipeSelection) {
             m_bSwiping = true;
@@ -254,7 +254,7 @@ bool CProgressPageIndicator::OnMouseMove(const CKtvVariant& message)
 {
     if (!m_bSwiping || !IsActive())
         return false;
-    CListViewStageLock lock(m_pStage);
+    CStageLockScope lock(m_pStage);
     SetSelectedPage(ItemUnderPointer(message));
     return true;
 }
@@ -264,7 +264,7 @@ bool CProgressPageIndicator::OnLClickEnd(const CKtvVariant& message)
     if (!m_bSwiping || !IsActive())
         return false;
     {
-        CListViewStageLock lock(m_pStage);
+        CStageLockScope lock(m_pStage);
         m_bSwiping = false;
         SetSelectedPage(ItemUnderPointer(message));
     }

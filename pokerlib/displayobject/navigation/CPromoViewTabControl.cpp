@@ -8,7 +8,7 @@
 #include "framework/app/CBoss.h"
 #include "framework/app/CDisplayObjectsCreator.h"
 #include "framework/displayobj/CLayoutParams.h"
-#include "framework/displayobj/lists/listview/CListViewStageLock.h"
+#include "framework/stage/CStageLockScope.h"
 #include "framework/render/CRenderSupport.h"
 #include "framework/stage/IStage.h"
 #include "pokerlib/db/DBValueReaders.h"
@@ -18,7 +18,7 @@ namespace ktvpokerlib {
 namespace {
 
 using VariantType = CKtvVariant::Type;
-using libzarn::CListViewStageLock;
+using libzarn::CStageLockScope;
 using libzarn::IDisplayObject;
 
 } // namespace
@@ -146,7 +146,7 @@ void CPromoViewTabControl::SetSelectedItemPosition(int position)
 {
     if (!m_spProvider)
         return;
-    CListViewStageLock lock(m_pStage);
+    CStageLockScope lock(m_pStage);
     m_nRequestedSelection = std::clamp(position, 0, std::max(m_nItemsCount - 1, 0));
     // A layout run now asks for the frame itself.
     if (IsLayoutRequested() || m_bInLayout)
@@ -157,7 +157,7 @@ void CPromoViewTabControl::SetSelectedItemPosition(int position)
 
 void CPromoViewTabControl::ResetTabsList()
 {
-    CListViewStageLock lock(m_pStage);
+    CStageLockScope lock(m_pStage);
     RemoveChildren(0, -1, false);
     m_nFirstItemIndex = 0;
     m_nSelectedItem = -1;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "framework/assets/CLangLocalizer.h"
-#include "framework/displayobj/lists/listview/CListViewStageLock.h"
+#include "framework/stage/CStageLockScope.h"
 #include "framework/displayobj/text/ITextField.h"
 #include "framework/render/CRenderSupport.h"
 #include "framework/stage/IStage.h"
@@ -22,7 +22,7 @@ namespace ktvpokerlib {
 namespace {
 
 using VariantType = CKtvVariant::Type;
-using libzarn::CListViewStageLock;
+using libzarn::CStageLockScope;
 using libzarn::IDisplayObject;
 using slidermath::Int128;
 using slidermath::TruncToInt;
@@ -448,7 +448,7 @@ void CStepsBetSlider2::UpdateThumbAndFill(int pos)
 {
     if (!m_spThumb || !m_spFill)
         return;
-    CListViewStageLock lock(m_pStage);
+    CStageLockScope lock(m_pStage);
     if (m_bVertical)
         LayoutChildWithGravity(m_spThumb.get(), 0, pos, GetWidth(), GetHeight(), false);
     else
@@ -588,7 +588,7 @@ void CStepsBetSlider2::OnLayout(bool, int, int, int, int)
 {
     if (m_bMoved)
         return;
-    CListViewStageLock lock(m_pStage);
+    CStageLockScope lock(m_pStage);
     if (!m_spBack)
         return;
     const int width = GetWidth();

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cmath>
 
-#include "framework/displayobj/lists/listview/CListViewStageLock.h"
+#include "framework/stage/CStageLockScope.h"
 
 namespace libzarn {
 
@@ -20,7 +20,7 @@ int64_t CListView::CFlinger::Now() const
 
 void CListView::CFlinger::Start(int velocity)
 {
-    CListViewStageLock lock(m_pOwner->m_pStage);
+    CStageLockScope lock(m_pOwner->m_pStage);
     const int start = velocity < 0 ? INT_MAX : 0;
     m_nLastFlingX = IsVertical() ? 0 : start;
     m_nLastFlingY = IsVertical() ? start : 0;
@@ -34,7 +34,7 @@ void CListView::CFlinger::Start(int velocity)
 
 void CListView::CFlinger::StartSpringback()
 {
-    CListViewStageLock lock(m_pOwner->m_pStage);
+    CStageLockScope lock(m_pOwner->m_pStage);
     if (m_overScroller.SpringBack(0, 0, 0, 0, 0, 0)) {
         m_pOwner->m_nTouchMode = TOUCH_MODE_OVERFLING;
         m_pOwner->UpdateScrollbarState(true);
@@ -49,7 +49,7 @@ void CListView::CFlinger::StartSpringback()
 
 void CListView::CFlinger::StartOverfling(int velocity)
 {
-    CListViewStageLock lock(m_pOwner->m_pStage);
+    CStageLockScope lock(m_pOwner->m_pStage);
     m_overScroller.SetInterpolator(nullptr);
     const int over = m_pOwner->ListExtent();
     if (IsVertical())
@@ -64,7 +64,7 @@ void CListView::CFlinger::StartOverfling(int velocity)
 
 void CListView::CFlinger::EdgeReached(int /*delta*/)
 {
-    CListViewStageLock lock(m_pOwner->m_pStage);
+    CStageLockScope lock(m_pOwner->m_pStage);
     if (IsVertical())
         m_overScroller.NotifyVerticalEdgeReached(0, 0, m_pOwner->m_nOverflingDistance);
     else
@@ -77,7 +77,7 @@ void CListView::CFlinger::EdgeReached(int /*delta*/)
 
 void CListView::CFlinger::EndFling()
 {
-    CListViewStageLock lock(m_pOwner->m_pStage);
+    CStageLockScope lock(m_pOwner->m_pStage);
     m_pOwner->m_nTouchMode = TOUCH_MODE_REST;
     m_pOwner->UpdateScrollbarState(true);
     m_bFramePending = false;
@@ -88,7 +88,7 @@ void CListView::CFlinger::EndFling()
 
 void CListView::CFlinger::FlywheelTouch()
 {
-    CListViewStageLock lock(m_pOwner->m_pStage);
+    CStageLockScope lock(m_pOwner->m_pStage);
     m_llFlywheelTime = Now();
     m_bFlywheelPending = true;
 }
@@ -96,13 +96,13 @@ void CListView::CFlinger::FlywheelTouch()
 void CListView::CFlinger::UpdateFrame()
 {
     if (m_bFramePending) {
-        CListViewStageLock lock(m_pOwner->m_pStage);
+        CStageLockScope lock(m_pOwner->m_pStage);
         m_bFramePending = false;
         FlingStep();
         m_pOwner->Invalidate(true);
     }
     if (m_bFlywheelPending && Now() - m_llFlywheelTime >= FLYWHEEL_TIMEOUT_NS) {
-        CListViewStageLock lock(m_pOwner->m_pStage);
+        CStageLockScope lock(m_pOwner->m_pStage);
         m_bFlywheelPending = false;
         FlywheelCheck();
         m_pOwner->Invalidate(true);

@@ -4,10 +4,12 @@
 // plays an asset's memory file or a file on disk.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/assets/CAssetsManager.h"
@@ -331,6 +333,67 @@ TEST_F(ImageAssetsTest, AnimationsPlayAnAssetsMemoryFileOrAFileOnDisk)
     animation->SetPropertiesAsVariant(DefinitionJson(R"({"resourceId": "anim"})"));
     animation->ShowFrame(1);
     EXPECT_TRUE(Near(Frame().At(32, 24), kGreen, 0));
+}
+
+// The assets manager announces its loads on a loading thread while the window's thread lets stages with waiting
+// images go, in the three ways a stage's images go: taken off it, the stage destroyed around them, or moved onto
+// another stage. No announcement may reach a stage that is going, nor an image off every stage; an image whose stage
+// went takes a texture loaded meanwhile once it joins a stage again.
+TEST_F(ImageAssetsTest, LoadsAnnouncedOnAnotherThreadNeverReachAStageThatIsGoing)
+{
+    std::atomic<bool> bDone{false};
+    std::atomic<int> nLoads{0};
+    std::thread loader([&] {
+        for (int n = 0; !bDone.load(); ++n) {
+            LoadMemoryFile(("file" + std::to_string(n)).c_str(), RedThenGreenKpaf());
+            nLoads.fetch_add(1);
+        }
+    });
+    std::vector<std::shared_ptr<CImage>> vecImages;
+    const auto tpEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+    for (int nRound = 0; std::chrono::steady_clock::now() < tpEnd || nLoads.load() < 20; ++nRound) {
+        auto spStage = std::make_shared<CStage>(&m_window);
+        spStage->Lock();
+        vecImages.clear();
+        for (int n = 0; n < 6; ++n) {
+            vecImages.push_back(
+                std::static_pointer_cast<CImage>(CImage::CreateWithInit(DefinitionJson(R"({"autoRefresh": true,
+                    "texture": "late"})"))));
+            spStage->AddChild(vecImages.back(), false);
+        }
+        spStage->Unlock();
+        if (nRound % 3 == 0) {
+            spStage->Lock();
+            for (const auto& spImage : vecImages)
+                spStage->RemoveChild(spImage, false);
+            spStage->Unlock();
+        } else if (nRound % 3 == 1) {
+            spStage.reset();
+        } else {
+            auto spOther = std::make_shared<CStage>(&m_window);
+            spStage->Lock();
+            spOther->Lock();
+            for (const auto& spImage : vecImages) {
+                spStage->RemoveChild(spImage, false);
+                spOther->AddChild(spImage, false);
+            }
+            spOther->Unlock();
+            spStage->Unlock();
+        }
+    }
+    bDone = true;
+    loader.join();
+
+    // The last round's images are off every stage (their stage went or let them go): each still waits, and takes
+    // a texture loaded meanwhile as it joins a stage.
+    LoadTexture("late");
+    for (const auto& spImage : vecImages) {
+        EXPECT_TRUE(spImage->IsAwaitingAssets());
+        EXPECT_FALSE(spImage->GetTexture()) << "taken off every stage";
+        m_spStage->AddChild(spImage, false);
+        EXPECT_EQ(spImage->GetTexture(), m_assets.GetTexture("late"));
+        EXPECT_FALSE(spImage->IsAwaitingAssets());
+    }
 }
 
 } // namespace

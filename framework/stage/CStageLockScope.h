@@ -1,18 +1,19 @@
 #pragma once
-// Holds a stage's lock for one scope of a list view's work; a list that is on no stage locks nothing.
+// Holds a stage's lock for one scope; an object that is on no stage (a null stage) locks nothing.
+// Release unlocks early, once; the end of the scope then does nothing.
 
 #include "framework/stage/IStage.h"
 
 namespace libzarn {
 
-class CListViewStageLock {
+class CStageLockScope {
 public:
-    explicit CListViewStageLock(IStage* stage) : m_pStage(stage)
+    explicit CStageLockScope(IStage* stage) : m_pStage(stage)
     {
         if (m_pStage)
             m_pStage->Lock();
     }
-    ~CListViewStageLock() { Release(); }
+    ~CStageLockScope() { Release(); }
     // Unlocks before the end of the scope (for handing input on to another object); later calls do nothing.
     void Release()
     {
@@ -20,8 +21,8 @@ public:
             m_pStage->Unlock();
         m_pStage = nullptr;
     }
-    CListViewStageLock(const CListViewStageLock&) = delete;
-    CListViewStageLock& operator=(const CListViewStageLock&) = delete;
+    CStageLockScope(const CStageLockScope&) = delete;
+    CStageLockScope& operator=(const CStageLockScope&) = delete;
 
 private:
     IStage* m_pStage;
