@@ -328,6 +328,7 @@ public:
     void CopyVertexDataTransformedToWithProjectionMatrix(CVertexData2D& target, int targetIndex,
                                                          const glm::mat4* modelView, bool copyUnits,
                                                          const glm::mat4* projection) override;
+    const CVertexData2D* PrepareVertexDataToTransform() override { return &m_vertexData; }
     TPoint<int> LocalCoordinatesToGlobal(const TPoint<int>& local) override;
     TPoint<int> GlobalCoordinatesToLocal(const TPoint<int>& global) override;
     void Invalidate(bool onlyIfVisible) override;

@@ -303,6 +303,10 @@ public:
     virtual void CopyVertexDataTransformedToWithProjectionMatrix(CVertexData2D& target, int targetIndex,
                                                                  const glm::mat4* modelView, bool copyUnits,
                                                                  const glm::mat4* projection) = 0;
+    // The vertices the two copies above transform, brought up to date, for a caller that stores them transformed
+    // itself (the same arithmetic as the copies); null where a copy does more than transform them. An override of
+    // the copies overrides this too.
+    virtual const CVertexData2D* PrepareVertexDataToTransform() = 0;
     // Conversions between local and stage coordinates (truncated toward zero).
     virtual TPoint<int> LocalCoordinatesToGlobal(const TPoint<int>& local) = 0;
     virtual TPoint<int> GlobalCoordinatesToLocal(const TPoint<int>& global) = 0;

@@ -115,6 +115,9 @@ public:
     IGPUProgram* GetBatchGPUProgram() const { return m_pBatchProgram; }
     size_t GetBatchTextureCount() const { return m_vecBatchTextures.size(); }
     const SRenderVertexData* GetBatchVertices() const { return m_vecVertices.data(); }
+    // Whether an object's quad is stored straight from its vertices (on by default); off, each is copied through a
+    // scratch quad first, the plain path the direct one is checked against.
+    void SetDirectQuadStores(bool bOn) { m_bDirectQuadStores = bOn; }
     size_t GetClipStackDepth() const { return m_stackClip.GetDepth(); }
     size_t GetStencilStackDepth() const { return m_stackStencil.GetDepth(); }
 
@@ -185,6 +188,7 @@ private:
 
     // Scratch quads, kept so that adding a quad or writing a mask allocates nothing.
     CVertexData2D m_quadScratch{4, false};
+    bool m_bDirectQuadStores = true;
     CVertexData2D m_stencilScratch{4, false};
 };
 

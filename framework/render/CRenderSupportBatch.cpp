@@ -91,11 +91,20 @@ void CRenderSupport::AddQuadBatch(IDisplayObject* pObject, float parentAlpha,
     m_eMaskPending = COLOR_WRITE_MASK_ALL;
     m_bDepthTestPending = pObject->GetDepthTestEnabled();
     const int unit = PrepareBatchFor(spTexture, pProgram);
+    // Programs without a projection uniform expect clip-space positions.
+    const bool bClipSpace = m_pBatchProgram && !m_bBatchProgramProjects;
+    const CVertexData2D* pSource = m_bDirectQuadStores ? pObject->PrepareVertexDataToTransform() : nullptr;
+    if (pSource && pSource->StoreTransformedQuad(&m_vecVertices[size_t(m_nBatchQuads) * 4],
+                                                 glm::value_ptr(m_matModelView),
+                                                 bClipSpace ? glm::value_ptr(m_matProjection) : nullptr,
+                                                 parentAlpha * pObject->GetAlpha(), float(unit))) {
+        ++m_nBatchQuads;
+        return;
+    }
 
     CVertexData2D& quad = m_quadScratch;
     quad.SetTxUnitID(0, 4, unit);
-    // Programs without a projection uniform expect clip-space positions.
-    if (m_pBatchProgram && !m_bBatchProgramProjects)
+    if (bClipSpace)
         pObject->CopyVertexDataTransformedToWithProjectionMatrix(quad, 0, &m_matModelView, false, &m_matProjection);
     else
         pObject->CopyVertexDataTransformedTo(quad, 0, &m_matModelView, false);
@@ -121,24 +130,8 @@ void CRenderSupport::AddQuadBatch(const CVertexData2D& vertices, const TKtvStrin
 
 void CRenderSupport::StoreQuad(const CVertexData2D& quad, int unit)
 {
-    const float* pPositions = quad.GetPositionsArray();
-    const float* pColors = quad.GetColorsArray();
-    const float* pTexCoords = quad.GetTxCoordinatesArray();
-    SRenderVertexData* pOut = &m_vecVertices[size_t(m_nBatchQuads) * 4];
-    for (int i = 0; i < 4; ++i) {
-        SRenderVertexData& v = pOut[i];
-        v.x = pPositions[3 * i];
-        v.y = pPositions[3 * i + 1];
-        v.z = pPositions[3 * i + 2];
-        v.r = pColors[4 * i];
-        v.g = pColors[4 * i + 1];
-        v.b = pColors[4 * i + 2];
-        v.a = pColors[4 * i + 3];
-        v.u = pTexCoords[2 * i];
-        v.v = pTexCoords[2 * i + 1];
-        v.unit = float(unit);
-    }
-    ++m_nBatchQuads;
+    if (quad.StoreTransformedQuad(&m_vecVertices[size_t(m_nBatchQuads) * 4], nullptr, nullptr, 1.0f, float(unit)))
+        ++m_nBatchQuads;
 }
 
 void CRenderSupport::FinishQuadBatch()

@@ -362,6 +362,34 @@ void CVertexData2D::CopyTransformedToOther(CVertexData2D& target, int targetInde
         std::copy_n(GetTxUnitIDsArray() + first, count, target.GetTxUnitIDsArray() + targetIndex);
 }
 
+bool CVertexData2D::StoreTransformedQuad(SRenderVertexData* pOut, const float* m, const float* p, float alpha,
+                                         float unit) const
+{
+    if (m_uVerticesCount < 4)
+        return false;
+    const float* pPos = GetPositionsArray();
+    const float* pCol = GetColorsArray();
+    const float* pTex = GetTxCoordinatesArray();
+    for (int i = 0; i < 4; ++i) {
+        SRenderVertexData& v = pOut[i];
+        float x = pPos[3 * i];
+        float y = pPos[3 * i + 1];
+        float z = pPos[3 * i + 2];
+        TransformPosition(m, p, x, y, z);
+        v.x = x;
+        v.y = y;
+        v.z = z;
+        v.r = pCol[4 * i];
+        v.g = pCol[4 * i + 1];
+        v.b = pCol[4 * i + 2];
+        v.a = alpha != 1.0f ? pCol[4 * i + 3] * alpha : pCol[4 * i + 3];
+        v.u = pTex[2 * i];
+        v.v = pTex[2 * i + 1];
+        v.unit = unit;
+    }
+    return true;
+}
+
 void CVertexData2D::GetBounds(TRect<int>& bounds, const glm::mat4* pMatrix, int first, int count) const
 {
     const float* m = pMatrix ? glm::value_ptr(*pMatrix) : nullptr;

@@ -8,6 +8,7 @@
 
 #include "framework/base/SColor.h"
 #include "framework/base/TRect.h"
+#include "framework/render/SRenderVertexData.h"
 
 namespace libzarn {
 
@@ -78,6 +79,11 @@ public:
 
     // The bounds of the run's positions mapped by pMatrix (see CopyTransformedTo), truncated toward zero.
     void GetBounds(TRect<int>& bounds, const glm::mat4* pMatrix, int first = 0, int count = -1) const;
+    // The first four vertices as a batch takes a quad, interleaved: positions mapped as CopyTransformedTo maps them
+    // (m and p: the matrices' floats or null), colours with the alpha scaled unless alpha is 1 (the colour channels
+    // kept, as for straight alpha), coordinates, and the texture unit. False, writing nothing, with fewer than four.
+    bool StoreTransformedQuad(SRenderVertexData* pOut, const float* m, const float* p, float alpha,
+                              float unit) const;
 
     // Swaps the texture coordinates of vertices index, index+1 with those of index+2, index+3 (a quad upside down).
     void RevertTxCoordinatesforRTT(int index);

@@ -557,12 +557,17 @@ void CPackedFrameAnimation::CopyVertexDataTransformedToWithProjectionMatrix(CVer
                                                                             bool copyUnits,
                                                                             const glm::mat4* projection)
 {
+    PrepareVertexDataToTransform()->CopyTransformedTo(target, targetIndex, modelView, 0, 4, copyUnits, projection);
+}
+
+const CVertexData2D* CPackedFrameAnimation::PrepareVertexDataToTransform()
+{
     if (m_bVertexDataChanged && m_spTexture) {
         m_drawnVertexData = m_vertexData;
         m_spTexture->AdjustVertexData(m_drawnVertexData, 0, 4, 0);
         m_bVertexDataChanged = false;
     }
-    m_drawnVertexData.CopyTransformedTo(target, targetIndex, modelView, 0, 4, copyUnits, projection);
+    return &m_drawnVertexData;
 }
 
 // Definitions, properties, stage ----------------------------------------------------------------------------------

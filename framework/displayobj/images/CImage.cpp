@@ -597,9 +597,14 @@ void CImage::CopyVertexDataTransformedToWithProjectionMatrix(CVertexData2D& targ
                                                              const glm::mat4* modelView, bool copyUnits,
                                                              const glm::mat4* projection)
 {
+    PrepareVertexDataToTransform()->CopyTransformedTo(target, targetIndex, modelView, 0, 4, copyUnits, projection);
+}
+
+const CVertexData2D* CImage::PrepareVertexDataToTransform()
+{
     if (m_bVertexDataChanged)
         RefreshRenderCopy();
-    m_renderCopy.CopyTransformedTo(target, targetIndex, modelView, 0, 4, copyUnits, projection);
+    return &m_renderCopy;
 }
 
 void CImage::RefreshRenderCopy()

@@ -99,6 +99,7 @@ public:
     void CopyVertexDataTransformedToWithProjectionMatrix(CVertexData2D& target, int targetIndex,
                                                          const glm::mat4* modelView, bool copyUnits,
                                                          const glm::mat4* projection) override;
+    const CVertexData2D* PrepareVertexDataToTransform() override;
     void UpdateVerticesWithSize() override;
 
     // Fits the quad to the texture by the scale type, flips and turns; nothing without a live texture.

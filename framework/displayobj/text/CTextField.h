@@ -134,6 +134,7 @@ public:
     void CopyVertexDataTransformedToWithProjectionMatrix(CVertexData2D& target, int targetIndex,
                                                          const glm::mat4* modelView, bool copyUnits,
                                                          const glm::mat4* projection) override;
+    const CVertexData2D* PrepareVertexDataToTransform() override;
     void SetStage(IStage* stage) override;
     void OnLangLocalizerLanguageLoaded(IEvent* event) override;
 

@@ -359,11 +359,16 @@ void CTextField::CopyVertexDataTransformedToWithProjectionMatrix(CVertexData2D& 
                                                                  const glm::mat4* modelView, bool copyUnits,
                                                                  const glm::mat4* projection)
 {
+    PrepareVertexDataToTransform()->CopyTransformedTo(target, targetIndex, modelView, 0, 4, copyUnits, projection);
+}
+
+const CVertexData2D* CTextField::PrepareVertexDataToTransform()
+{
     if (m_bTexCoordAdjustPending && m_spTexture) {
         m_spTexture->AdjustVertexData(m_vertexData, 0, 4, 0);
         m_bTexCoordAdjustPending = false;
     }
-    m_vertexData.CopyTransformedTo(target, targetIndex, modelView, 0, 4, copyUnits, projection);
+    return &m_vertexData;
 }
 
 const glm::mat4& CTextField::GetTransformationMatrix()

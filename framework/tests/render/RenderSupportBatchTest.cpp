@@ -1,5 +1,6 @@
 // Batching of the render support against the recording driver: which quads share a draw, what each draw carries
 // (vertices, units, textures, blend state, uniforms) and what a flush does with empty or program-less batches.
+#include "framework/displayobj/images/CImage.h"
 #include "framework/render/CRenderSupport.h"
 #include "framework/render/CTexture.h"
 #include "framework/tests/render/support/CRecordingVideoDriver.h"
@@ -423,6 +424,84 @@ TEST_F(RenderSupportBatchTest, BuffersAreMadeOnceAndHandedBackOnDestruction)
     const uint64_t before = m_driver.GetBufferReleaseCount();
     m_upSupport.reset();
     EXPECT_EQ(m_driver.GetBufferReleaseCount(), before + 2);
+}
+
+// A quad stored straight from its object's vertices against the same quad copied through the scratch quad first:
+// every kind of object, transform, fade and program gives the batch the same bytes both ways.
+TEST_F(RenderSupportBatchTest, QuadsStoredStraightFromTheirVerticesMatchTheQuadsCopiedFirst)
+{
+    using Make = std::function<std::shared_ptr<libzarn::IDisplayObject>(RenderSupportBatchTest&)>;
+    const auto sprite = [](std::function<void(RenderSupportBatchTest&, CTestSprite&)> fnSetup) -> Make {
+        return [fnSetup](RenderSupportBatchTest& t) {
+            auto spSprite = CTestSprite::Make(10, 20, 30, 40, 0xC0FF8040);
+            fnSetup(t, *spSprite);
+            return spSprite;
+        };
+    };
+    const auto image = [](std::function<void(RenderSupportBatchTest&, libzarn::CImage&)> fnSetup) -> Make {
+        return [fnSetup](RenderSupportBatchTest& t) {
+            auto spImage = libzarn::CImage::Create();
+            spImage->SetTexture(t.MakeAtlasRegion(16));
+            spImage->SetPos(12, 8);
+            spImage->SetSize(40, 24);
+            fnSetup(t, *spImage);
+            return spImage;
+        };
+    };
+    const struct {
+        const char* pszName;
+        Make fnMake;
+        float fParentAlpha;
+    } cases[] = {
+        {"untextured, clip space", sprite([](auto&, auto&) {}), 1.0f},
+        {"atlas region", sprite([](auto& t, auto& s) { s.SetTexture(t.MakeAtlasRegion(16)); }), 1.0f},
+        {"faded object and parent", sprite([](auto&, auto& s) { s.SetAlpha(0.5f); }), 0.7f},
+        {"faded parent only", sprite([](auto&, auto&) {}), 0.25f},
+        {"rotated and scaled",
+         sprite([](auto&, auto& s) {
+             s.SetRotation(30.0f);
+             s.SetScale(1.5f);
+         }),
+         1.0f},
+        {"projected program",
+         sprite([](auto& t, auto& s) {
+             s.SetGPUProgram("Projected");
+             s.SetTexture(t.m_spTextureA);
+             s.SetRotation(-12.5f);
+         }),
+         0.6f},
+        {"more vertices than four", sprite([](auto&, auto& s) { s.GetVertexData().SetVerticesCount(6); }), 1.0f},
+        {"image", image([](auto&, auto&) {}), 1.0f},
+        {"image flipped and turned",
+         image([](auto&, auto& i) {
+             i.SetFlipTextureU(true);
+             i.SetRotateTextureCW(true);
+         }),
+         1.0f},
+        {"image tinted, faded, projected",
+         image([](auto&, auto& i) {
+             i.SetColor(libzarn::SColor(0x804080FFu));
+             i.SetAlpha(0.3f);
+             i.SetGPUProgram("Projected");
+         }),
+         0.9f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        std::vector<SRenderVertexData> stored[2];
+        for (int nDirect = 0; nDirect < 2; ++nDirect) {
+            Support().SetDirectQuadStores(nDirect == 1);
+            m_driver.ClearRecords();
+            const std::shared_ptr<libzarn::IDisplayObject> spObject = c.fnMake(*this);
+            CTestSprite::Draw(Support(), *spObject, c.fParentAlpha);
+            Support().FinishQuadBatch();
+            for (const auto& draw : Draws())
+                stored[nDirect].insert(stored[nDirect].end(), draw.vecVertices.begin(), draw.vecVertices.end());
+        }
+        ASSERT_EQ(stored[1].size(), 4u);
+        ASSERT_EQ(stored[0].size(), stored[1].size());
+        EXPECT_EQ(std::memcmp(stored[0].data(), stored[1].data(), stored[0].size() * sizeof(SRenderVertexData)), 0);
+    }
 }
 
 } // namespace
