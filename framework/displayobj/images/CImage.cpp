@@ -185,6 +185,8 @@ void CImage::AwaitAssets(CAssetsManager& assets)
 {
     if (m_spAssetsListener)
         return;
+    m_liveStage.Set(m_pStage);
+    m_bHearsAssets = true;
     std::weak_ptr<CDisplayObject> weak = weak_from_this();
     m_spAssetsListener = CEventListener::Create(CEvent::EVENT_COMPLETE, [weak](IEvent* event) {
         if (std::shared_ptr<CDisplayObject> self = weak.lock())
@@ -198,11 +200,16 @@ void CImage::StopAwaitingAssets()
 {
     // The manager holds the subscription weakly; dropping it ends it.
     m_spAssetsListener.reset();
+    m_bHearsAssets = false;
 }
 
 void CImage::SetStage(IStage* stage)
 {
     CLayoutBase::SetStage(stage);
+    // Only an image waiting for the assets manager hears its thread (one that stopped waiting may still hear a
+    // word already on its way, which then finds the image on another stage, or its stage going, and keeps it).
+    if (!m_bHearsAssets.load(std::memory_order_relaxed) && !m_bAssetsWordPending.load(std::memory_order_relaxed))
+        return;
     m_liveStage.Set(stage);
     if (stage && m_bAssetsWordPending.exchange(false))
         TakeLoadedTexture(stage);

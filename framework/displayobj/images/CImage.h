@@ -202,6 +202,7 @@ private:
     std::shared_ptr<CEventListener> m_spAssetsListener;
     CLiveStage m_liveStage;
     std::atomic<bool> m_bAssetsWordPending{false};
+    std::atomic<bool> m_bHearsAssets{false};
     IVideoDriver* VideoDriver() const { return m_spVideoDriver ? m_spVideoDriver->Get() : nullptr; }
     TSize<int> m_sizeNatural;
     TRect<int> m_rcScaleArea;
