@@ -1,16 +1,16 @@
 // Scrolling a long list: 5,000 items (each a frame layout holding a quad and an image) in a vertical list view of
 // 420 pixels with 40-pixel items and a 2-pixel divider, dragged by 1,000 steps of -7 pixels and 1,000 of +7 (each
-// step the scroll a drag move makes, with a frame update after each direction). Beside it, a bare loop moves 11 rectangles by the same steps and
-// rotates one slot per 42 pixels, the limit for this work. After the runs the program prints the step's time as a
-// multiple of the bare loop's against the goal of 20x, whether a step stays under 20 microseconds, how many item
-// objects the provider built after warm-up (goal none), and a far jump of -100,000 pixels against the least jump
-// that takes every shown item out of the view (-462 pixels, one view and one item; goal within 3x): the goal asks
-// that a jump costs the same however far it goes. The jump was first set against one 42-pixel step, which rebinds
-// one item where every jump must rebind all eleven shown: profiled (perf, the jump alone), its time is those eleven
-// items' rebinding, each as a step does it once (taken off the list and added again with their stage, laid out,
-// their layout parameters read: SetStage 14 %, the layout parameters 5 %, the child removal and addition 10 %), and
-// nothing that grows with the distance (7.4-8.0x one step, 0.85-0.87x the least jump). The figure against one step
-// is still printed, without a goal.
+// step the scroll a drag move makes, with a frame update after each direction). Beside it, a bare loop moves 11
+// rectangles by the same steps and rotates one slot per 42 pixels, the limit for this work. After the runs the
+// program prints the step's time as a multiple of the bare loop's against the goal of 20x, whether a step stays
+// under 20 microseconds, how many item objects the provider built after warm-up (goal none), and a far jump of
+// -100,000 pixels against the least jump that takes every shown item out of the view (-462 pixels, one view and one
+// item; goal within 3x): the goal asks that a jump costs the same however far it goes. The jump was first set
+// against one 42-pixel step, which rebinds one item where every jump must rebind all eleven shown: profiled (perf,
+// the jump alone), its time is those eleven items' rebinding, each as a step does it once (taken off the list and
+// added again with their stage, laid out, their layout parameters read: SetStage 14 %, the layout parameters 5 %,
+// the child removal and addition 10 %), and nothing that grows with the distance (7.4-8.0x one step, 0.85-0.87x
+// the least jump). The figure against one step is still printed, without a goal.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
