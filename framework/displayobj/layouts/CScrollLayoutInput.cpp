@@ -6,33 +6,12 @@
 
 #include "framework/displayobj/layouts/CScrollLayout.h"
 #include "framework/displayobj/layouts/scrolllayout/CScrollLayoutFlinger.h"
+#include "framework/stage/CStageLockScope.h"
 #include "framework/stage/IStage.h"
 
 namespace libzarn {
 
 namespace {
-
-// Holds the stage lock until released or destroyed.
-class CStageHold {
-public:
-    explicit CStageHold(IStage* stage) : m_pStage(stage)
-    {
-        if (m_pStage)
-            m_pStage->Lock();
-    }
-    ~CStageHold() { Release(); }
-    void Release()
-    {
-        if (m_pStage)
-            m_pStage->Unlock();
-        m_pStage = nullptr;
-    }
-    CStageHold(const CStageHold&) = delete;
-    CStageHold& operator=(const CStageHold&) = delete;
-
-private:
-    IStage* m_pStage;
-};
 
 // a - b within the int range (pointer positions come from outside).
 int Diff(int a, int b)
@@ -108,7 +87,7 @@ bool CScrollLayout::OnLClick(const CKtvVariant& message)
 {
     if (!IsInteractive())
         return CFrameLayout::OnLClick(message);
-    CStageHold hold(m_pStage);
+    CStageLockScope hold(m_pStage);
     const TPoint<int> point = StagePoint(message);
     if (IsOverScrollBar(point)) {
         EndFlingIfAny();
@@ -265,7 +244,7 @@ bool CScrollLayout::OnMouseMove(const CKtvVariant& message)
 {
     if (!IsInteractive())
         return CFrameLayout::OnMouseMove(message);
-    CStageHold hold(m_pStage);
+    CStageLockScope hold(m_pStage);
     const TPoint<int> point = StagePoint(message);
     const int dy = Diff(point.y, m_nLastTouchY);
     if (m_eTouchMode != TOUCH_MODE_REST && m_upFlinger)
@@ -291,7 +270,7 @@ bool CScrollLayout::OnLClickEnd(const CKtvVariant& message)
 {
     if (!IsInteractive())
         return CFrameLayout::OnLClickEnd(message);
-    CStageHold hold(m_pStage);
+    CStageLockScope hold(m_pStage);
     m_bChildOwnsGesture = false;
     switch (m_eTouchMode) {
     case TOUCH_MODE_DOWN:
