@@ -38,6 +38,11 @@ if(KTV_LINKER)
   endif()
 endif()
 
+# Every program's debug sections are stored compressed: a sanitizer program's line tables are about a tenth of its
+# size, and the programs of the three test builds take over ten gigabytes together. Debuggers, profilers and the
+# sanitizers' symbolizer read the compressed sections as they are.
+add_link_options(LINKER:--compress-debug-sections=zlib)
+
 # The process-wide allocator of every executable: mimalloc when KTV_MIMALLOC is on, else the system's. Linked
 # first and never dropped as unneeded, so its malloc, free and operator new replace the C and C++ libraries' own.
 add_library(ktv_allocator INTERFACE)

@@ -55,6 +55,14 @@ build() {
   stage_time "$preset: configure and build" $((SECONDS - start)) "$note"
 }
 
+# prune PRESET: once a sanitizer build is linked, its objects, archives and precompiled headers are removed: its
+# tests and fuzz targets need only the programs, and the three builds' intermediates would otherwise take a third of
+# the run's disk. A later build of that preset compiles them again (from the compiler cache where there is one). The
+# normal build keeps its own, for the client's build command.
+prune() {
+  find "build/$1" -type f \( -name '*.o' -o -name '*.a' -o -name '*.pch' \) -delete
+}
+
 # run_tests PRESET JOBS: the preset's tests in the background, their output into a log of their own. A test that
 # fails runs once more: the stage passes when the second run passes, and the end of the log lists every test that
 # failed a run, with that run's output, so a flaky test is seen and mended rather than costing a whole run.
@@ -123,9 +131,11 @@ collect_tests() {
 build default
 run_tests default "$jobs"
 build sanitize
+prune sanitize
 collect_tests
 run_tests sanitize "$jobs"
 build tsan
+prune tsan
 collect_tests
 
 # The fuzz stage shares one budget of wall time (KTV_FUZZ_BUDGET seconds, default 300) among all targets, run
