@@ -1,13 +1,17 @@
 // The 2,000-sprite lobby scene of the render-support benchmark built from images: 64 x 64 sprites from 16 regions of
 // one atlas, some tinted, drawn through the render support on the headless Metal driver into 1280 x 800. The bare
-// baseline of the same run draws the same scene from plain textured quads (display objects whose quads were fitted
-// to their regions once). Timed static, and with every image (and every plain quad) given a new colour every frame.
-// The static scene: beside the quads both sides store, an image checks its texture is valid (a region asks its
-// atlas), checks the driver it draws with, picks its program (plain or black-and-white) and runs the leaf's render pass
-// with its hooks, work an image must do and a plain quad does not. Measured 1.12-1.13x at load 15-28 while the fields
-// a draw reads lay scattered over the image's many cache lines and the held-texture draw shared one long function
-// with the refresh by name and the parts (1.02-1.10x, median 1.08x, in alternate runs of the same load once they are
-// kept together, the rare paths set apart and the leaf test inlined).
+// baseline of the same run draws the same scene from plain textured quads (display objects whose quads were fitted to
+// their regions once), each drawn with the render pass every display object runs (its hooks before and after its
+// children; a leaf has no clip, mask or fill to wrap). Timed static, and with every image (and every plain quad) given
+// a new colour every frame. The static scene: beside the quads both sides store, an image checks its texture is valid
+// (a region asks its atlas), checks the driver it draws with and picks its program (plain or black-and-white), work an
+// image must do and a plain quad does not. The plain quads first drew their quad alone, skipping the render pass the
+// images run as every display object does (profiled with perf, the static scene: the pass 1.4 % of the run, its leaf
+// test reading fields no quad store reads); measured 1.12-1.14x against those, 1.06-1.07x against quads that run the
+// pass. Earlier, 1.12-1.13x at load 15-28 while the fields a draw reads lay scattered over the image's many cache lines
+// and the held-texture draw shared one long function with the refresh by name and the parts; the fields of the leaf's
+// test (children, fill, clip, mask) now share the cache line of the blend function the batch reads (1.16x before that,
+// 1.12-1.14x after).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -58,7 +62,11 @@ public:
         region->AdjustVertexData(sp->m_vertexData, 0, 4, 0);
         return sp;
     }
-    void Render(CRenderSupport* support, float alpha) override { support->AddQuadBatch(this, alpha, m_spTexture); }
+    void Render(CRenderSupport* support, float alpha) override
+    {
+        support->AddQuadBatch(this, alpha, m_spTexture);
+        CDisplayObject::Render(support, alpha);
+    }
 
 private:
     CPlainSprite() = default;

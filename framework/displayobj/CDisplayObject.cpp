@@ -232,6 +232,15 @@ static bool WouldCreateCycle(const IDisplayObject* self, const IDisplayObject* c
     return false;
 }
 
+// A child already on this stage (a list puts a recycled item on it as the item is bound) has its whole tree there:
+// staging it again would only walk that tree once more.
+void CDisplayObject::PutChildOnStage(CDisplayObject& child)
+{
+    IStage* stage = GetStage();
+    if (!stage || child.m_pStage != stage)
+        child.SetStage(stage);
+}
+
 void CDisplayObject::AddChild(const std::shared_ptr<IDisplayObject>& child, bool requestLayout)
 {
     if (!child)
@@ -247,7 +256,7 @@ void CDisplayObject::AddChild(const std::shared_ptr<IDisplayObject>& child, int 
     m_vecChildren[m_uChildrenCount++] = child;
     if (CDisplayObject* object = AsDisplayObject(child.get())) {
         object->SetParent(this);
-        object->SetStage(GetStage());
+        PutChildOnStage(*object);
         object->SetOrderOfArrival(s_llGlobalOrderOfArrival.fetch_add(1));
     }
     child->SetLocalZOrder(zOrder);
@@ -272,7 +281,7 @@ void CDisplayObject::AddChildAt(const std::shared_ptr<IDisplayObject>& child, in
     ++m_uChildrenCount;
     if (CDisplayObject* object = AsDisplayObject(child.get())) {
         object->SetParent(this);
-        object->SetStage(GetStage());
+        PutChildOnStage(*object);
         object->SetOrderOfArrival(0);
     }
     child->SetLocalZOrder(0);
@@ -476,6 +485,15 @@ void CDisplayObject::SetParent(IDisplayObject* parent)
     m_pParentObject = AsDisplayObject(parent);
 }
 
+// An object off every stage has no timer. Most objects never set one: the exchange a store of the atomic interval
+// costs is skipped when it is already clear (a recycled list item leaves the list's stage at every few steps).
+void CDisplayObject::ClearTimerOnLeavingStage()
+{
+    if (m_llTimerInterval.load(std::memory_order_relaxed) != 0)
+        m_llTimerInterval = 0;
+    m_bTimerRepeats = false;
+}
+
 void CDisplayObject::SetStage(IStage* stage)
 {
     IStage* old = m_pStage;
@@ -490,8 +508,7 @@ void CDisplayObject::SetStage(IStage* stage)
         if (named)
             old->UnregisterDisplayObject(this);
         m_pStage = nullptr;
-        m_llTimerInterval = 0;
-        m_bTimerRepeats = false;
+        ClearTimerOnLeavingStage();
     } else if (old && stage && old != stage) {
         if (named) {
             old->UnregisterDisplayObject(this);
@@ -500,10 +517,8 @@ void CDisplayObject::SetStage(IStage* stage)
         m_pStage = stage;
     } else {
         m_pStage = stage;
-        if (!stage) {
-            m_llTimerInterval = 0;
-            m_bTimerRepeats = false;
-        }
+        if (!stage)
+            ClearTimerOnLeavingStage();
     }
     if (m_pStage && m_llTimerInterval > 0)
         m_pStage->RegisterForUpdateFrameCall(GetSelfDisplayObjectPtr());

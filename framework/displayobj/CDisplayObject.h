@@ -91,8 +91,9 @@ public:
     void SetID(const std::string& id) override;
 
     const TPoint<int>& GetPos() const override;
-    int GetPosX() const override;
-    int GetPosY() const override;
+    // The plain position accessors are final: OffsetPosX and OffsetPosY do their work without calling them.
+    int GetPosX() const final;
+    int GetPosY() const final;
     int GetPosRight() const override;
     int GetPosBottom() const override;
     const TPoint3D<float>& GetPos3D() const override;
@@ -100,8 +101,10 @@ public:
     void SetPos(const TPoint3D<int>& pos) override;
     void SetPos3D(const TPoint3D<float>& pos) override;
     void SetPos(int x, int y) override;
-    void SetPosX(int x) override;
-    void SetPosY(int y) override;
+    void SetPosX(int x) final;
+    void SetPosY(int y) final;
+    void OffsetPosX(int dx) override;
+    void OffsetPosY(int dy) override;
     int GetPosZ() const override;
     void SetPosZ(int z) override;
     int GetLocalZOrder() const override;
@@ -464,10 +467,8 @@ protected:
     std::string m_strGPUProgram = LIBZARNELO_SHADER_NAME_SPRITE2D;
     std::vector<TPoint<int>> m_vecHotZonePoints;
     TSize<int> m_sizeHotZoneDesign;
-    TRect<int> m_rcClip;
     TRect<float> m_rcClipArea;
     TRect<int> m_rcComputedClip;
-    bool m_bClipToOwnBounds = false;
     bool m_bClipAreaDirty = false;
     bool m_bComputedClipValid = false;
     bool m_bChildrenNeedSorting = false;
@@ -479,13 +480,18 @@ protected:
     TKtvString<char> m_strTooltipTextKey;
     bool m_bHasMinimumSize = false;
     std::shared_ptr<IFragmentFilter> m_spFilter;
-    SBlendFunc m_blendFunc = SBlendFunc::ALPHA_NON_PREMULTIPLIED;
-    // Beside the blend function: a batch reads both of every object it draws, and a flag of its own in another
-    // cache line would cost the batch a miss per object.
+    // The blend function starts a cache line of the fields every draw reads: a batch reads the blend function and
+    // depth test of every object it draws, and the render pass's test for a leaf with nothing to wrap (children,
+    // fill, clip, mask) the fields after them; one of them in another line would cost the draw a miss per object.
+    alignas(64) SBlendFunc m_blendFunc = SBlendFunc::ALPHA_NON_PREMULTIPLIED;
     bool m_bDepthTestEnabled = false;
+    bool m_bObjectFill = false;
+    bool m_bClipToOwnBounds = false;
+    TRect<int> m_rcClip;
+    size_t m_uChildrenCount = 0;
+    std::shared_ptr<ITexture> m_spMaskTexture;
     bool m_bAcceptKeyboard = false;
     eAppCursor m_eCursorType = APP_CURSOR_ARROW;
-    bool m_bObjectFill = false;
     SColor m_colorObjectFill{0xFF000000};
     unsigned int m_uObjectFillColorWriteMask = 1;
     SBlendFunc m_blendObjectFill{0, 1, 1, 0};
@@ -509,8 +515,6 @@ protected:
     int m_nGravity = 0x800033;
     std::unique_ptr<CLayoutParams> m_upLayoutParams;
     std::vector<std::shared_ptr<IDisplayObject>> m_vecChildren;
-    size_t m_uChildrenCount = 0;
-    std::shared_ptr<ITexture> m_spMaskTexture;
     std::string m_strMaskTextureName;
     bool m_bClearStencilBufferBeforeRender = false;
     int m_nStencilReferenceValue = 1;
@@ -533,6 +537,8 @@ protected:
     std::shared_ptr<CEventListener> m_spLangLoadedListener;
 
 private:
+    void ClearTimerOnLeavingStage();
+    void PutChildOnStage(CDisplayObject& child);
     static inline std::atomic<bool> s_bFullRenderPassOnly{false};
 
     // Whether the render pass has nothing to wrap around the object's hooks: no children, clip, mask or fill.

@@ -121,6 +121,18 @@ void CDisplayObject::SetPosY(int y)
     Invalidate(true);
 }
 
+void CDisplayObject::OffsetPosX(int dx)
+{
+    if (dx != 0)
+        SetPosX(m_ptPos.x + dx);
+}
+
+void CDisplayObject::OffsetPosY(int dy)
+{
+    if (dy != 0)
+        SetPosY(m_ptPos.y + dy);
+}
+
 void CDisplayObject::SetPosZ(int z)
 {
     if (z < kMinPosZ || z > kMaxPosZ || z == m_nPosZ)

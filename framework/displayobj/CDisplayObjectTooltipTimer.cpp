@@ -149,6 +149,9 @@ bool CDisplayObject::SetTimer(long long milliseconds, bool repeat)
 {
     if (milliseconds < 0)
         return false;
+    // Clearing a timer that is not set changes nothing, and takes no lock (a list clears every item it recycles).
+    if (milliseconds <= kTimerOffUpTo && m_llTimerInterval.load(std::memory_order_acquire) == 0)
+        return true;
     IStage* stage = m_pStage;
     CTimerLock lock(stage, *this);
     if (milliseconds > kTimerOffUpTo) {

@@ -60,6 +60,10 @@ public:
     virtual void SetPos(int x, int y) = 0;
     virtual void SetPosX(int x) = 0;
     virtual void SetPosY(int y) = 0;
+    // Moves the object along one axis: SetPosX(GetPosX() + dx) in one call (a list moves every shown item at
+    // each scroll step).
+    virtual void OffsetPosX(int dx) { SetPosX(GetPosX() + dx); }
+    virtual void OffsetPosY(int dy) { SetPosY(GetPosY() + dy); }
     virtual int GetPosZ() const = 0;
     virtual void SetPosZ(int z) = 0;
 

@@ -22,12 +22,12 @@ void CListView::OffsetChildren(int delta)
     if (IsVertical()) {
         for (size_t i = 0; i < count; ++i) {
             if (IDisplayObject* child = children[i].get())
-                child->SetPosY(child->GetPosY() + delta);
+                child->OffsetPosY(delta);
         }
     } else {
         for (size_t i = 0; i < count; ++i) {
             if (IDisplayObject* child = children[i].get())
-                child->SetPosX(child->GetPosX() + delta);
+                child->OffsetPosX(delta);
         }
     }
 }

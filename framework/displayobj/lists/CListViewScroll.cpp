@@ -92,14 +92,16 @@ void CListView::ScrollListViewItemsBy(int delta, bool align, bool update)
     if (delta < 0 && static_cast<long long>(m_nFirstPosition) + children >= m_nItemCount &&
         EndOf(last) <= ListExtent())
         return;
-    m_bBlocking = true;
+    // Plain stores: the flag only stops invalidations climbing (a tween's on the render thread among them), and the
+    // list invalidates itself once at the end. A sequentially consistent store is a locked exchange on every step.
+    m_bBlocking.store(true, std::memory_order_relaxed);
     if (IsVertical())
         ScrollVertically(delta, align);
     else
         ScrollHorizontally(delta, align);
     if (update)
         UpdateScrollbarState(false);
-    m_bBlocking = false;
+    m_bBlocking.store(false, std::memory_order_release);
     // The children's own invalidations stopped at the list while it was blocking.
     Invalidate(true);
 }
