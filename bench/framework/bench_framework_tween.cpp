@@ -2,8 +2,11 @@
 // scale x and y) along 4 keys, stepped by 16 ms, for the limited tween (channels through the child's setters) and
 // the tween by property name; each against a bare loop evaluating the same 2,400 segments with the same easing into
 // plain floats. Beside them, 5 slot reels of 20 symbols with 4 visible rows, updated and drawn through the render
-// support on the headless Metal driver, against drawing the same symbol quads directly. After the runs the program
-// prints each ratio beside its goal.
+// support on the headless Metal driver, against drawing the same symbol quads directly after giving each symbol its
+// frame update, which a reel gives every symbol of its map each frame, shown or not. The direct side first skipped
+// those updates; profiled (perf, the reels alone), they were 3 % of the run (100 calls a frame for 25 symbols drawn),
+// the reel's own work beside them its time stepping, scroll position and symbol placing (3.5 %, 3.8 %, 3.6 %).
+// After the runs the program prints each ratio beside its goal.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -220,11 +223,14 @@ struct SReelScene {
         }
         support->FinishQuadBatch();
     }
-    // The same quads placed by hand: five rows in view at each eighth of a symbol, drawn straight.
+    // The same quads placed by hand: five rows in view at each eighth of a symbol, drawn straight. Every symbol gets
+    // its frame update first, as a reel must give it (a symbol may be an animation of its own).
     void DirectFrame()
     {
         support->StartRender();
         for (size_t r = 0; r < reels.size(); ++r) {
+            for (const std::shared_ptr<CQuad>& symbol : symbols[r])
+                symbol->UpdateFrame(kFrameMs);
             int& head = heads[r];
             head = (head + 1) % (kSymbols * 8);
             const int offset = (head % 8) * kSymbolSide / 8;
