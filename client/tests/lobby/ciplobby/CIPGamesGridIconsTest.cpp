@@ -93,7 +93,6 @@ protected:
         m_pAssets = libzarn::CBoss::GetInstance()->GetSharedAssetsManager();
         ASSERT_NE(m_pAssets, nullptr);
         ASSERT_TRUE(ktvpokertest::RemoveAssetsGroup(Provider::ASSET_GROUP, true));
-        ASSERT_TRUE(WaitManagerFree()) << "an earlier load still holds the assets manager";
         m_upHarness = std::make_unique<ktvpokertest::CViewHarnessModule>();
         ASSERT_TRUE(m_upHarness->IsUp());
         // Every icon the cache can answer with a local file is a real picture there.
@@ -110,6 +109,9 @@ protected:
         }
         m_cache.SetTiming(Cache::ETiming::Held);
         NewProvider();
+        // Last, so that neither an earlier test's load nor the harness's own start holds the manager when a test
+        // lets the provider open its transaction.
+        ASSERT_TRUE(WaitManagerFree()) << "an earlier load still holds the assets manager";
     }
     void TearDown() override
     {
